@@ -35,5 +35,5 @@ void Subscription::cancel()
 
 void Subscription::deliverError(std::exception_ptr error)
 {
-    if (canDeliver()) emit errorOccurred(error);
+    if (canDeliver()) Q_EMIT errorOccurred(error);
 }

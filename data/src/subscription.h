@@ -28,7 +28,7 @@ public:
     bool isListening() const { return m_state == State::listening; }
     bool isCancelled() const { return m_state == State::cancelled; }
 
-signals:
+Q_SIGNALS:
     void errorOccurred(std::exception_ptr error);
 
 protected:
@@ -50,9 +50,9 @@ public:
     explicit CountSubscription(QObject *parent = nullptr) : Subscription(parent) { }
     void deliver(int value)
     {
-        if (canDeliver()) emit valueChanged(value);
+        if (canDeliver()) Q_EMIT valueChanged(value);
     }
 
-signals:
+Q_SIGNALS:
     void valueChanged(int value);
 };
