@@ -1,0 +1,214 @@
+#include "error_mapping.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+// The tables hold plain ASCII.
+QString tableText(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+std::optional<QString> lookUp(const auto &table, const QString &key)
+{
+    for (const auto &entry : table) {
+        if (key == QLatin1String(entry.key.data(), qsizetype(entry.key.size())))
+            return tableText(entry.message);
+    }
+    return std::nullopt;
+}
+
+QString unknownCodeText()
+{
+    return QStringLiteral("Something went wrong. Please try again.");
+}
+
+QString notAllowedText()
+{
+    return QStringLiteral("That value is not allowed.");
+}
+
+QString signInText()
+{
+    return QStringLiteral("You need to sign in.");
+}
+
+// Built once and optimised up front, so that threads sharing it never compile it lazily.
+const QRegularExpression &bareCodePattern()
+{
+    static const QRegularExpression pattern = [] {
+        QRegularExpression re(
+            QRegularExpression::anchoredPattern(QStringLiteral("[a-z][a-z0-9_]*")));
+        re.optimize();
+        return re;
+    }();
+    return pattern;
+}
+
+const QRegularExpression &constraintNamePattern()
+{
+    static const QRegularExpression pattern = [] {
+        QRegularExpression re(QStringLiteral("constraint \"([^\"]+)\""));
+        re.optimize();
+        return re;
+    }();
+    return pattern;
+}
+
+bool isBareCode(const QString &text)
+{
+    // The pattern anchors at both ends of the whole text, so a trailing line break does not
+    // slip through as it would with "$".
+    return !text.isEmpty() && bareCodePattern().match(text).hasMatch();
+}
+
+// The text before the message's first colon, when it is a bare code.
+std::optional<qsizetype> codeColon(const QString &message)
+{
+    const qsizetype colon = message.indexOf(QLatin1Char(':'));
+    if (colon <= 0) return std::nullopt;
+    if (!isBareCode(message.left(colon))) return std::nullopt;
+    return colon;
+}
+
+QString detailsAsText(const QJsonValue &details)
+{
+    switch (details.type()) {
+    case QJsonValue::Undefined:
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::String:
+        return details.toString();
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(details.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(details.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Bool:
+    case QJsonValue::Double: {
+        // QJsonDocument writes only containers: write a one-element array and drop the brackets.
+        const QByteArray wrapped
+            = QJsonDocument(QJsonArray { details }).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+    }
+    }
+    return QStringLiteral("null");
+}
+
+// PCRE matches nothing at all in text with an unpaired surrogate; standing each one in by
+// U+FFFD keeps every other character, and the positions, as they were.
+QString withPairedSurrogates(const QString &text)
+{
+    QString result = text;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result.at(i);
+        if (c.isHighSurrogate() && i + 1 < result.size() && result.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            result[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return result;
+}
+
+// The constraint a reply names: the quoted one after the word constraint, else the first
+// table name that occurs anywhere in the text.
+std::optional<QString> constraintNameIn(const QString &searchText)
+{
+    const QRegularExpressionMatch match
+        = constraintNamePattern().match(withPairedSurrogates(searchText));
+    if (match.hasMatch()) return match.captured(1);
+    for (const auto &entry : constraintMessages) {
+        const QString name = tableText(entry.key);
+        if (searchText.contains(name)) return name;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString codeMessage(const QString &code)
+{
+    return lookUp(refusalCodeMessages, code).value_or(unknownCodeText());
+}
+
+std::optional<QString> constraintMessage(const QString &name)
+{
+    return lookUp(constraintMessages, name);
+}
+
+std::exception_ptr exceptionForCode(const QString &code, const std::optional<QString> &message)
+{
+    const QString text = message ? *message : codeMessage(code);
+    if (code == QLatin1String("not_authenticated"))
+        return std::make_exception_ptr(AuthFailure(text));
+    return std::make_exception_ptr(RuleViolation(text));
+}
+
+void failWith(const QString &code, const std::optional<QString> &message)
+{
+    std::rethrow_exception(exceptionForCode(code, message));
+}
+
+void failConstraint(const QString &name)
+{
+    throw RuleViolation(constraintMessage(name).value_or(notAllowedText()));
+}
+
+std::optional<QString> databaseErrorCode(const std::optional<QString> &hint, const QString &message)
+{
+    if (hint && isBareCode(*hint)) return *hint;
+    if (const auto colon = codeColon(message)) return message.left(*colon);
+    return std::nullopt;
+}
+
+std::optional<QString> databaseErrorText(const QString &message)
+{
+    const auto colon = codeColon(message);
+    if (!colon) return std::nullopt;
+    const QString text = message.mid(*colon + 1).trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+std::exception_ptr mapDatabaseError(const QString &message, const std::optional<QString> &code,
+    const QJsonValue &details, const std::optional<QString> &hint)
+{
+    if (const auto refusal = databaseErrorCode(hint, message))
+        return exceptionForCode(*refusal, databaseErrorText(message));
+
+    const std::optional<QString> constraint
+        = constraintNameIn(message + QLatin1Char(' ') + detailsAsText(details));
+
+    const auto rule
+        = [](const QString &text) { return std::make_exception_ptr(RuleViolation(text)); };
+    const auto auth
+        = [](const QString &text) { return std::make_exception_ptr(AuthFailure(text)); };
+    // Compared exactly; an absent code matches none of them.
+    const QString state = code.value_or(QString());
+
+    if (state == QLatin1String("28000")) return auth(signInText());
+    if (state == QLatin1String("PGRST301") || state == QLatin1String("PGRST303"))
+        return auth(QStringLiteral("Your session has expired. Please sign in again."));
+    if (state == QLatin1String("42501")) {
+        if (message.contains(QLatin1String("permission denied for function")))
+            return auth(signInText());
+        return rule(QStringLiteral("You do not have permission to do that."));
+    }
+    if (state == QLatin1String("23505") || state == QLatin1String("23514")) {
+        if (constraint) {
+            if (const auto known = constraintMessage(*constraint)) return rule(*known);
+        }
+        return rule(state == QLatin1String("23505") ? QStringLiteral("That already exists.")
+                                                    : notAllowedText());
+    }
+    if (state == QLatin1String("23503"))
+        return rule(QStringLiteral("That person or record does not exist."));
+    if (state == QLatin1String("P0002") || state == QLatin1String("PGRST116"))
+        return rule(QStringLiteral("We could not find that."));
+    return std::make_exception_ptr(
+        RepositoryException(QStringLiteral("Something went wrong on our side. Please try again.")));
+}
