@@ -91,10 +91,11 @@ Instant Instant::fromUtcDate(const QDate &date)
 
 std::optional<Instant> Instant::tryParse(const QString &text)
 {
+    // \z, not $: a $ would also match before a final newline.
     static const QRegularExpression pattern(QStringLiteral(
             "^(\\d{4})-?(\\d\\d)-?(\\d\\d)"
             "(?:[T ](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
-            "( ?[zZ]| ?([-+])(\\d\\d)(?::?(\\d\\d))?)?)?$"));
+            "( ?[zZ]| ?([-+])(\\d\\d)(?::?(\\d\\d))?)?)?\\z"));
     const auto match = pattern.match(text);
     if (!match.hasMatch()) return std::nullopt;
 
