@@ -23,6 +23,28 @@ struct ProfileDomain
 // (session id, user id): the instant up to which that user has read the session's chat.
 using ReadMarkKey = QPair<QString, QString>;
 
+// The data set's random source: a 31-bit linear congruential generator with a fixed seed, so
+// every launch draws the same pattern. Each draw changes all later ones, so the order in which
+// the generator is asked is part of the data.
+class FixtureGenerator
+{
+public:
+    static constexpr quint32 kSeed = 20261008;
+
+    // Advances the state and returns the new one.
+    constexpr quint32 next()
+    {
+        m_state = quint32((quint64(m_state) * 1103515245u + 12345u) & 0x7fffffffu);
+        return m_state;
+    }
+    // One draw taken modulo n: 0 to n - 1.
+    constexpr int below(int n) { return int(next() % quint32(n)); }
+    constexpr quint32 state() const { return m_state; }
+
+private:
+    quint32 m_state = kSeed;
+};
+
 class FixtureSet
 {
 public:
