@@ -3,111 +3,608 @@
 
 #include "failures.h"
 
-#include <stdexcept>
+#include <QPointer>
+#include <QSet>
+#include <algorithm>
 
-// Not built yet: each stub below is replaced by the real operation.
+namespace {
+
+constexpr qsizetype kMinNoteLength = 10;
+constexpr qsizetype kMaxNoteLength = 300;
+constexpr qsizetype kMaxDeclineReasonLength = 300;
+constexpr qsizetype kMaxMessageLength = 2000;
+constexpr qsizetype kMaxFeedbackCommentLength = 500;
+constexpr qint64 kMinNoticeHours = 24;
+constexpr qint64 kRequestedMinutes = 60;
+
+// "Cannot approve a session with status "confirmed"." and its siblings.
+QString statusMessage(const QString &verb, SessionStatus status)
+{
+    return QStringLiteral("Cannot %1 a session with status \"%2\".").arg(verb, dbValue(status));
+}
+
+bool blocksBooking(SessionStatus status)
+{
+    return status == SessionStatus::pending || status == SessionStatus::confirmed
+        || status == SessionStatus::inProgress;
+}
+
+// The call room of a new session: the last eight hexadecimal digits of its id.
+QString roomFor(const QString &sessionId)
+{
+    QString compact = sessionId;
+    compact.remove(QLatin1Char('-'));
+    return QStringLiteral("tandrel-") + compact.right(8);
+}
+
+// Whole minutes until the start, rounded up from the exact remaining time, so the message never
+// claims less time than is left.
+qint64 minutesUntil(const Instant &now, const Instant &start)
+{
+    const qint64 micros = now.microsTo(start);
+    return micros / Instant::kMicrosPerMinute + (micros % Instant::kMicrosPerMinute > 0 ? 1 : 0);
+}
+
+} // namespace
+
+struct MockTandrelRepository::ChatFeed
+{
+    QPointer<MessagesSubscription> subscription;
+    std::shared_ptr<MockBroadcast<QList<Message>>> broadcast;
+    bool stopped = false;
+    std::optional<int> listenerId;
+};
+
+// --- booking -----------------------------------------------------------------------------
 
 QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, OpenSlot slot)
 {
-    throw std::logic_error("not built yet");
+    return _call([this, note, slot] {
+        const Profile me
+            = _requireRole(UserRole::mentee, QStringLiteral("Only mentees can request sessions."));
+        if (slot.mentorId == me.id) failWith(QStringLiteral("self_request"));
+        if (note.size() < kMinNoteLength) failWith(QStringLiteral("invalid_note"));
+        if (note.size() > kMaxNoteLength)
+            failWith(QStringLiteral("invalid_note"),
+                QStringLiteral("Note must be 300 characters or fewer."));
+        if (slot.slotId && slot.overrideId)
+            failWith(QStringLiteral("invalid_slot"),
+                QStringLiteral("Choose either a weekly slot or an extra time, not both."));
+        if (!slot.slotId && !slot.overrideId)
+            failWith(QStringLiteral("invalid_slot"), QStringLiteral("Choose a time to request."));
+
+        const auto mentor = std::find_if(_data.profiles.cbegin(), _data.profiles.cend(),
+            [&](const Profile &p) { return p.id == slot.mentorId; });
+        if (mentor == _data.profiles.cend() || mentor->role != UserRole::mentor
+            || mentor->status != ProfileStatus::active)
+            failWith(QStringLiteral("mentor_not_found"));
+
+        for (const Session &s : _data.sessions) {
+            if (s.menteeId == me.id && s.mentorId == slot.mentorId
+                && s.status == SessionStatus::pending)
+                failWith(QStringLiteral("duplicate_pending"));
+        }
+
+        Instant start;
+        if (slot.overrideId) {
+            const auto extra = std::find_if(_data.overrides.cbegin(), _data.overrides.cend(),
+                [&](const AvailabilityOverride &o) {
+                    return o.id == *slot.overrideId && o.mentorId == slot.mentorId
+                        && !o.isCancelled;
+                });
+            if (extra == _data.overrides.cend())
+                failWith(QStringLiteral("slot_not_found"),
+                    QStringLiteral("That extra time is not offered by this mentor."));
+            start = _utcAt(extra->date, extra->startTime);
+        } else {
+            const auto weekly = std::find_if(
+                _data.slots.cbegin(), _data.slots.cend(), [&](const AvailabilitySlot &s) {
+                    return s.id == *slot.slotId && s.mentorId == slot.mentorId;
+                });
+            if (weekly == _data.slots.cend()) failWith(QStringLiteral("slot_not_found"));
+            if (!weekly->isRecurring || weekly->blockedDate)
+                failWith(QStringLiteral("slot_unavailable"),
+                    QStringLiteral("That slot is not available."));
+            // The weekday is judged on the South African calendar, whatever UTC says.
+            const QDate date = _sastDate(slot.startsAt);
+            if (_weekday(date) != weekly->dayOfWeek)
+                failWith(QStringLiteral("slot_date_mismatch"),
+                    QStringLiteral("That date does not fall on the weekday of this slot."));
+            const bool cancelledThatDay = std::any_of(_data.overrides.cbegin(),
+                _data.overrides.cend(), [&](const AvailabilityOverride &o) {
+                    return o.mentorId == slot.mentorId && o.isCancelled && o.date == date
+                        && o.startTime == weekly->startTime;
+                });
+            if (cancelledThatDay)
+                failWith(QStringLiteral("slot_unavailable"),
+                    QStringLiteral("The mentor is not available at that time on that date."));
+            start = _utcAt(date, weekly->startTime);
+        }
+
+        const Instant now = _now();
+        if (start < now.addHours(kMinNoticeHours)) failWith(QStringLiteral("notice_too_short"));
+
+        const Instant end = start.addMinutes(kRequestedMinutes);
+        for (const Session &s : _data.sessions) {
+            if (s.mentorId != slot.mentorId || !blocksBooking(s.status) || !s.scheduledAt) continue;
+            // Touching hours do not overlap.
+            if (*s.scheduledAt<end && * s.endsAt()> start) failWith(QStringLiteral("slot_taken"));
+        }
+
+        Session session;
+        session.id = _newId(QStringLiteral("c9000000"));
+        session.mentorId = slot.mentorId;
+        session.menteeId = me.id;
+        session.slotId = slot.slotId; // none for an extra time
+        session.status = SessionStatus::pending;
+        session.jitsiRoomId = roomFor(session.id);
+        session.requestNote = note;
+        session.scheduledAt = start;
+        session.durationMinutes = kRequestedMinutes;
+        session.createdAt = now;
+        session.updatedAt = now;
+        session.cohortId = _sharedCohortId(slot.mentorId, me.id);
+        _data.sessions.append(session);
+        _notify(slot.mentorId, NotificationType::sessionRequest,
+            QStringLiteral("New session request from ") + me.name);
+        return _view(session);
+    });
 }
 
-QCoro::Task<QList<SessionView>> MockTandrelRepository::mySessions(std::optional<QSet<SessionStatus>> statuses)
+// --- reading sessions --------------------------------------------------------------------
+
+QCoro::Task<QList<SessionView>> MockTandrelRepository::mySessions(
+    std::optional<QSet<SessionStatus>> statuses)
 {
-    throw std::logic_error("not built yet");
+    return _list([this, statuses] {
+        const Profile me = _requireMe();
+        const Instant now = _now();
+        QList<std::pair<Instant, const Session *>> mine;
+        for (const Session &s : _data.sessions) {
+            if (!_involves(s, me)) continue;
+            if (statuses && !statuses->contains(s.status)) continue;
+            mine.append({ s.createdAt.value_or(now), &s });
+        }
+        std::stable_sort(mine.begin(), mine.end(),
+            [](const auto &a, const auto &b) { return a.first > b.first; });
+        QList<Session> ordered;
+        ordered.reserve(mine.size());
+        for (const auto &entry : mine)
+            ordered.append(*entry.second);
+        return _views(ordered);
+    });
 }
 
 QCoro::Task<SessionView> MockTandrelRepository::getSession(QString sessionId)
 {
-    throw std::logic_error("not built yet");
+    return _call([this, sessionId] {
+        const Profile me = _requireMe();
+        const Session session = _session(sessionId);
+        if (!_involves(session, me) && me.role != UserRole::admin)
+            failWith(QStringLiteral("session_not_found"));
+        return _view(session);
+    });
 }
+
+// --- the mentor's answer, cancelling and ending ------------------------------------------
 
 QCoro::Task<SessionView> MockTandrelRepository::approveSession(QString sessionId)
 {
-    throw std::logic_error("not built yet");
+    return _call([this, sessionId] {
+        const Profile me = _requireRole(
+            UserRole::mentor, QStringLiteral("Only mentors can approve session requests."));
+        const Session session = _session(sessionId);
+        if (session.mentorId != me.id) failWith(QStringLiteral("session_not_found"));
+        if (session.status != SessionStatus::pending)
+            failWith(QStringLiteral("invalid_status"),
+                statusMessage(QStringLiteral("approve"), session.status));
+        const Session updated
+            = session.copyWith({ .status = SessionStatus::confirmed, .updatedAt = _now() });
+        _replaceSession(updated);
+        _notify(updated.menteeId, NotificationType::sessionConfirmed,
+            QStringLiteral("Your session with %1 has been confirmed!").arg(me.name));
+        return _view(updated);
+    });
 }
 
 QCoro::Task<SessionView> MockTandrelRepository::declineSession(QString sessionId, QString reason)
 {
-    throw std::logic_error("not built yet");
+    return _call([this, sessionId, reason] {
+        const Profile me = _requireRole(
+            UserRole::mentor, QStringLiteral("Only mentors can decline session requests."));
+        if (reason.size() > kMaxDeclineReasonLength) failWith(QStringLiteral("invalid_reason"));
+        const Session session = _session(sessionId);
+        if (session.mentorId != me.id) failWith(QStringLiteral("session_not_found"));
+        if (session.status != SessionStatus::pending)
+            failWith(QStringLiteral("invalid_status"),
+                statusMessage(QStringLiteral("decline"), session.status));
+        const QString trimmed = reason.trimmed();
+        Session updated
+            = session.copyWith({ .status = SessionStatus::cancelled, .updatedAt = _now() });
+        updated.declineReason = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+        _replaceSession(updated);
+        _notify(updated.menteeId, NotificationType::sessionDeclined,
+            QStringLiteral("Your session request with %1 was not accepted.").arg(me.name));
+        return _view(updated);
+    });
 }
 
 QCoro::Task<SessionView> MockTandrelRepository::cancelSession(QString sessionId)
 {
-    throw std::logic_error("not built yet");
+    return _call([this, sessionId] {
+        const Profile me = _requireMe();
+        const Session session = _participantSession(sessionId, me);
+        if (session.status != SessionStatus::pending && session.status != SessionStatus::confirmed)
+            failWith(QStringLiteral("invalid_status"),
+                statusMessage(QStringLiteral("cancel"), session.status));
+        const Session updated
+            = session.copyWith({ .status = SessionStatus::cancelled, .updatedAt = _now() });
+        _replaceSession(updated);
+        const QString other = me.id == updated.mentorId ? updated.menteeId : updated.mentorId;
+        _notify(other, NotificationType::sessionCancelled,
+            QStringLiteral("Your session has been cancelled"));
+        return _view(updated);
+    });
 }
 
 QCoro::Task<SessionView> MockTandrelRepository::endSession(QString sessionId)
 {
-    throw std::logic_error("not built yet");
+    return _call([this, sessionId] {
+        const Profile me = _requireMe();
+        const Session session = _participantSession(sessionId, me);
+        if (session.status != SessionStatus::inProgress)
+            failWith(QStringLiteral("not_in_progress"));
+        const Instant now = _now();
+        const Session updated = session.copyWith(
+            { .status = SessionStatus::completed, .endedAt = now, .updatedAt = now });
+        _replaceSession(updated);
+        return _view(updated);
+    });
 }
+
+// --- calls -------------------------------------------------------------------------------
 
 QCoro::Task<JoinInfo> MockTandrelRepository::joinInfo(QString sessionId)
 {
-    throw std::logic_error("not built yet");
+    return _call([this, sessionId] {
+        const Profile me = _requireMe();
+        return joinInfoFor(_participantSession(sessionId, me), _now());
+    });
 }
 
 QCoro::Task<CallCredentials> MockTandrelRepository::joinCall(QString sessionId)
 {
-    throw std::logic_error("not built yet");
-}
-
-std::unique_ptr<MessagesSubscription> MockTandrelRepository::watchMessages(QString sessionId)
-{
-    throw std::logic_error("not built yet");
-}
-
-QCoro::Task<Message> MockTandrelRepository::sendMessage(QString sessionId, QString body)
-{
-    throw std::logic_error("not built yet");
-}
-
-QCoro::Task<> MockTandrelRepository::markSessionRead(QString sessionId)
-{
-    throw std::logic_error("not built yet");
-}
-
-std::unique_ptr<CountSubscription> MockTandrelRepository::watchUnreadCount()
-{
-    throw std::logic_error("not built yet");
-}
-
-QCoro::Task<QList<AppNotification>> MockTandrelRepository::myNotifications()
-{
-    throw std::logic_error("not built yet");
-}
-
-QCoro::Task<> MockTandrelRepository::markAllNotificationsRead()
-{
-    throw std::logic_error("not built yet");
-}
-
-QCoro::Task<Feedback> MockTandrelRepository::submitFeedback(FeedbackInput input)
-{
-    throw std::logic_error("not built yet");
-}
-
-Session MockTandrelRepository::_chatSession(const QString &sessionId) const
-{
-    throw std::logic_error("not built yet");
-}
-
-QList<Message> MockTandrelRepository::_messagesFor(const QString &sessionId) const
-{
-    throw std::logic_error("not built yet");
+    return _call([this, sessionId] {
+        const Session joined = _join(sessionId);
+        CallCredentials credentials;
+        credentials.session = _view(joined);
+        credentials.room = QStringLiteral("mock-app/") + *joined.jitsiRoomId;
+        credentials.domain = meetingHost();
+        // Tokens share the id counter, so the next id created skips this number.
+        credentials.token = QStringLiteral("mock-call-token-") + QString::number(++m_idCounter);
+        return credentials;
+    });
 }
 
 Session MockTandrelRepository::_join(const QString &sessionId)
 {
-    throw std::logic_error("not built yet");
+    const Profile me = _requireMe();
+    const Session session = _participantSession(sessionId, me);
+    if (!isJoinableStatus(session.status))
+        failWith(
+            QStringLiteral("not_joinable"), statusMessage(QStringLiteral("join"), session.status));
+    const Instant now = _now();
+    if (session.scheduledAt && !insideJoinWindow(session, now, true)) {
+        if (now < *joinWindowOpensAt(session))
+            failWith(QStringLiteral("join_too_early"),
+                QStringLiteral("Session starts in %1 minutes. You can join 10 minutes before.")
+                    .arg(QString::number(minutesUntil(now, *session.scheduledAt))));
+        failWith(QStringLiteral("join_window_closed"));
+    }
+    // Without a room every such session would share the one room "mock-app/".
+    if (!session.jitsiRoomId)
+        throw RuleViolation(QStringLiteral("This session has no call room yet."));
+
+    Session updated = session;
+    if (me.id == session.mentorId) {
+        if (!updated.mentorJoinedAt) updated.mentorJoinedAt = now;
+    } else if (!updated.menteeJoinedAt) {
+        updated.menteeJoinedAt = now;
+    }
+    if (updated.status == SessionStatus::confirmed) {
+        updated.status = SessionStatus::inProgress;
+        updated.updatedAt = now;
+    }
+    _replaceSession(updated);
+    return updated;
 }
 
-std::optional<QString> MockTandrelRepository::_sharedCohortId(const QString &mentorId, const QString &menteeId) const
+// --- chat --------------------------------------------------------------------------------
+
+QCoro::Task<QList<Message>> MockTandrelRepository::messages(QString sessionId)
 {
-    throw std::logic_error("not built yet");
+    return _list([this, sessionId] {
+        _chatSession(sessionId);
+        return _messagesFor(sessionId);
+    });
+}
+
+std::unique_ptr<MessagesSubscription> MockTandrelRepository::watchMessages(QString sessionId)
+{
+    auto &broadcast = m_chatBroadcasts[sessionId];
+    if (!broadcast) broadcast = std::make_shared<MockBroadcast<QList<Message>>>();
+
+    auto subscription = std::make_unique<MessagesSubscription>();
+    auto feed = std::make_shared<ChatFeed>();
+    feed->subscription = subscription.get();
+    feed->broadcast = broadcast;
+    QPointer<MockTandrelRepository> self(this);
+    subscription->setStartHook([self, sessionId, feed] {
+        if (self) self->_feedChat(sessionId, feed);
+    });
+    subscription->setStopHook([feed] {
+        feed->stopped = true;
+        if (feed->listenerId) feed->broadcast->unlisten(*feed->listenerId);
+        feed->listenerId.reset();
+    });
+    return subscription;
+}
+
+QCoro::Task<> MockTandrelRepository::_feedChat(QString sessionId, std::shared_ptr<ChatFeed> feed)
+{
+    // Started without being awaited: every failure is caught here and goes on the stream.
+    QPointer<MockTandrelRepository> self(this);
+    std::optional<QList<Message>> first;
+    std::exception_ptr error;
+    try {
+        first = co_await messages(sessionId);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self || feed->stopped || !feed->subscription) co_return;
+    if (error)
+        feed->subscription->deliverError(error);
+    else
+        feed->subscription->deliver(*first);
+    // The listener may have cancelled or destroyed the subscription while handling that.
+    if (!self || feed->stopped || !feed->subscription) co_return;
+    // Live lists go only to someone who may read this chat: a refused watcher (or one the empty
+    // or error scenario let through unchecked) must not receive someone else's messages.
+    bool mayRead = true;
+    try {
+        _chatSession(sessionId);
+    } catch (...) {
+        mayRead = false;
+    }
+    if (!mayRead) co_return;
+    const QPointer<MessagesSubscription> target = feed->subscription;
+    feed->listenerId = feed->broadcast->listen([target](const QList<Message> &list) {
+        if (target) target->deliver(list);
+    });
+}
+
+QCoro::Task<Message> MockTandrelRepository::sendMessage(QString sessionId, QString body)
+{
+    return _call([this, sessionId, body] {
+        const Profile me = _requireMe();
+        const Session session = _chatSession(sessionId);
+        if (!_involves(session, me) || !isJoinableStatus(session.status))
+            throw RuleViolation(QStringLiteral(
+                "Messages can only be sent while the session is confirmed or in progress."));
+        if (body.isEmpty() || body.size() > kMaxMessageLength)
+            failConstraint(QStringLiteral("chk_messages_body_len"));
+        Message message;
+        message.id = _newId(QStringLiteral("e9000000"));
+        message.sessionId = sessionId;
+        message.senderId = me.id;
+        message.body = body;
+        message.sentAt = _now();
+        _data.messages.append(message);
+        if (const auto broadcast = m_chatBroadcasts.value(sessionId))
+            broadcast->send(_messagesFor(sessionId));
+        return message;
+    });
+}
+
+QCoro::Task<> MockTandrelRepository::markSessionRead(QString sessionId)
+{
+    return _call([this, sessionId] {
+        const Profile me = _requireMe();
+        _participantSession(sessionId, me);
+        const Instant now = _now();
+        const ReadMarkKey key(sessionId, me.id);
+        const auto stored = _data.readMarks.constFind(key);
+        // Read marks only move forward.
+        if (stored != _data.readMarks.cend() && *stored >= now) return;
+        _data.readMarks.insert(key, now);
+    });
+}
+
+Session MockTandrelRepository::_chatSession(const QString &sessionId) const
+{
+    const Profile me = _requireMe();
+    const Session session = _session(sessionId);
+    if (!_involves(session, me) && me.role != UserRole::admin)
+        failWith(QStringLiteral("session_not_found"));
+    return session;
+}
+
+QList<Message> MockTandrelRepository::_messagesFor(const QString &sessionId) const
+{
+    QList<Message> out;
+    for (const Message &m : _data.messages)
+        if (m.sessionId == sessionId) out.append(m);
+    std::stable_sort(out.begin(), out.end(),
+        [](const Message &a, const Message &b) { return a.sentAt < b.sentAt; });
+    return out;
+}
+
+// --- notifications -----------------------------------------------------------------------
+
+std::unique_ptr<CountSubscription> MockTandrelRepository::watchUnreadCount()
+{
+    auto subscription = std::make_unique<CountSubscription>();
+    auto listenerId = std::make_shared<std::optional<int>>();
+    QPointer<MockTandrelRepository> self(this);
+    QPointer<CountSubscription> target(subscription.get());
+    subscription->setStartHook([self, target, listenerId] {
+        if (!self || !target) return;
+        const bool known = self->m_currentUser && self->m_scenario != MockScenario::empty;
+        target->deliver(known ? self->_unreadCountOfCurrentUser() : 0);
+        // The listener may have cancelled or destroyed the subscription on the first value.
+        if (!self || !target || !target->isListening()) return;
+        *listenerId = self->m_unreadBroadcast.listen([target](const int &count) {
+            if (target) target->deliver(count);
+        });
+    });
+    subscription->setStopHook([self, listenerId] {
+        if (self && *listenerId) self->m_unreadBroadcast.unlisten(**listenerId);
+        listenerId->reset();
+    });
+    return subscription;
+}
+
+QCoro::Task<QList<AppNotification>> MockTandrelRepository::myNotifications()
+{
+    return _list(
+        [this] {
+            const Profile me = _requireMe();
+            QList<AppNotification> mine;
+            for (const AppNotification &n : _data.notifications)
+                if (n.userId == me.id) mine.append(n);
+            std::stable_sort(
+                mine.begin(), mine.end(), [](const AppNotification &a, const AppNotification &b) {
+                    return a.createdAt > b.createdAt;
+                });
+            return mine;
+        },
+        true);
+}
+
+QCoro::Task<> MockTandrelRepository::markAllNotificationsRead()
+{
+    return _call([this] {
+        const Profile me = _requireMe();
+        for (AppNotification &n : _data.notifications)
+            if (n.userId == me.id && !n.isRead) n.isRead = true;
+        _emitUnread();
+    });
+}
+
+// --- feedback ----------------------------------------------------------------------------
+
+QCoro::Task<Feedback> MockTandrelRepository::submitFeedback(FeedbackInput input)
+{
+    return _call([this, input] {
+        const Profile me = _requireMe();
+        const auto session = std::find_if(_data.sessions.cbegin(), _data.sessions.cend(),
+            [&](const Session &s) { return s.id == input.sessionId; });
+        if (session == _data.sessions.cend() || !_involves(*session, me)
+            || session->status != SessionStatus::completed)
+            throw RuleViolation(QStringLiteral("Feedback opens once the session is completed."));
+        if (input.rating < 1 || input.rating > 5)
+            failConstraint(QStringLiteral("feedback_rating_check"));
+        const bool rated
+            = std::any_of(_data.feedback.cbegin(), _data.feedback.cend(), [&](const Feedback &f) {
+                  return f.sessionId == input.sessionId && f.reviewerId == me.id;
+              });
+        if (rated) failConstraint(QStringLiteral("feedback_session_id_reviewer_id_key"));
+        const QString comment = input.comment.value_or(QString()).trimmed();
+        if (comment.size() > kMaxFeedbackCommentLength)
+            failConstraint(QStringLiteral("chk_feedback_comment_len"));
+
+        Feedback feedback;
+        feedback.id = _newId(QStringLiteral("f9000000"));
+        feedback.sessionId = input.sessionId;
+        feedback.reviewerId = me.id;
+        feedback.rating = input.rating;
+        if (!comment.isEmpty()) feedback.comment = comment;
+        feedback.createdAt = _now();
+        _data.feedback.append(feedback);
+        return feedback;
+    });
+}
+
+// --- views -------------------------------------------------------------------------------
+
+std::optional<QString> MockTandrelRepository::_sharedCohortId(
+    const QString &mentorId, const QString &menteeId) const
+{
+    return _data.sharedCohortId(mentorId, menteeId, _now());
+}
+
+MockTandrelRepository::ViewIndex MockTandrelRepository::_viewIndex(
+    const QList<Session> &sessions) const
+{
+    ViewIndex index;
+    QSet<QString> wanted;
+    for (const Session &s : sessions)
+        wanted.insert(s.id);
+
+    QSet<QString> people;
+    for (const Session &s : sessions) {
+        people.insert(s.mentorId);
+        people.insert(s.menteeId);
+    }
+    for (const Profile &p : _data.profiles)
+        if (people.contains(p.id) && !index.profiles.contains(p.id))
+            index.profiles.insert(p.id, &p);
+
+    // Chat previews and unread counts are only shown to participants.
+    if (m_currentUser) {
+        const QString me = m_currentUser->id;
+        for (const Message &m : _data.messages)
+            if (wanted.contains(m.sessionId)) index.messages[m.sessionId].append(&m);
+        for (const Feedback &f : _data.feedback) {
+            if (f.reviewerId == me && wanted.contains(f.sessionId)
+                && !index.myFeedback.contains(f.sessionId))
+                index.myFeedback.insert(f.sessionId, &f);
+        }
+    }
+    return index;
 }
 
 SessionView MockTandrelRepository::_view(const Session &session) const
 {
-    throw std::logic_error("not built yet");
+    return _view(session, _viewIndex({ session }));
+}
+
+QList<SessionView> MockTandrelRepository::_views(const QList<Session> &sessions) const
+{
+    const ViewIndex index = _viewIndex(sessions);
+    QList<SessionView> views;
+    views.reserve(sessions.size());
+    for (const Session &s : sessions)
+        views.append(_view(s, index));
+    return views;
+}
+
+SessionView MockTandrelRepository::_view(const Session &session, const ViewIndex &index) const
+{
+    const auto person = [&](const QString &profileId) {
+        const Profile *profile = index.profiles.value(profileId);
+        if (!profile) failWith(QStringLiteral("user_not_found"));
+        return PersonSummary::fromProfile(*profile);
+    };
+    SessionView view;
+    view.session = session;
+    view.mentor = person(session.mentorId);
+    view.mentee = person(session.menteeId);
+    if (!m_currentUser) return view;
+    const Profile &me = *m_currentUser;
+    if (const Feedback *own = index.myFeedback.value(session.id)) view.myFeedback = *own;
+    if (!_involves(session, me)) return view;
+
+    const auto chat = index.messages.constFind(session.id);
+    if (chat == index.messages.cend()) return view;
+    const auto mark = _data.readMarks.constFind(ReadMarkKey(session.id, me.id));
+    const bool hasMark = mark != _data.readMarks.cend();
+    const Message *last = nullptr;
+    for (const Message *m : *chat) {
+        // Among equal times the later entry is the last, as in the oldest-first chat list.
+        if (!last || m->sentAt >= last->sentAt) last = m;
+        if (m->senderId != me.id && (!hasMark || m->sentAt > *mark)) ++view.unreadMessages;
+    }
+    if (last) view.lastMessage = ChatPreview::fromMessage(*last);
+    return view;
 }

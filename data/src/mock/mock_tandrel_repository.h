@@ -11,6 +11,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QHash>
+#include <QPointer>
 #include <chrono>
 #include <memory>
 #include <type_traits>
@@ -157,7 +158,10 @@ private:
     template<typename Steps>
     QCoro::Task<std::invoke_result_t<Steps &>> _call(Steps steps, CallOptions options = {})
     {
+        // The repository lives for the run, but a test or a shutdown may drop it mid-wait.
+        const QPointer<MockTandrelRepository> self(this);
         co_await _delay();
+        if (!self) throw ConnectionFailure();
         _failInErrorScenario();
         if (!options.ignoreSuspension) _checkSuspension(options.allowRejected);
         if constexpr (std::is_void_v<std::invoke_result_t<Steps &>>) {
@@ -174,10 +178,13 @@ private:
     {
         using Result = std::invoke_result_t<Steps &>;
         const bool empty = m_scenario == MockScenario::empty;
-        co_return co_await _call([steps = std::move(steps), empty]() mutable -> Result {
+        // Named, not a temporary inside the co_await: GCC 12 destroys such a temporary twice,
+        // which releases the steps' captured values one time too many.
+        auto wrapped = [steps = std::move(steps), empty]() mutable -> Result {
             if (empty) return Result();
             return steps();
-        }, CallOptions { allowRejected, false });
+        };
+        co_return co_await _call(std::move(wrapped), CallOptions { allowRejected, false });
     }
 
     QCoro::Task<> _delay();
@@ -257,11 +264,78 @@ private:
     // Further private helpers of one area are declared in that area's block below.
     // --- [account] ---
     // --- [discovery] ---
+    // Slots, exceptions, busy sessions, mentee ratings and interest areas grouped by mentor,
+    // built once per call (for every mentor, or for one) so that listing mentors stays
+    // near-linear. Defined in mock_discovery.cpp.
+    struct DiscoveryIndex;
+    DiscoveryIndex _discoveryIndex(const std::optional<QString> &mentorId = std::nullopt) const;
+    QList<OpenSlot> _openSlots(const DiscoveryIndex &index, const QString &mentorId,
+                               const Instant &from, const Instant &to) const;
+    MentorSummary _summary(const Profile &profile, const DiscoveryIndex &index) const;
+    QList<Domain> _domainsOf(const DiscoveryIndex &index, const QString &profileId) const;
+    // _menteeFeedbackFor of every mentor in one pass (mentor id → ratings, stored order), for
+    // reports that need the ratings of many mentors.
+    QHash<QString, QList<Feedback>> _menteeFeedbackByMentor() const;
     // --- [sessions] ---
+    // Look-ups prepared once per call, so that views of many sessions stay near linear.
+    // The pointers point into _data and are valid until the data set next changes.
+    struct ViewIndex
+    {
+        QHash<QString, const Profile *> profiles; // by id, the first of each id
+        QHash<QString, QList<const Message *>> messages; // by session id, in data order
+        QHash<QString, const Feedback *> myFeedback; // by session id, the user's first
+    };
+    ViewIndex _viewIndex(const QList<Session> &sessions) const;
+    SessionView _view(const Session &session, const ViewIndex &index) const;
+    // _view of each session with one shared index (the own list, the administration's list).
+    QList<SessionView> _views(const QList<Session> &sessions) const;
+    // The state one chat stream shares between its hooks and its first read.
+    struct ChatFeed;
+    // Delivers the first chat list (or its failure), then forwards the session's broadcast
+    // when the user may read that chat.
+    QCoro::Task<> _feedChat(QString sessionId, std::shared_ptr<ChatFeed> feed);
+    // Pushes lists on a chat broadcast directly (in the error scenario no send succeeds).
+    friend class MockSessionsTest;
     // --- [admin] ---
+    // Session counts and interest areas of every profile, built once per call that makes
+    // many user views or counts areas over all sessions, so those calls stay near linear.
+    struct AdminViewIndex
+    {
+        QHash<QString, qint64> sessionCounts;            // profile id → sessions as mentor or mentee
+        QHash<QString, QList<qsizetype>> domainPositions; // profile id → positions in domains, ascending, once each
+    };
+    AdminViewIndex _adminViewIndex() const;
+    UserAdminView _adminView(const Profile &profile, const AdminViewIndex &index) const;
     // --- [analytics] ---
+    // The reports' shared rules (mock_analytics.cpp). "now" is read once per report and
+    // handed down, so every figure of one report is measured from the same instant. Rules
+    // over a mentee's sessions take the sessions from an index the report builds once.
+    static std::optional<Instant> _doneAt(const Session &session);
+    static Instant _requestedAt(const Session &session, const Instant &now);
+    static bool _waitedTooLong(const Session &session, const Instant &now);
+    static bool _isUpcoming(const Session &session, const Instant &now);
+    static std::optional<Instant> _earliest(const std::optional<Instant> &a, const std::optional<Instant> &b);
+    static std::optional<Instant> _latest(const std::optional<Instant> &a, const std::optional<Instant> &b);
+    static std::optional<qint64> _rate(qint64 attended, qint64 missed);
+    static QList<AttentionReason> _attentionFor(const QList<const Session *> &menteeLiveSessions,
+                                                const std::optional<QString> &mentorId,
+                                                const Instant &now);
+    static AttendanceStats _attendance(const QList<const Session *> &sessions, bool withMinutes = false);
+    // _assignedCohortId for every mentee of one mentor in one pass: mentee id → the cohort of
+    // the newest match of the pair.
+    QHash<QString, QString> _assignedCohortIds(const QString &mentorId) const;
     // --- [cohorts] ---
+    // Profiles by id (first entry wins), built once per call that resolves many people.
+    QHash<QString, qsizetype> _profileIndex() const;
+    // The indexed profile; an id the index lacks → "user_not_found".
+    const Profile &_indexedProfile(const QHash<QString, qsizetype> &index,
+                                   const QString &profileId) const;
     // --- [outcomes] ---
+    // Outcomes by id, built once per call that resolves many session logs.
+    QHash<QString, qsizetype> _outcomeIndex() const;
+    // _withOutcomes over a prepared outcome index.
+    SessionLog _withOutcomes(const SessionLog &log,
+                             const QHash<QString, qsizetype> &outcomeIndex) const;
 
     const Clock &m_clock;
     FixtureSet _data;
