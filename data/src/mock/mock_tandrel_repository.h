@@ -301,8 +301,10 @@ private:
     // many user views or counts areas over all sessions, so those calls stay near linear.
     struct AdminViewIndex
     {
-        QHash<QString, qint64> sessionCounts;            // profile id → sessions as mentor or mentee
-        QHash<QString, QList<qsizetype>> domainPositions; // profile id → positions in domains, ascending, once each
+        // profile id → the number of sessions with the profile as mentor or mentee
+        QHash<QString, qint64> sessionCounts;
+        // profile id → positions in domains of its tagged areas, ascending, each once
+        QHash<QString, QList<qsizetype>> domainPositions;
     };
     AdminViewIndex _adminViewIndex() const;
     UserAdminView _adminView(const Profile &profile, const AdminViewIndex &index) const;
@@ -314,13 +316,16 @@ private:
     static Instant _requestedAt(const Session &session, const Instant &now);
     static bool _waitedTooLong(const Session &session, const Instant &now);
     static bool _isUpcoming(const Session &session, const Instant &now);
-    static std::optional<Instant> _earliest(const std::optional<Instant> &a, const std::optional<Instant> &b);
-    static std::optional<Instant> _latest(const std::optional<Instant> &a, const std::optional<Instant> &b);
+    static std::optional<Instant> _earliest(const std::optional<Instant> &a,
+                                            const std::optional<Instant> &b);
+    static std::optional<Instant> _latest(const std::optional<Instant> &a,
+                                          const std::optional<Instant> &b);
     static std::optional<qint64> _rate(qint64 attended, qint64 missed);
     static QList<AttentionReason> _attentionFor(const QList<const Session *> &menteeLiveSessions,
                                                 const std::optional<QString> &mentorId,
                                                 const Instant &now);
-    static AttendanceStats _attendance(const QList<const Session *> &sessions, bool withMinutes = false);
+    static AttendanceStats _attendance(const QList<const Session *> &sessions,
+                                       bool withMinutes = false);
     // _assignedCohortId for every mentee of one mentor in one pass: mentee id → the cohort of
     // the newest match of the pair.
     QHash<QString, QString> _assignedCohortIds(const QString &mentorId) const;
