@@ -321,8 +321,9 @@ private:
     static std::optional<Instant> _latest(const std::optional<Instant> &a,
                                           const std::optional<Instant> &b);
     static std::optional<qint64> _rate(qint64 attended, qint64 missed);
-    static QList<AttentionReason> _attentionFor(const QList<const Session *> &menteeLiveSessions,
-                                                const std::optional<QString> &mentorId,
+    // The attention reasons of a mentee over the mentee's live sessions, with one mentor only
+    // when the report is about that mentor; the caller picks the sessions from its index.
+    static QList<AttentionReason> _attentionFor(const QList<const Session *> &liveSessions,
                                                 const Instant &now);
     static AttendanceStats _attendance(const QList<const Session *> &sessions,
                                        bool withMinutes = false);

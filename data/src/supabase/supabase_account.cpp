@@ -1,56 +1,394 @@
 // Hosted account and own profile: sign-in, registration, recovery, consent, profile, restore.
 #include "supabase_tandrel_repository.h"
 
-#include <stdexcept>
+#include "failures.h"
+#include "json_read.h"
+#include "uuid_shape.h"
 
-// Not built yet: each stub below is replaced by the real operation.
+#include <QJsonArray>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+const QString kInvalidCredentials = QStringLiteral("Invalid email or password.");
+const QString kSuspended = QStringLiteral("This account is suspended. Contact Quorvane for help.");
+const QString kAdminNotSelfRegistered = QStringLiteral("Admin accounts cannot be self-registered.");
+const QString kConsentNeeded = QStringLiteral("You must accept the privacy notice to register.");
+const QString kPasswordTooShort = QStringLiteral("Use a password of at least 8 characters.");
+const QString kAlreadyRegistered = QStringLiteral("An account with this email already exists.");
+const QString kConfirmFirst = QStringLiteral(
+        "Check your email and confirm your address, then sign in to finish setting up.");
+const QString kLinkExpired = QStringLiteral("This link has expired. Ask for a new one.");
+
+constexpr qsizetype kMinPasswordLength = 8;
+constexpr qsizetype kMaxDomains = 5;
+
+const QString kSignupKey = QStringLiteral("tandrel_signup");
+
+// Reading a reply outside a guarded request fails the way a guarded one would.
+template<typename F>
+auto decoded(F &&read)
+{
+    try {
+        return read();
+    } catch (...) {
+        std::rethrow_exception(SupabaseTandrelRepository::translate(std::current_exception()));
+    }
+}
+
+QStringList distinct(const QStringList &ids)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString &id : ids)
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            out.append(id);
+        }
+    return out;
+}
+
+void insertWhenGiven(QJsonObject &row, const QString &key, const std::optional<QString> &value)
+{
+    if (value) row.insert(key, *value);
+}
+
+void insertWhenGiven(QJsonObject &row, const QString &key, const std::optional<qint64> &value)
+{
+    if (value) row.insert(key, *value);
+}
+
+QJsonArray domainLinks(const QString &userId, const QStringList &domainIds)
+{
+    QJsonArray rows;
+    for (const QString &id : domainIds)
+        rows.append(QJsonObject{{QStringLiteral("user_id"), userId}, {QStringLiteral("domain_id"), id}});
+    return rows;
+}
+
+// The sign-up metadata, kept with the authentication user until the profile is created.
+QJsonObject signupMetadata(const SignUpInput &input, const Instant &now)
+{
+    QJsonObject metadata;
+    metadata.insert(QStringLiteral("role"), dbValue(input.role));
+    metadata.insert(QStringLiteral("name"), input.name.trimmed());
+    metadata.insert(QStringLiteral("domain_ids"), QJsonArray::fromStringList(input.domainIds));
+    metadata.insert(QStringLiteral("popia_consent_at"), now.toIso());
+    metadata.insert(QStringLiteral("bio"), json::orNull(input.bio));
+    insertWhenGiven(metadata, QStringLiteral("company"), input.company);
+    insertWhenGiven(metadata, QStringLiteral("job_title"), input.jobTitle);
+    insertWhenGiven(metadata, QStringLiteral("experience_years"), input.experienceYears);
+    insertWhenGiven(metadata, QStringLiteral("province"), input.province);
+    insertWhenGiven(metadata, QStringLiteral("linkedin_url"), input.linkedinUrl);
+    return metadata;
+}
+
+// The new "profiles" row: status, times and the other columns are the backend's to fill.
+QJsonObject newProfileRow(const QString &userId, UserRole role, const QString &name,
+                          const std::optional<QString> &bio, const std::optional<QString> &institution,
+                          const std::optional<QString> &company, const std::optional<QString> &jobTitle,
+                          const std::optional<qint64> &experienceYears,
+                          const std::optional<QString> &province, const std::optional<QString> &linkedinUrl)
+{
+    QJsonObject row;
+    row.insert(QStringLiteral("id"), userId);
+    row.insert(QStringLiteral("role"), dbValue(role));
+    row.insert(QStringLiteral("name"), name.trimmed());
+    insertWhenGiven(row, QStringLiteral("bio"), bio);
+    insertWhenGiven(row, QStringLiteral("institution"), institution);
+    insertWhenGiven(row, QStringLiteral("company"), company);
+    insertWhenGiven(row, QStringLiteral("job_title"), jobTitle);
+    insertWhenGiven(row, QStringLiteral("experience_years"), experienceYears);
+    insertWhenGiven(row, QStringLiteral("province"), province);
+    insertWhenGiven(row, QStringLiteral("linkedin_url"), linkedinUrl);
+    return row;
+}
+
+// The own-profile update: the name always, the bio always (none clears it), the other fields
+// only when given. An emptied LinkedIn address removes the stored one; leaving it out would
+// keep the old value while the screen reports the change as saved.
+QJsonObject profileChanges(const ProfileUpdate &update)
+{
+    QJsonObject changes;
+    changes.insert(QStringLiteral("name"), update.name.trimmed());
+    changes.insert(QStringLiteral("bio"), json::orNull(update.bio));
+    insertWhenGiven(changes, QStringLiteral("institution"), update.institution);
+    insertWhenGiven(changes, QStringLiteral("company"), update.company);
+    insertWhenGiven(changes, QStringLiteral("job_title"), update.jobTitle);
+    insertWhenGiven(changes, QStringLiteral("experience_years"), update.experienceYears);
+    insertWhenGiven(changes, QStringLiteral("province"), update.province);
+    if (update.linkedinUrl)
+        changes.insert(QStringLiteral("linkedin_url"), update.linkedinUrl->trimmed().isEmpty()
+                                                              ? QJsonValue(QJsonValue::Null)
+                                                              : QJsonValue(*update.linkedinUrl));
+    return changes;
+}
+
+AuthFailure profileNotFound()
+{
+    return AuthFailure(codeMessage(QStringLiteral("profile_not_found")));
+}
+
+} // namespace
+
+// --- own profile helpers ---------------------------------------------------------------------
+
+Profile SupabaseTandrelRepository::_ownProfile(const QJsonObject &row) const
+{
+    // The e-mail is not a column of "profiles": it is the signed-in user's.
+    QJsonObject copy = row;
+    const auto &session = m_client.auth().session();
+    copy.insert(QStringLiteral("email"), session && session->user.email
+                                                 ? QJsonValue(*session->user.email)
+                                                 : QJsonValue(QJsonValue::Null));
+    return Profile::fromRow(copy);
+}
+
+QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::_loadOwnProfile(QString userId)
+{
+    const auto row = co_await _guard(
+            _table(QStringLiteral("profiles")).eq(QStringLiteral("id"), userId).maybeSingle());
+    if (!row) co_return std::nullopt;
+    co_return decoded([&] { return std::optional<Profile>(_ownProfile(*row)); });
+}
+
+QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::_createProfileFromSignup(AuthUser user)
+{
+    const QJsonValue metadata = user.userMetadata.value(kSignupKey);
+    if (!metadata.isObject()) co_return std::nullopt;
+    const QJsonObject meta = metadata.toObject();
+    const NewProfile fields = decoded([&] {
+        NewProfile f;
+        f.userId = user.id;
+        f.domainIds = json::texts(meta, QStringLiteral("domain_ids"));
+        f.role = json::enumValue<UserRole>(meta, QStringLiteral("role"));
+        f.name = json::text(meta, QStringLiteral("name"));
+        f.bio = json::optText(meta, QStringLiteral("bio"));
+        f.institution = json::optText(meta, QStringLiteral("institution"));
+        f.company = json::optText(meta, QStringLiteral("company"));
+        f.jobTitle = json::optText(meta, QStringLiteral("job_title"));
+        f.province = json::optText(meta, QStringLiteral("province"));
+        f.linkedinUrl = json::optText(meta, QStringLiteral("linkedin_url"));
+        f.experienceYears = json::optInteger(meta, QStringLiteral("experience_years"));
+        f.recordConsent = !json::isNone(meta.value(QStringLiteral("popia_consent_at")));
+        return f;
+    });
+    // The metadata is written by whoever signs up, so it cannot be trusted to name a role
+    // that registration never offers: nobody becomes an administrator this way.
+    if (fields.role == UserRole::admin) co_return std::nullopt;
+    co_return co_await _createProfile(fields);
+}
+
+QCoro::Task<Profile> SupabaseTandrelRepository::_createProfile(NewProfile fields)
+{
+    const QJsonObject row = newProfileRow(fields.userId, fields.role, fields.name, fields.bio,
+                                          fields.institution, fields.company, fields.jobTitle,
+                                          fields.experienceYears, fields.province, fields.linkedinUrl);
+
+    auto insertAll = [this, row, fields]() -> QCoro::Task<QJsonObject> {
+        const QJsonObject inserted = co_await _table(QStringLiteral("profiles")).insertSingle(row);
+        if (!fields.domainIds.isEmpty())
+            co_await _table(QStringLiteral("user_domains"))
+                    .insert(domainLinks(fields.userId, fields.domainIds));
+        co_return QJsonObject(inserted);
+    };
+    const QJsonObject inserted = co_await _guard(insertAll());
+    const Profile created = decoded([&] { return _ownProfile(inserted); });
+    if (!fields.recordConsent) co_return Profile(created);
+    const QJsonValue reply = co_await _rpc(QStringLiteral("record_popia_consent"));
+    co_return decoded([&] { return _ownProfile(mappers::asRow(reply)); });
+}
+
+QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::_resolveOwnProfile(AuthUser user)
+{
+    if (auto profile = co_await _loadOwnProfile(user.id)) co_return std::optional<Profile>(*profile);
+    co_return co_await _createProfileFromSignup(user);
+}
+
+QCoro::Task<> SupabaseTandrelRepository::_replaceDomains(QString userId, QStringList wanted)
+{
+    auto replace = [this, userId, wanted]() -> QCoro::Task<> {
+        const QList<QJsonObject> rows = co_await _table(QStringLiteral("user_domains"))
+                                                .select(QStringLiteral("domain_id"))
+                                                .eq(QStringLiteral("user_id"), userId)
+                                                .rows();
+        QStringList present;
+        for (const QJsonObject &row : rows) present.append(json::text(row, QStringLiteral("domain_id")));
+        QStringList removed;
+        for (const QString &id : present)
+            if (!wanted.contains(id) && !removed.contains(id)) removed.append(id);
+        QStringList added;
+        for (const QString &id : wanted)
+            if (!present.contains(id)) added.append(id);
+        if (!removed.isEmpty())
+            co_await _table(QStringLiteral("user_domains"))
+                    .eq(QStringLiteral("user_id"), userId)
+                    .in(QStringLiteral("domain_id"), removed)
+                    .remove();
+        if (!added.isEmpty())
+            co_await _table(QStringLiteral("user_domains")).insert(domainLinks(userId, added));
+    };
+    co_await _guard(replace());
+}
+
+// --- operations ------------------------------------------------------------------------------
+
+QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::restoreSession()
+{
+    const std::optional<AuthUser> user = m_client.auth().currentUser();
+    if (!user) co_return std::nullopt;
+    const std::optional<Profile> profile = co_await _resolveOwnProfile(*user);
+    if (!profile) co_return std::nullopt;
+    _setMe(*profile);
+    co_return std::optional<Profile>(*profile);
+}
 
 QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString password)
 {
-    throw std::logic_error("not built yet");
+    const AuthSession session =
+            co_await _guard(m_client.auth().signInWithPassword(email.trimmed(), password));
+    if (session.user.id.isEmpty()) throw AuthFailure(kInvalidCredentials);
+    const std::optional<Profile> profile = co_await _resolveOwnProfile(session.user);
+    // A refused sign-in leaves no half-signed-in session behind.
+    if (!profile) {
+        co_await _guard(m_client.auth().signOut());
+        throw profileNotFound();
+    }
+    if (profile->status == ProfileStatus::suspended && profile->role != UserRole::mentor) {
+        co_await _guard(m_client.auth().signOut());
+        throw AuthFailure(kSuspended);
+    }
+    _setMe(*profile);
+    co_return Profile(*profile);
 }
 
 QCoro::Task<Profile> SupabaseTandrelRepository::signUp(SignUpInput input)
 {
-    throw std::logic_error("not built yet");
+    if (input.role == UserRole::admin) throw AuthFailure(kAdminNotSelfRegistered);
+    if (!input.popiaConsent) throw AuthFailure(kConsentNeeded);
+    if (input.password.size() < kMinPasswordLength) throw AuthFailure(kPasswordTooShort);
+    if (input.domainIds.size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
+
+    const QJsonObject metadata = signupMetadata(input, _now());
+
+    QJsonObject userMetadata;
+    userMetadata.insert(kSignupKey, metadata);
+    const SignUpResult result = co_await _guard(
+            m_client.auth().signUp(input.email.trimmed(), input.password, userMetadata));
+    if (result.isAlreadyRegistered()) throw AuthFailure(kAlreadyRegistered);
+    // The address must be confirmed first; the first sign-in creates the profile.
+    if (!result.session) throw AuthFailure(kConfirmFirst);
+
+    NewProfile fields;
+    fields.userId = result.user.id;
+    fields.role = input.role;
+    fields.name = input.name;
+    fields.domainIds = input.domainIds;
+    fields.bio = input.bio;
+    fields.company = input.company;
+    fields.jobTitle = input.jobTitle;
+    fields.experienceYears = input.experienceYears;
+    fields.province = input.province;
+    fields.linkedinUrl = input.linkedinUrl;
+    fields.recordConsent = true;
+    const Profile profile = co_await _createProfile(fields);
+    _setMe(profile);
+    co_return Profile(profile);
 }
 
 QCoro::Task<> SupabaseTandrelRepository::sendPasswordReset(QString email)
 {
-    throw std::logic_error("not built yet");
+    co_await _guard(m_client.auth().resetPasswordForEmail(email.trimmed()));
 }
 
 QCoro::Task<Profile> SupabaseTandrelRepository::updatePassword(QString password)
 {
-    throw std::logic_error("not built yet");
+    if (!hasRecoverySession()) throw AuthFailure(kLinkExpired);
+    if (password.size() < kMinPasswordLength) throw AuthFailure(kPasswordTooShort);
+    AuthUser user = co_await _guard(m_client.auth().updatePassword(password));
+    if (user.id.isEmpty()) {
+        const auto current = m_client.auth().currentUser();
+        if (!current) throw AuthFailure(kLinkExpired);
+        user = *current;
+    }
+    const std::optional<Profile> profile = co_await _resolveOwnProfile(user);
+    if (!profile) throw profileNotFound();
+    // The recovery link is used up: setting another password needs a new one.
+    _recoveryPending = false;
+    _setMe(*profile);
+    co_return Profile(*profile);
 }
 
 QCoro::Task<> SupabaseTandrelRepository::signOut()
 {
-    throw std::logic_error("not built yet");
+    // The client drops the session and its kept tokens before it tells the service, so this
+    // device is signed out whatever the service answers.
+    std::exception_ptr failure;
+    try {
+        co_await _guard(m_client.auth().signOut());
+    } catch (const ConnectionFailure &) {
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    _recoveryPending = false;
+    _clearMe();
+    if (failure) std::rethrow_exception(failure);
 }
 
 QCoro::Task<Profile> SupabaseTandrelRepository::recordPopiaConsent()
 {
-    throw std::logic_error("not built yet");
-}
-
-QCoro::Task<Profile> SupabaseTandrelRepository::updateMyProfile(ProfileUpdate update)
-{
-    throw std::logic_error("not built yet");
+    const QJsonValue reply = co_await _rpc(QStringLiteral("record_popia_consent"));
+    const Profile profile = decoded([&] { return _ownProfile(mappers::asRow(reply)); });
+    _setMe(profile);
+    co_return Profile(profile);
 }
 
 QCoro::Task<Profile> SupabaseTandrelRepository::resubmitMentorApplication()
 {
-    throw std::logic_error("not built yet");
+    const QJsonValue reply = co_await _rpc(QStringLiteral("resubmit_mentor_application"));
+    const Profile profile = decoded([&] { return _ownProfile(mappers::asRow(reply)); });
+    _setMe(profile);
+    co_return Profile(profile);
+}
+
+QCoro::Task<Profile> SupabaseTandrelRepository::updateMyProfile(ProfileUpdate update)
+{
+    const Profile me = _requireMe();
+    std::optional<QStringList> wanted;
+    if (update.domainIds) {
+        wanted = distinct(*update.domainIds);
+        if (wanted->size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
+    }
+
+    const QJsonObject changes = profileChanges(update);
+    const QJsonObject row = co_await _guard(_table(QStringLiteral("profiles"))
+                                                    .eq(QStringLiteral("id"), me.id)
+                                                    .updateSingle(changes));
+    const Profile profile = decoded([&] { return _ownProfile(row); });
+    if (wanted) co_await _replaceDomains(me.id, *wanted);
+    _setMe(profile);
+    co_return Profile(profile);
 }
 
 QCoro::Task<QList<Domain>> SupabaseTandrelRepository::domainsOf(QString userId)
 {
-    throw std::logic_error("not built yet");
-}
-
-QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::restoreSession()
-{
-    throw std::logic_error("not built yet");
+    // An id that is not one cannot name anybody: nobody's interest areas, nothing asked.
+    if (!isUuidShaped(userId)) co_return QList<Domain>();
+    const QList<QJsonObject> rows = co_await _guard(_table(QStringLiteral("user_domains"))
+                                                            .select(QStringLiteral("domains(id,name,created_at)"))
+                                                            .eq(QStringLiteral("user_id"), userId)
+                                                            .rows());
+    QList<Domain> domains = decoded([&] {
+        QList<Domain> out;
+        for (const QJsonObject &row : rows) {
+            if (json::isNone(row.value(QStringLiteral("domains")))) continue;
+            out.append(Domain::fromRow(json::object(row, QStringLiteral("domains"))));
+        }
+        return out;
+    });
+    // Character-code order: capitals before lower case, whatever the locale.
+    std::stable_sort(domains.begin(), domains.end(),
+                     [](const Domain &a, const Domain &b) { return a.name < b.name; });
+    co_return QList<Domain>(domains);
 }

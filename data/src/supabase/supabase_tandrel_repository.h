@@ -161,7 +161,35 @@ private:
 
     // Further private helpers of one area are declared in that area's block below.
     // --- [account] ---
+    // What a new "profiles" row is made of (from a registration or the sign-up metadata).
+    struct NewProfile
+    {
+        QString userId;
+        UserRole role = UserRole::mentee;
+        QString name;
+        QStringList domainIds;
+        std::optional<QString> bio;
+        std::optional<QString> institution;
+        std::optional<QString> company;
+        std::optional<QString> jobTitle;
+        std::optional<qint64> experienceYears;
+        std::optional<QString> province;
+        std::optional<QString> linkedinUrl;
+        bool recordConsent = true;
+    };
+    QCoro::Task<std::optional<Profile>> _loadOwnProfile(QString userId);
+    QCoro::Task<std::optional<Profile>> _createProfileFromSignup(AuthUser user);
+    QCoro::Task<Profile> _createProfile(NewProfile fields);
+    Profile _ownProfile(const QJsonObject &row) const;
+    QCoro::Task<> _replaceDomains(QString userId, QStringList wanted);
+    // The own profile of a user: the "profiles" row, else one made from the sign-up metadata.
+    QCoro::Task<std::optional<Profile>> _resolveOwnProfile(AuthUser user);
     // --- [discovery] ---
+    // The search text made safe for the either-or filter (its delimiters become blanks).
+    static QString _searchTerm(const QString &text);
+    // Bookable slots of the mentor in the next 7 days; 0 when the calendar cannot be read
+    // for any reason but a lost connection.
+    QCoro::Task<qint64> _openSlotCount(QString mentorId);
     // --- [sessions] ---
     // --- [chat] ---
     // --- [admin] ---

@@ -1,0 +1,51 @@
+// The application window: the root navigator's pages (the shell among them while someone is
+// signed in), the theme for the current brightness and window class, and the short messages.
+import QtQuick
+import QtQuick.Controls.Material
+import Tandrel
+
+ApplicationWindow {
+    id: window
+
+    title: "Tandrel by Quorvane"
+    width: 1280
+    height: 860
+    minimumWidth: 360
+    minimumHeight: 480
+    visible: true
+    color: Theme.scheme.surface
+
+    // The base style's own controls (scroll indicators, text fields) follow the same scheme.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.scheme.primary
+    Material.accent: Theme.scheme.primary
+    Material.background: Theme.scheme.surface
+    Material.foreground: Theme.scheme.onSurface
+    font: Theme.fontFor(Theme.type.bodyMedium)
+
+    // Every page sees the theme of the window's current class; crossing a class boundary
+    // re-themes them all.
+    Binding {
+        target: Theme
+        property: "windowWidth"
+        value: window.width
+    }
+
+    function showMessage(text) {
+        snackBar.show(text)
+    }
+
+    PageStack {
+        id: rootStack
+        objectName: "rootStack"
+        anchors.fill: parent
+        pages: AppScope.router.rootPages
+    }
+
+    SnackBar {
+        id: snackBar
+        objectName: "snackBar"
+        // Above the bottom navigation bar when one is shown.
+        bottomInset: Theme.isCompact && AppScope.router.shellVisible ? Theme.navigationBarHeight : 0
+    }
+}

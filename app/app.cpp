@@ -1,0 +1,113 @@
+// TandrelApp: the application root. Owns the AuthState, the router and the scope for the
+// whole run, and shows the root window with the theme of the chosen mode.
+#include "app.h"
+
+#include "app_router.h"
+#include "auth_state.h"
+#include "desktop_services.h"
+#include "icon_provider.h"
+#include "tandrel_repository.h"
+#include "theme.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QUrlQuery>
+
+namespace {
+
+const QUrl kRootUrl(QStringLiteral("qrc:/qt/qml/Tandrel/AppRoot.qml"));
+
+} // namespace
+
+TandrelApp::TandrelApp(std::unique_ptr<TandrelRepository> repository, ThemeMode themeMode,
+                       const QString &initialLocation, AppServices services, QObject *parent)
+    : QObject(parent),
+      m_repository(std::move(repository)),
+      m_themeMode(themeMode)
+{
+    Q_ASSERT(m_repository);
+    // The AuthState exists before the router, so the router's first guard sees the user the
+    // start-up signed in.
+    m_auth = std::make_unique<AuthState>(m_repository.get());
+    m_router = std::make_unique<Router>(m_auth.get(), initialLocation);
+    m_scope = std::make_unique<AppScope>(m_repository.get(), m_auth.get(), m_router.get(),
+                                         services);
+}
+
+TandrelApp::~TandrelApp()
+{
+    m_engine.reset();
+    m_router->dispose();
+    m_auth->dispose();
+    m_scope.reset();
+    m_router.reset();
+    m_auth.reset();
+}
+
+void TandrelApp::prepareProcess()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QFont font(QString::fromLatin1(kFontFamily));
+    font.setPixelSize(15);
+    QGuiApplication::setFont(font);
+    QGuiApplication::setApplicationDisplayName(title());
+}
+
+void TandrelApp::prepareEngine(QQmlEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
+}
+
+QString TandrelApp::initialLocation(const QUrl &startUri)
+{
+    QString path = startUri.path(QUrl::FullyEncoded);
+    if (path.isEmpty()) path = QStringLiteral("/");
+    if (!path.startsWith(u'/')) path.prepend(u'/');
+    QUrlQuery rest;
+    const QUrlQuery query(startUri);
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyEncoded)) {
+        const QString decoded = QUrl::fromPercentEncoding(key.toUtf8());
+        if (decoded == u"demo" || decoded == u"scenario" || decoded == u"theme") continue;
+        rest.addQueryItem(key, value);
+    }
+    if (rest.isEmpty()) return path;
+    return path + u'?' + rest.query(QUrl::FullyEncoded);
+}
+
+bool TandrelApp::start()
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    prepareEngine(*m_engine);
+    if (Theme *t = theme()) t->setInitialMode(m_themeMode);
+    m_engine->load(kRootUrl);
+    QQuickWindow *w = window();
+    if (!w) return false;
+    if (auto *messages = qobject_cast<DesktopMessages *>(m_scope->desktopMessages()))
+        connect(messages, &DesktopMessages::messageShown, this, &TandrelApp::showMessage);
+    return true;
+}
+
+QQuickWindow *TandrelApp::window() const
+{
+    if (!m_engine || m_engine->rootObjects().isEmpty()) return nullptr;
+    return qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+}
+
+Theme *TandrelApp::theme() const
+{
+    if (!m_engine) return nullptr;
+    const int typeId = qmlTypeId("Tandrel", 1, 0, "Theme");
+    if (typeId < 0) return nullptr;
+    return m_engine->singletonInstance<Theme *>(typeId);
+}
+
+void TandrelApp::showMessage(const QString &text)
+{
+    if (QQuickWindow *w = window())
+        QMetaObject::invokeMethod(w, "showMessage", Q_ARG(QVariant, QVariant(text)));
+}

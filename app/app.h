@@ -1,0 +1,65 @@
+// TandrelApp: the application root. Owns the AuthState, the router and the scope for the
+// whole run, and shows the root window with the theme of the chosen mode.
+#pragma once
+
+#include "app_scope.h"
+#include "theme_mode.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <memory>
+
+class AuthState;
+class QQmlApplicationEngine;
+class QQmlEngine;
+class QQuickWindow;
+class Router;
+class TandrelRepository;
+class Theme;
+
+class TandrelApp : public QObject
+{
+    Q_OBJECT
+public:
+    // The repository serves the whole run; the root's AuthState and router are made here,
+    // over it. `initialLocation` is where the router starts ("/" on a desktop start).
+    TandrelApp(std::unique_ptr<TandrelRepository> repository, ThemeMode themeMode,
+               const QString &initialLocation = QStringLiteral("/"), AppServices services = {},
+               QObject *parent = nullptr);
+    // Tears down the window first, then the router, then the AuthState.
+    ~TandrelApp() override;
+
+    // Loads the root window. False (with the engine's warnings printed) when it could not.
+    bool start();
+
+    TandrelRepository &repository() const { return *m_repository; }
+    AuthState &auth() const { return *m_auth; }
+    Router &router() const { return *m_router; }
+    AppScope &scope() const { return *m_scope; }
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
+    QQuickWindow *window() const;
+    Theme *theme() const;
+
+    // Shows a short message at the bottom of the window (the start-up's fallback note).
+    void showMessage(const QString &text);
+
+    // Before the first engine of the process: Material as the base style, Inter as the font.
+    static void prepareProcess();
+    // What every engine that loads the application's QML needs: the module's import path
+    // and the icon provider.
+    static void prepareEngine(QQmlEngine &engine);
+    // The location the router starts at: the start URI's path ("/" when it has none) with the
+    // query keys that are not launch options.
+    static QString initialLocation(const QUrl &startUri);
+    // The application window's title.
+    static QString title() { return QStringLiteral("Tandrel by Quorvane"); }
+
+private:
+    std::unique_ptr<TandrelRepository> m_repository;
+    std::unique_ptr<AuthState> m_auth;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    ThemeMode m_themeMode;
+};

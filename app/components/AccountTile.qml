@@ -1,0 +1,95 @@
+// The rail's account tile: the signed-in person, leading to "/profile".
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+T.AbstractButton {
+    id: tile
+
+    property bool extended: false
+    property string personId
+    property string personName
+    property string initials
+    property string roleLabel
+    property string accessibleLabel
+
+    implicitHeight: 56
+    implicitWidth: extended ? 216 : 72
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleLabel
+
+    background: Rectangle {
+        radius: 16
+        color: tile.extended ? Theme.scheme.surfaceContainerLow : "transparent"
+        border.width: tile.extended ? 1 : 0
+        border.color: Theme.palette.hairline
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.scheme.onSurface
+            opacity: tile.pressed ? 0.10 : tile.hovered ? 0.05 : 0
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            visible: tile.visualFocus
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.palette.focusRing
+        }
+    }
+
+    contentItem: Item {
+        PersonAvatar {
+            id: avatar
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.horizontalCenter: tile.extended ? undefined : parent.horizontalCenter
+            x: tile.extended ? 10 : 0
+            size: tile.extended ? 40 : 36
+            personId: tile.personId
+            initials: tile.initials
+        }
+        Column {
+            visible: tile.extended
+            anchors.left: avatar.right
+            anchors.leftMargin: 12
+            anchors.right: chevron.left
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+
+            AppText {
+                width: parent.width
+                text: tile.personName
+                textStyle: Theme.type.titleSmall
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            AppText {
+                width: parent.width
+                text: tile.roleLabel
+                textStyle: Theme.type.bodySmall
+                color: Theme.scheme.onSurfaceVariant
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        Icon {
+            id: chevron
+            visible: tile.extended
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron_right"
+            size: 20
+        }
+    }
+
+    AppToolTip {
+        text: "Your profile"
+        visible: tile.hovered || tile.visualFocus
+    }
+}

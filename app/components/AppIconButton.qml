@@ -1,0 +1,71 @@
+// A 48 × 48 icon button with a round state layer, a tooltip (also its accessible name) and
+// an optional count badge.
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+T.Button {
+    id: control
+
+    property string iconName
+    property bool filled: false
+    property color iconColor: Theme.scheme.onSurfaceVariant
+    property real iconSize: Theme.dims.iconSize
+    property string tooltip: ""
+    property int badgeCount: 0
+
+    implicitWidth: Theme.iconButtonSize
+    implicitHeight: Theme.iconButtonSize
+    padding: 0
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+
+    Accessible.role: Accessible.Button
+    Accessible.name: tooltip
+
+    contentItem: Item {
+        Icon {
+            id: glyph
+            anchors.centerIn: parent
+            name: control.iconName
+            filled: control.filled
+            size: control.iconSize
+            color: control.enabled ? control.iconColor : Theme.alpha(Theme.scheme.onSurface, 0.38)
+        }
+        CountBadge {
+            count: control.badgeCount
+            x: glyph.x + glyph.width - width / 2 - 2
+            y: glyph.y - 4
+        }
+    }
+
+    background: Item {
+        implicitWidth: Theme.iconButtonSize
+        implicitHeight: Theme.iconButtonSize
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: 40
+            height: 40
+            radius: 20
+            color: control.iconColor
+            opacity: !control.enabled ? 0 : control.pressed ? 0.12
+                : control.visualFocus ? 0.12 : control.hovered ? 0.08 : 0
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            width: 44
+            height: 44
+            radius: 22
+            color: "transparent"
+            visible: control.visualFocus
+            border.width: 2
+            border.color: Theme.palette.focusRing
+        }
+    }
+
+    AppToolTip {
+        text: control.tooltip
+        visible: control.tooltip !== "" && (control.hovered || control.visualFocus)
+    }
+}

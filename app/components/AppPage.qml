@@ -1,0 +1,106 @@
+// A signed-in page: a header (back or close button, title, notification bell, and the
+// administrator's account button on compact windows) above the page's content.
+import QtQuick
+import QtQuick.Layouts
+import Tandrel
+
+Item {
+    id: page
+
+    property string title
+    // Where the back button leads when there is nothing to pop; no back button when empty.
+    property string backPath: ""
+    property bool bell: true
+    // A close icon instead of the back arrow (task pages).
+    property bool closeIcon: false
+    // Set by the navigator: the route's parameters, the page's key and its entrance.
+    property var params: ({})
+    property string pageKey
+    property string pageMotion: "tab"
+
+    default property alias body: bodyHolder.data
+
+    readonly property bool signedIn: who.signedIn
+    readonly property bool isAdmin: who.isAdmin
+
+    AppShellState {
+        id: who
+    }
+
+    function goBack() {
+        if (AppScope.router.canPop()) AppScope.router.pop()
+        else AppScope.router.go(page.backPath)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.scheme.surface
+    }
+
+    PageFrame {
+        id: header
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: Theme.isCompact ? 56 : 64
+        maxWidth: 1440
+        padded: false
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: page.backPath !== ""
+                ? Math.max(0, Math.min(99, Theme.dims.pagePadding - 12)) : Theme.dims.pagePadding
+            anchors.rightMargin: Math.max(0, Math.min(99, Theme.dims.pagePadding - 12))
+            spacing: 0
+
+            AppIconButton {
+                objectName: "backButton"
+                visible: page.backPath !== ""
+                iconName: page.closeIcon ? "close" : "arrow_back"
+                iconColor: Theme.scheme.onSurface
+                tooltip: page.closeIcon ? "Close" : "Back"
+                onClicked: page.goBack()
+            }
+            Item {
+                visible: page.backPath !== ""
+                implicitWidth: 4
+            }
+            AppText {
+                objectName: "pageTitle"
+                Layout.fillWidth: true
+                text: page.title
+                textStyle: Theme.isCompact ? Theme.type.titleLarge : Theme.type.headlineSmall
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Accessible.role: Accessible.Heading
+                Accessible.name: page.title
+            }
+            NotificationBell {
+                objectName: "notificationBell"
+                visible: page.bell && page.signedIn
+            }
+            AppIconButton {
+                objectName: "accountButton"
+                visible: page.bell && page.isAdmin && Theme.isCompact
+                tooltip: "Your profile"
+                onClicked: AppScope.router.go("/profile")
+                contentItem: Item {
+                    PersonAvatar {
+                        anchors.centerIn: parent
+                        size: 32
+                        personId: who.userId
+                        initials: who.userInitials
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: bodyHolder
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+}

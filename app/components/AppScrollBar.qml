@@ -1,0 +1,23 @@
+// The theme's scroll bar: a fully rounded thumb in the outline colour at half opacity.
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+T.ScrollBar {
+    id: bar
+
+    implicitWidth: 10
+    implicitHeight: 10
+    padding: 2
+    minimumSize: 0.08
+    visible: policy !== T.ScrollBar.AlwaysOff && size < 1
+
+    contentItem: Rectangle {
+        implicitWidth: 6
+        implicitHeight: 6
+        radius: width / 2
+        color: Theme.alpha(Theme.scheme.outline, bar.pressed ? 0.8 : 0.5)
+        opacity: bar.policy === T.ScrollBar.AlwaysOn || bar.active ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: Theme.reducedMotion ? 0 : 200 } }
+    }
+}

@@ -1,0 +1,80 @@
+// Cards in rows whose column count follows the width: floor((width + gap) / (minimum tile
+// width + gap)) columns within 1..maxColumns. Each card learns its tile's width through
+// `TileWidth.width`; with `equalHeight` every card of a row is as tall as the tallest.
+import QtQuick
+import Tandrel
+
+Item {
+    id: grid
+
+    property real minTileWidth: 300
+    property int maxColumns: 2
+    property bool equalHeight: false
+    property real gap: Theme.dims.gap
+    default property alias tiles: holder.data
+
+    readonly property int columns: PageLayout.cardGridColumns(width, minTileWidth, maxColumns, gap)
+    readonly property real tileWidth: columns <= 1 ? width
+                                                   : PageLayout.cardGridTileWidth(width, columns, gap)
+
+    implicitHeight: holder.laidOutHeight
+
+    onWidthChanged: schedule()
+    onColumnsChanged: schedule()
+    onEqualHeightChanged: schedule()
+    onGapChanged: schedule()
+    Component.onCompleted: schedule()
+
+    property bool _pending: false
+    property var _watched: []
+    function schedule() {
+        if (_pending) return
+        _pending = true
+        Qt.callLater(layout)
+    }
+
+    function _tiles() {
+        const list = []
+        for (let i = 0; i < holder.children.length; ++i) {
+            const child = holder.children[i]
+            // Repeaters and hidden items take no cell.
+            if (!child.visible || child.delegate !== undefined) continue
+            list.push(child)
+        }
+        return list
+    }
+
+    function layout() {
+        _pending = false
+        const tiles = _tiles()
+        const cols = Math.max(1, columns)
+        let y = 0
+        for (let start = 0; start < tiles.length; start += cols) {
+            const row = tiles.slice(start, start + cols)
+            let rowHeight = 0
+            for (const tile of row) rowHeight = Math.max(rowHeight, tile.implicitHeight)
+            for (let c = 0; c < row.length; ++c) {
+                const tile = row[c]
+                PageLayout.setTileWidth(tile, tileWidth)
+                tile.x = c * (tileWidth + gap)
+                tile.y = y
+                tile.width = tileWidth
+                tile.height = equalHeight && cols > 1 ? rowHeight : tile.implicitHeight
+                if (_watched.indexOf(tile) < 0) {
+                    tile.implicitHeightChanged.connect(schedule)
+                    tile.visibleChanged.connect(schedule)
+                    _watched.push(tile)
+                }
+            }
+            y += rowHeight + gap
+        }
+        holder.laidOutHeight = tiles.length > 0 ? y - gap : 0
+    }
+
+    Item {
+        id: holder
+        property real laidOutHeight: 0
+        anchors.fill: parent
+        onChildrenChanged: grid.schedule()
+    }
+}

@@ -1,0 +1,26 @@
+// A small count badge in the error colours, as on an icon button.
+import QtQuick
+import Tandrel
+
+Rectangle {
+    id: badge
+
+    property int count: 0
+
+    visible: count > 0
+    implicitHeight: 16
+    implicitWidth: Math.max(16, label.implicitWidth + 8)
+    radius: height / 2
+    color: Theme.scheme.error
+    Accessible.ignored: true
+
+    AppText {
+        id: label
+        anchors.centerIn: parent
+        text: badge.count > 99 ? "99+" : String(badge.count)
+        textStyle: Theme.type.labelSmall
+        color: Theme.scheme.onError
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: 1
+    }
+}

@@ -1,0 +1,101 @@
+// The bottom navigation bar of compact windows: every destination with its label, the
+// selected one on the accent indicator.
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+Rectangle {
+    id: bar
+
+    property var destinations: []
+    // -1: nothing is selected; the first item is then the current one but looks unselected.
+    property int selectedIndex: -1
+
+    signal destinationChosen(int index)
+
+    implicitHeight: Theme.navigationBarHeight
+    color: Theme.palette.card
+
+    Rectangle {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 1
+        color: Theme.palette.hairline
+    }
+
+    Row {
+        anchors.fill: parent
+        anchors.topMargin: 1
+
+        Repeater {
+            model: bar.destinations
+            delegate: T.AbstractButton {
+                id: navItem
+                required property var modelData
+                required property int index
+                readonly property bool selected: index === bar.selectedIndex
+
+                width: bar.destinations.length > 0 ? bar.width / bar.destinations.length : 0
+                height: parent.height
+                hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.label
+                Accessible.selectable: true
+                Accessible.selected: selected
+                onClicked: bar.destinationChosen(index)
+
+                Column {
+                    anchors.centerIn: parent
+                    spacing: 4
+
+                    Rectangle {
+                        id: indicator
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 64
+                        height: 32
+                        radius: 16
+                        color: navItem.selected ? Theme.palette.accent.background : "transparent"
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: parent.radius
+                            color: Theme.scheme.onSurface
+                            opacity: navItem.pressed ? 0.10 : navItem.hovered ? 0.05 : 0
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: -2
+                            radius: 18
+                            visible: navItem.visualFocus
+                            color: "transparent"
+                            border.width: 2
+                            border.color: Theme.palette.focusRing
+                        }
+                        Icon {
+                            anchors.centerIn: parent
+                            name: navItem.selected ? navItem.modelData.selectedIcon
+                                                   : navItem.modelData.icon
+                            size: 22
+                            color: navItem.selected ? Theme.palette.accent.foreground
+                                                    : Theme.scheme.onSurfaceVariant
+                        }
+                    }
+                    AppText {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(implicitWidth, navItem.width - 4)
+                        horizontalAlignment: Text.AlignHCenter
+                        text: navItem.modelData.label
+                        textStyle: Theme.type.labelMedium
+                        weight: navItem.selected ? 700 : 500
+                        color: navItem.selected ? Theme.palette.accent.foreground
+                                                : Theme.scheme.onSurfaceVariant
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+            }
+        }
+    }
+}

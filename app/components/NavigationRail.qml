@@ -1,0 +1,116 @@
+// The navigation rail of medium and expanded windows: brand, caption, destinations and the
+// account tile, 248 wide when extended and 96 otherwise.
+import QtQuick
+import Tandrel
+
+Rectangle {
+    id: rail
+
+    property var destinations: []
+    property int selectedIndex: -1
+    property bool extended: false
+    property string caption
+    property string personId
+    property string personName
+    property string initials
+    property string roleLabel
+    property string accountLabel
+
+    signal destinationChosen(int index)
+    signal profileChosen()
+
+    implicitWidth: extended ? 248 : 96
+    color: Theme.palette.card
+
+    Rectangle {
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 1
+        color: Theme.palette.hairline
+    }
+
+    Item {
+        id: brand
+        anchors.top: parent.top
+        anchors.topMargin: 20
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.rightMargin: 1
+        height: rail.extended ? 44 : 48
+
+        BrandMark {
+            anchors.verticalCenter: parent.verticalCenter
+            x: rail.extended ? 20 : (parent.width - width) / 2
+            size: rail.extended ? 36 : 40
+            wordMark: rail.extended
+            byline: rail.extended
+        }
+    }
+
+    AppText {
+        id: captionText
+        visible: rail.extended
+        anchors.top: brand.bottom
+        anchors.topMargin: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 24
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        text: rail.caption
+        textStyle: Theme.type.labelSmall
+        color: Theme.scheme.onSurfaceVariant
+        font: {
+            const f = Theme.fontFor(Theme.type.labelSmall)
+            f.letterSpacing = 1
+            return f
+        }
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+
+    ListView {
+        id: list
+        anchors.top: rail.extended ? captionText.bottom : brand.bottom
+        anchors.topMargin: rail.extended ? 8 : 16
+        anchors.left: parent.left
+        anchors.leftMargin: rail.extended ? 16 : 12
+        anchors.right: parent.right
+        anchors.rightMargin: rail.extended ? 17 : 13
+        anchors.bottom: account.top
+        anchors.bottomMargin: 12
+        clip: true
+        spacing: rail.extended ? 4 : 8
+        boundsBehavior: Flickable.StopAtBounds
+        model: rail.destinations
+        keyNavigationEnabled: true
+        delegate: RailItem {
+            required property var modelData
+            required property int index
+            width: list.width
+            extended: rail.extended
+            label: modelData.label
+            iconName: modelData.icon
+            selectedIconName: modelData.selectedIcon
+            selected: index === rail.selectedIndex
+            onClicked: rail.destinationChosen(index)
+        }
+    }
+
+    AccountTile {
+        id: account
+        anchors.left: parent.left
+        anchors.leftMargin: rail.extended ? 16 : 12
+        anchors.right: parent.right
+        anchors.rightMargin: rail.extended ? 17 : 13
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        extended: rail.extended
+        personId: rail.personId
+        personName: rail.personName
+        initials: rail.initials
+        roleLabel: rail.roleLabel
+        accessibleLabel: rail.accountLabel
+        onClicked: rail.profileChosen()
+    }
+}

@@ -1,0 +1,129 @@
+// A page's sections: one scrolling column, or on expanded windows with at least 820 of
+// content width a main column and a side column that scroll on their own.
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+Item {
+    id: pane
+
+    property list<Item> mainItems
+    property list<Item> sideItems
+    // Where the side items go in one column: "below", "above" or "hidden".
+    property string compactSide: "below"
+    property real maxWidth: 1440
+
+    readonly property real availableWidth: frame.contentWidth
+    readonly property real contentWidth: availableWidth - 2 * Theme.dims.pagePadding
+    readonly property bool twoColumns: PageLayout.twoColumns(sideItems.length > 0, Theme.windowClass,
+                                                             availableWidth, Theme.dims.pagePadding)
+    readonly property real sideWidth: twoColumns ? PageLayout.sidePanelWidth(contentWidth) : 0
+
+    onMainItemsChanged: Qt.callLater(relayout)
+    onSideItemsChanged: Qt.callLater(relayout)
+    onTwoColumnsChanged: relayout()
+    onCompactSideChanged: relayout()
+    Component.onCompleted: relayout()
+
+    // Puts every item into its column, in order (re-parenting keeps each item's own state).
+    function relayout() {
+        const main = []
+        for (let i = 0; i < mainItems.length; ++i) main.push(mainItems[i])
+        const side = []
+        for (let i = 0; i < sideItems.length; ++i) side.push(sideItems[i])
+        for (const item of main.concat(side)) item.parent = parking
+        aboveGap.parent = parking
+        belowGap.parent = parking
+
+        let mainOrder = main
+        let sideOrder = []
+        if (twoColumns) {
+            sideOrder = side
+        } else if (side.length > 0 && compactSide === "above") {
+            mainOrder = side.concat([aboveGap]).concat(main)
+        } else if (side.length > 0 && compactSide === "below") {
+            mainOrder = main.concat([belowGap]).concat(side)
+        } else {
+            for (const item of side) item.visible = false
+        }
+        for (const item of mainOrder) {
+            item.parent = mainColumn
+            item.width = Qt.binding(() => mainColumn.width)
+            if (side.indexOf(item) >= 0) item.visible = true
+        }
+        for (const item of sideOrder) {
+            item.parent = sideColumn
+            item.width = Qt.binding(() => sideColumn.width)
+            item.visible = true
+        }
+    }
+
+    Item {
+        id: parking
+        visible: false
+    }
+    Item {
+        id: aboveGap
+        height: Theme.dims.gap
+    }
+    Item {
+        id: belowGap
+        height: Math.max(0, Theme.dims.sectionGap - Theme.dims.gap)
+    }
+
+    PageFrame {
+        id: frame
+        anchors.fill: parent
+        maxWidth: pane.maxWidth
+        padded: false
+
+        Item {
+            anchors.fill: parent
+
+            Flickable {
+                id: mainFlick
+                objectName: "mainColumn"
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.left: parent.left
+                width: pane.twoColumns ? parent.width - sideFlick.width - Theme.dims.paneGap
+                                       : parent.width
+                contentWidth: width
+                contentHeight: mainColumn.implicitHeight + 8 + 64
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                T.ScrollBar.vertical: AppScrollBar { }
+
+                Column {
+                    id: mainColumn
+                    x: Theme.dims.pagePadding
+                    y: 8
+                    width: mainFlick.width - Theme.dims.pagePadding
+                           - (pane.twoColumns ? 0 : Theme.dims.pagePadding)
+                }
+            }
+
+            Flickable {
+                id: sideFlick
+                objectName: "sideColumn"
+                visible: pane.twoColumns
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.right: parent.right
+                width: pane.twoColumns ? pane.sideWidth + Theme.dims.pagePadding : 0
+                contentWidth: width
+                contentHeight: sideColumn.implicitHeight + 8 + 64
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                T.ScrollBar.vertical: AppScrollBar { }
+
+                Column {
+                    id: sideColumn
+                    x: 0
+                    y: 8
+                    width: Math.max(0, sideFlick.width - Theme.dims.pagePadding)
+                }
+            }
+        }
+    }
+}

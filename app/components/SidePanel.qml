@@ -1,0 +1,59 @@
+// The titled card of a page's side column: an icon badge, the title, an optional trailing
+// button, then the content.
+import QtQuick
+import QtQuick.Layouts
+import Tandrel
+
+Item {
+    id: panel
+
+    property string title
+    property string iconName
+    property Item trailing: null
+    default property alias content: contentHolder.data
+
+    implicitHeight: card.implicitHeight + Theme.dims.gap
+
+    onTrailingChanged: if (trailing) trailing.parent = trailingHolder
+    Component.onCompleted: if (trailing) trailing.parent = trailingHolder
+
+    SurfaceCard {
+        id: card
+        width: panel.width
+        padding: Theme.dims.cardPadding
+
+        ColumnLayout {
+            spacing: 16
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+
+                IconBadge {
+                    iconName: panel.iconName
+                    size: 32
+                }
+                AppText {
+                    Layout.fillWidth: true
+                    text: panel.title
+                    textStyle: Theme.type.titleMedium
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: panel.title
+                }
+                Item {
+                    id: trailingHolder
+                    implicitWidth: panel.trailing ? panel.trailing.implicitWidth : 0
+                    implicitHeight: panel.trailing ? panel.trailing.implicitHeight : 0
+                    visible: panel.trailing !== null
+                }
+            }
+            Item {
+                id: contentHolder
+                Layout.fillWidth: true
+                implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
+            }
+        }
+    }
+}

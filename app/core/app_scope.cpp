@@ -1,0 +1,85 @@
+#include "app_scope.h"
+
+#include "desktop_services.h"
+#include "enum_table.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace {
+
+AppScope *s_current = nullptr;
+
+} // namespace
+
+AppScope::AppScope(TandrelRepository *repository, AuthState *auth, Router *router,
+                   AppServices services, QObject *parent)
+    : QObject(parent), m_repository(repository), m_auth(auth), m_router(router)
+{
+    Q_ASSERT(repository && auth && router);
+    if (!services.messages) m_ownMessages = std::make_unique<DesktopMessages>();
+    if (!services.dialogs) m_ownDialogs = std::make_unique<DesktopDialogs>();
+    if (!services.urlOpener) m_ownUrlOpener = std::make_unique<DesktopUrlOpener>();
+    if (!services.csvSaver) m_ownCsvSaver = std::make_unique<DesktopCsvSaver>();
+    m_messages = services.messages ? services.messages : m_ownMessages.get();
+    m_dialogs = services.dialogs ? services.dialogs : m_ownDialogs.get();
+    m_urlOpener = services.urlOpener ? services.urlOpener : m_ownUrlOpener.get();
+    m_csvSaver = services.csvSaver ? services.csvSaver : m_ownCsvSaver.get();
+    m_clock = services.clock ? services.clock : &Clock::system();
+
+    connect(auth, &AuthState::changed, this, &AppScope::meChanged);
+    s_current = this;
+}
+
+AppScope::~AppScope()
+{
+    if (s_current == this) s_current = nullptr;
+}
+
+AppScope *AppScope::current() { return s_current; }
+
+AppScope &AppScope::of()
+{
+    Q_ASSERT_X(s_current, "AppScope::of", "no AppScope exists");
+    return *s_current;
+}
+
+AppScope *AppScope::create(QQmlEngine *qmlEngine, QJSEngine *jsEngine)
+{
+    Q_UNUSED(qmlEngine);
+    Q_UNUSED(jsEngine);
+    Q_ASSERT_X(s_current, "AppScope::create", "the AppScope must exist before QML is loaded");
+    QJSEngine::setObjectOwnership(s_current, QJSEngine::CppOwnership);
+    return s_current;
+}
+
+Profile AppScope::me() const
+{
+    const auto user = m_repository->currentUser();
+    Q_ASSERT_X(user.has_value(), "AppScope::me", "nobody is signed in");
+    return *user;
+}
+
+QVariantMap AppScope::meMap() const
+{
+    const auto user = m_repository->currentUser();
+    if (!user) return {};
+    const auto optionalText = [](const std::optional<QString> &text) {
+        return text ? QVariant(*text) : QVariant();
+    };
+    return {
+        { QStringLiteral("id"), user->id },
+        { QStringLiteral("name"), user->name },
+        { QStringLiteral("firstName"), user->firstName() },
+        { QStringLiteral("role"), enumName(user->role) },
+        { QStringLiteral("status"), enumName(user->status) },
+        { QStringLiteral("email"), optionalText(user->email) },
+        { QStringLiteral("photoUrl"), optionalText(user->photoUrl) },
+        { QStringLiteral("hasConsent"), user->popiaConsentAt.has_value() },
+    };
+}
+
+QObject *AppScope::desktopMessages() const
+{
+    return static_cast<DesktopMessages *>(m_ownMessages.get());
+}

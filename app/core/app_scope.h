@@ -1,0 +1,86 @@
+// How every page reaches the repository, the AuthState, the signed-in profile, the router and
+// the services. One per run, made by the application before any QML is loaded.
+#pragma once
+
+#include "app_router.h"
+#include "app_services.h"
+#include "auth_state.h"
+#include "clock.h"
+#include "tandrel_repository.h"
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The services AppScope hands out; any not given is the desktop's own.
+struct AppServices
+{
+    MessageService *messages = nullptr;
+    DialogService *dialogs = nullptr;
+    UrlOpener *urlOpener = nullptr;
+    CsvSaver *csvSaver = nullptr;
+    const Clock *clock = nullptr;
+};
+
+class AppScope : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(TandrelRepository *repo READ repo CONSTANT)
+    Q_PROPERTY(AuthState *auth READ auth CONSTANT)
+    Q_PROPERTY(Router *router READ router CONSTANT)
+    // The signed-in profile as QML reads it ({id, name, firstName, role, status, email,
+    // photoUrl, hasConsent}); empty while nobody is signed in.
+    Q_PROPERTY(QVariantMap me READ meMap NOTIFY meChanged)
+
+public:
+    // None of the pointers is owned; all must outlive the scope.
+    AppScope(TandrelRepository *repository, AuthState *auth, Router *router,
+             AppServices services = {}, QObject *parent = nullptr);
+    ~AppScope() override;
+
+    // The scope of the run; asserted: reaching it before it exists is a programming error.
+    static AppScope &of();
+    static AppScope *current();
+    // The QML singleton is the scope of the run (which QML does not own).
+    static AppScope *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    TandrelRepository *repo() const { return m_repository; }
+    AuthState *auth() const { return m_auth; }
+    Router *router() const { return m_router; }
+    // The repository's current user; asserted: only for pages that need a signed-in user.
+    Profile me() const;
+    QVariantMap meMap() const;
+
+    MessageService &messages() const { return *m_messages; }
+    DialogService &dialogs() const { return *m_dialogs; }
+    UrlOpener &urlOpener() const { return *m_urlOpener; }
+    CsvSaver &csvSaver() const { return *m_csvSaver; }
+    const Clock &clock() const { return *m_clock; }
+    // The desktop's message service when no other was given (QML listens to it), else null.
+    QObject *desktopMessages() const;
+
+    Q_INVOKABLE void showMessage(const QString &text) { m_messages->showMessage(text); }
+
+Q_SIGNALS:
+    void meChanged();
+
+private:
+    TandrelRepository *m_repository;
+    AuthState *m_auth;
+    Router *m_router;
+    std::unique_ptr<MessageService> m_ownMessages;
+    std::unique_ptr<DialogService> m_ownDialogs;
+    std::unique_ptr<UrlOpener> m_ownUrlOpener;
+    std::unique_ptr<CsvSaver> m_ownCsvSaver;
+    MessageService *m_messages;
+    DialogService *m_dialogs;
+    UrlOpener *m_urlOpener;
+    CsvSaver *m_csvSaver;
+    const Clock *m_clock;
+};

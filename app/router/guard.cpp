@@ -1,0 +1,92 @@
+#include "guard.h"
+
+#include "auth_state.h"
+#include "route_table.h"
+
+#include <QUrl>
+
+namespace {
+
+bool allows(const std::optional<QSet<UserRole>> &roles, UserRole role)
+{
+    return !roles || roles->contains(role);
+}
+
+} // namespace
+
+std::optional<QSet<UserRole>> _rolesFor(const QString &path)
+{
+    if (path.startsWith(QStringLiteral("/admin"))) return QSet<UserRole> { UserRole::admin };
+    if (path.startsWith(QStringLiteral("/mentors"))) return QSet<UserRole> { UserRole::mentee };
+    if (path == QStringLiteral("/availability") || path == QStringLiteral("/mentees")
+        || path.startsWith(QStringLiteral("/mentees/")))
+        return QSet<UserRole> { UserRole::mentor };
+    if (path == QStringLiteral("/home") || path.startsWith(QStringLiteral("/sessions")))
+        return QSet<UserRole> { UserRole::mentee, UserRole::mentor };
+    return std::nullopt;
+}
+
+bool isLocalTarget(const QString &target)
+{
+    if (!target.startsWith(QLatin1Char('/'))) return false;
+    if (target.size() == 1) return true;
+    const QChar second = target.at(1);
+    return second != QLatin1Char('/') && second != QLatin1Char('\\');
+}
+
+std::optional<QString> guard(const AuthState &auth, const QString &location)
+{
+    const ParsedLocation requested = parseLocation(location);
+    const QString &path = requested.path;
+    const auto user = auth.user();
+
+    if (path == QStringLiteral("/reset-password")) return std::nullopt;
+
+    if (!user) {
+        if (isPublicPath(path)) return std::nullopt;
+        return QStringLiteral("/login?from=")
+                + QString::fromLatin1(QUrl::toPercentEncoding(requested.location()));
+    }
+
+    if (!user->popiaConsentAt) {
+        if (path == QStringLiteral("/consent")) return std::nullopt;
+        return QStringLiteral("/consent");
+    }
+
+    if (path == QStringLiteral("/consent")) return auth.homePath();
+
+    if (isPublicPath(path)) {
+        if (path == QStringLiteral("/register") && auth.registering()) return std::nullopt;
+        if (path == QStringLiteral("/login")) {
+            const auto from = requested.queryValue(QStringLiteral("from"));
+            if (from && isLocalTarget(*from)) {
+                if (!allows(_rolesFor(parseLocation(*from).path), user->role))
+                    return auth.homePath();
+                return *from;
+            }
+        }
+        return auth.homePath();
+    }
+
+    if (!allows(_rolesFor(path), user->role)) return auth.homePath();
+    const QString home = auth.homePath();
+    if (path == QStringLiteral("/home") && home != QStringLiteral("/home")) return home;
+    if (path == QStringLiteral("/organisations") && home.startsWith(QStringLiteral("/organisations/")))
+        return home;
+    return std::nullopt;
+}
+
+QString settledLocation(const AuthState &auth, const QString &location)
+{
+    QString current = location;
+    for (int hop = 0; hop < kRedirectLimit; ++hop) {
+        const auto next = guard(auth, current);
+        if (!next) return current;
+        current = *next;
+    }
+    if (!guard(auth, current)) return current;
+    // Cut off: only sign-in targets nested in sign-in targets chain this long. The home
+    // location is settled for every user the sign-in target rule applies to.
+    const QString home = auth.homePath();
+    return guard(auth, home).value_or(home);
+}

@@ -1,0 +1,78 @@
+// Every location the application knows: the page each shows, its parameters, its entrance
+// and whether it sits inside the signed-in shell; plus reading locations.
+#pragma once
+
+#include "instant.h"
+#include "models_core.h"
+#include "transitions.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrlQuery>
+#include <QVariantMap>
+#include <optional>
+
+// The navigator a page is placed on: the root one covers the whole window, the shell's one
+// sits inside the frame with the navigation rail or bar.
+enum class Navigator { root, shell };
+
+struct RouteDef
+{
+    QString path; // the full pattern, ":name" segments being parameters
+    QString screen; // QML type name of the page
+    PageMotion motion = PageMotion::tab;
+    Navigator navigator = Navigator::shell;
+    int parent = -1; // index of the parent route, whose pages lie beneath this one
+    QStringList queryKeys; // query values handed to the screen
+    QString mentorScreen; // when set, the screen a signed-in mentor sees instead (the home)
+
+    QString screenFor(const std::optional<Profile> &user) const;
+};
+
+// In declaration order: the routes outside the shell, then the shell's, each top-level route
+// followed by its children.
+const QList<RouteDef> &routeTable();
+
+// "/", "/login", "/register", "/forgot-password", "/reset-password"; "/consent" is not public.
+bool isPublicPath(const QString &path);
+
+// A location as the router and the guard read it. The path stays percent-encoded (an encoded
+// "/" inside a segment is not a separator), so the guard's prefix rules and the route
+// matching see the very same text.
+struct ParsedLocation
+{
+    QString path; // "/" for an empty path
+    QUrlQuery query;
+
+    // The decoded value of a query key, or none when the key is missing.
+    std::optional<QString> queryValue(const QString &key) const;
+    // Path, then "?" and the encoded query when there is one.
+    QString location() const;
+};
+ParsedLocation parseLocation(const QString &location);
+
+struct RouteMatch
+{
+    int route = -1; // index in routeTable()
+    QVariantMap pathParams; // decoded parameter values by name
+};
+// The first route whose pattern matches every segment exactly (case included); parameters
+// match one non-empty segment.
+std::optional<RouteMatch> matchRoute(const QString &path);
+
+// The route's ancestors and the route itself, parents first.
+QList<int> routeChain(int route);
+
+// The route's own location for the given parameters: its pattern with the parameters
+// filled in (encoded), no query. Pages are keyed by it.
+QString filledPath(const RouteDef &route, const QVariantMap &pathParams);
+
+// The parameters one page of a chain is given: the path parameters of its own pattern and the
+// route's query keys present in the location. `at` is kept only when it reads as an
+// ISO-8601 date and time, then as its UTC text.
+QVariantMap pageParams(const RouteDef &route, const RouteMatch &match,
+                       const ParsedLocation &location);
+
+// The `at` query value as an instant, or none when missing or not readable.
+std::optional<Instant> atQueryValue(const std::optional<QString> &text);

@@ -1,0 +1,111 @@
+// The hosted authentication service: password sign-in, sign-up, sign-out, reset mail and
+// PKCE code exchange, password change, the kept session and its refresh, and state events.
+#pragma once
+
+#include "auth_session.h"
+#include "auth_user.h"
+#include "sign_up_result.h"
+#include "supabase_timings.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QObject>
+#include <QTimer>
+#include <exception>
+#include <memory>
+#include <optional>
+
+class Clock;
+class HttpTransport;
+class SessionStore;
+
+class AuthClient : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Event {
+        InitialSession, // the kept session was looked at (restoreSession), with or without one
+        SignedIn,
+        SignedOut, // by signOut, or because the service refused to refresh the session
+        TokenRefreshed,
+        UserUpdated,
+        PasswordRecovery, // a recovery link's code was exchanged: a session that may set a new
+                          // password
+    };
+    Q_ENUM(Event)
+
+    // Nothing is sent and nothing is read at construction.
+    AuthClient(HttpTransport *transport, SessionStore *store, const Clock &clock,
+        const SupabaseTimings &timings, QObject *parent = nullptr);
+    ~AuthClient() override;
+
+    const std::optional<AuthSession> &session() const { return m_session; }
+    std::optional<AuthUser> currentUser() const;
+
+    // Reads the kept session and raises InitialSession. A session close to expiry is then
+    // refreshed: when the service cannot be reached the kept session stays (an offline
+    // start), when it refuses, the session is removed, SignedOut is raised and the
+    // refusal is thrown.
+    QCoro::Task<std::optional<AuthSession>> restoreSession();
+
+    // Every call below throws AuthError: with isRetryable() for no reply or a 5xx reply.
+    QCoro::Task<AuthSession> signInWithPassword(QString email, QString password);
+    // Sends the metadata as the user's "data" with a PKCE challenge. A reply with a session
+    // signs in (SignedIn); without one the user alone is returned.
+    QCoro::Task<SignUpResult> signUp(QString email, QString password, QJsonObject metadata);
+    // Always ends signed out on this device: the session is removed from memory and from the
+    // store and SignedOut is raised before the service is told. A 401, 403 or 404 reply
+    // means the service had already forgotten the session; any other failure is thrown
+    // afterwards, for the caller to know the service may still hold it.
+    QCoro::Task<> signOut();
+    // Asks for the reset mail; the PKCE verifier is kept with the recovery mark.
+    QCoro::Task<> resetPasswordForEmail(QString email);
+    // Exchanges a link's code with the kept verifier. A recovery link raises
+    // PasswordRecovery, any other SignedIn. Without a kept verifier nothing is sent.
+    QCoro::Task<AuthSession> exchangeCodeForSession(QString authCode);
+    // Sets a new password for the signed-in user (UserUpdated).
+    QCoro::Task<AuthUser> updatePassword(QString password);
+    // The signed-in user as the service holds it now.
+    QCoro::Task<AuthUser> fetchUser();
+
+    // Renews the tokens. Concurrent calls share one request. A refusal that is not a
+    // network or 5xx failure removes the session and raises SignedOut.
+    QCoro::Task<AuthSession> refreshSession();
+    // The user's access token for a request, refreshed first when it has expired; empty
+    // when nobody is signed in.
+    QCoro::Task<QString> accessTokenForRequest();
+
+Q_SIGNALS:
+    void authStateChanged(AuthClient::Event event);
+    // The new access token after every sign-in, refresh and restore; empty after a sign-out.
+    void accessTokenChanged(const QString &accessToken);
+    // Internal: wakes the callers that share a running refresh.
+    void refreshFinished();
+
+private:
+    struct RefreshRound
+    {
+        std::optional<AuthSession> result;
+        std::exception_ptr error;
+    };
+
+    Instant now() const;
+    void setSession(const AuthSession &session, Event event);
+    void dropSession(bool announce);
+    QCoro::Task<> keepSession();
+    QCoro::Task<AuthSession> runRefresh();
+    QCoro::Task<> backgroundRefresh();
+    void onTick();
+    QCoro::Task<QString> requireAccessToken();
+
+    HttpTransport *m_transport;
+    SessionStore *m_store;
+    const Clock &m_clock;
+    SupabaseTimings m_timings;
+    std::optional<AuthSession> m_session;
+    // Counts sign-ins and sign-outs, so that a reply that arrives after the signed-in
+    // user changed does not bring the old session back.
+    quint64 m_generation = 0;
+    std::shared_ptr<RefreshRound> m_refresh;
+    QTimer m_ticker;
+};

@@ -1,0 +1,61 @@
+#include "auth_error.h"
+
+#include "http_response.h"
+
+#include <QJsonObject>
+
+namespace {
+
+std::string describe(int status, const std::optional<QString> &code, const QString &message)
+{
+    return QStringLiteral("authentication error %1 (%2): %3")
+        .arg(status)
+        .arg(code.value_or(QStringLiteral("no code")), message.left(300))
+        .toStdString();
+}
+
+QString firstText(const QJsonObject &body, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        const QJsonValue value = body.value(QLatin1String(key));
+        if (value.isString()) return value.toString();
+    }
+    return {};
+}
+
+} // namespace
+
+AuthError::AuthError(int status, std::optional<QString> code, QString message, bool retryable)
+    : std::runtime_error(describe(status, code, message))
+    , m_status(status)
+    , m_code(std::move(code))
+    , m_message(std::move(message))
+    , m_retryable(retryable)
+{
+}
+
+AuthError AuthError::fromResponse(const HttpResponse &response)
+{
+    const bool retryable = response.status >= 500;
+    const std::optional<QJsonValue> json = response.json();
+    if (!json || !json->isObject()) {
+        return AuthError(response.status, QString::number(response.status),
+            QString::fromUtf8(response.body), retryable);
+    }
+    const QJsonObject body = json->toObject();
+    std::optional<QString> code;
+    if (body.value(QStringLiteral("code")).isString())
+        code = body.value(QStringLiteral("code")).toString();
+    else if (body.value(QStringLiteral("error_code")).isString())
+        code = body.value(QStringLiteral("error_code")).toString();
+    return AuthError(response.status, code,
+        firstText(body, { "msg", "message", "error_description", "error" }), retryable);
+}
+
+AuthError AuthError::unreachable(bool timedOut)
+{
+    return AuthError(0, std::nullopt,
+        timedOut ? QStringLiteral("The sign-in service did not answer in time.")
+                 : QStringLiteral("The sign-in service could not be reached."),
+        true);
+}

@@ -1,0 +1,44 @@
+#include "auth_session.h"
+
+#include "failures.h"
+#include "json_read.h"
+
+#include <cmath>
+
+AuthSession AuthSession::fromJson(const QJsonObject &json, Instant now)
+{
+    AuthSession session;
+    session.accessToken = json::text(json, QStringLiteral("access_token"));
+    if (session.accessToken.isEmpty()) json::fail(QStringLiteral("access_token"), "a token");
+    session.tokenType
+        = json::optText(json, QStringLiteral("token_type")).value_or(QStringLiteral("bearer"));
+    session.refreshToken = json::text(json, QStringLiteral("refresh_token"));
+    const std::optional<qint64> expiresIn = json::optNumber(json, QStringLiteral("expires_in"));
+    const std::optional<qint64> expiresAt = json::optNumber(json, QStringLiteral("expires_at"));
+    if (!expiresIn && !expiresAt) json::fail(QStringLiteral("expires_at"), "an expiry");
+    session.expiresIn = expiresIn.value_or(0);
+    const qint64 nowSeconds
+        = static_cast<qint64>(std::floor(now.micros() / double(Instant::kMicrosPerSecond)));
+    session.expiresAt = expiresAt ? *expiresAt : nowSeconds + *expiresIn;
+    session.user = AuthUser::fromJson(json::object(json, QStringLiteral("user")));
+    return session;
+}
+
+QJsonObject AuthSession::toJson() const
+{
+    return QJsonObject {
+        { QStringLiteral("access_token"), accessToken },
+        { QStringLiteral("token_type"), tokenType },
+        { QStringLiteral("expires_in"), expiresIn },
+        { QStringLiteral("expires_at"), expiresAt },
+        { QStringLiteral("refresh_token"), refreshToken },
+        { QStringLiteral("user"), user.raw },
+    };
+}
+
+qint64 AuthSession::secondsLeft(Instant now) const
+{
+    const qint64 nowMicros = now.micros();
+    return civil::floorDiv(
+        expiresAt * Instant::kMicrosPerSecond - nowMicros, Instant::kMicrosPerSecond);
+}

@@ -1,0 +1,27 @@
+// A sign-in session of the authentication service: tokens, expiry and the user.
+#pragma once
+
+#include "auth_user.h"
+#include "instant.h"
+
+#include <QJsonObject>
+#include <QString>
+
+struct AuthSession
+{
+    QString accessToken;
+    QString tokenType;
+    qint64 expiresIn = 0; // seconds, as granted
+    qint64 expiresAt = 0; // Unix seconds
+    QString refreshToken;
+    AuthUser user;
+
+    // Reads the service's session reply. Without "expires_at" the expiry is `now` plus
+    // "expires_in". Throws FormatError on a missing token, expiry or user.
+    static AuthSession fromJson(const QJsonObject &json, Instant now);
+    // The form kept in the credential store (and read back by fromJson).
+    QJsonObject toJson() const;
+
+    qint64 secondsLeft(Instant now) const;
+    bool isExpired(Instant now) const { return secondsLeft(now) <= 0; }
+};

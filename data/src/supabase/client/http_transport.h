@@ -1,0 +1,46 @@
+// The one HTTP path to the hosted service: project address, apikey and bearer headers,
+// JSON bodies, a time-out on every request, and no retry.
+#pragma once
+
+#include "http_request.h"
+#include "http_response.h"
+#include "supabase_config.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+
+class HttpTransport : public QObject
+{
+    Q_OBJECT
+public:
+    // Gives the user's current access token for a Bearer::Session request, refreshing it
+    // first when it has expired; an empty text means nobody is signed in. May throw (a
+    // refused refresh), which fails the request before anything is sent.
+    using AccessTokenSource = std::function<QCoro::Task<QString>()>;
+
+    HttpTransport(
+        SupabaseConfig config, std::chrono::milliseconds timeout, QObject *parent = nullptr);
+    ~HttpTransport() override;
+
+    void setAccessTokenSource(AccessTokenSource source) { m_tokenSource = std::move(source); }
+    const SupabaseConfig &config() const { return m_config; }
+    std::chrono::milliseconds timeout() const { return m_timeout; }
+    // Exposed so a test can switch off a proxy from the environment for loopback traffic.
+    QNetworkAccessManager *networkAccess() const { return m_network.get(); }
+
+    // Sends the request once. Any HTTP reply is returned, whatever its status: reading an
+    // error status is the caller's (each service has its own error shape). No reply within
+    // the time-out throws NetworkError(Timeout); no reply at all NetworkError(Connection).
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+
+private:
+    SupabaseConfig m_config;
+    std::chrono::milliseconds m_timeout;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    AccessTokenSource m_tokenSource;
+};

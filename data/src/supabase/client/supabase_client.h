@@ -1,0 +1,52 @@
+// The hosted service as one object: transport, REST, authentication, edge functions and a
+// place for the realtime client. The hosted repository is built over this.
+#pragma once
+
+#include "auth_client.h"
+#include "functions_client.h"
+#include "http_transport.h"
+#include "postgrest_client.h"
+#include "session_store.h"
+#include "supabase_config.h"
+#include "supabase_timings.h"
+
+#include <QObject>
+#include <memory>
+
+class Clock;
+class RealtimeClient;
+
+class SupabaseClient : public QObject
+{
+    Q_OBJECT
+public:
+    // Nothing is sent and nothing is read at construction; call auth().restoreSession()
+    // at start-up. REST and function calls carry the signed-in user's token, refreshed
+    // first when it has expired.
+    SupabaseClient(SupabaseConfig config, std::unique_ptr<SessionStore> store, const Clock &clock,
+        SupabaseTimings timings = {}, QObject *parent = nullptr);
+    ~SupabaseClient() override;
+
+    const SupabaseConfig &config() const { return m_transport.config(); }
+    const SupabaseTimings &timings() const { return m_timings; }
+
+    HttpTransport &transport() { return m_transport; }
+    const PostgrestClient &rest() const { return m_rest; }
+    AuthClient &auth() { return *m_auth; }
+    const FunctionsClient &functions() const { return m_functions; }
+    SessionStore &sessionStore() { return *m_store; }
+
+    // The realtime client, built separately over config(), timings() and auth() (it follows
+    // AuthClient::accessTokenChanged). Not owned here: give it this object as its parent.
+    RealtimeClient *realtime() const { return m_realtime; }
+    void setRealtime(RealtimeClient *realtime) { m_realtime = realtime; }
+
+private:
+    SupabaseTimings m_timings;
+    std::unique_ptr<SessionStore> m_store;
+    HttpTransport m_transport;
+    PostgrestClient m_rest;
+    FunctionsClient m_functions;
+    std::unique_ptr<AuthClient> m_auth;
+    RealtimeClient *m_realtime = nullptr;
+};

@@ -1,0 +1,62 @@
+// Stand-ins for the services behind AppScope: they record what a screen asked for and answer
+// as the test set them up, at once.
+#pragma once
+
+#include "app_services.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+#include <exception>
+#include <optional>
+
+class FakeMessages : public MessageService
+{
+public:
+    void showMessage(const QString &text) override { shown.append(text); }
+    QStringList shown;
+};
+
+class FakeDialogs : public DialogService
+{
+public:
+    // Answers in order; once used up, every dialog answers as if dismissed.
+    QList<bool> confirmAnswers;
+    QList<std::optional<QString>> reasonAnswers;
+
+    QList<ConfirmRequest> confirmRequests;
+    QList<ReasonRequest> reasonRequests;
+    int privacyNotices = 0;
+
+    QCoro::Task<bool> confirmAction(ConfirmRequest request) override;
+    QCoro::Task<std::optional<QString>> askForReason(ReasonRequest request) override;
+    QCoro::Task<> showPrivacyNotice() override;
+};
+
+class FakeUrlOpener : public UrlOpener
+{
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        opened.append(url);
+        return succeeds;
+    }
+    QList<QUrl> opened;
+    bool succeeds = true;
+};
+
+class FakeCsvSaver : public CsvSaver
+{
+public:
+    struct Saved
+    {
+        QString fileName;
+        QString csv;
+    };
+    // Answers "Saved to " and the folder joined with the file name, or fails when told to.
+    QString folder = QStringLiteral("/home/tester/Documents");
+    std::exception_ptr failure;
+    QList<Saved> saved;
+
+    QCoro::Task<QString> save(QString fileName, QString csv) override;
+};

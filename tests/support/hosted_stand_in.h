@@ -1,0 +1,128 @@
+// An in-process stand-in for the hosted service's HTTP side: scripted routes, injected
+// faults and a log of every request, on 127.0.0.1 at a free port.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <utility>
+
+class QTcpServer;
+class QTcpSocket;
+
+using StandInHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+// One request as the stand-in received it.
+struct StandInRequest
+{
+    QByteArray method;
+    QString path; // percent-decoded
+    QByteArray rawQuery; // exactly as sent
+    // Decoded the way the REST server decodes it: "+" is a blank, then %XX.
+    QList<std::pair<QString, QString>> query;
+    StandInHeaders headers;
+    QByteArray body;
+    std::optional<QJsonValue> json; // the body parsed, when it is JSON
+
+    // The first value of a query key; a null text when the key is absent.
+    QString queryValue(const QString &key) const;
+    QStringList queryKeys() const;
+    bool hasQuery(const QString &key) const { return !queryValue(key).isNull(); }
+    QByteArray header(const QByteArray &name) const; // case-insensitive
+    bool hasHeader(const QByteArray &name) const;
+    QJsonObject jsonObject() const { return json ? json->toObject() : QJsonObject(); }
+};
+
+// What a route answers, or the fault it injects.
+struct StandInReply
+{
+    int status = 200;
+    StandInHeaders headers;
+    QByteArray body;
+    std::chrono::milliseconds delay { 0 };
+    bool drop = false; // close the connection without any reply
+    bool truncate = false; // announce the whole body, send half of it, then close
+
+    static StandInReply json(int status, const QJsonValue &body, StandInHeaders headers = {});
+    // An HTML page, as gateways answer 502, 503, 504, 522 and 524.
+    static StandInReply html(int status, const QByteArray &page);
+    static StandInReply empty(int status, StandInHeaders headers = {});
+    static StandInReply raw(int status, const QByteArray &contentType, const QByteArray &body,
+        StandInHeaders headers = {});
+    static StandInReply dropped();
+
+    StandInReply withHeader(const QByteArray &name, const QByteArray &value) const;
+    StandInReply delayedBy(std::chrono::milliseconds wait) const;
+    StandInReply truncated() const;
+};
+
+// A scripted route: method and path, optionally the query pairs and headers a request must
+// carry to match, then the reply. Routes are tried in the order they were added; a route
+// with a use limit stops matching once it is used up.
+struct StandInRoute
+{
+    QByteArray method;
+    QString path;
+    QList<std::pair<QString, QString>> expectedQuery;
+    StandInHeaders expectedHeaders;
+    StandInReply answer;
+    int remaining = -1; // uses left; -1 for unlimited
+
+    StandInRoute &withQuery(const QString &key, const QString &value);
+    StandInRoute &withHeader(const QByteArray &name, const QByteArray &value);
+    StandInRoute &reply(const StandInReply &reply);
+    StandInRoute &times(int uses);
+    bool matches(const StandInRequest &request) const;
+};
+
+class HostedStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HostedStandIn(QObject *parent = nullptr);
+    ~HostedStandIn() override;
+
+    // http://127.0.0.1:<port>
+    QUrl url() const;
+    quint16 port() const { return m_port; }
+
+    // Adds a route answering 200 {} until told otherwise; the reference stays valid.
+    StandInRoute &on(const QByteArray &method, const QString &path);
+    StandInRoute &on(const QByteArray &method, const QString &path, const StandInReply &reply);
+    void clearRoutes();
+
+    const QList<StandInRequest> &requests() const { return m_requests; }
+    // Requests no route matched (answered 500 with a JSON error naming them).
+    const QList<StandInRequest> &unmatched() const { return m_unmatched; }
+    void clearLog();
+    // Connections accepted so far (keep-alive reuses one connection for several requests).
+    int connectionCount() const { return m_connections; }
+
+    // Stops listening and closes every open connection: later connections are refused.
+    void refuseConnections();
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const StandInRequest &request);
+    static void write(QTcpSocket *socket, const StandInRequest &request, const StandInReply &reply);
+
+    QTcpServer *m_server;
+    quint16 m_port = 0;
+    std::deque<StandInRoute> m_routes;
+    QList<StandInRequest> m_requests;
+    QList<StandInRequest> m_unmatched;
+    QList<QPointer<QTcpSocket>> m_sockets;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    int m_connections = 0;
+};

@@ -1,0 +1,80 @@
+// An in-process realtime service for tests: a plain websocket server on 127.0.0.1 that answers
+// joins and heartbeats as scripted, records every frame, pushes frames and drops sockets.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+#include <QWebSocketServer>
+
+class QWebSocket;
+
+class RealtimeStandIn : public QObject
+{
+    Q_OBJECT
+public:
+    enum class JoinAnswer { ok, error, none, dropSocket };
+    Q_ENUM(JoinAnswer)
+
+    // Listens at once on a free port of 127.0.0.1.
+    explicit RealtimeStandIn(QObject *parent = nullptr);
+    ~RealtimeStandIn() override;
+
+    // The project address to give the client: http://127.0.0.1:<port>
+    QUrl projectUrl() const;
+
+    // How joins are answered from now on: an ok reply, an error reply with `reason`, no reply,
+    // or the socket dropped as soon as the join arrives.
+    void setJoinAnswer(JoinAnswer answer, const QString &reason = {});
+    void setAnswersHeartbeats(bool answers) { m_answersHeartbeats = answers; }
+    // Refused attempts are accepted and closed at once, before the websocket handshake.
+    void setRefusesConnections(bool refuses) { m_refuses = refuses; }
+
+    // Every text frame received, in order; a frame that is not a JSON object is kept as
+    // {"unparsed": <text>}.
+    QList<QJsonObject> frames() const { return m_frames; }
+    QList<QJsonObject> framesWithEvent(const QString &event) const;
+    void clearFrames() { m_frames.clear(); }
+    // The request address of every websocket accepted, in order.
+    QList<QUrl> connectionUrls() const { return m_connectionUrls; }
+    int openConnections() const;
+    // When each refused attempt came in, in ms since the stand-in started.
+    QList<qint64> refusedAt() const { return m_refusedAt; }
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+
+    // Sent to every open connection.
+    void pushBroadcast(const QString &topic, const QString &event, const QJsonObject &payload);
+    void pushFrame(const QJsonObject &frame);
+    void pushText(const QString &text);
+    void pushBinary(const QByteArray &data);
+    void pushClose(const QString &topic, const QString &joinRef);
+    void pushError(const QString &topic, const QString &joinRef);
+    // Aborts every open connection without a closing handshake.
+    void dropConnections();
+
+Q_SIGNALS:
+    void frameReceived(const QJsonObject &frame);
+
+private:
+    void acceptTcp();
+    void acceptWebSocket();
+    void textReceived(QWebSocket *socket, const QString &text);
+    void reply(QWebSocket *socket, const QJsonObject &frame, const QJsonObject &payload);
+
+    QTcpServer m_tcp;
+    QWebSocketServer m_server;
+    QList<QPointer<QWebSocket>> m_sockets;
+    QList<QJsonObject> m_frames;
+    QList<QUrl> m_connectionUrls;
+    QList<qint64> m_refusedAt;
+    QElapsedTimer m_clock;
+    JoinAnswer m_joinAnswer = JoinAnswer::ok;
+    QString m_joinErrorReason;
+    bool m_answersHeartbeats = true;
+    bool m_refuses = false;
+};
