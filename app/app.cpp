@@ -11,8 +11,8 @@
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QUrlQuery>
@@ -24,18 +24,18 @@ const QUrl kRootUrl(QStringLiteral("qrc:/qt/qml/Tandrel/AppRoot.qml"));
 } // namespace
 
 TandrelApp::TandrelApp(std::unique_ptr<TandrelRepository> repository, ThemeMode themeMode,
-                       const QString &initialLocation, AppServices services, QObject *parent)
-    : QObject(parent),
-      m_repository(std::move(repository)),
-      m_themeMode(themeMode)
+    const QString &initialLocation, AppServices services, QObject *parent)
+    : QObject(parent)
+    , m_repository(std::move(repository))
+    , m_themeMode(themeMode)
 {
     Q_ASSERT(m_repository);
     // The AuthState exists before the router, so the router's first guard sees the user the
     // start-up signed in.
     m_auth = std::make_unique<AuthState>(m_repository.get());
     m_router = std::make_unique<Router>(m_auth.get(), initialLocation);
-    m_scope = std::make_unique<AppScope>(m_repository.get(), m_auth.get(), m_router.get(),
-                                         services);
+    m_scope
+        = std::make_unique<AppScope>(m_repository.get(), m_auth.get(), m_router.get(), services);
 }
 
 TandrelApp::~TandrelApp()
@@ -51,6 +51,8 @@ TandrelApp::~TandrelApp()
 void TandrelApp::prepareProcess()
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The one supported locale: English (United States), whatever the machine's.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QFont font(QString::fromLatin1(kFontFamily));
     font.setPixelSize(15);
     QGuiApplication::setFont(font);
@@ -81,6 +83,7 @@ QString TandrelApp::initialLocation(const QUrl &startUri)
 
 bool TandrelApp::start()
 {
+    Theme::setStartMode(m_themeMode);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     prepareEngine(*m_engine);
     if (Theme *t = theme()) t->setInitialMode(m_themeMode);

@@ -25,8 +25,8 @@ public:
     // The repository serves the whole run; the root's AuthState and router are made here,
     // over it. `initialLocation` is where the router starts ("/" on a desktop start).
     TandrelApp(std::unique_ptr<TandrelRepository> repository, ThemeMode themeMode,
-               const QString &initialLocation = QStringLiteral("/"), AppServices services = {},
-               QObject *parent = nullptr);
+        const QString &initialLocation = QStringLiteral("/"), AppServices services = {},
+        QObject *parent = nullptr);
     // Tears down the window first, then the router, then the AuthState.
     ~TandrelApp() override;
 

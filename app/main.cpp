@@ -18,7 +18,7 @@ QCoro::Task<> startApplication(QString startUri, std::unique_ptr<TandrelApp> &ro
     const LaunchOptions options = LaunchOptions::fromUri(startUri);
     StartupRepository startup = co_await createRepository(options);
     root = std::make_unique<TandrelApp>(std::move(startup.repository), options.themeMode,
-                                        TandrelApp::initialLocation(QUrl(startUri)));
+        TandrelApp::initialLocation(QUrl(startUri)));
     if (!root->start()) {
         QCoreApplication::exit(1);
         co_return;
@@ -41,10 +41,12 @@ int main(int argc, char *argv[])
     std::unique_ptr<TandrelApp> root;
     // Nothing is drawn before the repository exists: the window is made once it is built.
     QTimer::singleShot(0, &app, [&] {
-        startApplication(startUri, root).then([] { }, [](const std::exception &error) {
-            qCritical("The application could not start: %s", error.what());
-            QCoreApplication::exit(1);
-        });
+        startApplication(startUri, root)
+            .then([] {},
+                [](const std::exception &error) {
+                    qCritical("The application could not start: %s", error.what());
+                    QCoreApplication::exit(1);
+                });
     });
     const int code = QGuiApplication::exec();
     root.reset();

@@ -18,15 +18,28 @@ const QString kAdmin = QStringLiteral("a3000000-0000-4000-7000-000000000001");
 const QString kOrgOne = QStringLiteral("0a100000-0000-4000-7000-000000000001");
 const QString kOrgTwo = QStringLiteral("0a100000-0000-4000-7000-000000000002");
 
-Profile menteeA() { return FakeRepository::profile(kMenteeA, UserRole::mentee, QStringLiteral("Lerato Nkosi")); }
-Profile menteeB() { return FakeRepository::profile(kMenteeB, UserRole::mentee, QStringLiteral("Ayesha Patel")); }
-Profile mentor() { return FakeRepository::profile(kMentor, UserRole::mentor, QStringLiteral("Thandi Mokoena")); }
-Profile admin() { return FakeRepository::profile(kAdmin, UserRole::admin, QStringLiteral("Quorvane Admin")); }
+Profile menteeA()
+{
+    return FakeRepository::profile(kMenteeA, UserRole::mentee, QStringLiteral("Lerato Nkosi"));
+}
+Profile menteeB()
+{
+    return FakeRepository::profile(kMenteeB, UserRole::mentee, QStringLiteral("Ayesha Patel"));
+}
+Profile mentor()
+{
+    return FakeRepository::profile(kMentor, UserRole::mentor, QStringLiteral("Thandi Mokoena"));
+}
+Profile admin()
+{
+    return FakeRepository::profile(kAdmin, UserRole::admin, QStringLiteral("Quorvane Admin"));
+}
 
 QList<Organisation> organisations(const QStringList &ids)
 {
     QList<Organisation> list;
-    for (const QString &id : ids) list.append(FakeRepository::organisation(id));
+    for (const QString &id : ids)
+        list.append(FakeRepository::organisation(id));
     return list;
 }
 
@@ -69,7 +82,8 @@ private Q_SLOTS:
 void AuthStateTest::appliesTheUserSignedInBeforeItExisted()
 {
     FixedClock clock(kNow);
-    MockTandrelRepository repository(MockScenario::normal, { &clock, std::chrono::milliseconds(0) });
+    MockTandrelRepository repository(
+        MockScenario::normal, { &clock, std::chrono::milliseconds(0) });
     const Profile mentee = repository.signInAsDemo(UserRole::mentee);
 
     AuthState auth(&repository);
@@ -82,7 +96,8 @@ void AuthStateTest::appliesTheUserSignedInBeforeItExisted()
 void AuthStateTest::demoMenteeGrantedOneOrganisationIsHomeThere()
 {
     FixedClock clock(kNow);
-    MockTandrelRepository repository(MockScenario::normal, { &clock, std::chrono::milliseconds(0) });
+    MockTandrelRepository repository(
+        MockScenario::normal, { &clock, std::chrono::milliseconds(0) });
     AuthState auth(&repository);
     QSignalSpy changed(&auth, &AuthState::changed);
 
@@ -100,14 +115,17 @@ void AuthStateTest::demoMenteeGrantedOneOrganisationIsHomeThere()
 void AuthStateTest::demoMenteeWithTwoOrganisationsIsHomeOnTheList()
 {
     FixedClock clock(kNow);
-    MockTandrelRepository repository(MockScenario::normal, { &clock, std::chrono::milliseconds(0) });
+    MockTandrelRepository repository(
+        MockScenario::normal, { &clock, std::chrono::milliseconds(0) });
     AuthState auth(&repository);
 
     repository.signInAsDemo(UserRole::admin);
     const QString first = runTask(repository.myOrganisations()).first().id;
-    const QString second = runTask(repository.createOrganisation(
-            { .name = QStringLiteral("Second Trust"), .slug = QStringLiteral("second-trust"),
-              .contactEmail = QStringLiteral("hello@second.example.org") })).id;
+    const QString second
+        = runTask(repository.createOrganisation({ .name = QStringLiteral("Second Trust"),
+                      .slug = QStringLiteral("second-trust"),
+                      .contactEmail = QStringLiteral("hello@second.example.org") }))
+              .id;
     for (const QString &orgId : { first, second })
         runTask(repository.addOrgAdmin({ .orgId = orgId, .email = FixtureSet::demoMenteeEmail() }));
     repository.signInAsDemo(UserRole::mentee);
@@ -126,13 +144,15 @@ void AuthStateTest::homePathByUser_data()
     QTest::addColumn<bool>("manages");
 
     QTest::newRow("mentee, no organisation") << menteeA() << QStringList() << "/home" << false;
-    QTest::newRow("mentee, one organisation") << menteeA() << QStringList { kOrgOne }
-                                              << "/organisations/" + kOrgOne << true;
-    QTest::newRow("mentee, two organisations") << menteeA() << QStringList { kOrgOne, kOrgTwo }
-                                               << "/organisations" << true;
+    QTest::newRow("mentee, one organisation")
+        << menteeA() << QStringList { kOrgOne } << "/organisations/" + kOrgOne << true;
+    QTest::newRow("mentee, two organisations")
+        << menteeA() << QStringList { kOrgOne, kOrgTwo } << "/organisations" << true;
     QTest::newRow("mentor, no organisation") << mentor() << QStringList() << "/home" << false;
-    QTest::newRow("mentor, one organisation") << mentor() << QStringList { kOrgOne } << "/home" << true;
-    QTest::newRow("mentor, two organisations") << mentor() << QStringList { kOrgOne, kOrgTwo } << "/home" << true;
+    QTest::newRow("mentor, one organisation")
+        << mentor() << QStringList { kOrgOne } << "/home" << true;
+    QTest::newRow("mentor, two organisations")
+        << mentor() << QStringList { kOrgOne, kOrgTwo } << "/home" << true;
     QTest::newRow("admin") << admin() << QStringList() << "/admin" << false;
 }
 
@@ -212,10 +232,14 @@ void AuthStateTest::failedLookUpCountsAsNoOrganisationAndStillNotifies_data()
 {
     QTest::addColumn<std::exception_ptr>("failure");
     QTest::newRow("connection") << std::make_exception_ptr(ConnectionFailure());
-    QTest::newRow("needs connection") << std::make_exception_ptr(NeedsConnection(NeedsConnection::notSavedMessage()));
-    QTest::newRow("refused") << std::make_exception_ptr(RuleViolation(QStringLiteral("You do not have permission to do that.")));
-    QTest::newRow("signed out") << std::make_exception_ptr(AuthFailure(QStringLiteral("You need to sign in.")));
-    QTest::newRow("server") << std::make_exception_ptr(RepositoryException(QStringLiteral("Something went wrong.")));
+    QTest::newRow("needs connection")
+        << std::make_exception_ptr(NeedsConnection(NeedsConnection::notSavedMessage()));
+    QTest::newRow("refused") << std::make_exception_ptr(
+        RuleViolation(QStringLiteral("You do not have permission to do that.")));
+    QTest::newRow("signed out") << std::make_exception_ptr(
+        AuthFailure(QStringLiteral("You need to sign in.")));
+    QTest::newRow("server") << std::make_exception_ptr(
+        RepositoryException(QStringLiteral("Something went wrong.")));
 }
 
 void AuthStateTest::failedLookUpCountsAsNoOrganisationAndStillNotifies()
@@ -241,7 +265,8 @@ void AuthStateTest::unexpectedLookUpErrorCountsAsNoOrganisation()
     AuthState auth(&repository);
     QSignalSpy changed(&auth, &AuthState::changed);
 
-    QTest::ignoreMessage(QtWarningMsg, "Organisation look-up failed unexpectedly: Missing key \"id\"");
+    QTest::ignoreMessage(
+        QtWarningMsg, "Organisation look-up failed unexpectedly: Missing key \"id\"");
     repository.announce(menteeA());
     QCOMPARE(changed.count(), 1);
     QCOMPARE(auth.homePath(), QStringLiteral("/home"));
@@ -364,7 +389,10 @@ void AuthStateTest::disposeWhileLookUpPendingNotifiesNobody()
     auto other = std::make_unique<AuthState>(&repository);
     repository.announce(menteeB());
     other.reset();
+    // Both look-ups of the gone state (its first one and the one for B) answer late.
+    QCOMPARE(repository.scripts.myOrganisations.waiting(), 2);
     repository.scripts.myOrganisations.release(2, organisations({ kOrgOne }));
+    repository.scripts.myOrganisations.release(1, organisations({ kOrgOne }));
 }
 
 void AuthStateTest::disposedStateIgnoresLaterEvents()

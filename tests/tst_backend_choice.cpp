@@ -46,13 +46,22 @@ void BackendChoiceTest::demoStartSignsInAsAsked_data()
     QTest::addColumn<QString>("home");
 
 #ifdef TANDREL_DEMO_BACKEND
-    QTest::newRow("no option") << "/" << "" << "" << false << false << "/login";
-    QTest::newRow("misspelt option") << "/?demo=Mentor" << "" << "" << false << false << "/login";
-    QTest::newRow("mentee") << "/?demo=mentee" << FixtureSet::demoMenteeEmail() << "" << true << false << "/home";
-    QTest::newRow("mentor") << "/?demo=mentor" << FixtureSet::demoMentorEmail() << "" << true << false << "/home";
-    QTest::newRow("admin") << "/?demo=admin" << FixtureSet::demoAdminEmail() << "" << true << false << "/admin";
-    QTest::newRow("consent") << "/?demo=consent" << "" << kConsentlessMentee << false << false << "/home";
-    QTest::newRow("reset") << "/?demo=reset" << "" << kConsentlessMentee << false << true << "/home";
+    QTest::newRow("no option") << "/"
+                               << ""
+                               << "" << false << false << "/login";
+    QTest::newRow("misspelt option") << "/?demo=Mentor"
+                                     << ""
+                                     << "" << false << false << "/login";
+    QTest::newRow("mentee") << "/?demo=mentee" << FixtureSet::demoMenteeEmail() << "" << true
+                            << false << "/home";
+    QTest::newRow("mentor") << "/?demo=mentor" << FixtureSet::demoMentorEmail() << "" << true
+                            << false << "/home";
+    QTest::newRow("admin") << "/?demo=admin" << FixtureSet::demoAdminEmail() << "" << true << false
+                           << "/admin";
+    QTest::newRow("consent") << "/?demo=consent"
+                             << "" << kConsentlessMentee << false << false << "/home";
+    QTest::newRow("reset") << "/?demo=reset"
+                           << "" << kConsentlessMentee << false << true << "/home";
 #endif
 }
 
@@ -69,8 +78,8 @@ void BackendChoiceTest::demoStartSignsInAsAsked()
     QFETCH(QString, home);
 
     FixedClock clock(kNow);
-    StartupRepository startup = runTask(createRepository(
-            LaunchOptions::fromUri(uri), { &clock, std::chrono::milliseconds(0) }));
+    StartupRepository startup = runTask(
+        createRepository(LaunchOptions::fromUri(uri), { &clock, std::chrono::milliseconds(0) }));
     QVERIFY(startup.repository);
     QCOMPARE(startup.message, std::nullopt);
     QVERIFY(qobject_cast<MockTandrelRepository *>(startup.repository.get()));
@@ -93,8 +102,8 @@ void BackendChoiceTest::demoStartUsesTheScenario()
     QSKIP("Demo scenarios exist only in demo builds.");
 #else
     FixedClock clock(kNow);
-    StartupRepository startup = runTask(createRepository(
-            LaunchOptions::fromUri(QStringLiteral("/?scenario=empty&demo=mentee")),
+    StartupRepository startup = runTask(
+        createRepository(LaunchOptions::fromUri(QStringLiteral("/?scenario=empty&demo=mentee")),
             { &clock, std::chrono::milliseconds(0) }));
     auto *demo = qobject_cast<MockTandrelRepository *>(startup.repository.get());
     QVERIFY(demo);
@@ -109,8 +118,8 @@ void BackendChoiceTest::organisationAdminStartIsHomeOnTheOrganisation()
     QSKIP("Demo sign-ins exist only in demo builds.");
 #else
     FixedClock clock(kNow);
-    StartupRepository startup = runTask(createRepository(
-            LaunchOptions::fromUri(QStringLiteral("/?demo=orgadmin")),
+    StartupRepository startup
+        = runTask(createRepository(LaunchOptions::fromUri(QStringLiteral("/?demo=orgadmin")),
             { &clock, std::chrono::milliseconds(0) }));
     QCOMPARE(startup.message, std::nullopt);
     const auto user = startup.repository->currentUser();
@@ -135,10 +144,11 @@ void BackendChoiceTest::organisationAdminStartWaitsForTheGrant()
     QElapsedTimer timer;
     timer.start();
     StartupRepository startup = runTask(createRepository(
-            LaunchOptions::fromUri(QStringLiteral("/?demo=orgadmin")), { &clock, std::nullopt }));
+        LaunchOptions::fromUri(QStringLiteral("/?demo=orgadmin")), { &clock, std::nullopt }));
     // Qt's coarse timers may fire up to 5 % early.
     QVERIFY2(timer.elapsed() >= 427, qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(startup.repository->currentUser()->email, std::optional(FixtureSet::demoMenteeEmail()));
+    QCOMPARE(
+        startup.repository->currentUser()->email, std::optional(FixtureSet::demoMenteeEmail()));
 #endif
 }
 
@@ -148,14 +158,16 @@ void BackendChoiceTest::failedOrganisationAdminStartIsSignedOutWithAMessage()
     QSKIP("Demo sign-ins exist only in demo builds.");
 #else
     FixedClock clock(kNow);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Demo sign-in at start failed: ")));
-    StartupRepository startup = runTask(createRepository(
-            LaunchOptions::fromUri(QStringLiteral("/?demo=orgadmin&scenario=error")),
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^Demo sign-in at start failed: ")));
+    StartupRepository startup = runTask(
+        createRepository(LaunchOptions::fromUri(QStringLiteral("/?demo=orgadmin&scenario=error")),
             { &clock, std::chrono::milliseconds(0) }));
     QVERIFY(startup.repository);
     QCOMPARE(startup.repository->currentUser(), std::nullopt);
     QCOMPARE(startup.message, std::optional(startupFallbackMessage()));
-    QCOMPARE(startupFallbackMessage(), QStringLiteral("We could not sign you in at start, so you are signed out."));
+    QCOMPARE(startupFallbackMessage(),
+        QStringLiteral("We could not sign you in at start, so you are signed out."));
 
     AuthState auth(startup.repository.get());
     QCOMPARE(auth.homePath(), QStringLiteral("/login"));
@@ -168,12 +180,13 @@ void BackendChoiceTest::hostedPlaceholderStartsSignedOutWithAMessage()
     QVERIFY(startup.repository);
     QCOMPARE(startup.repository->currentUser(), std::nullopt);
     QVERIFY(!startup.repository->hasRecoverySession());
-    const QString unavailable = QStringLiteral("Tandrel cannot reach its service from this build yet.");
+    const QString unavailable
+        = QStringLiteral("Tandrel cannot reach its service from this build yet.");
     QCOMPARE(startup.message, std::optional(unavailable));
 
     // A sign-in attempt reports the same connection failure, as a screen would show it.
     const std::exception_ptr error = taskError(
-            startup.repository->signIn(QStringLiteral("a@example.org"), QStringLiteral("password1")));
+        startup.repository->signIn(QStringLiteral("a@example.org"), QStringLiteral("password1")));
     QVERIFY(error);
     try {
         std::rethrow_exception(error);

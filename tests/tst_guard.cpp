@@ -25,7 +25,8 @@ public:
         if (kind.contains(QStringLiteral("one organisation"))) orgIds = { kOrgOne };
         if (kind.contains(QStringLiteral("two organisations"))) orgIds = { kOrgOne, kOrgTwo };
         QList<Organisation> organisations;
-        for (const QString &id : orgIds) organisations.append(FakeRepository::organisation(id));
+        for (const QString &id : orgIds)
+            organisations.append(FakeRepository::organisation(id));
         m_repository.scripts.myOrganisations.answer(organisations);
 
         std::optional<Profile> user;
@@ -59,7 +60,8 @@ QString encoded(const QString &location)
 QString nestedSignIn(const QString &inner, int depth)
 {
     QString location = inner;
-    for (int i = 0; i < depth; ++i) location = QStringLiteral("/login?from=") + encoded(location);
+    for (int i = 0; i < depth; ++i)
+        location = QStringLiteral("/login?from=") + encoded(location);
     return location;
 }
 
@@ -93,9 +95,9 @@ void GuardTest::redirects_data()
     QTest::addColumn<QString>("expected");
 
     const auto row = [](const char *user, const char *location, const QString &expected,
-                        bool registering = false) {
+                         bool registering = false) {
         QTest::addRow("%s%s on %s", user, registering ? ", registering" : "", location)
-                << QString::fromLatin1(user) << registering << QString::fromUtf8(location) << expected;
+            << QString::fromLatin1(user) << registering << QString::fromUtf8(location) << expected;
     };
     const QString home = QStringLiteral("/home");
     const QString admin = QStringLiteral("/admin");
@@ -111,7 +113,7 @@ void GuardTest::redirects_data()
 
     // Rule 3: visitors see the public pages only; elsewhere they sign in first.
     for (const char *location : { "/", "", "?x=1", "/login", "/register", "/forgot-password",
-                                  "/login?from=%2Fhome", "/login?from=//evil.example" })
+             "/login?from=%2Fhome", "/login?from=//evil.example" })
         row("signed out", location, kStay);
     row("signed out", "/consent", "/login?from=%2Fconsent");
     row("signed out", "/home", "/login?from=%2Fhome");
@@ -121,16 +123,18 @@ void GuardTest::redirects_data()
     row("signed out", "/organisations/o1", "/login?from=%2Forganisations%2Fo1");
     row("signed out", "/nowhere", "/login?from=%2Fnowhere");
     row("signed out", "/mentors?domain=d1", "/login?from=%2Fmentors%3Fdomain%3Dd1");
-    row("signed out", "/mentors?domain=d1&q=a+b", "/login?from=%2Fmentors%3Fdomain%3Dd1%26q%3Da%2Bb");
+    row("signed out", "/mentors?domain=d1&q=a+b",
+        "/login?from=%2Fmentors%3Fdomain%3Dd1%26q%3Da%2Bb");
     row("signed out", "/mentors/m1/request?at=2026-03-10T08:00:00%2B02:00",
         "/login?from=%2Fmentors%2Fm1%2Frequest%3Fat%3D2026-03-10T08%3A00%3A00%252B02%3A00");
     row("signed out", "/sessions/a b", "/login?from=%2Fsessions%2Fa%2520b");
 
     // Rule 4: without consent, only the consent page (and the reset page).
-    for (const char *user : { "mentee without consent", "mentor without consent", "admin without consent" }) {
+    for (const char *user :
+        { "mentee without consent", "mentor without consent", "admin without consent" }) {
         row(user, "/consent", kStay);
-        for (const char *location : { "/", "", "/home", "/login", "/login?from=%2Fhome", "/forgot-password",
-                                      "/admin", "/sessions/s1", "/organisations", "/nowhere" })
+        for (const char *location : { "/", "", "/home", "/login", "/login?from=%2Fhome",
+                 "/forgot-password", "/admin", "/sessions/s1", "/organisations", "/nowhere" })
             row(user, location, consent);
     }
     row("mentee without consent", "/register", consent, true);
@@ -157,34 +161,31 @@ void GuardTest::redirects_data()
 
     // Rule 7: pages for some roles only.
     for (const char *location : { "/home", "/mentors", "/mentors/m1", "/mentors/m1/request",
-                                  "/mentorship", "/sessions", "/sessions/s1", "/sessions/s1/chat",
-                                  "/sessions/s1/call", "/sessions/s1/feedback", "/notifications",
-                                  "/profile", "/organisations", "/organisations/o1",
-                                  "/organisations/o1/cohorts/c1", "/cohorts/c1/evidence/m1",
-                                  "/menteesX", "/availability/extra", "/nowhere" })
+             "/mentorship", "/sessions", "/sessions/s1", "/sessions/s1/chat", "/sessions/s1/call",
+             "/sessions/s1/feedback", "/notifications", "/profile", "/organisations",
+             "/organisations/o1", "/organisations/o1/cohorts/c1", "/cohorts/c1/evidence/m1",
+             "/menteesX", "/availability/extra", "/nowhere" })
         row("mentee", location, kStay);
-    for (const char *location : { "/admin", "/admin/pending", "/admin/users/u1",
-                                  "/admin/engagement/mentees/x", "/administration", "/mentees",
-                                  "/mentees/x", "/availability" })
+    for (const char *location :
+        { "/admin", "/admin/pending", "/admin/users/u1", "/admin/engagement/mentees/x",
+            "/administration", "/mentees", "/mentees/x", "/availability" })
         row("mentee", location, home);
 
-    for (const char *location : { "/home", "/sessions", "/sessions/s1/call", "/mentees", "/mentees/x",
-                                  "/availability", "/notifications", "/profile", "/organisations",
-                                  "/cohorts/c1/evidence/m1", "/menteesX", "/nowhere" })
+    for (const char *location : { "/home", "/sessions", "/sessions/s1/call", "/mentees",
+             "/mentees/x", "/availability", "/notifications", "/profile", "/organisations",
+             "/cohorts/c1/evidence/m1", "/menteesX", "/nowhere" })
         row("mentor", location, kStay);
     for (const char *location : { "/mentors", "/mentors/m1", "/mentors/m1/request", "/mentorship",
-                                  "/admin", "/admin/domains" })
+             "/admin", "/admin/domains" })
         row("mentor", location, home);
 
     for (const char *location : { "/admin", "/admin/pending", "/admin/engagement",
-                                  "/admin/engagement/mentees/x", "/admin/users", "/admin/users/u1",
-                                  "/admin/sessions/s1", "/admin/domains", "/administration",
-                                  "/notifications", "/profile", "/organisations", "/organisations/o1",
-                                  "/cohorts/c1/evidence/m1", "/menteesX", "/nowhere" })
+             "/admin/engagement/mentees/x", "/admin/users", "/admin/users/u1", "/admin/sessions/s1",
+             "/admin/domains", "/administration", "/notifications", "/profile", "/organisations",
+             "/organisations/o1", "/cohorts/c1/evidence/m1", "/menteesX", "/nowhere" })
         row("admin", location, kStay);
     for (const char *location : { "/home", "/sessions", "/sessions/s1", "/sessions/s1/call",
-                                  "/sessionsX", "/mentors", "/mentors/m1", "/mentees", "/mentees/x",
-                                  "/availability" })
+             "/sessionsX", "/mentors", "/mentors/m1", "/mentees", "/mentees/x", "/availability" })
         row("admin", location, admin);
 
     // Rule 7: the home and the organisation list lead to an organisation home.
@@ -224,9 +225,11 @@ void GuardTest::signInTarget_data()
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("expected");
 
-    const auto row = [](const char *name, const char *user, const QString &location, const char *expected) {
-        QTest::newRow(name) << QString::fromLatin1(user) << location << QString::fromLatin1(expected);
-    };
+    const auto row
+        = [](const char *name, const char *user, const QString &location, const char *expected) {
+              QTest::newRow(name) << QString::fromLatin1(user) << location
+                                  << QString::fromLatin1(expected);
+          };
     const auto from = [](const char *target) {
         return QStringLiteral("/login?from=") + encoded(QString::fromUtf8(target));
     };
@@ -241,11 +244,12 @@ void GuardTest::signInTarget_data()
         "/organisations/0a100000-0000-4000-7000-000000000001");
     row("target keeps its query", "mentee", from("/sessions/s1?tab=chat&x=a%20b"),
         "/sessions/s1?tab=chat&x=a%20b");
-    row("plus in the target stays a plus", "mentee", from("/mentors?domain=a+b"), "/mentors?domain=a+b");
-    row("unencoded target up to the next key", "mentee", QStringLiteral("/login?from=/sessions/s1&x=1"),
-        "/sessions/s1");
-    row("unencoded question mark in the target", "mentee", QStringLiteral("/login?from=/sessions/s1?x=1"),
-        "/sessions/s1?x=1");
+    row("plus in the target stays a plus", "mentee", from("/mentors?domain=a+b"),
+        "/mentors?domain=a+b");
+    row("unencoded target up to the next key", "mentee",
+        QStringLiteral("/login?from=/sessions/s1&x=1"), "/sessions/s1");
+    row("unencoded question mark in the target", "mentee",
+        QStringLiteral("/login?from=/sessions/s1?x=1"), "/sessions/s1?x=1");
     row("landing page as target", "mentee", from("/"), "/");
     row("unknown page as target", "mentee", from("/nowhere"), "/nowhere");
     row("target for every role", "admin", from("/notifications"), "/notifications");
@@ -253,7 +257,8 @@ void GuardTest::signInTarget_data()
     // Only a path of this application is followed.
     row("another host", "mentee", from("//evil.example"), "/home");
     row("another host with a path", "mentee", from("//evil.example/sessions/s1"), "/home");
-    row("encoded double slash", "mentee", QStringLiteral("/login?from=%2F%2Fevil.example"), "/home");
+    row("encoded double slash", "mentee", QStringLiteral("/login?from=%2F%2Fevil.example"),
+        "/home");
     row("slash and backslash", "mentee", from("/\\evil"), "/home");
     row("slash and backslash with a path", "mentee", from("/\\evil.example/home"), "/home");
     row("web address", "mentee", from("http://x"), "/home");
@@ -298,7 +303,8 @@ void GuardTest::rolesForPath_data()
     QTest::newRow("/home") << "/home" << only({ UserRole::mentee, UserRole::mentor });
     QTest::newRow("/homepage") << "/homepage" << everyone;
     QTest::newRow("/sessions") << "/sessions" << only({ UserRole::mentee, UserRole::mentor });
-    QTest::newRow("/sessions/s1/call") << "/sessions/s1/call" << only({ UserRole::mentee, UserRole::mentor });
+    QTest::newRow("/sessions/s1/call")
+        << "/sessions/s1/call" << only({ UserRole::mentee, UserRole::mentor });
     QTest::newRow("/notifications") << "/notifications" << everyone;
     QTest::newRow("/profile") << "/profile" << everyone;
     QTest::newRow("/organisations/o1") << "/organisations/o1" << everyone;
@@ -340,16 +346,29 @@ void GuardTest::settlesAfterFollowingEveryTarget_data()
     QTest::addColumn<QString>("settled");
 
     const QString orgHome = QStringLiteral("/organisations/") + kOrgOne;
-    QTest::newRow("already settled") << "mentee" << "/sessions/s1" << "/sessions/s1";
-    QTest::newRow("visitor to the sign-in page") << "signed out" << "/sessions/s1"
+    QTest::newRow("already settled") << "mentee"
+                                     << "/sessions/s1"
+                                     << "/sessions/s1";
+    QTest::newRow("visitor to the sign-in page") << "signed out"
+                                                 << "/sessions/s1"
                                                  << "/login?from=%2Fsessions%2Fs1";
-    QTest::newRow("target is guarded again") << "mentee, one organisation" << "/login?from=%2Fhome" << orgHome;
-    QTest::newRow("landing target leads home") << "mentee" << "/login?from=%2F" << "/home";
-    QTest::newRow("sign-in page as target") << "admin" << "/login?from=%2Flogin" << "/admin";
-    QTest::newRow("target refused for the role") << "mentor" << "/login?from=%2Fmentors" << "/home";
-    QTest::newRow("no consent") << "mentee without consent" << "/login?from=%2Fhome" << "/consent";
-    QTest::newRow("nested targets within the bound") << "mentee" << nestedSignIn(QStringLiteral("/sessions/s1"), kRedirectLimit)
-                                                     << "/sessions/s1";
+    QTest::newRow("target is guarded again") << "mentee, one organisation"
+                                             << "/login?from=%2Fhome" << orgHome;
+    QTest::newRow("landing target leads home") << "mentee"
+                                               << "/login?from=%2F"
+                                               << "/home";
+    QTest::newRow("sign-in page as target") << "admin"
+                                            << "/login?from=%2Flogin"
+                                            << "/admin";
+    QTest::newRow("target refused for the role") << "mentor"
+                                                 << "/login?from=%2Fmentors"
+                                                 << "/home";
+    QTest::newRow("no consent") << "mentee without consent"
+                                << "/login?from=%2Fhome"
+                                << "/consent";
+    QTest::newRow("nested targets within the bound")
+        << "mentee" << nestedSignIn(QStringLiteral("/sessions/s1"), kRedirectLimit)
+        << "/sessions/s1";
 }
 
 void GuardTest::settlesAfterFollowingEveryTarget()
@@ -367,16 +386,17 @@ void GuardTest::cutsOffAChainAtTheBound()
 {
     const QString target = QStringLiteral("/sessions/s1");
     const Visitor mentee(QStringLiteral("mentee"));
-    QCOMPARE(settledLocation(mentee.auth(), nestedSignIn(target, kRedirectLimit + 1)), QStringLiteral("/home"));
+    QCOMPARE(settledLocation(mentee.auth(), nestedSignIn(target, kRedirectLimit + 1)),
+        QStringLiteral("/home"));
     QCOMPARE(settledLocation(mentee.auth(), nestedSignIn(target, 40)), QStringLiteral("/home"));
 
     const Visitor orgMentee(QStringLiteral("mentee, one organisation"));
     QCOMPARE(settledLocation(orgMentee.auth(), nestedSignIn(target, 40)),
-             QStringLiteral("/organisations/") + kOrgOne);
+        QStringLiteral("/organisations/") + kOrgOne);
 
     const Visitor admin(QStringLiteral("admin"));
     QCOMPARE(settledLocation(admin.auth(), nestedSignIn(QStringLiteral("/admin/users"), 40)),
-             QStringLiteral("/admin"));
+        QStringLiteral("/admin"));
 }
 
 QTEST_GUILESS_MAIN(GuardTest)

@@ -33,44 +33,66 @@ void LaunchOptionsTest::readsTheStartUri_data()
     const auto system = ThemeMode::system;
 
     QTest::newRow("empty text") << "" << noRole << noMember << normal << system;
-    QTest::newRow("desktop start, no query") << "file:///opt/tandrel/" << noRole << noMember << normal << system;
+    QTest::newRow("desktop start, no query")
+        << "file:///opt/tandrel/" << noRole << noMember << normal << system;
     QTest::newRow("empty query") << "http://localhost/?" << noRole << noMember << normal << system;
 
-    QTest::newRow("demo=mentee") << "http://localhost/?demo=mentee" << std::optional(UserRole::mentee) << noMember << normal << system;
-    QTest::newRow("demo=mentor") << "/?demo=mentor" << std::optional(UserRole::mentor) << noMember << normal << system;
-    QTest::newRow("demo=admin") << "/?demo=admin" << std::optional(UserRole::admin) << noMember << normal << system;
-    QTest::newRow("demo=consent") << "/?demo=consent" << noRole << std::optional(DemoMember::needsConsent) << normal << system;
-    QTest::newRow("demo=reset") << "/?demo=reset" << noRole << std::optional(DemoMember::recoveryLink) << normal << system;
-    QTest::newRow("demo=orgadmin") << "/?demo=orgadmin" << noRole << std::optional(DemoMember::organisationAdmin) << normal << system;
+    QTest::newRow("demo=mentee") << "http://localhost/?demo=mentee"
+                                 << std::optional(UserRole::mentee) << noMember << normal << system;
+    QTest::newRow("demo=mentor") << "/?demo=mentor" << std::optional(UserRole::mentor) << noMember
+                                 << normal << system;
+    QTest::newRow("demo=admin") << "/?demo=admin" << std::optional(UserRole::admin) << noMember
+                                << normal << system;
+    QTest::newRow("demo=consent") << "/?demo=consent" << noRole
+                                  << std::optional(DemoMember::needsConsent) << normal << system;
+    QTest::newRow("demo=reset") << "/?demo=reset" << noRole
+                                << std::optional(DemoMember::recoveryLink) << normal << system;
+    QTest::newRow("demo=orgadmin")
+        << "/?demo=orgadmin" << noRole << std::optional(DemoMember::organisationAdmin) << normal
+        << system;
 
-    QTest::newRow("capital Mentee is no role") << "/?demo=Mentee" << noRole << noMember << normal << system;
+    QTest::newRow("capital Mentee is no role")
+        << "/?demo=Mentee" << noRole << noMember << normal << system;
     QTest::newRow("ADMIN is no role") << "/?demo=ADMIN" << noRole << noMember << normal << system;
-    QTest::newRow("orgAdmin is no member") << "/?demo=orgAdmin" << noRole << noMember << normal << system;
-    QTest::newRow("member name is no value") << "/?demo=needsConsent" << noRole << noMember << normal << system;
+    QTest::newRow("orgAdmin is no member")
+        << "/?demo=orgAdmin" << noRole << noMember << normal << system;
+    QTest::newRow("member name is no value")
+        << "/?demo=needsConsent" << noRole << noMember << normal << system;
     QTest::newRow("trailing blank") << "/?demo=mentee%20" << noRole << noMember << normal << system;
     QTest::newRow("plus is no blank") << "/?demo=+mentee" << noRole << noMember << normal << system;
     QTest::newRow("key without value") << "/?demo" << noRole << noMember << normal << system;
     QTest::newRow("misspelt key") << "/?demos=mentee" << noRole << noMember << normal << system;
-    QTest::newRow("encoded value is decoded") << "/?demo=%6Dentor" << std::optional(UserRole::mentor) << noMember << normal << system;
+    QTest::newRow("encoded value is decoded")
+        << "/?demo=%6Dentor" << std::optional(UserRole::mentor) << noMember << normal << system;
 
-    QTest::newRow("scenario=empty") << "/?scenario=empty" << noRole << noMember << MockScenario::empty << system;
-    QTest::newRow("scenario=error") << "/?scenario=error" << noRole << noMember << MockScenario::error << system;
-    QTest::newRow("scenario=slow") << "/?scenario=slow" << noRole << noMember << MockScenario::slow << system;
-    QTest::newRow("scenario=normal") << "/?scenario=normal" << noRole << noMember << normal << system;
+    QTest::newRow("scenario=empty")
+        << "/?scenario=empty" << noRole << noMember << MockScenario::empty << system;
+    QTest::newRow("scenario=error")
+        << "/?scenario=error" << noRole << noMember << MockScenario::error << system;
+    QTest::newRow("scenario=slow")
+        << "/?scenario=slow" << noRole << noMember << MockScenario::slow << system;
+    QTest::newRow("scenario=normal")
+        << "/?scenario=normal" << noRole << noMember << normal << system;
     QTest::newRow("scenario=Slow") << "/?scenario=Slow" << noRole << noMember << normal << system;
-    QTest::newRow("scenario=slowly") << "/?scenario=slowly" << noRole << noMember << normal << system;
+    QTest::newRow("scenario=slowly")
+        << "/?scenario=slowly" << noRole << noMember << normal << system;
 
-    QTest::newRow("theme=light") << "/?theme=light" << noRole << noMember << normal << ThemeMode::light;
-    QTest::newRow("theme=dark") << "/?theme=dark" << noRole << noMember << normal << ThemeMode::dark;
+    QTest::newRow("theme=light") << "/?theme=light" << noRole << noMember << normal
+                                 << ThemeMode::light;
+    QTest::newRow("theme=dark") << "/?theme=dark" << noRole << noMember << normal
+                                << ThemeMode::dark;
     QTest::newRow("theme=system") << "/?theme=system" << noRole << noMember << normal << system;
     QTest::newRow("theme=Dark") << "/?theme=Dark" << noRole << noMember << normal << system;
 
-    QTest::newRow("all three keys") << "http://localhost:8080/?demo=admin&scenario=slow&theme=dark"
-                                    << std::optional(UserRole::admin) << noMember << MockScenario::slow << ThemeMode::dark;
-    QTest::newRow("member with scenario") << "/?scenario=error&demo=orgadmin"
-                                          << noRole << std::optional(DemoMember::organisationAdmin) << MockScenario::error << system;
-    QTest::newRow("other keys are ignored") << "/?code=abc&demo=mentor&x=1"
-                                            << std::optional(UserRole::mentor) << noMember << normal << system;
+    QTest::newRow("all three keys")
+        << "http://localhost:8080/?demo=admin&scenario=slow&theme=dark"
+        << std::optional(UserRole::admin) << noMember << MockScenario::slow << ThemeMode::dark;
+    QTest::newRow("member with scenario")
+        << "/?scenario=error&demo=orgadmin" << noRole
+        << std::optional(DemoMember::organisationAdmin) << MockScenario::error << system;
+    QTest::newRow("other keys are ignored")
+        << "/?code=abc&demo=mentor&x=1" << std::optional(UserRole::mentor) << noMember << normal
+        << system;
 }
 
 void LaunchOptionsTest::readsTheStartUri()
@@ -90,10 +112,11 @@ void LaunchOptionsTest::demoMemberHasItsTextFormAndOrder()
 {
     QCOMPARE(enumText(DemoMember::needsConsent), QStringLiteral("DemoMember.needsConsent"));
     QCOMPARE(enumText(DemoMember::recoveryLink), QStringLiteral("DemoMember.recoveryLink"));
-    QCOMPARE(enumText(DemoMember::organisationAdmin), QStringLiteral("DemoMember.organisationAdmin"));
+    QCOMPARE(
+        enumText(DemoMember::organisationAdmin), QStringLiteral("DemoMember.organisationAdmin"));
     QCOMPARE(enumValues<DemoMember>(),
-             (QList<DemoMember> { DemoMember::needsConsent, DemoMember::recoveryLink,
-                                  DemoMember::organisationAdmin }));
+        (QList<DemoMember> {
+            DemoMember::needsConsent, DemoMember::recoveryLink, DemoMember::organisationAdmin }));
 }
 
 QTEST_GUILESS_MAIN(LaunchOptionsTest)

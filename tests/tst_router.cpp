@@ -32,7 +32,7 @@ std::optional<Profile> userOfKind(const QString &kind)
 struct RouterFixture
 {
     explicit RouterFixture(const std::optional<Profile> &user = std::nullopt,
-                           const QString &initial = QStringLiteral("/"))
+        const QString &initial = QStringLiteral("/"))
     {
         repository.scripts.myOrganisations.answer({});
         repository.setCurrentUser(user);
@@ -53,13 +53,15 @@ struct RouterFixture
     static QStringList screens(const QList<PageEntry> &pages)
     {
         QStringList list;
-        for (const PageEntry &page : pages) list.append(page.screen);
+        for (const PageEntry &page : pages)
+            list.append(page.screen);
         return list;
     }
     static QStringList keys(const QList<PageEntry> &pages)
     {
         QStringList list;
-        for (const PageEntry &page : pages) list.append(page.key);
+        for (const PageEntry &page : pages)
+            list.append(page.key);
         return list;
     }
 
@@ -123,7 +125,8 @@ void RouterTest::startsWhereTheGuardSendsTheInitialLocation()
     RouterFixture f(std::nullopt, QStringLiteral("/sessions/s1"));
     QCOMPARE(f.router->location(), QStringLiteral("/login?from=%2Fsessions%2Fs1"));
     QCOMPARE(f.rootScreens(), QStringList { QStringLiteral("LoginScreen") });
-    QCOMPARE(f.top().params, (QVariantMap { { QStringLiteral("from"), QStringLiteral("/sessions/s1") } }));
+    QCOMPARE(f.top().params,
+        (QVariantMap { { QStringLiteral("from"), QStringLiteral("/sessions/s1") } }));
 }
 
 void RouterTest::buildsPageChainsParentsFirst_data()
@@ -136,11 +139,13 @@ void RouterTest::buildsPageChainsParentsFirst_data()
     QTest::addColumn<QStringList>("motions"); // of the root pages after the shell, then the shell's
 
     const QString shellFrame = QStringLiteral("AppShell");
-    const auto row = [](const char *user, const char *location, const QStringList &root,
-                        const QStringList &shell, const QStringList &keys, const QStringList &motions) {
-        QTest::addRow("%s on %s", user, location) << QString::fromLatin1(user) << QString::fromLatin1(location)
-                                                  << root << shell << keys << motions;
-    };
+    const auto row
+        = [](const char *user, const char *location, const QStringList &root,
+              const QStringList &shell, const QStringList &keys, const QStringList &motions) {
+              QTest::addRow("%s on %s", user, location)
+                  << QString::fromLatin1(user) << QString::fromLatin1(location) << root << shell
+                  << keys << motions;
+          };
 
     row("signed out", "/", { "LandingScreen" }, {}, {}, { "tab" });
     row("signed out", "/login", { "LoginScreen" }, {}, {}, { "detail" });
@@ -167,13 +172,16 @@ void RouterTest::buildsPageChainsParentsFirst_data()
         { "/sessions", "/sessions/s1", "/sessions/s1/feedback" }, { "tab", "detail", "task" });
     row("mentee", "/cohorts/c1/evidence/m1", { shellFrame }, { "EvidenceScreen" },
         { "/cohorts/c1/evidence/m1" }, { "detail" });
-    row("mentee", "/notifications", { shellFrame }, { "NotificationsScreen" }, { "/notifications" }, { "tab" });
+    row("mentee", "/notifications", { shellFrame }, { "NotificationsScreen" }, { "/notifications" },
+        { "tab" });
     row("admin", "/profile", { shellFrame }, { "ProfileScreen" }, { "/profile" }, { "tab" });
-    row("mentor", "/availability", { shellFrame }, { "AvailabilityScreen" }, { "/availability" }, { "tab" });
+    row("mentor", "/availability", { shellFrame }, { "AvailabilityScreen" }, { "/availability" },
+        { "tab" });
     row("mentor", "/mentees/x", { shellFrame }, { "MenteesScreen", "MenteeProgressScreen" },
         { "/mentees", "/mentees/x" }, { "tab", "detail" });
     row("admin", "/admin", { shellFrame }, { "AdminOverviewScreen" }, { "/admin" }, { "tab" });
-    row("admin", "/admin/pending", { shellFrame }, { "AdminPendingScreen" }, { "/admin/pending" }, { "tab" });
+    row("admin", "/admin/pending", { shellFrame }, { "AdminPendingScreen" }, { "/admin/pending" },
+        { "tab" });
     row("admin", "/admin/engagement/mentees/x", { shellFrame },
         { "AdminEngagementScreen", "MenteeProgressScreen" },
         { "/admin/engagement", "/admin/engagement/mentees/x" }, { "tab", "detail" });
@@ -182,7 +190,8 @@ void RouterTest::buildsPageChainsParentsFirst_data()
     row("admin", "/admin/sessions/s1", { shellFrame },
         { "AdminSessionsScreen", "AdminSessionDetailScreen" },
         { "/admin/sessions", "/admin/sessions/s1" }, { "tab", "detail" });
-    row("admin", "/admin/domains", { shellFrame }, { "AdminDomainsScreen" }, { "/admin/domains" }, { "tab" });
+    row("admin", "/admin/domains", { shellFrame }, { "AdminDomainsScreen" }, { "/admin/domains" },
+        { "tab" });
     row("mentee", "/organisations/o1/cohorts/c1", { shellFrame },
         { "OrganisationsScreen", "OrganisationDetailScreen", "CohortDetailScreen" },
         { "/organisations", "/organisations/o1", "/organisations/o1/cohorts/c1" },
@@ -209,7 +218,8 @@ void RouterTest::buildsPageChainsParentsFirst()
     QStringList actualMotions;
     for (const PageEntry &page : f.router->rootPageEntries())
         if (page.key != Router::shellKey()) actualMotions.append(enumName(page.motion));
-    for (const PageEntry &page : f.router->shellPageEntries()) actualMotions.append(enumName(page.motion));
+    for (const PageEntry &page : f.router->shellPageEntries())
+        actualMotions.append(enumName(page.motion));
     QCOMPARE(actualMotions, motions);
 
     if (!shell.isEmpty()) {
@@ -233,14 +243,17 @@ void RouterTest::handsPathParametersDecoded()
     f.router->go(QStringLiteral("/organisations/o%201/cohorts/c1"));
     const auto &pages = f.router->shellPageEntries();
     QCOMPARE(pages.at(0).params, QVariantMap());
-    QCOMPARE(pages.at(1).params, (QVariantMap { { QStringLiteral("orgId"), QStringLiteral("o 1") } }));
-    QCOMPARE(pages.at(2).params, (QVariantMap { { QStringLiteral("orgId"), QStringLiteral("o 1") },
-                                                { QStringLiteral("cohortId"), QStringLiteral("c1") } }));
+    QCOMPARE(
+        pages.at(1).params, (QVariantMap { { QStringLiteral("orgId"), QStringLiteral("o 1") } }));
+    QCOMPARE(pages.at(2).params,
+        (QVariantMap { { QStringLiteral("orgId"), QStringLiteral("o 1") },
+            { QStringLiteral("cohortId"), QStringLiteral("c1") } }));
     QCOMPARE(pages.at(1).key, QStringLiteral("/organisations/o%201"));
 
     f.router->go(QStringLiteral("/cohorts/c1/evidence/m%2F2"));
-    QCOMPARE(f.top().params, (QVariantMap { { QStringLiteral("cohortId"), QStringLiteral("c1") },
-                                            { QStringLiteral("menteeId"), QStringLiteral("m/2") } }));
+    QCOMPARE(f.top().params,
+        (QVariantMap { { QStringLiteral("cohortId"), QStringLiteral("c1") },
+            { QStringLiteral("menteeId"), QStringLiteral("m/2") } }));
 }
 
 void RouterTest::handsQueryValues_data()
@@ -253,17 +266,24 @@ void RouterTest::handsQueryValues_data()
     const QString at = QStringLiteral("at");
     const QString domain = QStringLiteral("domain");
     QTest::newRow("no domain") << "/mentors" << QVariantMap();
-    QTest::newRow("domain") << "/mentors?domain=d1" << QVariantMap { { domain, QStringLiteral("d1") } };
+    QTest::newRow("domain") << "/mentors?domain=d1"
+                            << QVariantMap { { domain, QStringLiteral("d1") } };
     QTest::newRow("empty domain") << "/mentors?domain=" << QVariantMap { { domain, QString() } };
-    QTest::newRow("encoded domain") << "/mentors?domain=a%20b%26c" << QVariantMap { { domain, QStringLiteral("a b&c") } };
-    QTest::newRow("other keys are not handed") << "/mentors?domain=d1&page=2" << QVariantMap { { domain, QStringLiteral("d1") } };
+    QTest::newRow("encoded domain")
+        << "/mentors?domain=a%20b%26c" << QVariantMap { { domain, QStringLiteral("a b&c") } };
+    QTest::newRow("other keys are not handed")
+        << "/mentors?domain=d1&page=2" << QVariantMap { { domain, QStringLiteral("d1") } };
     QTest::newRow("at in UTC") << "/mentors/m1/request?at=2026-03-10T08:00:00Z"
-                               << QVariantMap { { id, m1 }, { at, QStringLiteral("2026-03-10T08:00:00.000Z") } };
-    QTest::newRow("at with an offset") << "/mentors/m1/request?at=2026-03-10T10:30:00%2B02:00"
-                                       << QVariantMap { { id, m1 }, { at, QStringLiteral("2026-03-10T08:30:00.000Z") } };
-    QTest::newRow("at with microseconds") << "/mentors/m1/request?at=2026-03-10T08:00:00.000001Z"
-                                          << QVariantMap { { id, m1 }, { at, QStringLiteral("2026-03-10T08:00:00.000001Z") } };
-    QTest::newRow("at not readable") << "/mentors/m1/request?at=tomorrow" << QVariantMap { { id, m1 } };
+                               << QVariantMap { { id, m1 },
+                                      { at, QStringLiteral("2026-03-10T08:00:00.000Z") } };
+    QTest::newRow("at with an offset")
+        << "/mentors/m1/request?at=2026-03-10T10:30:00%2B02:00"
+        << QVariantMap { { id, m1 }, { at, QStringLiteral("2026-03-10T08:30:00.000Z") } };
+    QTest::newRow("at with microseconds")
+        << "/mentors/m1/request?at=2026-03-10T08:00:00.000001Z"
+        << QVariantMap { { id, m1 }, { at, QStringLiteral("2026-03-10T08:00:00.000001Z") } };
+    QTest::newRow("at not readable")
+        << "/mentors/m1/request?at=tomorrow" << QVariantMap { { id, m1 } };
     QTest::newRow("at empty") << "/mentors/m1/request?at=" << QVariantMap { { id, m1 } };
     QTest::newRow("no at") << "/mentors/m1/request" << QVariantMap { { id, m1 } };
 }
@@ -290,12 +310,14 @@ void RouterTest::exposesPagesAsMapsForQml()
 
     const QVariantList root = f.router->rootPages();
     QCOMPARE(root.size(), 2);
-    QCOMPARE(root.at(0).toMap(), (QVariantMap { { "key", "shell" }, { "screen", "AppShell" },
-                                                { "params", QVariantMap { { "path", "/sessions/s1/call" } } },
-                                                { "motion", "tab" }, { "location", QString() } }));
-    QCOMPARE(root.at(1).toMap(), (QVariantMap { { "key", "/sessions/s1/call" }, { "screen", "CallScreen" },
-                                                { "params", QVariantMap { { "id", "s1" } } },
-                                                { "motion", "task" }, { "location", "/sessions/s1/call" } }));
+    QCOMPARE(root.at(0).toMap(),
+        (QVariantMap { { "key", "shell" }, { "screen", "AppShell" },
+            { "params", QVariantMap { { "path", "/sessions/s1/call" } } }, { "motion", "tab" },
+            { "location", QString() } }));
+    QCOMPARE(root.at(1).toMap(),
+        (QVariantMap { { "key", "/sessions/s1/call" }, { "screen", "CallScreen" },
+            { "params", QVariantMap { { "id", "s1" } } }, { "motion", "task" },
+            { "location", "/sessions/s1/call" } }));
     const QVariantList shell = f.router->shellPages();
     QCOMPARE(shell.size(), 2);
     QCOMPARE(shell.at(0).toMap().value("screen"), QVariant("SessionsScreen"));
@@ -333,8 +355,9 @@ void RouterTest::keepsPagesByKeyAcrossGo()
     const QString listKey = f.shellKeys().first();
     f.router->go(QStringLiteral("/sessions/s1"));
     f.router->go(QStringLiteral("/sessions/s1/chat"));
-    QCOMPARE(f.shellKeys(), (QStringList { listKey, QStringLiteral("/sessions/s1"),
-                                           QStringLiteral("/sessions/s1/chat") }));
+    QCOMPARE(f.shellKeys(),
+        (QStringList {
+            listKey, QStringLiteral("/sessions/s1"), QStringLiteral("/sessions/s1/chat") }));
     f.router->go(QStringLiteral("/sessions/s2"));
     QCOMPARE(f.shellKeys(), (QStringList { listKey, QStringLiteral("/sessions/s2") }));
 }
@@ -356,7 +379,7 @@ void RouterTest::listBeneathKeepsItsFilterUntilTheLocationGivesAnother()
 
     f.router->go(QStringLiteral("/mentors/m1?domain=d2"));
     QCOMPARE(f.router->shellPageEntries().first().params,
-             (QVariantMap { { QStringLiteral("domain"), QStringLiteral("d2") } }));
+        (QVariantMap { { QStringLiteral("domain"), QStringLiteral("d2") } }));
     QCOMPARE(f.router->shellPageEntries().first().key, QStringLiteral("/mentors"));
 }
 
@@ -375,15 +398,19 @@ void RouterTest::pushStacksAPageAndPopGoesBack()
     RouterFixture f(person(UserRole::mentee), QStringLiteral("/home"));
     QVERIFY(!f.router->canPop());
     f.router->push(QStringLiteral("/notifications"));
-    QCOMPARE(f.shellScreens(), (QStringList { QStringLiteral("MenteeHomeScreen"), QStringLiteral("NotificationsScreen") }));
+    QCOMPARE(f.shellScreens(),
+        (QStringList {
+            QStringLiteral("MenteeHomeScreen"), QStringLiteral("NotificationsScreen") }));
     QCOMPARE(f.router->location(), QStringLiteral("/notifications"));
-    QCOMPARE(f.router->rootPageEntries().first().params.value(QStringLiteral("path")), QVariant("/notifications"));
+    QCOMPARE(f.router->rootPageEntries().first().params.value(QStringLiteral("path")),
+        QVariant("/notifications"));
     QVERIFY(f.router->canPop());
 
     f.router->pop();
     QCOMPARE(f.shellScreens(), QStringList { QStringLiteral("MenteeHomeScreen") });
     QCOMPARE(f.router->location(), QStringLiteral("/home"));
-    QCOMPARE(f.router->rootPageEntries().first().params.value(QStringLiteral("path")), QVariant("/home"));
+    QCOMPARE(f.router->rootPageEntries().first().params.value(QStringLiteral("path")),
+        QVariant("/home"));
     QVERIFY(!f.router->canPop());
 }
 
@@ -398,15 +425,18 @@ void RouterTest::pushingTheSameLocationTwiceMakesTwoPages()
     QVERIFY(keys.at(2) != keys.at(1));
     QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 3);
     f.router->pop();
-    QCOMPARE(f.shellKeys(), (QStringList { QStringLiteral("/sessions"), QStringLiteral("/sessions/s1") }));
+    QCOMPARE(f.shellKeys(),
+        (QStringList { QStringLiteral("/sessions"), QStringLiteral("/sessions/s1") }));
 }
 
 void RouterTest::pushedCallPageCoversTheShell()
 {
     RouterFixture f(person(UserRole::mentee), QStringLiteral("/sessions/s1"));
     f.router->push(QStringLiteral("/sessions/s1/call"));
-    QCOMPARE(f.rootScreens(), (QStringList { QStringLiteral("AppShell"), QStringLiteral("CallScreen") }));
-    QCOMPARE(f.shellScreens(), (QStringList { QStringLiteral("SessionsScreen"), QStringLiteral("SessionDetailScreen") }));
+    QCOMPARE(f.rootScreens(),
+        (QStringList { QStringLiteral("AppShell"), QStringLiteral("CallScreen") }));
+    QCOMPARE(f.shellScreens(),
+        (QStringList { QStringLiteral("SessionsScreen"), QStringLiteral("SessionDetailScreen") }));
     QVERIFY(f.router->shellVisible());
     QCOMPARE(f.router->location(), QStringLiteral("/sessions/s1/call"));
 
@@ -422,7 +452,8 @@ void RouterTest::pushedPublicPageStacksOnTheRoot()
 {
     RouterFixture f;
     f.router->push(QStringLiteral("/login"));
-    QCOMPARE(f.rootScreens(), (QStringList { QStringLiteral("LandingScreen"), QStringLiteral("LoginScreen") }));
+    QCOMPARE(f.rootScreens(),
+        (QStringList { QStringLiteral("LandingScreen"), QStringLiteral("LoginScreen") }));
     QVERIFY(f.router->canPop());
     f.router->pop();
     QCOMPARE(f.rootScreens(), QStringList { QStringLiteral("LandingScreen") });
@@ -443,15 +474,17 @@ void RouterTest::pushOfAShellPageOverARootPageGoesThere()
     RouterFixture f(person(UserRole::mentee), QStringLiteral("/sessions/s1/call"));
     f.router->push(QStringLiteral("/sessions/s1/chat"));
     QCOMPARE(f.rootScreens(), QStringList { QStringLiteral("AppShell") });
-    QCOMPARE(f.shellScreens(), (QStringList { QStringLiteral("SessionsScreen"), QStringLiteral("SessionDetailScreen"),
-                                              QStringLiteral("ChatScreen") }));
+    QCOMPARE(f.shellScreens(),
+        (QStringList { QStringLiteral("SessionsScreen"), QStringLiteral("SessionDetailScreen"),
+            QStringLiteral("ChatScreen") }));
 }
 
 void RouterTest::pushOfAnUnknownLocationStacksTheNotFoundPage()
 {
     RouterFixture f(person(UserRole::mentee), QStringLiteral("/profile"));
     f.router->push(QStringLiteral("/nowhere"));
-    QCOMPARE(f.rootScreens(), (QStringList { QStringLiteral("AppShell"), QStringLiteral("NotFoundScreen") }));
+    QCOMPARE(f.rootScreens(),
+        (QStringList { QStringLiteral("AppShell"), QStringLiteral("NotFoundScreen") }));
     QCOMPARE(f.router->location(), QStringLiteral("/nowhere"));
     f.router->pop();
     QCOMPARE(f.router->location(), QStringLiteral("/profile"));
@@ -477,7 +510,8 @@ void RouterTest::popRunsTheGuardOnThePageBeneath()
     f.repository.setCurrentUser(person(UserRole::mentee));
     f.router->push(QStringLiteral("/notifications"));
     f.router->push(QStringLiteral("/profile"));
-    QCOMPARE(f.shellScreens(), (QStringList { QStringLiteral("NotificationsScreen"), QStringLiteral("ProfileScreen") }));
+    QCOMPARE(f.shellScreens(),
+        (QStringList { QStringLiteral("NotificationsScreen"), QStringLiteral("ProfileScreen") }));
     f.repository.setCurrentUser(std::nullopt);
     f.router->pop();
     QCOMPARE(f.router->location(), QStringLiteral("/login?from=%2Fnotifications"));
@@ -489,11 +523,21 @@ void RouterTest::signInFollowsTheSignInTarget_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("requested");
     QTest::addColumn<QString>("landing");
-    QTest::newRow("mentee to the session") << "mentee" << "/sessions/s1/chat" << "/sessions/s1/chat";
-    QTest::newRow("mentor to the session") << "mentor" << "/sessions/s1" << "/sessions/s1";
-    QTest::newRow("admin not onto the session") << "admin" << "/sessions/s1" << "/admin";
-    QTest::newRow("query kept") << "mentee" << "/mentors?domain=d1" << "/mentors?domain=d1";
-    QTest::newRow("no consent yet") << "mentee without consent" << "/sessions/s1" << "/consent";
+    QTest::newRow("mentee to the session") << "mentee"
+                                           << "/sessions/s1/chat"
+                                           << "/sessions/s1/chat";
+    QTest::newRow("mentor to the session") << "mentor"
+                                           << "/sessions/s1"
+                                           << "/sessions/s1";
+    QTest::newRow("admin not onto the session") << "admin"
+                                                << "/sessions/s1"
+                                                << "/admin";
+    QTest::newRow("query kept") << "mentee"
+                                << "/mentors?domain=d1"
+                                << "/mentors?domain=d1";
+    QTest::newRow("no consent yet") << "mentee without consent"
+                                    << "/sessions/s1"
+                                    << "/consent";
 }
 
 void RouterTest::signInFollowsTheSignInTarget()
@@ -523,8 +567,9 @@ void RouterTest::signInWaitsForTheOrganisationLookUp()
 
     f.repository.scripts.myOrganisations.release(0, { FakeRepository::organisation(kOrgOne) });
     QCOMPARE(f.router->location(), QStringLiteral("/organisations/") + kOrgOne);
-    QCOMPARE(f.shellScreens(), (QStringList { QStringLiteral("OrganisationsScreen"),
-                                              QStringLiteral("OrganisationDetailScreen") }));
+    QCOMPARE(f.shellScreens(),
+        (QStringList {
+            QStringLiteral("OrganisationsScreen"), QStringLiteral("OrganisationDetailScreen") }));
 }
 
 void RouterTest::signOutSendsToTheSignInPageWithTheLocation()
@@ -556,7 +601,8 @@ void RouterTest::roleChangeOnTheSameLocationRemakesTheHomePage()
     const PageEntry before = f.router->shellPageEntries().first();
     QCOMPARE(before.screen, QStringLiteral("MentorHomeScreen"));
 
-    f.repository.announce(person(UserRole::mentee, true, QStringLiteral("a1000000-0000-4000-7000-000000000002")));
+    f.repository.announce(
+        person(UserRole::mentee, true, QStringLiteral("a1000000-0000-4000-7000-000000000002")));
     const PageEntry after = f.router->shellPageEntries().first();
     QCOMPARE(f.router->location(), QStringLiteral("/home"));
     QCOMPARE(after.screen, QStringLiteral("MenteeHomeScreen"));

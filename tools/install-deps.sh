@@ -6,6 +6,13 @@ packages=(
   build-essential cmake ninja-build clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-websockets-dev qcoro-qt6-dev qtkeychain-qt6-dev libbenchmark-dev
   locales
+  # the application: Qt Quick with Controls (Material base style), Svg for the icons, Inter
+  qt6-declarative-dev qt6-svg-dev qml6-module-qtqml qml6-module-qtqml-models
+  qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
+  qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
+  fonts-inter
+  # screenshots under a virtual X server
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -48,14 +48,14 @@ T.Button {
     Accessible.name: text
 
     contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
+        readonly property real leadWidth: leading.visible ? leading.width + control.spacing : 0
+        implicitWidth: leadWidth + label.implicitWidth
+        implicitHeight: Math.max(leading.visible ? leading.height : 0, label.implicitHeight)
 
-        Row {
-            id: row
+        Item {
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width)
-            spacing: control.spacing
+            width: Math.min(parent.implicitWidth, parent.width)
+            height: parent.height
 
             Icon {
                 id: leading
@@ -66,9 +66,10 @@ T.Button {
                 color: control.contentColor
             }
             AppText {
+                id: label
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth,
-                                row.width - (leading.visible ? leading.width + row.spacing : 0))
+                x: parent.parent.leadWidth
+                width: Math.max(0, parent.width - x)
                 text: control.text
                 textStyle: Theme.type.labelLarge
                 color: control.contentColor

@@ -112,18 +112,11 @@ Item {
     onPagesChanged: sync()
     Component.onCompleted: sync()
 
-    Item {
-        id: pool
-        visible: false
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.scheme.surface
-    }
-
+    // Declared before the pool: children are destroyed in order, and the view must let go of
+    // its pages while they still exist.
     StackView {
         id: view
+        z: 1
 
         // The entrance of the page that enters (push, replace) or leaves (pop).
         property string motion: "tab"
@@ -236,5 +229,15 @@ Item {
                 NumberAnimation { property: "opacity"; from: 1; to: 0; duration: view.leaveDuration * 0.3; easing.type: Easing.InCubic }
             }
         }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.scheme.surface
+    }
+
+    Item {
+        id: pool
+        visible: false
     }
 }

@@ -45,7 +45,7 @@ T.Control {
                         height: parent.height + spread / 2
                         radius: card.radius + spread / 2
                         color: modelData.color
-                        opacity: 0.9 / (index + 1)
+                        opacity: 0.6 / (index + 1)
                     }
                 }
             }

@@ -14,17 +14,15 @@ NavDestination dest(const char *path, const char *label, const char *icon)
 {
     const QString name = QString::fromLatin1(icon);
     return { QString::fromLatin1(path), QString::fromLatin1(label), name,
-             name + QStringLiteral("-fill") };
+        name + QStringLiteral("-fill") };
 }
 
 } // namespace
 
 QVariantMap NavDestination::toMap() const
 {
-    return { { QStringLiteral("path"), path },
-             { QStringLiteral("label"), label },
-             { QStringLiteral("icon"), icon },
-             { QStringLiteral("selectedIcon"), selectedIcon } };
+    return { { QStringLiteral("path"), path }, { QStringLiteral("label"), label },
+        { QStringLiteral("icon"), icon }, { QStringLiteral("selectedIcon"), selectedIcon } };
 }
 
 QList<NavDestination> destinationsFor(UserRole role, bool organisationHome)
@@ -33,19 +31,18 @@ QList<NavDestination> destinationsFor(UserRole role, bool organisationHome)
     case UserRole::mentee:
         return { organisationHome ? dest("/organisations", "Organisation", "apartment")
                                   : dest("/home", "Home", "home"),
-                 dest("/mentors", "Discover", "explore"),
-                 dest("/sessions", "Sessions", "event_note"),
-                 dest("/profile", "Profile", "person") };
+            dest("/mentors", "Discover", "explore"), dest("/sessions", "Sessions", "event_note"),
+            dest("/profile", "Profile", "person") };
     case UserRole::mentor:
         return { dest("/home", "Home", "home"), dest("/sessions", "Sessions", "event_note"),
-                 dest("/availability", "Availability", "schedule"),
-                 dest("/mentees", "Mentees", "groups"), dest("/profile", "Profile", "person") };
+            dest("/availability", "Availability", "schedule"),
+            dest("/mentees", "Mentees", "groups"), dest("/profile", "Profile", "person") };
     case UserRole::admin:
         return { dest("/admin", "Overview", "space_dashboard"),
-                 dest("/admin/pending", "Approvals", "how_to_reg"),
-                 dest("/admin/users", "Users", "group"),
-                 dest("/admin/sessions", "Sessions", "event_note"),
-                 dest("/admin/domains", "Domains", "category") };
+            dest("/admin/pending", "Approvals", "how_to_reg"),
+            dest("/admin/users", "Users", "group"),
+            dest("/admin/sessions", "Sessions", "event_note"),
+            dest("/admin/domains", "Domains", "category") };
     }
     return {};
 }
@@ -57,8 +54,8 @@ std::optional<int> selectedIndexFor(UserRole role, const QString &path, bool org
     for (int i = 0; i < destinations.size(); ++i) {
         const QString &candidate = destinations.at(i).path;
         const bool matches = path == candidate
-                || (path.startsWith(candidate) && path.size() > candidate.size()
-                    && path.at(candidate.size()) == u'/');
+            || (path.startsWith(candidate) && path.size() > candidate.size()
+                && path.at(candidate.size()) == u'/');
         if (!matches) continue;
         if (!best || candidate.size() > destinations.at(*best).path.size()) best = i;
     }
@@ -73,9 +70,12 @@ bool isTaskPath(const QString &path)
 QString roleLabel(UserRole role)
 {
     switch (role) {
-    case UserRole::admin: return QStringLiteral("Admin");
-    case UserRole::mentee: return QStringLiteral("Mentee");
-    case UserRole::mentor: return QStringLiteral("Mentor");
+    case UserRole::admin:
+        return QStringLiteral("Admin");
+    case UserRole::mentee:
+        return QStringLiteral("Mentee");
+    case UserRole::mentor:
+        return QStringLiteral("Mentor");
     }
     return {};
 }
@@ -98,9 +98,13 @@ ShellNavigation shellNavigationFor(double width, bool taskPage)
     return taskPage ? ShellNavigation::none : ShellNavigation::bar;
 }
 
-AppShellState::AppShellState(QObject *parent) : AppShellState(AppScope::current(), parent) { }
+AppShellState::AppShellState(QObject *parent)
+    : AppShellState(AppScope::current(), parent)
+{
+}
 
-AppShellState::AppShellState(AppScope *scope, QObject *parent) : QObject(parent)
+AppShellState::AppShellState(AppScope *scope, QObject *parent)
+    : QObject(parent)
 {
     attach(scope);
 }
@@ -131,7 +135,8 @@ void AppShellState::refresh()
     m_userName = user ? user->name : QString();
     m_organisationHome = homePath.startsWith(QStringLiteral("/organisations"));
     m_path = path;
-    m_destinations = m_role ? destinationsFor(*m_role, m_organisationHome) : QList<NavDestination>();
+    m_destinations
+        = m_role ? destinationsFor(*m_role, m_organisationHome) : QList<NavDestination>();
     m_selected = m_role ? selectedIndexFor(*m_role, m_path, m_organisationHome) : std::nullopt;
     Q_EMIT changed();
     const ShellNavigation next = shellNavigationFor(m_width, isTask());
@@ -144,7 +149,8 @@ void AppShellState::refresh()
 QVariantList AppShellState::destinations() const
 {
     QVariantList list;
-    for (const auto &d : m_destinations) list.append(d.toMap());
+    for (const auto &d : m_destinations)
+        list.append(d.toMap());
     return list;
 }
 

@@ -47,15 +47,14 @@ QString accountTileLabel(const QString &name, UserRole role);
 
 enum class ShellNavigation { none, bar, rail, extendedRail };
 
-template<>
-struct EnumTable<ShellNavigation>
+template<> struct EnumTable<ShellNavigation>
 {
     static constexpr std::string_view typeName = "ShellNavigation";
     static constexpr std::array<EnumEntry<ShellNavigation>, 4> entries { {
-            { ShellNavigation::none, "none", "none" },
-            { ShellNavigation::bar, "bar", "bar" },
-            { ShellNavigation::rail, "rail", "rail" },
-            { ShellNavigation::extendedRail, "extendedRail", "extendedRail" },
+        { ShellNavigation::none, "none", "none" },
+        { ShellNavigation::bar, "bar", "bar" },
+        { ShellNavigation::rail, "rail", "rail" },
+        { ShellNavigation::extendedRail, "extendedRail", "extendedRail" },
     } };
 };
 

@@ -6,7 +6,10 @@
 #include <QSvgRenderer>
 #include <QtDebug>
 
-IconProvider::IconProvider() : QQuickImageProvider(QQuickImageProvider::Image) { }
+IconProvider::IconProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image)
+{
+}
 
 QString IconProvider::iconFile(const QString &name)
 {

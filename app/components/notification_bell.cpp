@@ -7,7 +7,10 @@
 #include "streams.h"
 #include "tandrel_repository.h"
 
-NotificationBellState::NotificationBellState(QObject *parent) : QObject(parent) { }
+NotificationBellState::NotificationBellState(QObject *parent)
+    : QObject(parent)
+{
+}
 
 NotificationBellState::~NotificationBellState()
 {
@@ -26,10 +29,10 @@ void NotificationBellState::subscribe(AppScope *scope)
     m_subscription = scope->repo()->watchUnreadCount();
     if (!m_subscription) return;
     connect(m_subscription.get(), &CountSubscription::valueChanged, this,
-            &NotificationBellState::setCount);
+        &NotificationBellState::setCount);
     // A failing stream shows no unread notifications and keeps listening.
     connect(m_subscription.get(), &Subscription::errorOccurred, this,
-            [this](std::exception_ptr) { setCount(0); });
+        [this](std::exception_ptr) { setCount(0); });
     m_subscription->listen();
 }
 

@@ -23,8 +23,8 @@ double PageLayout::sidePanelWidth(double contentWidth) const
     return ::sidePanelWidth(contentWidth);
 }
 
-int PageLayout::cardGridColumns(double availableWidth, double minTileWidth, int maxColumns,
-                                double gap) const
+int PageLayout::cardGridColumns(
+    double availableWidth, double minTileWidth, int maxColumns, double gap) const
 {
     return ::cardGridColumns(availableWidth, minTileWidth, maxColumns, gap);
 }
@@ -34,8 +34,8 @@ double PageLayout::cardGridTileWidth(double availableWidth, int columns, double 
     return ::cardGridTileWidth(availableWidth, columns, gap);
 }
 
-bool PageLayout::twoColumns(bool hasSideItems, const QString &windowClass, double availableWidth,
-                            double pagePadding) const
+bool PageLayout::twoColumns(
+    bool hasSideItems, const QString &windowClass, double availableWidth, double pagePadding) const
 {
     const auto cls = tryParseEnum<WindowClass>(windowClass).value_or(WindowClass::expanded);
     return paneLayoutTwoColumns(hasSideItems, cls, availableWidth, pagePadding);
@@ -44,15 +44,15 @@ bool PageLayout::twoColumns(bool hasSideItems, const QString &windowClass, doubl
 void PageLayout::setTileWidth(QObject *item, double width) const
 {
     if (!item) return;
-    auto *attached = qobject_cast<TileWidthAttached *>(
-            qmlAttachedPropertiesObject<TileWidth>(item, true));
+    auto *attached
+        = qobject_cast<TileWidthAttached *>(qmlAttachedPropertiesObject<TileWidth>(item, true));
     if (attached) attached->setWidth(width);
 }
 
 double PageLayout::tileWidthOf(QObject *item) const
 {
     if (!item) return std::numeric_limits<double>::quiet_NaN();
-    auto *attached = qobject_cast<TileWidthAttached *>(
-            qmlAttachedPropertiesObject<TileWidth>(item, false));
+    auto *attached
+        = qobject_cast<TileWidthAttached *>(qmlAttachedPropertiesObject<TileWidth>(item, false));
     return attached ? attached->width() : std::numeric_limits<double>::quiet_NaN();
 }

@@ -51,12 +51,12 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE double sidePanelWidth(double contentWidth) const;
-    Q_INVOKABLE int cardGridColumns(double availableWidth, double minTileWidth, int maxColumns,
-                                    double gap) const;
+    Q_INVOKABLE int cardGridColumns(
+        double availableWidth, double minTileWidth, int maxColumns, double gap) const;
     Q_INVOKABLE double cardGridTileWidth(double availableWidth, int columns, double gap) const;
     // Two columns only on expanded windows whose content is at least 820 wide.
     Q_INVOKABLE bool twoColumns(bool hasSideItems, const QString &windowClass,
-                                double availableWidth, double pagePadding) const;
+        double availableWidth, double pagePadding) const;
     // Tells an item the width of the tile it sits in (NaN: it left the grid).
     Q_INVOKABLE void setTileWidth(QObject *item, double width) const;
     // The width a grid tile told the item, NaN outside a grid.

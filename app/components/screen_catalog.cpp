@@ -12,14 +12,18 @@ const QString kModuleRoot = QStringLiteral(":/qt/qml/Tandrel");
 
 } // namespace
 
-ScreenCatalog::ScreenCatalog(QObject *parent) : QObject(parent), m_files(scan()) { }
+ScreenCatalog::ScreenCatalog(QObject *parent)
+    : QObject(parent)
+    , m_files(scan())
+{
+}
 
 QHash<QString, QUrl> ScreenCatalog::scan()
 {
     QHash<QString, QUrl> files;
     for (const QString &folder : { QStringLiteral("/screens"), QStringLiteral("/components") }) {
         QDirIterator it(kModuleRoot + folder, { QStringLiteral("*.qml") }, QDir::Files,
-                        QDirIterator::Subdirectories);
+            QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QString name = QFileInfo(path).completeBaseName();

@@ -13,8 +13,11 @@ AppScope *s_current = nullptr;
 } // namespace
 
 AppScope::AppScope(TandrelRepository *repository, AuthState *auth, Router *router,
-                   AppServices services, QObject *parent)
-    : QObject(parent), m_repository(repository), m_auth(auth), m_router(router)
+    AppServices services, QObject *parent)
+    : QObject(parent)
+    , m_repository(repository)
+    , m_auth(auth)
+    , m_router(router)
 {
     Q_ASSERT(repository && auth && router);
     if (!services.messages) m_ownMessages = std::make_unique<DesktopMessages>();
@@ -36,7 +39,10 @@ AppScope::~AppScope()
     if (s_current == this) s_current = nullptr;
 }
 
-AppScope *AppScope::current() { return s_current; }
+AppScope *AppScope::current()
+{
+    return s_current;
+}
 
 AppScope &AppScope::of()
 {
@@ -64,9 +70,8 @@ QVariantMap AppScope::meMap() const
 {
     const auto user = m_repository->currentUser();
     if (!user) return {};
-    const auto optionalText = [](const std::optional<QString> &text) {
-        return text ? QVariant(*text) : QVariant();
-    };
+    const auto optionalText
+        = [](const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); };
     return {
         { QStringLiteral("id"), user->id },
         { QStringLiteral("name"), user->name },

@@ -41,7 +41,7 @@ class AppScope : public QObject
 public:
     // None of the pointers is owned; all must outlive the scope.
     AppScope(TandrelRepository *repository, AuthState *auth, Router *router,
-             AppServices services = {}, QObject *parent = nullptr);
+        AppServices services = {}, QObject *parent = nullptr);
     ~AppScope() override;
 
     // The scope of the run; asserted: reaching it before it exists is a programming error.

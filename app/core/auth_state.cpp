@@ -7,23 +7,30 @@
 #include <QtGlobal>
 
 AuthState::AuthState(TandrelRepository *repository, QObject *parent)
-    : QObject(parent), m_repository(repository)
+    : QObject(parent)
+    , m_repository(repository)
 {
     Q_ASSERT(repository);
     m_sub = connect(repository, &TandrelRepository::authChanges, this,
-                    [this](const std::optional<Profile> &profile) { _changed(profile); });
+        [this](const std::optional<Profile> &profile) { _changed(profile); });
     if (const auto current = m_repository->currentUser()) _changed(*current);
 }
 
-AuthState::~AuthState() { dispose(); }
+AuthState::~AuthState()
+{
+    dispose();
+}
 
-std::optional<Profile> AuthState::user() const { return m_repository->currentUser(); }
+std::optional<Profile> AuthState::user() const
+{
+    return m_repository->currentUser();
+}
 
 bool AuthState::managesOrganisations() const
 {
     const auto current = user();
     return current && current->role != UserRole::admin && m_loadedForUserId == current->id
-            && !m_organisationIds.isEmpty();
+        && !m_organisationIds.isEmpty();
 }
 
 QString AuthState::homePath() const
@@ -70,7 +77,8 @@ QCoro::Task<> AuthState::_changed(std::optional<Profile> profile)
     QStringList ids;
     try {
         const QList<Organisation> organisations = co_await repository->myOrganisations();
-        for (const Organisation &organisation : organisations) ids.append(organisation.id);
+        for (const Organisation &organisation : organisations)
+            ids.append(organisation.id);
     } catch (const Failure &) {
         ids.clear();
     } catch (const std::exception &error) {

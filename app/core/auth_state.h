@@ -4,10 +4,10 @@
 
 #include "models_core.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
-#include <QCoro/QCoroTask>
 #include <optional>
 
 class TandrelRepository;

@@ -36,8 +36,8 @@ QCoro::Task<> signInAsMember(MockTandrelRepository &demo, DemoMember member)
         // An ordinary operation as the administrator, so it waits for the scenario's delay
         // (and fails in the error scenario).
         demo.signInAsDemo(UserRole::admin);
-        co_await demo.addOrgAdmin(OrgAdminInput { .orgId = kFirstOrganisationId,
-                                                  .email = FixtureSet::demoMenteeEmail() });
+        co_await demo.addOrgAdmin(OrgAdminInput {
+            .orgId = kFirstOrganisationId, .email = FixtureSet::demoMenteeEmail() });
         demo.signInAsDemo(UserRole::mentee);
         break;
     }
@@ -80,7 +80,7 @@ QCoro::Task<StartupRepository> createHostedRepository(BackendSettings settings)
     // Placeholder until the hosted client and its offline cache are part of the build: the run
     // starts signed out over a repository that reaches nothing, and says so.
     co_return StartupRepository { std::make_unique<UnavailableRepository>(),
-                                  UnavailableRepository::unavailableMessage() };
+        UnavailableRepository::unavailableMessage() };
 }
 
 QCoro::Task<StartupRepository> createRepository(LaunchOptions options, BackendSettings settings)

@@ -32,13 +32,13 @@ QString startupFallbackMessage();
 // The two branches; createRepository picks one by the build. The hosted one is built in every
 // build so that it stays compiled and tested.
 #ifdef TANDREL_DEMO_BACKEND
-QCoro::Task<StartupRepository> createDemoRepository(LaunchOptions options,
-                                                    BackendSettings settings = {});
+QCoro::Task<StartupRepository> createDemoRepository(
+    LaunchOptions options, BackendSettings settings = {});
 #endif
 QCoro::Task<StartupRepository> createHostedRepository(BackendSettings settings = {});
 
 // Demo builds: the demo backend for the options' scenario with the sign-in the options ask
 // for. Hosted builds: the hosted backend (the demo options have no effect there). Never
 // fails: a start that cannot finish its sign-in starts signed out with a message.
-QCoro::Task<StartupRepository> createRepository(LaunchOptions options,
-                                                BackendSettings settings = {});
+QCoro::Task<StartupRepository> createRepository(
+    LaunchOptions options, BackendSettings settings = {});

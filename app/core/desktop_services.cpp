@@ -4,7 +4,10 @@
 
 #include <QDesktopServices>
 
-bool DesktopUrlOpener::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+bool DesktopUrlOpener::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
 
 QCoro::Task<bool> DesktopDialogs::confirmAction(ConfirmRequest request)
 {
@@ -18,7 +21,10 @@ QCoro::Task<std::optional<QString>> DesktopDialogs::askForReason(ReasonRequest r
     co_return std::nullopt;
 }
 
-QCoro::Task<> DesktopDialogs::showPrivacyNotice() { co_return; }
+QCoro::Task<> DesktopDialogs::showPrivacyNotice()
+{
+    co_return;
+}
 
 QCoro::Task<QString> DesktopCsvSaver::save(QString fileName, QString csv)
 {

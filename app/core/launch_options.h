@@ -17,14 +17,13 @@ enum class DemoMember {
 };
 
 // The stored text of each value is its start-URI value.
-template<>
-struct EnumTable<DemoMember>
+template<> struct EnumTable<DemoMember>
 {
     static constexpr std::string_view typeName = "DemoMember";
     static constexpr std::array<EnumEntry<DemoMember>, 3> entries { {
-            { DemoMember::needsConsent, "needsConsent", "consent" },
-            { DemoMember::recoveryLink, "recoveryLink", "reset" },
-            { DemoMember::organisationAdmin, "organisationAdmin", "orgadmin" },
+        { DemoMember::needsConsent, "needsConsent", "consent" },
+        { DemoMember::recoveryLink, "recoveryLink", "reset" },
+        { DemoMember::organisationAdmin, "organisationAdmin", "orgadmin" },
     } };
 };
 

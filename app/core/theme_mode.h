@@ -5,13 +5,12 @@
 
 enum class ThemeMode { system, light, dark };
 
-template<>
-struct EnumTable<ThemeMode>
+template<> struct EnumTable<ThemeMode>
 {
     static constexpr std::string_view typeName = "ThemeMode";
     static constexpr std::array<EnumEntry<ThemeMode>, 3> entries { {
-            { ThemeMode::system, "system", "system" },
-            { ThemeMode::light, "light", "light" },
-            { ThemeMode::dark, "dark", "dark" },
+        { ThemeMode::system, "system", "system" },
+        { ThemeMode::light, "light", "light" },
+        { ThemeMode::dark, "dark", "dark" },
     } };
 };

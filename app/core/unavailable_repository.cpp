@@ -4,15 +4,13 @@
 
 namespace {
 
-template<typename T>
-QCoro::Task<T> unavailable()
+template<typename T> QCoro::Task<T> unavailable()
 {
     throw ConnectionFailure(UnavailableRepository::unavailableMessage());
     co_return T {};
 }
 
-template<>
-QCoro::Task<> unavailable<void>()
+template<> QCoro::Task<> unavailable<void>()
 {
     throw ConnectionFailure(UnavailableRepository::unavailableMessage());
     co_return;
@@ -25,7 +23,7 @@ std::unique_ptr<MessagesSubscription> unavailableMessages()
     MessagesSubscription *const raw = subscription.get();
     raw->setStartHook([raw] {
         raw->deliverError(std::make_exception_ptr(
-                ConnectionFailure(UnavailableRepository::unavailableMessage())));
+            ConnectionFailure(UnavailableRepository::unavailableMessage())));
     });
     return subscription;
 }
@@ -96,7 +94,8 @@ QCoro::Task<QList<Domain>> UnavailableRepository::domainsOf(QString)
     return unavailable<QList<Domain>>();
 }
 
-QCoro::Task<Page<MentorSummary>> UnavailableRepository::listMentors(QStringList, bool, int, std::optional<QString>)
+QCoro::Task<Page<MentorSummary>> UnavailableRepository::listMentors(
+    QStringList, bool, int, std::optional<QString>)
 {
     return unavailable<Page<MentorSummary>>();
 }
@@ -116,7 +115,8 @@ QCoro::Task<SessionView> UnavailableRepository::requestSession(QString, OpenSlot
     return unavailable<SessionView>();
 }
 
-QCoro::Task<QList<SessionView>> UnavailableRepository::mySessions(std::optional<QSet<SessionStatus>>)
+QCoro::Task<QList<SessionView>> UnavailableRepository::mySessions(
+    std::optional<QSet<SessionStatus>>)
 {
     return unavailable<QList<SessionView>>();
 }
@@ -241,7 +241,8 @@ QCoro::Task<QList<CohortOutcome>> UnavailableRepository::cohortOutcomes(QString,
     return unavailable<QList<CohortOutcome>>();
 }
 
-QCoro::Task<CohortOutcome> UnavailableRepository::createCohortOutcome(QString, QString, std::optional<QString>)
+QCoro::Task<CohortOutcome> UnavailableRepository::createCohortOutcome(
+    QString, QString, std::optional<QString>)
 {
     return unavailable<CohortOutcome>();
 }
@@ -336,7 +337,8 @@ QCoro::Task<QList<AtRiskMentee>> UnavailableRepository::cohortAtRisk(QString)
     return unavailable<QList<AtRiskMentee>>();
 }
 
-QCoro::Task<CohortMember> UnavailableRepository::addCohortMemberByEmail(QString, QString, CohortRole)
+QCoro::Task<CohortMember> UnavailableRepository::addCohortMemberByEmail(
+    QString, QString, CohortRole)
 {
     return unavailable<CohortMember>();
 }
@@ -376,7 +378,8 @@ QCoro::Task<Profile> UnavailableRepository::adminRejectMentor(QString, QString)
     return unavailable<Profile>();
 }
 
-QCoro::Task<QList<UserAdminView>> UnavailableRepository::adminListUsers(QString, std::optional<UserRole>, std::optional<ProfileStatus>)
+QCoro::Task<QList<UserAdminView>> UnavailableRepository::adminListUsers(
+    QString, std::optional<UserRole>, std::optional<ProfileStatus>)
 {
     return unavailable<QList<UserAdminView>>();
 }
@@ -396,7 +399,8 @@ QCoro::Task<Profile> UnavailableRepository::adminReactivateUser(QString)
     return unavailable<Profile>();
 }
 
-QCoro::Task<QList<AuditLogEntry>> UnavailableRepository::adminAuditLog(QString, std::optional<Instant>, int)
+QCoro::Task<QList<AuditLogEntry>> UnavailableRepository::adminAuditLog(
+    QString, std::optional<Instant>, int)
 {
     return unavailable<QList<AuditLogEntry>>();
 }

@@ -25,11 +25,13 @@ public:
     QCoro::Task<Profile> resubmitMentorApplication() override;
     QCoro::Task<QList<Domain>> listDomains() override;
     QCoro::Task<QList<Domain>> domainsOf(QString userId) override;
-    QCoro::Task<Page<MentorSummary>> listMentors(QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search) override;
+    QCoro::Task<Page<MentorSummary>> listMentors(
+        QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search) override;
     QCoro::Task<MentorDetail> getMentor(QString mentorId) override;
     QCoro::Task<QList<OpenSlot>> openSlots(QString mentorId, Instant from, Instant to) override;
     QCoro::Task<SessionView> requestSession(QString note, OpenSlot slot) override;
-    QCoro::Task<QList<SessionView>> mySessions(std::optional<QSet<SessionStatus>> statuses) override;
+    QCoro::Task<QList<SessionView>> mySessions(
+        std::optional<QSet<SessionStatus>> statuses) override;
     QCoro::Task<SessionView> getSession(QString sessionId) override;
     QCoro::Task<SessionView> approveSession(QString sessionId) override;
     QCoro::Task<SessionView> declineSession(QString sessionId, QString reason) override;
@@ -53,8 +55,10 @@ public:
     QCoro::Task<std::optional<SessionLog>> sessionLog(QString sessionId) override;
     QCoro::Task<SessionLog> recordSessionLog(SessionLogInput input) override;
     QCoro::Task<SessionLog> confirmSessionLog(QString sessionId) override;
-    QCoro::Task<QList<CohortOutcome>> cohortOutcomes(QString cohortId, bool includeArchived = false) override;
-    QCoro::Task<CohortOutcome> createCohortOutcome(QString cohortId, QString title, std::optional<QString> description) override;
+    QCoro::Task<QList<CohortOutcome>> cohortOutcomes(
+        QString cohortId, bool includeArchived = false) override;
+    QCoro::Task<CohortOutcome> createCohortOutcome(
+        QString cohortId, QString title, std::optional<QString> description) override;
     QCoro::Task<CohortOutcome> updateCohortOutcome(CohortOutcomeUpdate update) override;
     QCoro::Task<CohortOutcome> moveCohortOutcome(QString outcomeId, int direction) override;
     QCoro::Task<MentorAnalytics> myMenteeAnalytics() override;
@@ -73,7 +77,8 @@ public:
     QCoro::Task<QList<CohortRosterEntry>> cohortMembers(QString cohortId) override;
     QCoro::Task<QList<CohortAssignmentView>> cohortAssignments(QString cohortId) override;
     QCoro::Task<QList<AtRiskMentee>> cohortAtRisk(QString cohortId) override;
-    QCoro::Task<CohortMember> addCohortMemberByEmail(QString cohortId, QString email, CohortRole role) override;
+    QCoro::Task<CohortMember> addCohortMemberByEmail(
+        QString cohortId, QString email, CohortRole role) override;
     QCoro::Task<> removeCohortMember(QString memberId) override;
     QCoro::Task<CohortAssignment> createAssignment(AssignmentInput input) override;
     QCoro::Task<> removeAssignment(QString assignmentId) override;
@@ -81,11 +86,13 @@ public:
     QCoro::Task<QList<UserAdminView>> adminPendingMentors() override;
     QCoro::Task<Profile> adminApproveMentor(QString userId) override;
     QCoro::Task<Profile> adminRejectMentor(QString userId, QString reason) override;
-    QCoro::Task<QList<UserAdminView>> adminListUsers(QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status) override;
+    QCoro::Task<QList<UserAdminView>> adminListUsers(
+        QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status) override;
     QCoro::Task<UserAdminView> adminGetUser(QString userId) override;
     QCoro::Task<Profile> adminSuspendUser(QString userId) override;
     QCoro::Task<Profile> adminReactivateUser(QString userId) override;
-    QCoro::Task<QList<AuditLogEntry>> adminAuditLog(QString userId, std::optional<Instant> before = std::nullopt, int limit = 50) override;
+    QCoro::Task<QList<AuditLogEntry>> adminAuditLog(
+        QString userId, std::optional<Instant> before = std::nullopt, int limit = 50) override;
     QCoro::Task<QList<SessionView>> adminListSessions() override;
     QCoro::Task<QList<Message>> adminSessionChat(QString sessionId) override;
     QCoro::Task<Domain> adminAddDomain(QString name) override;

@@ -48,26 +48,32 @@ QVariantMap PageEntry::toMap() const
 }
 
 Router::Router(AuthState *auth, const QString &initialLocation, QObject *parent)
-    : QObject(parent), m_auth(auth)
+    : QObject(parent)
+    , m_auth(auth)
 {
     Q_ASSERT(auth);
     m_refresh = connect(auth, &AuthState::changed, this, &Router::refresh);
     go(initialLocation);
 }
 
-QString Router::path() const { return parseLocation(m_location).path; }
+QString Router::path() const
+{
+    return parseLocation(m_location).path;
+}
 
 QVariantList Router::rootPages() const
 {
     QVariantList pages;
-    for (const PageEntry &page : m_rootPages) pages.append(page.toMap());
+    for (const PageEntry &page : m_rootPages)
+        pages.append(page.toMap());
     return pages;
 }
 
 QVariantList Router::shellPages() const
 {
     QVariantList pages;
-    for (const PageEntry &page : m_shellPages) pages.append(page.toMap());
+    for (const PageEntry &page : m_shellPages)
+        pages.append(page.toMap());
     return pages;
 }
 

@@ -57,7 +57,7 @@ public:
     // the current location whenever the AuthState notifies. The AuthState must outlive the
     // router, or be disposed after it.
     explicit Router(AuthState *auth, const QString &initialLocation = QStringLiteral("/"),
-                    QObject *parent = nullptr);
+        QObject *parent = nullptr);
 
     QString location() const { return m_location; }
     QString path() const;

@@ -45,7 +45,7 @@ std::optional<QString> guard(const AuthState &auth, const QString &location)
     if (!user) {
         if (isPublicPath(path)) return std::nullopt;
         return QStringLiteral("/login?from=")
-                + QString::fromLatin1(QUrl::toPercentEncoding(requested.location()));
+            + QString::fromLatin1(QUrl::toPercentEncoding(requested.location()));
     }
 
     if (!user->popiaConsentAt) {
@@ -71,7 +71,8 @@ std::optional<QString> guard(const AuthState &auth, const QString &location)
     if (!allows(_rolesFor(path), user->role)) return auth.homePath();
     const QString home = auth.homePath();
     if (path == QStringLiteral("/home") && home != QStringLiteral("/home")) return home;
-    if (path == QStringLiteral("/organisations") && home.startsWith(QStringLiteral("/organisations/")))
+    if (path == QStringLiteral("/organisations")
+        && home.startsWith(QStringLiteral("/organisations/")))
         return home;
     return std::nullopt;
 }

@@ -9,7 +9,7 @@ class TableBuilder
 {
 public:
     int add(const QString &path, const QString &screen, PageMotion motion, Navigator navigator,
-            int parent = -1, QStringList queryKeys = {})
+        int parent = -1, QStringList queryKeys = {})
     {
         RouteDef route;
         route.path = parent < 0 ? path : m_routes.at(parent).path + QLatin1Char('/') + path;
@@ -54,30 +54,33 @@ QList<RouteDef> buildTable()
     };
     outside(QStringLiteral("/"), QStringLiteral("LandingScreen"), PageMotion::tab);
     outside(QStringLiteral("/login"), QStringLiteral("LoginScreen"), PageMotion::detail,
-            { QStringLiteral("from") });
+        { QStringLiteral("from") });
     outside(QStringLiteral("/register"), QStringLiteral("RegisterScreen"), PageMotion::detail);
     outside(QStringLiteral("/forgot-password"), QStringLiteral("ForgotPasswordScreen"),
-            PageMotion::detail);
+        PageMotion::detail);
     outside(QStringLiteral("/reset-password"), QStringLiteral("ResetPasswordScreen"),
-            PageMotion::detail);
+        PageMotion::detail);
     outside(QStringLiteral("/consent"), QStringLiteral("ConsentScreen"), PageMotion::detail);
 
     t.tab(QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen"));
     t.last().mentorScreen = QStringLiteral("MentorHomeScreen");
 
     const int mentors = t.tab(QStringLiteral("/mentors"), QStringLiteral("DiscoverScreen"), -1,
-                              { QStringLiteral("domain") });
-    const int mentor = t.detail(QStringLiteral(":id"), QStringLiteral("MentorProfileScreen"), mentors);
+        { QStringLiteral("domain") });
+    const int mentor
+        = t.detail(QStringLiteral(":id"), QStringLiteral("MentorProfileScreen"), mentors);
     t.task(QStringLiteral("request"), QStringLiteral("RequestSessionScreen"), mentor,
-           { QStringLiteral("at") });
+        { QStringLiteral("at") });
 
     const int sessions = t.tab(QStringLiteral("/sessions"), QStringLiteral("SessionsScreen"));
-    const int session = t.detail(QStringLiteral(":id"), QStringLiteral("SessionDetailScreen"), sessions);
+    const int session
+        = t.detail(QStringLiteral(":id"), QStringLiteral("SessionDetailScreen"), sessions);
     t.task(QStringLiteral("chat"), QStringLiteral("ChatScreen"), session);
     t.fullscreen(QStringLiteral("call"), QStringLiteral("CallScreen"), session);
     t.task(QStringLiteral("feedback"), QStringLiteral("FeedbackScreen"), session);
 
-    t.detail(QStringLiteral("/cohorts/:cohortId/evidence/:menteeId"), QStringLiteral("EvidenceScreen"));
+    t.detail(
+        QStringLiteral("/cohorts/:cohortId/evidence/:menteeId"), QStringLiteral("EvidenceScreen"));
     t.tab(QStringLiteral("/notifications"), QStringLiteral("NotificationsScreen"));
     t.tab(QStringLiteral("/profile"), QStringLiteral("ProfileScreen"));
     t.tab(QStringLiteral("/availability"), QStringLiteral("AvailabilityScreen"));
@@ -87,18 +90,22 @@ QList<RouteDef> buildTable()
 
     t.tab(QStringLiteral("/admin"), QStringLiteral("AdminOverviewScreen"));
     t.tab(QStringLiteral("/admin/pending"), QStringLiteral("AdminPendingScreen"));
-    const int engagement = t.tab(QStringLiteral("/admin/engagement"), QStringLiteral("AdminEngagementScreen"));
+    const int engagement
+        = t.tab(QStringLiteral("/admin/engagement"), QStringLiteral("AdminEngagementScreen"));
     t.detail(QStringLiteral("mentees/:id"), QStringLiteral("MenteeProgressScreen"), engagement);
     const int users = t.tab(QStringLiteral("/admin/users"), QStringLiteral("AdminUsersScreen"));
     t.detail(QStringLiteral(":id"), QStringLiteral("AdminUserDetailScreen"), users);
-    const int adminSessions = t.tab(QStringLiteral("/admin/sessions"), QStringLiteral("AdminSessionsScreen"));
+    const int adminSessions
+        = t.tab(QStringLiteral("/admin/sessions"), QStringLiteral("AdminSessionsScreen"));
     t.detail(QStringLiteral(":id"), QStringLiteral("AdminSessionDetailScreen"), adminSessions);
     t.tab(QStringLiteral("/admin/domains"), QStringLiteral("AdminDomainsScreen"));
 
-    const int organisations = t.tab(QStringLiteral("/organisations"), QStringLiteral("OrganisationsScreen"));
-    const int organisation = t.detail(QStringLiteral(":orgId"), QStringLiteral("OrganisationDetailScreen"),
-                                      organisations);
-    t.detail(QStringLiteral("cohorts/:cohortId"), QStringLiteral("CohortDetailScreen"), organisation);
+    const int organisations
+        = t.tab(QStringLiteral("/organisations"), QStringLiteral("OrganisationsScreen"));
+    const int organisation = t.detail(
+        QStringLiteral(":orgId"), QStringLiteral("OrganisationDetailScreen"), organisations);
+    t.detail(
+        QStringLiteral("cohorts/:cohortId"), QStringLiteral("CohortDetailScreen"), organisation);
     return t.take();
 }
 
@@ -126,8 +133,8 @@ const QList<RouteDef> &routeTable()
 bool isPublicPath(const QString &path)
 {
     return path == QStringLiteral("/") || path == QStringLiteral("/login")
-            || path == QStringLiteral("/register") || path == QStringLiteral("/forgot-password")
-            || path == QStringLiteral("/reset-password");
+        || path == QStringLiteral("/register") || path == QStringLiteral("/forgot-password")
+        || path == QStringLiteral("/reset-password");
 }
 
 std::optional<QString> ParsedLocation::queryValue(const QString &key) const
@@ -180,7 +187,8 @@ std::optional<RouteMatch> matchRoute(const QString &path)
 QList<int> routeChain(int route)
 {
     QList<int> chain;
-    for (int index = route; index >= 0; index = routeTable().at(index).parent) chain.prepend(index);
+    for (int index = route; index >= 0; index = routeTable().at(index).parent)
+        chain.prepend(index);
     return chain;
 }
 
@@ -190,12 +198,13 @@ QString filledPath(const RouteDef &route, const QVariantMap &pathParams)
     for (QString &part : parts) {
         if (part.startsWith(QLatin1Char(':')))
             part = QString::fromLatin1(
-                    QUrl::toPercentEncoding(pathParams.value(part.mid(1)).toString()));
+                QUrl::toPercentEncoding(pathParams.value(part.mid(1)).toString()));
     }
     return QLatin1Char('/') + parts.join(QLatin1Char('/'));
 }
 
-QVariantMap pageParams(const RouteDef &route, const RouteMatch &match, const ParsedLocation &location)
+QVariantMap pageParams(
+    const RouteDef &route, const RouteMatch &match, const ParsedLocation &location)
 {
     QVariantMap params;
     for (const QString &part : segmentsOf(route.path))

@@ -71,8 +71,8 @@ QString filledPath(const RouteDef &route, const QVariantMap &pathParams);
 // The parameters one page of a chain is given: the path parameters of its own pattern and the
 // route's query keys present in the location. `at` is kept only when it reads as an
 // ISO-8601 date and time, then as its UTC text.
-QVariantMap pageParams(const RouteDef &route, const RouteMatch &match,
-                       const ParsedLocation &location);
+QVariantMap pageParams(
+    const RouteDef &route, const RouteMatch &match, const ParsedLocation &location);
 
 // The `at` query value as an instant, or none when missing or not readable.
 std::optional<Instant> atQueryValue(const std::optional<QString> &text);

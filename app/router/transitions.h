@@ -6,13 +6,12 @@
 
 enum class PageMotion { tab, detail, task };
 
-template<>
-struct EnumTable<PageMotion>
+template<> struct EnumTable<PageMotion>
 {
     static constexpr std::string_view typeName = "PageMotion";
     static constexpr std::array<EnumEntry<PageMotion>, 3> entries { {
-            { PageMotion::tab, "tab", "tab" },
-            { PageMotion::detail, "detail", "detail" },
-            { PageMotion::task, "task", "task" },
+        { PageMotion::tab, "tab", "tab" },
+        { PageMotion::detail, "detail", "detail" },
+        { PageMotion::task, "task", "task" },
     } };
 };

@@ -26,7 +26,7 @@ QColor mixColor(const QColor &a, const QColor &b, double t)
     if (t >= 1) return b;
     const auto lerp = [t](float x, float y) { return x + (y - x) * float(t); };
     return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()),
-                            lerp(a.blueF(), b.blueF()), lerp(a.alphaF(), b.alphaF()));
+        lerp(a.blueF(), b.blueF()), lerp(a.alphaF(), b.alphaF()));
 }
 
 TonePair mixTone(const TonePair &a, const TonePair &b, double t)
@@ -47,9 +47,8 @@ const AppPalette &AppPalette::light()
         p.success = pair(0xDCF4E6, 0x0B5A33);
         p.warning = pair(0xFFEFD2, 0x774700);
         p.danger = pair(0xFDE3E1, 0x8E1C13);
-        p.avatars = { pair(0xE6EAFF, 0x1F35B8), pair(0xF2EAFE, 0x5B21B6),
-                      pair(0xDDF3FD, 0x075985), pair(0xDCF4E6, 0x0B5A33),
-                      pair(0xFFEFD2, 0x774700), pair(0xFCE4EF, 0x86204E) };
+        p.avatars = { pair(0xE6EAFF, 0x1F35B8), pair(0xF2EAFE, 0x5B21B6), pair(0xDDF3FD, 0x075985),
+            pair(0xDCF4E6, 0x0B5A33), pair(0xFFEFD2, 0x774700), pair(0xFCE4EF, 0x86204E) };
         p.brandGradient = { rgb(0x3B5BFF), rgb(0x7C3AED) };
         p.heroGradient = { rgb(0x2F4BEB), rgb(0x6A32DD) };
         p.onGradient = rgb(0xFFFFFF);
@@ -79,9 +78,8 @@ const AppPalette &AppPalette::dark()
         p.success = pair(0x11432A, 0xB6F0CD);
         p.warning = pair(0x4A3300, 0xFFD98A);
         p.danger = pair(0x5A1712, 0xFFDAD6);
-        p.avatars = { pair(0x1D2861, 0xDCE2FF), pair(0x32205C, 0xE6D6FF),
-                      pair(0x0B3A52, 0xC4ECFF), pair(0x11432A, 0xB6F0CD),
-                      pair(0x4A3300, 0xFFD98A), pair(0x55193A, 0xFFD6E8) };
+        p.avatars = { pair(0x1D2861, 0xDCE2FF), pair(0x32205C, 0xE6D6FF), pair(0x0B3A52, 0xC4ECFF),
+            pair(0x11432A, 0xB6F0CD), pair(0x4A3300, 0xFFD98A), pair(0x55193A, 0xFFD6E8) };
         p.brandGradient = { rgb(0x3B5BFF), rgb(0x7C3AED) };
         p.heroGradient = { rgb(0x2A42D6), rgb(0x5A2BC4) };
         p.onGradient = rgb(0xFFFFFF);
@@ -101,7 +99,8 @@ const AppPalette &AppPalette::dark()
 int AppPalette::avatarIndexFor(const QString &key)
 {
     quint64 hash = 0;
-    for (const QChar unit : key) hash = (hash * 31 + unit.unicode()) & 0x7fffffffU;
+    for (const QChar unit : key)
+        hash = (hash * 31 + unit.unicode()) & 0x7fffffffU;
     return int(hash % 6);
 }
 
@@ -128,9 +127,9 @@ AppPalette AppPalette::mix(const AppPalette &a, const AppPalette &b, double t)
     for (int i = 0; i < p.avatars.size() && i < a.avatars.size(); ++i)
         p.avatars[i] = mixTone(a.avatars.at(i), b.avatars.at(i), t);
     p.brandGradient = { mixColor(a.brandGradient.start, b.brandGradient.start, t),
-                        mixColor(a.brandGradient.end, b.brandGradient.end, t) };
+        mixColor(a.brandGradient.end, b.brandGradient.end, t) };
     p.heroGradient = { mixColor(a.heroGradient.start, b.heroGradient.start, t),
-                       mixColor(a.heroGradient.end, b.heroGradient.end, t) };
+        mixColor(a.heroGradient.end, b.heroGradient.end, t) };
     p.onGradient = mixColor(a.onGradient, b.onGradient, t);
     p.onGradientMuted = mixColor(a.onGradientMuted, b.onGradientMuted, t);
     p.card = mixColor(a.card, b.card, t);
@@ -146,6 +145,7 @@ AppPalette AppPalette::mix(const AppPalette &a, const AppPalette &b, double t)
 QVariantList AppPalette::cardShadowList() const
 {
     QVariantList list;
-    for (const auto &shadow : cardShadow) list.append(QVariant::fromValue(shadow));
+    for (const auto &shadow : cardShadow)
+        list.append(QVariant::fromValue(shadow));
     return list;
 }

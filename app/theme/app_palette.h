@@ -42,7 +42,7 @@ public:
     TonePair danger;
     QList<TonePair> avatars; // six tones, in order
     GradientPair brandGradient; // centre left to centre right
-    GradientPair heroGradient;  // top left to bottom right
+    GradientPair heroGradient; // top left to bottom right
     QColor onGradient;
     QColor onGradientMuted;
     QColor card;

@@ -25,8 +25,8 @@ const ThemeData &AppTheme::build(Brightness brightness, WindowClass windowClass)
 {
     // Built lazily, one slot per pair, never cleared; the UI thread is the only caller.
     static std::array<std::unique_ptr<ThemeData>, 6> cache;
-    const std::size_t slot =
-            std::size_t(brightness == Brightness::dark ? 3 : 0) + std::size_t(windowClass);
+    const std::size_t slot
+        = std::size_t(brightness == Brightness::dark ? 3 : 0) + std::size_t(windowClass);
     auto &entry = cache.at(slot);
     if (!entry) entry = std::make_unique<ThemeData>(make(brightness, windowClass));
     return *entry;

@@ -5,40 +5,40 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#define TANDREL_SCHEME_ROLES(X)                                                                \
-    X(primary)                                                                                 \
-    X(onPrimary)                                                                               \
-    X(primaryContainer)                                                                        \
-    X(onPrimaryContainer)                                                                      \
-    X(secondary)                                                                               \
-    X(onSecondary)                                                                             \
-    X(secondaryContainer)                                                                      \
-    X(onSecondaryContainer)                                                                    \
-    X(tertiary)                                                                                \
-    X(onTertiary)                                                                              \
-    X(tertiaryContainer)                                                                       \
-    X(onTertiaryContainer)                                                                     \
-    X(error)                                                                                   \
-    X(onError)                                                                                 \
-    X(errorContainer)                                                                          \
-    X(onErrorContainer)                                                                        \
-    X(surface)                                                                                 \
-    X(onSurface)                                                                               \
-    X(surfaceDim)                                                                              \
-    X(surfaceBright)                                                                           \
-    X(surfaceContainerLowest)                                                                  \
-    X(surfaceContainerLow)                                                                     \
-    X(surfaceContainer)                                                                        \
-    X(surfaceContainerHigh)                                                                    \
-    X(surfaceContainerHighest)                                                                 \
-    X(onSurfaceVariant)                                                                        \
-    X(outline)                                                                                 \
-    X(outlineVariant)                                                                          \
-    X(shadow)                                                                                  \
-    X(scrim)                                                                                   \
-    X(inverseSurface)                                                                          \
-    X(onInverseSurface)                                                                        \
-    X(inversePrimary)                                                                          \
+#define TANDREL_SCHEME_ROLES(X)                                                                    \
+    X(primary)                                                                                     \
+    X(onPrimary)                                                                                   \
+    X(primaryContainer)                                                                            \
+    X(onPrimaryContainer)                                                                          \
+    X(secondary)                                                                                   \
+    X(onSecondary)                                                                                 \
+    X(secondaryContainer)                                                                          \
+    X(onSecondaryContainer)                                                                        \
+    X(tertiary)                                                                                    \
+    X(onTertiary)                                                                                  \
+    X(tertiaryContainer)                                                                           \
+    X(onTertiaryContainer)                                                                         \
+    X(error)                                                                                       \
+    X(onError)                                                                                     \
+    X(errorContainer)                                                                              \
+    X(onErrorContainer)                                                                            \
+    X(surface)                                                                                     \
+    X(onSurface)                                                                                   \
+    X(surfaceDim)                                                                                  \
+    X(surfaceBright)                                                                               \
+    X(surfaceContainerLowest)                                                                      \
+    X(surfaceContainerLow)                                                                         \
+    X(surfaceContainer)                                                                            \
+    X(surfaceContainerHigh)                                                                        \
+    X(surfaceContainerHighest)                                                                     \
+    X(onSurfaceVariant)                                                                            \
+    X(outline)                                                                                     \
+    X(outlineVariant)                                                                              \
+    X(shadow)                                                                                      \
+    X(scrim)                                                                                       \
+    X(inverseSurface)                                                                              \
+    X(onInverseSurface)                                                                            \
+    X(inversePrimary)                                                                              \
     X(surfaceTint)
 
 struct ColorScheme
@@ -88,7 +88,10 @@ public:
 
     static const ColorScheme &lightScheme();
     static const ColorScheme &darkScheme();
-    static const ColorScheme &of(bool dark) { return dark ? darkScheme() : lightScheme(); }
+    static const ColorScheme &of(bool dark)
+    {
+        return dark ? darkScheme() : lightScheme();
+    }
 
     static ColorScheme mix(const ColorScheme &a, const ColorScheme &b, double t);
     bool operator==(const ColorScheme &other) const = default;

@@ -7,9 +7,12 @@ const Dims &Dims::of(WindowClass windowClass)
     static const Dims medium { WindowClass::medium, 24, 24, 8, 32, 16, 44, 22, 44, 72 };
     static const Dims expanded { WindowClass::expanded, 32, 24, 16, 40, 24, 48, 24, 48, 88 };
     switch (windowClass) {
-    case WindowClass::compact: return compact;
-    case WindowClass::medium: return medium;
-    case WindowClass::expanded: return expanded;
+    case WindowClass::compact:
+        return compact;
+    case WindowClass::medium:
+        return medium;
+    case WindowClass::expanded:
+        return expanded;
     }
     return medium;
 }

@@ -29,21 +29,21 @@ public:
     bool operator==(const TextStyle &other) const = default;
 };
 
-#define TANDREL_TEXT_STYLES(X)                                                                 \
-    X(displayLarge)                                                                            \
-    X(displayMedium)                                                                           \
-    X(displaySmall)                                                                            \
-    X(headlineLarge)                                                                           \
-    X(headlineMedium)                                                                          \
-    X(headlineSmall)                                                                           \
-    X(titleLarge)                                                                              \
-    X(titleMedium)                                                                             \
-    X(titleSmall)                                                                              \
-    X(bodyLarge)                                                                               \
-    X(bodyMedium)                                                                              \
-    X(bodySmall)                                                                               \
-    X(labelLarge)                                                                              \
-    X(labelMedium)                                                                             \
+#define TANDREL_TEXT_STYLES(X)                                                                     \
+    X(displayLarge)                                                                                \
+    X(displayMedium)                                                                               \
+    X(displaySmall)                                                                                \
+    X(headlineLarge)                                                                               \
+    X(headlineMedium)                                                                              \
+    X(headlineSmall)                                                                               \
+    X(titleLarge)                                                                                  \
+    X(titleMedium)                                                                                 \
+    X(titleSmall)                                                                                  \
+    X(bodyLarge)                                                                                   \
+    X(bodyMedium)                                                                                  \
+    X(bodySmall)                                                                                   \
+    X(labelLarge)                                                                                  \
+    X(labelMedium)                                                                                 \
     X(labelSmall)
 
 struct TextTheme
@@ -73,6 +73,11 @@ public:
     static const TextTheme &of(WindowClass windowClass);
     bool operator==(const TextTheme &other) const = default;
 };
+
+class QGuiApplication;
+// The running QGuiApplication, or null (also under a plain QCoreApplication, where qGuiApp
+// would be a wrong cast).
+QGuiApplication *guiApplication();
 
 // The font family of every text of the application.
 inline constexpr const char *kFontFamily = "Inter";

@@ -7,7 +7,20 @@
 #include <algorithm>
 #include <cmath>
 
-Theme::Theme(QObject *parent) : QObject(parent)
+namespace {
+
+ThemeMode g_startMode = ThemeMode::system;
+
+} // namespace
+
+void Theme::setStartMode(ThemeMode mode)
+{
+    g_startMode = mode;
+}
+
+Theme::Theme(QObject *parent)
+    : QObject(parent)
+    , m_mode(g_startMode)
 {
     m_systemDark = platformPrefersDark();
     m_reducedMotion = platformPrefersReducedMotion();
@@ -23,15 +36,18 @@ Theme::Theme(QObject *parent) : QObject(parent)
         m_palette = AppPalette::mix(m_fromPalette, current().palette, t);
         Q_EMIT colorsChanged();
     });
-    if (qGuiApp) qGuiApp->installEventFilter(this);
+    if (QGuiApplication *app = guiApplication()) app->installEventFilter(this);
 }
 
 bool Theme::isDark() const
 {
     switch (m_mode) {
-    case ThemeMode::light: return false;
-    case ThemeMode::dark: return true;
-    case ThemeMode::system: break;
+    case ThemeMode::light:
+        return false;
+    case ThemeMode::dark:
+        return true;
+    case ThemeMode::system:
+        break;
     }
     return m_systemDark;
 }
@@ -47,8 +63,10 @@ void Theme::setMode(ThemeMode mode)
 
 void Theme::setModeName(const QString &name)
 {
-    if (const auto mode = tryParseEnum<ThemeMode>(name)) setMode(*mode);
-    else qWarning("Unknown theme mode \"%s\"", qPrintable(name));
+    if (const auto mode = tryParseEnum<ThemeMode>(name))
+        setMode(*mode);
+    else
+        qWarning("Unknown theme mode \"%s\"", qPrintable(name));
 }
 
 void Theme::setInitialMode(ThemeMode mode)
@@ -101,7 +119,7 @@ void Theme::applyBrightness(bool animate)
 
 bool Theme::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange) {
+    if (watched == guiApplication() && event->type() == QEvent::ApplicationPaletteChange) {
         const bool dark = platformPrefersDark();
         if (dark != m_systemDark) {
             const bool wasDark = isDark();
@@ -139,9 +157,10 @@ QColor Theme::alpha(const QColor &color, double alpha) const
 
 bool Theme::platformPrefersDark()
 {
-    if (!qGuiApp) return false;
+    if (!guiApplication()) return false;
     const QPalette palette = QGuiApplication::palette();
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+    return palette.color(QPalette::Window).lightness()
+        < palette.color(QPalette::WindowText).lightness();
 }
 
 bool Theme::platformPrefersReducedMotion()

@@ -35,14 +35,16 @@ class Theme : public QObject
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     // Set when the platform (or TANDREL_REDUCED_MOTION=1) asks for reduced motion: pages and
     // sheets appear without transitions and pulsing placeholders stand still.
-    Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY
-                       reducedMotionChanged)
+    Q_PROPERTY(
+        bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY reducedMotionChanged)
 public:
     explicit Theme(QObject *parent = nullptr);
 
     ThemeMode mode() const { return m_mode; }
     void setMode(ThemeMode mode); // animates the change of brightness
     void setInitialMode(ThemeMode mode); // before the first frame: no animation
+    // The mode a Theme made later starts with (the engine makes the singleton on first use).
+    static void setStartMode(ThemeMode mode);
     QString modeName() const { return enumName(m_mode); }
     void setModeName(const QString &name);
     bool isDark() const;

@@ -30,8 +30,8 @@ double cardGridTileWidth(double availableWidth, int columns, double gap)
     return std::max(0.0, (availableWidth - (n - 1) * gap) / n);
 }
 
-bool paneLayoutTwoColumns(bool hasSideItems, WindowClass windowClass, double availableWidth,
-                          double pagePadding)
+bool paneLayoutTwoColumns(
+    bool hasSideItems, WindowClass windowClass, double availableWidth, double pagePadding)
 {
     if (!hasSideItems || windowClass != WindowClass::expanded) return false;
     return availableWidth - 2 * pagePadding >= 820; // NaN fails

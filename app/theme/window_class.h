@@ -5,14 +5,13 @@
 
 enum class WindowClass { compact, medium, expanded };
 
-template<>
-struct EnumTable<WindowClass>
+template<> struct EnumTable<WindowClass>
 {
     static constexpr std::string_view typeName = "WindowClass";
     static constexpr std::array<EnumEntry<WindowClass>, 3> entries { {
-            { WindowClass::compact, "compact", "compact" },
-            { WindowClass::medium, "medium", "medium" },
-            { WindowClass::expanded, "expanded", "expanded" },
+        { WindowClass::compact, "compact", "compact" },
+        { WindowClass::medium, "medium", "medium" },
+        { WindowClass::expanded, "expanded", "expanded" },
     } };
 };
 
@@ -32,5 +31,5 @@ double cardGridTileWidth(double availableWidth, int columns, double gap);
 
 // Whether a pane layout shows its side items in a column of their own: only on expanded
 // windows whose content (available width less both page paddings) is at least 820 wide.
-bool paneLayoutTwoColumns(bool hasSideItems, WindowClass windowClass, double availableWidth,
-                          double pagePadding);
+bool paneLayoutTwoColumns(
+    bool hasSideItems, WindowClass windowClass, double availableWidth, double pagePadding);

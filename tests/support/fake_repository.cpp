@@ -1,7 +1,7 @@
 #include "fake_repository.h"
 
-Profile FakeRepository::profile(const QString &id, UserRole role, const QString &name,
-                                bool consented)
+Profile FakeRepository::profile(
+    const QString &id, UserRole role, const QString &name, bool consented)
 {
     Profile person;
     person.id = id;

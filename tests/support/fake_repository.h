@@ -15,13 +15,15 @@
 #include <utility>
 #include <variant>
 
-template<typename T>
-class Script
+template<typename T> class Script
 {
 public:
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-    explicit Script(const char *name) : m_name(QString::fromLatin1(name)) { }
+    explicit Script(const char *name)
+        : m_name(QString::fromLatin1(name))
+    {
+    }
 
     // Every later call answers at once with the value.
     void answer(Value value = {})
@@ -35,11 +37,7 @@ public:
         m_mode = Mode::fail;
         m_error = std::move(error);
     }
-    template<typename E>
-    void failWith(E error)
-    {
-        fail(std::make_exception_ptr(std::move(error)));
-    }
+    template<typename E> void failWith(E error) { fail(std::make_exception_ptr(std::move(error))); }
     // Every later call waits until the test releases it.
     void hold() { m_mode = Mode::hold; }
 
@@ -49,7 +47,8 @@ public:
     int waiting() const
     {
         int count = 0;
-        for (const auto &call : m_held) count += call->released ? 0 : 1;
+        for (const auto &call : m_held)
+            count += call->released ? 0 : 1;
         return count;
     }
     // Lets the index-th held call (0 = the first one held) go on with a value or a failure.
@@ -133,8 +132,8 @@ public:
     using TandrelRepository::TandrelRepository;
 
     // A person with the given id, role and name, active, with a consent time unless told not.
-    static Profile profile(const QString &id, UserRole role, const QString &name = {},
-                           bool consented = true);
+    static Profile profile(
+        const QString &id, UserRole role, const QString &name = {}, bool consented = true);
     static Organisation organisation(const QString &id, const QString &name = {});
 
     // Makes the user (or nobody) current and announces it on authChanges, as a sign-in, a
@@ -240,10 +239,7 @@ public:
     {
         return scripts.signIn.call();
     }
-    QCoro::Task<Profile> signUp(SignUpInput /*input*/) override
-    {
-        return scripts.signUp.call();
-    }
+    QCoro::Task<Profile> signUp(SignUpInput /*input*/) override { return scripts.signUp.call(); }
     QCoro::Task<> sendPasswordReset(QString /*email*/) override
     {
         return scripts.sendPasswordReset.call();
@@ -252,14 +248,8 @@ public:
     {
         return scripts.updatePassword.call();
     }
-    QCoro::Task<> signOut() override
-    {
-        return scripts.signOut.call();
-    }
-    QCoro::Task<Profile> recordPopiaConsent() override
-    {
-        return scripts.recordPopiaConsent.call();
-    }
+    QCoro::Task<> signOut() override { return scripts.signOut.call(); }
+    QCoro::Task<Profile> recordPopiaConsent() override { return scripts.recordPopiaConsent.call(); }
     QCoro::Task<Profile> updateMyProfile(ProfileUpdate /*update*/) override
     {
         return scripts.updateMyProfile.call();
@@ -268,15 +258,13 @@ public:
     {
         return scripts.resubmitMentorApplication.call();
     }
-    QCoro::Task<QList<Domain>> listDomains() override
-    {
-        return scripts.listDomains.call();
-    }
+    QCoro::Task<QList<Domain>> listDomains() override { return scripts.listDomains.call(); }
     QCoro::Task<QList<Domain>> domainsOf(QString /*userId*/) override
     {
         return scripts.domainsOf.call();
     }
-    QCoro::Task<Page<MentorSummary>> listMentors(QStringList /*domainIds*/, bool /*onlyOpen*/, int /*page*/, std::optional<QString> /*search*/) override
+    QCoro::Task<Page<MentorSummary>> listMentors(QStringList /*domainIds*/, bool /*onlyOpen*/,
+        int /*page*/, std::optional<QString> /*search*/) override
     {
         return scripts.listMentors.call();
     }
@@ -284,7 +272,8 @@ public:
     {
         return scripts.getMentor.call();
     }
-    QCoro::Task<QList<OpenSlot>> openSlots(QString /*mentorId*/, Instant /*from*/, Instant /*to*/) override
+    QCoro::Task<QList<OpenSlot>> openSlots(
+        QString /*mentorId*/, Instant /*from*/, Instant /*to*/) override
     {
         return scripts.openSlots.call();
     }
@@ -292,7 +281,8 @@ public:
     {
         return scripts.requestSession.call();
     }
-    QCoro::Task<QList<SessionView>> mySessions(std::optional<QSet<SessionStatus>> /*statuses*/) override
+    QCoro::Task<QList<SessionView>> mySessions(
+        std::optional<QSet<SessionStatus>> /*statuses*/) override
     {
         return scripts.mySessions.call();
     }
@@ -380,11 +370,13 @@ public:
     {
         return scripts.confirmSessionLog.call();
     }
-    QCoro::Task<QList<CohortOutcome>> cohortOutcomes(QString /*cohortId*/, bool /*includeArchived*/ = false) override
+    QCoro::Task<QList<CohortOutcome>> cohortOutcomes(
+        QString /*cohortId*/, bool /*includeArchived*/ = false) override
     {
         return scripts.cohortOutcomes.call();
     }
-    QCoro::Task<CohortOutcome> createCohortOutcome(QString /*cohortId*/, QString /*title*/, std::optional<QString> /*description*/) override
+    QCoro::Task<CohortOutcome> createCohortOutcome(
+        QString /*cohortId*/, QString /*title*/, std::optional<QString> /*description*/) override
     {
         return scripts.createCohortOutcome.call();
     }
@@ -412,14 +404,8 @@ public:
     {
         return scripts.platformEngagement.call();
     }
-    QCoro::Task<PlatformStats> adminStats() override
-    {
-        return scripts.adminStats.call();
-    }
-    QCoro::Task<QList<Cohort>> myCohorts() override
-    {
-        return scripts.myCohorts.call();
-    }
+    QCoro::Task<PlatformStats> adminStats() override { return scripts.adminStats.call(); }
+    QCoro::Task<QList<Cohort>> myCohorts() override { return scripts.myCohorts.call(); }
     QCoro::Task<QList<Organisation>> myOrganisations() override
     {
         return scripts.myOrganisations.call();
@@ -460,7 +446,8 @@ public:
     {
         return scripts.cohortAtRisk.call();
     }
-    QCoro::Task<CohortMember> addCohortMemberByEmail(QString /*cohortId*/, QString /*email*/, CohortRole /*role*/) override
+    QCoro::Task<CohortMember> addCohortMemberByEmail(
+        QString /*cohortId*/, QString /*email*/, CohortRole /*role*/) override
     {
         return scripts.addCohortMemberByEmail.call();
     }
@@ -492,7 +479,8 @@ public:
     {
         return scripts.adminRejectMentor.call();
     }
-    QCoro::Task<QList<UserAdminView>> adminListUsers(QString /*query*/, std::optional<UserRole> /*role*/, std::optional<ProfileStatus> /*status*/) override
+    QCoro::Task<QList<UserAdminView>> adminListUsers(QString /*query*/,
+        std::optional<UserRole> /*role*/, std::optional<ProfileStatus> /*status*/) override
     {
         return scripts.adminListUsers.call();
     }
@@ -508,7 +496,8 @@ public:
     {
         return scripts.adminReactivateUser.call();
     }
-    QCoro::Task<QList<AuditLogEntry>> adminAuditLog(QString /*userId*/, std::optional<Instant> /*before*/ = std::nullopt, int /*limit*/ = 50) override
+    QCoro::Task<QList<AuditLogEntry>> adminAuditLog(QString /*userId*/,
+        std::optional<Instant> /*before*/ = std::nullopt, int /*limit*/ = 50) override
     {
         return scripts.adminAuditLog.call();
     }

@@ -44,11 +44,11 @@ public:
     static QString personaEmail(Persona persona);
     static QJsonObject personaRow(Persona persona);
     // An authentication user as the service returns it (metadata as given).
-    static QJsonObject authUser(const QString &id, const QString &email,
-                                const QJsonObject &metadata = {});
+    static QJsonObject authUser(
+        const QString &id, const QString &email, const QJsonObject &metadata = {});
     // A "profiles" row with the columns the backend fills.
-    static QJsonObject profileRow(const QString &id, const QString &role, const QString &status,
-                                  const QString &name);
+    static QJsonObject profileRow(
+        const QString &id, const QString &role, const QString &status, const QString &name);
 
 private:
     std::unique_ptr<HostedFixture> m_fixture;

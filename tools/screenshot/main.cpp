@@ -45,7 +45,7 @@ QCoro::Task<int> capture(Request request)
     const LaunchOptions options = LaunchOptions::fromUri(request.uri);
     StartupRepository startup = co_await createRepository(options);
     auto app = std::make_unique<TandrelApp>(std::move(startup.repository), options.themeMode,
-                                            TandrelApp::initialLocation(QUrl(request.uri)));
+        TandrelApp::initialLocation(QUrl(request.uri)));
     if (!app->start()) {
         std::fprintf(stderr, "The application's window could not be loaded.\n");
         co_return 1;
@@ -58,7 +58,8 @@ QCoro::Task<int> capture(Request request)
     // or a slow demo answer may still move the user) and no transition is running.
     QElapsedTimer sinceChange;
     sinceChange.start();
-    QObject::connect(&app->router(), &Router::pagesChanged, [&sinceChange] { sinceChange.restart(); });
+    QObject::connect(
+        &app->router(), &Router::pagesChanged, [&sinceChange] { sinceChange.restart(); });
     QObject::connect(window, &QQuickWindow::frameSwapped, [&sinceChange, window] {
         if (stacksBusy(window)) sinceChange.restart();
     });
@@ -70,8 +71,9 @@ QCoro::Task<int> capture(Request request)
         tick.start(100);
         co_await tick;
         if (total.elapsed() > request.timeoutMs) {
-            std::fprintf(stderr, "The pages did not settle within %d ms; taking the picture anyway.\n",
-                         request.timeoutMs);
+            std::fprintf(stderr,
+                "The pages did not settle within %d ms; taking the picture anyway.\n",
+                request.timeoutMs);
             break;
         }
         if (window->isExposed() && !stacksBusy(window) && sinceChange.elapsed() >= request.settleMs)
@@ -83,7 +85,7 @@ QCoro::Task<int> capture(Request request)
         co_return 1;
     }
     std::printf("%s (%dx%d) %s\n", qPrintable(request.output), image.width(), image.height(),
-                qPrintable(app->router().location()));
+        qPrintable(app->router().location()));
     co_return 0;
 }
 
@@ -100,18 +102,17 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-            QStringLiteral("Renders Tandrel at a start URI and window size into a PNG."));
+        QStringLiteral("Renders Tandrel at a start URI and window size into a PNG."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("uri"),
-                                 QStringLiteral("Start URI, e.g. tandrel://start?demo=mentee"));
+    parser.addPositionalArgument(
+        QStringLiteral("uri"), QStringLiteral("Start URI, e.g. tandrel://start?demo=mentee"));
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("PNG file to write"));
     const QCommandLineOption sizeOption(QStringList { QStringLiteral("s"), QStringLiteral("size") },
-                                        QStringLiteral("Window size WIDTHxHEIGHT (1280x860)."),
-                                        QStringLiteral("size"), QStringLiteral("1280x860"));
-    const QCommandLineOption settleOption(
-            QStringLiteral("settle"),
-            QStringLiteral("Milliseconds without navigation before the picture (1200)."),
-            QStringLiteral("ms"), QStringLiteral("1200"));
+        QStringLiteral("Window size WIDTHxHEIGHT (1280x860)."), QStringLiteral("size"),
+        QStringLiteral("1280x860"));
+    const QCommandLineOption settleOption(QStringLiteral("settle"),
+        QStringLiteral("Milliseconds without navigation before the picture (1200)."),
+        QStringLiteral("ms"), QStringLiteral("1200"));
     parser.addOption(sizeOption);
     parser.addOption(settleOption);
     parser.process(qtApp);
@@ -134,14 +135,14 @@ int main(int argc, char *argv[])
     int code = 1;
     QTimer::singleShot(0, &qtApp, [&] {
         capture(request).then(
-                [&code](int result) {
-                    code = result;
-                    QCoreApplication::quit();
-                },
-                [](const std::exception &error) {
-                    std::fprintf(stderr, "Failed: %s\n", error.what());
-                    QCoreApplication::exit(1);
-                });
+            [&code](int result) {
+                code = result;
+                QCoreApplication::quit();
+            },
+            [](const std::exception &error) {
+                std::fprintf(stderr, "Failed: %s\n", error.what());
+                QCoreApplication::exit(1);
+            });
     });
     const int loop = QGuiApplication::exec();
     return loop != 0 ? loop : code;

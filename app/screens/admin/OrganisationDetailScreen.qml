@@ -6,7 +6,8 @@ AppPage {
     id: page
 
     title: "Organisation"
-    backPath: "/organisations"
+    // An organisation that is the user's home has nothing to go back to.
+    backPath: AppScope.auth.homePath.startsWith("/organisations/") ? "" : "/organisations"
 
     ScreenPlaceholder {
         anchors.fill: parent

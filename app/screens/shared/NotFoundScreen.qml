@@ -33,6 +33,7 @@ AppPage {
             Item { Layout.preferredHeight: 24 }
             AppText {
                 Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
                 Layout.maximumWidth: 420
                 horizontalAlignment: Text.AlignHCenter
                 text: "There is nothing here"
@@ -44,6 +45,7 @@ AppPage {
             Item { Layout.preferredHeight: 8 }
             AppText {
                 Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
                 Layout.maximumWidth: 420
                 horizontalAlignment: Text.AlignHCenter
                 text: "The address may be mistyped, or the page may have moved."

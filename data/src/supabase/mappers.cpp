@@ -17,7 +17,8 @@ QList<Domain> domainList(const QList<QJsonObject> &rows)
 {
     QList<Domain> out;
     out.reserve(rows.size());
-    for (const QJsonObject &row : rows) out.append(Domain::fromRow(row));
+    for (const QJsonObject &row : rows)
+        out.append(Domain::fromRow(row));
     return out;
 }
 
@@ -36,7 +37,8 @@ QList<QJsonObject> asRows(const QJsonValue &value)
     if (!value.isArray()) throw FormatError(QStringLiteral("Expected a list of rows"));
     const QJsonArray array = value.toArray();
     out.reserve(array.size());
-    for (const QJsonValue &element : array) out.append(asRow(element));
+    for (const QJsonValue &element : array)
+        out.append(asRow(element));
     return out;
 }
 
@@ -53,14 +55,20 @@ std::optional<double> decimal(const QJsonValue &value)
     return std::nullopt;
 }
 
-QString formatDate(const QDate &date) { return iso::dateIso(date); }
+QString formatDate(const QDate &date)
+{
+    return iso::dateIso(date);
+}
 
-QDate sastDateOf(const Instant &instant) { return instant.dateAtOffset(kSastOffsetSeconds); }
+QDate sastDateOf(const Instant &instant)
+{
+    return instant.dateAtOffset(kSastOffsetSeconds);
+}
 
 Instant instantOfSast(const QDate &date, const LocalTime &time)
 {
     return Instant::fromUtc(date.year(), date.month(), date.day(), time.hour(), time.minute())
-            .addSecs(-kSastOffsetSeconds);
+        .addSecs(-kSastOffsetSeconds);
 }
 
 ChatSummary ChatSummary::fromRow(const QJsonObject &row)
@@ -72,7 +80,7 @@ ChatSummary ChatSummary::fromRow(const QJsonObject &row)
     const auto sender = json::optText(row, QStringLiteral("last_message_sender_id"));
     const auto sentAt = json::optText(row, QStringLiteral("last_message_at"));
     if (body && sender && sentAt)
-        summary.lastMessage = ChatPreview{*body, *sender, Instant::parse(*sentAt)};
+        summary.lastMessage = ChatPreview { *body, *sender, Instant::parse(*sentAt) };
     return summary;
 }
 
@@ -154,8 +162,8 @@ MentorReviews mentorReviewsFromJson(const QJsonValue &json)
         FeedbackView view;
         view.rating = json::requiredNumber(comment, QStringLiteral("rating"));
         view.comment = json::optText(comment, QStringLiteral("comment"));
-        view.reviewerFirstName =
-                json::optText(comment, QStringLiteral("reviewer_first_name")).value_or(QString());
+        view.reviewerFirstName
+            = json::optText(comment, QStringLiteral("reviewer_first_name")).value_or(QString());
         view.createdAt = json::optInstant(comment, QStringLiteral("created_at"));
         reviews.reviews.append(view);
     }
@@ -172,8 +180,10 @@ OpenSlot openSlotFromCalendarRow(const QJsonObject &row, const QString &mentorId
         slot.overrideId = json::optText(row, QStringLiteral("override_id"));
     else
         slot.slotId = json::optText(row, QStringLiteral("slot_id"));
-    slot.startsAt = instantOfSast(date, LocalTime::parse(json::text(row, QStringLiteral("start_time"))));
-    slot.endsAt = instantOfSast(date, LocalTime::parse(json::text(row, QStringLiteral("end_time"))));
+    slot.startsAt
+        = instantOfSast(date, LocalTime::parse(json::text(row, QStringLiteral("start_time"))));
+    slot.endsAt
+        = instantOfSast(date, LocalTime::parse(json::text(row, QStringLiteral("end_time"))));
     return slot;
 }
 
@@ -193,8 +203,8 @@ Message messageFromBroadcast(const QJsonObject &payload)
 CallToken callTokenFromJson(const QJsonValue &json)
 {
     const QJsonObject row = asRow(json);
-    return CallToken{json::text(row, QStringLiteral("domain")), json::text(row, QStringLiteral("room")),
-                     json::text(row, QStringLiteral("token"))};
+    return CallToken { json::text(row, QStringLiteral("domain")),
+        json::text(row, QStringLiteral("room")), json::text(row, QStringLiteral("token")) };
 }
 
 QList<Domain> embeddedDomains(const QJsonObject &row)

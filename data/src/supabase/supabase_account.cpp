@@ -18,7 +18,7 @@ const QString kConsentNeeded = QStringLiteral("You must accept the privacy notic
 const QString kPasswordTooShort = QStringLiteral("Use a password of at least 8 characters.");
 const QString kAlreadyRegistered = QStringLiteral("An account with this email already exists.");
 const QString kConfirmFirst = QStringLiteral(
-        "Check your email and confirm your address, then sign in to finish setting up.");
+    "Check your email and confirm your address, then sign in to finish setting up.");
 const QString kLinkExpired = QStringLiteral("This link has expired. Ask for a new one.");
 
 constexpr qsizetype kMinPasswordLength = 8;
@@ -27,8 +27,7 @@ constexpr qsizetype kMaxDomains = 5;
 const QString kSignupKey = QStringLiteral("tandrel_signup");
 
 // Reading a reply outside a guarded request fails the way a guarded one would.
-template<typename F>
-auto decoded(F &&read)
+template<typename F> auto decoded(F &&read)
 {
     try {
         return read();
@@ -63,7 +62,8 @@ QJsonArray domainLinks(const QString &userId, const QStringList &domainIds)
 {
     QJsonArray rows;
     for (const QString &id : domainIds)
-        rows.append(QJsonObject{{QStringLiteral("user_id"), userId}, {QStringLiteral("domain_id"), id}});
+        rows.append(QJsonObject {
+            { QStringLiteral("user_id"), userId }, { QStringLiteral("domain_id"), id } });
     return rows;
 }
 
@@ -86,10 +86,10 @@ QJsonObject signupMetadata(const SignUpInput &input, const Instant &now)
 
 // The new "profiles" row: status, times and the other columns are the backend's to fill.
 QJsonObject newProfileRow(const QString &userId, UserRole role, const QString &name,
-                          const std::optional<QString> &bio, const std::optional<QString> &institution,
-                          const std::optional<QString> &company, const std::optional<QString> &jobTitle,
-                          const std::optional<qint64> &experienceYears,
-                          const std::optional<QString> &province, const std::optional<QString> &linkedinUrl)
+    const std::optional<QString> &bio, const std::optional<QString> &institution,
+    const std::optional<QString> &company, const std::optional<QString> &jobTitle,
+    const std::optional<qint64> &experienceYears, const std::optional<QString> &province,
+    const std::optional<QString> &linkedinUrl)
 {
     QJsonObject row;
     row.insert(QStringLiteral("id"), userId);
@@ -119,9 +119,9 @@ QJsonObject profileChanges(const ProfileUpdate &update)
     insertWhenGiven(changes, QStringLiteral("experience_years"), update.experienceYears);
     insertWhenGiven(changes, QStringLiteral("province"), update.province);
     if (update.linkedinUrl)
-        changes.insert(QStringLiteral("linkedin_url"), update.linkedinUrl->trimmed().isEmpty()
-                                                              ? QJsonValue(QJsonValue::Null)
-                                                              : QJsonValue(*update.linkedinUrl));
+        changes.insert(QStringLiteral("linkedin_url"),
+            update.linkedinUrl->trimmed().isEmpty() ? QJsonValue(QJsonValue::Null)
+                                                    : QJsonValue(*update.linkedinUrl));
     return changes;
 }
 
@@ -139,21 +139,22 @@ Profile SupabaseTandrelRepository::_ownProfile(const QJsonObject &row) const
     // The e-mail is not a column of "profiles": it is the signed-in user's.
     QJsonObject copy = row;
     const auto &session = m_client.auth().session();
-    copy.insert(QStringLiteral("email"), session && session->user.email
-                                                 ? QJsonValue(*session->user.email)
-                                                 : QJsonValue(QJsonValue::Null));
+    copy.insert(QStringLiteral("email"),
+        session && session->user.email ? QJsonValue(*session->user.email)
+                                       : QJsonValue(QJsonValue::Null));
     return Profile::fromRow(copy);
 }
 
 QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::_loadOwnProfile(QString userId)
 {
     const auto row = co_await _guard(
-            _table(QStringLiteral("profiles")).eq(QStringLiteral("id"), userId).maybeSingle());
+        _table(QStringLiteral("profiles")).eq(QStringLiteral("id"), userId).maybeSingle());
     if (!row) co_return std::nullopt;
     co_return decoded([&] { return std::optional<Profile>(_ownProfile(*row)); });
 }
 
-QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::_createProfileFromSignup(AuthUser user)
+QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::_createProfileFromSignup(
+    AuthUser user)
 {
     const QJsonValue metadata = user.userMetadata.value(kSignupKey);
     if (!metadata.isObject()) co_return std::nullopt;
@@ -183,14 +184,14 @@ QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::_createProfileFro
 QCoro::Task<Profile> SupabaseTandrelRepository::_createProfile(NewProfile fields)
 {
     const QJsonObject row = newProfileRow(fields.userId, fields.role, fields.name, fields.bio,
-                                          fields.institution, fields.company, fields.jobTitle,
-                                          fields.experienceYears, fields.province, fields.linkedinUrl);
+        fields.institution, fields.company, fields.jobTitle, fields.experienceYears,
+        fields.province, fields.linkedinUrl);
 
     auto insertAll = [this, row, fields]() -> QCoro::Task<QJsonObject> {
         const QJsonObject inserted = co_await _table(QStringLiteral("profiles")).insertSingle(row);
         if (!fields.domainIds.isEmpty())
             co_await _table(QStringLiteral("user_domains"))
-                    .insert(domainLinks(fields.userId, fields.domainIds));
+                .insert(domainLinks(fields.userId, fields.domainIds));
         co_return QJsonObject(inserted);
     };
     const QJsonObject inserted = co_await _guard(insertAll());
@@ -202,7 +203,8 @@ QCoro::Task<Profile> SupabaseTandrelRepository::_createProfile(NewProfile fields
 
 QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::_resolveOwnProfile(AuthUser user)
 {
-    if (auto profile = co_await _loadOwnProfile(user.id)) co_return std::optional<Profile>(*profile);
+    if (auto profile = co_await _loadOwnProfile(user.id))
+        co_return std::optional<Profile>(*profile);
     co_return co_await _createProfileFromSignup(user);
 }
 
@@ -210,11 +212,12 @@ QCoro::Task<> SupabaseTandrelRepository::_replaceDomains(QString userId, QString
 {
     auto replace = [this, userId, wanted]() -> QCoro::Task<> {
         const QList<QJsonObject> rows = co_await _table(QStringLiteral("user_domains"))
-                                                .select(QStringLiteral("domain_id"))
-                                                .eq(QStringLiteral("user_id"), userId)
-                                                .rows();
+                                            .select(QStringLiteral("domain_id"))
+                                            .eq(QStringLiteral("user_id"), userId)
+                                            .rows();
         QStringList present;
-        for (const QJsonObject &row : rows) present.append(json::text(row, QStringLiteral("domain_id")));
+        for (const QJsonObject &row : rows)
+            present.append(json::text(row, QStringLiteral("domain_id")));
         QStringList removed;
         for (const QString &id : present)
             if (!wanted.contains(id) && !removed.contains(id)) removed.append(id);
@@ -223,9 +226,9 @@ QCoro::Task<> SupabaseTandrelRepository::_replaceDomains(QString userId, QString
             if (!present.contains(id)) added.append(id);
         if (!removed.isEmpty())
             co_await _table(QStringLiteral("user_domains"))
-                    .eq(QStringLiteral("user_id"), userId)
-                    .in(QStringLiteral("domain_id"), removed)
-                    .remove();
+                .eq(QStringLiteral("user_id"), userId)
+                .in(QStringLiteral("domain_id"), removed)
+                .remove();
         if (!added.isEmpty())
             co_await _table(QStringLiteral("user_domains")).insert(domainLinks(userId, added));
     };
@@ -246,8 +249,8 @@ QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::restoreSession()
 
 QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString password)
 {
-    const AuthSession session =
-            co_await _guard(m_client.auth().signInWithPassword(email.trimmed(), password));
+    const AuthSession session
+        = co_await _guard(m_client.auth().signInWithPassword(email.trimmed(), password));
     if (session.user.id.isEmpty()) throw AuthFailure(kInvalidCredentials);
     const std::optional<Profile> profile = co_await _resolveOwnProfile(session.user);
     // A refused sign-in leaves no half-signed-in session behind.
@@ -275,7 +278,7 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signUp(SignUpInput input)
     QJsonObject userMetadata;
     userMetadata.insert(kSignupKey, metadata);
     const SignUpResult result = co_await _guard(
-            m_client.auth().signUp(input.email.trimmed(), input.password, userMetadata));
+        m_client.auth().signUp(input.email.trimmed(), input.password, userMetadata));
     if (result.isAlreadyRegistered()) throw AuthFailure(kAlreadyRegistered);
     // The address must be confirmed first; the first sign-in creates the profile.
     if (!result.session) throw AuthFailure(kConfirmFirst);
@@ -362,9 +365,8 @@ QCoro::Task<Profile> SupabaseTandrelRepository::updateMyProfile(ProfileUpdate up
     }
 
     const QJsonObject changes = profileChanges(update);
-    const QJsonObject row = co_await _guard(_table(QStringLiteral("profiles"))
-                                                    .eq(QStringLiteral("id"), me.id)
-                                                    .updateSingle(changes));
+    const QJsonObject row = co_await _guard(
+        _table(QStringLiteral("profiles")).eq(QStringLiteral("id"), me.id).updateSingle(changes));
     const Profile profile = decoded([&] { return _ownProfile(row); });
     if (wanted) co_await _replaceDomains(me.id, *wanted);
     _setMe(profile);
@@ -375,10 +377,11 @@ QCoro::Task<QList<Domain>> SupabaseTandrelRepository::domainsOf(QString userId)
 {
     // An id that is not one cannot name anybody: nobody's interest areas, nothing asked.
     if (!isUuidShaped(userId)) co_return QList<Domain>();
-    const QList<QJsonObject> rows = co_await _guard(_table(QStringLiteral("user_domains"))
-                                                            .select(QStringLiteral("domains(id,name,created_at)"))
-                                                            .eq(QStringLiteral("user_id"), userId)
-                                                            .rows());
+    const QList<QJsonObject> rows
+        = co_await _guard(_table(QStringLiteral("user_domains"))
+                              .select(QStringLiteral("domains(id,name,created_at)"))
+                              .eq(QStringLiteral("user_id"), userId)
+                              .rows());
     QList<Domain> domains = decoded([&] {
         QList<Domain> out;
         for (const QJsonObject &row : rows) {
@@ -389,6 +392,6 @@ QCoro::Task<QList<Domain>> SupabaseTandrelRepository::domainsOf(QString userId)
     });
     // Character-code order: capitals before lower case, whatever the locale.
     std::stable_sort(domains.begin(), domains.end(),
-                     [](const Domain &a, const Domain &b) { return a.name < b.name; });
+        [](const Domain &a, const Domain &b) { return a.name < b.name; });
     co_return QList<Domain>(domains);
 }

@@ -23,8 +23,7 @@ const QString kMentorUnavailable = QStringLiteral("This mentor is not currently 
 const QString kMentorsOnly = QStringLiteral("Only mentors can change their availability.");
 
 // Reading a reply outside a guarded request fails the way a guarded one would.
-template<typename F>
-auto decoded(F &&read)
+template<typename F> auto decoded(F &&read)
 {
     try {
         return read();
@@ -33,13 +32,13 @@ auto decoded(F &&read)
     }
 }
 
-template<typename T>
-QList<T> rowsOf(const QList<QJsonObject> &rows)
+template<typename T> QList<T> rowsOf(const QList<QJsonObject> &rows)
 {
     return decoded([&] {
         QList<T> out;
         out.reserve(rows.size());
-        for (const QJsonObject &row : rows) out.append(T::fromRow(row));
+        for (const QJsonObject &row : rows)
+            out.append(T::fromRow(row));
         return out;
     });
 }
@@ -48,7 +47,8 @@ QSet<QString> idsOf(const QList<QJsonObject> &rows, const QString &key)
 {
     return decoded([&] {
         QSet<QString> ids;
-        for (const QJsonObject &row : rows) ids.insert(json::text(row, key));
+        for (const QJsonObject &row : rows)
+            ids.insert(json::text(row, key));
         return ids;
     });
 }
@@ -56,10 +56,10 @@ QSet<QString> idsOf(const QList<QJsonObject> &rows, const QString &key)
 QList<PostgrestCondition> searchConditions(const QString &term)
 {
     const QString pattern = QLatin1Char('*') + term + QLatin1Char('*');
-    return {PostgrestCondition::ilike(QStringLiteral("name"), pattern),
-            PostgrestCondition::ilike(QStringLiteral("bio"), pattern),
-            PostgrestCondition::ilike(QStringLiteral("job_title"), pattern),
-            PostgrestCondition::ilike(QStringLiteral("company"), pattern)};
+    return { PostgrestCondition::ilike(QStringLiteral("name"), pattern),
+        PostgrestCondition::ilike(QStringLiteral("bio"), pattern),
+        PostgrestCondition::ilike(QStringLiteral("job_title"), pattern),
+        PostgrestCondition::ilike(QStringLiteral("company"), pattern) };
 }
 
 QJsonObject calendarParams(const QString &mentorId, const QDate &from, const QDate &to)
@@ -128,33 +128,35 @@ QCoro::Task<qint64> SupabaseTandrelRepository::_openSlotCount(QString mentorId)
 
 QCoro::Task<QList<Domain>> SupabaseTandrelRepository::listDomains()
 {
-    const QList<QJsonObject> rows =
-            co_await _guard(_table(QStringLiteral("domains")).order(QStringLiteral("name")).rows());
+    const QList<QJsonObject> rows
+        = co_await _guard(_table(QStringLiteral("domains")).order(QStringLiteral("name")).rows());
     co_return rowsOf<Domain>(rows);
 }
 
-QCoro::Task<Page<MentorSummary>> SupabaseTandrelRepository::listMentors(QStringList domainIds, bool onlyOpen,
-                                                                        int page, std::optional<QString> search)
+QCoro::Task<Page<MentorSummary>> SupabaseTandrelRepository::listMentors(
+    QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search)
 {
     // Both look-ups read every matching row page by page: a hosted project caps the rows of
     // one reply, and a capped reply would silently drop mentors from the list.
     std::optional<QSet<QString>> candidates;
     if (!domainIds.isEmpty()) {
-        const QList<QJsonObject> rows = co_await _guard(_table(QStringLiteral("user_domains"))
-                                                                .select(QStringLiteral("user_id"))
-                                                                .in(QStringLiteral("domain_id"), domainIds)
-                                                                .order(QStringLiteral("user_id"))
-                                                                .order(QStringLiteral("domain_id"))
-                                                                .allRows());
+        const QList<QJsonObject> rows
+            = co_await _guard(_table(QStringLiteral("user_domains"))
+                                  .select(QStringLiteral("user_id"))
+                                  .in(QStringLiteral("domain_id"), domainIds)
+                                  .order(QStringLiteral("user_id"))
+                                  .order(QStringLiteral("domain_id"))
+                                  .allRows());
         candidates = idsOf(rows, QStringLiteral("user_id"));
     }
     if (onlyOpen) {
-        const QList<QJsonObject> rows = co_await _guard(_table(QStringLiteral("availability_slots"))
-                                                                .select(QStringLiteral("mentor_id"))
-                                                                .eq(QStringLiteral("is_recurring"), true)
-                                                                .isNull(QStringLiteral("blocked_date"))
-                                                                .order(QStringLiteral("id"))
-                                                                .allRows());
+        const QList<QJsonObject> rows
+            = co_await _guard(_table(QStringLiteral("availability_slots"))
+                                  .select(QStringLiteral("mentor_id"))
+                                  .eq(QStringLiteral("is_recurring"), true)
+                                  .isNull(QStringLiteral("blocked_date"))
+                                  .order(QStringLiteral("id"))
+                                  .allRows());
         QSet<QString> open = idsOf(rows, QStringLiteral("mentor_id"));
         candidates = candidates ? candidates->intersect(open) : open;
     }
@@ -180,7 +182,7 @@ QCoro::Task<Page<MentorSummary>> SupabaseTandrelRepository::listMentors(QStringL
     // closure lives until every count has finished.
     auto counts = std::make_shared<QList<qint64>>(found.rows.size(), 0);
     auto countOne = [](SupabaseTandrelRepository *self, std::shared_ptr<QList<qint64>> into,
-                       qsizetype index, QString mentorId) -> QCoro::Task<> {
+                        qsizetype index, QString mentorId) -> QCoro::Task<> {
         const qint64 count = co_await self->_openSlotCount(mentorId);
         (*into)[index] = count;
     };
@@ -204,44 +206,47 @@ QCoro::Task<Page<MentorSummary>> SupabaseTandrelRepository::listMentors(QStringL
 QCoro::Task<MentorDetail> SupabaseTandrelRepository::getMentor(QString mentorId)
 {
     if (!isUuidShaped(mentorId)) throw RuleViolation(kMentorUnavailable);
-    const std::optional<QJsonObject> row = co_await _guard(_table(QStringLiteral("public_mentors"))
-                                                                   .eq(QStringLiteral("id"), mentorId)
-                                                                   .maybeSingle());
+    const std::optional<QJsonObject> row = co_await _guard(
+        _table(QStringLiteral("public_mentors")).eq(QStringLiteral("id"), mentorId).maybeSingle());
     if (!row) throw RuleViolation(kMentorUnavailable);
 
     const QString today = mappers::formatDate(mappers::sastDateOf(_now()));
     auto [slotRows, overrideRows, openCount, reviewsReply] = co_await waitAll(
-            _guard(_table(QStringLiteral("availability_slots"))
-                           .eq(QStringLiteral("mentor_id"), mentorId)
-                           .order(QStringLiteral("day_of_week"))
-                           .order(QStringLiteral("start_time"))
-                           .rows()),
-            _guard(_table(QStringLiteral("availability_overrides"))
-                           .eq(QStringLiteral("mentor_id"), mentorId)
-                           .gte(QStringLiteral("date"), today)
-                           .order(QStringLiteral("date"))
-                           .rows()),
-            _openSlotCount(mentorId), _rpc(QStringLiteral("mentor_reviews"), reviewParams(mentorId)));
+        _guard(_table(QStringLiteral("availability_slots"))
+                   .eq(QStringLiteral("mentor_id"), mentorId)
+                   .order(QStringLiteral("day_of_week"))
+                   .order(QStringLiteral("start_time"))
+                   .rows()),
+        _guard(_table(QStringLiteral("availability_overrides"))
+                   .eq(QStringLiteral("mentor_id"), mentorId)
+                   .gte(QStringLiteral("date"), today)
+                   .order(QStringLiteral("date"))
+                   .rows()),
+        _openSlotCount(mentorId), _rpc(QStringLiteral("mentor_reviews"), reviewParams(mentorId)));
 
     MentorDetail detail;
-    detail.summary = decoded([&] { return mappers::mentorSummaryFromPublicMentor(*row, openCount); });
+    detail.summary
+        = decoded([&] { return mappers::mentorSummaryFromPublicMentor(*row, openCount); });
     detail.slots = rowsOf<AvailabilitySlot>(slotRows);
     detail.overrides = rowsOf<AvailabilityOverride>(overrideRows);
     // The reply's own rating figures are not used: the view row's are.
-    detail.recentFeedback = decoded([&] { return mappers::mentorReviewsFromJson(reviewsReply).reviews; });
+    detail.recentFeedback
+        = decoded([&] { return mappers::mentorReviewsFromJson(reviewsReply).reviews; });
     co_return MentorDetail(detail);
 }
 
-QCoro::Task<QList<OpenSlot>> SupabaseTandrelRepository::openSlots(QString mentorId, Instant from, Instant to)
+QCoro::Task<QList<OpenSlot>> SupabaseTandrelRepository::openSlots(
+    QString mentorId, Instant from, Instant to)
 {
     // An id that is not one names no mentor: no bookable times, nothing asked.
     if (!isUuidShaped(mentorId)) co_return QList<OpenSlot>();
     const QDate last = mappers::sastDateOf(to);
     QList<OpenSlot> all;
-    for (QDate start = mappers::sastDateOf(from); start <= last; start = start.addDays(kCalendarWindowDays)) {
+    for (QDate start = mappers::sastDateOf(from); start <= last;
+         start = start.addDays(kCalendarWindowDays)) {
         const QDate end = std::min(start.addDays(kCalendarWindowDays - 1), last);
-        const QJsonValue reply =
-                co_await _rpc(QStringLiteral("mentor_calendar"), calendarParams(mentorId, start, end));
+        const QJsonValue reply = co_await _rpc(
+            QStringLiteral("mentor_calendar"), calendarParams(mentorId, start, end));
         all.append(decoded([&] {
             QList<OpenSlot> slots;
             for (const QJsonObject &row : mappers::asRows(reply))
@@ -254,7 +259,7 @@ QCoro::Task<QList<OpenSlot>> SupabaseTandrelRepository::openSlots(QString mentor
     for (const OpenSlot &slot : all)
         if (slot.startsAt > now && slot.startsAt <= to) kept.append(slot);
     std::stable_sort(kept.begin(), kept.end(),
-                     [](const OpenSlot &a, const OpenSlot &b) { return a.startsAt < b.startsAt; });
+        [](const OpenSlot &a, const OpenSlot &b) { return a.startsAt < b.startsAt; });
     co_return QList<OpenSlot>(kept);
 }
 
@@ -262,10 +267,10 @@ QCoro::Task<QList<AvailabilitySlot>> SupabaseTandrelRepository::myAvailability()
 {
     const QString uid = _uid();
     const QList<QJsonObject> rows = co_await _guard(_table(QStringLiteral("availability_slots"))
-                                                            .eq(QStringLiteral("mentor_id"), uid)
-                                                            .order(QStringLiteral("day_of_week"))
-                                                            .order(QStringLiteral("start_time"))
-                                                            .rows());
+                                                        .eq(QStringLiteral("mentor_id"), uid)
+                                                        .order(QStringLiteral("day_of_week"))
+                                                        .order(QStringLiteral("start_time"))
+                                                        .rows());
     co_return rowsOf<AvailabilitySlot>(rows);
 }
 
@@ -274,7 +279,7 @@ QCoro::Task<AvailabilitySlot> SupabaseTandrelRepository::addRecurringSlot(Recurr
     const Profile me = _requireRole(UserRole::mentor, kMentorsOnly);
     // The times are the database's to check (end after start, one slot per start and day).
     const QJsonObject row = co_await _guard(
-            _table(QStringLiteral("availability_slots")).insertSingle(slotRow(me.id, input)));
+        _table(QStringLiteral("availability_slots")).insertSingle(slotRow(me.id, input)));
     co_return decoded([&] { return AvailabilitySlot::fromRow(row); });
 }
 
@@ -283,25 +288,26 @@ QCoro::Task<> SupabaseTandrelRepository::removeRecurringSlot(QString slotId)
     const QString uid = _uid();
     if (!isUuidShaped(slotId)) co_return; // names no slot: nothing to delete
     co_await _guard(_table(QStringLiteral("availability_slots"))
-                            .eq(QStringLiteral("id"), slotId)
-                            .eq(QStringLiteral("mentor_id"), uid)
-                            .remove());
+                        .eq(QStringLiteral("id"), slotId)
+                        .eq(QStringLiteral("mentor_id"), uid)
+                        .remove());
 }
 
 QCoro::Task<QList<AvailabilityOverride>> SupabaseTandrelRepository::myOverrides()
 {
     const QString uid = _uid();
     const QList<QJsonObject> rows = co_await _guard(_table(QStringLiteral("availability_overrides"))
-                                                            .eq(QStringLiteral("mentor_id"), uid)
-                                                            .order(QStringLiteral("date"))
-                                                            .rows());
+                                                        .eq(QStringLiteral("mentor_id"), uid)
+                                                        .order(QStringLiteral("date"))
+                                                        .rows());
     co_return rowsOf<AvailabilityOverride>(rows);
 }
 
 QCoro::Task<AvailabilityOverride> SupabaseTandrelRepository::addOverride(OverrideInput input)
 {
     // Who may do it and whether the times fit is the procedure's decision.
-    const QJsonValue reply = co_await _rpc(QStringLiteral("set_date_exception"), overrideParams(input));
+    const QJsonValue reply
+        = co_await _rpc(QStringLiteral("set_date_exception"), overrideParams(input));
     co_return decoded([&] { return AvailabilityOverride::fromRow(mappers::asRow(reply)); });
 }
 
@@ -310,7 +316,7 @@ QCoro::Task<> SupabaseTandrelRepository::removeOverride(QString overrideId)
     const QString uid = _uid();
     if (!isUuidShaped(overrideId)) co_return; // names no date exception: nothing to delete
     co_await _guard(_table(QStringLiteral("availability_overrides"))
-                            .eq(QStringLiteral("id"), overrideId)
-                            .eq(QStringLiteral("mentor_id"), uid)
-                            .remove());
+                        .eq(QStringLiteral("id"), overrideId)
+                        .eq(QStringLiteral("mentor_id"), uid)
+                        .remove());
 }

@@ -191,9 +191,48 @@ private:
     // for any reason but a lost connection.
     QCoro::Task<qint64> _openSlotCount(QString mentorId);
     // --- [sessions] ---
+    // One session as the signed-in user sees it (an administrator's view for an administrator).
+    QCoro::Task<SessionView> _sessionView(QString sessionId);
+    QCoro::Task<std::optional<Feedback>> _myFeedbackFor(QJsonObject sessionReply);
+    QCoro::Task<QHash<QString, Feedback>> _myFeedbackBySession();
+    // Records that the caller joined the call ("mark_joined"); the session read again.
+    QCoro::Task<SessionView> markJoined(QString sessionId);
+    QCoro::Task<SessionView> _afterTransition(QJsonValue reply);
+    QCoro::Task<SessionLog> _logAfterWrite(QJsonValue reply, QString sessionId);
     // --- [chat] ---
+public:
+    // A session's messages, oldest first (also read by the administration's chat view).
+    QCoro::Task<QList<Message>> messages(QString sessionId);
+
+private:
+    // The state of one live stream; shared by its hooks, its channel handlers and its loads.
+    struct ChatStream;
+    struct UnreadStream;
+    void _listenMessages(std::shared_ptr<ChatStream> stream);
+    QCoro::Task<> _reloadMessages(std::shared_ptr<ChatStream> stream);
+    void _mergeBroadcast(const std::shared_ptr<ChatStream> &stream, const QJsonObject &payload);
+    QCoro::Task<> _bindUnread(std::shared_ptr<UnreadStream> stream);
+    QCoro::Task<> _refreshUnread(std::shared_ptr<UnreadStream> stream);
+    QCoro::Task<qint64> _unreadCount(QString userId);
     // --- [admin] ---
+    // One user as the administration pages show them: the e-mail from the map (replacing any
+    // of the row's), the row's interest areas and the user's session count (0 when unknown).
+    static UserAdminView _adminView(const QJsonObject &row, const QHash<QString, qint64> &sessionCounts,
+                                    const QHash<QString, QString> &emails);
+    // Profile rows with interest areas, each with its e-mail and session count, in row order.
+    QCoro::Task<QList<UserAdminView>> _adminViews(QList<QJsonObject> rows);
+    QCoro::Task<QHash<QString, QString>> _adminEmails(QStringList ids);
+    // Sessions per person, either side, over the whole table.
+    QCoro::Task<QHash<QString, qint64>> _sessionCounts();
+    QCoro::Task<QList<UserAdminView>> _adminSearch(QString query, std::optional<UserRole> role,
+                                                   std::optional<ProfileStatus> status);
+    // The exact number of rows the query's table and filters select; no rows are sent.
+    QCoro::Task<qint64> _count(PostgrestQuery query);
+    // The six interest areas whose mentors take part in the most sessions.
+    QCoro::Task<QList<DomainCount>> _popularDomains();
     // --- [programmes] ---
+    // The people the caller may see among the ids, by id (one request; none for no ids).
+    QCoro::Task<QHash<QString, PersonSummary>> _people(QStringList ids);
 
     SupabaseClient &m_client;
     const Clock &m_clock;

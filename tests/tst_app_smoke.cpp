@@ -1,0 +1,369 @@
+// The application root on the offscreen platform over the demo backend: each role's shell,
+// every route framed by its page, pages kept under their details, the call page above the
+// shell, and not one QML warning along the way.
+#include "app.h"
+#include "app_router.h"
+#include "backend_choice.h"
+#include "guard.h"
+#include "launch_options.h"
+#include "route_table.h"
+#include "run_task.h"
+#include "screen_catalog.h"
+#include "theme.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+// Every warning is a defect here (binding loops, unknown properties, failed loads), except
+// the platform's own notes about the headless session.
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
+    const bool platformNote = category.startsWith("qt.qpa") || message.contains(u"XDG_RUNTIME_DIR");
+    if (type != QtDebugMsg && type != QtInfoMsg && !platformNote)
+        g_warnings.append(QString::fromUtf8(category) + QStringLiteral(": ") + message);
+    if (g_previous) g_previous(type, context, message);
+}
+
+QObject *findNamed(QObject *root, const QString &name)
+{
+    if (!root) return nullptr;
+    const auto all = root->findChildren<QObject *>(name);
+    for (QObject *object : all) {
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (!item || item->isVisible()) return object;
+    }
+    return all.isEmpty() ? nullptr : all.constFirst();
+}
+
+// The visible page on top: the shell's page while the shell is on top, else the root's.
+QQuickItem *topPage(TandrelApp &app)
+{
+    auto *rootStack = findNamed(app.window(), QStringLiteral("rootStack"));
+    auto *page = rootStack ? rootStack->property("currentPage").value<QQuickItem *>() : nullptr;
+    if (page && page->property("pageKey").toString() == Router::shellKey()) {
+        auto *shellStack = findNamed(page, QStringLiteral("shellStack"));
+        page = shellStack ? shellStack->property("currentPage").value<QQuickItem *>() : nullptr;
+    }
+    return page;
+}
+
+QString titleOf(QQuickItem *page)
+{
+    QObject *title = page ? page->findChild<QObject *>(QStringLiteral("pageTitle")) : nullptr;
+    return title ? title->property("text").toString() : QString();
+}
+
+QString screenNameOf(QQuickItem *page)
+{
+    QObject *name
+        = page ? page->findChild<QObject *>(QStringLiteral("placeholderScreenName")) : nullptr;
+    return name ? name->property("text").toString() : QString();
+}
+
+QStringList labelsOf(const QVariantList &destinations)
+{
+    QStringList labels;
+    for (const QVariant &d : destinations)
+        labels << d.toMap().value(QStringLiteral("label")).toString();
+    return labels;
+}
+
+// "/mentors/:id/request" → "/mentors/p-id/request".
+QString sampleLocation(const QString &pattern)
+{
+    QStringList segments = pattern.split(u'/');
+    for (QString &segment : segments)
+        if (segment.startsWith(u':')) segment = QStringLiteral("p-") + segment.mid(1);
+    return segments.join(u'/');
+}
+
+} // namespace
+
+class AppSmokeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void shellShowsTheRoleDestinations_data();
+    void shellShowsTheRoleDestinations();
+    void compactAdministratorHasTheAccountButton_data();
+    void compactAdministratorHasTheAccountButton();
+    void everyRouteScreenHasAPage();
+    void everyRouteIsShownFramedByItsPage_data();
+    void everyRouteIsShownFramedByItsPage();
+    void listPageIsKeptUnderItsDetail();
+    void callPageCoversTheShell();
+    void pageTransitionsRunWithoutWarnings();
+    void darkLaunchShowsTheDarkTheme();
+
+private:
+    std::unique_ptr<TandrelApp> startApp(const QString &uri, int width = 1280, int height = 860);
+};
+
+void AppSmokeTest::initTestCase()
+{
+#ifndef TANDREL_DEMO_BACKEND
+    QSKIP("The smoke test signs in through the demo backend, which only demo builds have.");
+#endif
+    // Pages appear at once, so each check sees the page it navigated to.
+    qputenv("TANDREL_REDUCED_MOTION", "1");
+    TandrelApp::prepareProcess();
+    g_previous = qInstallMessageHandler(collectWarnings);
+}
+
+void AppSmokeTest::cleanup()
+{
+    const QStringList warnings = g_warnings;
+    g_warnings.clear();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+}
+
+std::unique_ptr<TandrelApp> AppSmokeTest::startApp(const QString &uri, int width, int height)
+{
+    const LaunchOptions options = LaunchOptions::fromUri(uri);
+    BackendSettings settings;
+    settings.demoLatency = std::chrono::milliseconds(0);
+    StartupRepository startup = runTask(createRepository(options, settings));
+    auto app = std::make_unique<TandrelApp>(
+        std::move(startup.repository), options.themeMode, TandrelApp::initialLocation(QUrl(uri)));
+    if (!app->start() || !app->window()) return nullptr;
+    app->window()->resize(width, height);
+    // The organisation look-up after a sign-in may still move the user to another home.
+    QTest::qWait(50);
+    return app;
+}
+
+void AppSmokeTest::shellShowsTheRoleDestinations_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("navigation");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("selected");
+    const QStringList mentee { "Home", "Discover", "Sessions", "Profile" };
+    const QStringList mentor { "Home", "Sessions", "Availability", "Mentees", "Profile" };
+    const QStringList admin { "Overview", "Approvals", "Users", "Sessions", "Domains" };
+    QTest::newRow("mentee, compact") << "?demo=mentee" << 400 << "/home"
+                                     << "bar" << mentee << 0;
+    QTest::newRow("mentee, medium") << "?demo=mentee" << 800 << "/home"
+                                    << "rail" << mentee << 0;
+    QTest::newRow("mentee, expanded") << "?demo=mentee" << 1280 << "/home"
+                                      << "extendedRail" << mentee << 0;
+    QTest::newRow("mentor, compact") << "?demo=mentor" << 400 << "/home"
+                                     << "bar" << mentor << 0;
+    QTest::newRow("mentor, expanded") << "?demo=mentor" << 1280 << "/home"
+                                      << "extendedRail" << mentor << 0;
+    QTest::newRow("admin, compact") << "?demo=admin" << 400 << "/admin"
+                                    << "bar" << admin << 0;
+    QTest::newRow("admin, medium") << "?demo=admin" << 1279 << "/admin"
+                                   << "rail" << admin << 0;
+    QTest::newRow("organisation admin")
+        << "?demo=orgadmin" << 1280 << "/organisations/0a100000-0000-4000-8000-000000000001"
+        << "extendedRail" << QStringList { "Organisation", "Discover", "Sessions", "Profile" } << 0;
+    QTest::newRow("mentee on notifications: nothing selected")
+        << "tandrel://start/notifications?demo=mentee" << 400 << "/notifications"
+        << "bar" << mentee << -1;
+    QTest::newRow("compact chat: no bar")
+        << "tandrel://start/sessions/s1/chat?demo=mentee" << 599 << "/sessions/s1/chat"
+        << "none" << mentee << 2;
+}
+
+void AppSmokeTest::shellShowsTheRoleDestinations()
+{
+    QFETCH(QString, uri);
+    QFETCH(int, width);
+    QFETCH(QString, location);
+    QFETCH(QString, navigation);
+    QFETCH(QStringList, labels);
+    QFETCH(int, selected);
+
+    auto app = startApp(uri, width);
+    QVERIFY(app);
+    QTRY_COMPARE(app->router().location(), location);
+    QQuickWindow *window = app->window();
+    QObject *state = findNamed(window, QStringLiteral("shellState"));
+    QVERIFY(state);
+    QTRY_COMPARE(state->property("navigation").toString(), navigation);
+    QCOMPARE(labelsOf(state->property("destinations").toList()), labels);
+    QCOMPARE(state->property("selectedIndex").toInt(), selected);
+
+    auto *rail = qobject_cast<QQuickItem *>(findNamed(window, QStringLiteral("navigationRail")));
+    auto *bar = qobject_cast<QQuickItem *>(findNamed(window, QStringLiteral("navigationBar")));
+    QVERIFY(rail && bar);
+    const bool railShown = navigation == u"rail" || navigation == u"extendedRail";
+    QCOMPARE(rail->isVisible(), railShown);
+    QCOMPARE(bar->isVisible(), navigation == u"bar");
+    if (railShown) {
+        QCOMPARE(rail->width(), navigation == u"extendedRail" ? 248.0 : 96.0);
+        QCOMPARE(labelsOf(rail->property("destinations").toList()), labels);
+    }
+    if (navigation == u"bar") {
+        QCOMPARE(bar->height(), 68.0);
+        QCOMPARE(bar->property("selectedIndex").toInt(), selected);
+    }
+    QVERIFY(!titleOf(topPage(*app)).isEmpty());
+}
+
+void AppSmokeTest::compactAdministratorHasTheAccountButton_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("admin, compact") << "?demo=admin" << 599 << true;
+    QTest::newRow("admin, medium") << "?demo=admin" << 600 << false;
+    QTest::newRow("mentee, compact") << "?demo=mentee" << 400 << false;
+}
+
+void AppSmokeTest::compactAdministratorHasTheAccountButton()
+{
+    QFETCH(QString, uri);
+    QFETCH(int, width);
+    QFETCH(bool, shown);
+    auto app = startApp(uri, width);
+    QVERIFY(app);
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY((page = topPage(*app)) != nullptr);
+    auto *account = page->findChild<QQuickItem *>(QStringLiteral("accountButton"));
+    auto *bell = page->findChild<QQuickItem *>(QStringLiteral("notificationBell"));
+    QVERIFY(account && bell);
+    QTRY_COMPARE(account->isVisible(), shown);
+    QVERIFY(bell->isVisible());
+}
+
+void AppSmokeTest::everyRouteScreenHasAPage()
+{
+    const QHash<QString, QUrl> files = ScreenCatalog::scan();
+    QStringList screens { Router::notFoundScreen(), Router::shellScreen() };
+    for (const RouteDef &route : routeTable()) {
+        screens << route.screen;
+        if (!route.mentorScreen.isEmpty()) screens << route.mentorScreen;
+    }
+    for (const QString &screen : screens)
+        QVERIFY2(files.contains(screen), qPrintable(screen + QStringLiteral(" has no QML file")));
+}
+
+void AppSmokeTest::everyRouteIsShownFramedByItsPage_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("screen");
+    for (const RouteDef &route : routeTable()) {
+        const QString location = sampleLocation(route.path);
+        QString uri = QStringLiteral("?demo=mentee");
+        if (isPublicPath(route.path))
+            uri = QString();
+        else if (route.path == u"/consent")
+            uri = QStringLiteral("?demo=consent");
+        else if (const auto roles = _rolesFor(route.path)) {
+            if (!roles->contains(UserRole::mentee))
+                uri = roles->contains(UserRole::mentor) ? QStringLiteral("?demo=mentor")
+                                                        : QStringLiteral("?demo=admin");
+        }
+        QTest::newRow(qPrintable(location)) << uri << location << route.screen;
+        if (!route.mentorScreen.isEmpty())
+            QTest::newRow(qPrintable(location + QStringLiteral(" (mentor)")))
+                << QStringLiteral("?demo=mentor") << location << route.mentorScreen;
+    }
+    QTest::newRow("unknown location") << "?demo=mentor"
+                                      << "/no/such/page" << Router::notFoundScreen();
+}
+
+void AppSmokeTest::everyRouteIsShownFramedByItsPage()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, location);
+    QFETCH(QString, screen);
+    auto app = startApp(uri, 1024, 768);
+    QVERIFY(app);
+    app->router().go(location);
+    QTRY_COMPARE(app->router().location(), location);
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY((page = topPage(*app)) != nullptr
+        && page->property("pageKey").toString() != Router::shellKey() && !titleOf(page).isEmpty());
+    if (screen == Router::notFoundScreen())
+        QCOMPARE(titleOf(page), QStringLiteral("Page not found"));
+    else
+        QCOMPARE(screenNameOf(page), screen);
+    QVERIFY(page->isVisible());
+    QVERIFY(page->width() > 0 && page->height() > 0);
+}
+
+void AppSmokeTest::listPageIsKeptUnderItsDetail()
+{
+    auto app = startApp(QStringLiteral("tandrel://start/sessions?demo=mentee"));
+    QVERIFY(app);
+    QQuickItem *list = nullptr;
+    QTRY_VERIFY((list = topPage(*app)) && screenNameOf(list) == u"SessionsScreen");
+    QPointer<QQuickItem> kept(list);
+    app->router().push(QStringLiteral("/sessions/s1"));
+    QTRY_COMPARE(screenNameOf(topPage(*app)), QStringLiteral("SessionDetailScreen"));
+    QVERIFY(kept);
+    QVERIFY(app->router().canPop());
+    app->router().pop();
+    QTRY_COMPARE(topPage(*app), kept.data());
+}
+
+void AppSmokeTest::callPageCoversTheShell()
+{
+    auto app = startApp(QStringLiteral("tandrel://start/sessions/s1?demo=mentee"));
+    QVERIFY(app);
+    QTRY_COMPARE(screenNameOf(topPage(*app)), QStringLiteral("SessionDetailScreen"));
+    app->router().push(QStringLiteral("/sessions/s1/call"));
+    QObject *rootStack = findNamed(app->window(), QStringLiteral("rootStack"));
+    QTRY_COMPARE(rootStack->property("depth").toInt(), 2);
+    auto *call = rootStack->property("currentPage").value<QQuickItem *>();
+    QCOMPARE(screenNameOf(call), QStringLiteral("CallScreen"));
+    auto *rail
+        = qobject_cast<QQuickItem *>(findNamed(app->window(), QStringLiteral("navigationRail")));
+    QTRY_VERIFY(!rail || !rail->isVisible());
+}
+
+void AppSmokeTest::pageTransitionsRunWithoutWarnings()
+{
+    qputenv("TANDREL_REDUCED_MOTION", "0");
+    auto app = startApp(QStringLiteral("?demo=mentee"), 1280, 860);
+    qputenv("TANDREL_REDUCED_MOTION", "1");
+    QVERIFY(app);
+    QVERIFY(!app->theme()->reducedMotion());
+    QObject *rootStack = findNamed(app->window(), QStringLiteral("rootStack"));
+    QQuickItem *shell = rootStack->property("currentPage").value<QQuickItem *>();
+    QVERIFY(shell);
+    QObject *shellStack = findNamed(shell, QStringLiteral("shellStack"));
+    for (const QString &location : { QStringLiteral("/sessions"), QStringLiteral("/sessions/s1"),
+             QStringLiteral("/sessions/s1/chat") }) {
+        app->router().push(location);
+        QTRY_VERIFY(!shellStack->property("busy").toBool());
+    }
+    app->router().pop();
+    QTRY_VERIFY(!shellStack->property("busy").toBool());
+    app->router().go(QStringLiteral("/mentors"));
+    QTRY_COMPARE(screenNameOf(topPage(*app)), QStringLiteral("DiscoverScreen"));
+    QTRY_VERIFY(!shellStack->property("busy").toBool());
+    QCOMPARE(topPage(*app)->opacity(), 1.0);
+    QCOMPARE(topPage(*app)->scale(), 1.0);
+}
+
+void AppSmokeTest::darkLaunchShowsTheDarkTheme()
+{
+    auto app = startApp(QStringLiteral("?demo=mentor&theme=dark"));
+    QVERIFY(app);
+    QVERIFY(app->theme()->isDark());
+    QCOMPARE(app->window()->color(), QColor(0x0B, 0x12, 0x22));
+    QCOMPARE(app->window()->title(), QStringLiteral("Tandrel by Quorvane"));
+}
+
+QTEST_MAIN(AppSmokeTest)
+#include "tst_app_smoke.moc"

@@ -1,0 +1,206 @@
+// The page layout components in QML: one or two columns by window class and content width,
+// where side items go in one column, and card grids with their columns, tile widths and
+// equal row heights.
+#include "app.h"
+#include "theme.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+QStringList g_warnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && !message.contains(u"XDG_RUNTIME_DIR"))
+        g_warnings.append(message);
+}
+
+const char *kPane = R"(
+import QtQuick
+import Tandrel
+PaneLayout {
+    width: 1280; height: 800
+    compactSide: "%1"
+    mainItems: [ Rectangle { objectName: "main"; implicitHeight: 200 } ]
+    sideItems: [ Rectangle { objectName: "side"; implicitHeight: 120 } ]
+}
+)";
+
+const char *kGrid = R"(
+import QtQuick
+import Tandrel
+CardGrid {
+    width: %1
+    minTileWidth: 300; maxColumns: 2; gap: 16; equalHeight: %2
+    Rectangle { objectName: "t0"; implicitHeight: 100; property real told: TileWidth.width }
+    Rectangle { objectName: "t1"; implicitHeight: 160; property real told: TileWidth.width }
+    Rectangle { objectName: "t2"; implicitHeight: 80; property real told: TileWidth.width }
+}
+)";
+
+} // namespace
+
+class PageLayoutTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void paneColumns_data();
+    void paneColumns();
+    void cardGrid_data();
+    void cardGrid();
+
+private:
+    std::unique_ptr<QQuickItem> load(const QString &qml);
+    Theme *theme();
+
+    QQmlEngine m_engine;
+    // Positioners lay out on the window's polish pass, so the items live in a window.
+    QQuickWindow m_window;
+};
+
+void PageLayoutTest::initTestCase()
+{
+    TandrelApp::prepareProcess();
+    TandrelApp::prepareEngine(m_engine);
+    qInstallMessageHandler(collectWarnings);
+    // The module's types (the Theme singleton among them) exist once it has been imported.
+    QVERIFY(load(QStringLiteral("import QtQuick\nimport Tandrel\nItem {}")));
+    QVERIFY(theme());
+    m_window.resize(1400, 900);
+    m_window.show();
+}
+
+void PageLayoutTest::cleanup()
+{
+    const QStringList warnings = g_warnings;
+    g_warnings.clear();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+}
+
+Theme *PageLayoutTest::theme()
+{
+    return m_engine.singletonInstance<Theme *>(qmlTypeId("Tandrel", 1, 0, "Theme"));
+}
+
+std::unique_ptr<QQuickItem> PageLayoutTest::load(const QString &qml)
+{
+    QQmlComponent component(&m_engine);
+    component.setData(qml.toUtf8(), QUrl(QStringLiteral("qrc:/test/Layout.qml")));
+    std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
+    if (!item)
+        qWarning("%s", qPrintable(component.errorString()));
+    else
+        item->setParentItem(m_window.contentItem());
+    return item;
+}
+
+void PageLayoutTest::paneColumns_data()
+{
+    QTest::addColumn<double>("windowWidth");
+    QTest::addColumn<double>("paneWidth");
+    QTest::addColumn<QString>("compactSide");
+    QTest::addColumn<bool>("twoColumns");
+    QTest::addColumn<double>("sideY"); // -1: the side item is hidden
+    QTest::addColumn<double>("mainY");
+    // Expanded: content 1280 - 2 × 32 = 1216 ≥ 820, side column sidePanelWidth(1216) = 380.
+    QTest::newRow("expanded: two columns") << 1280.0 << 1280.0 << "below" << true << 0.0 << 0.0;
+    // 883 wide: content 819, one column; the side goes below after sectionGap - gap = 24.
+    QTest::newRow("expanded, content 819: one column")
+        << 1280.0 << 883.0 << "below" << false << 224.0 << 0.0;
+    QTest::newRow("expanded, content 820: two columns")
+        << 1280.0 << 884.0 << "below" << true << 0.0 << 0.0;
+    // Medium: one column whatever the width; sectionGap 32 - gap 8.
+    QTest::newRow("medium, below") << 1000.0 << 1000.0 << "below" << false << 224.0 << 0.0;
+    QTest::newRow("medium, above") << 1000.0 << 1000.0 << "above" << false << 0.0 << 128.0;
+    QTest::newRow("medium, hidden") << 1000.0 << 1000.0 << "hidden" << false << -1.0 << 0.0;
+}
+
+void PageLayoutTest::paneColumns()
+{
+    QFETCH(double, windowWidth);
+    QFETCH(double, paneWidth);
+    QFETCH(QString, compactSide);
+    QFETCH(bool, twoColumns);
+    QFETCH(double, sideY);
+    QFETCH(double, mainY);
+    theme()->setWindowWidth(windowWidth);
+    auto pane = load(QString::fromLatin1(kPane).arg(compactSide));
+    QVERIFY(pane);
+    pane->setWidth(paneWidth);
+    QTRY_COMPARE(pane->property("twoColumns").toBool(), twoColumns);
+    QTest::qWait(0);
+    auto *main = pane->findChild<QQuickItem *>(QStringLiteral("main"));
+    auto *side = pane->findChild<QQuickItem *>(QStringLiteral("side"));
+    QVERIFY(main && side);
+    const double padding = theme()->dims().pagePadding;
+    QTRY_COMPARE(main->y(), mainY);
+    if (twoColumns) {
+        const double content = paneWidth - 2 * padding;
+        const double sideWidth = std::clamp(content * 0.32, 300.0, 380.0);
+        QCOMPARE(side->width(), sideWidth);
+        QCOMPARE(
+            main->width(), paneWidth - padding - theme()->dims().paneGap - sideWidth - padding);
+        QCOMPARE(side->parentItem()->parentItem()->parentItem()->objectName(),
+            QStringLiteral("sideColumn"));
+    } else if (sideY < 0) {
+        QVERIFY(!side->isVisible());
+    } else {
+        QVERIFY(side->isVisible());
+        QTRY_COMPARE(side->y(), sideY);
+        QCOMPARE(side->width(), paneWidth - 2 * padding);
+        QCOMPARE(main->width(), paneWidth - 2 * padding);
+    }
+}
+
+void PageLayoutTest::cardGrid_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("equalHeight");
+    QTest::addColumn<double>("tileWidth");
+    QTest::addColumn<QList<QPointF>>("positions");
+    QTest::addColumn<QList<double>>("heights");
+    QTest::newRow("616: two columns, one card in the last row")
+        << 616 << false << 300.0 << QList<QPointF> { { 0, 0 }, { 316, 0 }, { 0, 176 } }
+        << QList<double> { 100, 160, 80 };
+    QTest::newRow("equal height stretches a row to its tallest card")
+        << 616 << true << 300.0 << QList<QPointF> { { 0, 0 }, { 316, 0 }, { 0, 176 } }
+        << QList<double> { 160, 160, 80 };
+    QTest::newRow("615: one column at natural heights")
+        << 615 << true << 615.0 << QList<QPointF> { { 0, 0 }, { 0, 116 }, { 0, 292 } }
+        << QList<double> { 100, 160, 80 };
+}
+
+void PageLayoutTest::cardGrid()
+{
+    QFETCH(int, width);
+    QFETCH(bool, equalHeight);
+    QFETCH(double, tileWidth);
+    QFETCH(QList<QPointF>, positions);
+    QFETCH(QList<double>, heights);
+    auto grid = load(QString::fromLatin1(kGrid).arg(width).arg(equalHeight ? "true" : "false"));
+    QVERIFY(grid);
+    QTRY_COMPARE(grid->findChild<QQuickItem *>(QStringLiteral("t2"))->width(), tileWidth);
+    for (int i = 0; i < positions.size(); ++i) {
+        auto *tile = grid->findChild<QQuickItem *>(QStringLiteral("t%1").arg(i));
+        QVERIFY(tile);
+        QCOMPARE(tile->position(), positions.at(i));
+        QCOMPARE(tile->width(), tileWidth);
+        QCOMPARE(tile->height(), heights.at(i));
+        QCOMPARE(tile->property("told").toDouble(), tileWidth);
+    }
+    QCOMPARE(grid->implicitHeight(), positions.last().y() + heights.last());
+}
+
+QTEST_MAIN(PageLayoutTest)
+#include "tst_page_layout.moc"
