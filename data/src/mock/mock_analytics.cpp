@@ -531,9 +531,12 @@ QCoro::Task<MenteeProgress> MockTandrelRepository::menteeProgress(QString mentee
             if (o.isActive && memberCohorts.contains(o.cohortId))
                 activeOutcomes[o.cohortId].append(o.id);
 
+        // One line per programme, and each programme's logs are walked once.
+        QSet<QString> listed;
         for (const CohortMember *membership : std::as_const(memberships)) {
             const Cohort *cohort = cohortsById.value(membership->cohortId);
-            if (!cohort) continue;
+            if (!cohort || listed.contains(cohort->id)) continue;
+            listed.insert(cohort->id);
             if (viewingMentor && !matchedCohorts.contains(cohort->id)) continue;
             CohortProgress line;
             line.id = cohort->id;

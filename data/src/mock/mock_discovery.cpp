@@ -143,7 +143,9 @@ QList<OpenSlot> MockTandrelRepository::_openSlots(const DiscoveryIndex &index,
     QList<OpenSlot> gathered;
     // The last day visited is the South African date of `to`.
     const Instant lastMidnight = to.addHours(2);
-    QDate day = _sastDate(from);
+    // Times that start before now are never bookable, so the walk starts no earlier than
+    // the day before now, whatever `from` says.
+    QDate day = _sastDate(std::max(from, now.addDays(-1)));
     for (Instant midnight = Instant::fromUtcDate(day); midnight <= lastMidnight;
          midnight = midnight.addDays(1), day = day.addDays(1)) {
         for (const AvailabilitySlot &slot : weeklyByWeekday[_weekday(day)]) {
