@@ -1,5 +1,6 @@
 // The application window: the root navigator's pages (the shell among them while someone is
-// signed in), the theme for the current brightness and window class, and the short messages.
+// signed in), the theme for the current brightness and window class, the short messages, and
+// the dialogs and sheets that screens ask for.
 import QtQuick
 import QtQuick.Controls.Material
 import Tandrel
@@ -47,5 +48,9 @@ ApplicationWindow {
         objectName: "snackBar"
         // Above the bottom navigation bar when one is shown.
         bottomInset: Theme.isCompact && AppScope.router.shellVisible ? Theme.navigationBarHeight : 0
+    }
+
+    DialogLayer {
+        objectName: "dialogLayer"
     }
 }

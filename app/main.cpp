@@ -3,6 +3,7 @@
 #include "app.h"
 #include "backend_choice.h"
 #include "launch_options.h"
+#include "startup_probe.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ QCoro::Task<> startApplication(QString startUri, std::unique_ptr<TandrelApp> &ro
         co_return;
     }
     if (startup.message) root->showMessage(*startup.message);
+    if (StartupProbe::requested()) new StartupProbe(*root, root.get());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the sign-up metadata, registration, recovery, sign-out, consent, own profile and its
 // interest areas, and restoring the kept session.
 #include "hosted_conformance_subject.h"
+#include "failure_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,33 +44,6 @@ struct AuthRecorder
     }
 };
 
-template<typename T> QString messageOf(QCoro::Task<T> task)
-{
-    const std::exception_ptr error = taskError(std::move(task));
-    if (!error) return QStringLiteral("<returned>");
-    try {
-        std::rethrow_exception(error);
-    } catch (const ConnectionFailure &f) {
-        return QStringLiteral("ConnectionFailure: ") + f.message();
-    } catch (const AuthFailure &f) {
-        return QStringLiteral("AuthFailure: ") + f.message();
-    } catch (const RuleViolation &f) {
-        return QStringLiteral("RuleViolation: ") + f.message();
-    } catch (const RepositoryException &f) {
-        return QStringLiteral("RepositoryException: ") + f.message();
-    } catch (const std::exception &e) {
-        return QStringLiteral("other: ") + QString::fromUtf8(e.what());
-    }
-}
-
-QStringList paths(const HostedStandIn &standIn)
-{
-    QStringList out;
-    for (const StandInRequest &r : standIn.requests())
-        out << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
-    return out;
-}
-
 // The session as the client keeps it after a password sign-in of that user at the service
 // (the repository is not involved).
 void keepSession(HostedSubject &s, const QJsonObject &user)
@@ -83,6 +57,16 @@ void keepSession(HostedSubject &s, const QJsonObject &user)
         .times(1);
     runTask(s.fixture().client->auth().signInWithPassword(kEmail, kPassword));
     s.standIn().clearLog();
+}
+
+// A session of that user written to the credential store, as an earlier run left it (not yet
+// read by the client); `lifetime` seconds from now until it expires.
+void keepSessionInStore(HostedSubject &s, const QJsonObject &user, qint64 lifetime)
+{
+    s.fixture().store->entries[SessionStore::Entry::Session]
+        = QJsonDocument(HostedFixture::sessionJson("kept-access", "kept-refresh",
+                            s.fixture().nowSeconds() + lifetime, user))
+              .toJson();
 }
 
 // A recovery sign-in: the reset mail's link code exchanged with its kept verifier.
@@ -120,6 +104,8 @@ SignUpInput someSignUp()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(StandInReply)
 
 class SupabaseAccountTest : public QObject
 {
@@ -171,6 +157,9 @@ private Q_SLOTS:
     void restoreSessionWithoutAKeptSessionAsksNothing();
     void restoreSessionLoadsTheKeptUsersProfile();
     void restoreSessionWithoutAProfileLeavesNobodySignedIn();
+    void startUpRestoresTheKeptSessionBeforeTheProfile();
+    void restoreOfAnExpiredKeptSessionFails_data();
+    void restoreOfAnExpiredKeptSessionFails();
 };
 
 void SupabaseAccountTest::signInReadsTheOwnProfileWithTheSessionEmail()
@@ -182,7 +171,7 @@ void SupabaseAccountTest::signInReadsTheOwnProfileWithTheSessionEmail()
     const Profile profile = runTask(
         s.hosted().signIn(QStringLiteral("  ") + kEmail + QStringLiteral("\t"), kPassword));
 
-    QCOMPARE(paths(s.standIn()), (QStringList { "POST /auth/v1/token", "GET /rest/v1/profiles" }));
+    QCOMPARE(s.standIn().requestLines(), (QStringList { "POST /auth/v1/token", "GET /rest/v1/profiles" }));
     const StandInRequest &token = s.standIn().requests()[0];
     QCOMPARE(token.jsonObject(), (QJsonObject { { "email", kEmail }, { "password", kPassword } }));
     const StandInRequest &row = s.standIn().requests()[1];
@@ -228,7 +217,7 @@ void SupabaseAccountTest::signInCreatesTheProfileFromTheSignupMetadata()
     QStringList expected { "POST /auth/v1/token", "GET /rest/v1/profiles", "POST /rest/v1/profiles",
         "POST /rest/v1/user_domains" };
     if (consented) expected << "POST /rest/v1/rpc/record_popia_consent";
-    QCOMPARE(paths(s.standIn()), expected);
+    QCOMPARE(s.standIn().requestLines(), expected);
     const auto &requests = s.standIn().requests();
     QCOMPARE(requests[2].jsonObject(),
         (QJsonObject { { "id", kUserId }, { "role", "MENTOR" }, { "name", "Zoë O'Brien" },
@@ -281,9 +270,9 @@ void SupabaseAccountTest::refusedSignInsCloseTheServiceSession()
     s.standIn().on("POST", "/auth/v1/logout", StandInReply::empty(204));
 
     QCOMPARE(
-        messageOf(s.hosted().signIn(kEmail, kPassword)), QStringLiteral("AuthFailure: ") + message);
+        failureText(s.hosted().signIn(kEmail, kPassword)), QStringLiteral("AuthFailure: ") + message);
 
-    QCOMPARE(paths(s.standIn()),
+    QCOMPARE(s.standIn().requestLines(),
         (QStringList { "POST /auth/v1/token", "GET /rest/v1/profiles", "POST /auth/v1/logout" }));
     QCOMPARE(s.standIn().requests()[2].queryValue("scope"), QStringLiteral("local"));
     QVERIFY(!s.fixture().client->auth().session());
@@ -360,7 +349,7 @@ void SupabaseAccountTest::signInFailuresAreTranslated()
         s.scriptSignIn(HostedSubject::authUser(kUserId, kEmail), menteeRow());
     }
 
-    const QString message = messageOf(s.hosted().signIn(kEmail, kPassword));
+    const QString message = failureText(s.hosted().signIn(kEmail, kPassword));
     QCOMPARE(message, expected);
     QVERIFY(!message.contains(kPassword));
     QVERIFY(!s.repo().currentUser());
@@ -402,7 +391,7 @@ void SupabaseAccountTest::signUpChecksComeBeforeAnyRequest()
     in.domainIds.clear();
     for (int i = 0; i < domains; ++i)
         in.domainIds << QStringLiteral("d%1").arg(qMin(i, 4));
-    QCOMPARE(messageOf(s.hosted().signUp(in)), expected);
+    QCOMPARE(failureText(s.hosted().signUp(in)), expected);
     QVERIFY(s.standIn().requests().isEmpty());
 }
 
@@ -427,7 +416,7 @@ void SupabaseAccountTest::signUpSendsTheMetadataAndCreatesTheProfile()
     const SignUpInput in = someSignUp();
     const Profile profile = runTask(s.hosted().signUp(in));
 
-    QCOMPARE(paths(s.standIn()),
+    QCOMPARE(s.standIn().requestLines(),
         (QStringList { "POST /auth/v1/signup", "POST /rest/v1/profiles",
             "POST /rest/v1/user_domains", "POST /rest/v1/rpc/record_popia_consent" }));
     const QJsonObject signup = s.standIn().requests()[0].jsonObject();
@@ -469,9 +458,9 @@ void SupabaseAccountTest::signUpWithoutASessionWaitsForConfirmation()
     QJsonObject user = HostedSubject::authUser(kUserId, kEmail);
     user.insert("identities", identities);
     s.standIn().on("POST", "/auth/v1/signup", StandInReply::json(200, user));
-    QCOMPARE(messageOf(s.hosted().signUp(someSignUp())), expected);
+    QCOMPARE(failureText(s.hosted().signUp(someSignUp())), expected);
     // No profile row yet: the first sign-in makes it from the metadata.
-    QCOMPARE(paths(s.standIn()), QStringList { "POST /auth/v1/signup" });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "POST /auth/v1/signup" });
     QVERIFY(!s.repo().currentUser());
 }
 
@@ -480,7 +469,7 @@ void SupabaseAccountTest::sendPasswordResetTrimsTheAddress()
     HostedSubject s;
     s.standIn().on("POST", "/auth/v1/recover", StandInReply::json(200, QJsonObject {}));
     runTask(s.hosted().sendPasswordReset(QStringLiteral(" ") + kEmail + QStringLiteral(" ")));
-    QCOMPARE(paths(s.standIn()), QStringList { "POST /auth/v1/recover" });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "POST /auth/v1/recover" });
     QCOMPARE(s.standIn().requests()[0].jsonObject().value("email").toString(), kEmail);
     // No redirect address: the project's configured site address receives the link.
     QVERIFY(!s.standIn().requests()[0].hasQuery("redirect_to"));
@@ -501,7 +490,7 @@ void SupabaseAccountTest::updatePasswordNeedsARecoverySignIn()
     HostedSubject s;
     if (signedIn) s.signInAs(Persona::mentee);
     QVERIFY(!s.repo().hasRecoverySession());
-    QCOMPARE(messageOf(s.hosted().updatePassword(QStringLiteral("brand new password"))),
+    QCOMPARE(failureText(s.hosted().updatePassword(QStringLiteral("brand new password"))),
         QStringLiteral("AuthFailure: ") + kLinkExpired);
     QVERIFY(s.standIn().requests().isEmpty());
 }
@@ -513,7 +502,7 @@ void SupabaseAccountTest::updatePasswordUsesUpTheRecovery()
     recoverySignIn(s);
     QVERIFY(s.repo().hasRecoverySession());
 
-    QCOMPARE(messageOf(s.hosted().updatePassword(QStringLiteral("1234567"))),
+    QCOMPARE(failureText(s.hosted().updatePassword(QStringLiteral("1234567"))),
         QStringLiteral("AuthFailure: Use a password of at least 8 characters."));
     QVERIFY(s.standIn().requests().isEmpty());
 
@@ -521,14 +510,14 @@ void SupabaseAccountTest::updatePasswordUsesUpTheRecovery()
         "PUT", "/auth/v1/user", StandInReply::json(200, HostedSubject::authUser(kUserId, kEmail)));
     s.standIn().on("GET", "/rest/v1/profiles", StandInReply::json(200, QJsonArray { menteeRow() }));
     const Profile profile = runTask(s.hosted().updatePassword(QStringLiteral("12345678")));
-    QCOMPARE(paths(s.standIn()), (QStringList { "PUT /auth/v1/user", "GET /rest/v1/profiles" }));
+    QCOMPARE(s.standIn().requestLines(), (QStringList { "PUT /auth/v1/user", "GET /rest/v1/profiles" }));
     QCOMPARE(s.standIn().requests()[0].jsonObject(), (QJsonObject { { "password", "12345678" } }));
     QCOMPARE(profile.id, kUserId);
     QCOMPARE(recorder.seen, (QList<std::optional<Profile>> { profile }));
 
     QVERIFY(!s.repo().hasRecoverySession());
     s.standIn().clearLog();
-    QCOMPARE(messageOf(s.hosted().updatePassword(QStringLiteral("another password"))),
+    QCOMPARE(failureText(s.hosted().updatePassword(QStringLiteral("another password"))),
         QStringLiteral("AuthFailure: ") + kLinkExpired);
     QVERIFY(s.standIn().requests().isEmpty());
 }
@@ -570,7 +559,7 @@ void SupabaseAccountTest::signOutClearsTheLocalSessionWhateverTheServiceAnswers(
     else
         s.standIn().on("POST", "/auth/v1/logout", StandInReply::empty(answer.toInt()));
 
-    QCOMPARE(messageOf(s.hosted().signOut()), QStringLiteral("<returned>"));
+    QCOMPARE(failureText(s.hosted().signOut()), QStringLiteral("<returned>"));
     QVERIFY(!s.repo().currentUser());
     QVERIFY(!s.fixture().client->auth().session());
     QVERIFY(!s.fixture().store->has(SessionStore::Entry::Session));
@@ -608,7 +597,7 @@ void SupabaseAccountTest::consentAndResubmissionStoreTheReturnedProfile()
     const Profile profile = runTask(procedure == QStringLiteral("record_popia_consent")
             ? s.hosted().recordPopiaConsent()
             : s.hosted().resubmitMentorApplication());
-    QCOMPARE(paths(s.standIn()), QStringList { QStringLiteral("POST /rest/v1/rpc/") + procedure });
+    QCOMPARE(s.standIn().requestLines(), QStringList { QStringLiteral("POST /rest/v1/rpc/") + procedure });
     QCOMPARE(s.standIn().requests()[0].jsonObject(), QJsonObject());
     QCOMPARE(profile.status, ProfileStatus::pending);
     QCOMPARE(profile.email,
@@ -627,7 +616,7 @@ void SupabaseAccountTest::refusedResubmissionKeepsTheProfile()
         StandInReply::json(400,
             QJsonObject { { "code", "P0001" }, { "message", "not_suspended" },
                 { "details", QJsonValue::Null }, { "hint", "not_suspended" } }));
-    QCOMPARE(messageOf(s.hosted().resubmitMentorApplication()),
+    QCOMPARE(failureText(s.hosted().resubmitMentorApplication()),
         QStringLiteral("RuleViolation: Only suspended profiles can do that."));
     QCOMPARE(s.repo().currentUser(), before);
     QVERIFY(recorder.seen.isEmpty());
@@ -638,7 +627,7 @@ void SupabaseAccountTest::updateMyProfileNeedsASignedInProfile()
     HostedSubject s;
     ProfileUpdate update;
     update.name = QStringLiteral("Somebody");
-    QCOMPARE(messageOf(s.hosted().updateMyProfile(update)),
+    QCOMPARE(failureText(s.hosted().updateMyProfile(update)),
         QStringLiteral("AuthFailure: ") + kSignInMessage);
     QVERIFY(s.standIn().requests().isEmpty());
 }
@@ -659,7 +648,7 @@ void SupabaseAccountTest::updateMyProfileSendsTheChangedColumns()
     const Profile profile = runTask(s.hosted().updateMyProfile(update));
 
     // Interest areas were not given: their links are left alone.
-    QCOMPARE(paths(s.standIn()), QStringList { "PATCH /rest/v1/profiles" });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "PATCH /rest/v1/profiles" });
     const StandInRequest &patch = s.standIn().requests()[0];
     QCOMPARE(patch.queryValue("id"), QStringLiteral("eq.") + kUserId);
     QVERIFY(patch.header("prefer").contains("return=representation"));
@@ -742,7 +731,7 @@ void SupabaseAccountTest::updateMyProfileReplacesOnlyChangedDomainLinks()
     QStringList expected { "PATCH /rest/v1/profiles", "GET /rest/v1/user_domains" };
     if (!removed.isEmpty()) expected << "DELETE /rest/v1/user_domains";
     if (!added.isEmpty()) expected << "POST /rest/v1/user_domains";
-    QCOMPARE(paths(s.standIn()), expected);
+    QCOMPARE(s.standIn().requestLines(), expected);
     const auto &requests = s.standIn().requests();
     QCOMPARE(requests[1].queryValue("select"), QStringLiteral("domain_id"));
     QCOMPARE(requests[1].queryValue("user_id"), QStringLiteral("eq.") + kUserId);
@@ -767,7 +756,7 @@ void SupabaseAccountTest::updateMyProfileRefusesMoreThanFiveDistinctDomains()
     ProfileUpdate update;
     update.name = QStringLiteral("Lerato Dlamini");
     update.domainIds = QStringList { "d1", "d2", "d3", "d4", "d5", "d6" };
-    QCOMPARE(messageOf(s.hosted().updateMyProfile(update)),
+    QCOMPARE(failureText(s.hosted().updateMyProfile(update)),
         QStringLiteral("RuleViolation: A profile can have at most 5 domains."));
     QVERIFY(s.standIn().requests().isEmpty());
 }
@@ -784,10 +773,10 @@ void SupabaseAccountTest::failedDomainReplacementKeepsTheOldProfile()
     ProfileUpdate update;
     update.name = QStringLiteral("New Name");
     update.domainIds = QStringList { "d1" };
-    QCOMPARE(messageOf(s.hosted().updateMyProfile(update)),
+    QCOMPARE(failureText(s.hosted().updateMyProfile(update)),
         QStringLiteral(
             "ConnectionFailure: We could not reach Tandrel. Check your connection and try again."));
-    QCOMPARE(paths(s.standIn()),
+    QCOMPARE(s.standIn().requestLines(),
         (QStringList { "PATCH /rest/v1/profiles", "GET /rest/v1/user_domains" }));
     QCOMPARE(s.repo().currentUser(), std::optional<Profile>(before));
     QVERIFY(recorder.seen.isEmpty());
@@ -807,7 +796,7 @@ void SupabaseAccountTest::refusedProfileWriteCarriesTheConstraintText()
     ProfileUpdate update;
     update.name = QStringLiteral("Lerato Dlamini");
     update.linkedinUrl = QStringLiteral("linkedin.com/in/lerato");
-    QCOMPARE(messageOf(s.hosted().updateMyProfile(update)),
+    QCOMPARE(failureText(s.hosted().updateMyProfile(update)),
         QStringLiteral("RuleViolation: The LinkedIn address must start with http:// or https://."));
 }
 
@@ -877,9 +866,74 @@ void SupabaseAccountTest::restoreSessionWithoutAProfileLeavesNobodySignedIn()
     AuthRecorder recorder(s.repo());
     s.standIn().on("GET", "/rest/v1/profiles", StandInReply::json(200, QJsonArray {}));
     QCOMPARE(runTask(s.hosted().restoreSession()), std::optional<Profile>());
-    QCOMPARE(paths(s.standIn()), QStringList { "GET /rest/v1/profiles" });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "GET /rest/v1/profiles" });
     QVERIFY(!s.repo().currentUser());
     QVERIFY(recorder.seen.isEmpty());
+}
+
+void SupabaseAccountTest::startUpRestoresTheKeptSessionBeforeTheProfile()
+{
+    HostedSubject s;
+    keepSessionInStore(s, HostedSubject::authUser(kUserId, kEmail), 3600);
+    AuthRecorder recorder(s.repo());
+    s.standIn().on("GET", "/rest/v1/profiles", StandInReply::json(200, QJsonArray { menteeRow() }));
+
+    // Until the client has read its kept session there is nobody to restore.
+    QCOMPARE(runTask(s.hosted().restoreSession()), std::optional<Profile>());
+    QVERIFY(s.standIn().requests().isEmpty());
+
+    runTask(s.fixture().client->auth().restoreSession());
+    const std::optional<Profile> profile = runTask(s.hosted().restoreSession());
+    QVERIFY(profile);
+    QCOMPARE(profile->id, kUserId);
+    QCOMPARE(profile->email, std::optional<QString>(kEmail));
+    QCOMPARE(s.standIn().requestLines(), QStringList { "GET /rest/v1/profiles" });
+    QCOMPARE(s.standIn().requests().first().header("authorization"), QByteArray("Bearer kept-access"));
+    QCOMPARE(recorder.seen, (QList<std::optional<Profile>> { profile }));
+}
+
+void SupabaseAccountTest::restoreOfAnExpiredKeptSessionFails_data()
+{
+    QTest::addColumn<StandInReply>("refresh");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("keepsSession");
+    QTest::newRow("refresh refused")
+        << StandInReply::json(400,
+               QJsonObject { { "code", "refresh_token_not_found" },
+                   { "message", "Invalid Refresh Token: Refresh Token Not Found" } })
+        << QStringLiteral("AuthFailure: Your session has expired. Please sign in again.") << false;
+    QTest::newRow("service still down")
+        << StandInReply::html(503, "<html><h1>503 Service Temporarily Unavailable</h1></html>")
+        << QStringLiteral(
+               "ConnectionFailure: We could not reach Tandrel. Check your connection and try again.")
+        << true;
+}
+
+void SupabaseAccountTest::restoreOfAnExpiredKeptSessionFails()
+{
+    QFETCH(StandInReply, refresh);
+    QFETCH(QString, failure);
+    QFETCH(bool, keepsSession);
+    HostedSubject s;
+    keepSessionInStore(s, HostedSubject::authUser(kUserId, kEmail), -60);
+    // The start is offline: the kept session stays for a later try.
+    s.standIn()
+        .on("POST", "/auth/v1/token",
+            StandInReply::html(502, "<html><h1>502 Bad Gateway</h1></html>"))
+        .times(1);
+    runTask(s.fixture().client->auth().restoreSession());
+    QVERIFY(s.fixture().client->auth().currentUser());
+    s.standIn().on("POST", "/auth/v1/token", refresh);
+    s.standIn().on("GET", "/rest/v1/profiles", StandInReply::json(200, QJsonArray { menteeRow() }));
+    s.standIn().clearLog();
+    AuthRecorder recorder(s.repo());
+
+    QCOMPARE(failureText(s.hosted().restoreSession()), failure);
+    // The profile is not asked for with a token known to be expired.
+    QCOMPARE(s.standIn().requestLines(), QStringList { "POST /auth/v1/token" });
+    QVERIFY(!s.repo().currentUser());
+    QVERIFY(recorder.seen.isEmpty());
+    QCOMPARE(bool(s.fixture().client->auth().currentUser()), keepsSession);
 }
 
 QTEST_GUILESS_MAIN(SupabaseAccountTest)

@@ -3,6 +3,7 @@
 // search and one user, review and suspension, the audit log, the platform's sessions and
 // chats, and the interest-area list.
 #include "hosted_conformance_subject.h"
+#include "failure_text.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -100,35 +101,6 @@ StandInReply counted(qint64 total)
     return StandInReply::empty(200, { { "Content-Range", "*/" + QByteArray::number(total) } });
 }
 
-template<typename T> QString failureText(QCoro::Task<T> task)
-{
-    const std::exception_ptr error = taskError(std::move(task));
-    if (!error) return QStringLiteral("<returned>");
-    try {
-        std::rethrow_exception(error);
-    } catch (const ConnectionFailure &f) {
-        return QStringLiteral("ConnectionFailure: ") + f.message();
-    } catch (const AuthFailure &f) {
-        return QStringLiteral("AuthFailure: ") + f.message();
-    } catch (const RuleViolation &f) {
-        return QStringLiteral("RuleViolation: ") + f.message();
-    } catch (const RepositoryException &f) {
-        return QStringLiteral("RepositoryException: ") + f.message();
-    } catch (const FormatError &e) {
-        return QStringLiteral("FormatError");
-    } catch (const std::exception &e) {
-        return QStringLiteral("other: ") + QString::fromUtf8(e.what());
-    }
-}
-
-QStringList calls(const HostedStandIn &standIn)
-{
-    QStringList out;
-    for (const StandInRequest &r : standIn.requests())
-        out << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
-    return out;
-}
-
 QList<StandInRequest> requestsTo(
     const HostedStandIn &standIn, const QByteArray &method, const QString &path)
 {
@@ -168,7 +140,7 @@ void answerDashboard(HostedStandIn &standIn, const QJsonArray &sessions = {},
     standIn.on("GET", "/rest/v1/domains", StandInReply::json(200, domains));
 }
 
-QString describe(const QList<DomainCount> &counts)
+QString describeFailure(const QList<DomainCount> &counts)
 {
     QStringList parts;
     for (const DomainCount &c : counts)
@@ -176,7 +148,7 @@ QString describe(const QList<DomainCount> &counts)
     return parts.join(QStringLiteral("; "));
 }
 
-QString describe(const UserAdminView &view)
+QString describeFailure(const UserAdminView &view)
 {
     QStringList domains;
     for (const Domain &d : view.domains)
@@ -187,11 +159,11 @@ QString describe(const UserAdminView &view)
         .arg(view.sessionCount);
 }
 
-QStringList describe(const QList<UserAdminView> &views)
+QStringList describeFailure(const QList<UserAdminView> &views)
 {
     QStringList out;
     for (const UserAdminView &v : views)
-        out << describe(v);
+        out << describeFailure(v);
     return out;
 }
 
@@ -324,7 +296,7 @@ void SupabaseAdminTest::localChecksComeBeforeAnyRequest()
     HostedSubject s;
     if (persona >= 0) s.signInAs(Persona(persona));
     QCOMPARE(attempt(operation)(s.hosted()), expected);
-    QCOMPARE(calls(s.standIn()), QStringList());
+    QCOMPARE(s.standIn().requestLines(), QStringList());
 }
 
 // --- dashboard ---------------------------------------------------------------------------------
@@ -383,7 +355,7 @@ void SupabaseAdminTest::dashboardCountsTheSouthAfricanMonth()
     QCOMPARE(stats.pendingMentors, 4);
     QCOMPARE(stats.sessionsThisMonth, 31);
     QCOMPARE(stats.completedThisMonth, 12);
-    QCOMPARE(describe(stats.popularDomains), QStringLiteral("C++ & Rust=0"));
+    QCOMPARE(describeFailure(stats.popularDomains), QStringLiteral("C++ & Rust=0"));
     const QMap<SessionStatus, qint64> expectedByStatus { { SessionStatus::pending, 5 },
         { SessionStatus::confirmed, 6 }, { SessionStatus::inProgress, 1 },
         { SessionStatus::completed, 190 }, { SessionStatus::cancelled, 9 },
@@ -392,7 +364,7 @@ void SupabaseAdminTest::dashboardCountsTheSouthAfricanMonth()
 
     // The summary first, then the ten counts and the three popular-area reads.
     QCOMPARE(in.unmatched().size(), 0);
-    QCOMPARE(calls(in).first(), QStringLiteral("POST /rest/v1/rpc/admin_stats"));
+    QCOMPARE(in.requestLines().first(), QStringLiteral("POST /rest/v1/rpc/admin_stats"));
     QCOMPARE(in.requests().first().jsonObject(), QJsonObject());
     QCOMPARE(in.requests().size(), 14);
     const QList<StandInRequest> profileCounts = requestsTo(in, "HEAD", "/rest/v1/profiles");
@@ -406,8 +378,10 @@ void SupabaseAdminTest::dashboardCountsTheSouthAfricanMonth()
     for (const StandInRequest &count : requestsTo(in, "HEAD", "/rest/v1/sessions")) {
         if (!count.hasQuery("scheduled_at")) continue;
         ++monthReads;
-        QCOMPARE(count.queryValue("scheduled_at"), "gte." + monthStart);
-        QCOMPARE(count.queryValue("or"), "(scheduled_at.lt.\"" + nextMonthStart + "\")");
+        // From the month's first instant up to, not including, the next month's.
+        QCOMPARE(count.queryValues("scheduled_at"),
+            (QStringList { "gte." + monthStart, "lt." + nextMonthStart }));
+        QVERIFY(!count.hasQuery("or"));
     }
     QCOMPARE(monthReads, 2);
 }
@@ -431,9 +405,10 @@ void SupabaseAdminTest::dashboardNeedsEveryCountOfTheSummary()
     QJsonObject summary = statsReply();
     summary.remove("pending_mentors");
     s.standIn().on("POST", rpc("admin_stats"), StandInReply::json(200, summary));
-    // A programming error, not one of the contract's failures, and no count is asked.
-    QCOMPARE(failureText(s.hosted().adminStats()), QStringLiteral("FormatError"));
-    QCOMPARE(calls(s.standIn()), QStringList { "POST /rest/v1/rpc/admin_stats" });
+    // A summary that cannot be read is an unexpected reply, and no count is asked.
+    QCOMPARE(failureText(s.hosted().adminStats()),
+        QStringLiteral("RepositoryException: Tandrel sent something we did not expect. Please try again."));
+    QCOMPARE(s.standIn().requestLines(), QStringList { "POST /rest/v1/rpc/admin_stats" });
 }
 
 void SupabaseAdminTest::popularAreasWeighSessionsByTheirMentorsAreas_data()
@@ -466,7 +441,7 @@ void SupabaseAdminTest::popularAreasWeighSessionsByTheirMentorsAreas()
 
     const PlatformStats stats = runTask(s.hosted().adminStats());
     // Equal counts may come in any order; the leaders and the zeros are what count.
-    const QStringList got = describe(stats.popularDomains).split(QStringLiteral("; "));
+    const QStringList got = describeFailure(stats.popularDomains).split(QStringLiteral("; "));
     const QStringList want = expected.split(QStringLiteral("; "));
     QCOMPARE(got.mid(0, 2), want.mid(0, 2));
     QCOMPARE(got.size(), want.size());
@@ -498,7 +473,7 @@ void SupabaseAdminTest::wholeTableReadsPageUntilAShortPage()
     answerEmails(in, {});
 
     const QList<UserAdminView> pending = runTask(s.hosted().adminPendingMentors());
-    QCOMPARE(describe(pending), QStringList { "Aziz <-> [] 1001" });
+    QCOMPARE(describeFailure(pending), QStringList { "Aziz <-> [] 1001" });
     const QList<StandInRequest> reads = requestsTo(in, "GET", "/rest/v1/sessions");
     QCOMPARE(reads.size(), 2);
     QCOMPARE(reads[0].queryValue("order"), QStringLiteral("id.asc.nullslast"));
@@ -569,7 +544,7 @@ void SupabaseAdminTest::plainListLeavesTheFiltersToTheServer()
     QCOMPARE(runTask(s.hosted().adminListUsers(query, role, status)).size(), 0);
     // No e-mail lookup for no users; the session counts are read all the same.
     QCOMPARE(
-        calls(s.standIn()), (QStringList { "GET /rest/v1/profiles", "GET /rest/v1/sessions" }));
+        s.standIn().requestLines(), (QStringList { "GET /rest/v1/profiles", "GET /rest/v1/sessions" }));
     const StandInRequest &read = s.standIn().requests().first();
     QCOMPARE(read.queryValue("select"), kWithDomains);
     QCOMPARE(read.queryValue("role"), roleFilter);
@@ -598,14 +573,14 @@ void SupabaseAdminTest::plainListCarriesEmailsAreasAndSessionCounts()
         in, { pair(userId(1), userId(2)), pair(userId(1), userId(3)), pair(userId(4), userId(2)) });
 
     const QList<UserAdminView> users = runTask(s.hosted().adminListUsers({}, {}, {}));
-    QCOMPARE(describe(users),
+    QCOMPARE(describeFailure(users),
         (QStringList { "Ayanda O'Neil <ayanda+c++@example.org> [C++,Data, AI] 2",
             "Zoë Ndlovu-Smith <-> [] 2", "Ayanda O'Neil <ayanda+c++@example.org> [] 2" }));
     const QList<StandInRequest> lookups = requestsTo(in, "POST", rpc("admin_user_emails"));
     QCOMPARE(lookups.size(), 1);
     QCOMPARE(lookups.first().jsonObject(),
         (QJsonObject { { "p_ids", QJsonArray { userId(1), userId(2) } } }));
-    QCOMPARE(calls(in),
+    QCOMPARE(in.requestLines(),
         (QStringList { "GET /rest/v1/profiles", "POST /rest/v1/rpc/admin_user_emails",
             "GET /rest/v1/sessions" }));
 }
@@ -619,7 +594,7 @@ void SupabaseAdminTest::pendingMentorsComeOldestFirst()
     answerEmails(
         s.standIn(), { QJsonObject { { "id", userId(5) }, { "email", "thabo@example.org" } } });
     answerSessionCounts(s.standIn(), {});
-    QCOMPARE(describe(runTask(s.hosted().adminPendingMentors())),
+    QCOMPARE(describeFailure(runTask(s.hosted().adminPendingMentors())),
         QStringList { "Thabo <thabo@example.org> [] 0" });
     const StandInRequest &read = s.standIn().requests().first();
     QCOMPARE(read.queryValue("select"), kWithDomains);
@@ -706,12 +681,12 @@ void SupabaseAdminTest::searchKeepsMatchingRowsInSearchOrder()
         = runTask(s.hosted().adminListUsers("men", UserRole::mentor, ProfileStatus::active));
 
     QCOMPARE(users.size(), 46);
-    QCOMPARE(describe(users.first()), QStringLiteral("Mentor 47 <-> [] 2"));
-    QCOMPARE(describe(users[1]), QStringLiteral("Mentor 46 <m46@example.org> [] 0"));
-    QCOMPARE(describe(users.last()), QStringLiteral("Mentor 1 <-> [] 1"));
+    QCOMPARE(describeFailure(users.first()), QStringLiteral("Mentor 47 <-> [] 2"));
+    QCOMPARE(describeFailure(users[1]), QStringLiteral("Mentor 46 <m46@example.org> [] 0"));
+    QCOMPARE(describeFailure(users.last()), QStringLiteral("Mentor 1 <-> [] 1"));
     for (const UserAdminView &user : users)
         QVERIFY(user.profile.id != userId(30));
-    QCOMPARE(calls(in),
+    QCOMPARE(in.requestLines(),
         (QStringList { "POST /rest/v1/rpc/admin_search_profiles", "GET /rest/v1/profiles",
             "GET /rest/v1/profiles", "GET /rest/v1/sessions" }));
     QStringList firstIds;
@@ -734,7 +709,7 @@ void SupabaseAdminTest::searchWithoutMatchesStopsAfterTheSearch()
             QJsonArray { QJsonObject {
                 { "id", userId(1) }, { "role", "MENTEE" }, { "status", "pending" } } }));
     QCOMPARE(runTask(s.hosted().adminListUsers("ab", {}, ProfileStatus::active)).size(), 0);
-    QCOMPARE(calls(s.standIn()), QStringList { "POST /rest/v1/rpc/admin_search_profiles" });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "POST /rest/v1/rpc/admin_search_profiles" });
 }
 
 void SupabaseAdminTest::oneUserWithSessionsOnEitherSide()
@@ -749,9 +724,9 @@ void SupabaseAdminTest::oneUserWithSessionsOnEitherSide()
     in.on("HEAD", "/rest/v1/sessions", counted(7));
     answerEmails(in, { QJsonObject { { "id", userId(9) }, { "email", "lindiwe@example.org" } } });
 
-    QCOMPARE(describe(runTask(s.hosted().adminGetUser(userId(9)))),
+    QCOMPARE(describeFailure(runTask(s.hosted().adminGetUser(userId(9)))),
         QStringLiteral("Lindiwe <lindiwe@example.org> [Design] 7"));
-    QCOMPARE(calls(in),
+    QCOMPARE(in.requestLines(),
         (QStringList { "GET /rest/v1/profiles", "HEAD /rest/v1/sessions",
             "POST /rest/v1/rpc/admin_user_emails" }));
     QCOMPARE(in.requests()[0].queryValue("id"), "eq." + userId(9));
@@ -768,7 +743,7 @@ void SupabaseAdminTest::unknownUserIsNotFoundBeforeAnyCount()
     s.signInAs(Persona::admin);
     s.standIn().on("GET", "/rest/v1/profiles", StandInReply::json(200, QJsonArray {}));
     QCOMPARE(failureText(s.hosted().adminGetUser(userId(9))), kUserNotFound);
-    QCOMPARE(calls(s.standIn()), QStringList { "GET /rest/v1/profiles" });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "GET /rest/v1/profiles" });
 }
 
 // --- review, suspension and audit ----------------------------------------------------------------
@@ -813,7 +788,7 @@ void SupabaseAdminTest::reviewAndSuspensionSendTheirParameters()
     if (operation == "reactivate") profile = runTask(r.adminReactivateUser(id));
     QCOMPARE(profile.id, id);
     QCOMPARE(profile.status, ProfileStatus::active);
-    QCOMPARE(calls(s.standIn()), QStringList { "POST /rest/v1/rpc/" + procedure });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "POST /rest/v1/rpc/" + procedure });
     QCOMPARE(s.standIn().requests().first().jsonObject(), params);
 }
 
@@ -895,7 +870,7 @@ void SupabaseAdminTest::platformSessionsShowUnknownPeople()
     QCOMPARE(sessions[1].unreadMessages, 0);
     QVERIFY(!sessions[1].myFeedback);
     QVERIFY(!sessions[1].lastMessage);
-    QCOMPARE(calls(in), (QStringList { "GET /rest/v1/sessions", "GET /rest/v1/profiles" }));
+    QCOMPARE(in.requestLines(), (QStringList { "GET /rest/v1/sessions", "GET /rest/v1/profiles" }));
     const StandInRequest &read = in.requests().first();
     QCOMPARE(read.queryValue("select"), QStringLiteral("*"));
     QCOMPARE(read.queryValue("order"), QStringLiteral("created_at.desc.nullslast"));
@@ -956,7 +931,7 @@ void SupabaseAdminTest::removeDomainDeletesByItsId()
     s.signInAs(Persona::admin);
     s.standIn().on("DELETE", "/rest/v1/domains", StandInReply::empty(204));
     runTask(s.hosted().adminRemoveDomain(kDomainOne));
-    QCOMPARE(calls(s.standIn()), QStringList { "DELETE /rest/v1/domains" });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "DELETE /rest/v1/domains" });
     QCOMPARE(s.standIn().requests().first().queryValue("id"), "eq." + kDomainOne);
     QCOMPARE(s.standIn().requests().first().header("Prefer"), QByteArray("return=minimal"));
     runTask(s.hosted().adminRemoveDomain("drop table")); // names no domain: nothing is sent

@@ -3,6 +3,7 @@
 // sending and read marks; the notification list; and the live unread count following sign-in
 // and sign-out.
 #include "hosted_conformance_subject.h"
+#include "failure_text.h"
 #include "realtime_stand_in.h"
 
 #include "supabase/client/realtime_auth_link.h"
@@ -44,29 +45,6 @@ QString inboxTopic(const QString &userId)
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
 {
     return QTest::qWaitFor(condition, timeoutMs);
-}
-
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ConnectionFailure &f) {
-        return QStringLiteral("ConnectionFailure: ") + f.message();
-    } catch (const AuthFailure &f) {
-        return QStringLiteral("AuthFailure: ") + f.message();
-    } catch (const RuleViolation &f) {
-        return QStringLiteral("RuleViolation: ") + f.message();
-    } catch (const RepositoryException &f) {
-        return QStringLiteral("RepositoryException: ") + f.message();
-    } catch (const std::exception &e) {
-        return QStringLiteral("other: ") + QString::fromUtf8(e.what());
-    }
-}
-
-template<typename T> QString failureText(QCoro::Task<T> task)
-{
-    const std::exception_ptr error = taskError(std::move(task));
-    return error ? describe(error) : QStringLiteral("<returned>");
 }
 
 // A "messages" row; times are minutes after 09:00 UTC on 1 March 2024.
@@ -116,12 +94,17 @@ struct ChatFixture
     RealtimeStandIn realtime;
     RealtimeClient *realtimeClient = nullptr;
 
-    ChatFixture()
+    static SupabaseTimings realtimeTimings()
     {
         SupabaseTimings timings;
         timings.heartbeatPeriod = 60s; // out of the way
         timings.joinTimeout = 3s;
         timings.reconnectBackoff = { 20ms };
+        return timings;
+    }
+
+    explicit ChatFixture(SupabaseTimings timings = realtimeTimings())
+    {
         SupabaseClient &client = *subject.fixture().client;
         realtimeClient = new RealtimeClient(
             SupabaseConfig { realtime.projectUrl(), kStandInAnonKey }, timings, &client);
@@ -157,6 +140,29 @@ struct ChatFixture
     {
         http().on("GET", "/rest/v1/messages", StandInReply::json(200, rows));
     }
+    // The next refresh of the signed-in persona's session answers with `accessToken`.
+    void answerRefresh(Persona persona, const QString &accessToken,
+        std::chrono::milliseconds delay = 0ms)
+    {
+        HostedFixture &hosted = subject.fixture();
+        http()
+            .on("POST", "/auth/v1/token",
+                StandInReply::json(200,
+                    HostedFixture::sessionJson(accessToken, "refresh-token-2",
+                        hosted.nowSeconds() + 3600,
+                        HostedSubject::authUser(HostedSubject::personaId(persona),
+                            HostedSubject::personaEmail(persona))))
+                    .delayedBy(delay))
+            .withQuery("grant_type", "refresh_token")
+            .times(1);
+    }
+    QStringList joinTokens(const QString &topic) const
+    {
+        QStringList tokens;
+        for (const QJsonObject &join : framesOn("phx_join", topic))
+            tokens << join.value("payload").toObject().value("access_token").toString();
+        return tokens;
+    }
     void answerCount(const QString &userId, int count)
     {
         http()
@@ -177,7 +183,7 @@ struct ListLog
         QObject::connect(subscription, &MessagesSubscription::messagesChanged, subscription,
             [this](const QList<Message> &list) { lists << list; });
         QObject::connect(subscription, &Subscription::errorOccurred, subscription,
-            [this](std::exception_ptr error) { errors << describe(error); });
+            [this](std::exception_ptr error) { errors << describeFailure(error); });
     }
     bool waitForLists(int count)
     {
@@ -196,7 +202,7 @@ struct CountLog
         QObject::connect(subscription, &CountSubscription::valueChanged, subscription,
             [this](int value) { values << value; });
         QObject::connect(subscription, &Subscription::errorOccurred, subscription,
-            [this](std::exception_ptr error) { errors << describe(error); });
+            [this](std::exception_ptr error) { errors << describeFailure(error); });
     }
     bool waitForValue(int value)
     {
@@ -222,6 +228,9 @@ private Q_SLOTS:
     void broadcastsAreMergedByIdAndSentTime();
     void malformedBroadcastLoadsTheWholeList();
     void rejoinAfterADroppedSocketLoadsAgain();
+    void rejoinWaitsForTheBackOffWhileTheServiceIsDown();
+    void chatChannelFollowsTheRefreshedToken();
+    void chatJoinRefusedForAnExpiredTokenRejoinsOnceRefreshed();
     void failedLoadIsAnErrorAndTheStreamStaysOpen();
     void cancelRemovesTheChannelAndDeliversNothingMore();
     void destroyingTheStreamRemovesTheChannel();
@@ -246,6 +255,7 @@ private Q_SLOTS:
     void unreadCountFailureIsAnErrorAndTheStreamStaysOpen();
     void unreadCountOfAnEarlierUserIsDropped();
     void cancelledUnreadCountStopsEverything();
+    void unreadCountGoesToZeroWhenTheServiceEndsTheSession();
 };
 
 void SupabaseChatTest::initTestCase()
@@ -395,6 +405,94 @@ void SupabaseChatTest::rejoinAfterADroppedSocketLoadsAgain()
     f.realtime.pushBroadcast(kChatTopic, "new_message", broadcastOf("m3", 2, "back"));
     QVERIFY(log.waitForLists(4));
     QCOMPARE(idsOf(log.lists.at(3)), (QStringList { "m1", "m2", "m3" }));
+}
+
+void SupabaseChatTest::rejoinWaitsForTheBackOffWhileTheServiceIsDown()
+{
+    SupabaseTimings timings = ChatFixture::realtimeTimings();
+    timings.reconnectBackoff = { 80ms, 160ms };
+    ChatFixture f(timings);
+    f.subject.signInAs(Persona::mentee);
+    f.answerMessages({ messageRow("m1", 0, "one") });
+    auto stream = f.repo().watchMessages(kSession);
+    ListLog log(stream.get());
+    stream->listen();
+    QVERIFY(log.waitForLists(2));
+
+    f.realtime.setRefusesConnections(true);
+    const qint64 droppedAt = f.realtime.elapsedMs();
+    f.realtime.dropConnections();
+    QVERIFY(waitUntil([&] { return f.realtime.refusedAt().size() >= 3; }));
+    const QList<qint64> attempts = f.realtime.refusedAt();
+    // 80 ms after the loss, then 160 ms between the later attempts (timer slack allowed).
+    QVERIFY2(attempts.at(0) - droppedAt >= 70, qPrintable(QString::number(attempts.at(0) - droppedAt)));
+    QVERIFY2(attempts.at(1) - attempts.at(0) >= 145, qPrintable(QString::number(attempts.at(1) - attempts.at(0))));
+    QVERIFY2(attempts.at(2) - attempts.at(1) >= 145, qPrintable(QString::number(attempts.at(2) - attempts.at(1))));
+    // While the service is down the stream reports nothing: the channel only waits.
+    QCOMPARE(log.lists.size(), 2);
+    QVERIFY(log.errors.isEmpty());
+
+    f.http().clearRoutes();
+    f.answerMessages({ messageRow("m1", 0, "one"), messageRow("m2", 1, "while down") });
+    f.realtime.setRefusesConnections(false);
+    QVERIFY(log.waitForLists(3));
+    QCOMPARE(idsOf(log.lists.at(2)), (QStringList { "m1", "m2" }));
+    QCOMPARE(f.framesOn("phx_join", kChatTopic).size(), 2);
+    QVERIFY(log.errors.isEmpty());
+}
+
+void SupabaseChatTest::chatChannelFollowsTheRefreshedToken()
+{
+    ChatFixture f;
+    f.subject.signInAs(Persona::mentee);
+    f.answerMessages({ messageRow("m1", 0, "one") });
+    auto stream = f.repo().watchMessages(kSession);
+    ListLog log(stream.get());
+    stream->listen();
+    QVERIFY(log.waitForLists(2));
+
+    // The next request finds the token expired and refreshes it first.
+    f.subject.fixture().clock.advanceSecs(3601);
+    f.answerRefresh(Persona::mentee, QStringLiteral("access-refreshed"));
+    f.http().on("GET", "/rest/v1/notifications", StandInReply::json(200, QJsonArray {}));
+    runTask(f.repo().myNotifications());
+
+    QVERIFY(waitUntil([&] { return !f.framesOn("access_token", kChatTopic).isEmpty(); }));
+    const QList<QJsonObject> pushed = f.framesOn("access_token", kChatTopic);
+    QCOMPARE(pushed.size(), 1);
+    QCOMPARE(pushed.first().value("payload").toObject(),
+        (QJsonObject { { "access_token", "access-refreshed" } }));
+    QCOMPARE(pushed.first().value("join_ref"), f.framesOn("phx_join", kChatTopic).last().value("ref"));
+    QCOMPARE(f.joinTokens(kChatTopic), QStringList { "access-" + menteeId() });
+
+    // Still live: a later broadcast is merged.
+    f.realtime.pushBroadcast(kChatTopic, "new_message", broadcastOf("m2", 1, "after refresh"));
+    QVERIFY(log.waitForLists(3));
+    QCOMPARE(idsOf(log.lists.at(2)), (QStringList { "m1", "m2" }));
+}
+
+void SupabaseChatTest::chatJoinRefusedForAnExpiredTokenRejoinsOnceRefreshed()
+{
+    ChatFixture f;
+    f.subject.signInAs(Persona::mentee);
+    const QString expired = "access-" + menteeId();
+    f.subject.fixture().clock.advanceSecs(3601);
+    f.realtime.refuseToken(expired, QStringLiteral("Token has expired 1 seconds ago"));
+    // The refresh answers after the refused join, so the channel sees both tokens.
+    f.answerRefresh(Persona::mentee, QStringLiteral("access-refreshed"), 300ms);
+    f.answerMessages({ messageRow("m1", 0, "one") });
+
+    auto stream = f.repo().watchMessages(kSession);
+    ListLog log(stream.get());
+    stream->listen();
+    QVERIFY(log.waitForLists(2));
+    QVERIFY(waitUntil([&] { return f.joinTokens(kChatTopic).size() == 2; }));
+    QCOMPARE(f.joinTokens(kChatTopic), (QStringList { expired, "access-refreshed" }));
+    QVERIFY(log.errors.isEmpty());
+
+    f.realtime.pushBroadcast(kChatTopic, "new_message", broadcastOf("m2", 1, "live again"));
+    QVERIFY(log.waitForLists(3));
+    QCOMPARE(idsOf(log.lists.last()), (QStringList { "m1", "m2" }));
 }
 
 void SupabaseChatTest::failedLoadIsAnErrorAndTheStreamStaysOpen()
@@ -815,6 +913,36 @@ void SupabaseChatTest::cancelledUnreadCountStopsEverything()
     QCOMPARE(f.requestsTo("/rest/v1/notifications", "HEAD"), 0);
     QCOMPARE(log.values.size(), delivered);
     QVERIFY(f.channelNames().isEmpty());
+}
+
+void SupabaseChatTest::unreadCountGoesToZeroWhenTheServiceEndsTheSession()
+{
+    ChatFixture f;
+    f.subject.signInAs(Persona::mentee);
+    f.answerCount(menteeId(), 6);
+    auto stream = f.repo().watchUnreadCount();
+    CountLog log(stream.get());
+    stream->listen();
+    QVERIFY(waitUntil([&] { return !f.framesOn("phx_join", inboxTopic(menteeId())).isEmpty(); }));
+    QVERIFY(log.waitForValue(6));
+
+    // The recount finds the token expired and the service refuses to renew it.
+    f.subject.fixture().clock.advanceSecs(3601);
+    f.http().on("POST", "/auth/v1/token",
+        StandInReply::json(400,
+            QJsonObject { { "code", "refresh_token_not_found" },
+                { "message", "Invalid Refresh Token: Refresh Token Not Found" } }));
+    f.realtime.pushBroadcast(inboxTopic(menteeId()), "new_notification", QJsonObject {});
+
+    QVERIFY(waitUntil([&] { return !f.repo().currentUser().has_value(); }));
+    QVERIFY(log.waitForValue(0));
+    QVERIFY(f.channelNames().isEmpty());
+    QVERIFY(waitUntil([&] { return f.framesOn("phx_leave", inboxTopic(menteeId())).size() == 1; }));
+    QTest::qWait(50);
+    QCOMPARE(log.values.last(), 0);
+    // The recount of the ended session is dropped, not reported as a failure.
+    QVERIFY(log.errors.isEmpty());
+    QVERIFY(stream->isListening());
 }
 
 QTEST_GUILESS_MAIN(SupabaseChatTest)

@@ -2,6 +2,7 @@
 // their filters, search and open-slot counts, the mentor page, calendar windows, and a
 // mentor's weekly slots and date exceptions.
 #include "hosted_conformance_subject.h"
+#include "failure_text.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -56,33 +57,6 @@ QJsonObject dbError(
 {
     return QJsonObject { { "code", code }, { "message", message }, { "details", QJsonValue::Null },
         { "hint", hint } };
-}
-
-template<typename T> QString messageOf(QCoro::Task<T> task)
-{
-    const std::exception_ptr error = taskError(std::move(task));
-    if (!error) return QStringLiteral("<returned>");
-    try {
-        std::rethrow_exception(error);
-    } catch (const ConnectionFailure &f) {
-        return QStringLiteral("ConnectionFailure: ") + f.message();
-    } catch (const AuthFailure &f) {
-        return QStringLiteral("AuthFailure: ") + f.message();
-    } catch (const RuleViolation &f) {
-        return QStringLiteral("RuleViolation: ") + f.message();
-    } catch (const RepositoryException &f) {
-        return QStringLiteral("RepositoryException: ") + f.message();
-    } catch (const std::exception &e) {
-        return QStringLiteral("other: ") + QString::fromUtf8(e.what());
-    }
-}
-
-QStringList paths(const HostedStandIn &standIn)
-{
-    QStringList out;
-    for (const StandInRequest &r : standIn.requests())
-        out << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
-    return out;
 }
 
 QList<StandInRequest> requestsTo(const HostedStandIn &standIn, const QString &path)
@@ -261,7 +235,7 @@ void SupabaseDiscoveryTest::listMentorsRestrictsToCandidatesOfBothFilters()
     runTask(s.hosted().listMentors(
         { "d1000000-0000-4000-8000-000000000001", "Data, (AI)" }, true, 1, QStringLiteral("Ada")));
 
-    QCOMPARE(paths(s.standIn()),
+    QCOMPARE(s.standIn().requestLines(),
         (QStringList { "GET /rest/v1/user_domains", "GET /rest/v1/availability_slots",
             "GET /rest/v1/public_mentors" }));
     const auto &requests = s.standIn().requests();
@@ -302,7 +276,7 @@ void SupabaseDiscoveryTest::listMentorsWithoutCandidatesAsksNoMentors()
         StandInReply::json(200, QJsonArray { QJsonObject { { "mentor_id", kMentorB } } }));
     const Page<MentorSummary> page
         = runTask(s.hosted().listMentors({ "d1" }, onlyOpen, 3, std::nullopt));
-    QCOMPARE(paths(s.standIn()), expectedPaths);
+    QCOMPARE(s.standIn().requestLines(), expectedPaths);
     QCOMPARE(page.page, 3);
     QCOMPARE(page.pageSize, 12);
     QCOMPARE(page.total, 0);
@@ -328,7 +302,7 @@ void SupabaseDiscoveryTest::unreachableCalendarFailsTheList()
         "GET", "/rest/v1/public_mentors", pageOf({ mentorRow(kMentorA, "Aisha") }, "0-0/1"));
     s.standIn().on("POST", "/rest/v1/rpc/mentor_calendar",
         StandInReply::html(522, "<html>Connection timed out</html>"));
-    QCOMPARE(messageOf(s.hosted().listMentors({}, false, 1, std::nullopt)), kUnreachable);
+    QCOMPARE(failureText(s.hosted().listMentors({}, false, 1, std::nullopt)), kUnreachable);
 }
 
 void SupabaseDiscoveryTest::getMentorRefusesUnknownMentorsFirst_data()
@@ -346,7 +320,7 @@ void SupabaseDiscoveryTest::getMentorRefusesUnknownMentorsFirst()
     QFETCH(int, requests);
     HostedSubject s;
     s.standIn().on("GET", "/rest/v1/public_mentors", StandInReply::json(200, QJsonArray {}));
-    QCOMPARE(messageOf(s.hosted().getMentor(id)), kMentorGone);
+    QCOMPARE(failureText(s.hosted().getMentor(id)), kMentorGone);
     QCOMPARE(s.standIn().requests().size(), requests);
     if (requests) QCOMPARE(s.standIn().requests()[0].queryValue("id"), QStringLiteral("eq.") + id);
 }
@@ -439,7 +413,7 @@ void SupabaseDiscoveryTest::getMentorFailsWhenAnyPartFails()
     s.standIn().on("POST", "/rest/v1/rpc/mentor_reviews",
         StandInReply::json(404,
             dbError("PGRST202", "Could not find the function public.mentor_reviews(p_mentor_id)")));
-    QCOMPARE(messageOf(s.hosted().getMentor(kMentorA)),
+    QCOMPARE(failureText(s.hosted().getMentor(kMentorA)),
         QStringLiteral("RepositoryException: Something went wrong on our side. Please try again."));
     // Every part was asked before the failure was reported.
     QCOMPARE(s.standIn().requests().size(), 5);
@@ -507,7 +481,7 @@ void SupabaseDiscoveryTest::openSlotsFailsWhenAWindowFails()
             StandInReply::json(200, QJsonArray { calendarRow("2024-03-04", "09:00", "10:00") }))
         .times(1);
     s.standIn().on("POST", "/rest/v1/rpc/mentor_calendar", StandInReply::dropped());
-    QCOMPARE(messageOf(s.hosted().openSlots(
+    QCOMPARE(failureText(s.hosted().openSlots(
                  kMentorA, Instant::fromUtc(2024, 3, 2), Instant::fromUtc(2024, 4, 30))),
         kUnreachable);
     QCOMPARE(s.standIn().requests().size(), 2);
@@ -527,7 +501,7 @@ void SupabaseDiscoveryTest::ownAvailabilityNeedsASession()
     HostedSubject s;
     for (const ContractCall &call : ContractConformance::allCalls()) {
         if (call.name != operation) continue;
-        QCOMPARE(messageOf(call.invoke(s.repo(), s)),
+        QCOMPARE(failureText(call.invoke(s.repo(), s)),
             QStringLiteral("AuthFailure: You need to sign in."));
     }
     QVERIFY(s.standIn().requests().isEmpty());
@@ -565,7 +539,7 @@ void SupabaseDiscoveryTest::addRecurringSlotIsForMentors()
 {
     HostedSubject s;
     s.signInAs(Persona::mentee);
-    QCOMPARE(messageOf(s.hosted().addRecurringSlot({ 2, LocalTime(9, 30), LocalTime(10, 0) })),
+    QCOMPARE(failureText(s.hosted().addRecurringSlot({ 2, LocalTime(9, 30), LocalTime(10, 0) })),
         QStringLiteral("RuleViolation: Only mentors can change their availability."));
     QVERIFY(s.standIn().requests().isEmpty());
 }
@@ -614,7 +588,7 @@ void SupabaseDiscoveryTest::addRecurringSlotRefusalsCarryConstraintTexts()
     s.standIn().on("POST", "/rest/v1/availability_slots", StandInReply::json(status, error));
     // The times are not compared here: the database decides.
     QCOMPARE(
-        messageOf(s.hosted().addRecurringSlot({ 2, LocalTime(10, 0), LocalTime(9, 0) })), expected);
+        failureText(s.hosted().addRecurringSlot({ 2, LocalTime(10, 0), LocalTime(9, 0) })), expected);
     QCOMPARE(s.standIn().requests().size(), 1);
 }
 
@@ -634,7 +608,7 @@ void SupabaseDiscoveryTest::removalsDeleteOnlyTheOwnRow()
     const QString id = QStringLiteral("b1000000-0000-4000-8000-0000000000ff");
     s.standIn().on("DELETE", QStringLiteral("/rest/v1/") + table, StandInReply::empty(204));
     runTask(slot ? s.hosted().removeRecurringSlot(id) : s.hosted().removeOverride(id));
-    QCOMPARE(paths(s.standIn()), QStringList { QStringLiteral("DELETE /rest/v1/") + table });
+    QCOMPARE(s.standIn().requestLines(), QStringList { QStringLiteral("DELETE /rest/v1/") + table });
     QCOMPARE(s.standIn().requests()[0].queryValue("id"), QStringLiteral("eq.") + id);
     QCOMPARE(s.standIn().requests()[0].queryValue("mentor_id"),
         QStringLiteral("eq.") + HostedSubject::personaId(Persona::mentor));
@@ -684,7 +658,7 @@ void SupabaseDiscoveryTest::addOverrideRefusalsCarryTheirTexts()
     HostedSubject s;
     s.signInAs(Persona::mentee);
     s.standIn().on("POST", "/rest/v1/rpc/set_date_exception", StandInReply::json(400, error));
-    QCOMPARE(messageOf(s.hosted().addOverride(
+    QCOMPARE(failureText(s.hosted().addOverride(
                  { QDate(2024, 3, 9), LocalTime(19, 0), LocalTime(18, 0), true })),
         expected);
 }

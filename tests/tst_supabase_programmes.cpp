@@ -2,6 +2,7 @@
 // their admins, cohorts, rosters and matches with the person fallback, the member import with
 // its local check, outcomes and the evidence report.
 #include "hosted_conformance_subject.h"
+#include "failure_text.h"
 
 #include "csv_import.h"
 
@@ -98,35 +99,6 @@ QJsonObject dbError(
 {
     return QJsonObject { { "code", code }, { "message", message }, { "details", QJsonValue::Null },
         { "hint", hint } };
-}
-
-template<typename T> QString failureText(QCoro::Task<T> task)
-{
-    const std::exception_ptr error = taskError(std::move(task));
-    if (!error) return QStringLiteral("<returned>");
-    try {
-        std::rethrow_exception(error);
-    } catch (const ConnectionFailure &f) {
-        return QStringLiteral("ConnectionFailure: ") + f.message();
-    } catch (const AuthFailure &f) {
-        return QStringLiteral("AuthFailure: ") + f.message();
-    } catch (const RuleViolation &f) {
-        return QStringLiteral("RuleViolation: ") + f.message();
-    } catch (const RepositoryException &f) {
-        return QStringLiteral("RepositoryException: ") + f.message();
-    } catch (const FormatError &) {
-        return QStringLiteral("FormatError");
-    } catch (const std::exception &e) {
-        return QStringLiteral("other: ") + QString::fromUtf8(e.what());
-    }
-}
-
-QStringList calls(const HostedStandIn &standIn)
-{
-    QStringList out;
-    for (const StandInRequest &r : standIn.requests())
-        out << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
-    return out;
 }
 
 QString rpc(const char *name)
@@ -356,7 +328,7 @@ void SupabaseProgrammesTest::creatingNeedsTheCurrentProfile()
             .name = "Quorvane", .slug = "quorvane", .contactEmail = "a@b.org" }))
         : failureText(r.createCohort(CohortInput { .orgId = kOrg, .name = "Cape Town 2024" }));
     QCOMPARE(text, kSignIn);
-    QCOMPARE(calls(s.standIn()), QStringList());
+    QCOMPARE(s.standIn().requestLines(), QStringList());
 }
 
 void SupabaseProgrammesTest::createOrganisationSendsTheFieldsAsGiven()
@@ -525,7 +497,7 @@ void SupabaseProgrammesTest::proceduresSendTheirParametersAndReadTheReply()
     s.signInAs(Persona::admin);
     s.standIn().on("POST", "/rest/v1/rpc/" + procedure, StandInReply::json(200, reply));
     QCOMPARE(runOperation(operation)(s.hosted()), expected);
-    QCOMPARE(calls(s.standIn()), QStringList { "POST /rest/v1/rpc/" + procedure });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "POST /rest/v1/rpc/" + procedure });
     QCOMPARE(s.standIn().requests().first().jsonObject(), params);
 }
 
@@ -549,7 +521,7 @@ void SupabaseProgrammesTest::orgAdminWhoseRowIsHiddenIsAnUnknownPerson()
                 { "user_id", personId(5) }, { "created_at", "2024-03-01T09:00:00Z" } }));
     in.on("POST", rpc("visible_profiles"), StandInReply::json(200, QJsonArray {}));
     QCOMPARE(runOperation("addOrgAdmin")(s.hosted()), QStringLiteral("05 Unknown person"));
-    QCOMPARE(calls(in),
+    QCOMPARE(in.requestLines(),
         (QStringList {
             "POST /rest/v1/rpc/add_org_admin_by_email", "POST /rest/v1/rpc/visible_profiles" }));
     QCOMPARE(in.requests()[0].jsonObject(),
@@ -567,7 +539,7 @@ void SupabaseProgrammesTest::ownCohortsWithoutMembershipsCostOneRequest()
     s.signInAs(Persona::mentee);
     s.standIn().on("GET", "/rest/v1/cohort_members", StandInReply::json(200, QJsonArray {}));
     QCOMPARE(runTask(s.hosted().myCohorts()).size(), 0);
-    QCOMPARE(calls(s.standIn()), QStringList { "GET /rest/v1/cohort_members" });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "GET /rest/v1/cohort_members" });
     const StandInRequest &read = s.standIn().requests().first();
     QCOMPARE(read.queryValue("select"), QStringLiteral("cohort_id"));
     QCOMPARE(read.queryValue("profile_id"), "eq." + HostedSubject::personaId(Persona::mentee));
@@ -598,7 +570,7 @@ void SupabaseProgrammesTest::ownCohortsNeedTheAuthUser()
 {
     HostedSubject s;
     QCOMPARE(failureText(s.hosted().myCohorts()), kSignIn);
-    QCOMPARE(calls(s.standIn()), QStringList());
+    QCOMPARE(s.standIn().requestLines(), QStringList());
 }
 
 void SupabaseProgrammesTest::cohortIsReadOrNotFound_data()
@@ -644,7 +616,7 @@ void SupabaseProgrammesTest::emptyRosterMakesNoPersonLookup()
     s.signInAs(Persona::mentor);
     s.standIn().on("GET", "/rest/v1/cohort_members", StandInReply::json(200, QJsonArray {}));
     QCOMPARE(runTask(s.hosted().cohortMembers(kCohort)).size(), 0);
-    QCOMPARE(calls(s.standIn()), QStringList { "GET /rest/v1/cohort_members" });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "GET /rest/v1/cohort_members" });
     QCOMPARE(s.standIn().requests().first().queryValue("cohort_id"), "eq." + kCohort);
     QVERIFY(!s.standIn().requests().first().hasQuery("order"));
 }
@@ -670,7 +642,7 @@ void SupabaseProgrammesTest::rosterSortsMentorsFirstThenByCharacterCodes()
         (QStringList { "MENTOR Zanele 02", "MENTOR abigail 01", "MENTOR Ébo 04",
             "MENTEE Unknown person 05", "MENTEE Zoë 03", "MENTEE abigail 01" }));
     QCOMPARE(entries[3].member.id, memberId(5));
-    QCOMPARE(calls(in),
+    QCOMPARE(in.requestLines(),
         (QStringList { "GET /rest/v1/cohort_members", "POST /rest/v1/rpc/visible_profiles" }));
     QCOMPARE(in.requests()[1].jsonObject(),
         (QJsonObject { { "p_ids",
@@ -723,7 +695,7 @@ void SupabaseProgrammesTest::removalsDeleteByIdWithoutChecking()
             runTask(s.hosted().removeAssignment(id));
     };
     remove(memberId(9)); // gone already or never there: still a success
-    QCOMPARE(calls(s.standIn()), QStringList { "DELETE /rest/v1/" + table });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "DELETE /rest/v1/" + table });
     QCOMPARE(s.standIn().requests().first().queryValue("id"), "eq." + memberId(9));
     QCOMPARE(s.standIn().requests().first().header("Prefer"), QByteArray("return=minimal"));
     remove("not-an-id"); // names nothing: nothing is sent
@@ -756,7 +728,7 @@ void SupabaseProgrammesTest::importWithProblemRowsSendsNothing()
     }
     QCOMPARE(result.rows[0].row, 2);
     QCOMPARE(result.rows[1].row, 3);
-    QCOMPARE(calls(s.standIn()), QStringList());
+    QCOMPARE(s.standIn().requestLines(), QStringList());
 }
 
 void SupabaseProgrammesTest::importOfAnUnreadableFileIsARuleViolation()
@@ -769,7 +741,7 @@ void SupabaseProgrammesTest::importOfAnUnreadableFileIsARuleViolation()
     QCOMPARE(failureText(s.hosted().importCohortCsv(kCohort, lines.join('\n'))),
         QStringLiteral(
             "RuleViolation: The file has more than 500 rows. Split it into smaller files."));
-    QCOMPARE(calls(s.standIn()), QStringList());
+    QCOMPARE(s.standIn().requestLines(), QStringList());
 }
 
 void SupabaseProgrammesTest::cleanImportSendsTheTextUnchanged()
@@ -792,7 +764,7 @@ void SupabaseProgrammesTest::cleanImportSendsTheTextUnchanged()
     QCOMPARE(result.createdCount(), 1);
     QCOMPARE(result.addedCount(), 1);
     QCOMPARE(result.rows[1].email, QString());
-    QCOMPARE(calls(s.standIn()), QStringList { "POST /functions/v1/cohort-import" });
+    QCOMPARE(s.standIn().requestLines(), QStringList { "POST /functions/v1/cohort-import" });
     const StandInRequest &call = s.standIn().requests().first();
     QCOMPARE(call.jsonObject(), (QJsonObject { { "cohort_id", kCohort }, { "csv", csv } }));
     QCOMPARE(call.header("Authorization"), "Bearer access-" + adminId().toUtf8());

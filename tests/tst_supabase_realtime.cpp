@@ -157,6 +157,8 @@ private Q_SLOTS:
 
     void tokenChangeIsSentToEveryJoinedChannel();
     void tokenChangedDuringAJoinFollowsTheJoinReply();
+    void refusedJoinIsTriedAgainWithTheNextToken_data();
+    void refusedJoinIsTriedAgainWithTheNextToken();
 
     void heartbeatsCountUpAndKeepAnAnsweredSocket();
     void unansweredHeartbeatClosesTheSocketAndRejoins();
@@ -470,6 +472,46 @@ void SupabaseRealtimeTest::tokenChangedDuringAJoinFollowsTheJoinReply()
                  .value(QLatin1String("payload"))
                  .toObject(),
         (QJsonObject { { QStringLiteral("access_token"), QStringLiteral("new-token") } }));
+}
+
+void SupabaseRealtimeTest::refusedJoinIsTriedAgainWithTheNextToken_data()
+{
+    QTest::addColumn<RealtimeStandIn::JoinAnswer>("firstAnswer");
+    QTest::addColumn<QString>("firstStatus");
+    QTest::newRow("refused for an expired token") << RealtimeStandIn::JoinAnswer::error << "channelError";
+    QTest::newRow("never answered") << RealtimeStandIn::JoinAnswer::none << "timedOut";
+}
+
+void SupabaseRealtimeTest::refusedJoinIsTriedAgainWithTheNextToken()
+{
+    QFETCH(RealtimeStandIn::JoinAnswer, firstAnswer);
+    QFETCH(QString, firstStatus);
+    SupabaseTimings timings = fastTimings();
+    timings.joinTimeout = 400ms; // the socket must open within it, even on a busy machine
+    Realtime realtime(timings);
+    realtime.client.setAccessToken(QStringLiteral("expired-token"));
+    realtime.standIn.setJoinAnswer(firstAnswer, QStringLiteral("Token has expired"));
+    RealtimeChannel *channel = realtime.client.channel(chatName);
+    StatusLog log(channel);
+    channel->subscribe();
+    QVERIFY(log.waitFor(1));
+    QCOMPARE(log.statuses, QStringList { firstStatus });
+    // Nothing is retried on its own: the same token would only be refused again.
+    QTest::qWait(450);
+    QCOMPARE(realtime.framesFor(QStringLiteral("phx_join"), chatTopic).size(), 1);
+
+    realtime.standIn.setJoinAnswer(RealtimeStandIn::JoinAnswer::ok);
+    realtime.client.setAccessToken(QStringLiteral("fresh-token"));
+    QVERIFY(log.waitFor(2));
+    QCOMPARE(log.statuses, (QStringList { firstStatus, "subscribed" }));
+    QVERIFY(channel->isJoined());
+    const QList<QJsonObject> joins = realtime.framesFor(QStringLiteral("phx_join"), chatTopic);
+    QCOMPARE(joins.size(), 2);
+    QCOMPARE(joins.last().value(QLatin1String("payload")).toObject(),
+        joinPayload(QStringLiteral("fresh-token")));
+    // The rejoin is a new join, not a token push on a channel the server does not hold.
+    QVERIFY(realtime.framesFor(QStringLiteral("access_token"), chatTopic).isEmpty());
+    QCOMPARE(realtime.standIn.connectionUrls().size(), 1);
 }
 
 void SupabaseRealtimeTest::heartbeatsCountUpAndKeepAnAnsweredSocket()

@@ -262,14 +262,23 @@ void SupabaseRestTest::comparisonNullAndBooleanFilters()
                 .gte(QStringLiteral("date"), QStringLiteral("2024-03-01"))
                 .eq(QStringLiteral("day_of_week"), 3)
                 .eq(QStringLiteral("rating"), 4.5)
+                .gt(QStringLiteral("experience_years"), 2)
+                .lt(QStringLiteral("scheduled_at"), QStringLiteral("2024-04-01T00:00:00+02:00"))
+                .lte(QStringLiteral("max_active_mentees"), 5)
                 .rows());
     const QueryList expected { { QStringLiteral("select"), QStringLiteral("mentor_id") },
         { QStringLiteral("is_recurring"), QStringLiteral("eq.true") },
         { QStringLiteral("blocked_date"), QStringLiteral("is.null") },
         { QStringLiteral("date"), QStringLiteral("gte.2024-03-01") },
         { QStringLiteral("day_of_week"), QStringLiteral("eq.3") },
-        { QStringLiteral("rating"), QStringLiteral("eq.4.5") } };
+        { QStringLiteral("rating"), QStringLiteral("eq.4.5") },
+        { QStringLiteral("experience_years"), QStringLiteral("gt.2") },
+        { QStringLiteral("scheduled_at"), QStringLiteral("lt.2024-04-01T00:00:00+02:00") },
+        { QStringLiteral("max_active_mentees"), QStringLiteral("lte.5") } };
     QCOMPARE(hosted.standIn.requests().first().query, expected);
+    // The offset's "+" goes out encoded, so the server does not read it as a blank.
+    QVERIFY(hosted.standIn.requests().first().rawQuery.contains(
+        "scheduled_at=lt.2024-04-01T00%3A00%3A00%2B02%3A00"));
 }
 
 void SupabaseRestTest::orderNamesTheNullsPositionOfEveryKey()

@@ -2,6 +2,7 @@
 // ratings and chat figures, requests and status changes, the join window and the call token,
 // ratings, session records, one person's reports and the administrator's session view.
 #include "hosted_conformance_subject.h"
+#include "failure_text.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -103,33 +104,6 @@ QJsonObject reportFixture(const char *name)
 }
 
 // The failure a task ended with, as "Kind: message".
-template<typename T> QString failureText(QCoro::Task<T> task)
-{
-    const std::exception_ptr error = taskError(std::move(task));
-    if (!error) return QStringLiteral("<returned>");
-    try {
-        std::rethrow_exception(error);
-    } catch (const ConnectionFailure &f) {
-        return QStringLiteral("ConnectionFailure: ") + f.message();
-    } catch (const AuthFailure &f) {
-        return QStringLiteral("AuthFailure: ") + f.message();
-    } catch (const RuleViolation &f) {
-        return QStringLiteral("RuleViolation: ") + f.message();
-    } catch (const RepositoryException &f) {
-        return QStringLiteral("RepositoryException: ") + f.message();
-    } catch (const std::exception &e) {
-        return QStringLiteral("other: ") + QString::fromUtf8(e.what());
-    }
-}
-
-QStringList calls(const HostedStandIn &standIn)
-{
-    QStringList out;
-    for (const StandInRequest &r : standIn.requests())
-        out << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
-    return out;
-}
-
 const StandInRequest &requestTo(const HostedStandIn &standIn, const QString &path)
 {
     for (const StandInRequest &r : standIn.requests())
@@ -324,7 +298,7 @@ void SupabaseSessionsTest::mySessionsMergesOwnRatingsAndChatSummaries()
 
     const QList<SessionView> views = runTask(subject.repo().mySessions(std::nullopt));
 
-    QCOMPARE(calls(in),
+    QCOMPARE(in.requestLines(),
         (QStringList { rpc("my_sessions"), "GET /rest/v1/feedback", rpc("my_chat_summary") }));
     const StandInRequest &feedback = requestTo(in, "/rest/v1/feedback");
     QCOMPARE(feedback.queryValue("reviewer_id"), "eq." + menteeId());
@@ -359,7 +333,7 @@ void SupabaseSessionsTest::mySessionsOnAnEmptyListAsksForNothingElse()
         "POST", "/rest/v1/rpc/my_sessions", StandInReply::json(200, QJsonArray {}));
 
     QVERIFY(runTask(subject.repo().mySessions(std::nullopt)).isEmpty());
-    QCOMPARE(calls(subject.standIn()), QStringList { rpc("my_sessions") });
+    QCOMPARE(subject.standIn().requestLines(), QStringList { rpc("my_sessions") });
 }
 
 void SupabaseSessionsTest::mySessionsFailsWhenAnyStepFails_data()
@@ -444,7 +418,7 @@ void SupabaseSessionsTest::getSessionReadsTheDetailWithOwnRatingAndChat()
     QCOMPARE(requestTo(in, "/rest/v1/rpc/session_detail").jsonObject(),
         (QJsonObject { { "p_session_id", kSession } }));
     if (rated) {
-        QCOMPARE(calls(in),
+        QCOMPARE(in.requestLines(),
             (QStringList {
                 rpc("session_detail"), "GET /rest/v1/feedback", rpc("my_chat_summary") }));
         const StandInRequest &feedback = requestTo(in, "/rest/v1/feedback");
@@ -453,7 +427,7 @@ void SupabaseSessionsTest::getSessionReadsTheDetailWithOwnRatingAndChat()
         QVERIFY(view.myFeedback);
         QCOMPARE(view.myFeedback->comment, std::optional<QString>("Sehr hilfreich (danke!)"));
     } else {
-        QCOMPARE(calls(in), (QStringList { rpc("session_detail"), rpc("my_chat_summary") }));
+        QCOMPARE(in.requestLines(), (QStringList { rpc("session_detail"), rpc("my_chat_summary") }));
         QVERIFY(!view.myFeedback);
     }
     QCOMPARE(view.session.id, kSession);
@@ -688,7 +662,7 @@ void SupabaseSessionsTest::requestSessionSendsTheSlotAndReadsTheNewSession()
     QCOMPARE(requestTo(in, "/rest/v1/rpc/request_session").jsonObject(), expected);
     QCOMPARE(requestTo(in, "/rest/v1/rpc/session_detail").jsonObject(),
         (QJsonObject { { "p_session_id", kNewSession } }));
-    QCOMPARE(calls(in),
+    QCOMPARE(in.requestLines(),
         (QStringList { rpc("request_session"), rpc("session_detail"), rpc("my_chat_summary") }));
     QCOMPARE(view.session.id, kNewSession);
     QCOMPARE(view.session.status, SessionStatus::pending);
@@ -729,7 +703,7 @@ void SupabaseSessionsTest::requestSessionRefusalsComeFromTheProcedure()
     QCOMPARE(failureText(subject.repo().requestSession(
                  QStringLiteral("Interview practice, please."), slot)),
         expected);
-    QCOMPARE(calls(subject.standIn()), QStringList { rpc("request_session") });
+    QCOMPARE(subject.standIn().requestLines(), QStringList { rpc("request_session") });
 }
 
 // --- status changes --------------------------------------------------------------------------
@@ -758,7 +732,7 @@ void SupabaseSessionsTest::statusChangesCallTheirProcedureThenReadAgain()
             : operation == "cancel_session"                         ? repo.cancelSession(kSession)
                                                                     : repo.endSession(kSession));
 
-    QCOMPARE(calls(in),
+    QCOMPARE(in.requestLines(),
         (QStringList {
             "POST /rest/v1/rpc/" + operation, rpc("session_detail"), rpc("my_chat_summary") }));
     QCOMPARE(in.requests().first().jsonObject(), (QJsonObject { { "p_session_id", kSession } }));
@@ -806,7 +780,7 @@ void SupabaseSessionsTest::statusChangeWhoseReReadFailsFails()
 
     QCOMPARE(failureText(subject.repo().approveSession(kSession)), kUnreachable);
     QCOMPARE(
-        calls(subject.standIn()), (QStringList { rpc("approve_session"), rpc("session_detail") }));
+        subject.standIn().requestLines(), (QStringList { rpc("approve_session"), rpc("session_detail") }));
 }
 
 void SupabaseSessionsTest::statusChangeReplyWithoutIdIsUnexpected()
@@ -816,7 +790,7 @@ void SupabaseSessionsTest::statusChangeReplyWithoutIdIsUnexpected()
     subject.standIn().on("POST", "/rest/v1/rpc/cancel_session", StandInReply::empty(204));
 
     QCOMPARE(failureText(subject.repo().cancelSession(kSession)), kUnexpected);
-    QCOMPARE(calls(subject.standIn()), QStringList { rpc("cancel_session") });
+    QCOMPARE(subject.standIn().requestLines(), QStringList { rpc("cancel_session") });
 }
 
 // --- joining ---------------------------------------------------------------------------------
@@ -900,7 +874,7 @@ void SupabaseSessionsTest::joinCallRecordsTheJoinThenFetchesTheToken()
         QVERIFY2(!LogCapture::all().contains(kCallToken), "the call token was logged");
     }
 
-    QCOMPARE(calls(in),
+    QCOMPARE(in.requestLines(),
         (QStringList { rpc("mark_joined"), rpc("session_detail"), rpc("my_chat_summary"),
             "POST /functions/v1/call-token" }));
     QCOMPARE(requestTo(in, "/rest/v1/rpc/mark_joined").jsonObject(),
@@ -959,8 +933,8 @@ void SupabaseSessionsTest::joinCallTokenFailuresKeepTheJoinRecorded()
     const QString failure = failureText(subject.repo().joinCall(kSession));
     QCOMPARE(failure, expected);
     QVERIFY(!failure.contains(kCallToken));
-    QCOMPARE(calls(in).first(), rpc("mark_joined"));
-    QCOMPARE(calls(in).last(), QStringLiteral("POST /functions/v1/call-token"));
+    QCOMPARE(in.requestLines().first(), rpc("mark_joined"));
+    QCOMPARE(in.requestLines().last(), QStringLiteral("POST /functions/v1/call-token"));
 }
 
 void SupabaseSessionsTest::joinCallRefusedByTheProcedureAsksForNoToken()
@@ -973,7 +947,7 @@ void SupabaseSessionsTest::joinCallRefusedByTheProcedureAsksForNoToken()
     QCOMPARE(failureText(subject.repo().joinCall(kSession)),
         QStringLiteral(
             "RuleViolation: It is too early to join. You can join 10 minutes before the start."));
-    QCOMPARE(calls(subject.standIn()), QStringList { rpc("mark_joined") });
+    QCOMPARE(subject.standIn().requestLines(), QStringList { rpc("mark_joined") });
 }
 
 // --- ratings ---------------------------------------------------------------------------------
@@ -1137,7 +1111,7 @@ void SupabaseSessionsTest::sessionLogWritesReadTheRecordAgain()
                       { .sessionId = kSession, .summary = summary, .outcomeIds = outcomes })
                                                     : subject.repo().confirmSessionLog(kSession));
 
-    QCOMPARE(calls(in), (QStringList { "POST /rest/v1/rpc/" + operation, rpc("session_log") }));
+    QCOMPARE(in.requestLines(), (QStringList { "POST /rest/v1/rpc/" + operation, rpc("session_log") }));
     const QJsonObject sent = in.requests().first().jsonObject();
     if (operation == "record_session_log")
         QCOMPARE(sent,
@@ -1181,7 +1155,7 @@ void SupabaseSessionsTest::sessionLogRefusalsCarryTheirTexts()
                  .outcomeIds = {} })),
         QStringLiteral("RuleViolation: The mentee has confirmed this record, so it can no longer "
                        "be changed."));
-    QCOMPARE(calls(subject.standIn()), QStringList { rpc("record_session_log") });
+    QCOMPARE(subject.standIn().requestLines(), QStringList { rpc("record_session_log") });
 }
 
 // --- reports ---------------------------------------------------------------------------------
@@ -1258,7 +1232,7 @@ void SupabaseSessionsTest::administratorSeesTheSessionWithUnknownPeopleNamed()
 
     const SessionView view = runTask(subject.repo().getSession(kSession));
 
-    QCOMPARE(calls(in), (QStringList { "GET /rest/v1/sessions", "GET /rest/v1/profiles" }));
+    QCOMPARE(in.requestLines(), (QStringList { "GET /rest/v1/sessions", "GET /rest/v1/profiles" }));
     const StandInRequest &session = in.requests().at(0);
     QCOMPARE(session.queryValue("id"), "eq." + kSession);
     QCOMPARE(session.queryValue("select"), QStringLiteral("*"));

@@ -1,5 +1,6 @@
 #include "app_scope.h"
 
+#include "csv_saver.h"
 #include "desktop_services.h"
 #include "enum_table.h"
 
@@ -23,7 +24,7 @@ AppScope::AppScope(TandrelRepository *repository, AuthState *auth, Router *route
     if (!services.messages) m_ownMessages = std::make_unique<DesktopMessages>();
     if (!services.dialogs) m_ownDialogs = std::make_unique<DesktopDialogs>();
     if (!services.urlOpener) m_ownUrlOpener = std::make_unique<DesktopUrlOpener>();
-    if (!services.csvSaver) m_ownCsvSaver = std::make_unique<DesktopCsvSaver>();
+    if (!services.csvSaver) m_ownCsvSaver = createCsvSaver();
     m_messages = services.messages ? services.messages : m_ownMessages.get();
     m_dialogs = services.dialogs ? services.dialogs : m_ownDialogs.get();
     m_urlOpener = services.urlOpener ? services.urlOpener : m_ownUrlOpener.get();

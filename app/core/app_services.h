@@ -5,7 +5,10 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <optional>
+
+class QQmlComponent;
 
 // Replaces the current short message at the bottom of the page.
 class MessageService
@@ -32,6 +35,16 @@ struct ReasonRequest
     bool required = false;
 };
 
+// A panel of extra controls: from the bottom on compact windows, from the right otherwise.
+struct SheetRequest
+{
+    QString title;
+    // Built inside the sheet; its items close it with `Sheet.close(value)` or `Sheet.close()`.
+    QQmlComponent *content = nullptr;
+};
+
+// Await an answer into a local before testing it: GCC 12 miscompiles a co_await of a task
+// inside an if condition (`if (!co_await dialogs.confirmAction(...))` crashes on resumption).
 class DialogService
 {
 public:
@@ -42,6 +55,8 @@ public:
     virtual QCoro::Task<std::optional<QString>> askForReason(ReasonRequest request) = 0;
     // Completes when the notice is closed.
     virtual QCoro::Task<> showPrivacyNotice() = 0;
+    // The value the content closed the sheet with, or none when it was dismissed.
+    virtual QCoro::Task<std::optional<QVariant>> showAdaptiveSheet(SheetRequest request) = 0;
 };
 
 class UrlOpener

@@ -50,6 +50,11 @@ QCoro::Task<StartupRepository> createDemoRepository(LaunchOptions options, Backe
     MockOptions mockOptions;
     mockOptions.clock = settings.clock;
     mockOptions.latency = settings.demoLatency;
+    // The start-up benchmark measures the application, not the demo's simulated wait.
+    bool latencyGiven = false;
+    const int latencyMs = qEnvironmentVariableIntValue("TANDREL_DEMO_LATENCY_MS", &latencyGiven);
+    if (!mockOptions.latency && latencyGiven && latencyMs >= 0)
+        mockOptions.latency = std::chrono::milliseconds(latencyMs);
     auto repository = std::make_unique<MockTandrelRepository>(options.scenario, mockOptions);
     MockTandrelRepository &demo = *repository;
 

@@ -1,6 +1,6 @@
 #include "desktop_services.h"
 
-#include "failures.h"
+#include "dialog_host.h"
 
 #include <QDesktopServices>
 
@@ -11,25 +11,28 @@ bool DesktopUrlOpener::openUrl(const QUrl &url)
 
 QCoro::Task<bool> DesktopDialogs::confirmAction(ConfirmRequest request)
 {
-    Q_UNUSED(request);
-    co_return false;
+    DialogHost *host = DialogHost::current();
+    if (!host) co_return false;
+    co_return co_await host->confirmAction(std::move(request));
 }
 
 QCoro::Task<std::optional<QString>> DesktopDialogs::askForReason(ReasonRequest request)
 {
-    Q_UNUSED(request);
-    co_return std::nullopt;
+    DialogHost *host = DialogHost::current();
+    if (!host) co_return std::nullopt;
+    co_return co_await host->askForReason(std::move(request));
 }
 
 QCoro::Task<> DesktopDialogs::showPrivacyNotice()
 {
-    co_return;
+    DialogHost *host = DialogHost::current();
+    if (!host) co_return;
+    co_await host->showPrivacyNotice();
 }
 
-QCoro::Task<QString> DesktopCsvSaver::save(QString fileName, QString csv)
+QCoro::Task<std::optional<QVariant>> DesktopDialogs::showAdaptiveSheet(SheetRequest request)
 {
-    Q_UNUSED(fileName);
-    Q_UNUSED(csv);
-    throw RepositoryException(QStringLiteral("Saving files is not available yet."));
-    co_return QString();
+    DialogHost *host = DialogHost::current();
+    if (!host) co_return std::nullopt;
+    co_return co_await host->showAdaptiveSheet(std::move(request));
 }

@@ -1,5 +1,5 @@
-// The desktop's own services behind AppScope. Messages and the URL opener are complete; the
-// dialogs and the CSV saver are placeholders until their components exist.
+// The desktop's own services behind AppScope: messages, dialogs and sheets, and the URL
+// opener. The CSV saver is the file saver of app/format.
 #pragma once
 
 #include "app_services.h"
@@ -27,18 +27,13 @@ public:
     bool openUrl(const QUrl &url) override;
 };
 
-// Placeholder: answers as if the user dismissed every dialog.
+// Hands each dialog and sheet to the dialog host of the application window. Without a window
+// (nothing could be shown) every request is answered as dismissed.
 class DesktopDialogs : public DialogService
 {
 public:
     QCoro::Task<bool> confirmAction(ConfirmRequest request) override;
     QCoro::Task<std::optional<QString>> askForReason(ReasonRequest request) override;
     QCoro::Task<> showPrivacyNotice() override;
-};
-
-// Placeholder: refuses to save until the file saver exists.
-class DesktopCsvSaver : public CsvSaver
-{
-public:
-    QCoro::Task<QString> save(QString fileName, QString csv) override;
+    QCoro::Task<std::optional<QVariant>> showAdaptiveSheet(SheetRequest request) override;
 };

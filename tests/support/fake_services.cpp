@@ -18,6 +18,12 @@ QCoro::Task<> FakeDialogs::showPrivacyNotice()
     co_return;
 }
 
+QCoro::Task<std::optional<QVariant>> FakeDialogs::showAdaptiveSheet(SheetRequest request)
+{
+    sheetRequests.append(request);
+    co_return sheetAnswers.isEmpty() ? std::nullopt : sheetAnswers.takeFirst();
+}
+
 QCoro::Task<QString> FakeCsvSaver::save(QString fileName, QString csv)
 {
     if (failure) std::rethrow_exception(failure);

@@ -23,14 +23,17 @@ public:
     // Answers in order; once used up, every dialog answers as if dismissed.
     QList<bool> confirmAnswers;
     QList<std::optional<QString>> reasonAnswers;
+    QList<std::optional<QVariant>> sheetAnswers;
 
     QList<ConfirmRequest> confirmRequests;
     QList<ReasonRequest> reasonRequests;
+    QList<SheetRequest> sheetRequests;
     int privacyNotices = 0;
 
     QCoro::Task<bool> confirmAction(ConfirmRequest request) override;
     QCoro::Task<std::optional<QString>> askForReason(ReasonRequest request) override;
     QCoro::Task<> showPrivacyNotice() override;
+    QCoro::Task<std::optional<QVariant>> showAdaptiveSheet(SheetRequest request) override;
 };
 
 class FakeUrlOpener : public UrlOpener

@@ -82,6 +82,14 @@ QString StandInRequest::queryValue(const QString &key) const
     return {};
 }
 
+QStringList StandInRequest::queryValues(const QString &key) const
+{
+    QStringList values;
+    for (const auto &[name, value] : query)
+        if (name == key) values.append(value.isNull() ? QStringLiteral("") : value);
+    return values;
+}
+
 QStringList StandInRequest::queryKeys() const
 {
     QStringList keys;
@@ -380,4 +388,12 @@ void HostedStandIn::write(
         socket->write(reply.body);
     }
     if (close) socket->disconnectFromHost();
+}
+
+QStringList HostedStandIn::requestLines() const
+{
+    QStringList out;
+    for (const StandInRequest &r : m_requests)
+        out << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
+    return out;
 }

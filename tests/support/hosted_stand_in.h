@@ -36,6 +36,8 @@ struct StandInRequest
 
     // The first value of a query key; a null text when the key is absent.
     QString queryValue(const QString &key) const;
+    // Every value of a query key in the order sent (a column may carry several filters).
+    QStringList queryValues(const QString &key) const;
     QStringList queryKeys() const;
     bool hasQuery(const QString &key) const { return !queryValue(key).isNull(); }
     QByteArray header(const QByteArray &name) const; // case-insensitive
@@ -102,6 +104,8 @@ public:
     void clearRoutes();
 
     const QList<StandInRequest> &requests() const { return m_requests; }
+    // The log as "METHOD /path" lines, in the order the requests came.
+    QStringList requestLines() const;
     // Requests no route matched (answered 500 with a JSON error naming them).
     const QList<StandInRequest> &unmatched() const { return m_unmatched; }
     void clearLog();

@@ -94,6 +94,17 @@ void RealtimeStandIn::textReceived(QWebSocket *socket, const QString &text)
                 { { QStringLiteral("status"), QStringLiteral("ok") },
                     { QStringLiteral("response"), QJsonObject() } });
     } else if (event == QLatin1String("phx_join")) {
+        const QString token = frame.value(QLatin1String("payload"))
+                                  .toObject()
+                                  .value(QLatin1String("access_token"))
+                                  .toString();
+        if (m_refusedTokens.contains(token)) {
+            reply(socket, frame,
+                { { QStringLiteral("status"), QStringLiteral("error") },
+                    { QStringLiteral("response"),
+                        QJsonObject { { QStringLiteral("reason"), m_refusedTokens.value(token) } } } });
+            return;
+        }
         switch (m_joinAnswer) {
         case JoinAnswer::ok:
             reply(socket, frame,

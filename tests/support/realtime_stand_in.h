@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -31,6 +32,12 @@ public:
     // How joins are answered from now on: an ok reply, an error reply with `reason`, no reply,
     // or the socket dropped as soon as the join arrives.
     void setJoinAnswer(JoinAnswer answer, const QString &reason = {});
+    // Joins carrying this access token are refused with `reason`, whatever the join answer
+    // (as the service refuses an expired token).
+    void refuseToken(const QString &token, const QString &reason)
+    {
+        m_refusedTokens.insert(token, reason);
+    }
     void setAnswersHeartbeats(bool answers) { m_answersHeartbeats = answers; }
     // Refused attempts are accepted and closed at once, before the websocket handshake.
     void setRefusesConnections(bool refuses) { m_refuses = refuses; }
@@ -75,6 +82,7 @@ private:
     QElapsedTimer m_clock;
     JoinAnswer m_joinAnswer = JoinAnswer::ok;
     QString m_joinErrorReason;
+    QHash<QString, QString> m_refusedTokens;
     bool m_answersHeartbeats = true;
     bool m_refuses = false;
 };

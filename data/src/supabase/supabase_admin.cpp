@@ -14,6 +14,17 @@
 
 namespace {
 
+// Reads a reply that arrived after its guarded request: a reply that cannot be read is the
+// contract's "unexpected reply" failure, like one read inside the guard.
+template<typename F> auto decoded(F &&read)
+{
+    try {
+        return read();
+    } catch (...) {
+        std::rethrow_exception(SupabaseTandrelRepository::translate(std::current_exception()));
+    }
+}
+
 const QString kAdminsOnly = QStringLiteral("Only administrators can do this.");
 const QString kProfileWithDomains = QStringLiteral("*, user_domains(domains(id,name,created_at))");
 
@@ -100,8 +111,8 @@ QList<SessionStatus> allSessionStatuses()
 QCoro::Task<PlatformStats> SupabaseTandrelRepository::adminStats()
 {
     _requireRole(UserRole::admin, kAdminsOnly);
-    const mappers::AdminStatsCounts totals
-        = mappers::AdminStatsCounts::fromJson(co_await _rpc(QStringLiteral("admin_stats")));
+    const QJsonValue summary = co_await _rpc(QStringLiteral("admin_stats"));
+    const mappers::AdminStatsCounts totals = decoded([&] { return mappers::AdminStatsCounts::fromJson(summary); });
 
     // "This month" is the South African calendar month the dashboard names: from its first
     // midnight up to, not including, the next month's.
@@ -111,10 +122,8 @@ QCoro::Task<PlatformStats> SupabaseTandrelRepository::adminStats()
     const QString nextMonthStart
         = mappers::instantOfSast(firstDay.addMonths(1), LocalTime(0, 0)).toIso();
     const auto inMonth = [&](PostgrestQuery query) {
-        query.gte(QStringLiteral("scheduled_at"), monthStart);
-        // The exclusive upper bound goes in as a one-condition either-or filter.
-        query.anyOf({ PostgrestCondition {
-            QStringLiteral("scheduled_at"), QStringLiteral("lt"), nextMonthStart } });
+        query.gte(QStringLiteral("scheduled_at"), monthStart)
+            .lt(QStringLiteral("scheduled_at"), nextMonthStart);
         return query;
     };
     const QString sessions = QStringLiteral("sessions");

@@ -13,6 +13,17 @@
 
 namespace {
 
+// Reads a reply that arrived after its guarded request: a reply that cannot be read is the
+// contract's "unexpected reply" failure, like one read inside the guard.
+template<typename F> auto decoded(F &&read)
+{
+    try {
+        return read();
+    } catch (...) {
+        std::rethrow_exception(SupabaseTandrelRepository::translate(std::current_exception()));
+    }
+}
+
 const QString kImportUnavailable = QStringLiteral("CSV import is not available yet.");
 
 QStringList distinct(const QStringList &ids)
@@ -90,10 +101,12 @@ QCoro::Task<QHash<QString, PersonSummary>> SupabaseTandrelRepository::_people(QS
     if (unique.isEmpty()) co_return QHash<QString, PersonSummary>();
     const QJsonObject params { { QStringLiteral("p_ids"), QJsonArray::fromStringList(unique) } };
     const QJsonValue reply = co_await _rpc(QStringLiteral("visible_profiles"), params);
-    QHash<QString, PersonSummary> people;
-    for (const QJsonObject &row : mappers::asRows(reply))
-        people.insert(json::text(row, QStringLiteral("id")), PersonSummary::fromRow(row));
-    co_return people;
+    co_return decoded([&] {
+        QHash<QString, PersonSummary> people;
+        for (const QJsonObject &row : mappers::asRows(reply))
+            people.insert(json::text(row, QStringLiteral("id")), PersonSummary::fromRow(row));
+        return people;
+    });
 }
 
 // --- organisations -----------------------------------------------------------------------------
@@ -109,7 +122,7 @@ QCoro::Task<OrgOverview> SupabaseTandrelRepository::orgOverview(QString orgId)
 {
     const QJsonObject params { { QStringLiteral("p_org_id"), orgId } };
     const QJsonValue reply = co_await _rpc(QStringLiteral("org_overview"), params);
-    co_return OrgOverview::fromJson(mappers::asRow(reply));
+    co_return decoded([&] { return OrgOverview::fromJson(mappers::asRow(reply)); });
 }
 
 QCoro::Task<Organisation> SupabaseTandrelRepository::createOrganisation(OrganisationInput input)
@@ -123,7 +136,7 @@ QCoro::Task<Organisation> SupabaseTandrelRepository::createOrganisation(Organisa
     };
     const QJsonObject row
         = co_await _guard(_table(QStringLiteral("organisations")).insertSingle(fields));
-    co_return Organisation::fromRow(row);
+    co_return decoded([&] { return Organisation::fromRow(row); });
 }
 
 QCoro::Task<OrgAdminEntry> SupabaseTandrelRepository::addOrgAdmin(OrgAdminInput input)
@@ -131,7 +144,7 @@ QCoro::Task<OrgAdminEntry> SupabaseTandrelRepository::addOrgAdmin(OrgAdminInput 
     const QJsonObject params { { QStringLiteral("p_org_id"), input.orgId },
         { QStringLiteral("p_email"), input.email.trimmed() } };
     const QJsonValue reply = co_await _rpc(QStringLiteral("add_org_admin_by_email"), params);
-    const OrgAdmin grant = OrgAdmin::fromRow(mappers::asRow(reply));
+    const OrgAdmin grant = decoded([&] { return OrgAdmin::fromRow(mappers::asRow(reply)); });
     const QStringList ids { grant.userId };
     const QHash<QString, PersonSummary> people = co_await _people(ids);
     co_return OrgAdminEntry { _personOrUnknown(people, grant.userId) };
@@ -157,7 +170,7 @@ QCoro::Task<Cohort> SupabaseTandrelRepository::createCohort(CohortInput input)
     row.insert(QStringLiteral("created_by"), me.id);
     const QJsonObject inserted
         = co_await _guard(_table(QStringLiteral("cohorts")).insertSingle(row));
-    co_return Cohort::fromRow(inserted);
+    co_return decoded([&] { return Cohort::fromRow(inserted); });
 }
 
 QCoro::Task<Cohort> SupabaseTandrelRepository::getCohort(QString cohortId)
@@ -167,23 +180,25 @@ QCoro::Task<Cohort> SupabaseTandrelRepository::getCohort(QString cohortId)
     const std::optional<QJsonObject> row = co_await _guard(
         readAtMostOne(_table(QStringLiteral("cohorts")).eq(QStringLiteral("id"), cohortId)));
     if (!row) failWith(QStringLiteral("cohort_not_found"));
-    co_return Cohort::fromRow(*row);
+    co_return decoded([&] { return Cohort::fromRow(*row); });
 }
 
 QCoro::Task<CohortStats> SupabaseTandrelRepository::cohortStats(QString cohortId)
 {
     const QJsonValue reply = co_await _rpc(QStringLiteral("cohort_stats"), cohortParams(cohortId));
-    co_return CohortStats::fromJson(mappers::asRow(reply));
+    co_return decoded([&] { return CohortStats::fromJson(mappers::asRow(reply)); });
 }
 
 QCoro::Task<QList<AtRiskMentee>> SupabaseTandrelRepository::cohortAtRisk(QString cohortId)
 {
     const QJsonValue reply
         = co_await _rpc(QStringLiteral("cohort_at_risk"), cohortParams(cohortId));
-    QList<AtRiskMentee> mentees;
-    for (const QJsonObject &row : mappers::asRows(reply))
-        mentees.append(AtRiskMentee::fromJson(row));
-    co_return mentees;
+    co_return decoded([&] {
+        QList<AtRiskMentee> mentees;
+        for (const QJsonObject &row : mappers::asRows(reply))
+            mentees.append(AtRiskMentee::fromJson(row));
+        return mentees;
+    });
 }
 
 // --- members and matches ---------------------------------------------------------------------
@@ -195,10 +210,12 @@ QCoro::Task<QList<CohortRosterEntry>> SupabaseTandrelRepository::cohortMembers(Q
         _table(QStringLiteral("cohort_members")).eq(QStringLiteral("cohort_id"), cohortId).rows());
     QList<CohortMember> members;
     QStringList profileIds;
-    for (const QJsonObject &row : rows) {
-        members.append(CohortMember::fromRow(row));
-        profileIds.append(members.last().profileId);
-    }
+    decoded([&] {
+        for (const QJsonObject &row : rows) {
+            members.append(CohortMember::fromRow(row));
+            profileIds.append(members.last().profileId);
+        }
+    });
     const QHash<QString, PersonSummary> people = co_await _people(profileIds);
     QList<CohortRosterEntry> roster;
     roster.reserve(members.size());
@@ -225,10 +242,12 @@ QCoro::Task<QList<CohortAssignmentView>> SupabaseTandrelRepository::cohortAssign
                                                         .rows());
     QList<CohortAssignment> pairings;
     QStringList profileIds;
-    for (const QJsonObject &row : rows) {
-        pairings.append(CohortAssignment::fromRow(row));
-        profileIds << pairings.last().mentorId << pairings.last().menteeId;
-    }
+    decoded([&] {
+        for (const QJsonObject &row : rows) {
+            pairings.append(CohortAssignment::fromRow(row));
+            profileIds << pairings.last().mentorId << pairings.last().menteeId;
+        }
+    });
     const QHash<QString, PersonSummary> people = co_await _people(profileIds);
     QList<CohortAssignmentView> views;
     views.reserve(pairings.size());
@@ -245,7 +264,7 @@ QCoro::Task<CohortMember> SupabaseTandrelRepository::addCohortMemberByEmail(
     params.insert(QStringLiteral("p_email"), email.trimmed());
     params.insert(QStringLiteral("p_member_role"), dbValue(role));
     const QJsonValue reply = co_await _rpc(QStringLiteral("add_cohort_member_by_email"), params);
-    co_return CohortMember::fromRow(mappers::asRow(reply));
+    co_return decoded([&] { return CohortMember::fromRow(mappers::asRow(reply)); });
 }
 
 QCoro::Task<> SupabaseTandrelRepository::removeCohortMember(QString memberId)
@@ -261,7 +280,7 @@ QCoro::Task<CohortAssignment> SupabaseTandrelRepository::createAssignment(Assign
     params.insert(QStringLiteral("p_mentor_member_id"), input.mentorMemberId);
     params.insert(QStringLiteral("p_mentee_member_id"), input.menteeMemberId);
     const QJsonValue reply = co_await _rpc(QStringLiteral("create_assignment"), params);
-    co_return CohortAssignment::fromRow(mappers::asRow(reply));
+    co_return decoded([&] { return CohortAssignment::fromRow(mappers::asRow(reply)); });
 }
 
 QCoro::Task<> SupabaseTandrelRepository::removeAssignment(QString assignmentId)
@@ -296,7 +315,7 @@ QCoro::Task<CsvImportResult> SupabaseTandrelRepository::importCohortCsv(
         { QStringLiteral("csv"), csv } };
     QCoro::Task<FunctionReply> call = invokeImport(m_client.functions(), body);
     const FunctionReply reply = co_await _guard(std::move(call));
-    co_return CsvImportResult::fromJson(mappers::asRow(reply.data));
+    co_return decoded([&] { return CsvImportResult::fromJson(mappers::asRow(reply.data)); });
 }
 
 // --- outcomes ----------------------------------------------------------------------------------
@@ -319,7 +338,7 @@ QCoro::Task<CohortOutcome> SupabaseTandrelRepository::createCohortOutcome(
     params.insert(QStringLiteral("p_title"), title);
     params.insert(QStringLiteral("p_description"), textOrNull(description));
     const QJsonValue reply = co_await _rpc(QStringLiteral("create_cohort_outcome"), params);
-    co_return CohortOutcome::fromRow(mappers::asRow(reply));
+    co_return decoded([&] { return CohortOutcome::fromRow(mappers::asRow(reply)); });
 }
 
 QCoro::Task<CohortOutcome> SupabaseTandrelRepository::updateCohortOutcome(
@@ -336,7 +355,7 @@ QCoro::Task<CohortOutcome> SupabaseTandrelRepository::updateCohortOutcome(
             update.isActive ? QJsonValue(*update.isActive) : QJsonValue(QJsonValue::Null) },
     };
     const QJsonValue reply = co_await _rpc(QStringLiteral("update_cohort_outcome"), params);
-    co_return CohortOutcome::fromRow(mappers::asRow(reply));
+    co_return decoded([&] { return CohortOutcome::fromRow(mappers::asRow(reply)); });
 }
 
 QCoro::Task<CohortOutcome> SupabaseTandrelRepository::moveCohortOutcome(
@@ -345,7 +364,7 @@ QCoro::Task<CohortOutcome> SupabaseTandrelRepository::moveCohortOutcome(
     const QJsonObject params { { QStringLiteral("p_outcome_id"), outcomeId },
         { QStringLiteral("p_direction"), direction } };
     const QJsonValue reply = co_await _rpc(QStringLiteral("move_cohort_outcome"), params);
-    co_return CohortOutcome::fromRow(mappers::asRow(reply));
+    co_return decoded([&] { return CohortOutcome::fromRow(mappers::asRow(reply)); });
 }
 
 // --- evidence ----------------------------------------------------------------------------------
@@ -356,5 +375,5 @@ QCoro::Task<MenteeEvidence> SupabaseTandrelRepository::menteeEvidence(
     QJsonObject params = cohortParams(cohortId);
     params.insert(QStringLiteral("p_mentee_id"), menteeId);
     const QJsonValue reply = co_await _rpc(QStringLiteral("mentee_evidence"), params);
-    co_return MenteeEvidence::fromJson(mappers::asRow(reply));
+    co_return decoded([&] { return MenteeEvidence::fromJson(mappers::asRow(reply)); });
 }

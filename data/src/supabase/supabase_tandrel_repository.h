@@ -24,8 +24,15 @@ public:
     explicit SupabaseTandrelRepository(SupabaseClient &client, const Clock &clock = Clock::system(),
                                        QObject *parent = nullptr);
 
-    // Restores the user of the session the client keeps (their "profiles" row, or a profile
-    // created from the sign-up metadata); none when the client keeps no session.
+    // Restores the user of the session the client holds (their "profiles" row, or a profile
+    // created from the sign-up metadata), stores it and announces it on authChanges; none,
+    // with nothing sent or announced, when the client holds no session or no profile can be
+    // made. Start-up order: first `client.auth().restoreSession()`, which reads the kept
+    // session from the credential store and refreshes it when it is close to expiry (its
+    // AuthError can be turned into the contract's failure with translate()); only then this
+    // call, because before it the client holds no session and this answers none. Failures
+    // propagate as the contract's: AuthFailure when the kept session was refused on refresh,
+    // ConnectionFailure when the service cannot be reached.
     QCoro::Task<std::optional<Profile>> restoreSession();
 
     // The contract's failure for any error a backend call raised (the guard's translation).

@@ -86,16 +86,36 @@ PostgrestQuery &PostgrestQuery::select(const QString &columns)
     return *this;
 }
 
+PostgrestQuery &PostgrestQuery::compare(
+    const QString &column, QLatin1String op, const QJsonValue &value)
+{
+    m_filters.append({ column, QString(op) + QLatin1Char('.') + postgrest::valueText(value) });
+    return *this;
+}
+
 PostgrestQuery &PostgrestQuery::eq(const QString &column, const QJsonValue &value)
 {
-    m_filters.append({ column, QStringLiteral("eq.") + postgrest::valueText(value) });
-    return *this;
+    return compare(column, QLatin1String("eq"), value);
 }
 
 PostgrestQuery &PostgrestQuery::gte(const QString &column, const QJsonValue &value)
 {
-    m_filters.append({ column, QStringLiteral("gte.") + postgrest::valueText(value) });
-    return *this;
+    return compare(column, QLatin1String("gte"), value);
+}
+
+PostgrestQuery &PostgrestQuery::gt(const QString &column, const QJsonValue &value)
+{
+    return compare(column, QLatin1String("gt"), value);
+}
+
+PostgrestQuery &PostgrestQuery::lt(const QString &column, const QJsonValue &value)
+{
+    return compare(column, QLatin1String("lt"), value);
+}
+
+PostgrestQuery &PostgrestQuery::lte(const QString &column, const QJsonValue &value)
+{
+    return compare(column, QLatin1String("lte"), value);
 }
 
 PostgrestQuery &PostgrestQuery::isNull(const QString &column)

@@ -36,6 +36,9 @@ public:
     // Filters; values of every kind are percent-encoded on the wire.
     PostgrestQuery &eq(const QString &column, const QJsonValue &value);
     PostgrestQuery &gte(const QString &column, const QJsonValue &value);
+    PostgrestQuery &gt(const QString &column, const QJsonValue &value);
+    PostgrestQuery &lt(const QString &column, const QJsonValue &value);
+    PostgrestQuery &lte(const QString &column, const QJsonValue &value);
     PostgrestQuery &isNull(const QString &column);
     // Membership; every item is double-quoted.
     PostgrestQuery &in(const QString &column, const QStringList &values);
@@ -83,6 +86,7 @@ public:
 private:
     enum class Shape { Rows, Object, Nothing };
 
+    PostgrestQuery &compare(const QString &column, QLatin1String op, const QJsonValue &value);
     HttpRequest request(const QByteArray &method, bool withPaging, bool withSelect = true) const;
     static QCoro::Task<HttpResponse> send(const PostgrestQuery &query, const QByteArray &method,
         const QList<std::pair<QByteArray, QByteArray>> &headers,

@@ -104,7 +104,15 @@ void RealtimeChannel::socketLost()
 
 void RealtimeChannel::accessTokenChanged()
 {
-    if (m_removed || m_state != State::joined || !m_client->isConnected()) return;
+    if (m_removed || !m_client->isConnected()) return;
+    // A join refused (say for an expired token) or unanswered is tried again with the new
+    // token; otherwise the channel would stay silent until the socket happens to reopen.
+    if (m_state == State::errored) {
+        m_state = State::joining;
+        sendJoin();
+        return;
+    }
+    if (m_state != State::joined) return;
     m_joinToken = m_client->accessToken();
     OrderedJsonObject payload;
     payload.insert(QStringLiteral("access_token"), m_joinToken);

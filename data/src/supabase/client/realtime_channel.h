@@ -33,7 +33,8 @@ public:
     void onBroadcast(const QString &event, BroadcastHandler handler);
 
     // Joins as a private channel with the client's current access token; the socket opens on
-    // the first join. Each successful join, rejoins included, reports subscribed.
+    // the first join. Each successful join, rejoins included, reports subscribed. A refused
+    // or timed-out join is tried again when the socket reopens or the access token changes.
     void subscribe();
     // Sends phx_leave and reports closed; the channel no longer rejoins.
     void unsubscribe();

@@ -1,4 +1,4 @@
-// The demo backend's launch scenarios.
+// The demo backend's launch scenarios; launch options read them in every build.
 #pragma once
 
 #include "enum_table.h"

@@ -1,0 +1,154 @@
+// A screen's loader view: the placeholder while the first answer is awaited, then the
+// screen's content (or its empty view), or the error view with "Retry". Reloads keep the
+// content in place under a thin progress bar.
+//
+//     AsyncView {
+//         id: view
+//         state: screen.view          // or: loader: function () { ... }
+//         reloadKey: screen.filter
+//         emptyContent: Component { EmptyState { title: "No sessions yet" } }
+//         SessionList { sessions: view.value; onChanged: view.reload() }
+//     }
+import QtQuick
+import Tandrel
+
+Item {
+    id: view
+
+    // The state that loads; a screen's state object may hand over its own.
+    property AsyncViewState state: ownState
+    // For the view's own state: a QML loader (a function giving the data or a promise) and
+    // an empty test (a function of the data).
+    property var loader
+    property var emptyTest
+    // A new key that is not equal to the old one reloads.
+    property var reloadKey
+    // The content, made once there is data; it reads the data as `view.value`.
+    default property Component content
+    property Component emptyContent
+    property Component loadingContent
+    property Component errorContent
+    property bool compact: false
+
+    readonly property var value: state ? state.data : undefined
+    readonly property string status: state ? state.status : "loading"
+    readonly property bool reloading: state !== null && state.loading && state.hasData && !state.hasError
+    readonly property Item shownItem: shown.item
+
+    // The reload callback for the content and the screen.
+    function reload() {
+        if (state) state.reload()
+    }
+
+    implicitWidth: shown.implicitWidth
+    implicitHeight: shown.implicitHeight
+
+    AsyncViewState {
+        id: ownState
+        loader: view.loader
+        emptyTest: view.emptyTest
+        reloadKey: view.reloadKey
+    }
+    Binding {
+        target: view.state
+        when: view.state !== null && view.state !== ownState && view.reloadKey !== undefined
+        property: "reloadKey"
+        value: view.reloadKey
+    }
+
+    property bool completed: false
+    Component.onCompleted: {
+        completed = true
+        if (state && state !== ownState && reloadKey !== undefined) state.reloadKey = reloadKey
+        if (state) state.start()
+    }
+    Component.onDestruction: {
+        // The content goes first, so that it never sees the data vanish beneath it.
+        shown.active = false
+        if (state) state.stop()
+    }
+    onStateChanged: if (completed && state) state.start()
+
+    Component {
+        id: defaultError
+        ErrorState {
+            objectName: "asyncError"
+            compact: view.compact
+            errorText: view.state ? view.state.errorText : ""
+            onRetry: view.reload()
+        }
+    }
+    Component {
+        id: defaultLoading
+        LoadingView {
+            objectName: "asyncLoading"
+            lineCount: 4
+        }
+    }
+    Component {
+        id: compactLoading
+        Item {
+            objectName: "asyncLoading"
+            implicitWidth: skeleton.implicitWidth
+            implicitHeight: skeleton.implicitHeight + 16
+            LoadingSkeleton {
+                id: skeleton
+                objectName: "loadingSkeleton"
+                y: 8
+                width: parent.width
+                lineCount: 2
+                lineHeight: 88
+                header: false
+            }
+        }
+    }
+
+    Loader {
+        id: shown
+        objectName: "asyncShown"
+        width: parent.width
+        height: parent.height
+        sourceComponent: {
+            switch (view.status) {
+            case "error": return view.errorContent ? view.errorContent : defaultError
+            case "loading":
+                return view.loadingContent ? view.loadingContent
+                    : view.compact ? compactLoading : defaultLoading
+            case "empty": return view.emptyContent ? view.emptyContent : view.content
+            default: return view.content
+            }
+        }
+    }
+
+    // Across the top edge of the content while a reload is under way.
+    Rectangle {
+        id: progress
+        objectName: "asyncProgress"
+        width: parent.width
+        height: 3
+        visible: view.reloading
+        color: Theme.scheme.secondaryContainer
+        clip: true
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: StateViews.loadingLabel
+
+        Rectangle {
+            id: bar
+            height: parent.height
+            width: Math.max(24, progress.width * 0.4)
+            radius: 1.5
+            color: Theme.scheme.primary
+            x: Theme.reducedMotion ? 0 : -width
+        }
+        NumberAnimation {
+            target: bar
+            property: "x"
+            from: -bar.width
+            to: progress.width
+            duration: 1200
+            loops: Animation.Infinite
+            easing.type: Easing.InOutQuad
+            running: progress.visible && !Theme.reducedMotion
+        }
+    }
+}

@@ -1,0 +1,144 @@
+// The frame the window's dialogs share: a modal card (radius 28) over a scrim with the title,
+// the content (scrolling when the window is too short) and the actions at its end. It opens
+// while its host shows a dialog of its kind; Escape and a press outside dismiss it.
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+T.Popup {
+    id: frame
+
+    property DialogHost host
+    // The host's dialog kind this frame shows.
+    property string kind
+    property string title
+    // The content's width; the frame keeps 40 px from the window's sides.
+    property real preferredWidth: 312
+    // The text button before the filled one; none when empty.
+    property string dismissLabel
+    property string confirmLabel
+    property bool confirmDestructive: false
+    default property alias body: bodyColumn.data
+
+    signal dismissClicked()
+    signal confirmClicked()
+
+    parent: T.Overlay.overlay
+    z: 2
+    modal: true
+    focus: true
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    anchors.centerIn: parent
+    padding: 24
+    width: parent ? Math.max(Math.min(280, parent.width - 16),
+                             Math.min(preferredWidth + leftPadding + rightPadding, parent.width - 80))
+                  : preferredWidth + leftPadding + rightPadding
+    height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
+    implicitHeight: layout.implicitHeight + topPadding + bottomPadding
+
+    Connections {
+        target: frame.host
+        function onDialogChanged() {
+            if (frame.host.dialog === frame.kind) frame.open()
+            else if (frame.opened || frame.visible) frame.close()
+        }
+    }
+    // Closed by Escape or a press outside while the host still waits: that is a dismissal.
+    onClosed: if (host && host.dialog === kind) host.dismissDialog()
+
+    enter: Transition {
+        enabled: !Theme.reducedMotion
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: 150; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        enabled: !Theme.reducedMotion
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
+    }
+
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.54)
+        Behavior on opacity { enabled: !Theme.reducedMotion; NumberAnimation { duration: 150 } }
+    }
+
+    background: Rectangle {
+        radius: 28
+        color: Theme.palette.card
+    }
+
+    contentItem: Item {
+        id: layout
+
+        readonly property real actionsHeight: actions.height
+        implicitHeight: titleText.implicitHeight + 16 + bodyColumn.implicitHeight + 24
+                        + actions.height
+
+        AppText {
+            id: titleText
+            objectName: "dialogTitle"
+            width: parent.width
+            text: frame.title
+            textStyle: Theme.type.titleLarge
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignTop
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        Flickable {
+            id: bodyArea
+            objectName: "dialogBody"
+            y: titleText.height + 16
+            width: parent.width
+            height: Math.max(0, parent.height - y - 24 - actions.height)
+            contentWidth: width
+            contentHeight: bodyColumn.implicitHeight
+            clip: contentHeight > height
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: bodyColumn
+                width: bodyArea.width
+            }
+
+            T.ScrollBar.vertical: AppScrollBar { }
+        }
+
+        // The actions in one row at the end, or one above the other (each at the end) when
+        // the row would not fit.
+        Item {
+            id: actions
+
+            readonly property bool stacked: dismissButton.visible
+                && dismissButton.implicitWidth + 8 + confirmButton.implicitWidth > width
+
+            y: parent.height - height
+            width: parent.width
+            height: stacked ? dismissButton.height + 8 + confirmButton.height : confirmButton.height
+
+            AppButton {
+                id: dismissButton
+                objectName: "dialogDismissButton"
+                kind: "text"
+                visible: frame.dismissLabel !== ""
+                text: frame.dismissLabel
+                width: Math.min(implicitWidth, actions.width)
+                x: actions.stacked ? actions.width - width : confirmButton.x - 8 - width
+                y: 0
+                onClicked: frame.dismissClicked()
+            }
+            AppButton {
+                id: confirmButton
+                objectName: "dialogConfirmButton"
+                kind: "filled"
+                destructive: frame.confirmDestructive
+                text: frame.confirmLabel
+                width: Math.min(implicitWidth, actions.width)
+                x: actions.width - width
+                y: actions.stacked ? dismissButton.height + 8 : 0
+                onClicked: frame.confirmClicked()
+            }
+        }
+    }
+}

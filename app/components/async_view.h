@@ -1,0 +1,144 @@
+// The loader behind every screen's `AsyncView`: runs the screen's loader, numbers the loads so
+// that only the newest one is applied, and says what the view shows; plus `loadBoth` and
+// `loadAll3` for loaders that await several repository calls at once.
+#pragma once
+
+#include "wait_all.h"
+
+#include <QCoro/QCoroTask>
+#include <QJSValue>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <exception>
+#include <functional>
+#include <tuple>
+#include <utility>
+
+// A screen's loader: fetches the data anew each time it is called.
+using AsyncLoader = std::function<QCoro::Task<QVariant>()>;
+// Whether loaded data counts as empty.
+using AsyncEmptyTest = std::function<bool(const QVariant &)>;
+
+// Receives the outcome of a QML loader's promise; the load awaits its `settled` signal.
+class AsyncPromiseSettler : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void resolve(const QJSValue &value);
+    Q_INVOKABLE void reject(const QJSValue &reason);
+    bool done() const { return m_done; }
+    QVariant value() const { return m_value; }
+    std::exception_ptr error() const { return m_error; }
+
+Q_SIGNALS:
+    void settled();
+
+private:
+    bool m_done = false;
+    QVariant m_value;
+    std::exception_ptr m_error;
+};
+
+class AsyncViewState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // What the view shows: "loading" (nothing loaded yet), "data", "empty" (the empty test
+    // holds for the data) or "error" (an error is stored; it hides earlier data).
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    // Its own signal, sent before `changed`: a view made for the new status already sees it.
+    Q_PROPERTY(QVariant data READ data NOTIFY dataChanged)
+    Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
+    // The sentence the user reads for the stored error; empty without one.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(int loadNumber READ loadNumber NOTIFY changed)
+    // A new key that is not equal to the old one starts a new load (once loading has begun).
+    Q_PROPERTY(QVariant reloadKey READ reloadKey WRITE setReloadKey NOTIFY reloadKeyChanged)
+    // A loader written in QML: a function returning the data, or a promise (any object with
+    // `then`) that resolves to it. A C++ loader set with setLoader() takes precedence.
+    Q_PROPERTY(QJSValue loader READ jsLoader WRITE setJsLoader NOTIFY loaderChanged)
+    // An empty test written in QML: a function of the data returning true when it is empty.
+    Q_PROPERTY(QJSValue emptyTest READ jsEmptyTest WRITE setJsEmptyTest NOTIFY changed)
+
+public:
+    explicit AsyncViewState(QObject *parent = nullptr);
+
+    void setLoader(AsyncLoader loader);
+    void setEmptyTest(AsyncEmptyTest test);
+
+    // Starts a load and completes when its answer has been applied, or dropped because a
+    // newer load started or the view went away meanwhile. Never fails: a failure of the
+    // loader is stored as the error. QML calls it too (without waiting), as the reload
+    // callback and from "Retry".
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void reload();
+#else
+    QCoro::Task<> reload();
+#endif
+    // The view calls these when it is shown and when it goes away: the first call of
+    // start() runs the first load; after stop() answers still arriving are dropped.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void stop();
+
+    QString status() const;
+    QVariant data() const { return m_data; }
+    bool hasData() const { return m_hasData; }
+    bool hasError() const { return bool(m_error); }
+    std::exception_ptr error() const { return m_error; }
+    QString errorText() const;
+    bool loading() const { return m_loading; }
+    int loadNumber() const { return m_loadNumber; }
+    // True when there is data and the empty test (C++ or QML) holds for it.
+    bool isEmpty() const;
+
+    QVariant reloadKey() const { return m_reloadKey; }
+    void setReloadKey(const QVariant &key);
+    QJSValue jsLoader() const { return m_jsLoader; }
+    void setJsLoader(const QJSValue &loader);
+    QJSValue jsEmptyTest() const { return m_jsEmptyTest; }
+    void setJsEmptyTest(const QJSValue &test);
+
+Q_SIGNALS:
+    void changed();
+    void dataChanged();
+    void reloadKeyChanged();
+    void loaderChanged();
+
+private:
+    QCoro::Task<QVariant> runLoader();
+    QCoro::Task<QVariant> runJsLoader(QJSValue loader);
+
+    AsyncLoader m_loader;
+    AsyncEmptyTest m_emptyTest;
+    QJSValue m_jsLoader;
+    QJSValue m_jsEmptyTest;
+    QVariant m_reloadKey;
+    // The state of the Part, in order.
+    QVariant m_data;
+    bool m_hasData = false;
+    std::exception_ptr m_error;
+    bool m_loading = true;
+    int m_loadNumber = 0;
+
+    bool m_stopped = false;
+};
+
+// Both results in the order given, once both tasks have finished; the first failure (in
+// argument order) when either fails. The tasks are already running: this starts nothing.
+template<typename A, typename B>
+QCoro::Task<std::pair<A, B>> loadBoth(QCoro::Task<A> first, QCoro::Task<B> second)
+{
+    auto [a, b] = co_await waitAll(std::move(first), std::move(second));
+    co_return std::pair<A, B>(std::move(a), std::move(b));
+}
+
+// The three results in the order given, once all have finished; the first failure otherwise.
+template<typename A, typename B, typename C>
+QCoro::Task<std::tuple<A, B, C>> loadAll3(QCoro::Task<A> first, QCoro::Task<B> second,
+                                          QCoro::Task<C> third)
+{
+    co_return co_await waitAll(std::move(first), std::move(second), std::move(third));
+}

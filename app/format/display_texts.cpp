@@ -1,0 +1,37 @@
+#include "display_texts.h"
+
+#include "formatters.h"
+
+QString greeting(const QString &firstName, const Clock &clock)
+{
+    const qint64 wallMicros = Sast::wall(clock.now()).micros();
+    const qint64 intoDay
+        = wallMicros - civil::floorDiv(wallMicros, Instant::kMicrosPerDay) * Instant::kMicrosPerDay;
+    const qint64 hour = intoDay / Instant::kMicrosPerHour;
+    const char *phrase = hour < 12 ? "Good morning" : hour < 17 ? "Good afternoon" : "Good evening";
+    return QLatin1String(phrase) + QLatin1String(", ") + firstName;
+}
+
+QString hoursText(qint64 minutes)
+{
+    if (minutes % 60 == 0) return QString::number(minutes / 60);
+    // Tenths of an hour in whole numbers: a float division would round 9 minutes (0.15 h,
+    // stored as 0.1499…) down while rounding 3 minutes (0.05 h, stored as 0.0500…) up.
+    const qint64 magnitude = minutes < 0 ? -minutes : minutes;
+    const qint64 tenths = (magnitude + 3) / 6;
+    const QString text
+        = QString::number(tenths / 10) + QLatin1Char('.') + QString::number(tenths % 10);
+    return minutes < 0 ? QLatin1Char('-') + text : text;
+}
+
+QString rateText(const std::optional<qint64> &percent)
+{
+    if (!percent) return QStringLiteral("None yet");
+    return QString::number(*percent) + QLatin1Char('%');
+}
+
+QString agoText(const std::optional<Instant> &instant, const QString &fallback, const Clock &clock)
+{
+    if (!instant) return fallback;
+    return Sast::ago(*instant, clock);
+}

@@ -1,0 +1,46 @@
+// Dates and times in South African Standard Time for every screen, and `plural`.
+#pragma once
+
+#include "clock.h"
+#include "instant.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// House time is a fixed two hours ahead of UTC with no daylight saving. Everything here is
+// arithmetic on the instant with fixed English names, so neither the machine's zone nor its
+// locale can change a text.
+class Sast
+{
+public:
+    static constexpr qint64 kOffsetSeconds = 2 * 3600;
+
+    // The instant moved two hours on, whose UTC fields read as the house wall clock.
+    static Instant wall(const Instant &instant);
+
+    static QString time(const Instant &instant); // HH:mm
+    static QString date(const Instant &instant); // Tue 6 Jan
+    static QString dateLong(const Instant &instant); // Tuesday 6 January
+    static QString dateWithYear(const Instant &instant); // 6 Jan 2026
+    static QString dateTime(const Instant &instant); // Tue 6 Jan, 00:30
+    // Two times joined by an en dash, no blanks: 09:00–10:00.
+    static QString range(const Instant &start, const Instant &end);
+
+    // The house calendar date of an instant, and today's.
+    static QDate houseDate(const Instant &instant);
+    static QDate today(const Clock &clock = Clock::system());
+    // A calendar date as it stands (no zone shift), as "EEE d MMM"; empty for an invalid date.
+    static QString calendarDate(const QDate &date);
+
+    // "Today", "Tomorrow", "Yesterday" by house calendar date, else date().
+    static QString dayLabel(const Instant &instant, const Clock &clock = Clock::system());
+    // "Just now", "<n> min ago", "<n> h ago", "<n> d ago", else date().
+    static QString ago(const Instant &instant, const Clock &clock = Clock::system());
+    // "now", "in <n> min", "in <n> h", "in 1 day", "in <n> days".
+    static QString until(const Instant &instant, const Clock &clock = Clock::system());
+};
+
+// "1 session", "0 sessions", "2 mentees"; the plural form replaces noun + "s" when given.
+QString plural(
+    qint64 count, const QString &noun, const std::optional<QString> &pluralForm = std::nullopt);

@@ -1,0 +1,439 @@
+// The loader state without a window: what a view shows through the first load, failures,
+// retries and reloads, which of overlapping loads is applied, the reload key, and the
+// combined waits of loadBoth and loadAll3.
+#include "async_view.h"
+#include "failures.h"
+#include "run_task.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// One call of a scripted loader: waits until the test answers it.
+class PendingCall : public QObject
+{
+    Q_OBJECT
+public:
+    void succeed(const QVariant &value)
+    {
+        m_value = value;
+        finish();
+    }
+    void fail(std::exception_ptr error)
+    {
+        m_error = std::move(error);
+        finish();
+    }
+    QCoro::Task<QVariant> answer()
+    {
+        if (!m_done) co_await qCoro(this, &PendingCall::answered);
+        if (m_error) std::rethrow_exception(m_error);
+        co_return m_value;
+    }
+
+Q_SIGNALS:
+    void answered();
+
+private:
+    void finish()
+    {
+        m_done = true;
+        Q_EMIT answered();
+        // The awaiting load resumes from the event loop.
+        QTest::qWait(1);
+    }
+    bool m_done = false;
+    QVariant m_value;
+    std::exception_ptr m_error;
+};
+
+// A loader whose every call waits for the test to answer it, so that answers can arrive in
+// any order.
+struct ScriptedLoader
+{
+    std::vector<std::shared_ptr<PendingCall>> calls;
+
+    AsyncLoader loader()
+    {
+        return [this]() -> QCoro::Task<QVariant> {
+            auto call = std::make_shared<PendingCall>();
+            calls.push_back(call);
+            co_return co_await call->answer();
+        };
+    }
+    PendingCall &call(std::size_t index) { return *calls.at(index); }
+};
+
+QCoro::Task<> watch(QCoro::Task<> task, bool &done)
+{
+    co_await std::move(task);
+    done = true;
+}
+
+template<typename Exception>
+std::exception_ptr failure(const char *message)
+{
+    return std::make_exception_ptr(Exception(QString::fromUtf8(message)));
+}
+
+QCoro::Task<int> valueAfter(int value, int ms, std::vector<int> &finished)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+    finished.push_back(value);
+    co_return value;
+}
+
+QCoro::Task<QString> textAfter(QString text, int ms, std::vector<int> &finished, int tag)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+    finished.push_back(tag);
+    co_return text;
+}
+
+QCoro::Task<QString> failAfter(QString message, int ms, std::vector<int> &finished, int tag)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+    finished.push_back(tag);
+    throw RuleViolation(message);
+}
+
+} // namespace
+
+class AsyncViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsLoadingWithNothingStored();
+    void firstAnswerDecidesWhatIsShown_data();
+    void firstAnswerDecidesWhatIsShown();
+    void retryAfterFirstFailureShowsThePlaceholderThenTheData();
+    void failedReloadAfterDataShowsTheErrorAndKeepsTheData();
+    void reloadKeepsTheDataShownWhileLoading();
+    void onlyTheNewestOfOverlappingLoadsIsApplied();
+    void answerAfterTheViewWentAwayChangesNothing();
+    void answerAfterTheStateWasDestroyedIsDropped();
+    void reloadCompletesOnceItsAnswerIsApplied();
+    void startRunsTheFirstLoadOnlyOnce();
+    void reloadKey_data();
+    void reloadKey();
+    void reloadKeyBeforeTheFirstLoadLoadsNothing();
+    void emptyTestWithoutDataIsNotEmpty();
+    void missingLoaderShowsTheUnexpectedError();
+    void loadBothGivesResultsInArgumentOrder();
+    void loadBothFailsWithTheFirstFailureAfterBothFinished();
+    void loadAll3GivesResultsInArgumentOrder();
+    void loadAll3FailsWithTheFirstFailureInArgumentOrder();
+};
+
+void AsyncViewTest::startsLoadingWithNothingStored()
+{
+    AsyncViewState state;
+    QCOMPARE(state.status(), QStringLiteral("loading"));
+    QVERIFY(state.loading());
+    QVERIFY(!state.hasData());
+    QVERIFY(!state.hasError());
+    QCOMPARE(state.errorText(), QString());
+    QCOMPARE(state.loadNumber(), 0);
+    QVERIFY(!state.data().isValid());
+}
+
+void AsyncViewTest::firstAnswerDecidesWhatIsShown_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("errorKind"); // 0 none, 1 rule, 2 needs connection, 3 format, 4 logic
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<bool>("hasData");
+    const QString unexpected = QStringLiteral("Something unexpected happened. Please try again.");
+    QTest::newRow("data") << QVariant(QVariantList { 1, 2 }) << 0 << "data" << QString() << true;
+    QTest::newRow("empty list: empty test holds")
+        << QVariant(QVariantList {}) << 0 << "empty" << QString() << true;
+    QTest::newRow("rule violation: its own message")
+        << QVariant() << 1 << "error" << "You cannot book this time." << false;
+    QTest::newRow("needs connection: its own message")
+        << QVariant() << 2 << "error" << NeedsConnection::notSavedMessage() << false;
+    QTest::newRow("format error: the unexpected sentence")
+        << QVariant() << 3 << "error" << unexpected << false;
+    QTest::newRow("programming error: the unexpected sentence")
+        << QVariant() << 4 << "error" << unexpected << false;
+}
+
+void AsyncViewTest::firstAnswerDecidesWhatIsShown()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, errorKind);
+    QFETCH(QString, status);
+    QFETCH(QString, errorText);
+    QFETCH(bool, hasData);
+
+    ScriptedLoader script;
+    AsyncViewState state;
+    state.setLoader(script.loader());
+    state.setEmptyTest([](const QVariant &data) { return data.toList().isEmpty(); });
+    state.start();
+    QCOMPARE(script.calls.size(), std::size_t(1));
+    QCOMPARE(state.loadNumber(), 1);
+    QCOMPARE(state.status(), QStringLiteral("loading"));
+
+    switch (errorKind) {
+    case 0: script.call(0).succeed(value); break;
+    case 1: script.call(0).fail(failure<RuleViolation>("You cannot book this time.")); break;
+    case 2:
+        script.call(0).fail(std::make_exception_ptr(NeedsConnection(NeedsConnection::notSavedMessage())));
+        break;
+    case 3: script.call(0).fail(failure<FormatError>("missing key: id")); break;
+    default: script.call(0).fail(std::make_exception_ptr(std::logic_error("bug"))); break;
+    }
+    QCOMPARE(state.status(), status);
+    QCOMPARE(state.errorText(), errorText);
+    QCOMPARE(state.hasData(), hasData);
+    QVERIFY(!state.loading());
+    if (hasData) QCOMPARE(state.data(), value);
+}
+
+void AsyncViewTest::retryAfterFirstFailureShowsThePlaceholderThenTheData()
+{
+    ScriptedLoader script;
+    AsyncViewState state;
+    state.setLoader(script.loader());
+    state.start();
+    script.call(0).fail(std::make_exception_ptr(ConnectionFailure()));
+    QCOMPARE(state.status(), QStringLiteral("error"));
+    QCOMPARE(state.errorText(), ConnectionFailure::defaultMessage());
+
+    bool done = false;
+    auto retry = watch(state.reload(), done);
+    QCOMPARE(state.status(), QStringLiteral("loading"));
+    QVERIFY(state.loading());
+    QVERIFY(!state.hasError());
+    QCOMPARE(state.errorText(), QString());
+    QCOMPARE(state.loadNumber(), 2);
+    QVERIFY(!done);
+
+    script.call(1).succeed(QStringLiteral("mentors"));
+    QVERIFY(done);
+    QCOMPARE(state.status(), QStringLiteral("data"));
+    QCOMPARE(state.data(), QVariant(QStringLiteral("mentors")));
+}
+
+void AsyncViewTest::failedReloadAfterDataShowsTheErrorAndKeepsTheData()
+{
+    ScriptedLoader script;
+    AsyncViewState state;
+    state.setLoader(script.loader());
+    state.start();
+    script.call(0).succeed(7);
+    auto reload = state.reload();
+    script.call(1).fail(failure<RepositoryException>("The server could not answer."));
+    QCOMPARE(state.status(), QStringLiteral("error"));
+    QCOMPARE(state.errorText(), QStringLiteral("The server could not answer."));
+    QVERIFY(state.hasData());
+    QCOMPARE(state.data(), QVariant(7));
+    QVERIFY(!state.loading());
+}
+
+void AsyncViewTest::reloadKeepsTheDataShownWhileLoading()
+{
+    ScriptedLoader script;
+    AsyncViewState state;
+    state.setLoader(script.loader());
+    state.start();
+    script.call(0).succeed(1);
+    auto reload = state.reload();
+    QCOMPARE(state.status(), QStringLiteral("data"));
+    QVERIFY(state.loading());
+    QCOMPARE(state.data(), QVariant(1));
+    script.call(1).succeed(2);
+    QVERIFY(!state.loading());
+    QCOMPARE(state.data(), QVariant(2));
+}
+
+void AsyncViewTest::onlyTheNewestOfOverlappingLoadsIsApplied()
+{
+    ScriptedLoader script;
+    AsyncViewState state;
+    state.setLoader(script.loader());
+    bool firstDone = false;
+    bool secondDone = false;
+    auto first = watch(state.reload(), firstDone);
+    auto second = watch(state.reload(), secondDone);
+    QCOMPARE(state.loadNumber(), 2);
+
+    script.call(1).succeed(QStringLiteral("second"));
+    QVERIFY(secondDone);
+    QCOMPARE(state.data(), QVariant(QStringLiteral("second")));
+    QVERIFY(!state.loading());
+
+    // The first answers last, with data and then (in another run) with a failure: dropped.
+    script.call(0).fail(failure<RuleViolation>("stale"));
+    QVERIFY(firstDone);
+    QCOMPARE(state.status(), QStringLiteral("data"));
+    QCOMPARE(state.data(), QVariant(QStringLiteral("second")));
+    QVERIFY(!state.hasError());
+}
+
+void AsyncViewTest::answerAfterTheViewWentAwayChangesNothing()
+{
+    ScriptedLoader script;
+    AsyncViewState state;
+    state.setLoader(script.loader());
+    state.start();
+    state.stop();
+    script.call(0).succeed(3);
+    QCOMPARE(state.status(), QStringLiteral("loading"));
+    QVERIFY(!state.hasData());
+    QVERIFY(state.loading());
+}
+
+void AsyncViewTest::answerAfterTheStateWasDestroyedIsDropped()
+{
+    ScriptedLoader script;
+    auto state = std::make_unique<AsyncViewState>();
+    state->setLoader(script.loader());
+    bool done = false;
+    auto load = watch(state->reload(), done);
+    state.reset();
+    script.call(0).succeed(3);
+    QVERIFY(done);
+}
+
+void AsyncViewTest::reloadCompletesOnceItsAnswerIsApplied()
+{
+    AsyncViewState state;
+    int calls = 0;
+    state.setLoader([&calls]() -> QCoro::Task<QVariant> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        co_return ++calls;
+    });
+    runTask(state.reload());
+    QCOMPARE(state.status(), QStringLiteral("data"));
+    QCOMPARE(state.data(), QVariant(1));
+    runTask(state.reload());
+    QCOMPARE(state.data(), QVariant(2));
+    QCOMPARE(state.loadNumber(), 2);
+}
+
+void AsyncViewTest::startRunsTheFirstLoadOnlyOnce()
+{
+    ScriptedLoader script;
+    AsyncViewState state;
+    state.setLoader(script.loader());
+    state.start();
+    state.start();
+    QCOMPARE(script.calls.size(), std::size_t(1));
+}
+
+void AsyncViewTest::reloadKey_data()
+{
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("second");
+    QTest::addColumn<bool>("reloads");
+    const QVariantMap record { { QStringLiteral("id"), QStringLiteral("c1") },
+                               { QStringLiteral("page"), 2 } };
+    QVariantMap other = record;
+    other[QStringLiteral("page")] = 3;
+    QTest::newRow("same text") << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("a"))
+                               << false;
+    QTest::newRow("other text") << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("b"))
+                                << true;
+    QTest::newRow("new record with equal contents")
+        << QVariant(record) << QVariant(QVariantMap(record)) << false;
+    QTest::newRow("record with other contents") << QVariant(record) << QVariant(other) << true;
+    QTest::newRow("none, then a key") << QVariant() << QVariant(1) << true;
+    QTest::newRow("a key, then none") << QVariant(1) << QVariant() << true;
+}
+
+void AsyncViewTest::reloadKey()
+{
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, second);
+    QFETCH(bool, reloads);
+    ScriptedLoader script;
+    AsyncViewState state;
+    state.setLoader(script.loader());
+    state.setReloadKey(first);
+    state.start();
+    script.call(0).succeed(1);
+    state.setReloadKey(second);
+    QCOMPARE(script.calls.size(), std::size_t(reloads ? 2 : 1));
+    QCOMPARE(state.loading(), reloads);
+}
+
+void AsyncViewTest::reloadKeyBeforeTheFirstLoadLoadsNothing()
+{
+    ScriptedLoader script;
+    AsyncViewState state;
+    state.setLoader(script.loader());
+    state.setReloadKey(QStringLiteral("x"));
+    state.setReloadKey(QStringLiteral("y"));
+    QVERIFY(script.calls.empty());
+    QCOMPARE(state.reloadKey(), QVariant(QStringLiteral("y")));
+}
+
+void AsyncViewTest::emptyTestWithoutDataIsNotEmpty()
+{
+    AsyncViewState state;
+    state.setEmptyTest([](const QVariant &) { return true; });
+    QCOMPARE(state.status(), QStringLiteral("loading"));
+    QVERIFY(!state.isEmpty());
+}
+
+void AsyncViewTest::missingLoaderShowsTheUnexpectedError()
+{
+    AsyncViewState state;
+    runTask(state.reload());
+    QCOMPARE(state.status(), QStringLiteral("error"));
+    QCOMPARE(state.errorText(), unexpectedErrorText());
+}
+
+void AsyncViewTest::loadBothGivesResultsInArgumentOrder()
+{
+    std::vector<int> finished;
+    // The second finishes first; the results still come in the order given.
+    const auto [a, b] = runTask(loadBoth(valueAfter(1, 30, finished), valueAfter(2, 1, finished)));
+    QCOMPARE(a, 1);
+    QCOMPARE(b, 2);
+    QCOMPARE(finished, (std::vector<int> { 2, 1 }));
+}
+
+void AsyncViewTest::loadBothFailsWithTheFirstFailureAfterBothFinished()
+{
+    std::vector<int> finished;
+    // The failure comes early; the slow first task still finishes before the wait fails.
+    const std::exception_ptr error = taskError(loadBoth(
+        valueAfter(1, 40, finished), failAfter(QStringLiteral("Second refused."), 1, finished, 2)));
+    QVERIFY(error);
+    QCOMPARE(friendlyError(error), QStringLiteral("Second refused."));
+    QCOMPARE(finished, (std::vector<int> { 2, 1 }));
+}
+
+void AsyncViewTest::loadAll3GivesResultsInArgumentOrder()
+{
+    std::vector<int> finished;
+    const auto [a, b, c] = runTask(loadAll3(valueAfter(1, 30, finished),
+        textAfter(QStringLiteral("two"), 15, finished, 2), valueAfter(3, 1, finished)));
+    QCOMPARE(a, 1);
+    QCOMPARE(b, QStringLiteral("two"));
+    QCOMPARE(c, 3);
+    QCOMPARE(finished, (std::vector<int> { 3, 2, 1 }));
+}
+
+void AsyncViewTest::loadAll3FailsWithTheFirstFailureInArgumentOrder()
+{
+    std::vector<int> finished;
+    // The third fails first in time, the second later; the second is first in order.
+    const std::exception_ptr error = taskError(loadAll3(valueAfter(1, 40, finished),
+        failAfter(QStringLiteral("Second refused."), 20, finished, 2),
+        failAfter(QStringLiteral("Third refused."), 1, finished, 3)));
+    QVERIFY(error);
+    QCOMPARE(friendlyError(error), QStringLiteral("Second refused."));
+    QCOMPARE(finished, (std::vector<int> { 3, 2, 1 }));
+}
+
+QTEST_GUILESS_MAIN(AsyncViewTest)
+#include "tst_async_view.moc"
