@@ -28,6 +28,7 @@ public:
         m_error = std::move(error);
         finish();
     }
+    bool done() const { return m_done; }
     QCoro::Task<QVariant> answer()
     {
         if (!m_done) co_await qCoro(this, &PendingCall::answered);
@@ -56,6 +57,13 @@ private:
 struct ScriptedLoader
 {
     std::vector<std::shared_ptr<PendingCall>> calls;
+
+    // A call the test left unanswered answers now, so that no load stays suspended forever.
+    ~ScriptedLoader()
+    {
+        for (const auto &call : calls)
+            if (!call->done()) call->succeed({});
+    }
 
     AsyncLoader loader()
     {

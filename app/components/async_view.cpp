@@ -35,6 +35,14 @@ void AsyncPromiseSettler::reject(const QJSValue &reason)
     Q_EMIT settled();
 }
 
+void AsyncPromiseSettler::abandon()
+{
+    if (m_done) return;
+    m_done = true;
+    m_error = std::make_exception_ptr(std::runtime_error("QML loader abandoned"));
+    Q_EMIT settled();
+}
+
 AsyncViewState::AsyncViewState(QObject *parent) : QObject(parent) { }
 
 void AsyncViewState::setLoader(AsyncLoader loader)
@@ -149,6 +157,7 @@ QCoro::Task<QVariant> AsyncViewState::runJsLoader(QJSValue loader)
         delete settler;
         std::rethrow_exception(jsError(attached));
     }
+    connect(this, &QObject::destroyed, settler, &AsyncPromiseSettler::abandon);
     if (!settler->done()) co_await qCoro(settler, &AsyncPromiseSettler::settled);
     const QVariant value = settler->value();
     const std::exception_ptr error = settler->error();

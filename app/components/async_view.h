@@ -27,6 +27,9 @@ class AsyncPromiseSettler : public QObject
 public:
     Q_INVOKABLE void resolve(const QJSValue &value);
     Q_INVOKABLE void reject(const QJSValue &reason);
+    // Settles a promise that will never settle now (its view went away), so the load
+    // awaiting it ends instead of staying suspended for the rest of the run.
+    void abandon();
     bool done() const { return m_done; }
     QVariant value() const { return m_value; }
     std::exception_ptr error() const { return m_error; }

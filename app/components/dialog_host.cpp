@@ -16,6 +16,8 @@ QList<DialogHost *> &hosts()
     return list;
 }
 
+// Always awaited as a named local: GCC 12 destroys an awaiter temporary inside `co_await`
+// twice, which here would release the pending answer twice.
 struct AnswerAwaiter
 {
     std::shared_ptr<PendingAnswer> pending;
@@ -92,7 +94,8 @@ QCoro::Task<bool> DialogHost::confirmAction(ConfirmRequest request)
     m_destructive = request.destructive;
     m_fieldLabel.clear();
     m_reasonRequired = false;
-    const auto answer = co_await AnswerAwaiter { openDialog(kConfirm) };
+    AnswerAwaiter awaiter { openDialog(kConfirm) };
+    const auto answer = co_await awaiter;
     // The host may be gone by now: only the answer is read.
     co_return answer && answer->toBool();
 }
@@ -106,7 +109,8 @@ QCoro::Task<std::optional<QString>> DialogHost::askForReason(ReasonRequest reque
     m_destructive = true;
     m_fieldLabel = request.fieldLabel;
     m_reasonRequired = request.required;
-    const auto answer = co_await AnswerAwaiter { openDialog(kReason) };
+    AnswerAwaiter awaiter { openDialog(kReason) };
+    const auto answer = co_await awaiter;
     if (!answer) co_return std::nullopt;
     co_return answer->toString();
 }
@@ -120,7 +124,8 @@ QCoro::Task<> DialogHost::showPrivacyNotice()
     m_destructive = false;
     m_fieldLabel.clear();
     m_reasonRequired = false;
-    co_await AnswerAwaiter { openDialog(kPrivacyNotice) };
+    AnswerAwaiter awaiter { openDialog(kPrivacyNotice) };
+    co_await awaiter;
 }
 
 QCoro::Task<std::optional<QVariant>> DialogHost::showAdaptiveSheet(SheetRequest request)
@@ -134,7 +139,8 @@ QCoro::Task<std::optional<QVariant>> DialogHost::showAdaptiveSheet(SheetRequest 
     m_sheetPending = std::make_shared<PendingAnswer>();
     auto pending = m_sheetPending;
     Q_EMIT sheetChanged();
-    co_return co_await AnswerAwaiter { pending };
+    AnswerAwaiter awaiter { pending };
+    co_return co_await awaiter;
 }
 
 void DialogHost::answerConfirm(bool confirmed)
