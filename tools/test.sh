@@ -22,7 +22,7 @@ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DCMAKE_CXX_COMPILER=clang++-14 -DTANDREL_FUZZ=ON >/dev/null
 cmake --build "$root/build-fuzz" -j "$jobs" --target fuzz_targets
 for target in "$root"/build-fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   seeds="$root/fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)

@@ -226,12 +226,12 @@ QCoro::Task<MentorDetail> SupabaseTandrelRepository::getMentor(QString mentorId)
 
     MentorDetail detail;
     detail.summary
-        = decoded([&] { return mappers::mentorSummaryFromPublicMentor(*row, openCount); });
+        = decoded([&, count = openCount] { return mappers::mentorSummaryFromPublicMentor(*row, count); });
     detail.slots = rowsOf<AvailabilitySlot>(slotRows);
     detail.overrides = rowsOf<AvailabilityOverride>(overrideRows);
     // The reply's own rating figures are not used: the view row's are.
     detail.recentFeedback
-        = decoded([&] { return mappers::mentorReviewsFromJson(reviewsReply).reviews; });
+        = decoded([&reply = reviewsReply] { return mappers::mentorReviewsFromJson(reply).reviews; });
     co_return MentorDetail(detail);
 }
 
