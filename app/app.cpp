@@ -6,6 +6,7 @@
 #include "auth_state.h"
 #include "desktop_services.h"
 #include "icon_provider.h"
+#include "launch_options.h"
 #include "tandrel_repository.h"
 #include "theme.h"
 
@@ -72,9 +73,13 @@ QString TandrelApp::initialLocation(const QUrl &startUri)
     if (!path.startsWith(u'/')) path.prepend(u'/');
     QUrlQuery rest;
     const QUrlQuery query(startUri);
+    // The launch keys are read once at start; a recovery code is a one-time secret that the
+    // backend takes, so neither stays in the location.
+    const bool recovery = isRecoveryPath(startUri);
     for (const auto &[key, value] : query.queryItems(QUrl::FullyEncoded)) {
         const QString decoded = QUrl::fromPercentEncoding(key.toUtf8());
         if (decoded == u"demo" || decoded == u"scenario" || decoded == u"theme") continue;
+        if (recovery && decoded == u"code") continue;
         rest.addQueryItem(key, value);
     }
     if (rest.isEmpty()) return path;

@@ -195,8 +195,11 @@ void AppShellTest::initialLocationFromStartUri_data()
                             << "/sessions/s1";
     QTest::newRow("other query keys stay") << "tandrel://start/mentors?demo=mentee&domain=d%201"
                                            << "/mentors?domain=d%201";
-    QTest::newRow("recovery link") << "tandrel://start/reset-password?code=abc"
-                                   << "/reset-password?code=abc";
+    QTest::newRow("recovery link: the code goes to the backend only")
+        << "tandrel://start/reset-password?code=abc&demo=mentee"
+        << "/reset-password";
+    QTest::newRow("code elsewhere is an ordinary key") << "tandrel://start/mentors?code=abc"
+                                                       << "/mentors?code=abc";
 }
 
 void AppShellTest::initialLocationFromStartUri()

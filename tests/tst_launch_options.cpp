@@ -17,6 +17,8 @@ private Q_SLOTS:
     void readsTheStartUri_data();
     void readsTheStartUri();
     void demoMemberHasItsTextFormAndOrder();
+    void recoveryCodeOnlyFromTheResetPasswordStart_data();
+    void recoveryCodeOnlyFromTheResetPasswordStart();
 };
 
 void LaunchOptionsTest::readsTheStartUri_data()
@@ -117,6 +119,32 @@ void LaunchOptionsTest::demoMemberHasItsTextFormAndOrder()
     QCOMPARE(enumValues<DemoMember>(),
         (QList<DemoMember> {
             DemoMember::needsConsent, DemoMember::recoveryLink, DemoMember::organisationAdmin }));
+}
+
+
+void LaunchOptionsTest::recoveryCodeOnlyFromTheResetPasswordStart_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<std::optional<QString>>("code");
+    const std::optional<QString> none;
+    QTest::newRow("recovery link") << "tandrel://start/reset-password?code=4f2a"
+                                   << std::optional<QString>("4f2a");
+    QTest::newRow("encoded code is decoded") << "tandrel://start/reset-password?code=a%2Bb%20c"
+                                             << std::optional<QString>("a+b c");
+    QTest::newRow("with launch keys") << "/reset-password?demo=mentee&code=x1"
+                                      << std::optional<QString>("x1");
+    QTest::newRow("empty code") << "/reset-password?code=" << none;
+    QTest::newRow("no code") << "/reset-password" << none;
+    QTest::newRow("other page") << "/login?code=x1" << none;
+    QTest::newRow("page below it") << "/reset-password/x?code=x1" << none;
+    QTest::newRow("desktop start") << "" << none;
+}
+
+void LaunchOptionsTest::recoveryCodeOnlyFromTheResetPasswordStart()
+{
+    QFETCH(QString, uri);
+    QFETCH(std::optional<QString>, code);
+    QCOMPARE(LaunchOptions::fromUri(uri).recoveryCode, code);
 }
 
 QTEST_GUILESS_MAIN(LaunchOptionsTest)

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void malformedRepliesAreFormatErrors_data();
     void malformedRepliesAreFormatErrors();
     void hugeReplyIsReadWholeOverOneConnection();
+    void replyOverTheSizeLimitIsCutOffAsUnreadable();
     void wholeTableReadPagesUntilAShortPage_data();
     void wholeTableReadPagesUntilAShortPage();
     void wholeTableReadWithoutOrderIsRefused();
@@ -912,6 +913,29 @@ void SupabaseRestTest::malformedRepliesAreFormatErrors()
     } catch (...) {
         QFAIL("expected a FormatError");
     }
+}
+
+void SupabaseRestTest::replyOverTheSizeLimitIsCutOffAsUnreadable()
+{
+    HostedFixture hosted;
+    hosted.client->transport().setMaxReplyBytes(64 * 1024);
+    const QByteArray endless = "[" + QByteArray(256 * 1024, ' ') + "]";
+    hosted.standIn.on("GET", QStringLiteral("/rest/v1/sessions"),
+        StandInReply::raw(200, "application/json", endless));
+    hosted.standIn.on("GET", QStringLiteral("/rest/v1/messages"),
+        StandInReply::raw(200, "application/json", QByteArray("[]")));
+
+    const std::exception_ptr error
+        = taskError(hosted.client->rest().from(QStringLiteral("sessions")).rows());
+    QVERIFY(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const FormatError &) {
+    } catch (...) {
+        QFAIL("expected a FormatError");
+    }
+    // The next request is read as usual.
+    QCOMPARE(runTask(hosted.client->rest().from(QStringLiteral("messages")).rows()).size(), 0);
 }
 
 void SupabaseRestTest::hugeReplyIsReadWholeOverOneConnection()

@@ -39,20 +39,24 @@ T.Popup {
     x: bottom ? 0 : windowWidth - width + (1 - slide) * windowWidth * 0.15
     y: bottom ? windowHeight - keyboardHeight - height * slide + dragOffset : 0
 
-    Connections {
-        target: sheet.host
-        function onSheetChanged() {
-            if (sheet.host.sheetOpen) {
-                sheet.bottom = Theme.windowClassFor(sheet.windowWidth) === "compact"
-                sheet.shownTitle = sheet.host.sheetTitle
-                sheet.shownContent = sheet.host.sheetContent
-                sheet.dragOffset = 0
-                sheet.open()
-            } else if (sheet.opened || sheet.visible) {
-                sheet.close()
-            }
+    function follow() {
+        if (!host) return
+        if (host.sheetOpen) {
+            bottom = Theme.windowClassFor(windowWidth) === "compact"
+            shownTitle = host.sheetTitle
+            shownContent = host.sheetContent
+            dragOffset = 0
+            open()
+        } else if (opened || visible) {
+            close()
         }
     }
+    Connections {
+        target: sheet.host
+        function onSheetChanged() { sheet.follow() }
+    }
+    // Made on first use, after the host already asked for it.
+    Component.onCompleted: follow()
     onClosed: {
         if (host && host.sheetOpen) host.dismissSheet()
         shownContent = null

@@ -36,13 +36,17 @@ T.Popup {
     height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
     implicitHeight: layout.implicitHeight + topPadding + bottomPadding
 
+    function follow() {
+        if (!host) return
+        if (host.dialog === kind) open()
+        else if (opened || visible) close()
+    }
     Connections {
         target: frame.host
-        function onDialogChanged() {
-            if (frame.host.dialog === frame.kind) frame.open()
-            else if (frame.opened || frame.visible) frame.close()
-        }
+        function onDialogChanged() { frame.follow() }
     }
+    // Made on first use, after the host already asked for it.
+    Component.onCompleted: follow()
     // Closed by Escape or a press outside while the host still waits: that is a dismissal.
     onClosed: if (host && host.dialog === kind) host.dismissDialog()
 

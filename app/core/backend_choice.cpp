@@ -79,8 +79,10 @@ QCoro::Task<StartupRepository> createDemoRepository(LaunchOptions options, Backe
 
 #endif
 
-QCoro::Task<StartupRepository> createHostedRepository(BackendSettings settings)
+QCoro::Task<StartupRepository> createHostedRepository(
+    std::optional<QString> recoveryCode, BackendSettings settings)
 {
+    Q_UNUSED(recoveryCode);
     Q_UNUSED(settings);
     // Placeholder until the hosted client and its offline cache are part of the build: the run
     // starts signed out over a repository that reaches nothing, and says so.
@@ -93,7 +95,6 @@ QCoro::Task<StartupRepository> createRepository(LaunchOptions options, BackendSe
 #ifdef TANDREL_DEMO_BACKEND
     co_return co_await createDemoRepository(options, settings);
 #else
-    Q_UNUSED(options);
-    co_return co_await createHostedRepository(settings);
+    co_return co_await createHostedRepository(options.recoveryCode, settings);
 #endif
 }

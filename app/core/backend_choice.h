@@ -35,10 +35,12 @@ QString startupFallbackMessage();
 QCoro::Task<StartupRepository> createDemoRepository(
     LaunchOptions options, BackendSettings settings = {});
 #endif
-QCoro::Task<StartupRepository> createHostedRepository(BackendSettings settings = {});
+// A recovery code from the start URI is exchanged for the recovery session.
+QCoro::Task<StartupRepository> createHostedRepository(
+    std::optional<QString> recoveryCode = std::nullopt, BackendSettings settings = {});
 
 // Demo builds: the demo backend for the options' scenario with the sign-in the options ask
-// for. Hosted builds: the hosted backend (the demo options have no effect there). Never
+// for. Hosted builds: the hosted backend (only the recovery code has an effect there). Never
 // fails: a start that cannot finish its sign-in starts signed out with a message.
 QCoro::Task<StartupRepository> createRepository(
     LaunchOptions options, BackendSettings settings = {});

@@ -21,6 +21,13 @@ std::optional<UserRole> demoRoleOf(const std::optional<QString> &value)
 
 } // namespace
 
+bool isRecoveryPath(const QUrl &uri)
+{
+    QString path = uri.path(QUrl::FullyDecoded);
+    if (!path.startsWith(u'/')) path.prepend(u'/');
+    return path == QStringLiteral("/reset-password");
+}
+
 LaunchOptions LaunchOptions::fromUri(const QUrl &uri)
 {
     const QUrlQuery query(uri);
@@ -39,6 +46,11 @@ LaunchOptions LaunchOptions::fromUri(const QUrl &uri)
     const auto theme = queryValue(query, QStringLiteral("theme"));
     if (theme == QStringLiteral("light")) options.themeMode = ThemeMode::light;
     if (theme == QStringLiteral("dark")) options.themeMode = ThemeMode::dark;
+
+    if (isRecoveryPath(uri)) {
+        const auto code = queryValue(query, QStringLiteral("code"));
+        if (code && !code->isEmpty()) options.recoveryCode = *code;
+    }
     return options;
 }
 

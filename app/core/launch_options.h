@@ -35,6 +35,9 @@ struct LaunchOptions
     std::optional<DemoMember> demoMember;
     MockScenario scenario = MockScenario::normal;
     ThemeMode themeMode = ThemeMode::system;
+    // The password-recovery link's one-time code: the `code` key of a start at
+    // "/reset-password". The hosted backend exchanges it for the recovery session.
+    std::optional<QString> recoveryCode;
 
     // Reads `demo`, `scenario` and `theme` from the decoded query. Values are compared exactly,
     // case included; a missing key or any other value leaves the default.
@@ -43,3 +46,6 @@ struct LaunchOptions
 
     bool operator==(const LaunchOptions &other) const = default;
 };
+
+// Whether a start URI opens the reset-password page, the one place a recovery code is read.
+bool isRecoveryPath(const QUrl &uri);

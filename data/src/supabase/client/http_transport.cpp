@@ -1,5 +1,6 @@
 #include "http_transport.h"
 
+#include "failures.h"
 #include "network_error.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -132,8 +133,19 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
         device->setParent(raw);
     }
     ReplyGuard reply { raw };
+    // The mark lives on the reply, which may outlive this frame when the caller goes.
+    static constexpr char kTooLarge[] = "tandrelTooLarge";
+    QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+        [raw, limit = m_maxReplyBytes](qint64 received, qint64) {
+            if (received <= limit || raw->property(kTooLarge).toBool()) return;
+            raw->setProperty(kTooLarge, true);
+            raw->abort();
+        });
 
     const bool finished = co_await qCoro(reply.reply.data()).waitForFinished(m_timeout);
+    if (reply->property(kTooLarge).toBool()) {
+        throw FormatError(QStringLiteral("The reply was larger than %1 bytes.").arg(m_maxReplyBytes));
+    }
     if (!finished) {
         reply->abort();
         throw NetworkError(NetworkError::Kind::Timeout,

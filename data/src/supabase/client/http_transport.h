@@ -30,6 +30,10 @@ public:
     void setAccessTokenSource(AccessTokenSource source) { m_tokenSource = std::move(source); }
     const SupabaseConfig &config() const { return m_config; }
     std::chrono::milliseconds timeout() const { return m_timeout; }
+    // The largest reply body read; a longer one is cut off and fails as unreadable (a
+    // FormatError) rather than filling memory. Far above any real reply.
+    static constexpr qint64 kDefaultMaxReplyBytes = 64 * 1024 * 1024;
+    void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
     // Exposed so a test can switch off a proxy from the environment for loopback traffic.
     QNetworkAccessManager *networkAccess() const { return m_network.get(); }
 
@@ -43,4 +47,5 @@ private:
     std::chrono::milliseconds m_timeout;
     std::unique_ptr<QNetworkAccessManager> m_network;
     AccessTokenSource m_tokenSource;
+    qint64 m_maxReplyBytes = kDefaultMaxReplyBytes;
 };
