@@ -3,6 +3,7 @@
 #include "app.h"
 
 #include "app_router.h"
+#include "asset_provider.h"
 #include "auth_state.h"
 #include "desktop_services.h"
 #include "icon_provider.h"
@@ -64,6 +65,7 @@ void TandrelApp::prepareEngine(QQmlEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
+    engine.addImageProvider(QStringLiteral("assets"), new AssetProvider);
 }
 
 QString TandrelApp::initialLocation(const QUrl &startUri)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, the ASan+UBSan build of the whole suite,
-# and each libFuzzer target for a short bounded time.
+# Builds and runs every test: the normal build, a hosted build of the application, the
+# ASan+UBSan build of the whole suite, and each libFuzzer target for a short bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -10,6 +10,13 @@ echo "== build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+echo "== hosted build of the application (no demo backend inside)"
+cmake -S "$root" -B "$root/build-hosted" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANDREL_BACKEND=hosted >/dev/null
+cmake --build "$root/build-hosted" -j "$jobs" --target tandrel
+if nm -C "$root/build-hosted/app/tandrel" | grep -q "MockTandrelRepository"; then
+  echo "the hosted build holds the demo backend"; exit 1
+fi
 
 echo "== sanitizer build (ASan + UBSan) and test"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANDREL_SANITIZE=ON >/dev/null

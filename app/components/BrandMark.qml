@@ -20,7 +20,7 @@ Row {
         height: mark.size
         sourceSize.width: Math.round(3 * mark.size)
         sourceSize.height: Math.round(3 * mark.size)
-        source: "qrc:/qt/qml/Tandrel/components/assets/logo.svg"
+        source: "image://assets/logo"
         smooth: true
         Accessible.ignored: true
     }
