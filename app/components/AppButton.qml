@@ -48,9 +48,9 @@ T.Button {
     Accessible.name: text
 
     contentItem: Item {
-        readonly property real leadWidth: leading.visible ? leading.width + control.spacing : 0
+        readonly property real leadWidth: control.iconName !== "" ? leading.width + control.spacing : 0
         implicitWidth: leadWidth + label.implicitWidth
-        implicitHeight: Math.max(leading.visible ? leading.height : 0, label.implicitHeight)
+        implicitHeight: Math.max(control.iconName !== "" ? leading.height : 0, label.implicitHeight)
 
         Item {
             anchors.centerIn: parent

@@ -45,7 +45,9 @@ Item {
     }
 
     function layout() {
-        _pending = false
+        // A layout asked for just before the grid went arrives after its scope is gone.
+        if (!grid) return
+        grid._pending = false
         const tiles = _tiles()
         const cols = Math.max(1, columns)
         let y = 0

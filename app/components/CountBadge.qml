@@ -1,4 +1,4 @@
-// A small count badge in the error colours, as on an icon button.
+// A small count badge in the error colours, as on an icon button; the count in full.
 import QtQuick
 import Tandrel
 
@@ -17,7 +17,7 @@ Rectangle {
     AppText {
         id: label
         anchors.centerIn: parent
-        text: badge.count > 99 ? "99+" : String(badge.count)
+        text: String(badge.count)
         textStyle: Theme.type.labelSmall
         color: Theme.scheme.onError
         lineHeightMode: Text.ProportionalHeight

@@ -27,6 +27,7 @@ Item {
 
     // Puts every item into its column, in order (re-parenting keeps each item's own state).
     function relayout() {
+        if (!pane) return // asked for just before the layout went
         const main = []
         for (let i = 0; i < mainItems.length; ++i) main.push(mainItems[i])
         const side = []

@@ -1,7 +1,10 @@
 // The application's card: radius 20, a hairline border, the palette's card shadows, padded
-// content. With `clickable` the whole card is one button labelled `accessibleLabel`.
+// content (which draws its own rounded corners where it reaches them: the card does not mask
+// it, as that needs a shader layer per card). With `clickable` the whole card is one button
+// labelled `accessibleLabel`, with an ink ripple.
 import QtQuick
 import QtQuick.Templates as T
+import QtQuick.Controls.Material.impl as MaterialImpl
 import Tandrel
 
 T.Control {
@@ -63,7 +66,16 @@ T.Control {
             radius: card.radius
             visible: card.clickable
             color: Theme.scheme.onSurface
-            opacity: tap.pressed ? 0.10 : card.hovered ? 0.05 : 0
+            opacity: card.hovered || card.visualFocus ? 0.05 : 0
+        }
+        MaterialImpl.Ripple {
+            anchors.fill: parent
+            visible: card.clickable
+            clipRadius: card.radius
+            pressed: tap.pressed
+            anchor: card
+            active: card.clickable && (tap.pressed || card.visualFocus)
+            color: Theme.alpha(Theme.scheme.onSurface, 0.10)
         }
         Rectangle {
             anchors.fill: parent

@@ -127,6 +127,17 @@ QQuickItem *QmlHarness::create(const QByteArray &source, const QVariantMap &prop
     // A distinct address per document, so that the engine never hands back a cached one.
     const QUrl url(QStringLiteral("qrc:/tests/Snippet%1.qml").arg(++m_documents));
     component.setData(source, url);
+    return place(component, properties);
+}
+
+QQuickItem *QmlHarness::loadUrl(const QUrl &url, const QVariantMap &properties)
+{
+    QQmlComponent component(m_engine.get(), url, QQmlComponent::PreferSynchronous);
+    return place(component, properties);
+}
+
+QQuickItem *QmlHarness::place(QQmlComponent &component, const QVariantMap &properties)
+{
     if (component.isError()) {
         QMutexLocker lock(&g_mutex);
         g_warnings.append(component.errorString());

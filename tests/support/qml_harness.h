@@ -30,12 +30,14 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <QtTest/QTest>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QQmlComponent;
 class Theme;
 
 class QmlHarness
@@ -58,6 +60,8 @@ public:
     QQuickItem *load(const QString &qml, const QVariantMap &properties = {});
     // The same for a component of the module by its type name ("ErrorState").
     QQuickItem *loadComponent(const QString &typeName, const QVariantMap &properties = {});
+    // The same for a QML file (relative imports and URLs resolve against its own address).
+    QQuickItem *loadUrl(const QUrl &url, const QVariantMap &properties = {});
     // Destroys everything loaded so far (call in cleanup()).
     void clear();
 
@@ -99,6 +103,7 @@ public:
 
 private:
     QQuickItem *create(const QByteArray &source, const QVariantMap &properties);
+    QQuickItem *place(QQmlComponent &component, const QVariantMap &properties);
 
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;

@@ -1,0 +1,248 @@
+// A quiet table in a card: a header band of upper-cased column labels, then one line per row
+// after a hairline, each row one tappable node with its own label.
+//
+//     CalmTable {
+//         columns: [{ label: "Mentor", flex: 3 }, { label: "Status", width: 136 }]
+//         rows: state.sessions.map(s => ({
+//             label: s.mentorName + ", " + s.statusLabel,
+//             action: () => AppScope.router.push("/admin/sessions/" + s.id),
+//             cells: [s.mentorName, { component: statusCell, properties: { status: s.status } }]
+//         }))
+//     }
+//     Component { id: statusCell; SessionStatusPill { } }   // outside the table: its children
+//                                                           // are the card's content
+//
+// A column is {label, flex (default 1), width (fixed, wins over flex), endAligned}. A row is
+// {cells, action, label}; a cell is a text, a Component, or {component, properties}; cells
+// beyond the columns are not shown.
+import QtQuick
+import Tandrel
+
+SurfaceCard {
+    id: table
+
+    property var columns: []
+    property var rows: []
+
+    readonly property var columnList: CalmTableLayout.columns(columns)
+    readonly property real sidePadding: Theme.dims.cardPadding - 4
+
+    padding: 0
+
+    // One line of cells: at least minHeight tall, cells centred in it.
+    component Line: Item {
+        id: line
+
+        property real minHeight: 64
+        property var cells: []
+        property bool header: false
+
+        readonly property var widths: CalmTableLayout.cellWidths(table.columns,
+                                                                 width - 2 * table.sidePadding)
+
+        implicitHeight: Math.max(minHeight, cellRow.implicitHeight + 16)
+        Accessible.ignored: true
+
+        Row {
+            id: cellRow
+            x: table.sidePadding
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 16
+
+            Repeater {
+                model: table.columnList.length
+                delegate: Cell {
+                    required property int index
+                    width: line.widths[index] || 0
+                    endAligned: table.columnList[index].endAligned
+                    content: line.header ? table.columnList[index].headerLabel
+                                         : line.cells[index]
+                    header: line.header
+                }
+            }
+        }
+    }
+
+    // One cell: its content aligned at the centre left, or centre right when end-aligned.
+    component Cell: Item {
+        id: cell
+
+        property var content
+        property bool endAligned: false
+        property bool header: false
+        property Item made: null
+
+        implicitHeight: made ? made.height : 0
+        height: implicitHeight
+
+        function isComponent(value) {
+            return value !== null && typeof value === "object"
+                && typeof value.createObject === "function"
+        }
+
+        function rebuild() {
+            if (made) {
+                made.destroy()
+                made = null
+            }
+            const value = content
+            let component = textCell
+            let properties = {}
+            if (isComponent(value)) {
+                component = value
+            } else if (value !== null && typeof value === "object" && isComponent(value.component)) {
+                component = value.component
+                properties = value.properties || {}
+            } else {
+                properties = { text: value === undefined || value === null ? "" : String(value) }
+            }
+            const item = component.createObject(cell, properties)
+            if (!item) return
+            // Texts take the whole cell and align within it (their implicit width follows
+            // their wrapping); other content keeps its own width up to the cell's.
+            if (component === textCell)
+                item.width = Qt.binding(() => cell.width)
+            else
+                item.width = Qt.binding(() => Math.min(item.implicitWidth, cell.width))
+            item.x = Qt.binding(() => cell.endAligned ? cell.width - item.width : 0)
+            made = item
+        }
+
+        Component.onCompleted: rebuild()
+        onContentChanged: if (made) rebuild()
+        Component.onDestruction: if (made) made.destroy()
+
+        Component {
+            id: textCell
+            AppText {
+                textStyle: cell.header ? Theme.type.labelMedium : Theme.type.bodyMedium
+                font: {
+                    const f = Theme.fontFor(textStyle, cell.header ? 600 : -1)
+                    if (cell.header) f.letterSpacing = 0.4
+                    return f
+                }
+                color: cell.header ? Theme.scheme.onSurfaceVariant : Theme.scheme.onSurface
+                horizontalAlignment: cell.endAligned ? Text.AlignRight : Text.AlignLeft
+                wrapMode: Text.Wrap
+                maximumLineCount: cell.header ? 1 : 2
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    Column {
+        width: table.availableWidth
+
+        // The header band follows the card's rounded top corners, inside its border.
+        Item {
+            objectName: "calmTableHeader"
+            width: parent.width
+            height: headerLine.height
+            Accessible.role: Accessible.Heading
+            Accessible.name: table.columnList.map(c => c.headerLabel).join(", ")
+
+            Rectangle {
+                x: 1
+                y: 1
+                width: parent.width - 2
+                height: parent.height - 1
+                radius: table.radius - 1
+                color: Theme.scheme.surfaceContainerLow
+            }
+            Rectangle {
+                x: 1
+                y: parent.height / 2
+                width: parent.width - 2
+                height: parent.height / 2
+                color: Theme.scheme.surfaceContainerLow
+            }
+            Line {
+                id: headerLine
+                width: parent.width
+                minHeight: 44
+                header: true
+            }
+        }
+
+        Repeater {
+            model: table.rows
+            delegate: Item {
+                id: row
+
+                required property var modelData
+                required property int index
+                readonly property bool last: index === table.rows.length - 1
+                readonly property string label: modelData && modelData.label !== undefined
+                                                ? String(modelData.label) : ""
+                readonly property bool tappable: !!modelData
+                                                 && typeof modelData.action === "function"
+
+                function activate() {
+                    if (tappable) modelData.action()
+                }
+
+                objectName: "calmRow"
+                width: parent.width
+                height: 1 + rowLine.height
+                activeFocusOnTab: tappable
+                Accessible.role: tappable ? Accessible.Button : Accessible.Row
+                Accessible.name: label
+                Accessible.onPressAction: activate()
+                Keys.onReturnPressed: activate()
+                Keys.onSpacePressed: activate()
+
+                Rectangle {
+                    objectName: "calmDivider"
+                    width: parent.width
+                    height: 1
+                    color: Theme.palette.hairline
+                }
+                Item {
+                    // The state layer of a press or hover; the last row's follows the card's
+                    // rounded bottom corners.
+                    y: 1
+                    width: parent.width
+                    height: rowLine.height
+                    opacity: !row.tappable ? 0 : tap.pressed ? 0.10 : hover.hovered ? 0.05 : 0
+                    // Drawn as one, so that the two parts do not darken where they overlap.
+                    layer.enabled: row.last && opacity > 0
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: row.last ? table.radius - 1 : 0
+                        color: Theme.scheme.onSurface
+                    }
+                    Rectangle {
+                        visible: row.last
+                        width: parent.width
+                        height: parent.height / 2
+                        color: Theme.scheme.onSurface
+                    }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    color: "transparent"
+                    visible: row.activeFocus
+                    border.width: 2
+                    border.color: Theme.palette.focusRing
+                }
+                Line {
+                    id: rowLine
+                    y: 1
+                    width: parent.width
+                    cells: row.modelData && row.modelData.cells ? row.modelData.cells : []
+                }
+                HoverHandler {
+                    id: hover
+                    enabled: row.tappable
+                }
+                TapHandler {
+                    id: tap
+                    enabled: row.tappable
+                    onTapped: row.activate()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,180 @@
+// An outlined text field of the sheet forms: its label in the first line while the field is
+// empty and unfocused and on the top border otherwise, a limit on what it takes, a line range
+// it grows within, and under it the check's message at the start and a counter at the end.
+//
+//     FormTextArea {
+//         label: "What did you cover?"
+//         maxLength: 1000; minLines: 4; maxLines: 8
+//         counterText: editor.counterText
+//         errorText: editor.summaryError
+//         onTextChanged: editor.summary = text
+//     }
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+Item {
+    id: control
+
+    property string label
+    property alias text: area.text
+    // The most characters (UTF-16 units) it takes; -1 for no limit.
+    property int maxLength: -1
+    property int minLines: 1
+    property int maxLines: 1
+    // Return and Enter do not start a new line (the text still wraps within the lines).
+    property bool singleLine: false
+    property string counterText
+    property string errorText
+    readonly property alias field: area
+
+    readonly property bool hasError: errorText !== ""
+    readonly property bool floated: area.activeFocus || area.length > 0
+    readonly property real padX: 16
+    readonly property real padY: Math.max(8, (Theme.dims.controlHeight - 20) / 2)
+    readonly property real lineHeight: area.font.pixelSize * 1.5
+    readonly property color disabledColor: Theme.alpha(Theme.scheme.onSurface, 0.38)
+
+    implicitWidth: 280
+    implicitHeight: box.height + footer.height
+
+    Item {
+        id: box
+        width: parent.width
+        height: Math.min(control.maxLines, Math.max(control.minLines, area.lineCount))
+                * control.lineHeight + 2 * control.padY
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: Theme.palette.card
+            border.width: area.activeFocus ? 2 : control.hasError ? 1.5 : 1
+            border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
+                : control.hasError ? Theme.scheme.error
+                : area.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
+        }
+
+        Flickable {
+            id: scroller
+            anchors.fill: parent
+            anchors.leftMargin: control.padX
+            anchors.rightMargin: control.padX - 8
+            anchors.topMargin: control.padY
+            anchors.bottomMargin: control.padY
+            contentWidth: width
+            contentHeight: area.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            T.TextArea.flickable: T.TextArea {
+                id: area
+                objectName: "formTextArea"
+                rightPadding: 8
+                leftPadding: 0
+                topPadding: 0
+                bottomPadding: 0
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                selectByMouse: true
+                font: Theme.fontFor(Theme.type.bodyLarge)
+                color: control.enabled ? Theme.scheme.onSurface : control.disabledColor
+                selectionColor: Theme.alpha(Theme.scheme.primary, 0.24)
+                selectedTextColor: Theme.scheme.onSurface
+                cursorDelegate: Rectangle {
+                    width: 2
+                    color: Theme.scheme.primary
+                    visible: area.activeFocus && area.cursorVisible
+                }
+                Accessible.name: control.label
+                // Tab moves on instead of typing a tab.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onReturnPressed: event => event.accepted = control.singleLine
+                Keys.onEnterPressed: event => event.accepted = control.singleLine
+
+                // Input into a full field is refused, and a longer paste keeps its first
+                // characters, never half a surrogate pair.
+                property string accepted
+                onTextChanged: {
+                    if (control.maxLength < 0 || length <= control.maxLength) {
+                        accepted = text
+                        return
+                    }
+                    if (accepted.length >= control.maxLength) {
+                        const cursor = cursorPosition - (length - accepted.length)
+                        text = accepted
+                        cursorPosition = Math.max(0, Math.min(cursor, length))
+                        return
+                    }
+                    let cut = control.maxLength
+                    const code = text.charCodeAt(cut - 1)
+                    if (code >= 0xD800 && code <= 0xDBFF) cut -= 1
+                    remove(cut, length)
+                }
+            }
+
+            T.ScrollBar.vertical: AppScrollBar { }
+        }
+
+        Rectangle {
+            // The label's notch in the border.
+            visible: control.floated
+            x: control.padX - 4
+            y: -height / 2
+            width: labelText.width + 8
+            height: labelText.implicitHeight
+            color: Theme.palette.card
+        }
+        AppText {
+            id: labelText
+            objectName: "formTextAreaLabel"
+            x: control.padX
+            y: control.floated ? -implicitHeight / 2 : control.padY
+            width: Math.min(implicitWidth, box.width - 2 * control.padX)
+            elide: Text.ElideRight
+            text: control.label
+            textStyle: control.floated ? Theme.type.bodySmall : Theme.type.bodyMedium
+            color: !control.enabled ? control.disabledColor
+                : control.hasError ? Theme.scheme.error
+                : area.activeFocus ? Theme.scheme.primary : Theme.scheme.onSurfaceVariant
+            Accessible.ignored: true
+        }
+    }
+
+    // The check's message at the start and the counter at the end, under the field.
+    Item {
+        id: footer
+        y: box.height
+        width: parent.width
+        height: Math.max(errorLine.visible ? errorLine.implicitHeight : 0,
+                         counter.visible ? counter.implicitHeight : 0) + 4
+
+        AppText {
+            id: errorLine
+            objectName: "formTextAreaError"
+            x: 16
+            y: 4
+            width: Math.max(0, parent.width - 16 - (counter.visible ? counter.width + 16 : 0) - 16)
+            visible: text !== ""
+            text: control.errorText
+            textStyle: Theme.type.bodySmall
+            color: Theme.scheme.error
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignTop
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+        AppText {
+            id: counter
+            objectName: "formTextAreaCounter"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            y: 4
+            visible: text !== ""
+            text: control.counterText
+            textStyle: Theme.type.bodySmall
+            color: control.hasError ? Theme.scheme.error : Theme.scheme.onSurfaceVariant
+        }
+    }
+}

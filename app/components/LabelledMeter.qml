@@ -1,0 +1,48 @@
+// A label with its value at the end of the line, and under them a meter of the fraction;
+// read out as one node, "<label>: <value>".
+import QtQuick
+import Tandrel
+
+Column {
+    id: meter
+
+    property string label
+    property string value
+    property real fraction: 0
+    property color color: Theme.scheme.primary
+
+    spacing: 6
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label + ": " + value
+
+    Item {
+        width: meter.width
+        implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight)
+        implicitWidth: labelText.implicitWidth + 8 + valueText.implicitWidth
+
+        AppText {
+            id: labelText
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, parent.width - valueText.width - 8)
+            text: meter.label
+            textStyle: Theme.type.bodyMedium
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Accessible.ignored: true
+        }
+        AppText {
+            id: valueText
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: meter.value
+            textStyle: Theme.type.titleSmall
+            Accessible.ignored: true
+        }
+    }
+    MeterBar {
+        width: meter.width
+        height: 10
+        fraction: meter.fraction
+        color: meter.color
+    }
+}

@@ -1,0 +1,208 @@
+// A session's chat: bubbles with a day marker opening each house day, the newest at the
+// bottom. Own messages stand on the right in the primary colour, others on the left on a low
+// surface with a hairline. With shrinkWrap it is as tall as its content and does not scroll
+// by itself; otherwise it fills its space and scrolls, starting at the newest message.
+//
+//     MessageList {
+//         messages: state.messages            // maps {id, senderId, body, sentAt}, oldest first
+//         ownUserId: AppScope.me.id
+//         showNames: true
+//         senderName: id => state.nameOf(id)  // only called when showNames is set
+//     }
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+ListView {
+    id: list
+
+    property var messages: []
+    property string ownUserId
+    property var senderName: null
+    property bool showNames: false
+    property bool shrinkWrap: false
+    property real padding: 16
+
+    // The window's width, not the list's, caps the bubbles.
+    readonly property real bubbleMaxWidth: MessageListLayout.bubbleMaxWidth(Window.width)
+
+    // Built newest first and laid out from the bottom up.
+    verticalLayoutDirection: ListView.BottomToTop
+    model: MessageListLayout.items(messages || [], ownUserId, showNames, senderName)
+    interactive: !shrinkWrap
+    boundsBehavior: Flickable.StopAtBounds
+    clip: !shrinkWrap
+    topMargin: padding
+    bottomMargin: padding
+    leftMargin: padding
+    rightMargin: padding
+    spacing: 8
+    implicitHeight: shrinkWrap ? contentHeight + topMargin + bottomMargin : 200
+    reuseItems: false
+
+    T.ScrollBar.vertical: AppScrollBar {
+        policy: list.shrinkWrap ? T.ScrollBar.AlwaysOff : T.ScrollBar.AsNeeded
+    }
+
+    component DayMarker: Item {
+        id: marker
+
+        property string text
+
+        implicitHeight: box.height + 8
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+
+        Rectangle {
+            id: box
+            objectName: "dayMarker"
+            anchors.centerIn: parent
+            width: label.implicitWidth + 24
+            height: label.implicitHeight + 8
+            radius: height / 2
+            color: Theme.scheme.surfaceContainerHigh
+
+            AppText {
+                id: label
+                anchors.centerIn: parent
+                text: marker.text
+                textStyle: Theme.type.labelSmall
+                color: Theme.scheme.onSurfaceVariant
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    // A rounded box with one nearly square bottom corner (the side of its sender), on an
+    // optional hairline border.
+    component BubbleBox: Item {
+        id: shape
+
+        property color fill
+        property color borderColor: "transparent"
+        property real borderWidth: 0
+        property bool squareRight: false
+        readonly property real radius: 16
+        readonly property real cornerRadius: 4
+
+        Rectangle {
+            anchors.fill: parent
+            radius: shape.radius
+            color: shape.borderWidth > 0 ? shape.borderColor : shape.fill
+        }
+        Rectangle {
+            x: shape.squareRight ? parent.width - width : 0
+            y: parent.height - height
+            width: shape.radius
+            height: shape.radius
+            radius: shape.cornerRadius
+            color: shape.borderWidth > 0 ? shape.borderColor : shape.fill
+        }
+        Rectangle {
+            visible: shape.borderWidth > 0
+            anchors.fill: parent
+            anchors.margins: shape.borderWidth
+            radius: shape.radius - shape.borderWidth
+            color: shape.fill
+        }
+        Rectangle {
+            visible: shape.borderWidth > 0
+            x: shape.squareRight ? parent.width - width - shape.borderWidth : shape.borderWidth
+            y: parent.height - height - shape.borderWidth
+            width: shape.radius - shape.borderWidth
+            height: shape.radius - shape.borderWidth
+            radius: Math.max(0, shape.cornerRadius - shape.borderWidth)
+            color: shape.fill
+        }
+    }
+
+    component Bubble: Item {
+        id: bubble
+
+        property bool own: false
+        property var name
+        property string body
+        property string time
+
+        readonly property bool hasName: name !== undefined && name !== null
+        readonly property real padX: 14
+        readonly property real padY: 10
+
+        implicitHeight: content.implicitHeight
+        Accessible.role: Accessible.StaticText
+        Accessible.name: (hasName ? name + ", " : "") + body + ", " + time
+
+        Column {
+            id: content
+            anchors.right: bubble.own ? parent.right : undefined
+            anchors.left: bubble.own ? undefined : parent.left
+            spacing: 4
+
+            AppText {
+                anchors.right: bubble.own ? parent.right : undefined
+                visible: bubble.hasName
+                text: bubble.hasName ? String(bubble.name) : ""
+                textStyle: Theme.type.labelSmall
+                color: Theme.scheme.onSurfaceVariant
+                Accessible.ignored: true
+            }
+            BubbleBox {
+                id: box
+                objectName: "bubble"
+                anchors.right: bubble.own ? parent.right : undefined
+                width: Math.min(bodyText.implicitWidth + 2 * bubble.padX,
+                                Math.min(list.bubbleMaxWidth, bubble.width))
+                height: bodyText.height + 2 * bubble.padY
+                fill: bubble.own ? Theme.scheme.primary : Theme.scheme.surfaceContainerLow
+                borderColor: Theme.palette.hairline
+                borderWidth: bubble.own ? 0 : 1
+                squareRight: bubble.own
+
+                AppText {
+                    id: bodyText
+                    x: bubble.padX
+                    y: bubble.padY
+                    width: parent.width - 2 * bubble.padX
+                    text: bubble.body
+                    textStyle: Theme.type.bodyMedium
+                    color: bubble.own ? Theme.scheme.onPrimary : Theme.scheme.onSurface
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    verticalAlignment: Text.AlignTop
+                    Accessible.ignored: true
+                }
+            }
+            AppText {
+                anchors.right: bubble.own ? parent.right : undefined
+                text: bubble.time
+                textStyle: Theme.type.labelSmall
+                color: Theme.scheme.onSurfaceVariant
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    delegate: Loader {
+        id: entry
+
+        required property var modelData
+
+        width: list.width - list.leftMargin - list.rightMargin
+        sourceComponent: modelData.kind === "day" ? dayMarker : bubble
+
+        Component {
+            id: dayMarker
+            DayMarker {
+                text: entry.modelData.text
+            }
+        }
+        Component {
+            id: bubble
+            Bubble {
+                own: entry.modelData.own
+                name: entry.modelData.name
+                body: entry.modelData.body
+                time: entry.modelData.time
+            }
+        }
+    }
+}

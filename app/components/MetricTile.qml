@@ -1,0 +1,68 @@
+// A figure with its label in a card: an icon badge, the value large, the label and an
+// optional caption. With a tone, the card takes the tone's fill and everything its
+// foreground. Read out as one node, "<label>: <value>" and ". <caption>" when there is one.
+import QtQuick
+import Tandrel
+
+SurfaceCard {
+    id: tile
+
+    property string label
+    property string value
+    property string iconName
+    // A tonePair, or undefined for the card's usual colours.
+    property var tone: undefined
+    property string caption: ""
+
+    readonly property bool toned: tone !== undefined && tone !== null
+    readonly property color textColor: toned ? tone.foreground : Theme.scheme.onSurface
+
+    color: toned ? tone.background : Theme.palette.card
+    padding: Theme.isCompact ? 16 : Theme.dims.cardPadding - 4
+    accessibleLabel: label + ": " + value + (caption !== "" ? ". " + caption : "")
+    Accessible.role: Accessible.StaticText
+    Accessible.name: accessibleLabel
+
+    Column {
+        spacing: 0
+
+        IconBadge {
+            objectName: "metricIcon"
+            iconName: tile.iconName
+            size: Theme.isCompact ? 32 : 36
+            tone: tile.toned ? { background: Theme.alpha(tile.tone.foreground, 0.12),
+                                 foreground: tile.tone.foreground }
+                             : Theme.palette.accent
+        }
+        Item { width: 1; height: 12 }
+        AppText {
+            objectName: "metricValue"
+            width: Math.min(implicitWidth, tile.availableWidth)
+            text: tile.value
+            textStyle: Theme.type.headlineMedium
+            color: tile.textColor
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Accessible.ignored: true
+        }
+        Item { width: 1; height: 2 }
+        AppText {
+            width: Math.min(implicitWidth, tile.availableWidth)
+            text: tile.label
+            textStyle: Theme.type.bodyMedium
+            color: tile.textColor
+            wrapMode: Text.Wrap
+            Accessible.ignored: true
+        }
+        Item { width: 1; height: 4; visible: tile.caption !== "" }
+        AppText {
+            width: Math.min(implicitWidth, tile.availableWidth)
+            visible: tile.caption !== ""
+            text: tile.caption
+            textStyle: Theme.type.bodySmall
+            color: tile.textColor
+            wrapMode: Text.Wrap
+            Accessible.ignored: true
+        }
+    }
+}

@@ -1,0 +1,99 @@
+// The add/edit outcome form inside its sheet: the short name and what it means, each with its
+// counter, the failure of the last save, and "Cancel" / "Save outcome". Made by
+// CohortOutcomesSection, which hands it what the form starts from.
+import QtQuick
+import Tandrel
+
+Item {
+    id: content
+
+    // An OutcomeEditorInput from the section.
+    property var input
+    readonly property OutcomeEditorState editor: editorState
+
+    // Closes the sheet this content stands in.
+    function finish(result) {
+        Sheet.close(result)
+    }
+
+    implicitWidth: 400
+    implicitHeight: form.implicitHeight + 8 + 24
+
+    OutcomeEditorState {
+        id: editorState
+        input: content.input
+        onFinished: result => content.finish(result)
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: form
+            x: 24
+            y: 8
+            width: scroller.width - 48
+            spacing: 16
+
+            FormTextArea {
+                objectName: "outcomeTitleField"
+                width: parent.width
+                label: editorState.titleLabel
+                maxLength: editorState.titleMaxLength
+                minLines: 1
+                maxLines: 3
+                singleLine: true
+                counterText: editorState.titleCounter
+                errorText: editorState.titleError
+                enabled: !editorState.busy
+                onTextChanged: editorState.title = text
+                Component.onCompleted: text = editorState.title
+            }
+
+            FormTextArea {
+                objectName: "outcomeDescriptionField"
+                width: parent.width
+                label: editorState.descriptionLabel
+                maxLength: editorState.descriptionMaxLength
+                minLines: 2
+                maxLines: 4
+                counterText: editorState.descriptionCounter
+                enabled: !editorState.busy
+                onTextChanged: editorState.description = text
+                Component.onCompleted: text = editorState.description
+            }
+
+            InlineBanner {
+                objectName: "saveError"
+                visible: editorState.error !== ""
+                width: parent.width
+                tone: "danger"
+                message: editorState.error
+            }
+
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+
+                AppButton {
+                    kind: "text"
+                    text: editorState.cancelLabel
+                    enabled: !editorState.busy
+                    onClicked: content.finish(false)
+                }
+                AppButton {
+                    objectName: "saveOutcomeButton"
+                    kind: "filled"
+                    text: editorState.saveLabel
+                    enabled: !editorState.busy
+                    onClicked: editorState.save()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,50 @@
+// A person's avatar, then their name and an optional muted subtitle; an optional trailing
+// item after them.
+import QtQuick
+import QtQuick.Layouts
+import Tandrel
+
+RowLayout {
+    id: header
+
+    // A person summary map ({id, name, initials, ...}).
+    property var person
+    property string subtitle
+    property real avatarSize: Theme.dims.avatarSize
+    property var nameStyle: Theme.type.bodyMedium
+    default property alias trailing: trailingSlot.data
+
+    spacing: 12
+
+    PersonAvatar {
+        person: header.person
+        size: header.avatarSize
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 2
+
+        AppText {
+            Layout.fillWidth: true
+            text: header.person && header.person.name !== undefined ? header.person.name : ""
+            textStyle: header.nameStyle
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        AppText {
+            Layout.fillWidth: true
+            visible: header.subtitle !== ""
+            text: header.subtitle
+            textStyle: Theme.type.bodySmall
+            color: Theme.scheme.onSurfaceVariant
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+    Item {
+        id: trailingSlot
+        visible: children.length > 0
+        implicitWidth: childrenRect.width
+        implicitHeight: childrenRect.height
+    }
+}

@@ -1,0 +1,180 @@
+// The session record's editor inside its sheet: what was covered with its counter, a chip
+// per outcome the session may have moved, the failure of the last save, and "Cancel" /
+// "Save log". Made by SessionLogSection, which hands it what the form starts from.
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+Item {
+    id: content
+
+    // A SessionLogEditorInput from the section.
+    property var input
+    readonly property SessionLogEditorState editor: editorState
+
+    // Closes the sheet this content stands in.
+    function finish(result) {
+        Sheet.close(result)
+    }
+
+    implicitWidth: 400
+    implicitHeight: form.implicitHeight + 8 + 24
+
+    SessionLogEditorState {
+        id: editorState
+        input: content.input
+        onFinished: result => content.finish(result)
+    }
+
+    // A selectable chip: the accent fill and a check mark while selected, outlined otherwise.
+    component FilterChip: T.AbstractButton {
+        id: chip
+
+        property bool selected: false
+        readonly property color labelColor: !enabled ? Theme.alpha(Theme.scheme.onSurface, 0.38)
+            : selected ? Theme.palette.accent.foreground : Theme.scheme.onSurface
+
+        implicitHeight: Theme.dims.controlHeight
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        leftPadding: (selected ? 8 : 12) + Theme.chipPaddingX
+        rightPadding: 12 + Theme.chipPaddingX
+        topPadding: Theme.chipPaddingY
+        bottomPadding: Theme.chipPaddingY
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+
+        Accessible.role: Accessible.CheckBox
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.name: text
+
+        contentItem: Row {
+            spacing: 8
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: chip.selected
+                name: "check"
+                size: 18
+                color: chip.labelColor
+            }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: chip.text
+                textStyle: Theme.type.labelLarge
+                color: chip.labelColor
+                Accessible.ignored: true
+            }
+        }
+        background: Rectangle {
+            radius: height / 2
+            color: chip.selected ? Theme.palette.accent.background : Theme.palette.card
+            border.width: chip.visualFocus ? 2 : 1
+            border.color: chip.visualFocus ? Theme.palette.focusRing
+                : chip.selected ? Theme.palette.accent.background : Theme.scheme.outlineVariant
+            opacity: chip.enabled ? 1 : 0.6
+
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: chip.labelColor
+                opacity: !chip.enabled ? 0 : chip.pressed ? 0.12 : chip.hovered ? 0.08 : 0
+            }
+        }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: form
+            x: 24
+            y: 8
+            width: scroller.width - 48
+            spacing: 16
+
+            FormTextArea {
+                id: summaryField
+                objectName: "summaryField"
+                width: parent.width
+                label: editorState.fieldLabel
+                maxLength: editorState.maxLength
+                minLines: 4
+                maxLines: 8
+                counterText: editorState.counterText
+                errorText: editorState.summaryError
+                enabled: !editorState.busy
+                onTextChanged: editorState.summary = text
+                Component.onCompleted: text = editorState.summary
+            }
+
+            AppText {
+                width: parent.width
+                text: editorState.outcomesHeading
+                textStyle: Theme.type.titleSmall
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+
+            Flow {
+                objectName: "outcomeChoices"
+                visible: editorState.hasChoices
+                width: parent.width
+                spacing: 8
+
+                Repeater {
+                    model: editorState.choices
+                    delegate: FilterChip {
+                        required property var modelData
+                        objectName: "outcomeChip"
+                        text: modelData.label
+                        selected: modelData.selected
+                        enabled: !editorState.busy
+                        onClicked: editorState.setPicked(modelData.id, !modelData.selected)
+                    }
+                }
+            }
+
+            AppText {
+                visible: !editorState.hasChoices
+                width: parent.width
+                text: editorState.noChoicesText
+                textStyle: Theme.type.bodyMedium
+                color: Theme.scheme.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+
+            InlineBanner {
+                objectName: "saveError"
+                visible: editorState.error !== ""
+                width: parent.width
+                tone: "danger"
+                message: editorState.error
+            }
+
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+
+                AppButton {
+                    kind: "text"
+                    text: editorState.cancelLabel
+                    enabled: !editorState.busy
+                    onClicked: content.finish(false)
+                }
+                AppButton {
+                    objectName: "saveLogButton"
+                    kind: "filled"
+                    text: editorState.saveLabel
+                    enabled: !editorState.busy
+                    onClicked: editorState.save()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,181 @@
+// A session in a list: the person's avatar, the title and when, the status pill and the
+// unread pill, a chevron; optionally the request note and a trailing item below. Wide tiles
+// put the pills at the right end of the row, narrow ones under the title. One button for
+// screen readers, labelled "<title>, <when>, <status>"; a trailing item stays reachable.
+import QtQuick
+import QtQuick.Layouts
+import Tandrel
+
+Item {
+    id: tile
+
+    // The session view as a map of its fields.
+    property var view
+    // The viewer's user id; leave it undefined in administrators' lists.
+    property var viewerId
+    property bool showNote: false
+    // Leaves Theme.dims.gap below the tile.
+    property bool bottomGap: false
+    // Shown under the row (a button row, a banner); none by default.
+    default property alias trailing: trailingSlot.data
+
+    readonly property bool wide: tileState.isWide(TileWidth.width, Theme.windowClass)
+    readonly property real avatarSize: Theme.dims.avatarSize
+    readonly property real rowSpacing: 12
+
+    signal clicked()
+
+    implicitWidth: card.implicitWidth
+    implicitHeight: card.implicitHeight + (bottomGap ? Theme.dims.gap : 0)
+
+    // Each pill is made only where it shows: at the row's end when wide, under the title
+    // when narrow.
+    Component {
+        id: statusPill
+        SessionStatusPill {
+            status: tileState.status
+            Accessible.ignored: true
+        }
+    }
+    Component {
+        id: unreadPill
+        Pill {
+            text: tileState.unreadText
+            iconName: "chat_bubble"
+            iconFilled: true
+            tone: Theme.palette.accent
+            Accessible.ignored: true
+        }
+    }
+
+    SessionTileState {
+        id: tileState
+        view: tile.view
+        viewerId: tile.viewerId
+        showNote: tile.showNote
+    }
+
+    SurfaceCard {
+        id: card
+        objectName: "sessionTileCard"
+        width: tile.width
+        clickable: true
+        accessibleLabel: tileState.accessibleLabel
+        onClicked: tile.clicked()
+
+        ColumnLayout {
+            spacing: 10
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: tile.rowSpacing
+
+                PersonAvatar {
+                    objectName: "sessionTileAvatar"
+                    Layout.alignment: Qt.AlignVCenter
+                    person: tileState.person
+                    size: tile.avatarSize
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+
+                    AppText {
+                        objectName: "sessionTileTitle"
+                        Layout.fillWidth: true
+                        text: tileState.title
+                        textStyle: Theme.type.titleMedium
+                        weight: 600
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        Accessible.ignored: true
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+
+                        Icon {
+                            name: "schedule"
+                            size: 16
+                            color: Theme.scheme.onSurfaceVariant
+                        }
+                        AppText {
+                            objectName: "sessionTileWhen"
+                            Layout.fillWidth: true
+                            text: tileState.whenText
+                            textStyle: Theme.type.bodyMedium
+                            color: Theme.scheme.onSurfaceVariant
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            Accessible.ignored: true
+                        }
+                    }
+                    Loader {
+                        objectName: "sessionTileNarrowPills"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 2
+                        active: !tile.wide
+                        visible: active
+                        sourceComponent: Flow {
+                            spacing: 6
+
+                            Loader { sourceComponent: statusPill }
+                            Loader {
+                                active: tileState.unreadCount > 0
+                                visible: active
+                                sourceComponent: unreadPill
+                            }
+                        }
+                    }
+                }
+                Loader {
+                    Layout.alignment: Qt.AlignVCenter
+                    active: tile.wide && tileState.unreadCount > 0
+                    visible: active
+                    sourceComponent: unreadPill
+                }
+                Loader {
+                    objectName: "sessionTileWidePills"
+                    Layout.alignment: Qt.AlignVCenter
+                    active: tile.wide
+                    visible: active
+                    sourceComponent: statusPill
+                }
+                Icon {
+                    Layout.alignment: Qt.AlignVCenter
+                    name: "chevron_right"
+                    color: Theme.scheme.onSurfaceVariant
+                }
+            }
+
+            ColumnLayout {
+                objectName: "sessionTileBelow"
+                Layout.fillWidth: true
+                Layout.leftMargin: tile.wide ? tile.avatarSize + tile.rowSpacing : 0
+                // Not from the children's visibility, which follows this item's own.
+                visible: tileState.note !== "" || trailingSlot.children.length > 0
+                spacing: 8
+
+                AppText {
+                    id: note
+                    objectName: "sessionTileNote"
+                    Layout.fillWidth: true
+                    visible: tileState.note !== ""
+                    text: tileState.note
+                    textStyle: Theme.type.bodyMedium
+                    color: Theme.scheme.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    Accessible.ignored: true
+                }
+                Item {
+                    id: trailingSlot
+                    Layout.fillWidth: true
+                    implicitWidth: childrenRect.width
+                    implicitHeight: childrenRect.height
+                }
+            }
+        }
+    }
+}

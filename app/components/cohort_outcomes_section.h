@@ -1,0 +1,127 @@
+// The state of a programme's outcomes list: loads every outcome (archived ones included),
+// says which row buttons can act, and adds, edits, archives, restores and reorders them.
+#pragma once
+
+#include "async_view.h"
+#include "models_programme.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+
+class TandrelRepository;
+
+// One row as the list shows it.
+struct OutcomeRow
+{
+    QString id;
+    QString title;
+    QString description; // empty when there is none
+    bool archived = false;
+    // Active rows only: the move, edit and archive buttons; archived rows only: restore.
+    bool upEnabled = false;
+    bool downEnabled = false;
+    bool editEnabled = false;
+    bool archiveEnabled = false;
+    bool restoreEnabled = false;
+    QString upTooltip;
+    QString downTooltip;
+    QString editTooltip;
+    QString archiveTooltip;
+    QString restoreTooltip;
+
+    QVariantMap toVariant() const;
+};
+
+// What the outcome editor starts from: the programme, and the outcome when editing one.
+struct OutcomeEditorInput
+{
+    QString cohortId;
+    std::optional<CohortOutcome> outcome;
+};
+
+class CohortOutcomesSectionState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString cohortId READ cohortId WRITE setCohortId NOTIFY cohortIdChanged)
+    // The editor's view, built inside the sheet.
+    Q_PROPERTY(
+        QQmlComponent *editorSheet READ editorSheet WRITE setEditorSheet NOTIFY editorSheetChanged)
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    // True while an archive, restore or move is in flight.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY rowsChanged)
+    // Each row's fields (see OutcomeRow), in the backend's order.
+    Q_PROPERTY(QVariantList rows READ rowList NOTIFY rowsChanged)
+    Q_PROPERTY(bool addEnabled READ addEnabled NOTIFY busyChanged)
+    // What the open editor starts from (an OutcomeEditorInput); invalid while none is open.
+    Q_PROPERTY(QVariant editorInput READ editorInput NOTIFY editorInputChanged)
+
+    Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
+    Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
+    Q_PROPERTY(QString addLabel READ addLabel CONSTANT)
+    Q_PROPERTY(QString archivedLabel READ archivedLabel CONSTANT)
+
+public:
+    explicit CohortOutcomesSectionState(QObject *parent = nullptr);
+
+    QString cohortId() const { return m_cohortId; }
+    void setCohortId(const QString &id);
+    QQmlComponent *editorSheet() const { return m_editorSheet; }
+    void setEditorSheet(QQmlComponent *component);
+    AsyncViewState *view() const { return m_view; }
+
+    // The loaded outcomes; empty before the first load.
+    QList<CohortOutcome> outcomes() const;
+    QList<OutcomeRow> rows() const;
+    QVariantList rowList() const;
+    bool busy() const { return m_busy; }
+    bool isEmpty() const { return outcomes().isEmpty(); }
+    bool addEnabled() const { return !m_busy; }
+    QVariant editorInput() const { return m_editorInput; }
+
+    static QString emptyTitle() { return QStringLiteral("No outcomes yet"); }
+    static QString emptyMessage()
+    {
+        return QStringLiteral("Add what this programme wants mentees to achieve. Mentors tick "
+                              "them off in session logs.");
+    }
+    static QString addLabel() { return QStringLiteral("Add outcome"); }
+    static QString archivedLabel() { return QStringLiteral("Archived"); }
+
+    // An empty id adds a new outcome; otherwise the loaded outcome with that id is edited.
+    // setActive and move are ignored while another change is in flight.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void edit(const QString &outcomeId = QString());
+    Q_INVOKABLE void setActive(const QString &outcomeId, bool isActive);
+    Q_INVOKABLE void move(const QString &outcomeId, int direction);
+#else
+    QCoro::Task<> edit(QString outcomeId = QString());
+    QCoro::Task<> setActive(QString outcomeId, bool isActive);
+    QCoro::Task<> move(QString outcomeId, int direction);
+#endif
+
+Q_SIGNALS:
+    void cohortIdChanged();
+    void editorSheetChanged();
+    void busyChanged();
+    void rowsChanged();
+    void editorInputChanged();
+
+private:
+    using Action = std::function<QCoro::Task<CohortOutcome>(TandrelRepository &)>;
+    QCoro::Task<> run(Action action, std::optional<QString> message);
+    std::optional<CohortOutcome> findOutcome(const QString &outcomeId) const;
+    void setBusy(bool busy);
+
+    QString m_cohortId;
+    QPointer<QQmlComponent> m_editorSheet;
+    AsyncViewState *m_view;
+    bool m_busy = false;
+    QVariant m_editorInput;
+};

@@ -1,0 +1,144 @@
+#include "message_list.h"
+
+#include "app_scope.h"
+#include "format_bindings.h"
+#include "formatters.h"
+
+#include <QVariantMap>
+#include <algorithm>
+#include <cmath>
+
+QString dayMarkerText(const Instant &sentAt, const Clock &clock)
+{
+    const QString houseDay = Sast::date(sentAt);
+    const QString label = Sast::dayLabel(sentAt, clock);
+    // dayLabel falls back to the house day itself for any day but the three near ones.
+    if (label != houseDay) return label + QLatin1String(", ") + houseDay;
+    return Sast::dateLong(sentAt);
+}
+
+QList<MessageListItem> messageListItems(const QList<Message> &messages, const QString &ownUserId,
+    bool showNames, const SenderNameLookup &senderName, const Clock &clock)
+{
+    QList<MessageListItem> items;
+    items.reserve(messages.size() * 2);
+    for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+        const Message &message = messages.at(i);
+        MessageListItem bubble;
+        bubble.messageIndex = i;
+        bubble.own = message.senderId == ownUserId;
+        if (showNames && senderName) bubble.senderName = senderName(message.senderId);
+        items.append(bubble);
+
+        const QString day = Sast::date(message.sentAt);
+        if (i == 0 || Sast::date(messages.at(i - 1).sentAt) != day) {
+            MessageListItem marker;
+            marker.kind = MessageListItem::Kind::dayMarker;
+            marker.messageIndex = i;
+            marker.text = dayMarkerText(message.sentAt, clock);
+            items.append(marker);
+        }
+    }
+    return items;
+}
+
+double bubbleMaxWidth(double windowWidth)
+{
+    if (std::isnan(windowWidth)) return 520;
+    return std::clamp(windowWidth * 0.78, 0.0, 520.0);
+}
+
+MessageListLayout::MessageListLayout(const Clock *clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+{
+}
+
+const Clock &MessageListLayout::clock() const
+{
+    if (m_clock) return *m_clock;
+    if (AppScope *scope = AppScope::current()) return scope->clock();
+    return Clock::system();
+}
+
+QVariantMap toVariant(const Message &message)
+{
+    return {
+        { QStringLiteral("id"), message.id },
+        { QStringLiteral("sessionId"), message.sessionId },
+        { QStringLiteral("senderId"), message.senderId },
+        { QStringLiteral("body"), message.body },
+        { QStringLiteral("sentAt"), message.sentAt.toIso() },
+    };
+}
+
+std::optional<Message> messageFromVariant(const QVariant &value)
+{
+    const QVariantMap map = value.toMap();
+    const QVariant senderId = map.value(QStringLiteral("senderId"));
+    const std::optional<Instant> sentAt = Format::instantOf(map.value(QStringLiteral("sentAt")));
+    if (senderId.typeId() != QMetaType::QString || !sentAt) {
+        qWarning("MessageList: a message without a sender or a sent time is left out");
+        return std::nullopt;
+    }
+    Message message;
+    message.id = map.value(QStringLiteral("id")).toString();
+    message.sessionId = map.value(QStringLiteral("sessionId")).toString();
+    message.senderId = senderId.toString();
+    message.body = map.value(QStringLiteral("body")).toString();
+    message.sentAt = *sentAt;
+    return message;
+}
+
+QVariantList MessageListLayout::items(const QVariantList &messages, const QString &ownUserId,
+    bool showNames, const QJSValue &senderName) const
+{
+    QList<Message> read;
+    read.reserve(messages.size());
+    for (const QVariant &value : messages)
+        if (auto message = messageFromVariant(value)) read.append(*message);
+
+    SenderNameLookup lookup;
+    if (senderName.isCallable()) {
+        lookup = [senderName](const QString &userId) -> std::optional<QString> {
+            const QJSValue name = QJSValue(senderName).call({ QJSValue(userId) });
+            if (name.isError()) {
+                qWarning(
+                    "MessageList: the sender-name lookup failed: %s", qPrintable(name.toString()));
+                return std::nullopt;
+            }
+            if (name.isUndefined() || name.isNull()) return std::nullopt;
+            return name.toString();
+        };
+    }
+
+    QVariantList result;
+    const auto items = messageListItems(read, ownUserId, showNames, lookup, clock());
+    result.reserve(items.size());
+    for (const MessageListItem &item : items) {
+        const Message &message = read.at(item.messageIndex);
+        const QString id = message.id.isEmpty() ? QString::number(item.messageIndex) : message.id;
+        if (item.kind == MessageListItem::Kind::dayMarker) {
+            result.append(QVariantMap {
+                { QStringLiteral("kind"), QStringLiteral("day") },
+                { QStringLiteral("key"), QStringLiteral("day:") + id },
+                { QStringLiteral("text"), item.text },
+            });
+            continue;
+        }
+        result.append(QVariantMap {
+            { QStringLiteral("kind"), QStringLiteral("bubble") },
+            { QStringLiteral("key"), QStringLiteral("message:") + id },
+            { QStringLiteral("own"), item.own },
+            { QStringLiteral("name"), item.senderName ? QVariant(*item.senderName) : QVariant() },
+            { QStringLiteral("body"), message.body },
+            { QStringLiteral("time"), Sast::time(message.sentAt) },
+        });
+    }
+    return result;
+}
+
+double MessageListLayout::bubbleMaxWidth(double windowWidth) const
+{
+    return ::bubbleMaxWidth(windowWidth);
+}

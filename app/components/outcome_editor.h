@@ -1,0 +1,99 @@
+// The state of the add/edit outcome sheet: the title and description as typed, the title's
+// check, and saving the outcome.
+#pragma once
+
+#include "cohort_outcomes_section.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class OutcomeEditorState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // An OutcomeEditorInput; the form starts from the first one given.
+    Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY inputChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY inputChanged)
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
+    // "<length>/<maximum>" under each field.
+    Q_PROPERTY(QString titleCounter READ titleCounter NOTIFY titleChanged)
+    Q_PROPERTY(QString descriptionCounter READ descriptionCounter NOTIFY descriptionChanged)
+    // The title check's message after a refused save; empty otherwise.
+    Q_PROPERTY(QString titleError READ titleError NOTIFY titleErrorChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // The failure of the last save; empty while there is none.
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+
+    Q_PROPERTY(int titleMaxLength READ titleMaxLength CONSTANT)
+    Q_PROPERTY(int descriptionMaxLength READ descriptionMaxLength CONSTANT)
+    Q_PROPERTY(QString titleLabel READ titleLabel CONSTANT)
+    Q_PROPERTY(QString descriptionLabel READ descriptionLabel CONSTANT)
+    Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
+    Q_PROPERTY(QString saveLabel READ saveLabel CONSTANT)
+
+public:
+    explicit OutcomeEditorState(QObject *parent = nullptr);
+
+    QVariant input() const { return m_input; }
+    void setInput(const QVariant &input);
+    // Starts the form from the input (once; later inputs are ignored).
+    void start(const OutcomeEditorInput &input);
+    bool editing() const { return m_outcome.has_value(); }
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &text);
+    QString description() const { return m_description; }
+    void setDescription(const QString &text);
+    QString titleCounter() const;
+    QString descriptionCounter() const;
+    QString titleError() const { return m_titleError; }
+    bool busy() const { return m_busy; }
+    QString error() const { return m_error; }
+
+    static int titleMaxLength() { return 120; }
+    static int descriptionMaxLength() { return 500; }
+    static QString titleLabel() { return QStringLiteral("Outcome"); }
+    static QString descriptionLabel() { return QStringLiteral("What it means (optional)"); }
+    static QString cancelLabel() { return QStringLiteral("Cancel"); }
+    static QString saveLabel() { return QStringLiteral("Save outcome"); }
+
+    // The title check: the message, or none when the title may be saved.
+    static std::optional<QString> titleRule(const QString &text);
+
+    // Checks the title, then creates or updates the outcome; on success asks for the sheet
+    // to close with true.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void save();
+#else
+    QCoro::Task<> save();
+#endif
+
+Q_SIGNALS:
+    void inputChanged();
+    void titleChanged();
+    void descriptionChanged();
+    void titleErrorChanged();
+    void busyChanged();
+    void errorChanged();
+    // The sheet closes with this result.
+    void finished(bool result);
+
+private:
+    void setBusy(bool busy);
+    void setError(const QString &text);
+    void setTitleError(const QString &text);
+
+    QVariant m_input;
+    bool m_started = false;
+    QString m_cohortId;
+    std::optional<CohortOutcome> m_outcome;
+    QString m_title;
+    QString m_description;
+    QString m_titleError;
+    bool m_busy = false;
+    QString m_error;
+};

@@ -1,0 +1,122 @@
+// The state of the session record's editor sheet: the summary, the outcome choices and
+// the ones picked, the summary rule, and saving the record.
+#pragma once
+
+#include "session_log_section.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// One outcome the mentor may tick: the programme's active ones, then those of the record
+// that were archived since.
+struct SessionLogChoice
+{
+    bool archived = false;
+    QString id;
+    QString title;
+
+    // The chip's label: the title, with " (Archived)" after an archived one.
+    QString label() const;
+    bool operator==(const SessionLogChoice &) const = default;
+};
+
+class SessionLogEditorState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // A SessionLogEditorInput; the form starts from the first one given.
+    Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY inputChanged)
+    Q_PROPERTY(QString summary READ summary WRITE setSummary NOTIFY summaryChanged)
+    // "<length> / 1000".
+    Q_PROPERTY(QString counterText READ counterText NOTIFY summaryChanged)
+    // The summary rule's message after a refused save; empty otherwise.
+    Q_PROPERTY(QString summaryError READ summaryError NOTIFY summaryErrorChanged)
+    // Each {id, title, label, archived, selected}, in choice order.
+    Q_PROPERTY(QVariantList choices READ choiceList NOTIFY choicesChanged)
+    Q_PROPERTY(QStringList picked READ picked NOTIFY choicesChanged)
+    Q_PROPERTY(bool hasChoices READ hasChoices NOTIFY choicesChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // The failure of the last save; empty while there is none.
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+
+    Q_PROPERTY(int maxLength READ maxLength CONSTANT)
+    Q_PROPERTY(QString fieldLabel READ fieldLabel CONSTANT)
+    Q_PROPERTY(QString outcomesHeading READ outcomesHeading CONSTANT)
+    Q_PROPERTY(QString noChoicesText READ noChoicesText CONSTANT)
+    Q_PROPERTY(QString cancelLabel READ cancelLabel CONSTANT)
+    Q_PROPERTY(QString saveLabel READ saveLabel CONSTANT)
+
+public:
+    explicit SessionLogEditorState(QObject *parent = nullptr);
+
+    QVariant input() const { return m_input; }
+    void setInput(const QVariant &input);
+    // Starts the form from the input (once; later inputs are ignored).
+    void start(const SessionLogEditorInput &input);
+
+    QString summary() const { return m_summary; }
+    void setSummary(const QString &text);
+    QString counterText() const;
+    QString summaryError() const { return m_summaryError; }
+    QList<SessionLogChoice> choices() const { return m_choices; }
+    QVariantList choiceList() const;
+    QStringList picked() const { return m_picked; }
+    bool hasChoices() const { return !m_choices.isEmpty(); }
+    bool busy() const { return m_busy; }
+    QString error() const { return m_error; }
+
+    static int maxLength() { return 1000; }
+    static QString fieldLabel() { return QStringLiteral("What did you cover?"); }
+    static QString outcomesHeading() { return QStringLiteral("Outcomes this session moved"); }
+    static QString noChoicesText()
+    {
+        return QStringLiteral("This session has no cohort outcomes to pick from. The record is "
+                              "saved without outcomes.");
+    }
+    static QString cancelLabel() { return QStringLiteral("Cancel"); }
+    static QString saveLabel() { return QStringLiteral("Save log"); }
+
+    // The summary rule, on the trimmed text: the message, or none when it may be saved.
+    static std::optional<QString> summaryRule(const QString &text);
+    static QList<SessionLogChoice> choicesFor(
+        const std::optional<SessionLog> &log, const QList<CohortOutcome> &outcomes);
+
+    // Selecting adds the id at the end of the picked ones; unselecting removes it.
+    Q_INVOKABLE void setPicked(const QString &outcomeId, bool selected);
+
+    // Validates, then records the log; on success asks for the sheet to close with true.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void save();
+#else
+    QCoro::Task<> save();
+#endif
+
+Q_SIGNALS:
+    void inputChanged();
+    void summaryChanged();
+    void summaryErrorChanged();
+    void choicesChanged();
+    void busyChanged();
+    void errorChanged();
+    // The sheet closes with this result.
+    void finished(bool result);
+
+private:
+    void setBusy(bool busy);
+    void setError(const QString &text);
+    void setSummaryError(const QString &text);
+
+    QVariant m_input;
+    bool m_started = false;
+    QString m_sessionId;
+    QString m_summary;
+    QString m_summaryError;
+    QList<SessionLogChoice> m_choices;
+    QStringList m_picked;
+    bool m_busy = false;
+    QString m_error;
+};

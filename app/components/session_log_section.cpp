@@ -1,0 +1,275 @@
+#include "session_log_section.h"
+
+#include "app_scope.h"
+#include "failures.h"
+#include "house_dates.h"
+#include "tandrel_repository.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Copies of everything the load needs: the state may go away while the answers travel.
+QCoro::Task<QVariant> loadSessionLog(QPointer<TandrelRepository> repo, QString sessionId,
+    std::optional<QString> cohortId, SessionLogViewer viewer)
+{
+    if (!repo) throw std::logic_error("SessionLogSectionState: no repository");
+    SessionLogData data;
+    auto logTask = repo->sessionLog(sessionId);
+    // Only the mentor picks outcomes, so only the mentor's load asks for them.
+    if (viewer == SessionLogViewer::mentor && cohortId) {
+        auto outcomesTask = repo->cohortOutcomes(*cohortId, false);
+        auto both = loadBoth(std::move(logTask), std::move(outcomesTask));
+        auto answers = co_await std::move(both);
+        data.log = std::move(answers.first);
+        data.outcomes = std::move(answers.second);
+    } else {
+        auto answer = co_await std::move(logTask);
+        data.log = std::move(answer);
+    }
+    co_return QVariant::fromValue(data);
+}
+
+} // namespace
+
+SessionLogSectionState::SessionLogSectionState(QObject *parent)
+    : QObject(parent)
+    , m_view(new AsyncViewState(this))
+{
+    m_view->setLoader([this] {
+        AppScope *scope = AppScope::current();
+        return loadSessionLog(scope ? scope->repo() : nullptr, m_sessionId, m_cohortId, m_viewer);
+    });
+    connect(m_view, &AsyncViewState::dataChanged, this, &SessionLogSectionState::shownChanged);
+    connect(
+        this, &SessionLogSectionState::inputChanged, this, &SessionLogSectionState::shownChanged);
+}
+
+void SessionLogSectionState::setSessionId(const QString &id)
+{
+    if (id == m_sessionId) return;
+    m_sessionId = id;
+    Q_EMIT inputChanged();
+}
+
+void SessionLogSectionState::setCohortId(const std::optional<QString> &id)
+{
+    const std::optional<QString> value = id && !id->isEmpty() ? id : std::nullopt;
+    if (value == m_cohortId) return;
+    m_cohortId = value;
+    Q_EMIT inputChanged();
+}
+
+QVariant SessionLogSectionState::cohortIdValue() const
+{
+    return m_cohortId ? QVariant(*m_cohortId) : QVariant();
+}
+
+void SessionLogSectionState::setCohortIdValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        setCohortId(std::nullopt);
+    else
+        setCohortId(value.toString());
+}
+
+void SessionLogSectionState::setViewer(SessionLogViewer viewer)
+{
+    if (viewer == m_viewer) return;
+    m_viewer = viewer;
+    Q_EMIT inputChanged();
+}
+
+void SessionLogSectionState::setViewerName(const QString &name)
+{
+    const std::optional<SessionLogViewer> viewer = tryParseEnum<SessionLogViewer>(name);
+    if (!viewer) {
+        qWarning("SessionLogSectionState: unknown viewer \"%s\"", qPrintable(name));
+        return;
+    }
+    setViewer(*viewer);
+}
+
+void SessionLogSectionState::setMentorName(const QString &name)
+{
+    if (name == m_mentorName) return;
+    m_mentorName = name;
+    Q_EMIT inputChanged();
+}
+
+void SessionLogSectionState::setMenteeName(const QString &name)
+{
+    if (name == m_menteeName) return;
+    m_menteeName = name;
+    Q_EMIT inputChanged();
+}
+
+void SessionLogSectionState::setEditorSheet(QQmlComponent *component)
+{
+    if (component == m_editorSheet) return;
+    m_editorSheet = component;
+    Q_EMIT editorSheetChanged();
+}
+
+std::optional<SessionLog> SessionLogSectionState::log() const
+{
+    if (!m_view->hasData()) return std::nullopt;
+    return m_view->data().value<SessionLogData>().log;
+}
+
+QList<CohortOutcome> SessionLogSectionState::outcomes() const
+{
+    if (!m_view->hasData()) return {};
+    return m_view->data().value<SessionLogData>().outcomes;
+}
+
+QString SessionLogSectionState::introFor(
+    SessionLogViewer viewer, const QString &mentorName, const QString &menteeName)
+{
+    switch (viewer) {
+    case SessionLogViewer::mentor:
+        return QStringLiteral("Write down what you covered with ") + menteeName
+            + QStringLiteral(", and which outcomes it moved. ") + menteeName
+            + QStringLiteral(" then confirms it.");
+    case SessionLogViewer::mentee:
+        return mentorName
+            + QStringLiteral(" has not recorded this session yet. You will be asked to confirm "
+                             "it once they do.");
+    case SessionLogViewer::admin:
+        break;
+    }
+    return QStringLiteral("No record has been written for this session.");
+}
+
+QString SessionLogSectionState::statusFor(SessionLogViewer viewer, const SessionLog &log,
+    const QString &mentorName, const QString &menteeName)
+{
+    if (log.menteeConfirmedAt) {
+        const QString date = HouseDate::stamp(*log.menteeConfirmedAt);
+        if (viewer == SessionLogViewer::mentee)
+            return QStringLiteral("You confirmed this record on ") + date;
+        return QStringLiteral("Confirmed by ") + menteeName + QStringLiteral(" on ") + date;
+    }
+    const QString signer = viewer == SessionLogViewer::mentor ? QStringLiteral("you") : mentorName;
+    const QString confirmer
+        = viewer == SessionLogViewer::mentee ? QStringLiteral("you") : menteeName;
+    return QStringLiteral("Signed by ") + signer + QStringLiteral(" on ")
+        + HouseDate::stamp(log.mentorSignedAt) + QStringLiteral(". Waiting for ") + confirmer
+        + QStringLiteral(" to confirm.");
+}
+
+QString SessionLogSectionState::introText() const
+{
+    return introFor(m_viewer, m_mentorName, m_menteeName);
+}
+
+bool SessionLogSectionState::canRecord() const
+{
+    return m_view->hasData() && !hasLog() && m_viewer == SessionLogViewer::mentor;
+}
+
+QString SessionLogSectionState::summary() const
+{
+    const auto current = log();
+    return current ? current->summary : QString();
+}
+
+QStringList SessionLogSectionState::outcomeTitles() const
+{
+    QStringList titles;
+    if (const auto current = log())
+        for (const LoggedOutcome &outcome : current->outcomes)
+            titles.append(outcome.title);
+    return titles;
+}
+
+bool SessionLogSectionState::confirmed() const
+{
+    const auto current = log();
+    return current && current->menteeConfirmedAt.has_value();
+}
+
+QString SessionLogSectionState::statusText() const
+{
+    const auto current = log();
+    return current ? statusFor(m_viewer, *current, m_mentorName, m_menteeName) : QString();
+}
+
+bool SessionLogSectionState::canEdit() const
+{
+    return hasLog() && !confirmed() && m_viewer == SessionLogViewer::mentor;
+}
+
+bool SessionLogSectionState::canConfirm() const
+{
+    return hasLog() && !confirmed() && m_viewer == SessionLogViewer::mentee;
+}
+
+QString SessionLogSectionState::lockText() const
+{
+    if (!confirmed() || m_viewer != SessionLogViewer::mentor) return {};
+    return QStringLiteral("A confirmed record is locked and cannot be changed.");
+}
+
+void SessionLogSectionState::setConfirmBusy(bool busy)
+{
+    if (busy == m_confirmBusy) return;
+    m_confirmBusy = busy;
+    Q_EMIT confirmBusyChanged();
+}
+
+QCoro::Task<> SessionLogSectionState::edit()
+{
+    const QPointer<AppScope> scope = AppScope::current();
+    if (!scope || !m_view->hasData()) co_return;
+    const QPointer<SessionLogSectionState> self(this);
+    const SessionLogData data = m_view->data().value<SessionLogData>();
+    const bool existed = data.log.has_value();
+    m_editorInput
+        = QVariant::fromValue(SessionLogEditorInput { m_sessionId, data.log, data.outcomes });
+    Q_EMIT editorInputChanged();
+
+    SheetRequest request { existed ? QStringLiteral("Edit session log")
+                                   : QStringLiteral("Record this session"),
+        m_editorSheet };
+    auto sheet = scope->dialogs().showAdaptiveSheet(std::move(request));
+    const std::optional<QVariant> result = co_await std::move(sheet);
+    if (!self || !scope) co_return;
+    m_editorInput = QVariant();
+    Q_EMIT editorInputChanged();
+    if (!result || !result->toBool()) co_return;
+
+    scope->messages().showMessage(existed ? QStringLiteral("Record updated. Waiting for ")
+                + m_menteeName + QStringLiteral(" to confirm.")
+                                          : QStringLiteral("Session log saved. ") + m_menteeName
+                + QStringLiteral(" has been asked to confirm it."));
+    auto reload = m_view->reload();
+    co_await std::move(reload);
+}
+
+QCoro::Task<> SessionLogSectionState::confirm()
+{
+    const QPointer<AppScope> scope = AppScope::current();
+    if (!scope || m_confirmBusy) co_return;
+    const QPointer<SessionLogSectionState> self(this);
+    setConfirmBusy(true);
+
+    std::exception_ptr failure;
+    try {
+        auto confirmation = scope->repo()->confirmSessionLog(m_sessionId);
+        co_await std::move(confirmation);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !scope) co_return;
+    if (failure) {
+        scope->messages().showMessage(friendlyError(failure));
+    } else {
+        scope->messages().showMessage(QStringLiteral("Thanks. The record is confirmed."));
+        auto reload = m_view->reload();
+        co_await std::move(reload);
+        if (!self) co_return;
+    }
+    setConfirmBusy(false);
+}

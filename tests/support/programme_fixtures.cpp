@@ -1,0 +1,189 @@
+#include "programme_fixtures.h"
+
+namespace {
+
+QString fixtureId(const char *prefix, int n)
+{
+    return QLatin1String(prefix) + QStringLiteral("-0000-4000-7000-")
+        + QString::number(n).rightJustified(12, QLatin1Char('0'));
+}
+
+CohortOutcome outcome(const QString &id, const QString &cohortId, const QString &title,
+    qint64 position, bool active, std::optional<QString> description, Instant createdAt)
+{
+    CohortOutcome o;
+    o.id = id;
+    o.cohortId = cohortId;
+    o.title = title;
+    o.description = std::move(description);
+    o.position = position;
+    o.isActive = active;
+    o.createdBy = MockFixtures::adminId();
+    o.createdAt = createdAt;
+    o.updatedAt = createdAt;
+    return o;
+}
+
+CohortMember member(
+    int n, const QString &cohortId, const QString &profileId, CohortRole role, Instant addedAt)
+{
+    CohortMember m;
+    m.id = fixtureId("0a300000", n);
+    m.cohortId = cohortId;
+    m.profileId = profileId;
+    m.memberRole = role;
+    m.addedAt = addedAt;
+    return m;
+}
+
+} // namespace
+
+QString ProgrammeFixtures::organisationId()
+{
+    return fixtureId("0a100000", 1);
+}
+QString ProgrammeFixtures::cohortId()
+{
+    return fixtureId("0a200000", 1);
+}
+QString ProgrammeFixtures::emptyCohortId()
+{
+    return fixtureId("0a200000", 2);
+}
+QString ProgrammeFixtures::communicatesId()
+{
+    return fixtureId("0a600000", 1);
+}
+QString ProgrammeFixtures::cvReadyId()
+{
+    return fixtureId("0a600000", 2);
+}
+QString ProgrammeFixtures::panelId()
+{
+    return fixtureId("0a600000", 3);
+}
+QString ProgrammeFixtures::sessionId()
+{
+    return MockFixtures::sessionIdFor(SessionStatus::completed);
+}
+QString ProgrammeFixtures::noProgrammeSessionId()
+{
+    return fixtureId("c1000000", 20);
+}
+
+FixtureSet ProgrammeFixtures::programme(Instant now)
+{
+    FixtureSet set = MockFixtures::withSessionsInEachStatus(now);
+    const Instant founded = now.addDays(-60);
+
+    Organisation org;
+    org.id = organisationId();
+    org.name = QStringLiteral("Ubuntu Futures");
+    org.slug = QStringLiteral("ubuntu-futures");
+    org.contactEmail = QStringLiteral("hello@ubuntu-futures.example.org");
+    set.organisations = { org };
+
+    Cohort cohort;
+    cohort.id = cohortId();
+    cohort.orgId = org.id;
+    cohort.name = QStringLiteral("Career Launch");
+    cohort.createdAt = founded;
+    Cohort empty = cohort;
+    empty.id = emptyCohortId();
+    empty.name = QStringLiteral("Second Intake");
+    set.cohorts = { cohort, empty };
+
+    set.cohortMembers = {
+        member(1, cohort.id, MockFixtures::mentorId(), CohortRole::mentor, founded),
+        member(2, cohort.id, MockFixtures::menteeId(), CohortRole::mentee, founded),
+    };
+    set.outcomes = {
+        outcome(communicatesId(), cohort.id, QStringLiteral("Communicates clearly"), 0, true,
+            std::nullopt, founded),
+        outcome(cvReadyId(), cohort.id, QStringLiteral("CV ready"), 1, true,
+            QStringLiteral("A CV a recruiter would read."), founded),
+        outcome(panelId(), cohort.id, QStringLiteral("Presents to a panel"), 2, false, std::nullopt,
+            founded),
+    };
+
+    for (Session &s : set.sessions)
+        if (s.id == sessionId()) s.cohortId = cohort.id;
+    Session outside
+        = MockFixtures::session(noProgrammeSessionId(), SessionStatus::completed, now.addDays(-3));
+    set.sessions.append(outside);
+    return set;
+}
+
+void ProgrammeFixtures::addLog(FixtureSet &set, const QString &sessionId, const QString &summary,
+    Instant signedAt, std::optional<Instant> confirmedAt, const QStringList &outcomeIds)
+{
+    SessionLog log;
+    log.id = fixtureId("0a700000", int(set.sessionLogs.size()) + 1);
+    log.sessionId = sessionId;
+    for (const Session &s : set.sessions) {
+        if (s.id != sessionId) continue;
+        log.cohortId = s.cohortId;
+        log.mentorId = s.mentorId;
+        log.menteeId = s.menteeId;
+    }
+    log.summary = summary;
+    log.mentorSignedAt = signedAt;
+    log.menteeConfirmedAt = confirmedAt;
+    set.sessionLogs.append(log);
+    set.logOutcomes.insert(log.id, outcomeIds);
+}
+
+QCoro::Task<SessionLog> RecordingMockRepository::recordSessionLog(SessionLogInput input)
+{
+    recordedLogs.append(input);
+    return MockTandrelRepository::recordSessionLog(std::move(input));
+}
+
+QCoro::Task<SessionLog> RecordingMockRepository::confirmSessionLog(QString sessionId)
+{
+    confirmedSessions.append(sessionId);
+    return MockTandrelRepository::confirmSessionLog(std::move(sessionId));
+}
+
+QCoro::Task<QList<CohortOutcome>> RecordingMockRepository::cohortOutcomes(
+    QString cohortId, bool includeArchived)
+{
+    ++outcomeReads;
+    return MockTandrelRepository::cohortOutcomes(std::move(cohortId), includeArchived);
+}
+
+QCoro::Task<CohortOutcome> RecordingMockRepository::createCohortOutcome(
+    QString cohortId, QString title, std::optional<QString> description)
+{
+    createdOutcomes.append({ cohortId, title, description });
+    return MockTandrelRepository::createCohortOutcome(
+        std::move(cohortId), std::move(title), std::move(description));
+}
+
+QCoro::Task<CohortOutcome> RecordingMockRepository::updateCohortOutcome(CohortOutcomeUpdate update)
+{
+    outcomeUpdates.append(update);
+    return MockTandrelRepository::updateCohortOutcome(std::move(update));
+}
+
+QCoro::Task<CohortOutcome> RecordingMockRepository::moveCohortOutcome(
+    QString outcomeId, int direction)
+{
+    outcomeMoves.append({ outcomeId, direction });
+    return MockTandrelRepository::moveCohortOutcome(std::move(outcomeId), direction);
+}
+
+ProgrammeScope::ProgrammeScope(const QString &signedInId, FixtureSet data,
+    std::chrono::milliseconds latency, bool windowDialogs)
+{
+    repository = std::make_unique<RecordingMockRepository>(
+        MockScenario::normal, std::move(data), MockOptions { &clock, latency });
+    repository->signInAs(signedInId);
+    auth = std::make_unique<AuthState>(repository.get());
+    router = std::make_unique<Router>(auth.get());
+    AppServices services;
+    services.messages = &messages;
+    services.dialogs = windowDialogs ? nullptr : &dialogs;
+    services.clock = &clock;
+    scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
+}

@@ -1,0 +1,493 @@
+// The small display components in a window, as a user and a screen reader meet them: the
+// rating badge and star row, interest-area tags, the brand button's busy and disabled states,
+// section headers, person headers and status pills, without a QML warning.
+#include "app_palette.h"
+#include "qml_harness.h"
+#include "theme.h"
+
+#include <QSGRendererInterface>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+// The attached `Accessible` object of an item, where QML gave it one.
+QObject *accessibleOf(QObject *item)
+{
+    if (!item) return nullptr;
+    for (QObject *child : item->children())
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            return child;
+    return nullptr;
+}
+
+QString accessibleName(QObject *item)
+{
+    QObject *accessible = accessibleOf(item);
+    return accessible ? accessible->property("name").toString() : QString();
+}
+
+bool accessibleIgnored(QObject *item)
+{
+    QObject *accessible = accessibleOf(item);
+    return accessible && accessible->property("ignored").toBool();
+}
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == objectName) found.append(child);
+        found.append(itemsNamed(child, objectName));
+    }
+    return found;
+}
+
+// The texts drawn on screen in full (visible text items wide enough for their text, not
+// components that merely hold a `text`), in tree order.
+QStringList shownTexts(QQuickItem *root)
+{
+    QStringList texts;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty()
+            && child->width() >= child->implicitWidth() - 0.5)
+            texts.append(child->property("text").toString());
+        texts.append(shownTexts(child));
+    }
+    return texts;
+}
+
+QVariantList domainsNamed(const QStringList &names)
+{
+    QVariantList domains;
+    for (const QString &name : names)
+        domains.append(QVariantMap { { "id", name.toLower() }, { "name", name } });
+    return domains;
+}
+
+} // namespace
+
+class CommonComponentsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void ratingBadgeShowsTheAverageAndCount_data();
+    void ratingBadgeShowsTheAverageAndCount();
+    void ratingBadgeWithoutRatingsShowsNew_data();
+    void ratingBadgeWithoutRatingsShowsNew();
+    void starRowFillsUpToTheRating_data();
+    void starRowFillsUpToTheRating();
+    void domainTagsShowTheFirstAndCountTheRest_data();
+    void domainTagsShowTheFirstAndCountTheRest();
+    void busyBrandButtonShowsWorkingAndIgnoresClicks();
+    void brandButtonWithoutActionIsDisabled();
+    void brandButtonShowsItsIconBeforeTheLabel();
+    void narrowPillCutsItsTextWithAnEllipsis();
+    void brandButtonHeightFollowsTheWindowClass_data();
+    void brandButtonHeightFollowsTheWindowClass();
+    void sectionHeaderShowsACountOfZero();
+    void sectionHeaderWithoutCountShowsTheTitleOnly();
+    void personHeaderWithEmptySubtitleShowsTheNameAlone();
+    void personHeaderShowsAGivenSubtitle();
+    void sessionStatusPillShowsLabelInItsTone_data();
+    void sessionStatusPillShowsLabelInItsTone();
+    void cardDrawsItsContentAtAnyPadding_data();
+    void cardDrawsItsContentAtAnyPadding();
+    void tappableCardIsOneLabelledButton();
+
+private:
+    QmlHarness m_qml;
+};
+
+void CommonComponentsTest::initTestCase()
+{
+    QVERIFY(m_qml.start());
+    m_qml.theme()->setReducedMotion(true);
+    m_qml.theme()->setModeName(QStringLiteral("light"));
+}
+
+void CommonComponentsTest::cleanup()
+{
+    m_qml.clear();
+    m_qml.resizeWindow(QSize(1280, 800));
+    QML_VERIFY_NO_WARNINGS(m_qml);
+}
+
+void CommonComponentsTest::ratingBadgeShowsTheAverageAndCount_data()
+{
+    QTest::addColumn<double>("average");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("rounded up, one review") << 4.26 << 1 << "4.3"
+                                            << "Rated 4.3 out of 5 from 1 review";
+    QTest::newRow("whole number keeps its decimal") << 4.0 << 12 << "4.0"
+                                                    << "Rated 4.0 out of 5 from 12 reviews";
+    QTest::newRow("rounded down") << 3.94 << 2 << "3.9"
+                                  << "Rated 3.9 out of 5 from 2 reviews";
+}
+
+void CommonComponentsTest::ratingBadgeShowsTheAverageAndCount()
+{
+    QFETCH(double, average);
+    QFETCH(int, count);
+    QFETCH(QString, shown);
+    QFETCH(QString, announced);
+
+    QQuickItem *badge
+        = m_qml.load(QStringLiteral("Item { RatingBadge { objectName: \"badge\" } }"));
+    QVERIFY(badge);
+    QQuickItem *rating = m_qml.findByName(QStringLiteral("badge"));
+    rating->setProperty("average", average);
+    rating->setProperty("count", count);
+    m_qml.settle();
+
+    // A point whatever the locale (the tests run in German).
+    QCOMPARE(shownTexts(rating), (QStringList { shown, QStringLiteral("(%1)").arg(count) }));
+    QCOMPARE(accessibleName(rating), announced);
+    QVERIFY(accessibleIgnored(m_qml.findByText(shown, rating)));
+}
+
+void CommonComponentsTest::ratingBadgeWithoutRatingsShowsNew_data()
+{
+    QTest::addColumn<QString>("qml");
+    QTest::newRow("an average but no reviews") << "RatingBadge { average: 5; count: 0 }";
+    QTest::newRow("no average") << "RatingBadge { count: 3 }";
+    QTest::newRow("null average") << "RatingBadge { average: null; count: 3 }";
+}
+
+void CommonComponentsTest::ratingBadgeWithoutRatingsShowsNew()
+{
+    QFETCH(QString, qml);
+    QQuickItem *badge = m_qml.load(QStringLiteral("Item { %1 }").arg(qml));
+    QVERIFY(badge);
+    QQuickItem *rating = badge->childItems().value(0);
+    QCOMPARE(shownTexts(rating), QStringList { "New" });
+    QCOMPARE(accessibleName(rating), QStringLiteral("New mentor, no ratings yet"));
+}
+
+void CommonComponentsTest::starRowFillsUpToTheRating_data()
+{
+    QTest::addColumn<int>("rating");
+    QTest::addColumn<QList<bool>>("filled");
+    QTest::newRow("0") << 0 << QList<bool> { false, false, false, false, false };
+    QTest::newRow("3") << 3 << QList<bool> { true, true, true, false, false };
+    QTest::newRow("5") << 5 << QList<bool> { true, true, true, true, true };
+}
+
+void CommonComponentsTest::starRowFillsUpToTheRating()
+{
+    QFETCH(int, rating);
+    QFETCH(QList<bool>, filled);
+
+    QQuickItem *row
+        = m_qml.load(QStringLiteral("Item { StarRow { rating: %1; starSize: 16 } }").arg(rating));
+    QVERIFY(row);
+    QQuickItem *stars = row->childItems().value(0);
+    const QList<QQuickItem *> icons = itemsNamed(stars, QStringLiteral("starRowStar"));
+    QCOMPARE(icons.size(), 5);
+    const QColor star = m_qml.theme()->palette().star;
+    const QColor outline = m_qml.theme()->scheme().outline;
+    for (int i = 0; i < icons.size(); ++i) {
+        // Left to right for 1 to 5.
+        if (i > 0) QVERIFY(icons[i]->x() > icons[i - 1]->x());
+        QCOMPARE(icons[i]->property("filled").toBool(), filled[i]);
+        QCOMPARE(icons[i]->property("color").value<QColor>(), filled[i] ? star : outline);
+        QVERIFY(accessibleIgnored(icons[i]));
+    }
+    QCOMPARE(accessibleName(stars), QStringLiteral("%1 out of 5 stars").arg(rating));
+}
+
+void CommonComponentsTest::domainTagsShowTheFirstAndCountTheRest_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("maxShown");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList five { "Data", "Design", "Finance", "Law", "Media" };
+    QTest::newRow("five, at most three")
+        << five << 3 << QStringList { "Data", "Design", "Finance", "+2 more" };
+    QTest::newRow("three, at most three")
+        << five.mid(0, 3) << 3 << QStringList { "Data", "Design", "Finance" };
+    QTest::newRow("no maximum") << five << -1 << five;
+    QTest::newRow("at most none") << five.mid(0, 2) << 0 << QStringList { "+2 more" };
+    QTest::newRow("no areas") << QStringList() << 3 << QStringList();
+}
+
+void CommonComponentsTest::domainTagsShowTheFirstAndCountTheRest()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, maxShown);
+    QFETCH(QStringList, shown);
+
+    QQuickItem *tags = m_qml.load(QStringLiteral("DomainTags { }"),
+        { { "domains", domainsNamed(names) }, { "maxShown", maxShown } });
+    QVERIFY(tags);
+    QCOMPARE(shownTexts(tags), shown);
+}
+
+void CommonComponentsTest::busyBrandButtonShowsWorkingAndIgnoresClicks()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Item {
+    property int clicks: 0
+    BrandButton { objectName: "button"; text: "Save changes"; busy: true; onClicked: clicks++ }
+})"));
+    QVERIFY(root);
+    QQuickItem *button = m_qml.findByName(QStringLiteral("button"));
+    QQuickItem *working = m_qml.findByName(QStringLiteral("brandButtonWorking"), button);
+    QVERIFY(working && working->isVisible());
+    QCOMPARE(accessibleName(working), QStringLiteral("Working"));
+    QCOMPARE(shownTexts(button), QStringList());
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(accessibleOf(button)->property("role").toInt(), int(QAccessible::Button));
+
+    QVERIFY(m_qml.click(button));
+    m_qml.settle();
+    QCOMPARE(root->property("clicks").toInt(), 0);
+
+    // Done: the label is back and a click acts.
+    button->setProperty("busy", false);
+    m_qml.settle();
+    QVERIFY(!working->isVisible());
+    QCOMPARE(shownTexts(button), QStringList { "Save changes" });
+    QVERIFY(m_qml.click(button));
+    QTRY_COMPARE(root->property("clicks").toInt(), 1);
+}
+
+void CommonComponentsTest::brandButtonWithoutActionIsDisabled()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Item {
+    property int clicks: 0
+    BrandButton { objectName: "button"; text: "Continue"; actionGiven: false; onClicked: clicks++ }
+})"));
+    QVERIFY(root);
+    QQuickItem *button = m_qml.findByName(QStringLiteral("button"));
+    QVERIFY(!button->isEnabled());
+    // The text in the on-surface colour at 45 %, not white.
+    QColor faded = m_qml.theme()->scheme().onSurface;
+    faded.setAlphaF(0.45f);
+    QCOMPARE(button->property("contentColor").value<QColor>().rgba(), faded.rgba());
+    QCOMPARE(shownTexts(button), QStringList { "Continue" });
+    QVERIFY(m_qml.click(button));
+    m_qml.settle();
+    QCOMPARE(root->property("clicks").toInt(), 0);
+}
+
+void CommonComponentsTest::brandButtonShowsItsIconBeforeTheLabel()
+{
+    QQuickItem *root
+        = m_qml.load(QStringLiteral("Item { BrandButton { objectName: \"b\"; text: \"Book a "
+                                    "session\"; iconName: \"event_available\" } }"));
+    QVERIFY(root);
+    QQuickItem *button = m_qml.findByName(QStringLiteral("b"));
+    QCOMPARE(shownTexts(button), QStringList { "Book a session" });
+    const QList<QQuickItem *> labels
+        = m_qml.findAllByText(QStringLiteral("Book a session"), button);
+    QQuickItem *label = labels.last();
+    QQuickItem *icon = nullptr;
+    for (QQuickItem *item : label->parentItem()->childItems())
+        if (item->property("name").toString() == QLatin1String("event_available")) icon = item;
+    QVERIFY(icon && icon->isVisible());
+    QVERIFY(icon->mapToScene({}).x() + icon->width() <= label->mapToScene({}).x());
+    // As wide as its content, padding included.
+    QVERIFY(
+        button->width() >= icon->width() + label->width() + 2 * m_qml.theme()->buttonPaddingX());
+}
+
+void CommonComponentsTest::narrowPillCutsItsTextWithAnEllipsis()
+{
+    QQuickItem *root
+        = m_qml.load(QStringLiteral("Item { Pill { objectName: \"p\"; width: 60; text: \"Pending "
+                                    "review\"; iconName: \"hourglass_top\" } }"));
+    QVERIFY(root);
+    QQuickItem *pill = m_qml.findByName(QStringLiteral("p"));
+    QQuickItem *label = m_qml.findAllByText(QStringLiteral("Pending review"), pill).last();
+    QVERIFY(label->width() > 0);
+    QVERIFY(label->property("truncated").toBool());
+    QVERIFY(label->mapToScene({}).x() + label->width() <= pill->mapToScene({}).x() + pill->width());
+}
+
+void CommonComponentsTest::brandButtonHeightFollowsTheWindowClass_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<double>("pillHeight");
+    QTest::newRow("compact") << 400 << 44.0;
+    QTest::newRow("medium") << 800 << 44.0;
+    QTest::newRow("expanded") << 1280 << 48.0;
+}
+
+void CommonComponentsTest::brandButtonHeightFollowsTheWindowClass()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(double, pillHeight);
+    m_qml.resizeWindow(QSize(windowWidth, 800));
+    QQuickItem *root
+        = m_qml.load(QStringLiteral("Item { BrandButton { objectName: \"b\"; text: \"Go\" } }"));
+    QVERIFY(root);
+    QQuickItem *button = m_qml.findByName(QStringLiteral("b"));
+    QCOMPARE(button->property("pillHeight").toDouble(), pillHeight);
+    // The tap target is never under 48 px.
+    QCOMPARE(button->height(), 48.0);
+}
+
+void CommonComponentsTest::sectionHeaderShowsACountOfZero()
+{
+    QQuickItem *header
+        = m_qml.load(QStringLiteral("SectionHeader { title: \"Reviews\"; count: 0 }"));
+    QVERIFY(header);
+    QCOMPARE(shownTexts(header), (QStringList { "Reviews", "  0" }));
+    QQuickItem *count = m_qml.findByText(QStringLiteral("  0"), header);
+    QQuickItem *title = m_qml.findByText(QStringLiteral("Reviews"), header);
+    QVERIFY(count->mapToScene({}).x() >= title->mapToScene({}).x() + title->width());
+    QCOMPARE(count->property("color").value<QColor>(), m_qml.theme()->scheme().onSurfaceVariant);
+    QQuickItem *heading = title->parentItem();
+    QCOMPARE(accessibleOf(heading)->property("role").toInt(), int(QAccessible::Heading));
+    QCOMPARE(accessibleName(heading), QStringLiteral("Reviews  0"));
+    QCOMPARE(header->implicitHeight(), m_qml.theme()->dims().sectionGap + heading->height());
+}
+
+void CommonComponentsTest::sectionHeaderWithoutCountShowsTheTitleOnly()
+{
+    QQuickItem *header = m_qml.load(QStringLiteral(R"(
+SectionHeader {
+    title: "Upcoming"; subtitle: "Your next sessions"; topPadding: 0
+    AppButton { text: "See all"; kind: "text" }
+})"));
+    QVERIFY(header);
+    QCOMPARE(shownTexts(header), (QStringList { "Upcoming", "Your next sessions", "See all" }));
+    QQuickItem *title = m_qml.findByText(QStringLiteral("Upcoming"), header);
+    QCOMPARE(accessibleName(title->parentItem()), QStringLiteral("Upcoming"));
+    QCOMPARE(title->mapToScene({}).y(), 0.0);
+    // The trailing button stands at the right end.
+    QQuickItem *button = m_qml.findByText(QStringLiteral("See all"), header);
+    QVERIFY(qAbs(button->mapToScene({}).x() + button->width() - header->width()) < 1);
+}
+
+void CommonComponentsTest::personHeaderWithEmptySubtitleShowsTheNameAlone()
+{
+    QQuickItem *header = m_qml.load(QStringLiteral("PersonHeader { subtitle: \"\" }"),
+        { { "person",
+            QVariantMap {
+                { "id", "p-1" }, { "name", "Ayanda Dlamini" }, { "initials", "AD" } } } });
+    QVERIFY(header);
+    // The avatar's initials and the name; no subtitle line.
+    QCOMPARE(shownTexts(header), (QStringList { "AD", "Ayanda Dlamini" }));
+}
+
+void CommonComponentsTest::personHeaderShowsAGivenSubtitle()
+{
+    QQuickItem *header
+        = m_qml.load(QStringLiteral("PersonHeader { subtitle: \"Engineer at Acme\" }"),
+            { { "person",
+                QVariantMap {
+                    { "id", "p-1" }, { "name", "Ayanda Dlamini" }, { "initials", "AD" } } } });
+    QVERIFY(header);
+    QCOMPARE(shownTexts(header), (QStringList { "AD", "Ayanda Dlamini", "Engineer at Acme" }));
+    QQuickItem *name = m_qml.findByText(QStringLiteral("Ayanda Dlamini"), header);
+    QQuickItem *subtitle = m_qml.findByText(QStringLiteral("Engineer at Acme"), header);
+    QVERIFY(subtitle->mapToScene({}).y() >= name->mapToScene({}).y() + name->height());
+}
+
+void CommonComponentsTest::sessionStatusPillShowsLabelInItsTone_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("tone");
+    QTest::newRow("inProgress") << "inProgress"
+                                << "In progress"
+                                << "brand";
+    QTest::newRow("noShow") << "noShow"
+                            << "No-show"
+                            << "danger";
+}
+
+void CommonComponentsTest::sessionStatusPillShowsLabelInItsTone()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, label);
+    QFETCH(QString, tone);
+
+    QQuickItem *root
+        = m_qml.load(QStringLiteral("Item { SessionStatusPill { status: \"%1\" } }").arg(status));
+    QVERIFY(root);
+    QQuickItem *pill = root->childItems().value(0);
+    const QList<QQuickItem *> labels = m_qml.findAllByText(label, pill);
+    QQuickItem *text = labels.isEmpty() ? nullptr : labels.last(); // the pill, then its text
+    QVERIFY(text && text->inherits("QQuickText"));
+    QCOMPARE(shownTexts(pill), QStringList { label });
+    const AppPalette palette = m_qml.theme()->palette();
+    const TonePair expected = tone == QLatin1String("brand") ? palette.brand : palette.danger;
+    QCOMPARE(pill->property("color").value<QColor>(), expected.background);
+    QCOMPARE(text->property("color").value<QColor>(), expected.foreground);
+    QCOMPARE(accessibleName(pill), label);
+}
+
+void CommonComponentsTest::cardDrawsItsContentAtAnyPadding_data()
+{
+    QTest::addColumn<int>("padding");
+    QTest::newRow("no padding") << 0;
+    QTest::newRow("small padding") << 2;
+}
+
+void CommonComponentsTest::cardDrawsItsContentAtAnyPadding()
+{
+    QFETCH(int, padding);
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Item {
+    implicitHeight: 200
+    SurfaceCard {
+        objectName: "card"
+        x: 20; y: 20; width: 200; height: 120
+        padding: %1
+        Rectangle { color: "#ff0000" }
+    }
+})")
+                                      .arg(padding));
+    QVERIFY(root);
+    m_qml.settle();
+    const QImage frame = m_qml.window().grabWindow();
+    const qreal ratio = frame.devicePixelRatio();
+    const auto pixel = [&](int x, int y) { return frame.pixelColor(QPoint(x, y) * ratio); };
+    // The content fills the padded area, however small the padding.
+    QCOMPARE(pixel(120, 80), QColor(Qt::red));
+    QCOMPARE(pixel(20 + padding + 2, 80), QColor(Qt::red));
+}
+
+void CommonComponentsTest::tappableCardIsOneLabelledButton()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Column {
+    property int taps: 0
+    SurfaceCard {
+        objectName: "tappable"; width: 300
+        clickable: true; accessibleLabel: "Open session"
+        onClicked: taps++
+        AppText { text: "Career chat" }
+    }
+    SurfaceCard {
+        objectName: "still"; width: 300
+        accessibleLabel: "Unused"
+        AppText { text: "Notes" }
+    }
+})"));
+    QVERIFY(root);
+    QQuickItem *tappable = m_qml.findByName(QStringLiteral("tappable"));
+    QCOMPARE(accessibleOf(tappable)->property("role").toInt(), int(QAccessible::Button));
+    QCOMPARE(accessibleName(tappable), QStringLiteral("Open session"));
+    QCOMPARE(tappable->property("padding").toDouble(), m_qml.theme()->dims().cardPadding);
+    QVERIFY(m_qml.click(tappable));
+    QTRY_COMPARE(root->property("taps").toInt(), 1);
+    // Without a tap action the label is not announced.
+    QCOMPARE(accessibleName(m_qml.findByName(QStringLiteral("still"))), QString());
+}
+
+QTEST_MAIN(CommonComponentsTest)
+#include "tst_common_components.moc"

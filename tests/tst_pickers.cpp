@@ -1,0 +1,457 @@
+// The rules under the message list, the slot picker and the domain picker: day markers by
+// house day (not UTC day), own bubbles and sender names, bubble widths, open times grouped by
+// house day with their headers, selection by start, the wide switch, and a domain picker
+// that follows the set its parent gives.
+#include "domain_picker.h"
+#include "message_list.h"
+#include "slot_picker.h"
+
+#include <QJSEngine>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+Instant utc(int y, int mo, int d, int h = 0, int mi = 0)
+{
+    return Instant::fromUtc(y, mo, d, h, mi);
+}
+
+// Friday 7 March 2025, 12:00 house time.
+const FixedClock kNow(utc(2025, 3, 7, 10));
+
+Message message(const QString &id, const QString &sender, const Instant &sentAt)
+{
+    return Message { id, QStringLiteral("s1"), sender, QStringLiteral("Body ") + id, sentAt };
+}
+
+// The items as a caller reads them, newest first: "B<index>" for a bubble and
+// "D<index>: <text>" for a day marker.
+QStringList describe(const QList<MessageListItem> &items)
+{
+    QStringList out;
+    for (const MessageListItem &item : items) {
+        out.append(item.kind == MessageListItem::Kind::bubble
+                ? QStringLiteral("B%1").arg(item.messageIndex)
+                : QStringLiteral("D%1: %2").arg(item.messageIndex).arg(item.text));
+    }
+    return out;
+}
+
+OpenSlot slot(const Instant &start, int minutes = 60, bool extra = false)
+{
+    OpenSlot openSlot;
+    openSlot.mentorId = QStringLiteral("m1");
+    openSlot.startsAt = start;
+    openSlot.endsAt = start.addMinutes(minutes);
+    if (extra)
+        openSlot.overrideId = QStringLiteral("x1");
+    else
+        openSlot.slotId = QStringLiteral("w1");
+    openSlot.isExtra = extra;
+    return openSlot;
+}
+
+QVariantList slotMaps(const QList<OpenSlot> &openSlots)
+{
+    QVariantList maps;
+    for (const OpenSlot &openSlot : openSlots)
+        maps.append(toVariant(openSlot));
+    return maps;
+}
+
+} // namespace
+
+class PickersTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void messagesGetADayMarkerAboveEachHouseDay_data();
+    void messagesGetADayMarkerAboveEachHouseDay();
+    void dayMarkerNamesTheNearDaysAndSpellsOutOthers_data();
+    void dayMarkerNamesTheNearDaysAndSpellsOutOthers();
+    void bubblesOfTheOwnUserAreOwn();
+    void namesComeFromTheLookupOnlyWhenShown();
+    void qmlItemsCallTheLookupOnlyWhenNamesAreShown();
+    void qmlItemsLeaveOutUnplaceableMessages();
+    void bubbleWidthIsCappedByTheWindow_data();
+    void bubbleWidthIsCappedByTheWindow();
+
+    void openTimesAreGroupedByHouseDay();
+    void dayHeaderNamesTheNearDays_data();
+    void dayHeaderNamesTheNearDays();
+    void chipShowsTheHouseTimesAndExtraTime();
+    void selectionMatchesByStartOnly();
+    void pickerIsWideFrom440_data();
+    void pickerIsWideFrom440();
+    void qmlDaysPointBackIntoTheGivenList();
+    void noOpenTimesGiveNoDays();
+
+    void toggleHandsOnACopyAndChipsFollowTheParent();
+    void toggleOffRemovesTheId();
+    void validationRunsOnTheParentsSet();
+    void firstGivenSetIsTheInitialValue();
+};
+
+void PickersTest::messagesGetADayMarkerAboveEachHouseDay_data()
+{
+    QTest::addColumn<QList<Instant>>("sent");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("one message") << QList<Instant> { utc(2025, 3, 7, 8) }
+                                 << QStringList { "B0", "D0: Today, Fri 7 Mar" };
+    // 23:50 and 00:10 house time, on one UTC day.
+    QTest::newRow("across the house midnight")
+        << QList<Instant> { utc(2025, 3, 6, 21, 50), utc(2025, 3, 6, 22, 10) }
+        << QStringList { "B1", "D1: Today, Fri 7 Mar", "B0", "D0: Yesterday, Thu 6 Mar" };
+    // 00:30 and 01:50 house time, one house day across two UTC days' wall clocks.
+    QTest::newRow("one house day over the UTC evening") << QList<Instant> { utc(2025, 3, 5, 22, 30),
+        utc(2025, 3, 5, 23, 50) } << QStringList { "B1", "B0", "D0: Yesterday, Thu 6 Mar" };
+    QTest::newRow("days closed in order") << QList<Instant> {
+        utc(2025, 3, 3, 9), utc(2025, 3, 3, 10), utc(2025, 3, 7, 8), utc(2025, 3, 7, 9)
+    } << QStringList { "B3", "B2", "D2: Today, Fri 7 Mar", "B1", "B0", "D0: Monday 3 March" };
+    QTest::newRow("no messages") << QList<Instant> {} << QStringList {};
+}
+
+void PickersTest::messagesGetADayMarkerAboveEachHouseDay()
+{
+    QFETCH(QList<Instant>, sent);
+    QList<Message> messages;
+    for (const Instant &at : sent)
+        messages.append(message(QString::number(messages.size()), QStringLiteral("u1"), at));
+    QTEST(describe(messageListItems(messages, QStringLiteral("u1"), false, {}, kNow)), "items");
+}
+
+void PickersTest::dayMarkerNamesTheNearDaysAndSpellsOutOthers_data()
+{
+    QTest::addColumn<Instant>("sentAt");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("today") << utc(2025, 3, 7, 6) << "Today, Fri 7 Mar";
+    QTest::newRow("today by house date, yesterday by UTC")
+        << utc(2025, 3, 6, 22, 30) << "Today, Fri 7 Mar";
+    QTest::newRow("yesterday") << utc(2025, 3, 6, 12) << "Yesterday, Thu 6 Mar";
+    QTest::newRow("tomorrow") << utc(2025, 3, 8, 12) << "Tomorrow, Sat 8 Mar";
+    QTest::newRow("earlier") << utc(2025, 3, 3, 12) << "Monday 3 March";
+    QTest::newRow("last year") << utc(2024, 12, 31, 12) << "Tuesday 31 December";
+}
+
+void PickersTest::dayMarkerNamesTheNearDaysAndSpellsOutOthers()
+{
+    QFETCH(Instant, sentAt);
+    QTEST(dayMarkerText(sentAt, kNow), "text");
+}
+
+void PickersTest::bubblesOfTheOwnUserAreOwn()
+{
+    const QList<Message> messages { message("a", "me", utc(2025, 3, 7, 8)),
+        message("b", "other", utc(2025, 3, 7, 9)) };
+    const auto items = messageListItems(messages, QStringLiteral("me"), false, {}, kNow);
+    QCOMPARE(items.at(0).messageIndex, 1);
+    QVERIFY(!items.at(0).own);
+    QCOMPARE(items.at(1).messageIndex, 0);
+    QVERIFY(items.at(1).own);
+}
+
+void PickersTest::namesComeFromTheLookupOnlyWhenShown()
+{
+    const QList<Message> messages { message("a", "me", utc(2025, 3, 7, 8)),
+        message("b", "mentor", utc(2025, 3, 7, 9)), message("c", "gone", utc(2025, 3, 7, 9)) };
+    QStringList asked;
+    const SenderNameLookup lookup = [&asked](const QString &id) -> std::optional<QString> {
+        asked.append(id);
+        if (id == u"gone") return std::nullopt;
+        return id == u"me" ? QStringLiteral("Thandi") : QStringLiteral("Sipho");
+    };
+
+    const auto hidden = messageListItems(messages, QStringLiteral("me"), false, lookup, kNow);
+    QVERIFY(asked.isEmpty());
+    for (const MessageListItem &item : hidden)
+        QVERIFY(!item.senderName);
+
+    const auto shown = messageListItems(messages, QStringLiteral("me"), true, lookup, kNow);
+    QCOMPARE(asked, QStringList({ "gone", "mentor", "me" }));
+    QCOMPARE(shown.at(0).senderName, std::nullopt);
+    QCOMPARE(shown.at(1).senderName, std::optional<QString>(QStringLiteral("Sipho")));
+    // Own bubbles carry their name too.
+    QVERIFY(shown.at(2).own);
+    QCOMPARE(shown.at(2).senderName, std::optional<QString>(QStringLiteral("Thandi")));
+    QCOMPARE(shown.at(3).kind, MessageListItem::Kind::dayMarker);
+    QVERIFY(!shown.at(3).senderName);
+}
+
+void PickersTest::qmlItemsCallTheLookupOnlyWhenNamesAreShown()
+{
+    QJSEngine engine;
+    engine.evaluate(QStringLiteral("var calls = 0;"));
+    const QJSValue lookup = engine.evaluate(
+        QStringLiteral("(function (id) { calls++; return id === 'me' ? 'Thandi' : null })"));
+    QVERIFY(lookup.isCallable());
+    const MessageListLayout layout(&kNow);
+    const QVariantList messages {
+        QVariantMap { { "id", "a" }, { "senderId", "me" }, { "body", "<b>Hi</b>" },
+            { "sentAt", "2025-03-07T08:00:00Z" } },
+        QVariantMap { { "id", "b" }, { "senderId", "mentor" }, { "body", "Hello" },
+            { "sentAt", QDateTime(QDate(2025, 3, 7), QTime(9, 5), Qt::UTC) } },
+    };
+
+    const QVariantList hidden = layout.items(messages, QStringLiteral("me"), false, lookup);
+    QCOMPARE(engine.globalObject().property("calls").toInt(), 0);
+    QCOMPARE(hidden.size(), 3);
+
+    const QVariantList items = layout.items(messages, QStringLiteral("me"), true, lookup);
+    QCOMPARE(engine.globalObject().property("calls").toInt(), 2);
+    const QVariantMap newest = items.at(0).toMap();
+    QCOMPARE(newest.value("kind").toString(), QStringLiteral("bubble"));
+    QCOMPARE(newest.value("key").toString(), QStringLiteral("message:b"));
+    QCOMPARE(newest.value("own").toBool(), false);
+    QVERIFY(!newest.value("name").isValid());
+    QCOMPARE(newest.value("time").toString(), QStringLiteral("11:05"));
+    const QVariantMap own = items.at(1).toMap();
+    QCOMPARE(own.value("own").toBool(), true);
+    QCOMPARE(own.value("name").toString(), QStringLiteral("Thandi"));
+    QCOMPARE(own.value("body").toString(), QStringLiteral("<b>Hi</b>"));
+    QCOMPARE(own.value("time").toString(), QStringLiteral("10:00"));
+    const QVariantMap marker = items.at(2).toMap();
+    QCOMPARE(marker.value("kind").toString(), QStringLiteral("day"));
+    QCOMPARE(marker.value("text").toString(), QStringLiteral("Today, Fri 7 Mar"));
+}
+
+void PickersTest::qmlItemsLeaveOutUnplaceableMessages()
+{
+    const MessageListLayout layout(&kNow);
+    QTest::ignoreMessage(
+        QtWarningMsg, "MessageList: a message without a sender or a sent time is left out");
+    const QVariantList items = layout.items(
+        { QVariantMap { { "id", "a" }, { "senderId", "me" }, { "sentAt", "yesterday" } },
+            toVariant(message("b", "me", utc(2025, 3, 7, 8))) },
+        QStringLiteral("me"), false, QJSValue());
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.at(0).toMap().value("key").toString(), QStringLiteral("message:b"));
+}
+
+void PickersTest::bubbleWidthIsCappedByTheWindow_data()
+{
+    QTest::addColumn<double>("window");
+    QTest::addColumn<double>("maxWidth");
+    QTest::newRow("500 px window") << 500.0 << 390.0;
+    QTest::newRow("1000 px window") << 1000.0 << 520.0;
+    QTest::newRow("just under the cap") << 666.0 << 519.48;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 520.0;
+}
+
+void PickersTest::bubbleWidthIsCappedByTheWindow()
+{
+    QFETCH(double, window);
+    QFETCH(double, maxWidth);
+    QCOMPARE(bubbleMaxWidth(window), maxWidth);
+}
+
+void PickersTest::openTimesAreGroupedByHouseDay()
+{
+    // Fri 09:00, Sat 00:30 (Fri 22:30 UTC), Fri 23:30 (Fri 21:30 UTC), Sat 10:00, Fri 14:00.
+    const QList<OpenSlot> openSlots { slot(utc(2025, 3, 7, 7)), slot(utc(2025, 3, 7, 22, 30)),
+        slot(utc(2025, 3, 7, 21, 30)), slot(utc(2025, 3, 8, 8)), slot(utc(2025, 3, 7, 12)) };
+    const QList<SlotDay> days = slotDays(openSlots, kNow);
+    QCOMPARE(days.size(), 2);
+    QCOMPARE(days.at(0).houseDay, QStringLiteral("Fri 7 Mar"));
+    QCOMPARE(days.at(0).header, QStringLiteral("Today, Fri 7 Mar"));
+    QCOMPARE(days.at(0).slotIndexes, QList<qsizetype>({ 0, 2, 4 }));
+    QCOMPARE(days.at(1).houseDay, QStringLiteral("Sat 8 Mar"));
+    QCOMPARE(days.at(1).header, QStringLiteral("Tomorrow, Sat 8 Mar"));
+    QCOMPARE(days.at(1).slotIndexes, QList<qsizetype>({ 1, 3 }));
+}
+
+void PickersTest::dayHeaderNamesTheNearDays_data()
+{
+    QTest::addColumn<Instant>("start");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("today") << utc(2025, 3, 7, 12) << "Today, Fri 7 Mar";
+    QTest::newRow("tomorrow") << utc(2025, 3, 8, 7) << "Tomorrow, Sat 8 Mar";
+    QTest::newRow("tomorrow by house date") << utc(2025, 3, 7, 22) << "Tomorrow, Sat 8 Mar";
+    QTest::newRow("yesterday") << utc(2025, 3, 6, 7) << "Yesterday, Thu 6 Mar";
+    QTest::newRow("later") << utc(2025, 3, 10, 7) << "Mon 10 Mar";
+}
+
+void PickersTest::dayHeaderNamesTheNearDays()
+{
+    QFETCH(Instant, start);
+    QTEST(slotDayHeader(start, kNow), "header");
+}
+
+void PickersTest::chipShowsTheHouseTimesAndExtraTime()
+{
+    const OpenSlot weekly = slot(utc(2025, 3, 7, 7));
+    QCOMPARE(slotChipLabel(weekly), QStringLiteral("09:00\u201310:00"));
+    QCOMPARE(slotChipLabel(slot(utc(2025, 3, 7, 21, 30), 45)), QStringLiteral("23:30\u201300:15"));
+    QCOMPARE(
+        slotChipAccessibleLabel(slotChipLabel(weekly), false), QStringLiteral("09:00\u201310:00"));
+    QCOMPARE(slotChipAccessibleLabel(slotChipLabel(weekly), true),
+        QStringLiteral("09:00\u201310:00, extra time"));
+}
+
+void PickersTest::selectionMatchesByStartOnly()
+{
+    const OpenSlot weekly = slot(utc(2025, 3, 7, 7));
+    const OpenSlot extra = slot(utc(2025, 3, 7, 7), 30, true);
+    const OpenSlot later = slot(utc(2025, 3, 7, 7, 30), 30);
+    QVERIFY(slotChipSelected(weekly, weekly));
+    QVERIFY(slotChipSelected(extra, weekly));
+    QVERIFY(!slotChipSelected(later, weekly));
+    QVERIFY(!slotChipSelected(weekly, std::nullopt));
+
+    // The same through QML's maps: both chips of the shared start are selected.
+    const SlotPickerLayout layout(&kNow);
+    const QVariantList days = layout.days(slotMaps({ weekly, extra, later }), toVariant(extra));
+    QCOMPARE(days.size(), 1);
+    const QVariantList chips = days.at(0).toMap().value("chips").toList();
+    QCOMPARE(chips.size(), 3);
+    QCOMPARE(chips.at(0).toMap().value("selected").toBool(), true);
+    QCOMPARE(chips.at(1).toMap().value("selected").toBool(), true);
+    QCOMPARE(chips.at(2).toMap().value("selected").toBool(), false);
+    QCOMPARE(chips.at(1).toMap().value("extra").toBool(), true);
+    QCOMPARE(chips.at(1).toMap().value("accessibleLabel").toString(),
+        QStringLiteral("09:00\u201309:30, extra time"));
+    for (const QVariant &chip :
+        layout.days(slotMaps({ weekly, extra }), QVariant::fromValue(nullptr))
+            .at(0)
+            .toMap()
+            .value("chips")
+            .toList())
+        QCOMPARE(chip.toMap().value("selected").toBool(), false);
+}
+
+void PickersTest::pickerIsWideFrom440_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("439") << 439.0 << false;
+    QTest::newRow("439.9") << 439.9 << false;
+    QTest::newRow("440") << 440.0 << true;
+    QTest::newRow("1000") << 1000.0 << true;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false;
+}
+
+void PickersTest::pickerIsWideFrom440()
+{
+    QFETCH(double, width);
+    QTEST(slotPickerWide(width), "wide");
+}
+
+void PickersTest::qmlDaysPointBackIntoTheGivenList()
+{
+    const SlotPickerLayout layout(&kNow);
+    QVariantList maps = slotMaps({ slot(utc(2025, 3, 8, 7)), slot(utc(2025, 3, 7, 7)) });
+    maps.prepend(QVariantMap { { "mentorId", "m1" }, { "startsAt", "soon" } });
+    QTest::ignoreMessage(
+        QtWarningMsg, "SlotPicker: an open time without a readable start and end is left out");
+    const QVariantList days = layout.days(maps, QVariant());
+    QCOMPARE(days.size(), 2);
+    const QVariantMap saturday = days.at(0).toMap();
+    QCOMPARE(saturday.value("header").toString(), QStringLiteral("Tomorrow, Sat 8 Mar"));
+    QCOMPARE(saturday.value("chips").toList().at(0).toMap().value("index").toInt(), 1);
+    QCOMPARE(days.at(1).toMap().value("chips").toList().at(0).toMap().value("index").toInt(), 2);
+}
+
+void PickersTest::noOpenTimesGiveNoDays()
+{
+    QVERIFY(slotDays({}, kNow).isEmpty());
+    QVERIFY(SlotPickerLayout(&kNow).days({}, QVariant()).isEmpty());
+    QCOMPARE(SlotPickerLayout::caption(),
+        QStringLiteral("All times are South African Standard Time (SAST)."));
+}
+
+namespace {
+
+const QVariantList kDomains {
+    QVariantMap { { "id", "d1" }, { "name", "Data science" } },
+    QVariantMap { { "id", "d2" }, { "name", "Design" } },
+    QVariantMap { { "id", "d3" }, { "name", "Finance" } },
+};
+
+// The selected flags of the chips, in order.
+QList<bool> selectedFlags(const DomainPickerState &state)
+{
+    QList<bool> flags;
+    for (const QVariant &chip : state.chips())
+        flags.append(chip.toMap().value("selected").toBool());
+    return flags;
+}
+
+} // namespace
+
+void PickersTest::toggleHandsOnACopyAndChipsFollowTheParent()
+{
+    DomainPickerState state;
+    state.setDomains(kDomains);
+    state.setSelectedIds({ "d3" });
+    QSignalSpy changed(&state, &DomainPickerState::changed);
+    QSignalSpy value(&state, &DomainPickerState::valueChanged);
+
+    state.toggle(QStringLiteral("d1"), true);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).toStringList(), QStringList({ "d3", "d1" }));
+    QCOMPARE(value.size(), 1);
+    QCOMPARE(state.value(), QStringList({ "d3", "d1" }));
+    // The parent has not passed the new set back: the chips still show the old one.
+    QCOMPARE(state.selectedIds(), QStringList({ "d3" }));
+    QCOMPARE(selectedFlags(state), QList<bool>({ false, false, true }));
+
+    state.setSelectedIds({ "d3", "d1" });
+    QCOMPARE(selectedFlags(state), QList<bool>({ true, false, true }));
+    const QVariantMap first = state.chips().at(0).toMap();
+    QCOMPARE(first.value("id").toString(), QStringLiteral("d1"));
+    QCOMPARE(first.value("name").toString(), QStringLiteral("Data science"));
+}
+
+void PickersTest::toggleOffRemovesTheId()
+{
+    QCOMPARE(toggledDomainIds({ "d1", "d2" }, QStringLiteral("d1"), false), QStringList({ "d2" }));
+    QCOMPARE(toggledDomainIds({ "d2" }, QStringLiteral("d2"), false), QStringList());
+    // Turning on an id that is there already keeps one of it.
+    QCOMPARE(toggledDomainIds({ "d2" }, QStringLiteral("d2"), true), QStringList({ "d2" }));
+}
+
+void PickersTest::validationRunsOnTheParentsSet()
+{
+    QJSEngine engine;
+    DomainPickerState state;
+    QJSEngine::setObjectOwnership(&state, QJSEngine::CppOwnership);
+    engine.newQObject(&state);
+    engine.evaluate(QStringLiteral("var seen = [];"));
+    state.setValidator(engine.evaluate(
+        QStringLiteral("(function (ids) { seen.push(ids.join(',')); "
+                       "return ids.length === 0 ? 'Choose at least one.' : null })")));
+    state.setDomains(kDomains);
+    state.setSelectedIds({});
+
+    QVERIFY(!state.validate());
+    QCOMPARE(state.errorText(), QStringLiteral("Choose at least one."));
+    // A parent that ignores the change keeps validating the set it gives.
+    state.toggle(QStringLiteral("d2"), true);
+    QVERIFY(!state.validate());
+    QCOMPARE(state.errorText(), QStringLiteral("Choose at least one."));
+
+    state.setSelectedIds({ "d2" });
+    QVERIFY(state.validate());
+    QCOMPARE(state.errorText(), QString());
+    QCOMPARE(engine.globalObject().property("seen").toVariant().toStringList(),
+        QStringList({ "", "", "d2" }));
+}
+
+void PickersTest::firstGivenSetIsTheInitialValue()
+{
+    DomainPickerState state;
+    QSignalSpy value(&state, &DomainPickerState::valueChanged);
+    state.setSelectedIds({ "d1" });
+    QCOMPARE(state.value(), QStringList({ "d1" }));
+    // Later sets from the parent are what the chips show, not a change of the field.
+    state.setSelectedIds({ "d1", "d2" });
+    QCOMPARE(state.value(), QStringList({ "d1" }));
+    QCOMPARE(value.size(), 1);
+    // Without a validator any set is accepted.
+    QVERIFY(state.validate());
+}
+
+QTEST_GUILESS_MAIN(PickersTest)
+#include "tst_pickers.moc"

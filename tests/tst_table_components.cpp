@@ -1,0 +1,529 @@
+// The table, analytics, chat and picker components as a user sees them: the table's
+// upper-cased header, rows that run their action, cell widths; pills, meters and metric
+// tiles in their tones; bubbles on their sides and within their width by window; the slot
+// picker's layout switch at 440 px and its chips; the domain picker following its parent.
+#include "calm_table.h"
+#include "qml_harness.h"
+#include "theme.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cmath>
+#include <limits>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+{
+    if (!item) return;
+    if (item->objectName() == name && item->isVisible()) out.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collectNamed(child, name, out);
+}
+
+QColor colorOf(QObject *item)
+{
+    return item->property("color").value<QColor>();
+}
+
+// The sessions table's columns.
+const char *kSessionColumns = R"qml([
+    { label: "Mentor", flex: 3 }, { label: "Mentee", flex: 3 },
+    { label: "When (SAST)", flex: 3 }, { label: "Status", width: 136 }
+])qml";
+
+// A long message fills a bubble to its widest.
+const QString kLongMessage = QStringLiteral(
+    "This message is long enough to fill a bubble to the widest it may be, whatever the "
+    "window, because it goes on and on about the session we had and the next one.");
+
+} // namespace
+
+class TableComponentsTest : public QObject
+{
+    Q_OBJECT
+    QmlHarness m_qml;
+
+    QList<QQuickItem *> allNamed(const QString &name)
+    {
+        QList<QQuickItem *> found;
+        collectNamed(m_qml.window().contentItem(), name, found);
+        return found;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_qml.start());
+        m_qml.theme()->setModeName(QStringLiteral("light"));
+        m_qml.theme()->setReducedMotion(true);
+    }
+    void cleanup()
+    {
+        m_qml.clear();
+        m_qml.resizeWindow(QSize(1280, 800));
+        QML_VERIFY_NO_WARNINGS(m_qml);
+    }
+
+    void cellWidthsShareWhatFixedColumnsLeave_data();
+    void cellWidthsShareWhatFixedColumnsLeave();
+    void tableWithoutRowsShowsTheUpperCasedHeaderAlone();
+    void rowClickRunsItsActionAndCarriesItsLabel();
+    void cellsTakeTheirColumnsWidthAndAlignment();
+    void componentCellsAreMadeWithTheirProperties();
+
+    void attentionPillsShowTheReasonsInOrder();
+    void noAttentionReasonsTakeNoSpace();
+    void meterFillsItsFraction_data();
+    void meterFillsItsFraction();
+    void metricTileTakesItsTone();
+    void labelledMeterReadsAsOneLabel();
+
+    void bubblesStandOnTheirSenderSide();
+    void bubbleWidthFollowsTheWindow_data();
+    void bubbleWidthFollowsTheWindow();
+    void namesShowOnlyWithShowNames();
+
+    void slotPickerPutsHeadersBesideTheChipsFrom440_data();
+    void slotPickerPutsHeadersBesideTheChipsFrom440();
+    void slotChipsOfTheChosenStartAreSelectedAndTapsPick();
+    void emptySlotPickerShowsTheCaptionAlone();
+
+    void domainPickerFollowsTheSetItsParentGives();
+};
+
+void TableComponentsTest::cellWidthsShareWhatFixedColumnsLeave_data()
+{
+    QTest::addColumn<QVariantList>("columns");
+    QTest::addColumn<double>("lineWidth");
+    QTest::addColumn<QList<double>>("widths");
+    const auto column = [](int flex, QVariant width = {}) {
+        return QVariantMap { { "label", "C" }, { "flex", flex }, { "width", width } };
+    };
+    // 1000 less three gaps of 16 and the fixed 136: 816 in three equal shares.
+    QTest::newRow("sessions table") << QVariantList { column(3), column(3), column(3),
+        column(1, 136) } << 1000.0 << QList<double> { 272, 272, 272, 136 };
+    QTest::newRow("fixed width wins over flex")
+        << QVariantList { column(5, 100), column(1) } << 500.0 << QList<double> { 100, 384 };
+    QTest::newRow("flex shares by weight") << QVariantList { QVariantMap { { "label", "A" } },
+        column(2) } << 316.0 << QList<double> { 100, 200 };
+    QTest::newRow("no room left for flex")
+        << QVariantList { column(1, 300), column(1) } << 200.0 << QList<double> { 300, 0 };
+    QTest::newRow("width not a number")
+        << QVariantList { column(1), column(1, 50) } << std::numeric_limits<double>::quiet_NaN()
+        << QList<double> { 0, 50 };
+}
+
+void TableComponentsTest::cellWidthsShareWhatFixedColumnsLeave()
+{
+    QFETCH(QVariantList, columns);
+    QFETCH(double, lineWidth);
+    QTEST(calmCellWidths(CalmTableLayout::columnsOf(columns), lineWidth), "widths");
+}
+
+void TableComponentsTest::tableWithoutRowsShowsTheUpperCasedHeaderAlone()
+{
+    QQuickItem *table
+        = m_qml.load(QStringLiteral("CalmTable { columns: %1; rows: [] }").arg(kSessionColumns));
+    QVERIFY(table);
+    for (const char *label : { "MENTOR", "MENTEE", "WHEN (SAST)", "STATUS" })
+        QVERIFY2(m_qml.findByText(QString::fromUtf8(label)), label);
+    QVERIFY(!m_qml.findByText(QStringLiteral("Mentor")));
+    QVERIFY(allNamed(QStringLiteral("calmRow")).isEmpty());
+    QVERIFY(allNamed(QStringLiteral("calmDivider")).isEmpty());
+    QCOMPARE(m_qml.findByName(QStringLiteral("calmTableHeader"))->height(), 44.0);
+    QCOMPARE(table->implicitHeight(), 44.0);
+}
+
+void TableComponentsTest::rowClickRunsItsActionAndCarriesItsLabel()
+{
+    QQuickItem *table = m_qml.load(QStringLiteral(R"(
+CalmTable {
+    id: table
+    property string tapped
+    columns: %1
+    rows: [
+        { label: "Thandi with Sipho, pending", action: () => table.tapped = "first",
+          cells: ["Thandi", "Sipho", "Fri 7 Mar, 09:00", "Pending", "Beyond the columns"] },
+        { label: "Lerato with Ayanda, confirmed", action: () => table.tapped = "second",
+          cells: ["Lerato", "Ayanda", "Sat 8 Mar, 10:00", "Confirmed"] }
+    ]
+}
+)")
+                                       .arg(kSessionColumns));
+    QVERIFY(table);
+    const auto rows = allNamed(QStringLiteral("calmRow"));
+    QCOMPARE(rows.size(), 2);
+    // One divider before each row, none after the last.
+    QCOMPARE(allNamed(QStringLiteral("calmDivider")).size(), 2);
+    QCOMPARE(rows.at(0)->height(), 65.0);
+    QCOMPARE(table->implicitHeight(), 44.0 + 2 * 65.0);
+    QVERIFY(!m_qml.findByText(QStringLiteral("Beyond the columns")));
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Ayanda"))));
+    QCOMPARE(table->property("tapped").toString(), QStringLiteral("second"));
+    QCOMPARE(
+        rows.at(1)->property("label").toString(), QStringLiteral("Lerato with Ayanda, confirmed"));
+    QVERIFY(m_qml.click(rows.at(0)));
+    QCOMPARE(table->property("tapped").toString(), QStringLiteral("first"));
+}
+
+void TableComponentsTest::cellsTakeTheirColumnsWidthAndAlignment()
+{
+    m_qml.resizeWindow(QSize(1000, 800));
+    QQuickItem *table = m_qml.load(QStringLiteral(R"(
+CalmTable {
+    columns: [{ label: "Name", flex: 3 }, { label: "Sessions", width: 72, endAligned: true }]
+    rows: [{ label: "Thandi", action: () => {}, cells: ["Thandi Mokoena", "12"] }]
+}
+)"));
+    QVERIFY(table);
+    // Medium window: cards pad 16, lines 12 at each side.
+    QQuickItem *name = m_qml.findByText(QStringLiteral("Thandi Mokoena"));
+    QQuickItem *count = m_qml.findByText(QStringLiteral("12"));
+    QVERIFY(name && count);
+    QCOMPARE(name->mapToItem(table, QPointF(0, 0)).x(), 12.0);
+    QCOMPARE(count->parentItem()->width(), 72.0);
+    QCOMPARE(count->mapToItem(table, QPointF(count->width(), 0)).x(), table->width() - 12);
+    QCOMPARE(name->parentItem()->width(), table->width() - 24 - 16 - 72);
+}
+
+void TableComponentsTest::componentCellsAreMadeWithTheirProperties()
+{
+    QVERIFY(m_qml.load(QStringLiteral(R"(
+CalmTable {
+    id: table
+    columns: [{ label: "Name" }, { label: "Status", width: 140 }, { label: "Tag", width: 80 }]
+    rows: [{ label: "Sipho", cells: ["Sipho", { component: table.pill,
+                                                properties: { text: "Active" } }, table.tag] }]
+    property Component pill: Component { Pill { tone: Theme.palette.success } }
+    property Component tag: Component { Tag { text: "ux" } }
+}
+)")));
+    QQuickItem *pill = m_qml.findByText(QStringLiteral("Active"));
+    QVERIFY(pill);
+    QCOMPARE(colorOf(pill), m_qml.theme()->palette().success.background);
+    QVERIFY(m_qml.findByText(QStringLiteral("ux")));
+}
+
+void TableComponentsTest::attentionPillsShowTheReasonsInOrder()
+{
+    QQuickItem *pills = m_qml.load(
+        QStringLiteral("AttentionPills { reasons: [\"missedSession\", \"inactive\"] }"));
+    QVERIFY(pills);
+    QQuickItem *missed = m_qml.findByText(QStringLiteral("Missed a session"));
+    QQuickItem *inactive = m_qml.findByText(QStringLiteral("No session in 14 days"));
+    QVERIFY(missed && inactive);
+    QCOMPARE(colorOf(missed), m_qml.theme()->palette().danger.background);
+    QCOMPARE(colorOf(inactive), m_qml.theme()->palette().warning.background);
+    QCOMPARE(missed->property("iconName").toString(), QString());
+    QCOMPARE(inactive->x(), missed->width() + 4);
+}
+
+void TableComponentsTest::noAttentionReasonsTakeNoSpace()
+{
+    QQuickItem *column = m_qml.load(QStringLiteral(R"(
+Column {
+    AttentionPills { objectName: "pills"; reasons: [] }
+    Rectangle { objectName: "after"; width: 10; height: 10 }
+}
+)"));
+    QVERIFY(column);
+    QQuickItem *pills = m_qml.findByName(QStringLiteral("pills"));
+    QCOMPARE(pills->implicitHeight(), 0.0);
+    QCOMPARE(pills->implicitWidth(), 0.0);
+    QCOMPARE(m_qml.findByName(QStringLiteral("after"))->y(), 0.0);
+}
+
+void TableComponentsTest::meterFillsItsFraction_data()
+{
+    QTest::addColumn<QString>("fraction");
+    QTest::addColumn<double>("filled");
+    QTest::newRow("a quarter") << "0.25" << 50.0;
+    QTest::newRow("over one is full") << "1.4" << 200.0;
+    QTest::newRow("below zero is empty") << "-0.2" << 0.0;
+    QTest::newRow("not a number is empty") << "NaN" << 0.0;
+}
+
+void TableComponentsTest::meterFillsItsFraction()
+{
+    QFETCH(QString, fraction);
+    QFETCH(double, filled);
+    QQuickItem *root = m_qml.load(
+        QStringLiteral("Item { MeterBar { width: 200; fraction: %1 } }").arg(fraction));
+    QVERIFY(root);
+    QQuickItem *track = m_qml.findByName(QStringLiteral("meterTrack"));
+    QCOMPARE(track->height(), 10.0);
+    QCOMPARE(m_qml.findByName(QStringLiteral("meterFill"))->width(), filled);
+}
+
+void TableComponentsTest::metricTileTakesItsTone()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Row {
+    MetricTile { objectName: "toned"; label: "Hours mentored"; value: "1.5"; iconName: "schedule"
+                 tone: Theme.palette.warning; caption: "This month" }
+    MetricTile { objectName: "plain"; label: "Sessions"; value: "4"; iconName: "event_note" }
+}
+)"));
+    QVERIFY(root);
+    const AppPalette palette = m_qml.theme()->palette();
+    QQuickItem *toned = m_qml.findByName(QStringLiteral("toned"));
+    QCOMPARE(colorOf(toned), palette.warning.background);
+    QCOMPARE(toned->property("accessibleLabel").toString(),
+        QStringLiteral("Hours mentored: 1.5. This month"));
+    QCOMPARE(colorOf(m_qml.findByText(QStringLiteral("1.5"))), palette.warning.foreground);
+    QCOMPARE(colorOf(m_qml.findByText(QStringLiteral("This month"))), palette.warning.foreground);
+    QQuickItem *badge = m_qml.findByName(QStringLiteral("metricIcon"), toned);
+    QColor badgeFill = palette.warning.foreground;
+    badgeFill.setAlphaF(0.12f);
+    QCOMPARE(colorOf(badge), badgeFill);
+
+    QQuickItem *plain = m_qml.findByName(QStringLiteral("plain"));
+    QCOMPARE(colorOf(plain), palette.card);
+    QCOMPARE(plain->property("accessibleLabel").toString(), QStringLiteral("Sessions: 4"));
+    QCOMPARE(colorOf(m_qml.findByText(QStringLiteral("4"))), m_qml.theme()->scheme().onSurface);
+    QCOMPARE(
+        colorOf(m_qml.findByName(QStringLiteral("metricIcon"), plain)), palette.accent.background);
+}
+
+void TableComponentsTest::labelledMeterReadsAsOneLabel()
+{
+    QQuickItem *meter = m_qml.load(
+        QStringLiteral("LabelledMeter { label: \"Attendance\"; value: \"75%\"; fraction: 0.75 }"));
+    QVERIFY(meter);
+    QVERIFY(m_qml.findByText(QStringLiteral("Attendance")));
+    QVERIFY(m_qml.findByText(QStringLiteral("75%")));
+    QCOMPARE(m_qml.findByName(QStringLiteral("meterFill"))->width(), meter->width() * 0.75);
+}
+
+void TableComponentsTest::bubblesStandOnTheirSenderSide()
+{
+    QQuickItem *list = m_qml.load(QStringLiteral(R"(
+MessageList {
+    height: 600
+    ownUserId: "me"
+    messages: [
+        { id: "a", senderId: "me", body: "<b>Hi</b>", sentAt: "2020-03-06T08:00:00Z" },
+        { id: "b", senderId: "mentor", body: "Hello", sentAt: "2020-03-06T08:05:00Z" }
+    ]
+}
+)"));
+    QVERIFY(list);
+    // Plain text: the markup shows as typed.
+    QQuickItem *own = m_qml.findByText(QStringLiteral("<b>Hi</b>"));
+    QQuickItem *other = m_qml.findByText(QStringLiteral("Hello"));
+    QVERIFY(own && other);
+    QQuickItem *ownBox = own->parentItem();
+    QQuickItem *otherBox = other->parentItem();
+    QCOMPARE(ownBox->mapToItem(list, QPointF(ownBox->width(), 0)).x(), list->width() - 16);
+    QCOMPARE(otherBox->mapToItem(list, QPointF(0, 0)).x(), 16.0);
+    QCOMPARE(colorOf(ownBox->childItems().at(0)), m_qml.theme()->scheme().primary);
+    QCOMPARE(colorOf(own), m_qml.theme()->scheme().onPrimary);
+    // Newest at the bottom, its day's marker above the day's first message.
+    QVERIFY(
+        otherBox->mapToItem(list, QPointF(0, 0)).y() > ownBox->mapToItem(list, QPointF(0, 0)).y());
+    const auto markers = allNamed(QStringLiteral("dayMarker"));
+    QCOMPARE(markers.size(), 1);
+    QVERIFY(markers.at(0)->mapToItem(list, QPointF(0, 0)).y()
+        < ownBox->mapToItem(list, QPointF(0, 0)).y());
+    QVERIFY(m_qml.findByText(QStringLiteral("Friday 6 March")));
+    QVERIFY(m_qml.findByText(QStringLiteral("10:00")));
+    QVERIFY(m_qml.findByText(QStringLiteral("10:05")));
+}
+
+void TableComponentsTest::bubbleWidthFollowsTheWindow_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<double>("widest");
+    QTest::newRow("500 px window") << 500 << 390.0;
+    QTest::newRow("1000 px window") << 1000 << 520.0;
+}
+
+void TableComponentsTest::bubbleWidthFollowsTheWindow()
+{
+    QFETCH(int, window);
+    QFETCH(double, widest);
+    m_qml.resizeWindow(QSize(window, 800));
+    QQuickItem *list = m_qml.load(QStringLiteral(R"(
+MessageList {
+    height: 600
+    ownUserId: "me"
+    messages: [
+        { id: "a", senderId: "me", body: "%1", sentAt: "2020-03-06T08:00:00Z" },
+        { id: "b", senderId: "mentor", body: "%1", sentAt: "2020-03-06T08:05:00Z" }
+    ]
+}
+)")
+                                      .arg(kLongMessage));
+    QVERIFY(list);
+    const auto bubbles = allNamed(QStringLiteral("bubble"));
+    QCOMPARE(bubbles.size(), 2);
+    for (QQuickItem *bubble : bubbles)
+        QCOMPARE(bubble->width(), widest);
+}
+
+void TableComponentsTest::namesShowOnlyWithShowNames()
+{
+    const QString qml = QStringLiteral(R"(
+MessageList {
+    // Counted outside any property, so that the lookup does not feed the list's model.
+    property var asked: ({ calls: 0 })
+    height: 600
+    ownUserId: "mentor"
+    showNames: %1
+    senderName: id => { asked.calls++; return id === "mentor" ? "Sipho Dube" : "Thandi Mokoena" }
+    messages: [
+        { id: "a", senderId: "mentor", body: "Morning", sentAt: "2020-03-06T08:00:00Z" },
+        { id: "b", senderId: "mentee", body: "Hi", sentAt: "2020-03-06T08:05:00Z" }
+    ]
+}
+)");
+    QQuickItem *hidden = m_qml.load(qml.arg(QStringLiteral("false")));
+    QVERIFY(hidden);
+    QCOMPARE(hidden->property("asked").toMap().value("calls").toInt(), 0);
+    QVERIFY(!m_qml.findByText(QStringLiteral("Sipho Dube")));
+    m_qml.clear();
+
+    QQuickItem *shown = m_qml.load(qml.arg(QStringLiteral("true")));
+    QVERIFY(shown);
+    QVERIFY(m_qml.findByText(QStringLiteral("Sipho Dube")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Thandi Mokoena")));
+}
+
+void TableComponentsTest::slotPickerPutsHeadersBesideTheChipsFrom440_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("439: above") << 439 << false;
+    QTest::newRow("440: beside") << 440 << true;
+}
+
+void TableComponentsTest::slotPickerPutsHeadersBesideTheChipsFrom440()
+{
+    QFETCH(int, width);
+    QFETCH(bool, beside);
+    QVERIFY(m_qml.load(QStringLiteral(R"(
+Item {
+    SlotPicker {
+        width: %1
+        openSlots: [{ mentorId: "m1", startsAt: "2020-03-06T07:00:00Z", endsAt: "2020-03-06T08:00:00Z" }]
+    }
+}
+)")
+                           .arg(width)));
+    QQuickItem *header = m_qml.findByName(QStringLiteral("slotDayHeader"));
+    QQuickItem *chips = m_qml.findByName(QStringLiteral("slotDayChips"));
+    QVERIFY(header && chips);
+    QCOMPARE(header->property("text").toString(), QStringLiteral("Fri 6 Mar"));
+    if (beside) {
+        QCOMPARE(chips->x(), 168.0);
+        QCOMPARE(chips->y(), 0.0);
+        QCOMPARE(chips->width(), width - 168.0);
+    } else {
+        QCOMPARE(chips->x(), 0.0);
+        QCOMPARE(chips->y(), header->height() + 8);
+        QCOMPARE(chips->width(), double(width));
+    }
+}
+
+void TableComponentsTest::slotChipsOfTheChosenStartAreSelectedAndTapsPick()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Item {
+    property string pickedEnd
+    SlotPicker {
+        width: 600
+        openSlots: [
+            { mentorId: "m1", startsAt: "2020-03-06T07:00:00Z", endsAt: "2020-03-06T08:00:00Z", slotId: "w1" },
+            { mentorId: "m1", startsAt: "2020-03-06T07:00:00Z", endsAt: "2020-03-06T07:30:00Z",
+              overrideId: "x1", isExtra: true },
+            { mentorId: "m1", startsAt: "2020-03-06T09:00:00Z", endsAt: "2020-03-06T10:00:00Z", slotId: "w2" }
+        ]
+        selected: openSlots[0]
+        onPicked: openSlot => parent.pickedEnd = openSlot.endsAt
+    }
+}
+)"));
+    QVERIFY(root);
+    const auto chips = allNamed(QStringLiteral("slotChip"));
+    QCOMPARE(chips.size(), 3);
+    QCOMPARE(chips.at(0)->property("label").toString(), QStringLiteral("09:00\u201310:00"));
+    QCOMPARE(chips.at(0)->property("selected").toBool(), true);
+    QCOMPARE(chips.at(1)->property("selected").toBool(), true);
+    QCOMPARE(chips.at(2)->property("selected").toBool(), false);
+    const AppPalette palette = m_qml.theme()->palette();
+    QCOMPARE(colorOf(m_qml.findByName(QStringLiteral("slotChipBackground"), chips.at(0))),
+        palette.accent.background);
+    QCOMPARE(colorOf(m_qml.findByName(QStringLiteral("slotChipBackground"), chips.at(2))),
+        palette.sky.background);
+    QCOMPARE(
+        m_qml.findByName(QStringLiteral("slotChipIcon"), chips.at(1))->property("name").toString(),
+        QStringLiteral("check"));
+    QVERIFY(!m_qml.findByName(QStringLiteral("slotChipIcon"), chips.at(2))->isVisible());
+
+    QVERIFY(m_qml.click(chips.at(2)));
+    QCOMPARE(root->property("pickedEnd").toString(), QStringLiteral("2020-03-06T10:00:00Z"));
+
+    // A compact window's chips are 40 tall in a 48 px tap target.
+    m_qml.resizeWindow(QSize(500, 800));
+    QCOMPARE(chips.at(0)->height(), 48.0);
+    QCOMPARE(m_qml.findByName(QStringLiteral("slotChipBackground"), chips.at(0))->height(), 40.0);
+}
+
+void TableComponentsTest::emptySlotPickerShowsTheCaptionAlone()
+{
+    QVERIFY(m_qml.load(QStringLiteral("SlotPicker { openSlots: [] }")));
+    QCOMPARE(m_qml.visibleTexts(),
+        QStringList { QStringLiteral("All times are South African Standard Time (SAST).") });
+}
+
+void TableComponentsTest::domainPickerFollowsTheSetItsParentGives()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Item {
+    property var handed: []
+    property var given: ["d1"]
+    DomainPicker {
+        id: picker
+        objectName: "picker"
+        width: 600
+        domains: [{ id: "d1", name: "Data science" }, { id: "d2", name: "Design" }]
+        selectedIds: parent.given
+        validator: ids => ids.length < 2 ? "Choose at least one." : null
+        onChanged: ids => parent.handed = ids
+    }
+}
+)"));
+    QVERIFY(root);
+    QObject *picker = m_qml.findByName(QStringLiteral("picker"));
+    // The field starts with the set its parent gives.
+    QCOMPARE(picker->property("value").toStringList(), QStringList { QStringLiteral("d1") });
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Design"))));
+    const QStringList handed { QStringLiteral("d1"), QStringLiteral("d2") };
+    QCOMPARE(root->property("handed").toStringList(), handed);
+    QCOMPARE(picker->property("value").toStringList(), handed);
+    // The parent kept its set: the chip stays off and validation sees one area only.
+    const auto chips = allNamed(QStringLiteral("domainChip"));
+    QCOMPARE(chips.size(), 2);
+    QCOMPARE(chips.at(1)->property("selected").toBool(), false);
+    QCOMPARE(chips.at(0)->property("selected").toBool(), true);
+    QVERIFY(!m_qml.findByText(QStringLiteral("Choose at least one.")));
+    QVariant valid;
+    QVERIFY(QMetaObject::invokeMethod(picker, "validate", Q_RETURN_ARG(QVariant, valid)));
+    QCOMPARE(valid.toBool(), false);
+    m_qml.settle();
+    QQuickItem *error = m_qml.findByText(QStringLiteral("Choose at least one."));
+    QVERIFY(error);
+    QCOMPARE(colorOf(error), m_qml.theme()->scheme().error);
+    // Under the chips.
+    auto *pickerItem = qobject_cast<QQuickItem *>(picker);
+    QVERIFY(error->mapToItem(pickerItem, QPointF()).y()
+        >= chips.at(0)->mapToItem(pickerItem, QPointF(0, chips.at(0)->height())).y());
+}
+
+QTEST_MAIN(TableComponentsTest)
+#include "tst_table_components.moc"

@@ -1,0 +1,177 @@
+// The components of the list, analytics, chat and booking screens: the quiet table, metric
+// tiles, meters and attention pills, a chat transcript, and the domain and slot pickers.
+import QtQuick
+import Tandrel
+import ".."
+
+Column {
+    id: section
+
+    spacing: 0
+
+    property Component statusCell: Component { SessionStatusPill { } }
+
+    GalleryGroup {
+        width: section.width
+        title: "Table"
+
+        Specimen {
+            width: section.width
+            fill: true
+            caption: "CalmTable: the sessions table, one end-aligned column"
+
+            CalmTable {
+                width: Math.min(section.width, 900)
+                columns: [
+                    { label: "Mentor", flex: 3 }, { label: "Mentee", flex: 3 },
+                    { label: "When (SAST)", flex: 3 }, { label: "Status", width: 136 },
+                    { label: "Sessions", width: 72, endAligned: true }
+                ]
+                rows: [
+                    { label: "Sipho Dube with Thandi Mokoena", action: () => {},
+                      cells: ["Sipho Dube", "Thandi Mokoena", "Fri 7 Mar, 09:00",
+                              { component: section.statusCell, properties: { status: "pending" } },
+                              "3"] },
+                    { label: "Lerato Nkosi with Ayanda Khumalo", action: () => {},
+                      cells: ["Lerato Nkosi", "Ayanda Khumalo", "Sat 8 Mar, 10:00",
+                              { component: section.statusCell, properties: { status: "confirmed" } },
+                              "12"] }
+                ]
+            }
+        }
+    }
+
+    GalleryGroup {
+        width: section.width
+        title: "Analytics"
+
+        Flow {
+            width: section.width
+            spacing: 16
+
+            MetricTile {
+                width: 220
+                label: "Hours mentored"
+                value: Format.hoursText(100)
+                iconName: "schedule"
+                caption: "This month"
+            }
+            MetricTile {
+                width: 220
+                label: "Need attention"
+                value: "2"
+                iconName: "info"
+                tone: Theme.palette.warning
+            }
+            Column {
+                width: 300
+                spacing: 16
+                LabelledMeter {
+                    width: parent.width
+                    label: "Attendance"
+                    value: Format.rateText(75)
+                    fraction: 0.75
+                }
+                LabelledMeter {
+                    width: parent.width
+                    label: "Feedback given"
+                    value: Format.rateText(null)
+                    fraction: NaN
+                    color: Theme.palette.success.foreground
+                }
+                AttentionPills {
+                    width: parent.width
+                    reasons: ["missedSession", "inactive", "requestWaiting", "neverBooked"]
+                }
+            }
+        }
+    }
+
+    GalleryGroup {
+        width: section.width
+        title: "Chat and pickers"
+
+        Flow {
+            width: section.width
+            spacing: 24
+
+            Specimen {
+                caption: "MessageList, names shown"
+
+                Rectangle {
+                    width: 440
+                    height: chat.implicitHeight
+                    color: Theme.scheme.surface
+                    border.width: 1
+                    border.color: Theme.palette.hairline
+
+                    MessageList {
+                        id: chat
+                        width: parent.width
+                        shrinkWrap: true
+                        ownUserId: "mentor"
+                        showNames: true
+                        senderName: id => id === "mentor" ? "Sipho Dube" : "Thandi Mokoena"
+                        messages: [
+                            { id: "1", senderId: "mentee", body: "Hi Sipho, thanks for accepting!",
+                              sentAt: "2025-03-03T07:50:00Z" },
+                            { id: "2", senderId: "mentor", body: "Pleasure. Bring your CV <b>draft</b>.",
+                              sentAt: "2025-03-03T08:02:00Z" },
+                            { id: "3", senderId: "mentee", body: "Will do. See you on Friday.",
+                              sentAt: "2025-03-04T21:55:00Z" }
+                        ]
+                    }
+                }
+            }
+            Column {
+                width: 560
+                spacing: 24
+
+                Specimen {
+                    width: parent.width
+                    fill: true
+                    caption: "SlotPicker, wide, one time chosen"
+
+                    SlotPicker {
+                        width: 560
+                        openSlots: [
+                            { mentorId: "m", startsAt: "2025-03-10T07:00:00Z", endsAt: "2025-03-10T08:00:00Z" },
+                            { mentorId: "m", startsAt: "2025-03-10T09:00:00Z", endsAt: "2025-03-10T10:00:00Z" },
+                            { mentorId: "m", startsAt: "2025-03-10T12:00:00Z", endsAt: "2025-03-10T12:30:00Z", isExtra: true },
+                            { mentorId: "m", startsAt: "2025-03-11T07:00:00Z", endsAt: "2025-03-11T08:00:00Z" }
+                        ]
+                        selected: openSlots[1]
+                    }
+                }
+                Specimen {
+                    width: parent.width
+                    fill: true
+                    caption: "SlotPicker, narrow"
+
+                    SlotPicker {
+                        width: 400
+                        openSlots: [
+                            { mentorId: "m", startsAt: "2025-03-10T07:00:00Z", endsAt: "2025-03-10T08:00:00Z" },
+                            { mentorId: "m", startsAt: "2025-03-10T12:00:00Z", endsAt: "2025-03-10T12:30:00Z", isExtra: true }
+                        ]
+                    }
+                }
+                Specimen {
+                    width: parent.width
+                    fill: true
+                    caption: "DomainPicker after a failed validation"
+
+                    DomainPicker {
+                        id: domains
+                        width: 560
+                        domains: [{ id: "1", name: "Data science" }, { id: "2", name: "Design" },
+                                  { id: "3", name: "Finance" }, { id: "4", name: "Software engineering" }]
+                        selectedIds: ["2"]
+                        validator: ids => ids.length < 2 ? "Choose at least one." : null
+                        Component.onCompleted: validate()
+                    }
+                }
+            }
+        }
+    }
+}
