@@ -1,0 +1,63 @@
+// The small display parts every screen is built from: buttons, pills, headers, ratings,
+// tags, people, badges, panels and cards.
+import QtQuick
+import QtQuick.Layouts
+import Tandrel
+import ".."
+
+Column {
+    id: section
+    spacing: 16
+
+    Flow {
+        width: section.width
+        spacing: 12
+        BrandButton { text: "Book a session"; iconName: "event_available" }
+        BrandButton { text: "Saving"; busy: true }
+        BrandButton { text: "No action"; actionGiven: false }
+        BusyButton { width: 300; text: "Sign in" }
+    }
+    Flow {
+        width: section.width
+        spacing: 8
+        SessionStatusPill { status: "pending" }
+        SessionStatusPill { status: "confirmed" }
+        SessionStatusPill { status: "inProgress" }
+        SessionStatusPill { status: "completed" }
+        SessionStatusPill { status: "cancelled" }
+        SessionStatusPill { status: "noShow" }
+        ProfileStatusPill { status: "pending" }
+        ProfileStatusPill { status: "verified" }
+        ProfileStatusPill { status: "active" }
+        ProfileStatusPill { status: "suspended" }
+        RolePill { role: "mentor" }
+        RolePill { role: "admin" }
+        Tag { text: "Data science" }
+        LiveDot { size: 8 }
+    }
+    SectionHeader { width: section.width; title: "Reviews"; count: 0; subtitle: "What mentees said"
+        AppButton { text: "See all"; kind: "text" } }
+    Row {
+        spacing: 24
+        StarRow { rating: 3; starSize: 20 }
+        RatingBadge { average: 4.26; count: 1 }
+        RatingBadge { average: 4.26; count: 12; large: true }
+        RatingBadge { count: 0 }
+    }
+    DomainTags { width: 400; maxShown: 3; domains: [{id:"a",name:"Data"},{id:"b",name:"Design"},{id:"c",name:"Finance"},{id:"d",name:"Law"},{id:"e",name:"Media"}] }
+    PersonHeader { width: 400; person: ({id: "p1", name: "Ayanda Dlamini", initials: "AD"}); subtitle: "Engineer at Acme"
+        RolePill { role: "mentor" } }
+    Row {
+        spacing: 12
+        PersonAvatar { person: ({id: "p2", initials: "LK"}); size: 72 }
+        PersonAvatar { personId: "p3"; initials: "W"; size: 32 }
+        IconBadge { iconName: "videocam"; size: 40 }
+    }
+    InfoRow { width: 300; iconName: "schedule"; label: "Duration"; value: "60 minutes" }
+    InsetPanel { width: 400; text: "The mentee asked to move the session to next week." }
+    Row {
+        spacing: 16
+        SurfaceCard { width: 200; AppText { text: "Card" } }
+        SurfaceCard { width: 200; clickable: true; accessibleLabel: "Open"; AppText { text: "Tappable card" } }
+    }
+}
