@@ -42,7 +42,7 @@ class GalleryTest : public QObject
         QQmlComponent component(&m_qml.engine(),
             QUrl::fromLocalFile(galleryDir().filePath(QStringLiteral("Gallery.qml"))));
         std::unique_ptr<QObject> window(component.createWithInitialProperties(
-            { { QStringLiteral("section"), section }, { QStringLiteral("visible"), false } }));
+            { { QStringLiteral("section"), section }, { QStringLiteral("visible"), true } }));
         if (!window) qWarning("%s", qPrintable(component.errorString()));
         return window;
     }
@@ -112,9 +112,14 @@ void GalleryTest::galleryShowsTheNamedSection()
     QVERIFY(gallery);
     QVERIFY(!gallery->property("sectionFailed").toBool());
     QVERIFY(gallery->property("sectionItem").value<QQuickItem *>());
-    // The page is as tall as its section, so a picture can show all of it.
-    QVERIFY(gallery->property("pageHeight").toDouble()
-        > gallery->property("sectionItem").value<QQuickItem *>()->height());
+    // The page is as tall as its section, so a picture can show all of it (once the
+    // positioners have laid it out).
+    QObject *page = gallery.get();
+    QVERIFY(QmlHarness::waitUntil([page] {
+        const auto *item = page->property("sectionItem").value<QQuickItem *>();
+        return item && item->height() > 0
+            && page->property("pageHeight").toDouble() > item->height();
+    }));
     gallery.reset();
     m_qml.resizeWindow(QSize(1280, 800));
 }
