@@ -15,7 +15,7 @@ Column {
         width: section.width
         title: "Table"
 
-        Specimen {
+        Exhibit {
             width: section.width
             fill: true
             caption: "CalmTable: the sessions table, one end-aligned column"
@@ -95,7 +95,7 @@ Column {
             width: section.width
             spacing: 24
 
-            Specimen {
+            Exhibit {
                 caption: "MessageList, names shown"
 
                 Rectangle {
@@ -127,7 +127,7 @@ Column {
                 width: 560
                 spacing: 24
 
-                Specimen {
+                Exhibit {
                     width: parent.width
                     fill: true
                     caption: "SlotPicker, wide, one time chosen"
@@ -143,7 +143,7 @@ Column {
                         selected: openSlots[1]
                     }
                 }
-                Specimen {
+                Exhibit {
                     width: parent.width
                     fill: true
                     caption: "SlotPicker, narrow"
@@ -156,7 +156,7 @@ Column {
                         ]
                     }
                 }
-                Specimen {
+                Exhibit {
                     width: parent.width
                     fill: true
                     caption: "DomainPicker after a failed validation"

@@ -63,7 +63,7 @@ Column {
         width: section.width
         title: "AuthFrame"
 
-        Specimen {
+        Exhibit {
             width: section.width
             fill: true
             caption: "Sign in: back button, default panel texts, at most 460 wide"
@@ -103,7 +103,7 @@ Column {
             }
         }
 
-        Specimen {
+        Exhibit {
             width: section.width
             fill: true
             caption: "Consent: no back button (an empty 48 px row), other panel texts"
@@ -149,27 +149,27 @@ Column {
             width: section.width
             spacing: 32
 
-            Specimen {
+            Exhibit {
                 caption: "28, word mark and byline"
                 BrandMark { size: 28; wordMark: true; byline: true }
             }
-            Specimen {
+            Exhibit {
                 caption: "32, word mark"
                 BrandMark { size: 32; wordMark: true }
             }
-            Specimen {
+            Exhibit {
                 caption: "32 alone"
                 BrandMark { size: 32 }
             }
-            Specimen {
+            Exhibit {
                 caption: "36, word mark and byline"
                 BrandMark { size: 36; wordMark: true; byline: true }
             }
-            Specimen {
+            Exhibit {
                 caption: "40 alone"
                 BrandMark { size: 40 }
             }
-            Specimen {
+            Exhibit {
                 caption: "112 alone"
                 BrandMark { size: 112 }
             }
@@ -184,11 +184,11 @@ Column {
             width: section.width
             spacing: 32
 
-            Specimen {
+            Exhibit {
                 caption: "No unread: \"Notifications\""
                 NotificationBell { }
             }
-            Specimen {
+            Exhibit {
                 caption: "3 unread: \"Notifications, 3 unread\""
                 // The look of a count of 3 (the gallery's backend has no unread notifications).
                 NotificationBell {

@@ -22,22 +22,22 @@ Column {
     GalleryGroup {
         width: section.width
         title: "Next session"
-        Specimen { width: section.width; fill: true; caption: "live, wide"
+        Exhibit { width: section.width; fill: true; caption: "live, wide"
             NextSessionCard { width: Math.min(section.width, 1000); view: section.view("a", "confirmed", section.at(-5), 0, ""); viewerId: "m1" } }
-        Specimen { width: section.width; fill: true; caption: "tomorrow, narrow"
+        Exhibit { width: section.width; fill: true; caption: "tomorrow, narrow"
             NextSessionCard { width: 520; view: section.view("b", "confirmed", section.at(60 * 20), 0, ""); viewerId: "e1" } }
     }
     GalleryGroup {
         width: section.width
         title: "Tiles"
-        Specimen { width: section.width; fill: true; caption: "grid of tiles"
+        Exhibit { width: section.width; fill: true; caption: "grid of tiles"
             CardGrid { width: Math.min(section.width, 1000); minTileWidth: 300; maxColumns: 2
                 SessionTile { view: section.view("c", "confirmed", section.at(60), 3, "I would like advice on moving into data science and on building a portfolio that shows it."); viewerId: "m1"; showNote: true }
                 SessionTile { view: section.view("d", "pending", null, 0, ""); }
                 SessionTile { view: section.view("e", "inProgress", section.at(-10), 1, ""); viewerId: "e1"
                     AppButton { text: "Open chat"; kind: "tonal" } }
             } }
-        Specimen { width: section.width; fill: true; caption: "narrow grid"
+        Exhibit { width: section.width; fill: true; caption: "narrow grid"
             CardGrid { width: 470; maxColumns: 1
                 SessionTile { view: section.view("f", "confirmed", section.at(60 * 30), 2, "Career change"); viewerId: "m1"; showNote: true }
             } }
@@ -45,7 +45,7 @@ Column {
     GalleryGroup {
         width: section.width
         title: "Join"
-        Specimen { caption: "open"; JoinCallButton { width: 420; session: section.view("g", "confirmed", section.at(-1), 0, "").session } }
-        Specimen { caption: "not yet"; JoinCallButton { width: 420; session: section.view("h", "confirmed", section.at(90), 0, "").session } }
+        Exhibit { caption: "open"; JoinCallButton { width: 420; session: section.view("g", "confirmed", section.at(-1), 0, "").session } }
+        Exhibit { caption: "not yet"; JoinCallButton { width: 420; session: section.view("h", "confirmed", section.at(90), 0, "").session } }
     }
 }

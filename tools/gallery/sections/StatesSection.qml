@@ -30,7 +30,7 @@ Column {
         width: section.width
         title: "Loading"
 
-        Specimen {
+        Exhibit {
             width: section.width
             fill: true
             caption: "LoadingView: the first load of a page"
@@ -43,7 +43,7 @@ Column {
                 }
             }
         }
-        Specimen {
+        Exhibit {
             width: section.width
             fill: true
             caption: "LoadingSkeleton: three 56 px blocks"
@@ -64,7 +64,7 @@ Column {
             width: section.width
             spacing: 20
 
-            Specimen {
+            Exhibit {
                 caption: "EmptyState with an action"
 
                 StateBox {
@@ -87,7 +87,7 @@ Column {
                     }
                 }
             }
-            Specimen {
+            Exhibit {
                 caption: "EmptyState, compact"
 
                 StateBox {
@@ -104,7 +104,7 @@ Column {
                     }
                 }
             }
-            Specimen {
+            Exhibit {
                 caption: "ErrorState"
 
                 StateBox {

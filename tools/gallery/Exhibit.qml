@@ -1,10 +1,10 @@
 // One labelled example in a gallery section: a caption, then the component it shows. With
-// `fill` the example gets the specimen's width; otherwise it keeps its own.
+// `fill` the example gets the exhibit's width; otherwise it keeps its own.
 import QtQuick
 import Tandrel
 
 Column {
-    id: specimen
+    id: exhibit
 
     property string caption
     property bool fill: false
@@ -13,15 +13,15 @@ Column {
     spacing: 8
 
     AppText {
-        width: specimen.fill ? specimen.width : implicitWidth
-        text: specimen.caption
+        width: exhibit.fill ? exhibit.width : implicitWidth
+        text: exhibit.caption
         textStyle: Theme.type.labelMedium
         color: Theme.scheme.onSurfaceVariant
         wrapMode: Text.Wrap
     }
     Item {
         id: holder
-        width: specimen.fill ? specimen.width : childrenRect.width
+        width: exhibit.fill ? exhibit.width : childrenRect.width
         height: childrenRect.height
     }
 }
