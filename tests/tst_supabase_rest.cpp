@@ -84,6 +84,7 @@ private Q_SLOTS:
     void gatewayPagesBecomeTheirStatusCode();
     void slowReplyIsATimeOutAndSentOnce();
     void refusedConnectionIsAConnectionError();
+    void closingEndsRequestsUnderWayAndRefusesNewOnes();
     void droppedConnectionIsAConnectionErrorAndNotResent_data();
     void droppedConnectionIsAConnectionErrorAndNotResent();
     void truncatedReplyIsAConnectionError();
@@ -807,6 +808,59 @@ void SupabaseRestTest::slowReplyIsATimeOutAndSentOnce()
     QCOMPARE(error->kind(), NetworkError::Kind::Timeout);
     QVERIFY(elapsed.elapsed() < 1200);
     QTest::qWait(100);
+    QCOMPARE(hosted.standIn.requests().size(), 1);
+}
+
+namespace {
+
+// Awaits a read and keeps what it ended with, so a test can look at a request under way.
+QCoro::Task<> awaitRows(const PostgrestClient &rest, bool &done, std::exception_ptr &error)
+{
+    try {
+        const auto query = rest.from(QStringLiteral("domains"));
+        auto rows = query.rows();
+        const auto result = co_await std::move(rows);
+        Q_UNUSED(result);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+}
+
+} // namespace
+
+void SupabaseRestTest::closingEndsRequestsUnderWayAndRefusesNewOnes()
+{
+    HostedFixture hosted;
+    hosted.standIn.on("GET", QStringLiteral("/rest/v1/domains"),
+        StandInReply::json(200, QJsonArray {}).delayedBy(5000ms));
+    bool done = false;
+    std::exception_ptr error;
+    auto pending = awaitRows(hosted.client->rest(), done, error);
+    QTRY_COMPARE(hosted.standIn.requests().size(), 1);
+    QVERIFY(!done);
+
+    // The request under way ends at once, in the caller's stack, as a lost connection.
+    hosted.client->closeConnections();
+    QVERIFY(done);
+    QVERIFY(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const NetworkError &failure) {
+        QCOMPARE(failure.kind(), NetworkError::Kind::Connection);
+        QCOMPARE(failure.message(),
+            QStringLiteral("The connection to the hosted service was closed."));
+    } catch (...) {
+        QFAIL("not a network failure");
+    }
+
+    // A later request fails the same way without reaching the service.
+    const auto later
+        = failureOf<NetworkError>(hosted.client->rest().from(QStringLiteral("domains")).rows());
+    QVERIFY(later);
+    QCOMPARE(later->kind(), NetworkError::Kind::Connection);
+    QCOMPARE(later->message(), QStringLiteral("The connection to the hosted service was closed."));
+    QTest::qWait(50);
     QCOMPARE(hosted.standIn.requests().size(), 1);
 }
 

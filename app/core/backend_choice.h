@@ -6,9 +6,15 @@
 #include "tandrel_repository.h"
 
 #include <QCoro/QCoroTask>
+#include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+
+#include "supabase/client/supabase_timings.h"
+
+class SessionStore;
 
 // Overrides for tests; a start leaves them empty.
 struct BackendSettings
@@ -16,6 +22,14 @@ struct BackendSettings
     const Clock *clock = nullptr; // the system clock when not given
     // The demo backend's wait per operation; its own (450 ms, 2500 ms when slow) when not given.
     std::optional<std::chrono::milliseconds> demoLatency;
+    // Hosted backend: where the sign-in session is kept (the credential store, falling back to
+    // an owner-only file, when not given), the folder of the cache file (the per-user
+    // application-support folder when not given), the client's timings and the outbox's
+    // retry period. The project address and key always come from SupabaseConfig's settings.
+    std::function<std::unique_ptr<SessionStore>()> sessionStore;
+    std::optional<QString> cacheDirectory;
+    std::optional<SupabaseTimings> hostedTimings;
+    std::optional<std::chrono::milliseconds> syncPeriod;
 };
 
 struct StartupRepository
@@ -28,6 +42,8 @@ struct StartupRepository
 
 // The message of a start-up that fell back to signed out.
 QString startupFallbackMessage();
+// The message of a hosted start whose cache file could not be opened.
+QString startupWithoutCacheMessage();
 
 // The two branches; createRepository picks one by the build. The hosted one is built in every
 // build so that it stays compiled and tested.
@@ -35,7 +51,11 @@ QString startupFallbackMessage();
 QCoro::Task<StartupRepository> createDemoRepository(
     LaunchOptions options, BackendSettings settings = {});
 #endif
-// A recovery code from the start URI is exchanged for the recovery session.
+// The client over the project settings with its kept session restored, the cache store
+// (memory only for this run when the file cannot be opened), the hosted repository, the
+// caching repository over both, and its restoreSession. A recovery code from the start URI is
+// exchanged for the recovery session before that. Without project settings the run starts
+// over a repository that reaches nothing.
 QCoro::Task<StartupRepository> createHostedRepository(
     std::optional<QString> recoveryCode = std::nullopt, BackendSettings settings = {});
 

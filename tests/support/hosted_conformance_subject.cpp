@@ -16,7 +16,9 @@ HostedSubject::HostedSubject()
 
 HostedSubject::~HostedSubject()
 {
-    // The repository listens to the client: it goes first.
+    // Requests still under way end while everything that awaits them is alive; then the
+    // repository, which listens to the client, goes first.
+    m_fixture->client->closeConnections();
     m_repo.reset();
 }
 

@@ -270,6 +270,12 @@ void HostedStandIn::refuseConnections()
         if (socket) socket->abort();
 }
 
+bool HostedStandIn::acceptConnections()
+{
+    if (m_server->isListening()) return true;
+    return m_server->listen(QHostAddress::LocalHost, m_port);
+}
+
 void HostedStandIn::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {

@@ -114,6 +114,8 @@ public:
 
     // Stops listening and closes every open connection: later connections are refused.
     void refuseConnections();
+    // Listens again on the same port (the service is back); false when the port was taken.
+    bool acceptConnections();
 
 private:
     void onNewConnection();

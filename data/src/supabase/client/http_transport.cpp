@@ -3,14 +3,17 @@
 #include "failures.h"
 #include "network_error.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QIODevice>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
+#include <coroutine>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -82,6 +85,79 @@ QString failureText(QNetworkReply::NetworkError code)
         .arg(QLatin1String(name ? name : "UnknownNetworkError"));
 }
 
+// Waits for the reply to finish, for the time-out, or for the transport to close, whichever
+// comes first, and resumes the request at once in each case. The state is shared by the
+// copies the compiler may make of the awaiter, and its connections and timer end with the
+// last of them, when the awaiting frame moves on.
+class ReplyWait
+{
+public:
+    enum class Outcome { finished, timedOut, closed };
+
+    ReplyWait(QNetworkReply *reply, HttpTransport *transport, std::chrono::milliseconds timeout)
+        : m_state(std::make_shared<State>())
+    {
+        m_state->reply = reply;
+        m_state->transport = transport;
+        m_state->timeout = timeout;
+    }
+
+    bool await_ready() const noexcept { return m_state->reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        State *state = m_state.get();
+        state->handle = handle;
+        state->connections[0] = QObject::connect(state->reply, &QNetworkReply::finished,
+            state->reply, [state] { state->resume(Outcome::finished); });
+        state->connections[1] = QObject::connect(state->transport, &HttpTransport::closing,
+            state->transport, [state] { state->resume(Outcome::closed); });
+        // A reply deleted under the wait (its manager went) counts as a lost connection.
+        state->connections[2] = QObject::connect(state->reply, &QObject::destroyed,
+            state->transport, [state] { state->resume(Outcome::closed); });
+        if (state->timeout.count() >= 0) {
+            state->timer.setSingleShot(true);
+            state->connections[3] = QObject::connect(&state->timer, &QTimer::timeout,
+                [state] { state->resume(Outcome::timedOut); });
+            state->timer.start(state->timeout);
+        }
+    }
+    Outcome await_resume() const noexcept { return m_state->outcome; }
+
+private:
+    struct State
+    {
+        QNetworkReply *reply = nullptr;
+        HttpTransport *transport = nullptr;
+        std::chrono::milliseconds timeout { -1 };
+        QTimer timer;
+        QMetaObject::Connection connections[4];
+        std::coroutine_handle<> handle;
+        Outcome outcome = Outcome::finished;
+
+        ~State() { disconnectAll(); }
+        void resume(Outcome result)
+        {
+            if (!handle) return;
+            outcome = result;
+            disconnectAll();
+            std::exchange(handle, {}).resume();
+        }
+        void disconnectAll()
+        {
+            timer.stop();
+            for (QMetaObject::Connection &connection : connections)
+                QObject::disconnect(connection);
+        }
+    };
+    std::shared_ptr<State> m_state;
+};
+
+NetworkError closedError()
+{
+    return NetworkError(NetworkError::Kind::Connection,
+        QStringLiteral("The connection to the hosted service was closed."));
+}
+
 } // namespace
 
 HttpTransport::HttpTransport(
@@ -93,17 +169,31 @@ HttpTransport::HttpTransport(
 {
 }
 
-HttpTransport::~HttpTransport() = default;
+HttpTransport::~HttpTransport()
+{
+    close();
+}
+
+void HttpTransport::close()
+{
+    if (m_closed) return;
+    m_closed = true;
+    // Each waiting request resumes inside this emission, aborts its reply and fails; one
+    // that it starts in turn fails before it is sent.
+    Q_EMIT closing();
+}
 
 QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
 {
     // (An await inside a switch is miscompiled by g++ 12, hence the plain ifs.)
+    if (m_closed) throw closedError();
     QString token;
     if (request.bearer == HttpRequest::Bearer::Session && m_tokenSource)
         token = co_await m_tokenSource();
     else if (request.bearer == HttpRequest::Bearer::Explicit)
         token = request.token;
     if (token.isEmpty()) token = m_config.anonKey;
+    if (m_closed) throw closedError();
 
     QNetworkRequest http(requestUrl(m_config.projectUrl, request));
     http.setRawHeader("apikey", m_config.anonKey.toUtf8());
@@ -142,15 +232,24 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
             raw->abort();
         });
 
-    const bool finished = co_await qCoro(reply.reply.data()).waitForFinished(m_timeout);
+    const std::chrono::milliseconds timeout = m_timeout;
+    const qint64 maxReplyBytes = m_maxReplyBytes;
+    ReplyWait wait(raw, this, timeout);
+    const ReplyWait::Outcome outcome = co_await wait;
+    // From here on the transport may be closing: only locals are used.
+    if (outcome == ReplyWait::Outcome::closed) {
+        if (reply.reply) reply->abort();
+        throw closedError();
+    }
+    const bool finished = outcome == ReplyWait::Outcome::finished;
     if (reply->property(kTooLarge).toBool()) {
-        throw FormatError(QStringLiteral("The reply was larger than %1 bytes.").arg(m_maxReplyBytes));
+        throw FormatError(QStringLiteral("The reply was larger than %1 bytes.").arg(maxReplyBytes));
     }
     if (!finished) {
         reply->abort();
         throw NetworkError(NetworkError::Kind::Timeout,
             QStringLiteral("The hosted service did not answer within %1 ms.")
-                .arg(m_timeout.count()));
+                .arg(timeout.count()));
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -37,10 +37,21 @@ public:
     // Exposed so a test can switch off a proxy from the environment for loopback traffic.
     QNetworkAccessManager *networkAccess() const { return m_network.get(); }
 
+    // Ends every request still under way with NetworkError(Connection), at once and in the
+    // caller's stack, and fails every later one the same way without sending it. Called
+    // while the objects that await requests are all still alive, before any of them goes,
+    // so that no awaiting coroutine is left suspended for ever.
+    void close();
+    bool isClosed() const { return m_closed; }
+
     // Sends the request once. Any HTTP reply is returned, whatever its status: reading an
     // error status is the caller's (each service has its own error shape). No reply within
     // the time-out throws NetworkError(Timeout); no reply at all NetworkError(Connection).
     QCoro::Task<HttpResponse> send(HttpRequest request);
+
+Q_SIGNALS:
+    // Emitted once by close(): every request waiting for its reply ends inside it.
+    void closing();
 
 private:
     SupabaseConfig m_config;
@@ -48,4 +59,5 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_network;
     AccessTokenSource m_tokenSource;
     qint64 m_maxReplyBytes = kDefaultMaxReplyBytes;
+    bool m_closed = false;
 };

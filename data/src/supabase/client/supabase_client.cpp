@@ -14,4 +14,13 @@ SupabaseClient::SupabaseClient(SupabaseConfig config, std::unique_ptr<SessionSto
     m_transport.setAccessTokenSource([auth]() { return auth->accessTokenForRequest(); });
 }
 
-SupabaseClient::~SupabaseClient() = default;
+SupabaseClient::~SupabaseClient()
+{
+    // Requests still under way end while the clients that await them are alive.
+    closeConnections();
+}
+
+void SupabaseClient::closeConnections()
+{
+    m_transport.close();
+}

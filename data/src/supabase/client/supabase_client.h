@@ -27,6 +27,11 @@ public:
         SupabaseTimings timings = {}, QObject *parent = nullptr);
     ~SupabaseClient() override;
 
+    // Ends every request under way with a connection failure and refuses new ones (see
+    // HttpTransport::close). Owners call it before they destroy anything that awaits the
+    // client, such as the repositories built over it.
+    void closeConnections();
+
     const SupabaseConfig &config() const { return m_transport.config(); }
     const SupabaseTimings &timings() const { return m_timings; }
 

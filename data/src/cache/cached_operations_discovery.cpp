@@ -1,0 +1,114 @@
+// The caching repository's discovery and availability operations: the shared directory
+// (interest areas, mentors, their open times) is saved for every user under "dir:" keys.
+#include "cache/cached_tandrel_repository.h"
+
+namespace {
+
+QString directoryKey(const QString &scope)
+{
+    return QStringLiteral("dir:") + scope;
+}
+
+} // namespace
+
+QCoro::Task<QList<Domain>> CachedTandrelRepository::listDomains()
+{
+    const QString scope = QStringLiteral("domains");
+    auto task = _cachedRead(
+        directoryKey(scope), scope, _inner.listDomains(), encodeDomains, decodeDomains);
+    const QList<Domain> domains = co_await std::move(task);
+    co_return QList<Domain>(domains);
+}
+
+QCoro::Task<Page<MentorSummary>> CachedTandrelRepository::listMentors(
+    QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search)
+{
+    // The backend gets the query as asked; only the record is shared by equivalent queries.
+    const QString scope = CacheScopes::mentorList(domainIds, onlyOpen, page, search);
+    auto task = _cachedRead(directoryKey(scope), scope,
+        _inner.listMentors(domainIds, onlyOpen, page, search), encodeMentorPage, decodeMentorPage);
+    const Page<MentorSummary> mentors = co_await std::move(task);
+    co_return Page<MentorSummary>(mentors);
+}
+
+QCoro::Task<MentorDetail> CachedTandrelRepository::getMentor(QString mentorId)
+{
+    const QString scope = CacheScopes::mentor(mentorId);
+    auto task = _cachedRead(directoryKey(scope), scope, _inner.getMentor(mentorId),
+        encodeMentorDetail, decodeMentorDetail);
+    const MentorDetail detail = co_await std::move(task);
+    co_return MentorDetail(detail);
+}
+
+QCoro::Task<QList<OpenSlot>> CachedTandrelRepository::openSlots(
+    QString mentorId, Instant from, Instant to)
+{
+    // One record per mentor, whatever range it was fetched for; served slots are cut to this
+    // call's range and to those still in the future.
+    const QString scope = CacheScopes::openSlots(mentorId);
+    const QString key = directoryKey(scope);
+    std::optional<QList<OpenSlot>> fetched;
+    bool unreachable = false;
+    try {
+        QList<OpenSlot> slots = co_await _inner.openSlots(mentorId, from, to);
+        fetched = std::move(slots);
+    } catch (const ConnectionFailure &) {
+        unreachable = true;
+    }
+    if (!unreachable) {
+        _setOnline(true);
+        _markFresh(scope);
+        co_await _put(key, encodeOpenSlots(*fetched, from, to));
+        co_return QList<OpenSlot>(*fetched);
+    }
+
+    _setOnline(false);
+    const std::optional<Saved> saved = co_await _get(key);
+    if (!saved) throw NeedsConnection(NeedsConnection::notSavedMessage());
+    _markStale(scope, saved->at);
+    const Instant now = _now();
+    QList<OpenSlot> kept;
+    for (const OpenSlot &slot : decodeOpenSlots(QJsonValue(saved->data)))
+        if (slot.startsAt > now && slot.startsAt >= from && slot.startsAt <= to) kept.append(slot);
+    co_return kept;
+}
+
+QCoro::Task<QList<AvailabilitySlot>> CachedTandrelRepository::myAvailability()
+{
+    auto task = _needsConnection(_inner.myAvailability());
+    const QList<AvailabilitySlot> slots = co_await std::move(task);
+    co_return QList<AvailabilitySlot>(slots);
+}
+
+QCoro::Task<AvailabilitySlot> CachedTandrelRepository::addRecurringSlot(RecurringSlotInput input)
+{
+    auto task = _needsConnection(_inner.addRecurringSlot(input));
+    const AvailabilitySlot slot = co_await std::move(task);
+    co_return AvailabilitySlot(slot);
+}
+
+QCoro::Task<> CachedTandrelRepository::removeRecurringSlot(QString slotId)
+{
+    auto task = _needsConnection(_inner.removeRecurringSlot(slotId));
+    co_await std::move(task);
+}
+
+QCoro::Task<QList<AvailabilityOverride>> CachedTandrelRepository::myOverrides()
+{
+    auto task = _needsConnection(_inner.myOverrides());
+    const QList<AvailabilityOverride> overrides = co_await std::move(task);
+    co_return QList<AvailabilityOverride>(overrides);
+}
+
+QCoro::Task<AvailabilityOverride> CachedTandrelRepository::addOverride(OverrideInput input)
+{
+    auto task = _needsConnection(_inner.addOverride(input));
+    const AvailabilityOverride override = co_await std::move(task);
+    co_return AvailabilityOverride(override);
+}
+
+QCoro::Task<> CachedTandrelRepository::removeOverride(QString overrideId)
+{
+    auto task = _needsConnection(_inner.removeOverride(overrideId));
+    co_await std::move(task);
+}

@@ -1,0 +1,323 @@
+// The caching repository's frame: reachability, the record envelope, keys and freshness,
+// taking on and forgetting the signed-in user, the start-up restore and sign-out.
+#include "cache/cached_tandrel_repository.h"
+
+#include "error_mapping.h"
+
+namespace {
+
+const QString kMe = QStringLiteral("me");
+const QString kAnonymous = QStringLiteral("anonymous");
+
+// Scopes of one user's data; directory scopes stay when the user is forgotten.
+bool isPerUserScope(const QString &scope)
+{
+    static const QStringList prefixes { QStringLiteral("session:"), QStringLiteral("chat:"),
+        QStringLiteral("sessionlog:"), QStringLiteral("outcomes:") };
+    if (scope == QStringLiteral("sessions")) return true;
+    for (const QString &prefix : prefixes)
+        if (scope.startsWith(prefix)) return true;
+    return false;
+}
+
+} // namespace
+
+CachedTandrelRepository::CachedTandrelRepository(SupabaseTandrelRepository &inner,
+    KeyValueStore &store, const Clock &clock, std::chrono::milliseconds syncPeriod, QObject *parent)
+    : TandrelRepository(parent)
+    , _inner(inner)
+    , m_store(store)
+    , m_clock(clock)
+    , m_syncPeriod(syncPeriod)
+{
+    connect(&_inner, &TandrelRepository::authChanges, this, &CachedTandrelRepository::_onInnerAuth);
+}
+
+CachedTandrelRepository::~CachedTandrelRepository() = default;
+
+std::optional<Profile> CachedTandrelRepository::currentUser() const
+{
+    std::optional<Profile> inner = _inner.currentUser();
+    return inner ? inner : _offlineMe;
+}
+
+bool CachedTandrelRepository::hasRecoverySession() const
+{
+    return _inner.hasRecoverySession();
+}
+
+CacheStatus CachedTandrelRepository::statusOf(const QString &scope) const
+{
+    return _scopes.value(scope, CacheStatus {});
+}
+
+// --- keys, time and the record envelope ----------------------------------------------------
+
+std::optional<QString> CachedTandrelRepository::_uid() const
+{
+    if (const std::optional<Profile> inner = _inner.currentUser()) return inner->id;
+    if (_offlineMe) return _offlineMe->id;
+    return std::nullopt;
+}
+
+QString CachedTandrelRepository::_userName() const
+{
+    return _uid().value_or(kAnonymous);
+}
+
+QString CachedTandrelRepository::_userKey(const QString &suffix) const
+{
+    return _keyFor(_userName(), suffix);
+}
+
+QString CachedTandrelRepository::_keyFor(const QString &user, const QString &suffix)
+{
+    return QStringLiteral("u:") + user + QLatin1Char(':') + suffix;
+}
+
+Instant CachedTandrelRepository::_now() const
+{
+    return m_clock.now().toUtc();
+}
+
+QCoro::Task<std::optional<CachedTandrelRepository::Saved>> CachedTandrelRepository::_get(
+    QString key)
+{
+    // A record that cannot be read, for whatever reason, counts as nothing saved.
+    std::optional<QJsonObject> record;
+    try {
+        std::optional<QJsonObject> read = co_await m_store.read(key);
+        record = std::move(read);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    if (!record) co_return std::nullopt;
+    const QJsonValue at = record->value(QStringLiteral("at"));
+    const QJsonValue data = record->value(QStringLiteral("data"));
+    if (!at.isString() || !data.isObject()) co_return std::nullopt;
+    const std::optional<Instant> savedAt = Instant::tryParse(at.toString());
+    if (!savedAt) co_return std::nullopt;
+    co_return std::optional<Saved>(Saved { savedAt->toUtc(), data.toObject() });
+}
+
+QCoro::Task<> CachedTandrelRepository::_put(QString key, OrderedJsonObject payload)
+{
+    co_await _putAt(key, _now(), payload);
+}
+
+QCoro::Task<> CachedTandrelRepository::_putAt(QString key, Instant at, OrderedJsonObject payload)
+{
+    QJsonObject record;
+    record.insert(QStringLiteral("at"), at.toUtc().toIso());
+    record.insert(QStringLiteral("data"), payload.toObject());
+    try {
+        co_await m_store.write(key, record);
+    } catch (...) {
+        // The cache is a convenience: the operation goes on as if it had been saved.
+    }
+}
+
+void CachedTandrelRepository::_markFresh(const QString &scope)
+{
+    _scopes.insert(scope, CacheStatus { _now(), false });
+}
+
+void CachedTandrelRepository::_markStale(const QString &scope, Instant at)
+{
+    _scopes.insert(scope, CacheStatus { at, true });
+}
+
+// --- reachability --------------------------------------------------------------------------
+
+void CachedTandrelRepository::_setOnline(bool online)
+{
+    if (_offline == !online) return;
+    _offline = !online;
+    _announce([this, online] { Q_EMIT onlineChanges(online); });
+    if (!online) return;
+    // After an offline start the hosted sign-in comes back first; adopting it sends the outbox.
+    if (_restorePending)
+        _restoreAfterOffline();
+    else
+        _flushDetached();
+}
+
+QCoro::Task<> CachedTandrelRepository::_needsConnection(QCoro::Task<> action)
+{
+    bool unreachable = false;
+    try {
+        co_await std::move(action);
+    } catch (const ConnectionFailure &) {
+        unreachable = true;
+    }
+    if (unreachable) {
+        _setOnline(false);
+        throw NeedsConnection(NeedsConnection::actionMessage());
+    }
+    _setOnline(true);
+}
+
+// --- the signed-in user --------------------------------------------------------------------
+
+void CachedTandrelRepository::_announceAuth(const std::optional<Profile> &profile)
+{
+    _announce([this, profile] { Q_EMIT authChanges(profile); });
+}
+
+QCoro::Task<> CachedTandrelRepository::_adopt(Profile profile)
+{
+    QPointer<CachedTandrelRepository> self(this);
+    _offlineMe = profile;
+    co_await _put(kMe, encodeProfile(profile));
+    if (!self) co_return;
+    co_await _loadQueue();
+    if (!self) co_return;
+    _syncTimer();
+    if (_hasUnsent()) _flushDetached();
+}
+
+void CachedTandrelRepository::_onInnerAuth(const std::optional<Profile> &profile)
+{
+    if (!profile) {
+        // The inner profile is already gone: this is the id of the profile held here.
+        const std::optional<QString> user = _uid();
+        _offlineMe.reset();
+        _restorePending = false;
+        _forgetDetached(user);
+    } else {
+        _restorePending = false;
+        _adoptDetached(*profile);
+    }
+    _announceAuth(profile);
+}
+
+QCoro::Task<> CachedTandrelRepository::_forgetUser(std::optional<QString> user)
+{
+    _queue.clear();
+    _queueOwner.reset();
+    _syncTimer();
+    for (auto it = _scopes.begin(); it != _scopes.end();) {
+        if (isPerUserScope(it.key()))
+            it = _scopes.erase(it);
+        else
+            ++it;
+    }
+    try {
+        co_await m_store.remove(kMe);
+        if (user)
+            co_await m_store.deleteWithPrefix(QStringLiteral("u:") + *user + QLatin1Char(':'));
+    } catch (...) {
+        // What cannot be deleted now stays until the next sign-out.
+    }
+}
+
+QCoro::Task<> CachedTandrelRepository::_adoptDetached(Profile profile)
+{
+    try {
+        co_await _adopt(profile);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> CachedTandrelRepository::_forgetDetached(std::optional<QString> user)
+{
+    try {
+        co_await _forgetUser(user);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> CachedTandrelRepository::_flushDetached()
+{
+    try {
+        co_await flushPending();
+    } catch (...) {
+        // The rest waits for the timer or the next return of the connection.
+    }
+}
+
+QCoro::Task<> CachedTandrelRepository::_restoreAfterOffline()
+{
+    QPointer<CachedTandrelRepository> self(this);
+    _restorePending = false;
+    std::optional<Profile> restored;
+    bool unreachable = false;
+    bool failed = false;
+    try {
+        std::optional<Profile> profile = co_await _inner.restoreSession();
+        restored = std::move(profile);
+    } catch (const ConnectionFailure &) {
+        unreachable = true;
+    } catch (...) {
+        failed = true;
+    }
+    if (!self) co_return;
+    if (unreachable) {
+        // Not restored yet: the next return of the connection tries again.
+        if (_offlineMe && !_inner.currentUser()) _restorePending = true;
+        _setOnline(false);
+        co_return;
+    }
+    // A restored profile was announced by the inner repository and is adopted from there.
+    if (restored && !failed) co_return;
+    if (_inner.currentUser() || !_offlineMe) co_return; // someone signed in meanwhile
+    const std::optional<QString> user = _uid();
+    _offlineMe.reset();
+    _announceAuth(std::nullopt);
+    try {
+        co_await _forgetUser(user);
+    } catch (...) {
+    }
+}
+
+// --- start-up and sign-out -----------------------------------------------------------------
+
+QCoro::Task<std::optional<Profile>> CachedTandrelRepository::restoreSession()
+{
+    std::optional<Profile> restored;
+    bool unreachable = false;
+    try {
+        std::optional<Profile> profile = co_await _inner.restoreSession();
+        restored = std::move(profile);
+    } catch (const ConnectionFailure &) {
+        unreachable = true;
+    }
+    if (!unreachable) {
+        if (restored) {
+            _restorePending = false;
+            co_await _adopt(*restored);
+        }
+        co_return restored;
+    }
+
+    _setOnline(false);
+    const std::optional<Saved> saved = co_await _get(kMe);
+    if (!saved) throw NeedsConnection(NeedsConnection::actionMessage());
+    const Profile profile = decodeProfile(QJsonValue(saved->data));
+    _offlineMe = profile;
+    _restorePending = true;
+    co_await _loadQueue();
+    _syncTimer(); // not sent now: the timer or the return of the connection does it
+    _announceAuth(profile);
+    co_return std::optional<Profile>(profile);
+}
+
+QCoro::Task<> CachedTandrelRepository::signOut()
+{
+    try {
+        co_await flushPending();
+    } catch (...) {
+    }
+    const std::optional<QString> user = _uid();
+    // After an offline start the inner repository holds nobody and announces nothing.
+    const bool announceHere = !_inner.currentUser() && _offlineMe.has_value();
+    try {
+        co_await _inner.signOut();
+    } catch (const ConnectionFailure &) {
+        // The device is signed out whether or not the service heard of it.
+    }
+    _offlineMe.reset();
+    _restorePending = false;
+    if (announceHere) _announceAuth(std::nullopt);
+    co_await _forgetUser(user);
+}

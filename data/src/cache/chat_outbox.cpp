@@ -1,0 +1,506 @@
+// The chat outbox of the caching repository: messages written while the backend cannot be
+// reached wait on the device and are sent in order later; and the chat stream that shows the
+// saved chat, then the live one, always with the session's waiting messages merged in.
+#include "cache/cached_tandrel_repository.h"
+
+#include "error_mapping.h"
+
+#include <algorithm>
+#include <coroutine>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype kMaxMessageBody = 2000;
+const QString kChatClosed
+    = QStringLiteral("Messages can only be sent while the session is confirmed or in progress.");
+const QString kQueueSuffix = QStringLiteral("queue");
+
+void sortBySentTime(QList<Message> &messages)
+{
+    std::stable_sort(messages.begin(), messages.end(),
+        [](const Message &a, const Message &b) { return a.sentAt < b.sentAt; });
+}
+
+bool containsId(const QList<Message> &messages, const QString &id)
+{
+    return std::any_of(
+        messages.cbegin(), messages.cend(), [&](const Message &held) { return held.id == id; });
+}
+
+} // namespace
+
+// One outbox run that every caller arriving while it runs waits for.
+struct CachedTandrelRepository::FlushRun
+{
+    bool done = false;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    struct Awaiter
+    {
+        FlushRun &run;
+        bool await_ready() const noexcept { return run.done; }
+        void await_suspend(std::coroutine_handle<> waiter) { run.waiters.push_back(waiter); }
+        void await_resume() const noexcept { }
+    };
+    Awaiter wait() { return Awaiter { *this }; }
+
+    void finish(std::exception_ptr failure)
+    {
+        done = true;
+        error = failure;
+        const std::vector<std::coroutine_handle<>> resumed = std::move(waiters);
+        waiters.clear();
+        for (std::coroutine_handle<> waiter : resumed)
+            waiter.resume();
+    }
+};
+
+// The state of one merged message stream.
+struct CachedTandrelRepository::ChatWatch
+{
+    QString sessionId;
+    QString user; // whose saved chat this stream reads and writes
+    QPointer<MessagesSubscription> subscription;
+    std::unique_ptr<MessagesSubscription> live;
+    QList<Message> last; // the chat as last known, without the waiting messages
+    bool offline = false;
+    bool cancelled = false;
+    QMetaObject::Connection sessionConnection;
+    QMetaObject::Connection sentConnection;
+    QMetaObject::Connection onlineConnection;
+};
+
+// --- the outbox and its record -------------------------------------------------------------
+
+QCoro::Task<> CachedTandrelRepository::_loadQueue()
+{
+    const std::optional<QString> user = _uid();
+    if (!user || user == _queueOwner) co_return;
+    // Owner first, so that a second call during the read returns at once.
+    _queueOwner = user;
+    _queue.clear();
+    QPointer<CachedTandrelRepository> self(this);
+    const std::optional<Saved> saved = co_await _get(_keyFor(*user, kQueueSuffix));
+    if (!self || _queueOwner != user) co_return; // forgotten or replaced meanwhile
+
+    QList<std::shared_ptr<QueuedMessage>> loaded;
+    if (saved) {
+        const QJsonValue items = saved->data.value(QStringLiteral("items"));
+        for (const QJsonValue &item : items.toArray()) {
+            // One damaged entry must not keep every other message from being sent.
+            if (!item.isObject()) continue;
+            try {
+                loaded.append(
+                    std::make_shared<QueuedMessage>(QueuedMessage::fromJson(item.toObject())));
+            } catch (const FormatError &) {
+            }
+        }
+    }
+    // Messages queued while the record was read stay behind the saved ones.
+    _queue = loaded + _queue;
+}
+
+QCoro::Task<> CachedTandrelRepository::_saveQueue()
+{
+    if (!_queueOwner) co_return;
+    const QString key = _keyFor(*_queueOwner, kQueueSuffix);
+    QPointer<CachedTandrelRepository> self(this);
+    if (_queue.isEmpty()) {
+        try {
+            co_await m_store.remove(key);
+        } catch (...) {
+        }
+    } else {
+        OrderedJsonList items;
+        for (const std::shared_ptr<QueuedMessage> &entry : std::as_const(_queue))
+            items.append(entry->toJson());
+        OrderedJsonObject payload;
+        payload.insert(QStringLiteral("items"), items);
+        co_await _put(key, payload);
+    }
+    if (self) _syncTimer();
+}
+
+bool CachedTandrelRepository::_hasUnsent(const std::optional<QString> &sessionId) const
+{
+    return std::any_of(
+        _queue.cbegin(), _queue.cend(), [&](const std::shared_ptr<QueuedMessage> &entry) {
+            return entry->isUnsent() && (!sessionId || entry->sessionId == *sessionId);
+        });
+}
+
+void CachedTandrelRepository::_syncTimer()
+{
+    if (_hasUnsent()) {
+        if (_flushTimer) return;
+        _flushTimer = new QTimer(this);
+        _flushTimer->setInterval(m_syncPeriod);
+        connect(_flushTimer, &QTimer::timeout, this, [this] { _flushDetached(); });
+        _flushTimer->start();
+    } else if (_flushTimer) {
+        // Possibly inside its own tick: deleted once the tick is over.
+        _flushTimer->stop();
+        _flushTimer->deleteLater();
+        _flushTimer = nullptr;
+    }
+}
+
+QCoro::Task<Message> CachedTandrelRepository::_enqueue(
+    QString senderId, QString sessionId, QString body)
+{
+    ++_localSeq;
+    auto entry = std::make_shared<QueuedMessage>();
+    entry->localId = QStringLiteral("pending-%1-%2").arg(_localSeq).arg(_now().micros());
+    entry->sessionId = sessionId;
+    entry->senderId = senderId;
+    entry->body = body;
+    entry->queuedAt = _now();
+    _queue.append(entry);
+    QPointer<CachedTandrelRepository> self(this);
+    co_await _saveQueue();
+    if (self) _announce([this, sessionId] { Q_EMIT sessionChanges(sessionId); });
+    co_return entry->toMessage();
+}
+
+// --- sending -------------------------------------------------------------------------------
+
+QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QString body)
+{
+    co_await _loadQueue();
+    const std::optional<Profile> me = currentUser();
+    if (!me) failWith(QStringLiteral("not_authenticated"));
+    // Counted as written: blanks are part of the message.
+    if (body.isEmpty() || body.size() > kMaxMessageBody)
+        failConstraint(QStringLiteral("chk_messages_body_len"));
+    const QString asker = me->id;
+
+    const std::optional<Saved> savedView
+        = co_await _get(_keyFor(asker, CacheScopes::session(sessionId)));
+    if (savedView) {
+        const SessionView view = decodeSessionView(QJsonValue(savedView->data));
+        if (view.session.status != SessionStatus::confirmed
+            && view.session.status != SessionStatus::inProgress)
+            throw RuleViolation(kChatClosed);
+    }
+
+    // A message never overtakes an earlier one of its session that still waits.
+    if (_hasUnsent(sessionId)) {
+        co_await flushPending();
+        if (_hasUnsent(sessionId)) {
+            if (_queueOwner != asker) throw NeedsConnection(NeedsConnection::actionMessage());
+            const Message queued = co_await _enqueue(asker, sessionId, body);
+            co_return Message(queued);
+        }
+    }
+
+    // After an offline start the hosted sign-in is not back yet, and the hosted repository
+    // would refuse the message as signed out: try the sign-in once, and while the backend
+    // stays out of reach the message waits in the outbox like any unsent one.
+    if (_restorePending && !_inner.currentUser()) {
+        QPointer<CachedTandrelRepository> self(this);
+        co_await _restoreAfterOffline();
+        if (!self) throw NeedsConnection(NeedsConnection::actionMessage());
+        if (!_inner.currentUser()) {
+            if (_uid() != asker) failWith(QStringLiteral("not_authenticated"));
+            if (_queueOwner != asker) throw NeedsConnection(NeedsConnection::actionMessage());
+            const Message queued = co_await _enqueue(asker, sessionId, body);
+            co_return Message(queued);
+        }
+    }
+
+    std::optional<Message> sent;
+    bool unreachable = false;
+    try {
+        Message stored = co_await _inner.sendMessage(sessionId, body);
+        sent = std::move(stored);
+    } catch (const ConnectionFailure &) {
+        unreachable = true;
+    }
+    if (!unreachable) {
+        _setOnline(true);
+        co_await _appendToSavedChat(*sent, asker);
+        co_return Message(*sent);
+    }
+    _setOnline(false);
+    // Whoever signed in meanwhile must not send this user's message.
+    if (_queueOwner != asker) throw NeedsConnection(NeedsConnection::actionMessage());
+    const Message queued = co_await _enqueue(asker, sessionId, body);
+    co_return Message(queued);
+}
+
+QCoro::Task<> CachedTandrelRepository::flushPending()
+{
+    if (_flushing) {
+        const std::shared_ptr<FlushRun> running = _flushing;
+        co_await running->wait();
+        if (running->error) std::rethrow_exception(running->error);
+        co_return;
+    }
+    const auto run = std::make_shared<FlushRun>();
+    _flushing = run;
+    QPointer<CachedTandrelRepository> self(this);
+    std::exception_ptr error;
+    try {
+        co_await _flush();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self && _flushing == run) _flushing.reset();
+    run->finish(error);
+    if (error) std::rethrow_exception(error);
+}
+
+QCoro::Task<> CachedTandrelRepository::_flush()
+{
+    QPointer<CachedTandrelRepository> self(this);
+    co_await _loadQueue();
+    if (!self) co_return;
+    const std::optional<QString> owner = _queueOwner;
+    bool changed = false;
+    // A copy: messages queued during the run wait for the next one.
+    const QList<std::shared_ptr<QueuedMessage>> walk = _queue;
+    for (const std::shared_ptr<QueuedMessage> &entry : walk) {
+        // The user changed: their messages are not sent in someone else's name.
+        if (!owner || _queueOwner != owner) break;
+        if (!entry->isUnsent()) continue;
+
+        std::optional<Message> sent;
+        std::optional<QString> refusal;
+        bool unreachable = false;
+        bool stop = false;
+        try {
+            Message stored = co_await _inner.sendMessage(entry->sessionId, entry->body);
+            sent = std::move(stored);
+        } catch (const RuleViolation &violation) {
+            refusal = violation.message();
+        } catch (const AuthFailure &) {
+            stop = true;
+        } catch (const ConnectionFailure &) {
+            unreachable = true;
+        } catch (const RepositoryException &) {
+            stop = true;
+        }
+        if (!self) co_return;
+
+        if (sent) {
+            _setOnline(true);
+            _queue.removeIf(
+                [&](const std::shared_ptr<QueuedMessage> &held) { return held == entry; });
+            changed = true;
+            co_await _appendToSavedChat(*sent, *owner);
+            if (!self) co_return;
+            const Message message = *sent;
+            const QString sessionId = entry->sessionId;
+            _announce([this, message] { Q_EMIT queuedMessageSent(message); });
+            _announce([this, sessionId] { Q_EMIT sessionChanges(sessionId); });
+            continue;
+        }
+        if (unreachable) {
+            _setOnline(false);
+            break;
+        }
+        if (stop) break; // sign-in or server trouble: the timer tries again
+        entry->failedReason = refusal;
+        changed = true;
+        const QString sessionId = entry->sessionId;
+        _announce([this, sessionId] { Q_EMIT sessionChanges(sessionId); });
+    }
+    if (changed) co_await _saveQueue();
+    if (self) _syncTimer();
+}
+
+// --- the saved chat ------------------------------------------------------------------------
+
+QCoro::Task<> CachedTandrelRepository::_appendToSavedChat(Message message, QString user)
+{
+    if (!_stillUser(user)) co_return;
+    const QString key = _keyFor(user, CacheScopes::chat(message.sessionId));
+    const std::optional<Saved> saved = co_await _get(key);
+    if (!saved) co_return; // no chat is started on the device
+    std::optional<OrderedJsonObject> rewritten;
+    try {
+        QList<Message> messages = decodeMessages(QJsonValue(saved->data));
+        if (!containsId(messages, message.id)) {
+            messages.append(message);
+            rewritten = encodeMessages(messages);
+        }
+    } catch (...) {
+    }
+    if (rewritten) co_await _putAt(key, saved->at, *rewritten);
+}
+
+QCoro::Task<QList<Message>> CachedTandrelRepository::_savedChat(QString sessionId, QString user)
+{
+    const std::optional<Saved> saved = co_await _get(_keyFor(user, CacheScopes::chat(sessionId)));
+    if (!saved) co_return QList<Message>();
+    try {
+        co_return decodeMessages(QJsonValue(saved->data));
+    } catch (...) {
+    }
+    co_return QList<Message>();
+}
+
+QList<Message> CachedTandrelRepository::_merge(
+    const QList<Message> &list, const QString &sessionId) const
+{
+    QList<Message> all = list;
+    bool pending = false;
+    for (const std::shared_ptr<QueuedMessage> &entry : _queue) {
+        if (!entry->isUnsent() || entry->sessionId != sessionId) continue;
+        all.append(entry->toMessage());
+        pending = true;
+    }
+    if (!pending) return list;
+    // Stable: at equal times the chat's messages come before the waiting ones.
+    sortBySentTime(all);
+    return all;
+}
+
+// --- the merged message stream -------------------------------------------------------------
+
+std::unique_ptr<MessagesSubscription> CachedTandrelRepository::watchMessages(QString sessionId)
+{
+    auto subscription = std::make_unique<MessagesSubscription>();
+    auto watch = std::make_shared<ChatWatch>();
+    watch->sessionId = sessionId;
+    watch->subscription = subscription.get();
+    QPointer<CachedTandrelRepository> self(this);
+    subscription->setStartHook([self, watch] {
+        if (self) self->_startWatch(watch);
+    });
+    subscription->setStopHook([watch] {
+        watch->cancelled = true;
+        QObject::disconnect(watch->sessionConnection);
+        QObject::disconnect(watch->sentConnection);
+        QObject::disconnect(watch->onlineConnection);
+        if (watch->live) {
+            watch->live->cancel();
+            // Possibly inside one of its own deliveries.
+            watch->live.release()->deleteLater();
+        }
+    });
+    return subscription;
+}
+
+QCoro::Task<> CachedTandrelRepository::_startWatch(std::shared_ptr<ChatWatch> watch)
+{
+    QPointer<CachedTandrelRepository> self(this);
+    watch->user = _userName();
+    co_await _loadQueue();
+    if (!self || watch->cancelled) co_return;
+    const QList<Message> saved = co_await _savedChat(watch->sessionId, watch->user);
+    if (!self || watch->cancelled) co_return;
+    if (!saved.isEmpty()) {
+        watch->last = saved;
+        _emitWatch(watch);
+    }
+
+    _subscribeLive(watch);
+    MessagesSubscription *context = watch->subscription;
+    if (watch->cancelled || !context) co_return;
+    const std::weak_ptr<ChatWatch> weak = watch;
+    watch->sessionConnection = connect(this, &CachedTandrelRepository::sessionChanges, context,
+        [this, weak](const QString &sessionId) {
+            const auto held = weak.lock();
+            if (held && held->sessionId == sessionId) _emitWatch(held);
+        });
+    watch->sentConnection = connect(
+        this, &CachedTandrelRepository::queuedMessageSent, context, [weak](const Message &message) {
+            const auto held = weak.lock();
+            if (!held || held->sessionId != message.sessionId) return;
+            if (containsId(held->last, message.id)) return;
+            // Shown with the session change that follows.
+            held->last.append(message);
+            sortBySentTime(held->last);
+        });
+    watch->onlineConnection = connect(
+        this, &CachedTandrelRepository::onlineChanges, context, [this, weak](bool online) {
+            const auto held = weak.lock();
+            if (!online || !held || !held->offline || held->cancelled) return;
+            if (held->live) {
+                held->live->cancel();
+                held->live.release()->deleteLater();
+            }
+            _subscribeLive(held);
+        });
+}
+
+void CachedTandrelRepository::_subscribeLive(const std::shared_ptr<ChatWatch> &watch)
+{
+    if (watch->cancelled) return;
+    watch->live = _inner.watchMessages(watch->sessionId);
+    MessagesSubscription *live = watch->live.get();
+    const std::weak_ptr<ChatWatch> weak = watch;
+    QPointer<CachedTandrelRepository> self(this);
+    connect(live, &MessagesSubscription::messagesChanged, live,
+        [self, weak](const QList<Message> &list) {
+            const auto held = weak.lock();
+            if (self && held) self->_onLiveList(held, list);
+        });
+    connect(live, &Subscription::errorOccurred, live, [self, weak](std::exception_ptr error) {
+        const auto held = weak.lock();
+        if (self && held) self->_onLiveError(held, error);
+    });
+    live->listen();
+}
+
+void CachedTandrelRepository::_onLiveList(
+    const std::shared_ptr<ChatWatch> &watch, const QList<Message> &list)
+{
+    if (watch->cancelled) return;
+    watch->offline = false;
+    watch->last = list;
+    _setOnline(true);
+    if (_stillUser(watch->user)) {
+        const QString scope = CacheScopes::chat(watch->sessionId);
+        _markFresh(scope);
+        _put(_keyFor(watch->user, scope), encodeMessages(list)); // not awaited; never fails
+    }
+    _emitWatch(watch);
+}
+
+QCoro::Task<> CachedTandrelRepository::_onLiveError(
+    std::shared_ptr<ChatWatch> watch, std::exception_ptr error)
+{
+    bool unreachable = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ConnectionFailure &) {
+        unreachable = true;
+    } catch (...) {
+    }
+    if (!unreachable) {
+        if (!watch->cancelled && watch->subscription) watch->subscription->deliverError(error);
+        co_return;
+    }
+
+    QPointer<CachedTandrelRepository> self(this);
+    _setOnline(false);
+    watch->offline = true;
+    const QString scope = CacheScopes::chat(watch->sessionId);
+    const std::optional<Saved> saved = co_await _get(_keyFor(watch->user, scope));
+    if (!self || watch->cancelled || !watch->subscription) co_return;
+    if (!saved) {
+        watch->subscription->deliverError(
+            std::make_exception_ptr(NeedsConnection(NeedsConnection::chatNotSavedMessage())));
+        co_return;
+    }
+    std::optional<QList<Message>> messages;
+    try {
+        messages = decodeMessages(QJsonValue(saved->data));
+    } catch (...) {
+        watch->subscription->deliverError(std::current_exception());
+    }
+    if (!messages) co_return;
+    if (_stillUser(watch->user)) _markStale(scope, saved->at);
+    watch->last = *messages;
+    _emitWatch(watch);
+}
+
+void CachedTandrelRepository::_emitWatch(const std::shared_ptr<ChatWatch> &watch) const
+{
+    if (watch->cancelled || !watch->subscription) return;
+    watch->subscription->deliver(_merge(watch->last, watch->sessionId));
+}

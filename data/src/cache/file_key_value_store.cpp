@@ -1,0 +1,370 @@
+#include "file_key_value_store.h"
+
+#include "cache_file_lines.h"
+#include "cache_store_error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnlyFile
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr qint64 kReadChunkBytes = 1024 * 1024;
+constexpr qsizetype kWriteChunkBytes = 1024 * 1024;
+// Fewer stale lines than this never trigger a rewrite, so a small store is not rewritten on
+// nearly every change.
+constexpr qint64 kMinStaleLines = 1000;
+
+void makeFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir()) return;
+    // Created from the outermost missing folder inwards, each one owner-only.
+    QStringList missing;
+    QString current = QDir::cleanPath(folder);
+    while (!QFileInfo::exists(current)) {
+        missing.prepend(current);
+        const QString parent = QFileInfo(current).path();
+        if (parent == current) break;
+        current = parent;
+    }
+    for (const QString &each : std::as_const(missing)) {
+        if (!QDir().mkdir(each, kOwnerOnlyFolder) && !QFileInfo(each).isDir())
+            throw CacheStoreError(QStringLiteral("The cache folder could not be created."));
+    }
+}
+
+// Reads the file line by line in chunks through one buffer. A line longer than the limit is
+// reported as overlong and skipped without being held in memory.
+class LineReader
+{
+public:
+    explicit LineReader(QFile &file)
+        : m_file(file)
+    {
+    }
+
+    // Calls visit(line, offset, overlong, endsWithLineFeed) for each line until it returns
+    // false; the line excludes its line feed, the offset is where it begins in the file.
+    template<typename Visit> void forEach(Visit visit)
+    {
+        QByteArray chunk(kReadChunkBytes, Qt::Uninitialized);
+        QByteArray pending; // a line begun in an earlier chunk
+        qint64 pendingOffset = 0;
+        bool skipping = false; // inside an overlong line
+        qint64 chunkOffset = 0;
+        for (;;) {
+            const qint64 got = m_file.read(chunk.data(), chunk.size());
+            if (got < 0) throw CacheStoreError(QStringLiteral("The cache file could not be read."));
+            if (got == 0) break;
+            const char *const begin = chunk.constData();
+            const char *cursor = begin;
+            const char *const end = begin + got;
+            while (cursor < end) {
+                const auto *lineFeed
+                    = static_cast<const char *>(std::memchr(cursor, '\n', size_t(end - cursor)));
+                const qsizetype length = (lineFeed ? lineFeed : end) - cursor;
+                const qint64 offset = chunkOffset + (cursor - begin);
+                if (skipping) {
+                    if (lineFeed) skipping = false;
+                } else if (pending.size() + length > cachefile::maxLineBytes) {
+                    pending.clear();
+                    if (!visit(QByteArrayView(), offset, true, true)) return;
+                    skipping = !lineFeed;
+                } else if (!lineFeed) {
+                    if (pending.isEmpty()) pendingOffset = offset;
+                    pending.append(cursor, length);
+                } else if (!pending.isEmpty()) {
+                    pending.append(cursor, length);
+                    const bool goOn = visit(QByteArrayView(pending), pendingOffset, false, true);
+                    pending.clear();
+                    if (!goOn) return;
+                } else if (!visit(QByteArrayView(cursor, length), offset, false, true)) {
+                    return;
+                }
+                cursor = lineFeed ? lineFeed + 1 : end;
+            }
+            chunkOffset += got;
+        }
+        if (!pending.isEmpty()) visit(QByteArrayView(pending), pendingOffset, false, false);
+    }
+
+private:
+    QFile &m_file;
+};
+
+// Reads stretches of a file in increasing order through a window, so that copying the
+// current lines of a file costs one pass over it rather than one read per line.
+class WindowReader
+{
+public:
+    explicit WindowReader(QFile &file)
+        : m_file(file)
+    {
+    }
+
+    // The bytes at [offset, offset + length), or an empty view when the file ends first.
+    QByteArrayView at(qint64 offset, qsizetype length)
+    {
+        if (offset < m_start || offset + length > m_start + m_window.size()) {
+            if (!m_file.seek(offset)) return {};
+            m_window = m_file.read(std::max<qint64>(kReadChunkBytes, length));
+            m_start = offset;
+            if (m_window.size() < length) return {};
+        }
+        return QByteArrayView(m_window).sliced(offset - m_start, length);
+    }
+
+private:
+    QFile &m_file;
+    QByteArray m_window;
+    qint64 m_start = 0;
+};
+
+} // namespace
+
+FileKeyValueStore::FileKeyValueStore(QString path)
+    : m_path(std::move(path))
+{
+}
+
+FileKeyValueStore::~FileKeyValueStore() = default;
+
+QCoro::Task<std::unique_ptr<FileKeyValueStore>> FileKeyValueStore::open(QString path)
+{
+    std::unique_ptr<FileKeyValueStore> store(
+        new FileKeyValueStore(QFileInfo(path).absoluteFilePath()));
+    store->load();
+    co_return store;
+}
+
+void FileKeyValueStore::load()
+{
+    makeFolder(QFileInfo(m_path).absolutePath());
+    QFile file(m_path);
+    bool header = false;
+    bool damaged = false;
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw CacheStoreError(QStringLiteral("The cache file could not be opened."));
+        // The index is built after the whole file has been read. Filling it line by line
+        // would put its lasting allocations between the parser's short-lived ones and make
+        // every parse work in fresh, cold memory.
+        struct Change
+        {
+            Span span;
+            qsizetype keyStart = 0;
+            qsizetype keyLength = 0;
+            bool deletion = false;
+        };
+        std::vector<Change> changes;
+        QString keys; // the keys of all changes, one after another
+        bool first = true;
+        LineReader(file).forEach(
+            [&](QByteArrayView line, qint64 offset, bool overlong, bool endsWithLineFeed) {
+                // Without a final line feed the next append would run on from this line.
+                if (!endsWithLineFeed) damaged = true;
+                m_fileBytes = offset + line.size() + (endsWithLineFeed ? 1 : 0);
+                if (first) {
+                    first = false;
+                    header = !overlong && cachefile::isHeader(line);
+                    return header;
+                }
+                const cachefile::RecordLine record
+                    = overlong ? cachefile::RecordLine() : cachefile::readRecordLine(line, false);
+                if (record.kind == cachefile::RecordLine::Kind::unreadable) {
+                    damaged = true;
+                    return true;
+                }
+                changes.push_back({ Span { offset, line.size() }, keys.size(), record.key.size(),
+                    record.kind == cachefile::RecordLine::Kind::deletion });
+                keys.append(record.key);
+                return true;
+            });
+        file.close();
+        m_records.reserve(qsizetype(changes.size()));
+        for (const Change &change : changes) {
+            QString key(keys.constData() + change.keyStart, change.keyLength);
+            if (change.deletion)
+                m_records.remove(key);
+            else
+                m_records.insert(std::move(key), change.span);
+        }
+        m_fileLines = qint64(changes.size());
+    }
+    if (!header) m_records.clear(); // started afresh: the lines after a lost header are not trusted
+    if (!header || damaged) {
+        if (!rewrite())
+            throw CacheStoreError(QStringLiteral("The cache file could not be written."));
+        return;
+    }
+    if (!openHandles())
+        throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
+}
+
+bool FileKeyValueStore::openHandles()
+{
+    m_appender.close();
+    m_reader.close();
+    m_appender.setFileName(m_path);
+    m_reader.setFileName(m_path);
+    // Unbuffered: each line reaches the operating system before the operation completes,
+    // and reads always see what the appender wrote.
+    return m_appender.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
+        && m_reader.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+bool FileKeyValueStore::rewrite()
+{
+    QSaveFile out(m_path);
+    // Owner-only before any record goes into the new file.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(kOwnerOnlyFile)) {
+        out.cancelWriting();
+        return false;
+    }
+    // The current lines keep the order they had in the old file.
+    std::vector<QHash<QString, Span>::iterator> current;
+    current.reserve(size_t(m_records.size()));
+    for (auto it = m_records.begin(); it != m_records.end(); ++it)
+        current.push_back(it);
+    std::sort(current.begin(), current.end(),
+        [](const auto &left, const auto &right) { return left->offset < right->offset; });
+
+    QFile source(m_path);
+    if (!current.empty() && !source.open(QIODevice::ReadOnly)) {
+        out.cancelWriting();
+        return false;
+    }
+    WindowReader window(source);
+    QByteArray chunk = cachefile::headerLine();
+    qint64 written = 0;
+    std::vector<qint64> offsets;
+    offsets.reserve(current.size());
+    bool complete = true;
+    for (const auto &it : current) {
+        const QByteArrayView line = window.at(it->offset, it->length);
+        if (line.size() != it->length) {
+            complete = false;
+            break;
+        }
+        offsets.push_back(written + chunk.size());
+        chunk.append(line).append('\n');
+        if (chunk.size() >= kWriteChunkBytes) {
+            complete = out.write(chunk) == chunk.size();
+            written += chunk.size();
+            chunk.clear();
+            if (!complete) break;
+        }
+    }
+    complete = complete && out.write(chunk) == chunk.size();
+    written += chunk.size();
+    source.close();
+    if (!complete) {
+        out.cancelWriting();
+        return false;
+    }
+    // Some systems refuse to replace a file that is open.
+    m_appender.close();
+    m_reader.close();
+    const bool committed = out.commit();
+    if (committed) {
+        for (size_t index = 0; index < current.size(); ++index)
+            current[index]->offset = offsets[index];
+        m_fileBytes = written;
+        m_fileLines = m_records.size();
+        m_needsRewrite = false;
+        m_compactionFloor = 0;
+    }
+    // A failure here shows on the next operation, which tries again.
+    openHandles();
+    return committed;
+}
+
+void FileKeyValueStore::append(const QByteArray &lines, qint64 lineCount)
+{
+    if (m_needsRewrite && !rewrite())
+        throw CacheStoreError(QStringLiteral("The cache file could not be written."));
+    if (!m_appender.isOpen() && !openHandles())
+        throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
+    if (m_appender.write(lines) != lines.size()) {
+        // Cut off whatever part reached the file, or the next line would run on from it.
+        if (!m_appender.resize(m_fileBytes)) m_needsRewrite = true;
+        throw CacheStoreError(QStringLiteral("The cache file could not be written."));
+    }
+    m_fileBytes += lines.size();
+    m_fileLines += lineCount;
+}
+
+void FileKeyValueStore::compactWhenStale()
+{
+    const qint64 records = m_records.size();
+    const qint64 stale = m_fileLines - records;
+    if (stale < std::max(kMinStaleLines, records) || stale < m_compactionFloor) return;
+    // The change itself is already in the file; a failed rewrite only waits for more stale
+    // lines before the next attempt.
+    if (!rewrite()) m_compactionFloor = stale + std::max(kMinStaleLines, records);
+}
+
+QCoro::Task<std::optional<QJsonObject>> FileKeyValueStore::read(QString key)
+{
+    const auto found = m_records.constFind(key);
+    if (found == m_records.constEnd()) co_return std::nullopt;
+    if (!m_reader.isOpen() && !openHandles())
+        throw CacheStoreError(QStringLiteral("The cache file could not be opened."));
+    QByteArray line;
+    if (m_reader.seek(found->offset)) line = m_reader.read(found->length);
+    // Parsed afresh each time, so the caller gets an object of its own.
+    cachefile::RecordLine record = cachefile::readRecordLine(line);
+    if (line.size() != found->length || record.kind != cachefile::RecordLine::Kind::value
+        || record.key != key)
+        throw CacheStoreError(QStringLiteral("The cached record could not be read."));
+    co_return std::move(record.value);
+}
+
+QCoro::Task<> FileKeyValueStore::write(QString key, QJsonObject value)
+{
+    const QByteArray line = cachefile::valueLine(key, value);
+    append(line, 1);
+    m_records.insert(key, Span { m_fileBytes - line.size(), line.size() - 1 });
+    compactWhenStale();
+    co_return;
+}
+
+QCoro::Task<> FileKeyValueStore::remove(QString key)
+{
+    // Deleting an absent key changes nothing, so it adds no line.
+    if (!m_records.contains(key)) co_return;
+    append(cachefile::deletionLine(key), 1);
+    m_records.remove(key);
+    compactWhenStale();
+}
+
+QCoro::Task<> FileKeyValueStore::deleteWithPrefix(QString prefix)
+{
+    QStringList keys;
+    for (auto it = m_records.cbegin(); it != m_records.cend(); ++it)
+        if (it.key().startsWith(prefix)) keys.append(it.key());
+    if (keys.isEmpty()) co_return;
+    std::sort(keys.begin(), keys.end());
+    QByteArray lines;
+    for (const QString &key : std::as_const(keys))
+        lines += cachefile::deletionLine(key);
+    // One append for all of them, so that a failure removes none from the index.
+    append(lines, keys.size());
+    for (const QString &key : std::as_const(keys))
+        m_records.remove(key);
+    compactWhenStale();
+}
+
+QCoro::Task<> FileKeyValueStore::compact()
+{
+    if (!rewrite()) throw CacheStoreError(QStringLiteral("The cache file could not be rewritten."));
+    co_return;
+}

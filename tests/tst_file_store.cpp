@@ -1,0 +1,858 @@
+// The cache's file store: the exact lines it writes, what a reopen gives back, recovery from
+// damaged files, owner-only permissions, and processes killed while writing or compacting.
+#include "run_task.h"
+
+#include "cache/cache_store_error.h"
+#include "cache/cache_store_io.h"
+#include "cache/file_key_value_store.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+const QByteArray kHeader = "{\"format\":\"tandrel-cache\",\"version\":1}\n";
+// Lines of a small file, as the store writes them.
+const QByteArray kLineA = "{\"key\":\"a\",\"store\":\"cache\",\"value\":{\"v\":1}}\n";
+const QByteArray kLineB = "{\"key\":\"b\",\"store\":\"cache\",\"value\":{\"v\":2}}\n";
+const QByteArray kLineA3 = "{\"key\":\"a\",\"store\":\"cache\",\"value\":{\"v\":3}}\n";
+const QByteArray kDeleteA = "{\"key\":\"a\",\"deleted\":true,\"store\":\"cache\"}\n";
+
+const char *const kChildModeVariable = "TANDREL_FILE_STORE_CHILD";
+const char *const kChildPathVariable = "TANDREL_FILE_STORE_CHILD_PATH";
+// Records the compaction child writes before it starts compacting, so that each rewrite
+// takes long enough for the kill to land inside it.
+constexpr qint64 kCompactionRecords = 20000;
+constexpr qint64 kCompactionEvery = 200;
+
+QJsonObject json(const QByteArray &text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+std::unique_ptr<FileKeyValueStore> openStore(const QString &path)
+{
+    return runTask(FileKeyValueStore::open(path));
+}
+
+std::optional<QJsonObject> readKey(KeyValueStore &store, const QString &key)
+{
+    return runTask(store.read(key));
+}
+
+QJsonObject nested(int depth)
+{
+    QJsonObject value { { QStringLiteral("leaf"), true } };
+    for (int level = 1; level < depth; ++level)
+        value = QJsonObject { { QStringLiteral("a"), value } };
+    return value;
+}
+
+#ifdef Q_OS_UNIX
+int modeOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return -1;
+    return int(info.st_mode & 0777);
+}
+#endif
+
+// The operations the kill-test children run, numbered so that the parent can replay exactly
+// the ones a child reported complete.
+struct Operation
+{
+    QString key;
+    std::optional<QJsonObject> value; // none: delete the key
+};
+
+Operation writerOperation(qint64 index)
+{
+    Operation operation;
+    operation.key = QStringLiteral("u:%1:item").arg(index % 53);
+    if (index % 11 == 5) return operation;
+    // Every fifth value is large, so a kill often lands while its line is being written.
+    const int padding = index % 5 == 0 ? 70000 : 40;
+    operation.value = QJsonObject { { QStringLiteral("i"), index },
+        { QStringLiteral("pad"), QString(padding, QLatin1Char('x')) } };
+    return operation;
+}
+
+Operation compactionOperation(qint64 index)
+{
+    Operation operation;
+    operation.key = QStringLiteral("r:%1").arg(index % kCompactionRecords);
+    if (index >= kCompactionRecords && index % 13 == 0) return operation;
+    operation.value = QJsonObject { { QStringLiteral("i"), index },
+        { QStringLiteral("pad"), QString(200, QLatin1Char('y')) } };
+    return operation;
+}
+
+using State = std::map<QString, QJsonObject>;
+
+State replay(Operation (*operationAt)(qint64), qint64 count)
+{
+    State state;
+    for (qint64 index = 0; index < count; ++index) {
+        Operation operation = operationAt(index);
+        if (operation.value)
+            state[operation.key] = *operation.value;
+        else
+            state.erase(operation.key);
+    }
+    return state;
+}
+
+State storedState(KeyValueStore &store, Operation (*operationAt)(qint64), qint64 keyCount)
+{
+    State state;
+    for (qint64 index = 0; index < keyCount; ++index) {
+        const QString key = operationAt(index).key;
+        if (const auto value = readKey(store, key)) state[key] = *value;
+    }
+    return state;
+}
+
+void report(const char *line)
+{
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+}
+
+// What a killed child printed: how many operations it reported complete, and whether it
+// was still compacting when it died.
+struct ChildReport
+{
+    qint64 completed = 0;
+    bool diedCompacting = false;
+};
+
+ChildReport readReport(const QByteArray &output)
+{
+    ChildReport result;
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.startsWith("done ")) {
+            result.completed = line.mid(5).toLongLong() + 1;
+            result.diedCompacting = false;
+        } else if (line == "compacting") {
+            result.diedCompacting = true;
+        } else if (line.startsWith("compacted ")) {
+            result.diedCompacting = false;
+        }
+    }
+    return result;
+}
+
+// Starts the child and hands each line it prints to `decide`, which answers how many
+// microseconds to wait before killing it (SIGKILL), or none to let it go on. Returns all the
+// child printed.
+QByteArray runAndKill(const QString &mode, const QString &path,
+    const std::function<std::optional<int>(QByteArrayView)> &decide)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildModeVariable), mode);
+    environment.insert(QString::fromLatin1(kChildPathVariable), path);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("childProcess") });
+    if (!child.waitForStarted(10000)) return QByteArray("<not started>");
+    QByteArray output;
+    qsizetype scanned = 0;
+    std::optional<int> delay = decide(QByteArrayView());
+    while (!delay && child.state() == QProcess::Running) {
+        child.waitForReadyRead(50);
+        output += child.readAllStandardOutput();
+        for (qsizetype lineFeed; !delay && (lineFeed = output.indexOf('\n', scanned)) >= 0;
+             scanned = lineFeed + 1)
+            delay = decide(QByteArrayView(output).sliced(scanned, lineFeed - scanned));
+    }
+    if (delay) std::this_thread::sleep_for(std::chrono::microseconds(*delay));
+    child.kill();
+    child.waitForFinished(10000);
+    output += child.readAllStandardOutput();
+    return output;
+}
+
+} // namespace
+
+class FileStoreTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newFileHoldsOnlyTheHeaderOwnerOnly();
+    void eachChangeAppendsItsLineExactly();
+    void reopeningGivesBackEveryChangeWithoutRewriting();
+    void readGivesACopyAndNoneForAbsentKeys();
+    void deleteWithPrefixRemovesOnlyKeysBeginningWithIt();
+    void unreadableLineIsDroppedAndFileRewritten_data();
+    void unreadableLineIsDroppedAndFileRewritten();
+    void damagedFileKeepsLastReadableLineOfEachKey_data();
+    void damagedFileKeepsLastReadableLineOfEachKey();
+    void largeDamagedFileKeepsEveryRecord();
+    void unreadableHeaderStartsAfresh_data();
+    void unreadableHeaderStartsAfresh();
+    void valuesBeyondTheLimitsAreRefusedUntouched();
+    void staleLinesAreCompactedIntoANewOwnerOnlyFile();
+    void failedAppendLeavesNoPartOfItsLine();
+    void recordChangedBehindTheStoreFailsToRead();
+    void cacheStorePathDropsOnlyTrailingSlashes_data();
+    void cacheStorePathDropsOnlyTrailingSlashes();
+    void trailingSlashesOpenTheSameFile();
+    void openFailsWhenTheFileCannotBeUsed_data();
+    void openFailsWhenTheFileCannotBeUsed();
+    void killedWhileWritingKeepsEveryReportedChange_data();
+    void killedWhileWritingKeepsEveryReportedChange();
+    void killedWhileCompactingKeepsEveryReportedChange_data();
+    void killedWhileCompactingKeepsEveryReportedChange();
+    // Not a test of its own: the kill tests start this binary with it as the child.
+    void childProcess();
+};
+
+void FileStoreTest::newFileHoldsOnlyTheHeaderOwnerOnly()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("app/support/tandrel_cache.db"));
+    auto store = openStore(path);
+    QCOMPARE(store->path(), path);
+    QCOMPARE(contents(path), kHeader);
+    QCOMPARE(readKey(*store, QStringLiteral("me")), std::nullopt);
+#ifdef Q_OS_UNIX
+    QCOMPARE(modeOf(path), 0600);
+    QCOMPARE(modeOf(dir.filePath(QStringLiteral("app"))), 0700);
+    QCOMPARE(modeOf(dir.filePath(QStringLiteral("app/support"))), 0700);
+#endif
+}
+
+void FileStoreTest::eachChangeAppendsItsLineExactly()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    auto store = openStore(path);
+    QByteArray expected = kHeader;
+
+    runTask(store->write(QStringLiteral("me"),
+        json(R"({"name":"Zoë \"Z\" O'Neil","id":"u1","tags":["C++","a\\b"]})")));
+    expected += "{\"key\":\"me\",\"store\":\"cache\",\"value\":"
+                "{\"id\":\"u1\",\"name\":\"Zo\xC3\xAB \\\"Z\\\" "
+                "O'Neil\",\"tags\":[\"C++\",\"a\\\\b\"]}}\n";
+    QCOMPARE(contents(path), expected);
+
+    // A replacing write, numbers that need all 64 bits, nesting and null.
+    runTask(store->write(QStringLiteral("me"),
+        json(R"({"big":4611686018427387905,"list":[1,2.5,null,true,{"b":{}}]})")));
+    expected += "{\"key\":\"me\",\"store\":\"cache\",\"value\":"
+                "{\"big\":4611686018427387905,\"list\":[1,2.5,null,true,{\"b\":{}}]}}\n";
+    QCOMPARE(contents(path), expected);
+
+    // Keys that need escaping, a lone surrogate among them, and an empty object.
+    const QString oddKey = QStringLiteral("u:\"1\"\\\n:") + QChar(0xD800);
+    runTask(store->write(oddKey, QJsonObject()));
+    expected += "{\"key\":\"u:\\\"1\\\"\\\\\\n:\\ud800\",\"store\":\"cache\",\"value\":{}}\n";
+    QCOMPARE(contents(path), expected);
+
+    runTask(store->remove(QStringLiteral("me")));
+    expected += "{\"key\":\"me\",\"deleted\":true,\"store\":\"cache\"}\n";
+    QCOMPARE(contents(path), expected);
+
+    // Deleting what is not there changes nothing, so it adds no line.
+    runTask(store->remove(QStringLiteral("me")));
+    runTask(store->remove(QStringLiteral("never")));
+    runTask(store->deleteWithPrefix(QStringLiteral("nothing:")));
+    QCOMPARE(contents(path), expected);
+
+    runTask(store->write(QStringLiteral("u:2:b"), json(R"({"v":2})")));
+    runTask(store->write(QStringLiteral("u:2:a"), json(R"({"v":1})")));
+    expected += "{\"key\":\"u:2:b\",\"store\":\"cache\",\"value\":{\"v\":2}}\n"
+                "{\"key\":\"u:2:a\",\"store\":\"cache\",\"value\":{\"v\":1}}\n";
+    runTask(store->deleteWithPrefix(QStringLiteral("u:2:")));
+    expected += "{\"key\":\"u:2:a\",\"deleted\":true,\"store\":\"cache\"}\n"
+                "{\"key\":\"u:2:b\",\"deleted\":true,\"store\":\"cache\"}\n";
+    QCOMPARE(contents(path), expected);
+    QCOMPARE(store->fileLineCount(), 8);
+    QCOMPARE(store->recordCount(), 1);
+}
+
+void FileStoreTest::reopeningGivesBackEveryChangeWithoutRewriting()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    const QJsonObject profile
+        = json(R"({"id":"u1","name":"Ayanda","big":-9223372036854775808,"max":9223372036854775807,
+                     "rating":4.25,"nested":{"list":[{"deep":[[]]}],"none":null}})");
+    const QString surrogateKey = QStringLiteral("k") + QChar(0xDC00);
+    {
+        auto store = openStore(path);
+        runTask(store->write(QStringLiteral("me"), json(R"({"old":true})")));
+        runTask(store->write(QStringLiteral("me"), profile));
+        runTask(store->write(QStringLiteral("gone"), json(R"({"v":1})")));
+        runTask(store->remove(QStringLiteral("gone")));
+        runTask(store->write(surrogateKey, json(R"({"v":2})")));
+    }
+    const QByteArray before = contents(path);
+    auto store = openStore(path);
+    QCOMPARE(readKey(*store, QStringLiteral("me")), profile);
+    QCOMPARE(readKey(*store, QStringLiteral("me"))->value(QStringLiteral("big")).toInteger(),
+        std::numeric_limits<qint64>::min());
+    QCOMPARE(readKey(*store, QStringLiteral("me"))->value(QStringLiteral("max")).toInteger(),
+        std::numeric_limits<qint64>::max());
+    QCOMPARE(readKey(*store, QStringLiteral("gone")), std::nullopt);
+    QCOMPARE(readKey(*store, surrogateKey), json(R"({"v":2})"));
+    QCOMPARE(store->recordCount(), 2);
+    QCOMPARE(contents(path), before);
+
+    // Appends after a reopen continue the same file.
+    runTask(store->write(QStringLiteral("later"), json(R"({"v":3})")));
+    QCOMPARE(
+        contents(path), before + "{\"key\":\"later\",\"store\":\"cache\",\"value\":{\"v\":3}}\n");
+}
+
+void FileStoreTest::readGivesACopyAndNoneForAbsentKeys()
+{
+    QTemporaryDir dir;
+    auto store = openStore(dir.filePath(QStringLiteral("tandrel_cache.db")));
+    const QJsonObject stored = json(R"({"profile":{"name":"Lwazi","domains":["a","b"]}})");
+    runTask(store->write(QStringLiteral("me"), stored));
+
+    QJsonObject copy = *readKey(*store, QStringLiteral("me"));
+    QJsonObject profile = copy.value(QStringLiteral("profile")).toObject();
+    QJsonArray domains = profile.value(QStringLiteral("domains")).toArray();
+    domains.append(QStringLiteral("c"));
+    profile.insert(QStringLiteral("domains"), domains);
+    profile.insert(QStringLiteral("name"), QStringLiteral("changed"));
+    copy.insert(QStringLiteral("profile"), profile);
+    copy.insert(QStringLiteral("extra"), 1);
+    QCOMPARE(readKey(*store, QStringLiteral("me")), stored);
+
+    QCOMPARE(readKey(*store, QStringLiteral("never written")), std::nullopt);
+    runTask(store->remove(QStringLiteral("me")));
+    QCOMPARE(readKey(*store, QStringLiteral("me")), std::nullopt);
+}
+
+void FileStoreTest::deleteWithPrefixRemovesOnlyKeysBeginningWithIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    const QStringList keys { QStringLiteral("me"), QStringLiteral("u:42:profile"),
+        QStringLiteral("u:42:sessions:page:1"), QStringLiteral("u:421:profile"),
+        QStringLiteral("u:4"), QStringLiteral("x:u:42:"), QStringLiteral("U:42:a") };
+    {
+        auto store = openStore(path);
+        for (const QString &key : keys)
+            runTask(store->write(key, QJsonObject { { key, 1 } }));
+        runTask(store->deleteWithPrefix(QStringLiteral("u:42:")));
+        QCOMPARE(store->recordCount(), 5);
+    }
+    auto store = openStore(path);
+    for (const QString &key : keys) {
+        const bool gone = key.startsWith(QStringLiteral("u:42:"));
+        QCOMPARE(readKey(*store, key).has_value(), !gone);
+    }
+    // An empty prefix begins every key.
+    runTask(store->deleteWithPrefix(QString()));
+    QCOMPARE(store->recordCount(), 0);
+    QCOMPARE(openStore(path)->recordCount(), 0);
+}
+
+void FileStoreTest::unreadableLineIsDroppedAndFileRewritten_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("garbage") << QByteArray("not json at all");
+    QTest::newRow("empty line") << QByteArray("");
+    QTest::newRow("blanks") << QByteArray("   \t ");
+    QTest::newRow("two objects") << QByteArray(R"({"key":"c","store":"cache","value":{}}{"x":1})");
+    QTest::newRow("array at top") << QByteArray(R"([{"key":"c","store":"cache","value":{}}])");
+    QTest::newRow("text at top") << QByteArray(R"("c")");
+    QTest::newRow("number key") << QByteArray(R"({"key":5,"store":"cache","value":{"v":9}})");
+    QTest::newRow("null key") << QByteArray(R"({"key":null,"store":"cache","value":{"v":9}})");
+    QTest::newRow("object key") << QByteArray(R"({"key":{"k":1},"store":"cache","value":{}})");
+    QTest::newRow("list key") << QByteArray(R"({"key":["c"],"store":"cache","value":{}})");
+    QTest::newRow("boolean key") << QByteArray(R"({"key":true,"deleted":true,"store":"cache"})");
+    QTest::newRow("no key") << QByteArray(R"({"store":"cache","value":{"v":9}})");
+    QTest::newRow("other store") << QByteArray(R"({"key":"c","store":"other","value":{}})");
+    QTest::newRow("no store") << QByteArray(R"({"key":"c","value":{}})");
+    QTest::newRow("store not text") << QByteArray(R"({"key":"c","store":1,"value":{}})");
+    QTest::newRow("value a list") << QByteArray(R"({"key":"c","store":"cache","value":[1]})");
+    QTest::newRow("value a text") << QByteArray(R"({"key":"c","store":"cache","value":"{}"})");
+    QTest::newRow("value null") << QByteArray(R"({"key":"c","store":"cache","value":null})");
+    QTest::newRow("no value") << QByteArray(R"({"key":"c","store":"cache"})");
+    QTest::newRow("deleted false") << QByteArray(R"({"key":"a","deleted":false,"store":"cache"})");
+    QTest::newRow("deleted text") << QByteArray(R"({"key":"a","deleted":"true","store":"cache"})");
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("{\"key\":\"c\",\"store\":\"cache\",\"value\":{\"s\":\"\xff\xfe\"}}");
+    QTest::newRow("NUL byte") << QByteArray(R"({"key":"c","store":"cache","value":{}})") + '\0';
+    QTest::newRow("number too large")
+        << QByteArray(R"({"key":"c","store":"cache","value":{"n":1e400}})");
+    QByteArray deep = R"({"key":"c","store":"cache","value":)";
+    deep += QByteArray(5000, '[') + QByteArray(5000, ']') + "}";
+    QTest::newRow("nested 5000 deep") << deep;
+    QByteArray unclosed = R"({"key":"c","store":"cache","value":{"a":)" + QByteArray(1000000, '{');
+    QTest::newRow("a million unclosed objects") << unclosed;
+    QByteArray justTooDeep = R"({"key":"c","store":"cache","value":)";
+    justTooDeep += QJsonDocument(nested(1024)).toJson(QJsonDocument::Compact) + "}";
+    QTest::newRow("line 1025 deep") << justTooDeep;
+    QByteArray huge = R"({"key":"c","store":"cache","value":{"s":")";
+    huge += QByteArray(33 * 1024 * 1024, 'h') + "\"}}";
+    QTest::newRow("line of 33 MiB") << huge;
+}
+
+void FileStoreTest::unreadableLineIsDroppedAndFileRewritten()
+{
+    QFETCH(QByteArray, line);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    put(path, kHeader + kLineA + line + "\n" + kLineB);
+    auto store = openStore(path);
+    QCOMPARE(readKey(*store, QStringLiteral("a")), json(R"({"v":1})"));
+    QCOMPARE(readKey(*store, QStringLiteral("b")), json(R"({"v":2})"));
+    QCOMPARE(readKey(*store, QStringLiteral("c")), std::nullopt);
+    QCOMPARE(store->recordCount(), 2);
+    QCOMPARE(contents(path), kHeader + kLineA + kLineB);
+#ifdef Q_OS_UNIX
+    QCOMPARE(modeOf(path), 0600);
+#endif
+}
+
+void FileStoreTest::damagedFileKeepsLastReadableLineOfEachKey_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("rewritten");
+    QTest::newRow("cut in the last line")
+        << kHeader + kLineA + kLineB + "{\"key\":\"a\",\"store\":\"cache\",\"val"
+        << kHeader + kLineA + kLineB;
+    QTest::newRow("cut before the last line feed")
+        << kHeader + kLineA + kLineB.chopped(1) << kHeader + kLineA + kLineB;
+    QTest::newRow("cut in a replacing line")
+        << kHeader + kLineA + kLineA3.left(30) << kHeader + kLineA;
+    QTest::newRow("replaced after the damage")
+        << kHeader + kLineA + "###\n" + kLineA3 << kHeader + kLineA3;
+    QTest::newRow("deleted after the damage")
+        << kHeader + kLineA + kLineB + "{]\n" + kDeleteA << kHeader + kLineB;
+    QTest::newRow("cut line glued to a later one")
+        << kHeader + kLineA + kLineB.left(20) + kLineA3 + kLineB << kHeader + kLineA + kLineB;
+    QTest::newRow("header without its line feed") << kHeader.chopped(1) << kHeader;
+}
+
+void FileStoreTest::damagedFileKeepsLastReadableLineOfEachKey()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, rewritten);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    put(path, file);
+    {
+        auto store = openStore(path);
+        QCOMPARE(contents(path), rewritten);
+        // The next change starts a line of its own.
+        runTask(store->write(QStringLiteral("z"), json(R"({"v":26})")));
+    }
+    const QByteArray zLine = "{\"key\":\"z\",\"store\":\"cache\",\"value\":{\"v\":26}}\n";
+    QCOMPARE(contents(path), rewritten + zLine);
+    auto store = openStore(path);
+    QCOMPARE(readKey(*store, QStringLiteral("z")), json(R"({"v":26})"));
+    QCOMPARE(contents(path), rewritten + zLine);
+}
+
+void FileStoreTest::largeDamagedFileKeepsEveryRecord()
+{
+    // Lines of every length up to 3 KiB, so that many of them cross the reader's 1 MiB
+    // chunks, and a damaged line at the end that makes the reopen rewrite all of them.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    auto valueOf = [](int index) {
+        return QJsonObject { { QStringLiteral("i"), index },
+            { QStringLiteral("text"), QString(index % 3000, QChar(u'é')) } };
+    };
+    {
+        auto store = openStore(path);
+        for (int index = 0; index < 3000; ++index)
+            runTask(store->write(QStringLiteral("k:%1").arg(index), valueOf(index)));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("{\"key\":\"k:1\",\"store\"");
+    file.close();
+    const qint64 damagedSize = QFileInfo(path).size();
+
+    auto store = openStore(path);
+    QCOMPARE(store->recordCount(), 3000);
+    QVERIFY(QFileInfo(path).size() < damagedSize);
+    for (int index = 0; index < 3000; ++index)
+        QCOMPARE(readKey(*store, QStringLiteral("k:%1").arg(index)), valueOf(index));
+}
+
+void FileStoreTest::unreadableHeaderStartsAfresh_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("header cut") << kHeader.left(12);
+    QTest::newRow("records without a header") << kLineA + kLineB;
+    QTest::newRow("garbage first") << "garbage\n" + kHeader + kLineA;
+    QTest::newRow("other version")
+        << QByteArray("{\"format\":\"tandrel-cache\",\"version\":2}\n") + kLineA;
+    QTest::newRow("version as text")
+        << QByteArray("{\"format\":\"tandrel-cache\",\"version\":\"1\"}\n") + kLineA;
+    QTest::newRow("other format") << QByteArray("{\"format\":\"other\",\"version\":1}\n") + kLineA;
+    QTest::newRow("no format") << QByteArray("{\"version\":1}\n") + kLineA;
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) + kLineA;
+    QTest::newRow("huge first line") << QByteArray(33 * 1024 * 1024, '{') + "\n" + kLineA;
+}
+
+void FileStoreTest::unreadableHeaderStartsAfresh()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    put(path, file);
+#ifdef Q_OS_UNIX
+    QFile::setPermissions(path,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther);
+#endif
+    auto store = openStore(path);
+    QCOMPARE(store->recordCount(), 0);
+    QCOMPARE(readKey(*store, QStringLiteral("a")), std::nullopt);
+    QCOMPARE(contents(path), kHeader);
+#ifdef Q_OS_UNIX
+    QCOMPARE(modeOf(path), 0600);
+#endif
+}
+
+void FileStoreTest::valuesBeyondTheLimitsAreRefusedUntouched()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    auto store = openStore(path);
+    runTask(store->write(QStringLiteral("deep"), json(R"({"v":0})")));
+    const QByteArray before = contents(path);
+
+    QVERIFY_THROWS_EXCEPTION(
+        CacheStoreError, runTask(store->write(QStringLiteral("deep"), nested(1024))));
+    QJsonArray deepList;
+    for (int level = 0; level < 2000; ++level)
+        deepList = QJsonArray { deepList };
+    QVERIFY_THROWS_EXCEPTION(CacheStoreError,
+        runTask(store->write(
+            QStringLiteral("deep"), QJsonObject { { QStringLiteral("l"), deepList } })));
+    const QJsonObject huge { { QStringLiteral("s"), QString(32 * 1024 * 1024, QLatin1Char('h')) } };
+    QVERIFY_THROWS_EXCEPTION(CacheStoreError, runTask(store->write(QStringLiteral("deep"), huge)));
+    QCOMPARE(contents(path), before);
+    QCOMPARE(readKey(*store, QStringLiteral("deep")), json(R"({"v":0})"));
+
+    // The deepest value accepted comes back after a reopen.
+    runTask(store->write(QStringLiteral("deep"), nested(1023)));
+    store.reset();
+    store = openStore(path);
+    QCOMPARE(readKey(*store, QStringLiteral("deep")), nested(1023));
+    QCOMPARE(store->fileLineCount(), 2);
+}
+
+void FileStoreTest::staleLinesAreCompactedIntoANewOwnerOnlyFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    auto store = openStore(path);
+#ifdef Q_OS_UNIX
+    QFile::setPermissions(path,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther);
+#endif
+    runTask(store->write(QStringLiteral("b"), json(R"({"v":2})")));
+    runTask(store->write(QStringLiteral("gone"), json(R"({"v":0})")));
+    runTask(store->remove(QStringLiteral("gone")));
+    // Up to 999 stale lines are left alone...
+    for (int round = 0; round < 998; ++round)
+        runTask(store->write(QStringLiteral("a"), QJsonObject { { QStringLiteral("v"), round } }));
+    QCOMPARE(store->fileLineCount(), 1001);
+    QCOMPARE(contents(path).count('\n'), 1002);
+    // ...and the 1000th rewrites the file with the current line of each record, in the order
+    // they were written.
+    runTask(store->write(QStringLiteral("a"), json(R"({"v":3})")));
+    QCOMPARE(store->fileLineCount(), 2);
+    QCOMPARE(contents(path), kHeader + kLineB + kLineA3);
+#ifdef Q_OS_UNIX
+    QCOMPARE(modeOf(path), 0600);
+#endif
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+        QStringList { QStringLiteral("tandrel_cache.db") });
+    QCOMPARE(readKey(*store, QStringLiteral("a")), json(R"({"v":3})"));
+    QCOMPARE(readKey(*store, QStringLiteral("b")), json(R"({"v":2})"));
+
+    // Appending goes on in the new file.
+    runTask(store->remove(QStringLiteral("a")));
+    QCOMPARE(contents(path), kHeader + kLineB + kLineA3 + kDeleteA);
+    runTask(store->compact());
+    QCOMPARE(contents(path), kHeader + kLineB);
+    store.reset();
+    QCOMPARE(readKey(*openStore(path), QStringLiteral("b")), json(R"({"v":2})"));
+}
+
+void FileStoreTest::failedAppendLeavesNoPartOfItsLine()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Needs a file size limit to make the disk refuse a write.");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    auto store = openStore(path);
+    runTask(store->write(QStringLiteral("a"), json(R"({"v":1})")));
+    const qint64 size = QFileInfo(path).size();
+
+    // A disk that takes only ten more bytes, as when it fills up.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit original {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &original), 0);
+    rlimit limited = original;
+    limited.rlim_cur = rlim_t(size + 10);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool refused = false;
+    try {
+        runTask(store->write(QStringLiteral("b"), json(R"({"v":2})")));
+    } catch (const CacheStoreError &) {
+        refused = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(refused);
+
+    QCOMPARE(QFileInfo(path).size(), size);
+    QCOMPARE(readKey(*store, QStringLiteral("b")), std::nullopt);
+    runTask(store->write(QStringLiteral("c"), json(R"({"v":3})")));
+    const QByteArray expected
+        = kHeader + kLineA + "{\"key\":\"c\",\"store\":\"cache\",\"value\":{\"v\":3}}\n";
+    QCOMPARE(contents(path), expected);
+    store.reset();
+    store = openStore(path);
+    QCOMPARE(store->recordCount(), 2);
+    QCOMPARE(contents(path), expected);
+#endif
+}
+
+void FileStoreTest::recordChangedBehindTheStoreFailsToRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    auto store = openStore(path);
+    runTask(store->write(QStringLiteral("a"), json(R"({"v":1})")));
+    runTask(store->write(QStringLiteral("b"), json(R"({"v":2})")));
+    // Another program puts b's line where a's was, and cuts the file short.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(kHeader.size()));
+    QCOMPARE(file.write(kLineB), kLineB.size());
+    QVERIFY(file.resize(kHeader.size() + kLineB.size()));
+    file.close();
+    QVERIFY_THROWS_EXCEPTION(CacheStoreError, readKey(*store, QStringLiteral("a")));
+    QVERIFY_THROWS_EXCEPTION(CacheStoreError, readKey(*store, QStringLiteral("b")));
+    QCOMPARE(readKey(*store, QStringLiteral("c")), std::nullopt);
+}
+
+void FileStoreTest::cacheStorePathDropsOnlyTrailingSlashes_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain") << "/home/ayo/.local/share/Tandrel"
+                           << "/home/ayo/.local/share/Tandrel/tandrel_cache.db";
+    QTest::newRow("one slash") << "/data/Tandrel/"
+                               << "/data/Tandrel/tandrel_cache.db";
+    QTest::newRow("three slashes") << "/data/Tandrel///"
+                                   << "/data/Tandrel/tandrel_cache.db";
+    QTest::newRow("inner slashes stay") << "/data//Tandrel"
+                                        << "/data//Tandrel/tandrel_cache.db";
+    QTest::newRow("backslash stays") << "C:\\Users\\Ayo\\AppData\\"
+                                     << "C:\\Users\\Ayo\\AppData\\/tandrel_cache.db";
+    QTest::newRow("slash after backslash") << "C:\\Data\\/"
+                                           << "C:\\Data\\/tandrel_cache.db";
+    QTest::newRow("root") << "/"
+                          << "/tandrel_cache.db";
+}
+
+void FileStoreTest::cacheStorePathDropsOnlyTrailingSlashes()
+{
+    QFETCH(QString, directory);
+    QFETCH(QString, path);
+    QCOMPARE(cacheStorePath(directory), path);
+}
+
+void FileStoreTest::trailingSlashesOpenTheSameFile()
+{
+    QTemporaryDir dir;
+    {
+        auto store = runTask(openCacheStoreIo(dir.path() + QStringLiteral("///")));
+        QCOMPARE(store->path(), dir.filePath(QStringLiteral("tandrel_cache.db")));
+        runTask(store->write(QStringLiteral("me"), json(R"({"id":"u1"})")));
+    }
+    auto store = runTask(openCacheStoreIo(dir.path()));
+    QCOMPARE(readKey(*store, QStringLiteral("me")), json(R"({"id":"u1"})"));
+}
+
+void FileStoreTest::openFailsWhenTheFileCannotBeUsed_data()
+{
+    QTest::addColumn<QString>("blocker"); // a name made a folder or a file before opening
+    QTest::addColumn<bool>("blockerIsFolder");
+    QTest::addColumn<QString>("storePath");
+    QTest::newRow("the path is a folder") << "tandrel_cache.db" << true << "tandrel_cache.db";
+    QTest::newRow("the folder is a file") << "support" << false << "support/tandrel_cache.db";
+    QTest::newRow("an outer folder is a file") << "app" << false << "app/support/tandrel_cache.db";
+}
+
+void FileStoreTest::openFailsWhenTheFileCannotBeUsed()
+{
+    QFETCH(QString, blocker);
+    QFETCH(bool, blockerIsFolder);
+    QFETCH(QString, storePath);
+    QTemporaryDir dir;
+    if (blockerIsFolder)
+        QVERIFY(QDir(dir.path()).mkdir(blocker));
+    else
+        put(dir.filePath(blocker), "not a folder");
+    QVERIFY_THROWS_EXCEPTION(CacheStoreError, openStore(dir.filePath(storePath)));
+}
+
+void FileStoreTest::killedWhileWritingKeepsEveryReportedChange_data()
+{
+    QTest::addColumn<int>("reportsBeforeKill");
+    QTest::newRow("at once") << 0;
+    QTest::newRow("after 1") << 1;
+    QTest::newRow("after 40") << 40;
+    QTest::newRow("after 700") << 700;
+    QTest::newRow("around the first compaction") << 1100;
+    QTest::newRow("after 4000") << 4000;
+}
+
+void FileStoreTest::killedWhileWritingKeepsEveryReportedChange()
+{
+    QFETCH(int, reportsBeforeKill);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    int reports = 0;
+    const QByteArray output = runAndKill(
+        QStringLiteral("writes"), path, [&](QByteArrayView line) -> std::optional<int> {
+            if (line.startsWith("done ")) ++reports;
+            if (reports >= reportsBeforeKill) return 0;
+            return std::nullopt;
+        });
+    QVERIFY2(!output.startsWith("<not started>"), "the child did not start");
+    const ChildReport childReport = readReport(output);
+    QVERIFY(childReport.completed >= reportsBeforeKill);
+
+    auto store = openStore(path);
+    const State stored = storedState(*store, writerOperation, 53);
+    // Every reported change is there; at most the one in progress went further.
+    const bool matches = stored == replay(writerOperation, childReport.completed)
+        || stored == replay(writerOperation, childReport.completed + 1);
+    QVERIFY2(matches,
+        qPrintable(
+            QStringLiteral("state differs after %1 reported writes").arg(childReport.completed)));
+    // The recovered file is sound: opening it again reads it unchanged.
+    const QByteArray recovered = contents(path);
+    QCOMPARE(storedState(*openStore(path), writerOperation, 53), stored);
+    QCOMPARE(contents(path), recovered);
+}
+
+void FileStoreTest::killedWhileCompactingKeepsEveryReportedChange_data()
+{
+    QTest::addColumn<double>("share");
+    QTest::newRow("as it starts") << 0.0;
+    QTest::newRow("a tenth in") << 0.1;
+    QTest::newRow("half way") << 0.5;
+    QTest::newRow("near the end") << 0.9;
+}
+
+void FileStoreTest::killedWhileCompactingKeepsEveryReportedChange()
+{
+    QFETCH(double, share);
+    bool landedInside = false;
+    // A kill can arrive after the rewrite has finished; try until one lands inside it.
+    for (int attempt = 0; attempt < 5 && !landedInside; ++attempt) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+        // Kill during the third rewrite, the given share of the second one's duration in.
+        int rewrites = 0;
+        qint64 lastDuration = 0;
+        const QByteArray output = runAndKill(
+            QStringLiteral("compaction"), path, [&](QByteArrayView line) -> std::optional<int> {
+                if (line.startsWith("compacted ")) lastDuration = line.sliced(10).toLongLong();
+                if (line == "compacting" && ++rewrites == 3) return int(lastDuration * share);
+                return std::nullopt;
+            });
+        QVERIFY2(!output.startsWith("<not started>"), "the child did not start");
+        const ChildReport childReport = readReport(output);
+        QVERIFY(childReport.completed >= kCompactionRecords);
+        landedInside = childReport.diedCompacting;
+
+        auto store = openStore(path);
+        const State stored = storedState(*store, compactionOperation, kCompactionRecords);
+        const bool matches = stored == replay(compactionOperation, childReport.completed)
+            || stored == replay(compactionOperation, childReport.completed + 1);
+        QVERIFY2(matches,
+            qPrintable(QStringLiteral("state differs after %1 reported writes")
+                           .arg(childReport.completed)));
+        QCOMPARE(QFileInfo(path).exists(), true);
+    }
+    QVERIFY2(landedInside, "no kill landed while the file was being rewritten");
+}
+
+void FileStoreTest::childProcess()
+{
+    const QByteArray mode = qgetenv(kChildModeVariable);
+    if (mode.isEmpty()) QSKIP("Runs only as the child process of the kill tests.");
+    auto store = openStore(QString::fromLocal8Bit(qgetenv(kChildPathVariable)));
+    const bool compacting = mode == "compaction";
+    Operation (*const operationAt)(qint64) = compacting ? compactionOperation : writerOperation;
+    // The parent kills this process; should the parent itself die, stop on our own.
+    QElapsedTimer running;
+    running.start();
+    for (qint64 index = 0; running.elapsed() < 120000; ++index) {
+        Operation operation = operationAt(index);
+        if (operation.value)
+            runTask(store->write(operation.key, *operation.value));
+        else
+            runTask(store->remove(operation.key));
+        report(QByteArray("done " + QByteArray::number(index) + "\n").constData());
+        if (compacting && index >= kCompactionRecords && index % kCompactionEvery == 0) {
+            report("compacting\n");
+            QElapsedTimer rewriting;
+            rewriting.start();
+            runTask(store->compact());
+            report(QByteArray(
+                "compacted " + QByteArray::number(rewriting.nsecsElapsed() / 1000) + "\n")
+                       .constData());
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(FileStoreTest)
+#include "tst_file_store.moc"

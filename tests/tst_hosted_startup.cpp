@@ -1,0 +1,439 @@
+// The hosted build's start-up over the HTTP stand-in, run after run as a user would live it:
+// a kept sign-in restored before the first frame, an offline restart from the saved profile
+// with chat messages queued and then sent once in order, sign-out emptying the user's records,
+// and the starts that cannot finish (refused session, offline with nothing saved, a cache
+// file that cannot be opened, a recovery link).
+#include "backend_choice.h"
+#include "hosted_conformance_subject.h"
+#include "hosted_fixture.h"
+#include "memory_session_store.h"
+#include "run_task.h"
+
+#include "cache/cache_store_io.h"
+#include "cache/cached_tandrel_repository.h"
+#include "cache/file_key_value_store.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QNetworkProxy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kMenteeId = HostedSubject::personaId(Persona::mentee);
+const QString kMentorId = HostedSubject::personaId(Persona::mentor);
+const QString kSession = QStringLiteral("5e550000-0000-4000-8000-000000000001");
+const QString kPassword = QStringLiteral("correct horse battery");
+
+// The credential store of the desktop, which outlives each run of the application.
+class KeptSessionStore : public SessionStore
+{
+public:
+    explicit KeptSessionStore(MemorySessionStore &kept)
+        : m_kept(kept)
+    {
+    }
+    QCoro::Task<std::optional<QByteArray>> read(Entry entry) override
+    {
+        return m_kept.read(entry);
+    }
+    QCoro::Task<> write(Entry entry, QByteArray secret) override
+    {
+        return m_kept.write(entry, std::move(secret));
+    }
+    QCoro::Task<> clear(Entry entry) override { return m_kept.clear(entry); }
+
+private:
+    MemorySessionStore &m_kept;
+};
+
+QJsonObject person(const QString &id, const QString &name)
+{
+    return QJsonObject { { "id", id }, { "name", name }, { "photo_url", QJsonValue::Null },
+        { "job_title", QJsonValue::Null }, { "company", QJsonValue::Null },
+        { "institution", QJsonValue::Null } };
+}
+
+QJsonObject sessionRow()
+{
+    return QJsonObject { { "id", kSession }, { "mentor_id", kMentorId },
+        { "mentee_id", kMenteeId }, { "slot_id", QJsonValue::Null }, { "status", "confirmed" },
+        { "jitsi_room_id", "tandrel-5e550000" }, { "request_note", "Help with C++, please." },
+        { "scheduled_at", "2024-03-04T08:00:00+00:00" }, { "ended_at", QJsonValue::Null },
+        { "decline_reason", QJsonValue::Null }, { "duration_minutes", 60 },
+        { "created_at", "2024-02-20T07:00:00+00:00" },
+        { "updated_at", "2024-02-21T07:00:00+00:00" }, { "cohort_id", QJsonValue::Null },
+        { "mentor", person(kMentorId, QStringLiteral("Sipho Nkosi")) },
+        { "mentee", person(kMenteeId, QStringLiteral("Lerato Dlamini")) },
+        { "has_feedback", false } };
+}
+
+QJsonObject messageRow(const QString &id, const QString &body, const QString &sentAt)
+{
+    return QJsonObject { { "id", id }, { "session_id", kSession }, { "sender_id", kMentorId },
+        { "body", body }, { "sent_at", sentAt } };
+}
+
+QStringList idsOf(const QList<Message> &messages)
+{
+    QStringList ids;
+    for (const Message &m : messages)
+        ids << m.id;
+    return ids;
+}
+
+QStringList bodiesOf(const QList<Message> &messages)
+{
+    QStringList bodies;
+    for (const Message &m : messages)
+        bodies << m.body;
+    return bodies;
+}
+
+// The bodies of the messages that reached the backend, in the order they came.
+QStringList sentBodies(const HostedStandIn &standIn)
+{
+    QStringList bodies;
+    for (const StandInRequest &request : standIn.requests())
+        if (request.method == "POST" && request.path == "/rest/v1/messages")
+            bodies << request.jsonObject().value("body").toString();
+    return bodies;
+}
+
+QStringList keysIn(const QString &directory)
+{
+    std::unique_ptr<FileKeyValueStore> store = runTask(openCacheStoreIo(directory));
+    return store->keys();
+}
+
+bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = 3000ms)
+{
+    return QTest::qWaitFor(done, int(timeout.count()));
+}
+
+} // namespace
+
+class HostedStartupTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void aFirstStartIsSignedOutAndSendsNothing();
+    void theKeptSignInIsTheUserOfTheFirstFrame();
+    void anOfflineRestartQueuesChatAndSendsItOnceInOrder();
+    void aRefusedKeptSessionStartsSignedOutWithAMessage();
+    void offlineWithNothingSavedStartsSignedOutWithAMessage();
+    void aCacheFileThatCannotBeOpenedRunsWithoutOne();
+    void aRecoveryLinkStartsInTheRecoverySession();
+
+private:
+    StartupRepository start(std::optional<QString> recoveryCode = std::nullopt);
+    void scriptSignIn();
+    void scriptProfileRead();
+
+    FixedClock m_clock { Instant::fromUtc(2024, 3, 1, 10) };
+    std::unique_ptr<HostedStandIn> m_standIn;
+    std::unique_ptr<QTemporaryDir> m_home;
+    MemorySessionStore m_kept;
+};
+
+void HostedStartupTest::initTestCase()
+{
+    // A proxy from the environment must not divert loopback traffic.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
+void HostedStartupTest::init()
+{
+    m_standIn = std::make_unique<HostedStandIn>();
+    m_home = std::make_unique<QTemporaryDir>();
+    m_kept.entries.clear();
+    qputenv("TANDREL_SUPABASE_URL", m_standIn->url().toString().toUtf8());
+    qputenv("TANDREL_SUPABASE_ANON_KEY", kStandInAnonKey.toUtf8());
+}
+
+void HostedStartupTest::cleanup()
+{
+    qunsetenv("TANDREL_SUPABASE_URL");
+    qunsetenv("TANDREL_SUPABASE_ANON_KEY");
+    m_standIn.reset();
+    m_home.reset();
+}
+
+StartupRepository HostedStartupTest::start(std::optional<QString> recoveryCode)
+{
+    BackendSettings settings;
+    settings.clock = &m_clock;
+    settings.sessionStore = [this] { return std::make_unique<KeptSessionStore>(m_kept); };
+    settings.cacheDirectory = m_home->path() + QStringLiteral("/support/");
+    SupabaseTimings timings;
+    timings.requestTimeout = 2000ms;
+    timings.refreshTick = 3600s; // no refresh runs on its own during a test
+    settings.hostedTimings = timings;
+    settings.syncPeriod = 100ms;
+    return runTask(createHostedRepository(recoveryCode, settings));
+}
+
+void HostedStartupTest::scriptSignIn()
+{
+    const qint64 expiresAt = m_clock.now().micros() / Instant::kMicrosPerSecond + 3600;
+    m_standIn
+        ->on("POST", QStringLiteral("/auth/v1/token"),
+            StandInReply::json(200,
+                HostedFixture::sessionJson(QStringLiteral("access-mentee"),
+                    QStringLiteral("refresh-mentee"), expiresAt,
+                    HostedSubject::authUser(
+                        kMenteeId, HostedSubject::personaEmail(Persona::mentee)))))
+        .withQuery(QStringLiteral("grant_type"), QStringLiteral("password"))
+        .times(1);
+    scriptProfileRead();
+}
+
+void HostedStartupTest::scriptProfileRead()
+{
+    m_standIn
+        ->on("GET", QStringLiteral("/rest/v1/profiles"),
+            StandInReply::json(200, QJsonArray { HostedSubject::personaRow(Persona::mentee) }))
+        .withQuery(QStringLiteral("id"), QStringLiteral("eq.") + kMenteeId);
+}
+
+void HostedStartupTest::aFirstStartIsSignedOutAndSendsNothing()
+{
+    StartupRepository startup = start();
+    QVERIFY(startup.repository);
+    QCOMPARE(startup.repository->currentUser(), std::nullopt);
+    QCOMPARE(startup.message, std::nullopt);
+    QCOMPARE(m_standIn->requestLines(), QStringList());
+    // The cache file exists from the start, readable by its owner only.
+    const QString file = cacheStorePath(m_home->path() + QStringLiteral("/support"));
+    QVERIFY(QFile::exists(file));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+        | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(file) & others, QFileDevice::Permissions());
+    QVERIFY(QFile::permissions(file).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+void HostedStartupTest::theKeptSignInIsTheUserOfTheFirstFrame()
+{
+    {
+        StartupRepository first = start();
+        scriptSignIn();
+        const Profile me = runTask(first.repository->signIn(
+            HostedSubject::personaEmail(Persona::mentee), kPassword));
+        QCOMPARE(me.id, kMenteeId);
+    }
+    m_standIn->clearLog();
+    scriptProfileRead();
+
+    StartupRepository second = start();
+    QCOMPARE(second.message, std::nullopt);
+    QVERIFY(second.repository->currentUser());
+    QCOMPARE(second.repository->currentUser()->id, kMenteeId);
+    QCOMPARE(second.repository->currentUser()->name, QStringLiteral("Lerato Dlamini"));
+    QVERIFY(!second.repository->hasRecoverySession());
+    // Only the profile was read: the kept token was still good.
+    QCOMPARE(m_standIn->requestLines(), QStringList { "GET /rest/v1/profiles" });
+}
+
+void HostedStartupTest::anOfflineRestartQueuesChatAndSendsItOnceInOrder()
+{
+    // First run, online: sign in, look at the sessions and the chat.
+    {
+        StartupRepository first = start();
+        scriptSignIn();
+        runTask(first.repository->signIn(HostedSubject::personaEmail(Persona::mentee), kPassword));
+        m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_sessions"),
+            StandInReply::json(200, QJsonArray { sessionRow() }));
+        m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/session_detail"),
+            StandInReply::json(200, sessionRow()));
+        m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_chat_summary"),
+            StandInReply::json(200, QJsonArray {}));
+        m_standIn->on("GET", QStringLiteral("/rest/v1/messages"),
+            StandInReply::json(200,
+                QJsonArray { messageRow(QStringLiteral("8e550000-0000-4000-8000-000000000001"),
+                    QStringLiteral("See you on Monday."), "2024-03-01T08:00:00+00:00") }));
+        m_standIn->on("GET", QStringLiteral("/rest/v1/domains"),
+            StandInReply::json(200,
+                QJsonArray { QJsonObject { { "id", "d0000000-0000-4000-8000-000000000001" },
+                    { "name", "Software engineering" },
+                    { "created_at", "2023-12-01T00:00:00+00:00" } } }));
+        QCOMPARE(runTask(first.repository->listDomains()).size(), 1);
+        QCOMPARE(runTask(first.repository->mySessions(std::nullopt)).size(), 1);
+        QCOMPARE(runTask(first.repository->getSession(kSession)).session.id, kSession);
+        auto chat = first.repository->watchMessages(kSession);
+        QList<QList<Message>> seen;
+        connect(chat.get(), &MessagesSubscription::messagesChanged, chat.get(),
+            [&](const QList<Message> &list) { seen << list; });
+        chat->listen();
+        QVERIFY(waitUntil([&] { return !seen.isEmpty(); }));
+    }
+
+    // Second run, with the service gone: the saved profile and the saved screens.
+    m_standIn->refuseConnections();
+    m_standIn->clearLog();
+    StartupRepository second = start();
+    QCOMPARE(second.message, std::nullopt);
+    QVERIFY(second.repository->currentUser());
+    QCOMPARE(second.repository->currentUser()->id, kMenteeId);
+    const QList<SessionView> sessions = runTask(second.repository->mySessions(std::nullopt));
+    QCOMPARE(sessions.size(), 1);
+    QCOMPARE(sessions[0].mentor.name, QStringLiteral("Sipho Nkosi"));
+
+    auto chat = second.repository->watchMessages(kSession);
+    QList<QList<Message>> seen;
+    connect(chat.get(), &MessagesSubscription::messagesChanged, chat.get(),
+        [&](const QList<Message> &list) { seen << list; });
+    chat->listen();
+    QVERIFY(waitUntil([&] { return !seen.isEmpty(); }));
+    QCOMPARE(bodiesOf(seen.last()), QStringList { "See you on Monday." });
+
+    // Written offline: queued, and in the chat at once.
+    const Message one = runTask(second.repository->sendMessage(kSession, "First, offline"));
+    const Message two = runTask(second.repository->sendMessage(kSession, "Second, offline"));
+    QVERIFY(one.id.startsWith(QStringLiteral("pending-")));
+    QVERIFY(two.id.startsWith(QStringLiteral("pending-")));
+    QVERIFY(waitUntil([&] { return bodiesOf(seen.last()).size() == 3; }));
+    QCOMPARE(bodiesOf(seen.last()),
+        QStringList({ "See you on Monday.", "First, offline", "Second, offline" }));
+    QCOMPARE(idsOf(seen.last()).mid(1), QStringList({ one.id, two.id }));
+
+    // The service comes back: each queued message goes once, in order.
+    QVERIFY(m_standIn->acceptConnections());
+    scriptProfileRead();
+    m_standIn->on("POST", QStringLiteral("/rest/v1/messages"),
+        StandInReply::json(201,
+            messageRow(QStringLiteral("8e550000-0000-4000-8000-000000000002"), "First, offline",
+                "2024-03-01T10:00:01+00:00")))
+        .times(1);
+    m_standIn->on("POST", QStringLiteral("/rest/v1/messages"),
+        StandInReply::json(201,
+            messageRow(QStringLiteral("8e550000-0000-4000-8000-000000000003"), "Second, offline",
+                "2024-03-01T10:00:02+00:00")))
+        .times(1);
+    m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_sessions"),
+        StandInReply::json(200, QJsonArray { sessionRow() }));
+    m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_chat_summary"),
+        StandInReply::json(200, QJsonArray {}));
+    runTask(second.repository->mySessions(std::nullopt)); // any answered call shows the way back
+    QVERIFY(waitUntil([&] { return sentBodies(*m_standIn).size() == 2; }));
+    QTest::qWait(300); // more than two retry periods: nothing is sent again
+    QCOMPARE(sentBodies(*m_standIn), QStringList({ "First, offline", "Second, offline" }));
+
+    // Sign-out: the user's records go, the shared directory stays.
+    m_standIn->on("POST", QStringLiteral("/auth/v1/logout"), StandInReply::empty(204));
+    runTask(second.repository->signOut());
+    QCOMPARE(second.repository->currentUser(), std::nullopt);
+    chat.reset();
+    second.repository.reset();
+    const QStringList keys = keysIn(m_home->path() + QStringLiteral("/support"));
+    for (const QString &key : keys)
+        QVERIFY2(!key.contains(kMenteeId), qPrintable(key));
+    QVERIFY2(keys.contains(QStringLiteral("dir:domains")), qPrintable(keys.join(u' ')));
+    QVERIFY(!m_kept.has(SessionStore::Entry::Session));
+}
+
+void HostedStartupTest::aRefusedKeptSessionStartsSignedOutWithAMessage()
+{
+    // A kept session that has expired; the service refuses its refresh token.
+    const qint64 expired = m_clock.now().micros() / Instant::kMicrosPerSecond - 60;
+    m_kept.entries[SessionStore::Entry::Session]
+        = QJsonDocument(HostedFixture::sessionJson(QStringLiteral("old-access"),
+                            QStringLiteral("old-refresh"), expired,
+                            HostedSubject::authUser(
+                                kMenteeId, HostedSubject::personaEmail(Persona::mentee))))
+              .toJson(QJsonDocument::Compact);
+    m_standIn
+        ->on("POST", QStringLiteral("/auth/v1/token"),
+            StandInReply::json(400,
+                QJsonObject { { "error", "invalid_grant" },
+                    { "error_description", "Invalid Refresh Token: Already Used" } }))
+        .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+
+    StartupRepository startup = start();
+    QCOMPARE(startup.repository->currentUser(), std::nullopt);
+    QCOMPARE(startup.message,
+        std::optional(QStringLiteral("We could not sign you in at start, so you are signed out.")));
+    QVERIFY(!m_kept.has(SessionStore::Entry::Session));
+}
+
+void HostedStartupTest::offlineWithNothingSavedStartsSignedOutWithAMessage()
+{
+    const qint64 expiresAt = m_clock.now().micros() / Instant::kMicrosPerSecond + 3600;
+    m_kept.entries[SessionStore::Entry::Session]
+        = QJsonDocument(HostedFixture::sessionJson(QStringLiteral("access"),
+                            QStringLiteral("refresh"), expiresAt,
+                            HostedSubject::authUser(
+                                kMenteeId, HostedSubject::personaEmail(Persona::mentee))))
+              .toJson(QJsonDocument::Compact);
+    m_standIn->refuseConnections();
+
+    StartupRepository startup = start();
+    QCOMPARE(startup.repository->currentUser(), std::nullopt);
+    QCOMPARE(startup.message,
+        std::optional(QStringLiteral("We could not sign you in at start, so you are signed out.")));
+    // The kept sign-in stays for a later start with the service back.
+    QVERIFY(m_kept.has(SessionStore::Entry::Session));
+}
+
+void HostedStartupTest::aCacheFileThatCannotBeOpenedRunsWithoutOne()
+{
+    // The cache folder's place is taken by a plain file.
+    QFile blocker(m_home->path() + QStringLiteral("/support"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    StartupRepository startup = start();
+    QCOMPARE(startup.message,
+        std::optional(QStringLiteral("Tandrel could not open its offline copy, so nothing is "
+                                     "kept on this device this time.")));
+    // The run works all the same: a sign-in and a read.
+    scriptSignIn();
+    const Profile me = runTask(
+        startup.repository->signIn(HostedSubject::personaEmail(Persona::mentee), kPassword));
+    QCOMPARE(me.id, kMenteeId);
+    m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_sessions"),
+        StandInReply::json(200, QJsonArray { sessionRow() }));
+    m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_chat_summary"),
+        StandInReply::json(200, QJsonArray {}));
+    QCOMPARE(runTask(startup.repository->mySessions(std::nullopt)).size(), 1);
+}
+
+void HostedStartupTest::aRecoveryLinkStartsInTheRecoverySession()
+{
+    // The verifier the reset request kept in an earlier run.
+    m_kept.entries[SessionStore::Entry::PkceVerifier]
+        = QJsonDocument(QJsonObject { { "verifier", "v3r1f13r-kept-by-the-reset-request-000000000000" },
+                { "recovery", true } })
+              .toJson(QJsonDocument::Compact);
+    const qint64 expiresAt = m_clock.now().micros() / Instant::kMicrosPerSecond + 3600;
+    m_standIn
+        ->on("POST", QStringLiteral("/auth/v1/token"),
+            StandInReply::json(200,
+                HostedFixture::sessionJson(QStringLiteral("recovery-access"),
+                    QStringLiteral("recovery-refresh"), expiresAt,
+                    HostedSubject::authUser(
+                        kMenteeId, HostedSubject::personaEmail(Persona::mentee)))))
+        .withQuery(QStringLiteral("grant_type"), QStringLiteral("pkce"))
+        .times(1);
+    scriptProfileRead();
+
+    StartupRepository startup = start(QStringLiteral("4e1c7b2a-code"));
+    QCOMPARE(startup.message, std::nullopt);
+    QVERIFY(startup.repository->currentUser());
+    QCOMPARE(startup.repository->currentUser()->id, kMenteeId);
+    QVERIFY(startup.repository->hasRecoverySession());
+    const StandInRequest &exchange = m_standIn->requests().at(0);
+    QCOMPARE(exchange.jsonObject().value("auth_code").toString(), QStringLiteral("4e1c7b2a-code"));
+}
+
+QTEST_GUILESS_MAIN(HostedStartupTest)
+#include "tst_hosted_startup.moc"
