@@ -63,11 +63,10 @@ QString titleOf(QQuickItem *page)
     return title ? title->property("text").toString() : QString();
 }
 
+// The navigator names each page after the screen it shows.
 QString screenNameOf(QQuickItem *page)
 {
-    QObject *name
-        = page ? page->findChild<QObject *>(QStringLiteral("placeholderScreenName")) : nullptr;
-    return name ? name->property("text").toString() : QString();
+    return page ? page->objectName() : QString();
 }
 
 QStringList labelsOf(const QVariantList &destinations)
@@ -292,7 +291,8 @@ void AppSmokeTest::everyRouteIsShownFramedByItsPage()
     QTRY_COMPARE(app->router().location(), location);
     QQuickItem *page = nullptr;
     QTRY_VERIFY((page = topPage(*app)) != nullptr
-        && page->property("pageKey").toString() != Router::shellKey() && !titleOf(page).isEmpty());
+        && page->property("pageKey").toString() != Router::shellKey()
+        && !screenNameOf(page).isEmpty());
     if (screen == Router::notFoundScreen())
         QCOMPARE(titleOf(page), QStringLiteral("Page not found"));
     else

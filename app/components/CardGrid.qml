@@ -28,9 +28,11 @@ Item {
     property bool _pending: false
     property var _watched: []
     function schedule() {
-        if (_pending) return
-        _pending = true
-        Qt.callLater(layout)
+        // A tile that outlives the grid (a Repeater's delegate while the page goes) still
+        // reports its last changes; by then the grid is gone and nothing is laid out.
+        if (!grid || grid._pending) return
+        grid._pending = true
+        Qt.callLater(grid.layout)
     }
 
     function _tiles() {
@@ -63,8 +65,8 @@ Item {
                 tile.width = tileWidth
                 tile.height = equalHeight && cols > 1 ? rowHeight : tile.implicitHeight
                 if (_watched.indexOf(tile) < 0) {
-                    tile.implicitHeightChanged.connect(schedule)
-                    tile.visibleChanged.connect(schedule)
+                    tile.implicitHeightChanged.connect(grid.schedule)
+                    tile.visibleChanged.connect(grid.schedule)
                     _watched.push(tile)
                 }
             }

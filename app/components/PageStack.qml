@@ -33,7 +33,9 @@ Item {
             console.warn("Cannot load", entry.screen + ":", component.errorString())
             return null
         }
-        item = component.createObject(pool, { params: entry.params, pageKey: entry.key })
+        // The page is named after its screen, so tests and tools can tell which one is shown.
+        item = component.createObject(pool,
+            { params: entry.params, pageKey: entry.key, objectName: entry.screen })
         if (!item) {
             console.warn("Cannot create", entry.screen)
             return null

@@ -13,16 +13,20 @@ JoinCallState::JoinCallState(QObject *parent)
 
 void JoinCallState::setSessionMap(const QVariant &session)
 {
+    const bool wasShown = shown();
     m_map = session;
     m_session = sessionFromVariant(session);
     Q_EMIT changed();
+    if (shown() != wasShown) Q_EMIT shownChanged();
 }
 
 void JoinCallState::setSession(const Session &session)
 {
+    const bool wasShown = shown();
     m_map = toVariant(session);
     m_session = session;
     Q_EMIT changed();
+    if (shown() != wasShown) Q_EMIT shownChanged();
 }
 
 QDateTime JoinCallState::now() const

@@ -20,7 +20,9 @@ class JoinCallState : public QObject
     // The time to judge at (bind a Ticker's `now`); unset reads the scope's clock.
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
     // False without a scheduled start or unless confirmed or in progress: nothing is shown.
-    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    // Its own signal: it does not follow the time, and the ticker that sets the time runs
+    // only while the button is shown.
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
     Q_PROPERTY(bool open READ isOpen NOTIFY changed)
     Q_PROPERTY(bool over READ isOver NOTIFY changed)
     // "Call ended" once over, else "Join call".
@@ -57,6 +59,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void shownChanged();
 
 private:
     Instant at() const;

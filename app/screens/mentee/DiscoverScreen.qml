@@ -1,5 +1,8 @@
-// Mentor discovery (a placeholder until the screen is built).
+// Mentor discovery: the search box, the filters (a side panel on wide windows, a chip row and
+// a sheet otherwise) and one page of mentor cards with the pagination bar. The state lives in
+// the page, so the list comes back as it was when a profile pushed over it is closed.
 import QtQuick
+import QtQuick.Layouts
 import Tandrel
 
 AppPage {
@@ -7,9 +10,258 @@ AppPage {
 
     title: "Discover mentors"
 
-    ScreenPlaceholder {
+    // The side column is shown: an expanded window with room for both columns.
+    readonly property bool wide: PageLayout.twoColumns(true, Theme.windowClass,
+        Math.min(width, 1440 + 2 * Theme.dims.pagePadding), Theme.dims.pagePadding)
+
+    DiscoverScreenState {
+        id: screen
+        objectName: "discoverState"
+        domain: page.params && page.params.domain !== undefined && page.params.domain !== null
+                ? String(page.params.domain) : ""
+        filterSheet: sheetContent
+    }
+
+    Component {
+        id: sheetContent
+
+        Item {
+            implicitHeight: sheetControls.implicitHeight + 2 * Theme.dims.cardPadding + 8
+
+            Flickable {
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: sheetControls.implicitHeight + 2 * Theme.dims.cardPadding + 8
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+
+                DiscoverFilterControls {
+                    id: sheetControls
+                    objectName: "sheetFilterControls"
+                    x: Theme.dims.pagePadding
+                    y: Theme.dims.cardPadding
+                    width: parent.width - 2 * Theme.dims.pagePadding
+                    domainIds: screen.domainIds
+                    onlyOpen: screen.onlyOpen
+                    showDone: true
+                    onDomainsPicked: ids => screen.setDomains(ids)
+                    onOnlyOpenPicked: value => screen.onlyOpen = value
+                    onDone: Sheet.close()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: body
+
+        PaneLayout {
+            id: pane
+            maxWidth: 1440
+            compactSide: "hidden"
+
+            readonly property bool placeholder: results.status === "loading"
+
+            mainItems: [
+                Column {
+                    id: mainColumn
+
+                    DiscoverSearchField {
+                        objectName: "mentorSearch"
+                        width: mainColumn.width
+                        text: screen.fieldText
+                        onEdited: text => screen.fieldText = text
+                    }
+                    Item {
+                        width: 1
+                        height: 12
+                        visible: compactRow.visible
+                    }
+                    Flow {
+                        id: compactRow
+                        objectName: "compactFilterRow"
+                        width: mainColumn.width
+                        visible: !page.wide && !pane.placeholder
+                        spacing: 8
+
+                        DiscoverChip {
+                            objectName: "interestsChip"
+                            kind: "action"
+                            iconName: "tune"
+                            text: screen.interestsLabel
+                            onClicked: screen.openFilterSheet()
+                        }
+                        DiscoverChip {
+                            objectName: "openSlotsChip"
+                            kind: "filter"
+                            text: "Open slots this week"
+                            selected: screen.onlyOpen
+                            onClicked: screen.onlyOpen = !screen.onlyOpen
+                        }
+                        Repeater {
+                            model: screen.chosenAreas
+                            delegate: DiscoverChip {
+                                required property var modelData
+                                objectName: "areaChip"
+                                kind: "input"
+                                text: modelData.name
+                                removeTip: "Remove " + modelData.name + " filter"
+                                onRemoved: screen.removeDomain(modelData.id)
+                            }
+                        }
+                    }
+                    Item {
+                        width: 1
+                        height: 16
+                    }
+
+                    LoadingSkeleton {
+                        objectName: "resultsPlaceholder"
+                        width: mainColumn.width
+                        visible: pane.placeholder
+                        lineCount: 5
+                        lineHeight: 148
+                        header: false
+                    }
+
+                    SurfaceCard {
+                        objectName: "emptyResults"
+                        width: mainColumn.width
+                        visible: !pane.placeholder && screen.noMentors
+                        padding: Theme.dims.cardPadding
+
+                        EmptyState {
+                            icon: screen.filtered ? "search" : "group"
+                            title: screen.emptyTitle
+                            message: screen.emptyMessage
+                            action: screen.filtered ? clearAction : null
+                        }
+                    }
+
+                    Column {
+                        width: mainColumn.width
+                        visible: !pane.placeholder && screen.hasResults && !screen.noMentors
+                        spacing: 12
+
+                        AppText {
+                            objectName: "countLine"
+                            width: parent.width
+                            text: screen.countLine
+                            textStyle: Theme.type.titleSmall
+                            color: Theme.scheme.onSurfaceVariant
+                            wrapMode: Text.Wrap
+                        }
+                        CardGrid {
+                            objectName: "mentorGrid"
+                            width: parent.width
+                            minTileWidth: 300
+                            maxColumns: 3
+                            equalHeight: true
+
+                            Repeater {
+                                model: screen.mentors
+                                delegate: MentorCard {
+                                    required property var modelData
+                                    mentor: modelData
+                                    onClicked: screen.openMentor(modelData.id)
+                                }
+                            }
+                        }
+                        Item {
+                            width: parent.width
+                            height: 4
+                            visible: screen.showPagination
+                        }
+                        RowLayout {
+                            objectName: "pagination"
+                            width: parent.width
+                            visible: screen.showPagination
+                            spacing: 8
+
+                            AppButton {
+                                objectName: "previousPage"
+                                kind: "outlined"
+                                iconName: "chevron_left"
+                                text: "Previous"
+                                enabled: screen.canGoBack
+                                onClicked: screen.previousPage()
+                            }
+                            AppText {
+                                objectName: "pageLabel"
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
+                                text: screen.pageLabel
+                                textStyle: Theme.type.bodyMedium
+                                color: Theme.scheme.onSurfaceVariant
+                            }
+                            AppButton {
+                                id: nextButton
+                                objectName: "nextPage"
+                                kind: "outlined"
+                                text: "Next"
+                                rightPadding: leftPadding + 26
+                                enabled: screen.canGoOn
+                                onClicked: screen.nextPage()
+
+                                Icon {
+                                    anchors.right: parent.right
+                                    anchors.rightMargin: nextButton.leftPadding - 4
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "chevron_right"
+                                    size: Theme.dims.iconSize - 2
+                                    color: nextButton.contentColor
+                                }
+                            }
+                        }
+                    }
+                }
+            ]
+
+            sideItems: [
+                SidePanel {
+                    objectName: "filtersPanel"
+                    title: "Filters"
+                    iconName: "tune"
+                    trailing: screen.filtered ? clearButton : null
+
+                    DiscoverFilterControls {
+                        objectName: "panelFilterControls"
+                        width: parent ? parent.width : 0
+                        domainIds: screen.domainIds
+                        onlyOpen: screen.onlyOpen
+                        onDomainsPicked: ids => screen.setDomains(ids)
+                        onOnlyOpenPicked: value => screen.onlyOpen = value
+                    }
+                }
+            ]
+
+            AppButton {
+                id: clearButton
+                objectName: "clearFilters"
+                visible: screen.filtered
+                kind: "text"
+                text: "Clear"
+                onClicked: screen.clear()
+            }
+        }
+    }
+
+    Component {
+        id: clearAction
+        AppButton {
+            objectName: "clearFiltersButton"
+            kind: "tonal"
+            text: "Clear filters"
+            onClicked: screen.clear()
+        }
+    }
+
+    AsyncView {
+        id: results
         anchors.fill: parent
-        screenName: "DiscoverScreen"
-        params: page.params
+        state: screen.view
+        // One layout for the first load and after it, so the search box keeps its focus.
+        content: body
+        loadingContent: body
     }
 }

@@ -1,5 +1,9 @@
-// A mentor's profile (a placeholder until the screen is built).
+// One mentor as a mentee sees them: who they are, what mentees said, the next open times and
+// the weekly times, and the way to the session request. Wide windows put the booking panels
+// in a side column; narrower ones stack them under the header and keep the request action in
+// a bar at the bottom.
 import QtQuick
+import QtQuick.Layouts
 import Tandrel
 
 AppPage {
@@ -8,9 +12,561 @@ AppPage {
     title: "Mentor profile"
     backPath: "/mentors"
 
-    ScreenPlaceholder {
+    readonly property bool wide: PageLayout.twoColumns(true, Theme.windowClass,
+        Math.min(width, 1440 + 2 * Theme.dims.pagePadding), Theme.dims.pagePadding)
+
+    MentorProfileScreenState {
+        id: screen
+        objectName: "mentorProfileState"
+        mentorId: page.params && page.params.id !== undefined ? String(page.params.id) : ""
+    }
+
+    // The request action: the button, or the pending request's banner and its link.
+    component RequestAction: Column {
+        property MentorProfileScreenState profile
+        spacing: 12
+
+        BrandButton {
+            objectName: "requestSessionButton"
+            width: parent.width
+            visible: !profile.hasPending
+            expand: true
+            iconName: "edit_calendar"
+            text: "Request a session"
+            onClicked: profile.requestSession()
+        }
+        InlineBanner {
+            objectName: "pendingBanner"
+            width: parent.width
+            visible: profile.hasPending
+            tone: "warning"
+            title: "Request pending"
+            message: profile.pendingMessage
+        }
+        AppButton {
+            objectName: "viewRequestButton"
+            visible: profile.hasPending
+            kind: "outlined"
+            text: "View your request"
+            onClicked: profile.viewRequest()
+        }
+    }
+
+    // The next open times as chips; a tap asks for that time.
+    component NextSlots: Column {
+        property MentorProfileScreenState profile
+        id: slotsPart
+        readonly property bool roomy: width >= 480
+        spacing: 8
+
+        AppText {
+            objectName: "noSlotsText"
+            width: parent.width
+            visible: profile.nextSlots.length === 0
+            text: profile.noSlotsText
+            textStyle: Theme.type.bodyMedium
+            color: Theme.scheme.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+        Column {
+            width: parent.width
+            visible: profile.nextSlots.length > 0
+            spacing: 4
+            AppText {
+                width: parent.width
+                text: "Next open times"
+                textStyle: Theme.type.titleSmall
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            AppText {
+                objectName: "slotsCaption"
+                width: parent.width
+                text: profile.slotsCaption
+                textStyle: Theme.type.bodySmall
+                color: Theme.scheme.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+        }
+        Flow {
+            width: parent.width
+            visible: slotsPart.roomy && profile.nextSlots.length > 0
+            spacing: 8
+            Repeater {
+                model: slotsPart.roomy ? profile.nextSlots : []
+                delegate: SlotChip {
+                    required property var modelData
+                    objectName: "timeChip"
+                    label: modelData.label
+                    extra: modelData.extra
+                    enabled: !profile.hasPending
+                    opacity: enabled ? 1 : 0.5
+                    onClicked: profile.requestAt(modelData.startsAt)
+                }
+            }
+        }
+        Column {
+            width: parent.width
+            visible: !slotsPart.roomy && profile.nextSlots.length > 0
+            Repeater {
+                model: slotsPart.roomy ? [] : profile.nextSlots
+                delegate: RowLayout {
+                    required property var modelData
+                    width: parent.width
+                    spacing: 8
+                    AppText {
+                        objectName: "slotDayText"
+                        Layout.fillWidth: true
+                        text: modelData.dayText
+                        textStyle: Theme.type.bodyMedium
+                        wrapMode: Text.Wrap
+                    }
+                    SlotChip {
+                        objectName: "timeChip"
+                        label: modelData.timeText
+                        extra: modelData.extra
+                        enabled: !profile.hasPending
+                        opacity: enabled ? 1 : 0.5
+                        onClicked: profile.requestAt(modelData.startsAt)
+                    }
+                }
+            }
+        }
+        AppText {
+            objectName: "moreSlotsText"
+            width: parent.width
+            visible: text !== ""
+            text: profile.moreSlotsText
+            textStyle: Theme.type.bodySmall
+            color: Theme.scheme.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+    }
+
+    // The weekly times, Monday first, and the cancelled times ahead.
+    component WeeklyTimes: Column {
+        property MentorProfileScreenState profile
+        spacing: 12
+
+        AppText {
+            objectName: "noWeeklyText"
+            width: parent.width
+            visible: profile.weekRows.length === 0
+            text: "No weekly times set yet."
+            textStyle: Theme.type.bodyMedium
+            color: Theme.scheme.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+        Column {
+            width: parent.width
+            visible: profile.weekRows.length > 0
+            spacing: 8
+            Repeater {
+                model: profile.weekRows
+                delegate: RowLayout {
+                    required property var modelData
+                    width: parent.width
+                    spacing: 8
+                    AppText {
+                        Layout.preferredWidth: 40
+                        Layout.alignment: Qt.AlignTop
+                        topPadding: 2
+                        text: modelData.day
+                        textStyle: Theme.type.labelLarge
+                    }
+                    Flow {
+                        Layout.fillWidth: true
+                        spacing: 6
+                        AppText {
+                            visible: modelData.times.length === 0
+                            topPadding: 2
+                            text: "No times"
+                            textStyle: Theme.type.bodySmall
+                            color: Theme.scheme.onSurfaceVariant
+                        }
+                        Repeater {
+                            model: modelData.times
+                            delegate: Rectangle {
+                                required property string modelData
+                                implicitWidth: timeLabel.implicitWidth + 2 * Theme.chipPaddingX
+                                implicitHeight: timeLabel.implicitHeight + 2 * Theme.chipPaddingY
+                                width: implicitWidth
+                                height: implicitHeight
+                                radius: 8
+                                color: Theme.palette.sky.background
+                                AppText {
+                                    id: timeLabel
+                                    objectName: "weeklyTime"
+                                    anchors.centerIn: parent
+                                    text: modelData
+                                    textStyle: Theme.type.labelMedium
+                                    color: Theme.palette.sky.foreground
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        AppText {
+            width: parent.width
+            visible: profile.weekRows.length > 0
+            text: "Weekly, in SAST. Booked times are hidden from the open list."
+            textStyle: Theme.type.bodySmall
+            color: Theme.scheme.onSurfaceVariant
+            wrapMode: Text.Wrap
+        }
+        Column {
+            width: parent.width
+            visible: profile.awayOn.length > 0
+            spacing: 4
+            AppText {
+                width: parent.width
+                text: "Away on"
+                textStyle: Theme.type.titleSmall
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Repeater {
+                model: profile.awayOn
+                delegate: AppText {
+                    required property string modelData
+                    objectName: "awayOnText"
+                    width: parent.width
+                    text: modelData
+                    textStyle: Theme.type.bodyMedium
+                    color: Theme.scheme.onSurfaceVariant
+                }
+            }
+        }
+    }
+
+    Component {
+        id: profileBody
+
+        Item {
+            id: bodyRoot
+
+            PaneLayout {
+                id: pane
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: page.wide ? parent.bottom : bottomBar.top
+                maxWidth: 1440
+                mainItems: page.wide ? [header, about, reviews]
+                                     : [header, bookPanel, weeklyPanel, about, reviews]
+                sideItems: page.wide ? [bookPanel, weeklyPanel] : []
+            }
+
+            BottomActionBar {
+                id: bottomBar
+                objectName: "bottomActionBar"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                visible: !page.wide
+                height: visible ? implicitHeight : 0
+
+                RequestAction {
+                    objectName: "barRequestAction"
+                    width: parent ? parent.width : 0
+                    profile: screen
+                }
+            }
+
+            Item {
+                id: parts
+                visible: false
+
+                // The header card and the gap under it.
+                Item {
+                    id: header
+                    implicitHeight: headerCard.implicitHeight + Theme.dims.gap * 2
+
+                    SurfaceCard {
+                        id: headerCard
+                        objectName: "mentorHeader"
+                        width: parent.width
+                        padding: Theme.dims.cardPadding + 4
+
+                        ColumnLayout {
+                            spacing: 16
+
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 16
+
+                                PersonAvatar {
+                                    Layout.alignment: Qt.AlignTop
+                                    person: screen.person
+                                    size: Theme.isCompact ? 64 : 80
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 4
+                                    AppText {
+                                        objectName: "mentorName"
+                                        Layout.fillWidth: true
+                                        text: screen.name
+                                        textStyle: Theme.isCompact ? Theme.type.titleLarge
+                                                                   : Theme.type.headlineSmall
+                                        wrapMode: Text.Wrap
+                                        Accessible.role: Accessible.Heading
+                                        Accessible.name: text
+                                    }
+                                    AppText {
+                                        objectName: "mentorRoleLine"
+                                        Layout.fillWidth: true
+                                        visible: text !== ""
+                                        text: screen.roleLine
+                                        textStyle: Theme.type.bodyMedium
+                                        color: Theme.scheme.onSurfaceVariant
+                                        wrapMode: Text.Wrap
+                                    }
+                                    RatingBadge {
+                                        Layout.topMargin: 4
+                                        average: screen.average
+                                        count: screen.ratingCount
+                                        large: true
+                                    }
+                                }
+                            }
+
+                            Rectangle {
+                                Layout.fillWidth: true
+                                visible: screen.facts.length > 0 || screen.linkedinUrl !== ""
+                                implicitHeight: 1
+                                color: Theme.scheme.outlineVariant
+                            }
+
+                            Flow {
+                                Layout.fillWidth: true
+                                visible: screen.facts.length > 0
+                                spacing: 20
+                                Repeater {
+                                    model: screen.facts
+                                    delegate: Row {
+                                        required property var modelData
+                                        spacing: 6
+                                        Icon {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            name: modelData.icon
+                                            size: 18
+                                        }
+                                        AppText {
+                                            objectName: "mentorFact"
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: modelData.text
+                                            textStyle: Theme.type.bodyMedium
+                                        }
+                                    }
+                                }
+                            }
+
+                            AppButton {
+                                objectName: "linkedinButton"
+                                visible: screen.linkedinUrl !== ""
+                                kind: "outlined"
+                                iconName: "open_in_new"
+                                text: "LinkedIn profile"
+                                onClicked: screen.openLinkedin()
+                            }
+                        }
+                    }
+                }
+
+                SidePanel {
+                    id: bookPanel
+                    objectName: "bookPanel"
+                    title: "Book a session"
+                    iconName: "event_available"
+
+                    Column {
+                        width: parent ? parent.width : 0
+                        spacing: 0
+                        RequestAction {
+                            objectName: "panelRequestAction"
+                            profile: screen
+                            width: parent.width
+                            visible: page.wide
+                        }
+                        Item {
+                            width: 1
+                            height: 24
+                            visible: page.wide
+                        }
+                        NextSlots {
+                            width: parent.width
+                            profile: screen
+                        }
+                    }
+                }
+
+                SidePanel {
+                    id: weeklyPanel
+                    objectName: "weeklyPanel"
+                    title: "Weekly availability"
+                    iconName: "schedule"
+
+                    WeeklyTimes {
+                        width: parent ? parent.width : 0
+                        profile: screen
+                    }
+                }
+
+                Column {
+                    id: about
+                    spacing: 12
+
+                    SectionHeader {
+                        width: parent.width
+                        title: "About"
+                        topPadding: page.wide ? 8 : Theme.dims.sectionGap - Theme.dims.gap
+                    }
+                    AppText {
+                        objectName: "mentorBio"
+                        width: Math.min(parent.width, 720)
+                        text: screen.bioText
+                        textStyle: Theme.type.bodyLarge
+                        color: screen.hasBio ? Theme.scheme.onSurface : Theme.scheme.onSurfaceVariant
+                        wrapMode: Text.Wrap
+                    }
+                    SectionHeader {
+                        width: parent.width
+                        title: "Areas of expertise"
+                    }
+                    DomainTags {
+                        width: parent.width
+                        visible: screen.domains.length > 0
+                        domains: screen.domains
+                    }
+                    AppText {
+                        objectName: "noAreasText"
+                        width: parent.width
+                        visible: screen.domains.length === 0
+                        text: "No areas listed yet."
+                        textStyle: Theme.type.bodyMedium
+                        color: Theme.scheme.onSurfaceVariant
+                    }
+                }
+
+                Column {
+                    id: reviews
+                    spacing: 12
+
+                    SectionHeader {
+                        width: parent.width
+                        title: "Recent feedback"
+                        count: screen.reviews.length > 0 ? screen.reviews.length : -1
+                    }
+                    SurfaceCard {
+                        objectName: "noFeedbackCard"
+                        width: parent.width
+                        visible: screen.reviews.length === 0
+                        EmptyState {
+                            compact: true
+                            icon: "chat_bubble"
+                            title: "No feedback yet"
+                            message: "Feedback from mentees appears here after their sessions."
+                        }
+                    }
+                    CardGrid {
+                        objectName: "reviewGrid"
+                        width: parent.width
+                        visible: screen.reviews.length > 0
+                        minTileWidth: 300
+                        maxColumns: 2
+                        equalHeight: true
+
+                        Repeater {
+                            model: screen.reviews
+                            delegate: SurfaceCard {
+                                required property var modelData
+                                objectName: "reviewCard"
+                                padding: Theme.dims.cardPadding
+
+                                ColumnLayout {
+                                    spacing: 8
+                                    RowLayout {
+                                        Layout.fillWidth: true
+                                        StarRow {
+                                            rating: modelData.rating
+                                            starSize: 18
+                                        }
+                                        Item {
+                                            Layout.fillWidth: true
+                                        }
+                                        AppText {
+                                            objectName: "reviewDate"
+                                            visible: text !== ""
+                                            text: modelData.dateText
+                                            textStyle: Theme.type.bodySmall
+                                            color: Theme.scheme.onSurfaceVariant
+                                        }
+                                    }
+                                    AppText {
+                                        objectName: "reviewComment"
+                                        Layout.fillWidth: true
+                                        visible: text !== ""
+                                        text: modelData.comment
+                                        textStyle: Theme.type.bodyMedium
+                                        wrapMode: Text.Wrap
+                                    }
+                                    Item {
+                                        Layout.fillHeight: true
+                                    }
+                                    AppText {
+                                        objectName: "reviewer"
+                                        Layout.fillWidth: true
+                                        text: modelData.reviewer
+                                        textStyle: Theme.type.labelLarge
+                                        color: Theme.scheme.onSurfaceVariant
+                                        elide: Text.ElideRight
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: errorView
+
+        Item {
+            EmptyState {
+                objectName: "mentorUnavailable"
+                anchors.fill: parent
+                visible: screen.unavailable
+                icon: "person_off"
+                title: "This mentor is not available"
+                message: screen.unavailableMessage
+                action: Component {
+                    AppButton {
+                        objectName: "discoverMentorsButton"
+                        kind: "filled"
+                        text: "Discover mentors"
+                        onClicked: screen.discoverMentors()
+                    }
+                }
+            }
+            ErrorState {
+                objectName: "asyncError"
+                anchors.fill: parent
+                visible: !screen.unavailable
+                errorText: screen.view.errorText
+                onRetry: screen.view.reload()
+            }
+        }
+    }
+
+    AsyncView {
         anchors.fill: parent
-        screenName: "MentorProfileScreen"
-        params: page.params
+        state: screen.view
+        content: profileBody
+        errorContent: errorView
     }
 }

@@ -1,5 +1,8 @@
-// The session request form (a placeholder until the screen is built).
+// The session request form: the mentor, a choice of their open times, the note and
+// "Send request"; on two-column windows a summary of the request beside it.
 import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tandrel
 
 AppPage {
@@ -10,9 +13,442 @@ AppPage {
     closeIcon: true
     bell: false
 
-    ScreenPlaceholder {
+    RequestSessionScreenState {
+        id: screen
+        mentorId: page.params.id || ""
+        at: page.params.at
+        slotSheet: slotSheetContent
+    }
+
+    // The slot list inside the compact window's sheet: a pick closes it with that time.
+    Component {
+        id: slotSheetContent
+        Item {
+            implicitWidth: 360
+            implicitHeight: sheetPicker.implicitHeight + 24
+
+            SlotPicker {
+                id: sheetPicker
+                objectName: "sheetSlotPicker"
+                x: Theme.dims.pagePadding
+                y: 8
+                width: parent.width - 2 * Theme.dims.pagePadding
+                openSlots: screen.openSlots
+                selected: screen.chosenSlot
+                onPicked: openSlot => Sheet.close(openSlot)
+            }
+        }
+    }
+
+    // A numbered step: the number in an accent circle beside the title and the line under it.
+    component Step: RowLayout {
+        id: step
+
+        property int number
+        property string title
+        property string line
+
+        spacing: 12
+
+        Rectangle {
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 28
+            implicitHeight: 28
+            radius: 14
+            color: Theme.palette.accent.background
+            Accessible.ignored: true
+
+            AppText {
+                anchors.centerIn: parent
+                text: step.number
+                textStyle: Theme.type.labelLarge
+                weight: 700
+                color: Theme.palette.accent.foreground
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+
+            AppText {
+                Layout.fillWidth: true
+                text: step.title
+                textStyle: Theme.type.titleMedium
+                weight: 600
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            AppText {
+                Layout.fillWidth: true
+                text: step.line
+                textStyle: Theme.type.bodyMedium
+                color: Theme.scheme.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    // The open times, or the note that there are none.
+    component SlotList: Item {
+        implicitHeight: screen.hasOpenSlots ? picker.implicitHeight : none.implicitHeight
+
+        EmptyState {
+            id: none
+            objectName: "noOpenTimes"
+            width: parent.width
+            visible: !screen.hasOpenSlots
+            compact: true
+            icon: "event_busy"
+            title: "No open times right now"
+            message: "This mentor has no open times in the next three weeks. Check back later."
+        }
+        SlotPicker {
+            id: picker
+            objectName: "slotPicker"
+            width: parent.width
+            visible: screen.hasOpenSlots
+            openSlots: screen.openSlots
+            selected: screen.chosenSlot
+            onPicked: openSlot => screen.choose(openSlot)
+        }
+    }
+
+    // The compact window's chosen time: a tile that opens the slot list in a sheet.
+    component ChosenTime: T.AbstractButton {
+        id: tile
+
+        readonly property bool locked: screen.hasPending
+
+        enabled: !locked
+        implicitHeight: Math.max(64, row.implicitHeight + 32)
+        padding: 16
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.name: screen.chosenTileLabel
+        onClicked: screen.chooseInSheet()
+
+        background: Rectangle {
+            radius: 16
+            color: Theme.palette.card
+            border.width: screen.slotMissing || screen.hasChosen ? 2 : 1
+            border.color: screen.slotMissing ? Theme.scheme.error
+                : screen.hasChosen ? Theme.scheme.primary : Theme.scheme.outlineVariant
+
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: Theme.scheme.onSurface
+                opacity: !tile.enabled ? 0 : tile.pressed ? 0.10 : tile.hovered || tile.visualFocus ? 0.05 : 0
+            }
+        }
+
+        contentItem: RowLayout {
+            id: row
+            spacing: 12
+
+            IconBadge {
+                iconName: "calendar_month"
+                size: 40
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                AppText {
+                    objectName: "chosenDay"
+                    Layout.fillWidth: true
+                    visible: screen.hasChosen
+                    text: screen.chosenDay
+                    textStyle: Theme.type.titleSmall
+                    elide: Text.ElideRight
+                    Accessible.ignored: true
+                }
+                AppText {
+                    objectName: "chosenRange"
+                    Layout.fillWidth: true
+                    text: screen.hasChosen ? screen.chosenRange : "Tap to see open times"
+                    textStyle: Theme.type.bodyMedium
+                    color: Theme.scheme.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                    Accessible.ignored: true
+                }
+            }
+            AppText {
+                visible: !tile.locked
+                text: screen.hasChosen ? "Change" : "Choose"
+                textStyle: Theme.type.labelLarge
+                color: Theme.scheme.primary
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    // "Send request", busy while the request travels; disabled while one is pending.
+    component SendButton: BrandButton {
+        objectName: "sendRequestButton"
+        text: "Send request"
+        iconName: "send"
+        expand: true
+        busy: screen.busy
+        actionGiven: !screen.hasPending
+        onClicked: screen.submit()
+    }
+
+    AsyncView {
+        id: loader
         anchors.fill: parent
-        screenName: "RequestSessionScreen"
-        params: page.params
+        state: screen.view
+
+        errorContent: Component {
+            Item {
+                Loader {
+                    anchors.fill: parent
+                    sourceComponent: screen.loadRefused ? refusedView : failedView
+                }
+                Component {
+                    id: refusedView
+                    EmptyState {
+                        objectName: "requestRefused"
+                        icon: "person_off"
+                        title: "This mentor cannot take requests"
+                        message: screen.view.errorText
+                        action: Component {
+                            AppButton {
+                                kind: "filled"
+                                text: "Discover mentors"
+                                onClicked: screen.discoverMentors()
+                            }
+                        }
+                    }
+                }
+                Component {
+                    id: failedView
+                    ErrorState {
+                        errorText: screen.view.errorText
+                        onRetry: loader.reload()
+                    }
+                }
+            }
+        }
+
+        PaneLayout {
+            id: pane
+            maxWidth: 1440
+            compactSide: "hidden"
+
+            mainItems: [
+                Column {
+                    id: form
+                    spacing: Theme.dims.gap
+
+                    SurfaceCard {
+                        objectName: "mentorCard"
+                        width: form.width
+                        visible: !pane.twoColumns
+                        PersonHeader {
+                            person: screen.mentor
+                            subtitle: screen.roleLine
+                            nameStyle: Theme.type.titleMedium
+                        }
+                    }
+
+                    InlineBanner {
+                        objectName: "pendingBanner"
+                        width: form.width
+                        visible: screen.hasPending
+                        tone: "warning"
+                        title: screen.pendingTitle
+                        message: screen.pendingMessage
+                        action: Component {
+                            AppButton {
+                                kind: "outlined"
+                                text: "View your request"
+                                onClicked: screen.viewPending()
+                            }
+                        }
+                    }
+
+                    Step {
+                        width: form.width
+                        number: 1
+                        title: "Choose a time"
+                        line: "Times already booked by others are not shown."
+                    }
+
+                    ChosenTime {
+                        objectName: "chosenTimeTile"
+                        width: form.width
+                        visible: Theme.isCompact
+                    }
+                    SurfaceCard {
+                        objectName: "slotCard"
+                        width: form.width
+                        visible: !Theme.isCompact
+
+                        Item {
+                            implicitHeight: screen.hasPending ? hidden.implicitHeight : list.implicitHeight
+
+                            AppText {
+                                id: hidden
+                                width: parent.width
+                                visible: screen.hasPending
+                                text: screen.hiddenTimesText
+                                textStyle: Theme.type.bodyMedium
+                                color: Theme.scheme.onSurfaceVariant
+                                wrapMode: Text.Wrap
+                            }
+                            SlotList {
+                                id: list
+                                width: parent.width
+                                visible: !screen.hasPending
+                            }
+                        }
+                    }
+                    AppText {
+                        objectName: "slotMissing"
+                        width: form.width
+                        visible: screen.slotMissing
+                        leftPadding: 4
+                        text: "Choose a time first."
+                        textStyle: Theme.type.bodySmall
+                        color: Theme.scheme.error
+                        wrapMode: Text.Wrap
+                        Accessible.role: Accessible.AlertMessage
+                        Accessible.name: text
+                    }
+
+                    Item { width: 1; height: Math.max(0, Theme.dims.sectionGap - 2 * Theme.dims.gap) }
+                    Step {
+                        width: form.width
+                        number: 2
+                        title: "What would you like help with?"
+                        line: screen.helpLine
+                    }
+
+                    Column {
+                        width: form.width
+                        spacing: 0
+
+                        Item {
+                            width: parent.width
+                            implicitHeight: noteField.implicitHeight
+                            height: implicitHeight
+
+                            FormTextArea {
+                                id: noteField
+                                objectName: "noteField"
+                                width: parent.width
+                                label: "Your note"
+                                maxLength: 300
+                                minLines: 4
+                                maxLines: 8
+                                enabled: !screen.hasPending
+                                errorText: screen.noteError
+                                onTextChanged: screen.note = text
+                            }
+                            // The hint, in the empty field once the label has moved up.
+                            AppText {
+                                objectName: "noteHint"
+                                x: noteField.padX
+                                y: noteField.padY
+                                width: noteField.width - 2 * noteField.padX
+                                visible: noteField.text === "" && noteField.field.activeFocus
+                                text: "For example: I am in my third year of Computer Science and want advice on my first internship."
+                                textStyle: Theme.type.bodyLarge
+                                color: Theme.scheme.onSurfaceVariant
+                                wrapMode: Text.Wrap
+                                Accessible.ignored: true
+                            }
+                        }
+                        AppText {
+                            objectName: "noteCounter"
+                            width: parent.width
+                            rightPadding: 16
+                            horizontalAlignment: Text.AlignRight
+                            text: screen.counterText
+                            textStyle: Theme.type.bodySmall
+                            color: screen.counterWarning ? Theme.scheme.error : Theme.scheme.onSurfaceVariant
+                        }
+                    }
+
+                    InlineBanner {
+                        objectName: "requestError"
+                        width: form.width
+                        visible: screen.errorText !== ""
+                        tone: "danger"
+                        message: screen.errorText
+                    }
+
+                    Item {
+                        width: 1
+                        height: Math.max(0, Theme.dims.sectionGap - 2 * Theme.dims.gap)
+                        visible: !pane.twoColumns
+                    }
+                    Step {
+                        width: form.width
+                        visible: !pane.twoColumns
+                        number: 3
+                        title: "Confirm"
+                        line: screen.confirmLine
+                    }
+                    SendButton {
+                        width: form.width
+                        visible: !pane.twoColumns
+                    }
+                }
+            ]
+
+            sideItems: [
+                SidePanel {
+                    objectName: "requestSummary"
+                    title: "Your request"
+                    iconName: "assignment"
+
+                    Column {
+                        id: summary
+                        width: parent.width
+                        spacing: 16
+
+                        PersonHeader {
+                            width: summary.width
+                            person: screen.mentor
+                            subtitle: screen.roleLine
+                            nameStyle: Theme.type.titleSmall
+                        }
+                        Rectangle {
+                            width: summary.width
+                            height: 1
+                            color: Theme.scheme.outlineVariant
+                        }
+                        InfoRow {
+                            objectName: "timeSummary"
+                            width: summary.width
+                            iconName: "schedule"
+                            label: "Time (SAST)"
+                            value: screen.timeSummary
+                        }
+                        InfoRow {
+                            objectName: "noteSummary"
+                            width: summary.width
+                            iconName: "edit_note"
+                            label: "Note"
+                            value: screen.noteSummary
+                        }
+                        SendButton {
+                            width: summary.width
+                        }
+                        AppText {
+                            width: summary.width
+                            text: screen.sideCaption
+                            textStyle: Theme.type.bodySmall
+                            color: Theme.scheme.onSurfaceVariant
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+            ]
+        }
     }
 }

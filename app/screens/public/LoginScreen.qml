@@ -1,17 +1,134 @@
-// The sign-in page (a placeholder until the screen is built).
+// The sign-in page: e-mail and password, the way to a new password or a new account. A
+// successful sign-in needs nothing more from the page: the router moves the user on.
 import QtQuick
+import QtQuick.Layouts
 import Tandrel
 
-AppPage {
+AuthFrame {
     id: page
 
-    title: "Sign in"
-    backPath: "/"
-    bell: false
+    title: "Welcome back"
+    subtitle: "Sign in to see your sessions and messages."
+    maxContentWidth: 460
+    showBack: true
+    panelHeadline: "Mentorship that fits around your studies and your work."
+    panelText: "Students and young innovators in Velmar meet technology and business professionals for one-on-one video sessions."
 
-    ScreenPlaceholder {
-        anchors.fill: parent
-        screenName: "LoginScreen"
-        params: page.params
+    LoginScreenState {
+        id: screenState
+        objectName: "loginState"
+    }
+
+    Column {
+        id: form
+        objectName: "loginForm"
+
+        InlineBanner {
+            objectName: "loginError"
+            visible: screenState.errorText !== ""
+            width: parent.width
+            tone: "danger"
+            message: screenState.errorText
+        }
+        Item {
+            visible: screenState.errorText !== ""
+            width: 1
+            height: 16
+        }
+
+        CredentialField {
+            id: emailField
+            objectName: "emailField"
+            width: parent.width
+            label: "Email"
+            iconName: "mail"
+            errorText: screenState.emailError
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                              | Qt.ImhNoPredictiveText
+            onTextChanged: screenState.email = text
+            onAccepted: passwordField.field.forceActiveFocus()
+        }
+        Item {
+            width: 1
+            height: 16
+        }
+        CredentialField {
+            id: passwordField
+            objectName: "passwordField"
+            width: parent.width
+            label: "Password"
+            iconName: "lock"
+            errorText: screenState.passwordError
+            echoMode: screenState.obscured ? TextInput.Password : TextInput.Normal
+            inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            onTextChanged: screenState.password = text
+            onAccepted: screenState.signIn()
+            trailing: Component {
+                AppIconButton {
+                    objectName: "passwordToggle"
+                    iconName: screenState.toggleIcon
+                    tooltip: screenState.toggleTooltip
+                    onClicked: screenState.toggleObscured()
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: forgot.implicitHeight + 8
+
+            AppButton {
+                id: forgot
+                objectName: "forgotPassword"
+                anchors.right: parent.right
+                anchors.rightMargin: -Theme.textButtonPaddingX
+                anchors.verticalCenter: parent.verticalCenter
+                kind: "text"
+                text: "Forgot password?"
+                onClicked: screenState.forgotPassword()
+            }
+        }
+        Item {
+            width: 1
+            height: 8
+        }
+
+        BusyButton {
+            objectName: "signInButton"
+            width: parent.width
+            text: "Sign in"
+            busy: screenState.busy
+            onClicked: screenState.signIn()
+        }
+        Item {
+            width: 1
+            height: 16
+        }
+
+        Flow {
+            id: newLine
+            objectName: "registerLine"
+            width: parent.width
+            // Centred while the line fits; on narrow windows the button moves under the text.
+            leftPadding: Math.max(0, (width - implicitLineWidth) / 2)
+            spacing: 0
+
+            readonly property real implicitLineWidth: newText.implicitWidth + register.implicitWidth
+
+            AppText {
+                id: newText
+                height: register.height
+                text: "New to Tandrel?"
+                textStyle: Theme.type.bodyMedium
+                color: Theme.scheme.onSurfaceVariant
+            }
+            AppButton {
+                id: register
+                objectName: "createAccount"
+                kind: "text"
+                text: "Create an account"
+                onClicked: screenState.createAccount()
+            }
+        }
     }
 }

@@ -1,5 +1,10 @@
-// A session's chat (a placeholder until the screen is built).
+// A session's text chat between its mentor and mentee: the conversation with its composer
+// when the chat is open, else why it is not; beside it on expanded windows the session's facts.
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tandrel
 
 AppPage {
@@ -7,12 +12,462 @@ AppPage {
 
     title: "Chat"
     backPath: "/sessions/" + (params.id || "")
-    closeIcon: true
     bell: false
 
-    ScreenPlaceholder {
+    ChatScreenState {
+        id: chat
+        sessionId: page.params.id || ""
+    }
+
+    AsyncView {
+        id: loader
+        objectName: "chatLoader"
         anchors.fill: parent
-        screenName: "ChatScreen"
-        params: page.params
+        state: chat.view
+
+        // The page's body: the conversation or the closed view, placed by the window's class.
+        Item {
+            id: layout
+
+            readonly property bool wide: Theme.isWide
+            readonly property real pad: Theme.dims.pagePadding
+            readonly property real frameWidth: wide ? Math.min(width, 1440 + 2 * pad)
+                                                    : Math.min(width, 720 + 2 * pad)
+            readonly property real frameX: Math.max(0, (width - frameWidth) / 2)
+            readonly property real innerWidth: Math.max(0, frameWidth - 2 * pad)
+            readonly property real sideWidth: wide ? PageLayout.sidePanelWidth(innerWidth) : 0
+
+            // Not expanded: the tappable card of the session above the body.
+            SurfaceCard {
+                id: headerCard
+                objectName: "chatHeaderCard"
+                visible: !layout.wide
+                x: layout.frameX + layout.pad
+                y: 8
+                width: layout.innerWidth
+                padding: 12
+                clickable: true
+                accessibleLabel: chat.headerLabel
+                onClicked: chat.openDetails()
+
+                PersonHeader {
+                    person: chat.counterpart
+                    subtitle: chat.scheduleLine
+                    avatarSize: 40
+                    nameStyle: Theme.type.titleSmall
+                    Accessible.ignored: true
+
+                    SessionStatusPill {
+                        status: chat.status
+                        Accessible.ignored: true
+                    }
+                }
+            }
+
+            // Expanded: the body sits in a card.
+            SurfaceCard {
+                id: bodyCard
+                visible: layout.wide
+                x: body.x
+                y: body.y
+                width: body.width
+                height: body.height
+                padding: 0
+            }
+
+            Item {
+                id: body
+                objectName: "chatBody"
+                x: layout.wide ? layout.frameX + layout.pad : layout.frameX
+                y: layout.wide ? 8 : headerCard.y + headerCard.height + Theme.dims.gap
+                width: layout.wide ? layout.innerWidth - layout.sideWidth - Theme.dims.paneGap
+                                   : layout.frameWidth
+                height: Math.max(0, layout.height - y - (layout.wide ? layout.pad : 0))
+                clip: true
+
+                Loader {
+                    anchors.fill: parent
+                    sourceComponent: chat.chatOpen ? conversation : closedView
+                }
+            }
+
+            // Expanded: the session's facts beside the body.
+            Flickable {
+                id: side
+                objectName: "chatSideColumn"
+                visible: layout.wide
+                x: body.x + body.width + Theme.dims.paneGap
+                y: 8
+                width: layout.sideWidth
+                height: Math.max(0, layout.height - y)
+                contentWidth: width
+                contentHeight: sideColumn.implicitHeight + layout.pad
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                T.ScrollBar.vertical: AppScrollBar { }
+
+                Column {
+                    id: sideColumn
+                    width: side.width
+                    spacing: 12
+
+                    SidePanel {
+                        width: parent.width
+                        title: "About this session"
+                        iconName: "calendar_today"
+
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: 12
+
+                            PersonHeader {
+                                Layout.fillWidth: true
+                                person: chat.counterpart
+                                subtitle: chat.counterpartRoleLine
+                                nameStyle: Theme.type.titleSmall
+                            }
+                            SessionStatusPill {
+                                status: chat.status
+                            }
+                            AppText {
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                text: chat.startDateLong
+                                textStyle: Theme.type.titleSmall
+                                wrapMode: Text.Wrap
+                            }
+                            AppText {
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                text: chat.rangeLine
+                                textStyle: Theme.type.bodyMedium
+                                color: Theme.scheme.onSurfaceVariant
+                            }
+                            JoinCallButton {
+                                Layout.fillWidth: true
+                                visible: chat.showJoin
+                                session: chat.session
+                            }
+                            AppButton {
+                                kind: "text"
+                                text: "View session details"
+                                Layout.leftMargin: -Theme.textButtonPaddingX
+                                onClicked: chat.openDetails()
+                            }
+                        }
+                    }
+                    AppText {
+                        width: parent.width
+                        leftPadding: 4
+                        rightPadding: 4
+                        text: "Text messages only. Keep contact details and payments out of chat."
+                        textStyle: Theme.type.bodySmall
+                        color: Theme.scheme.onSurfaceVariant
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: closedView
+        EmptyState {
+            objectName: "chatClosed"
+            icon: "lock"
+            title: "Chat is not open yet"
+            message: chat.closedMessage
+            action: Component {
+                AppButton {
+                    kind: "outlined"
+                    text: "Back to the session"
+                    onClicked: chat.openDetails()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: conversation
+        Item {
+            id: talk
+            objectName: "chatConversation"
+
+            Component.onCompleted: chat.startConversation()
+
+            Item {
+                id: area
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: composer.top
+
+                Loader {
+                    anchors.fill: parent
+                    sourceComponent: {
+                        switch (chat.messagesStatus) {
+                        case "empty": return emptyChat
+                        case "messages": return transcript
+                        case "error": return streamError
+                        default: return waiting
+                        }
+                    }
+                }
+            }
+
+            Component {
+                id: waiting
+                Item {
+                    LoadingSkeleton {
+                        objectName: "chatWaiting"
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+                        lineCount: 3
+                        lineHeight: 56
+                    }
+                }
+            }
+            Component {
+                id: emptyChat
+                Flickable {
+                    contentWidth: width
+                    contentHeight: Math.max(height, startState.implicitHeight)
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    EmptyState {
+                        id: startState
+                        objectName: "chatEmpty"
+                        width: parent.width
+                        height: Math.max(implicitHeight, talk.height - composer.height)
+                        icon: "forum"
+                        title: "Start the conversation"
+                        message: chat.emptyMessage
+                    }
+                }
+            }
+            Component {
+                id: transcript
+                MessageList {
+                    objectName: "chatMessages"
+                    messages: chat.messages
+                    ownUserId: chat.myId
+                }
+            }
+            Component {
+                id: streamError
+                Flickable {
+                    contentWidth: width
+                    contentHeight: Math.max(height, errorState.implicitHeight)
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    ErrorState {
+                        id: errorState
+                        objectName: "chatStreamError"
+                        width: parent.width
+                        errorText: chat.messagesError
+                        onRetry: chat.retryMessages()
+                    }
+                }
+            }
+
+            // The composer band under the messages.
+            Rectangle {
+                id: composer
+                objectName: "chatComposer"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: row.implicitHeight + 24
+                // On expanded windows the body's card shows through, rounded corners and all.
+                color: Theme.isWide ? "transparent" : Theme.palette.card
+
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: Theme.palette.hairline
+                }
+
+                RowLayout {
+                    id: row
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    spacing: 8
+
+                    Rectangle {
+                        id: fieldBox
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignBottom
+                        readonly property real lineHeight: field.font.pixelSize * 1.5
+                        readonly property int lines: Math.min(4, Math.max(1, field.lineCount))
+                        implicitHeight: Math.max(48, lines * lineHeight + 24)
+                        radius: 24
+                        color: Theme.scheme.surfaceContainerHigh
+                        border.width: field.activeFocus ? 2 : 0
+                        border.color: Theme.scheme.primary
+
+                        Flickable {
+                            id: scroller
+                            anchors.fill: parent
+                            anchors.leftMargin: 18
+                            anchors.rightMargin: 10
+                            anchors.topMargin: 12
+                            anchors.bottomMargin: 12
+                            contentWidth: width
+                            contentHeight: field.implicitHeight
+                            clip: true
+                            boundsBehavior: Flickable.StopAtBounds
+
+                            T.TextArea.flickable: T.TextArea {
+                                id: field
+                                objectName: "chatField"
+                                leftPadding: 0
+                                rightPadding: 8
+                                topPadding: 0
+                                bottomPadding: 0
+                                wrapMode: TextEdit.Wrap
+                                textFormat: TextEdit.PlainText
+                                selectByMouse: true
+                                font: Theme.fontFor(Theme.type.bodyLarge)
+                                color: Theme.scheme.onSurface
+                                selectionColor: Theme.alpha(Theme.scheme.primary, 0.24)
+                                selectedTextColor: Theme.scheme.onSurface
+                                focus: true
+                                cursorDelegate: Rectangle {
+                                    width: 2
+                                    color: Theme.scheme.primary
+                                    visible: field.activeFocus && field.cursorVisible
+                                }
+                                Accessible.name: chat.composerHint
+
+                                // Return sends; Shift+Return starts a new line.
+                                Keys.onReturnPressed: event => {
+                                    if (event.modifiers & Qt.ShiftModifier) {
+                                        event.accepted = false
+                                        return
+                                    }
+                                    event.accepted = true
+                                    chat.send()
+                                }
+                                Keys.onEnterPressed: event => {
+                                    event.accepted = true
+                                    chat.send()
+                                }
+                                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+
+                                // A full field takes no more, and a longer paste keeps its start.
+                                property string accepted
+                                onTextChanged: {
+                                    if (length <= chat.maxLength) {
+                                        accepted = text
+                                        chat.draft = text
+                                        return
+                                    }
+                                    if (accepted.length >= chat.maxLength) {
+                                        const cursor = cursorPosition - (length - accepted.length)
+                                        text = accepted
+                                        cursorPosition = Math.max(0, Math.min(cursor, length))
+                                        return
+                                    }
+                                    let cut = chat.maxLength
+                                    const code = text.charCodeAt(cut - 1)
+                                    if (code >= 0xD800 && code <= 0xDBFF) cut -= 1
+                                    remove(cut, length)
+                                }
+
+                                AppText {
+                                    objectName: "chatFieldHint"
+                                    width: parent.width
+                                    visible: field.length === 0 && field.preeditText === ""
+                                    text: chat.composerHint
+                                    textStyle: Theme.type.bodyLarge
+                                    color: Theme.scheme.onSurfaceVariant
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    Accessible.ignored: true
+                                }
+                            }
+                        }
+                    }
+
+                    T.Button {
+                        id: sendButton
+                        objectName: "chatSend"
+                        Layout.alignment: Qt.AlignBottom
+                        implicitWidth: 48
+                        implicitHeight: 48
+                        padding: 0
+                        enabled: chat.canSend
+                        hoverEnabled: true
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Send message"
+                        onClicked: chat.send()
+
+                        contentItem: Item {
+                            Icon {
+                                anchors.centerIn: parent
+                                visible: !chat.sending
+                                name: "send"
+                                filled: true
+                                size: 22
+                                color: sendButton.enabled ? Theme.scheme.onPrimary
+                                                          : Theme.alpha(Theme.scheme.onSurface, 0.38)
+                            }
+                            BusyIndicator {
+                                objectName: "chatSending"
+                                anchors.centerIn: parent
+                                visible: chat.sending
+                                running: chat.sending
+                                implicitWidth: 22
+                                implicitHeight: 22
+                                padding: 0
+                                Material.accent: Theme.alpha(Theme.scheme.onSurface, 0.45)
+                                Accessible.name: "Working"
+                            }
+                        }
+                        background: Rectangle {
+                            radius: width / 2
+                            color: sendButton.enabled ? Theme.scheme.primary
+                                                      : Theme.alpha(Theme.scheme.onSurface, 0.12)
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: parent.radius
+                                color: Theme.scheme.onPrimary
+                                opacity: !sendButton.enabled ? 0 : sendButton.pressed ? 0.12
+                                    : sendButton.hovered || sendButton.visualFocus ? 0.08 : 0
+                            }
+                            Rectangle {
+                                anchors.fill: parent
+                                anchors.margins: -3
+                                radius: width / 2
+                                color: "transparent"
+                                visible: sendButton.visualFocus
+                                border.width: 2
+                                border.color: Theme.palette.focusRing
+                            }
+                        }
+
+                        AppToolTip {
+                            text: "Send message"
+                            visible: sendButton.hovered || sendButton.visualFocus
+                        }
+                    }
+                }
+
+                Connections {
+                    target: chat
+                    function onDraftChanged() {
+                        if (field.text !== chat.draft) field.text = chat.draft
+                    }
+                    function onFocusComposer() {
+                        field.forceActiveFocus()
+                    }
+                }
+            }
+        }
     }
 }

@@ -1,5 +1,8 @@
-// One session (a placeholder until the screen is built).
+// One session as its mentee or mentor sees it: status, time and note, the mentor's decision,
+// cancelling and completing, the chat entry, the record and feedback of a completed session,
+// and the other person and the session's details beside (or below) it.
 import QtQuick
+import QtQuick.Layouts
 import Tandrel
 
 AppPage {
@@ -8,9 +11,529 @@ AppPage {
     title: "Session"
     backPath: "/sessions"
 
-    ScreenPlaceholder {
+    SessionDetailScreenState {
+        id: screen
+        objectName: "sessionDetailState"
+        sessionId: page.params && page.params.id !== undefined ? page.params.id : ""
+    }
+
+    AsyncView {
+        id: loader
         anchors.fill: parent
-        screenName: "SessionDetailScreen"
-        params: page.params
+        state: screen.view
+
+        errorContent: Component {
+            Item {
+                objectName: "sessionDetailFailure"
+                implicitHeight: Math.max(refused.visible ? refused.implicitHeight : 0,
+                                         failed.visible ? failed.implicitHeight : 0)
+
+                // A rule refused the session (not a participant, no such session).
+                EmptyState {
+                    id: refused
+                    objectName: "sessionRefused"
+                    anchors.fill: parent
+                    visible: screen.refusedText !== ""
+                    icon: "event_busy"
+                    title: "This session is not available"
+                    message: screen.refusedText
+                    action: Component {
+                        AppButton {
+                            kind: "filled"
+                            text: "Back to sessions"
+                            onClicked: AppScope.router.go("/sessions")
+                        }
+                    }
+                }
+                ErrorState {
+                    id: failed
+                    anchors.fill: parent
+                    visible: screen.refusedText === ""
+                    errorText: screen.view.errorText
+                    onRetry: loader.reload()
+                }
+            }
+        }
+
+        PaneLayout {
+            id: pane
+            maxWidth: 1440
+            compactSide: "below"
+
+            mainItems: [
+                // 1. The action under way.
+                Item {
+                    objectName: "busyBar"
+                    visible: screen.busy
+                    implicitHeight: 4 + 8
+                    Accessible.role: Accessible.ProgressBar
+                    Accessible.name: "Working"
+
+                    Rectangle {
+                        id: busyTrack
+                        width: parent.width
+                        height: 4
+                        radius: 2
+                        color: Theme.scheme.secondaryContainer
+                        clip: true
+
+                        Rectangle {
+                            id: busyRun
+                            height: parent.height
+                            width: Math.max(24, busyTrack.width * 0.35)
+                            radius: 2
+                            color: Theme.scheme.primary
+                            x: Theme.reducedMotion ? 0 : -width
+                        }
+                        NumberAnimation {
+                            target: busyRun
+                            property: "x"
+                            from: -busyRun.width
+                            to: busyTrack.width
+                            duration: 1200
+                            loops: Animation.Infinite
+                            easing.type: Easing.InOutQuad
+                            running: screen.busy && !Theme.reducedMotion
+                        }
+                    }
+                },
+
+                // 2. The summary card.
+                SurfaceCard {
+                    objectName: "summaryCard"
+
+                    ColumnLayout {
+                        spacing: 12
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 12
+
+                            SessionStatusPill {
+                                objectName: "statusPill"
+                                Layout.alignment: Qt.AlignVCenter
+                                status: screen.status
+                            }
+                            Item { Layout.fillWidth: true }
+                            PersonAvatar {
+                                objectName: "summaryAvatar"
+                                visible: !Theme.isWide
+                                person: screen.counterpart
+                                size: 44
+                            }
+                        }
+                        AppText {
+                            objectName: "headline"
+                            Layout.fillWidth: true
+                            text: screen.headline
+                            textStyle: Theme.isCompact ? Theme.type.titleLarge
+                                                       : Theme.type.headlineSmall
+                            wrapMode: Text.Wrap
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            visible: screen.dateLine !== ""
+                            spacing: 2
+
+                            AppText {
+                                objectName: "dateLine"
+                                Layout.fillWidth: true
+                                text: screen.dateLine
+                                textStyle: Theme.type.titleMedium
+                                wrapMode: Text.Wrap
+                            }
+                            AppText {
+                                objectName: "timeLine"
+                                Layout.fillWidth: true
+                                text: screen.timeLine
+                                textStyle: Theme.type.bodyMedium
+                                color: Theme.scheme.onSurfaceVariant
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                        // Made once the session can be joined at all, so that the button
+                        // starts with a session it shows rather than turning itself on.
+                        Loader {
+                            Layout.fillWidth: true
+                            Layout.topMargin: 4
+                            active: screen.dateLine !== ""
+                                    && (screen.status === "confirmed" || screen.status === "inProgress")
+                            visible: active
+                            sourceComponent: JoinCallButton {
+                                session: screen.session
+                            }
+                        }
+                        AppButton {
+                            objectName: "completeButton"
+                            Layout.topMargin: 4
+                            visible: screen.canComplete
+                            enabled: !screen.busy
+                            kind: "outlined"
+                            iconName: "task_alt"
+                            text: "Complete session"
+                            onClicked: screen.endSession()
+                        }
+                    }
+                },
+
+                // 3. The mentor's decision on a pending request.
+                Item {
+                    objectName: "decision"
+                    visible: screen.needsDecision
+                    implicitHeight: decisionColumn.implicitHeight + 2 * Theme.dims.gap
+
+                    Column {
+                        id: decisionColumn
+                        y: 2 * Theme.dims.gap
+                        width: parent.width
+                        spacing: 12
+
+                        InlineBanner {
+                            width: parent.width
+                            tone: "warning"
+                            title: "This request needs your decision"
+                            message: "Approve to confirm the time and open chat, or decline with an optional reason."
+                        }
+                        Flow {
+                            width: parent.width
+                            spacing: 8
+
+                            AppButton {
+                                objectName: "approveButton"
+                                enabled: !screen.busy
+                                kind: "filled"
+                                iconName: "check"
+                                text: "Approve"
+                                onClicked: screen.approve()
+                            }
+                            AppButton {
+                                objectName: "declineButton"
+                                enabled: !screen.busy
+                                kind: "outlined"
+                                text: "Decline"
+                                onClicked: screen.decline()
+                            }
+                        }
+                    }
+                },
+
+                // 4. Why the mentor declined.
+                Item {
+                    objectName: "declined"
+                    visible: screen.declinedTitle !== ""
+                    implicitHeight: declinedBanner.implicitHeight + 2 * Theme.dims.gap
+
+                    InlineBanner {
+                        id: declinedBanner
+                        y: 2 * Theme.dims.gap
+                        width: parent.width
+                        tone: "danger"
+                        title: screen.declinedTitle
+                        message: screen.declinedMessage
+                    }
+                },
+
+                // 5. The request note.
+                SectionHeader {
+                    title: "Request note"
+                },
+                Item {
+                    implicitHeight: noteCard.implicitHeight + 8
+                    SurfaceCard {
+                        id: noteCard
+                        objectName: "noteCard"
+                        y: 8
+                        width: parent.width
+
+                        RowLayout {
+                            spacing: 12
+
+                            Icon {
+                                Layout.alignment: Qt.AlignTop
+                                name: "format_quote"
+                                filled: true
+                                size: 24
+                                color: Theme.scheme.primary
+                            }
+                            AppText {
+                                objectName: "noteText"
+                                Layout.fillWidth: true
+                                text: screen.noteText
+                                textStyle: Theme.type.bodyLarge
+                                color: screen.hasNote ? Theme.scheme.onSurface
+                                                      : Theme.scheme.onSurfaceVariant
+                                wrapMode: Text.Wrap
+                                verticalAlignment: Text.AlignTop
+                            }
+                        }
+                    }
+                },
+
+                // 6. The chat entry.
+                SectionHeader {
+                    title: "Chat"
+                },
+                Item {
+                    implicitHeight: chatCard.implicitHeight + 8
+                    SurfaceCard {
+                        id: chatCard
+                        objectName: "chatCard"
+                        y: 8
+                        width: parent.width
+                        clickable: screen.chatOpen
+                        accessibleLabel: screen.chatLabel
+                        onClicked: screen.openChat()
+
+                        Item {
+                            implicitHeight: screen.chatOpen ? openRow.implicitHeight
+                                                            : lockedRow.implicitHeight
+
+                            RowLayout {
+                                id: openRow
+                                visible: screen.chatOpen
+                                width: parent.width
+                                spacing: 12
+
+                                IconBadge {
+                                    iconName: "chat"
+                                    size: 40
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+
+                                    AppText {
+                                        objectName: "chatTitle"
+                                        Layout.fillWidth: true
+                                        text: screen.chatTitle
+                                        textStyle: Theme.type.titleMedium
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                        Accessible.ignored: true
+                                    }
+                                    AppText {
+                                        objectName: "chatLine"
+                                        Layout.fillWidth: true
+                                        text: screen.chatLine
+                                        textStyle: Theme.type.bodyMedium
+                                        color: Theme.scheme.onSurfaceVariant
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                        Accessible.ignored: true
+                                    }
+                                }
+                                Pill {
+                                    objectName: "unreadPill"
+                                    visible: screen.unreadText !== ""
+                                    text: screen.unreadText
+                                    tone: Theme.palette.accent
+                                    Accessible.ignored: true
+                                }
+                                Icon {
+                                    name: "chevron_right"
+                                    color: Theme.scheme.onSurfaceVariant
+                                }
+                            }
+                            RowLayout {
+                                id: lockedRow
+                                visible: !screen.chatOpen
+                                width: parent.width
+                                spacing: 12
+
+                                Icon {
+                                    name: "lock"
+                                    color: Theme.scheme.onSurfaceVariant
+                                }
+                                AppText {
+                                    objectName: "chatLocked"
+                                    Layout.fillWidth: true
+                                    text: screen.chatLockedText
+                                    textStyle: Theme.type.bodyMedium
+                                    color: Theme.scheme.onSurfaceVariant
+                                    wrapMode: Text.Wrap
+                                }
+                            }
+                        }
+                    }
+                },
+
+                // 7. The record and the feedback of a completed session.
+                SectionHeader {
+                    visible: screen.showRecord
+                    title: "Session record"
+                },
+                Item {
+                    visible: screen.showRecord
+                    implicitHeight: logLoader.implicitHeight + 8
+                    // Made only for a completed session: the section loads as soon as it exists.
+                    Loader {
+                        id: logLoader
+                        y: 8
+                        width: parent.width
+                        active: screen.showRecord
+                        sourceComponent: SessionLogSection {
+                            sessionId: screen.sessionId
+                            cohortId: screen.cohortId === undefined ? null : screen.cohortId
+                            viewer: screen.logViewer
+                            mentorName: screen.mentorFirstName
+                            menteeName: screen.menteeFirstName
+                        }
+                    }
+                },
+                SectionHeader {
+                    visible: screen.showRecord
+                    title: "Feedback"
+                },
+                Item {
+                    visible: screen.showRecord
+                    implicitHeight: feedbackCard.implicitHeight + 8
+                    SurfaceCard {
+                        id: feedbackCard
+                        objectName: "feedbackCard"
+                        y: 8
+                        width: parent.width
+
+                        Item {
+                            implicitHeight: screen.hasFeedback ? given.implicitHeight
+                                                               : ask.implicitHeight
+
+                            Flow {
+                                id: ask
+                                visible: !screen.hasFeedback
+                                width: parent.width
+                                spacing: 12
+
+                                AppText {
+                                    width: Math.min(420, implicitWidth, parent.width)
+                                    height: Math.max(implicitHeight, leaveButton.height)
+                                    text: "How did it go? Rate the session and add a comment if you like."
+                                    textStyle: Theme.type.bodyMedium
+                                    wrapMode: Text.Wrap
+                                }
+                                AppButton {
+                                    id: leaveButton
+                                    kind: "tonal"
+                                    text: "Leave feedback"
+                                    onClicked: screen.openFeedback()
+                                }
+                            }
+                            Column {
+                                id: given
+                                visible: screen.hasFeedback
+                                width: parent.width
+                                spacing: 8
+
+                                Row {
+                                    spacing: 12
+                                    AppText {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: "Your rating"
+                                        textStyle: Theme.type.titleSmall
+                                    }
+                                    StarRow {
+                                        objectName: "feedbackStars"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        rating: screen.feedbackRating
+                                        starSize: 18
+                                    }
+                                }
+                                AppText {
+                                    objectName: "feedbackComment"
+                                    visible: screen.feedbackComment !== ""
+                                    width: parent.width
+                                    text: screen.feedbackComment
+                                    textStyle: Theme.type.bodyMedium
+                                    wrapMode: Text.Wrap
+                                }
+                                AppText {
+                                    width: parent.width
+                                    text: "Thanks. Feedback can be given once per session."
+                                    textStyle: Theme.type.bodySmall
+                                    color: Theme.scheme.onSurfaceVariant
+                                    wrapMode: Text.Wrap
+                                }
+                            }
+                        }
+                    }
+                },
+
+                // 8. Withdrawing or cancelling.
+                Item {
+                    objectName: "cancelRow"
+                    visible: screen.canCancel
+                    implicitHeight: cancelButton.implicitHeight + 32
+
+                    AppButton {
+                        id: cancelButton
+                        objectName: "cancelButton"
+                        y: 32
+                        enabled: !screen.busy
+                        kind: "text"
+                        destructive: true
+                        iconName: "event_busy"
+                        text: screen.cancelLabel
+                        onClicked: screen.cancel()
+                    }
+                }
+            ]
+
+            sideItems: [
+                SidePanel {
+                    objectName: "personPanel"
+                    title: screen.personTitle
+                    iconName: "person"
+
+                    Column {
+                        width: parent.width
+                        spacing: 16
+
+                        PersonHeader {
+                            width: parent.width
+                            person: screen.counterpart
+                            subtitle: screen.counterpartLine
+                        }
+                        AppButton {
+                            objectName: "viewProfileButton"
+                            visible: screen.canViewProfile
+                            kind: "outlined"
+                            text: "View profile"
+                            onClicked: screen.viewProfile()
+                        }
+                    }
+                },
+                SidePanel {
+                    objectName: "detailsPanel"
+                    title: "Details"
+                    iconName: "info"
+
+                    Column {
+                        width: parent.width
+                        spacing: 12
+
+                        InfoRow {
+                            width: parent.width
+                            visible: screen.requestedText !== ""
+                            iconName: "event_note"
+                            label: "Requested"
+                            value: screen.requestedText
+                        }
+                        InfoRow {
+                            width: parent.width
+                            iconName: "videocam"
+                            label: "Call room"
+                            value: screen.callRoomText
+                        }
+                        InfoRow {
+                            width: parent.width
+                            iconName: "schedule"
+                            label: "Time zone"
+                            value: "South African Standard Time (UTC+2)"
+                        }
+                    }
+                }
+            ]
+        }
     }
 }

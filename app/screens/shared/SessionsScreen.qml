@@ -1,5 +1,8 @@
-// The sessions list (a placeholder until the screen is built).
+// Every session of the signed-in user: grouped into upcoming and history, or narrowed to one
+// status by the chips (one column) or the "At a glance" panel (two columns).
 import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tandrel
 
 AppPage {
@@ -7,9 +10,319 @@ AppPage {
 
     title: "Sessions"
 
-    ScreenPlaceholder {
+    SessionsScreenState {
+        id: screen
+    }
+
+    // One choice chip of the compact filter row.
+    component ChoiceChip: T.AbstractButton {
+        id: chip
+
+        property bool selected: false
+        readonly property var tone: Theme.palette.accent
+
+        implicitHeight: Math.max(48, Theme.dims.controlHeight)
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        topInset: (height - Theme.dims.controlHeight) / 2
+        bottomInset: topInset
+        leftPadding: (selected ? 8 : 12) + Theme.chipPaddingX
+        rightPadding: 12 + Theme.chipPaddingX
+        spacing: 8
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.RadioButton
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.name: text
+
+        contentItem: Row {
+            spacing: chip.spacing
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: chip.selected
+                name: "check"
+                size: 18
+                color: chip.tone.foreground
+            }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: chip.text
+                textStyle: Theme.type.labelLarge
+                color: chip.selected ? chip.tone.foreground : Theme.scheme.onSurface
+                maximumLineCount: 1
+                Accessible.ignored: true
+            }
+        }
+
+        background: Rectangle {
+            radius: height / 2
+            color: chip.selected ? chip.tone.background : Theme.palette.card
+            border.width: 1
+            border.color: chip.selected ? chip.tone.background : Theme.scheme.outlineVariant
+
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: chip.selected ? chip.tone.foreground : Theme.scheme.onSurface
+                opacity: chip.pressed ? 0.12 : chip.visualFocus ? 0.12 : chip.hovered ? 0.08 : 0
+            }
+        }
+    }
+
+    // A group of session tiles, two to a row where they fit.
+    component SessionGrid: CardGrid {
+        id: grid
+
+        property var sessions: []
+
+        minTileWidth: 360
+        maxColumns: 2
+        equalHeight: true
+        // The tiles leave while the grid can still hear them, not after it went.
+        Component.onDestruction: sessions = []
+
+        Repeater {
+            model: grid.sessions
+            delegate: SessionTile {
+                required property var modelData
+                objectName: "sessionTile"
+                view: modelData
+                viewerId: screen.viewerId
+                showNote: true
+                onClicked: screen.open(modelData.session.id)
+            }
+        }
+    }
+
+    // The muted line standing in for an empty group.
+    component GroupNote: AppText {
+        textStyle: Theme.type.bodyMedium
+        color: Theme.scheme.onSurfaceVariant
+        wrapMode: Text.Wrap
+    }
+
+    // One status of the "At a glance" panel; chosen rows stand on the accent background.
+    component StatusRow: T.AbstractButton {
+        id: row
+
+        property string status
+        property string label
+        property string iconName
+        property int count
+        property bool selected: false
+
+        implicitHeight: Math.max(48, content.implicitHeight + 16)
+        leftPadding: 8
+        rightPadding: 12
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.name: label + ", " + count
+
+        background: Rectangle {
+            radius: 12
+            color: row.selected ? Theme.palette.accent.background : "transparent"
+
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: Theme.scheme.onSurface
+                opacity: row.pressed ? 0.10 : row.hovered || row.visualFocus ? 0.05 : 0
+            }
+        }
+        contentItem: RowLayout {
+            id: content
+            spacing: 12
+
+            IconBadge {
+                iconName: row.iconName
+                size: 32
+                tone: CommonTexts.sessionTone(row.status, Theme.palette)
+            }
+            AppText {
+                Layout.fillWidth: true
+                text: row.label
+                textStyle: Theme.type.bodyLarge
+                color: row.selected ? Theme.palette.accent.foreground : Theme.scheme.onSurface
+                elide: Text.ElideRight
+                Accessible.ignored: true
+            }
+            AppText {
+                text: row.count
+                textStyle: Theme.type.titleMedium
+                color: row.selected ? Theme.palette.accent.foreground : Theme.scheme.onSurface
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    AsyncView {
         anchors.fill: parent
-        screenName: "SessionsScreen"
-        params: page.params
+        state: screen.view
+
+        emptyContent: Component {
+            EmptyState {
+                objectName: "noSessions"
+                icon: "event_note"
+                title: "No sessions yet"
+                message: screen.emptyMessage
+                action: Component {
+                    AppButton {
+                        kind: "filled"
+                        iconName: screen.emptyActionIcon
+                        text: screen.emptyActionLabel
+                        onClicked: screen.emptyAction()
+                    }
+                }
+            }
+        }
+
+        PaneLayout {
+            id: pane
+            maxWidth: 1440
+            compactSide: "hidden"
+
+            mainItems: [
+                Column {
+                    id: list
+                    spacing: 0
+
+                    Flickable {
+                        objectName: "statusChips"
+                        width: list.width
+                        height: visible ? chipRow.height + 8 : 0
+                        visible: !Theme.isWide
+                        contentWidth: chipRow.width
+                        contentHeight: chipRow.height
+                        flickableDirection: Flickable.HorizontalFlick
+                        boundsBehavior: Flickable.StopAtBounds
+                        clip: true
+
+                        Row {
+                            id: chipRow
+                            spacing: 8
+
+                            Repeater {
+                                model: screen.chips
+                                delegate: ChoiceChip {
+                                    required property var modelData
+                                    objectName: "statusChip"
+                                    text: modelData.text
+                                    selected: modelData.selected
+                                    onClicked: screen.selectChip(modelData.status)
+                                }
+                            }
+                        }
+                    }
+
+                    // Without a filter: upcoming, then history.
+                    Column {
+                        width: list.width
+                        visible: !screen.hasFilter
+                        spacing: Theme.dims.gap
+
+                        SectionHeader {
+                            width: parent.width
+                            topPadding: 8
+                            title: "Upcoming"
+                            subtitle: "Pending, confirmed and in progress"
+                            count: screen.upcomingCount
+                        }
+                        SessionGrid {
+                            objectName: "upcomingGrid"
+                            width: parent.width
+                            visible: screen.upcomingCount > 0
+                            sessions: screen.upcoming
+                        }
+                        GroupNote {
+                            width: parent.width
+                            visible: screen.upcomingCount === 0
+                            text: "Nothing on the calendar right now."
+                        }
+                        SectionHeader {
+                            width: parent.width
+                            topPadding: Theme.dims.sectionGap - Theme.dims.gap
+                            title: "History"
+                            subtitle: "Completed, cancelled and missed"
+                            count: screen.historyCount
+                        }
+                        SessionGrid {
+                            objectName: "historyGrid"
+                            width: parent.width
+                            visible: screen.historyCount > 0
+                            sessions: screen.history
+                        }
+                        GroupNote {
+                            width: parent.width
+                            visible: screen.historyCount === 0
+                            text: "Past sessions will appear here."
+                        }
+                    }
+
+                    // With a filter: that status's sessions, or a card saying there are none.
+                    Column {
+                        width: list.width
+                        visible: screen.hasFilter
+                        topPadding: 8
+
+                        SessionGrid {
+                            objectName: "filteredGrid"
+                            width: parent.width
+                            visible: screen.filtered.length > 0
+                            sessions: screen.filtered
+                        }
+                        SurfaceCard {
+                            objectName: "filterEmptyCard"
+                            width: parent.width
+                            visible: screen.hasFilter && screen.filtered.length === 0
+
+                            EmptyState {
+                                compact: true
+                                icon: screen.filterIcon
+                                title: screen.filterEmptyTitle
+                                message: "Sessions with this status will show up here."
+                                action: Component {
+                                    AppButton {
+                                        kind: "text"
+                                        text: "Show all sessions"
+                                        onClicked: screen.showAll()
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            ]
+
+            sideItems: [
+                SidePanel {
+                    objectName: "atAGlance"
+                    title: "At a glance"
+                    iconName: "analytics"
+
+                    Column {
+                        width: parent.width
+                        spacing: 4
+
+                        Repeater {
+                            model: screen.statusRows
+                            delegate: StatusRow {
+                                required property var modelData
+                                objectName: "statusRow"
+                                width: parent.width
+                                status: modelData.status
+                                label: modelData.label
+                                iconName: modelData.icon
+                                count: modelData.count
+                                selected: modelData.selected
+                                onClicked: screen.toggleStatus(modelData.status)
+                            }
+                        }
+                    }
+                }
+            ]
+        }
     }
 }

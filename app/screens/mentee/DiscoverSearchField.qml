@@ -1,0 +1,93 @@
+// The discovery search box: a search icon, the field and, while it holds text, a button that
+// empties it.
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+Item {
+    id: box
+
+    property alias text: field.text
+    readonly property alias field: field
+
+    // The user typed or cleared: the new text.
+    signal edited(string text)
+
+    implicitWidth: 320
+    implicitHeight: Theme.dims.controlHeight + 4
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Theme.palette.card
+        border.width: field.activeFocus ? 2 : 1
+        border.color: field.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
+    }
+
+    Icon {
+        id: lens
+        x: 16
+        anchors.verticalCenter: parent.verticalCenter
+        name: "search"
+        size: 22
+        color: Theme.scheme.onSurfaceVariant
+    }
+
+    T.TextField {
+        id: field
+        objectName: "mentorSearchField"
+        anchors.left: lens.right
+        anchors.leftMargin: 12
+        anchors.right: clearButton.visible ? clearButton.left : parent.right
+        anchors.rightMargin: clearButton.visible ? 0 : 16
+        anchors.verticalCenter: parent.verticalCenter
+        leftPadding: 0
+        rightPadding: 0
+        topPadding: 8
+        bottomPadding: 8
+        font: Theme.fontFor(Theme.type.bodyLarge)
+        color: Theme.scheme.onSurface
+        selectByMouse: true
+        selectionColor: Theme.alpha(Theme.scheme.primary, 0.24)
+        selectedTextColor: Theme.scheme.onSurface
+        inputMethodHints: Qt.ImhNoPredictiveText
+        EnterKey.type: Qt.EnterKeySearch
+        Accessible.name: "Search mentors by name or bio"
+        Accessible.role: Accessible.EditableText
+        onTextEdited: box.edited(text)
+
+        AppText {
+            objectName: "searchHint"
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            visible: field.text === "" && field.preeditText === ""
+            text: "Search by name or what they do"
+            textStyle: Theme.type.bodyLarge
+            color: Theme.scheme.onSurfaceVariant
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Accessible.ignored: true
+        }
+
+        cursorDelegate: Rectangle {
+            width: 2
+            color: Theme.scheme.primary
+            visible: field.activeFocus && field.cursorVisible
+        }
+    }
+
+    AppIconButton {
+        id: clearButton
+        objectName: "clearSearchButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 2
+        anchors.verticalCenter: parent.verticalCenter
+        visible: field.text !== ""
+        iconName: "close"
+        tooltip: "Clear search"
+        onClicked: {
+            field.clear()
+            box.edited("")
+        }
+    }
+}

@@ -1,0 +1,31 @@
+// The discovery filters' own load of the interest areas, for the side panel and the sheet.
+#pragma once
+
+#include "async_view.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class DiscoverFilterControlsState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Loads every interest area as {id, name}, in the repository's order; empty when none.
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(QVariantList domains READ domains NOTIFY domainsChanged)
+
+public:
+    explicit DiscoverFilterControlsState(QObject *parent = nullptr);
+
+    AsyncViewState *view() const { return m_view; }
+    QVariantList domains() const;
+
+    static QString emptyText() { return QStringLiteral("No interest areas yet."); }
+
+Q_SIGNALS:
+    void domainsChanged();
+
+private:
+    AsyncViewState *m_view;
+};

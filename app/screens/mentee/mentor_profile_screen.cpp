@@ -1,0 +1,344 @@
+#include "mentor_profile_screen.h"
+
+#include "app_scope.h"
+#include "common_texts.h"
+#include "failures.h"
+#include "formatters.h"
+#include "record_maps.h"
+#include "safe_link.h"
+#include "tandrel_repository.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+QCoro::Task<QVariant> loadProfile(QPointer<TandrelRepository> repo, QString mentorId, Instant now)
+{
+    if (!repo) throw std::logic_error("MentorProfileScreenState: no repository");
+    auto detailTask = repo->getMentor(mentorId);
+    auto pendingTask = repo->mySessions(QSet<SessionStatus> { SessionStatus::pending });
+    auto slotsTask
+        = repo->openSlots(mentorId, now, now.addSecs(MentorProfileScreenState::kSlotWindowSeconds));
+    auto all = loadAll3(std::move(detailTask), std::move(pendingTask), std::move(slotsTask));
+    auto [detail, pending, slots] = co_await std::move(all);
+
+    MentorProfileData data;
+    data.detail = std::move(detail);
+    const auto mine = std::find_if(pending.cbegin(), pending.cend(),
+        [&](const SessionView &view) { return view.session.mentorId == mentorId; });
+    if (mine != pending.cend()) data.pendingRequest = *mine;
+    data.openSlots = std::move(slots);
+    co_return QVariant::fromValue(data);
+}
+
+const Clock &clockOf(const AppScope *scope)
+{
+    return scope ? scope->clock() : Clock::system();
+}
+
+QString encoded(const QString &text)
+{
+    return QString::fromUtf8(QUrl::toPercentEncoding(text));
+}
+
+QString timeRange(const LocalTime &start, const LocalTime &end)
+{
+    return start.toString() + QChar(0x2013) + end.toString();
+}
+
+} // namespace
+
+MentorProfileScreenState::MentorProfileScreenState(QObject *parent)
+    : QObject(parent)
+    , m_view(new AsyncViewState(this))
+{
+    m_view->setLoader([this] {
+        AppScope *scope = AppScope::current();
+        // One "now" for the whole load.
+        return loadProfile(
+            scope ? scope->repo() : nullptr, m_mentorId, clockOf(scope).now().toUtc());
+    });
+    connect(m_view, &AsyncViewState::changed, this, &MentorProfileScreenState::shownChanged);
+}
+
+void MentorProfileScreenState::setMentorId(const QString &id)
+{
+    if (id == m_mentorId) return;
+    m_mentorId = id;
+    Q_EMIT mentorIdChanged();
+}
+
+std::optional<MentorProfileData> MentorProfileScreenState::data() const
+{
+    if (!m_view->hasData()) return std::nullopt;
+    return m_view->data().value<MentorProfileData>();
+}
+
+bool MentorProfileScreenState::unavailable() const
+{
+    const std::exception_ptr error = m_view->error();
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const RuleViolation &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+QString MentorProfileScreenState::unavailableMessage() const
+{
+    if (!unavailable()) return {};
+    return m_view->errorText() + QStringLiteral(" Browse other mentors in the same areas.");
+}
+
+QString MentorProfileScreenState::name() const
+{
+    const auto loaded = data();
+    return loaded ? loaded->detail.summary.profile.name : QString();
+}
+
+QString MentorProfileScreenState::firstName() const
+{
+    const auto loaded = data();
+    return loaded ? loaded->detail.summary.profile.firstName() : QString();
+}
+
+QVariantMap MentorProfileScreenState::person() const
+{
+    const auto loaded = data();
+    if (!loaded) return {};
+    return toVariant(PersonSummary::fromProfile(loaded->detail.summary.profile));
+}
+
+QString MentorProfileScreenState::roleLine() const
+{
+    const auto loaded = data();
+    return loaded ? ::roleLine(loaded->detail.summary.profile) : QString();
+}
+
+QVariant MentorProfileScreenState::average() const
+{
+    const auto loaded = data();
+    if (!loaded || !loaded->detail.summary.averageRating) return {};
+    return *loaded->detail.summary.averageRating;
+}
+
+int MentorProfileScreenState::ratingCount() const
+{
+    const auto loaded = data();
+    return loaded ? int(loaded->detail.summary.ratingCount) : 0;
+}
+
+QVariantList MentorProfileScreenState::facts() const
+{
+    const auto loaded = data();
+    if (!loaded) return {};
+    const Profile &profile = loaded->detail.summary.profile;
+    QVariantList facts;
+    const auto add = [&](const QString &icon, const QString &text) {
+        facts.append(
+            QVariantMap { { QStringLiteral("icon"), icon }, { QStringLiteral("text"), text } });
+    };
+    if (profile.experienceYears)
+        add(QStringLiteral("work"),
+            plural(*profile.experienceYears, QStringLiteral("year"))
+                + QStringLiteral(" of experience"));
+    if (profile.company && !profile.company->isEmpty())
+        add(QStringLiteral("apartment"), *profile.company);
+    if (profile.province && !profile.province->isEmpty())
+        add(QStringLiteral("location_on"), *profile.province);
+    return facts;
+}
+
+QString MentorProfileScreenState::linkedinUrl() const
+{
+    const auto loaded = data();
+    if (!loaded) return {};
+    const std::optional<QUrl> link = safeWebLink(loaded->detail.summary.profile.linkedinUrl);
+    return link ? link->toString(QUrl::FullyEncoded) : QString();
+}
+
+QString MentorProfileScreenState::bioText() const
+{
+    const auto loaded = data();
+    const QString bio = loaded ? loaded->detail.summary.profile.bio.value_or(QString()) : QString();
+    return bio.isEmpty() ? QStringLiteral("This mentor has not written a bio yet.") : bio;
+}
+
+bool MentorProfileScreenState::hasBio() const
+{
+    const auto loaded = data();
+    return loaded && !loaded->detail.summary.profile.bio.value_or(QString()).isEmpty();
+}
+
+QVariantList MentorProfileScreenState::domains() const
+{
+    const auto loaded = data();
+    return loaded ? toVariantList(loaded->detail.summary.domains) : QVariantList();
+}
+
+QVariantList MentorProfileScreenState::reviews() const
+{
+    const auto loaded = data();
+    if (!loaded) return {};
+    QVariantList reviews;
+    for (const FeedbackView &review : loaded->detail.recentFeedback) {
+        const QString reviewer = review.reviewerFirstName;
+        const qsizetype blank = reviewer.indexOf(QLatin1Char(' '));
+        reviews.append(QVariantMap {
+            { QStringLiteral("rating"), int(review.rating) },
+            { QStringLiteral("dateText"),
+                review.createdAt ? Sast::date(*review.createdAt) : QString() },
+            { QStringLiteral("comment"), review.comment.value_or(QString()) },
+            { QStringLiteral("reviewer"), blank < 0 ? reviewer : reviewer.left(blank) },
+        });
+    }
+    return reviews;
+}
+
+bool MentorProfileScreenState::hasPending() const
+{
+    const auto loaded = data();
+    return loaded && loaded->pendingRequest.has_value();
+}
+
+QString MentorProfileScreenState::pendingMessage() const
+{
+    const auto loaded = data();
+    if (!loaded || !loaded->pendingRequest) return {};
+    const QString first = firstName();
+    const std::optional<Instant> start = loaded->pendingRequest->session.scheduledAt;
+    if (start)
+        return QStringLiteral("You asked ") + first + QStringLiteral(" for ")
+            + Sast::dateTime(*start)
+            + QStringLiteral(". You can send another request once they reply.");
+    return QStringLiteral("You have a pending request with ") + first
+        + QStringLiteral(". You can send another request once they reply.");
+}
+
+QVariantList MentorProfileScreenState::nextSlots() const
+{
+    const auto loaded = data();
+    if (!loaded) return {};
+    const Clock &clock = clockOf(AppScope::current());
+    QVariantList slots;
+    for (const OpenSlot &slot : loaded->openSlots.mid(0, kShownSlots)) {
+        const QString day = Sast::dayLabel(slot.startsAt, clock);
+        const QString date = Sast::date(slot.startsAt);
+        const QString times = Sast::range(slot.startsAt, slot.endsAt);
+        slots.append(QVariantMap {
+            { QStringLiteral("label"), day + QStringLiteral(", ") + times },
+            { QStringLiteral("dayText"), day == date ? date : day + QStringLiteral(", ") + date },
+            { QStringLiteral("timeText"), times },
+            { QStringLiteral("extra"), slot.isExtra },
+            { QStringLiteral("startsAt"), slot.startsAt.toUtc().toIso() },
+        });
+    }
+    return slots;
+}
+
+QString MentorProfileScreenState::noSlotsText() const
+{
+    return QStringLiteral("No open times in the next two weeks. ") + firstName()
+        + QStringLiteral(" may add more soon.");
+}
+
+QString MentorProfileScreenState::slotsCaption() const
+{
+    return hasPending()
+        ? QStringLiteral("Times open up again once your pending request is answered.")
+        : QStringLiteral("Tap a time to request it. SAST.");
+}
+
+QString MentorProfileScreenState::moreSlotsText() const
+{
+    const auto loaded = data();
+    if (!loaded) return {};
+    const qsizetype rest = loaded->openSlots.size() - kShownSlots;
+    if (rest <= 0) return {};
+    return plural(rest, QStringLiteral("more time")) + QStringLiteral(" in the next two weeks");
+}
+
+QVariantList MentorProfileScreenState::weekRows() const
+{
+    const auto loaded = data();
+    if (!loaded || loaded->detail.slots.isEmpty()) return {};
+    static const char *const names[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    QVariantList rows;
+    for (const int weekday : { 1, 2, 3, 4, 5, 6, 0 }) {
+        QStringList times;
+        for (const AvailabilitySlot &slot : loaded->detail.slots)
+            if (slot.dayOfWeek == weekday) times.append(timeRange(slot.startTime, slot.endTime));
+        rows.append(QVariantMap { { QStringLiteral("day"), QString::fromLatin1(names[weekday]) },
+            { QStringLiteral("times"), times } });
+    }
+    return rows;
+}
+
+QStringList MentorProfileScreenState::awayOn() const
+{
+    const auto loaded = data();
+    if (!loaded || loaded->detail.slots.isEmpty()) return {};
+    const QDate today = Sast::today(clockOf(AppScope::current()));
+    QList<AvailabilityOverride> away;
+    for (const AvailabilityOverride &exception : loaded->detail.overrides)
+        if (exception.isCancelled && exception.date >= today) away.append(exception);
+    std::stable_sort(
+        away.begin(), away.end(), [](const AvailabilityOverride &a, const AvailabilityOverride &b) {
+            return a.date < b.date;
+        });
+    QStringList texts;
+    for (const AvailabilityOverride &exception : away.mid(0, kShownAway))
+        texts.append(Sast::calendarDate(exception.date) + QStringLiteral(", ")
+            + timeRange(exception.startTime, exception.endTime));
+    return texts;
+}
+
+QString MentorProfileScreenState::requestPath() const
+{
+    return QStringLiteral("/mentors/") + encoded(m_mentorId) + QStringLiteral("/request");
+}
+
+void MentorProfileScreenState::requestSession()
+{
+    if (AppScope *scope = AppScope::current()) scope->router()->push(requestPath());
+}
+
+void MentorProfileScreenState::requestAt(const QString &startsAt)
+{
+    AppScope *scope = AppScope::current();
+    // While a request waits for an answer no new time is offered.
+    if (!scope || hasPending()) return;
+    const std::optional<Instant> start = Instant::tryParse(startsAt);
+    if (!start) return;
+    scope->router()->push(requestPath() + QStringLiteral("?at=") + encoded(start->toUtc().toIso()));
+}
+
+void MentorProfileScreenState::viewRequest()
+{
+    AppScope *scope = AppScope::current();
+    const auto loaded = data();
+    if (!scope || !loaded || !loaded->pendingRequest) return;
+    scope->router()->push(
+        QStringLiteral("/sessions/") + encoded(loaded->pendingRequest->session.id));
+}
+
+void MentorProfileScreenState::discoverMentors()
+{
+    if (AppScope *scope = AppScope::current()) scope->router()->go(QStringLiteral("/mentors"));
+}
+
+void MentorProfileScreenState::openLinkedin()
+{
+    AppScope *scope = AppScope::current();
+    const QString link = linkedinUrl();
+    if (!scope || link.isEmpty()) return;
+    // Whatever the opener answers, the page says nothing.
+    scope->urlOpener().openUrl(QUrl(link, QUrl::StrictMode));
+}

@@ -1,0 +1,129 @@
+// The mentor profile page's state: loads the mentor, the mentee's pending requests and the
+// mentor's open times of the next two weeks, and says what the header, the about and review
+// sections, the booking panel and the weekly times show, and where each action leads.
+#pragma once
+
+#include "async_view.h"
+#include "models_availability.h"
+#include "models_core.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// What the page loads.
+struct MentorProfileData
+{
+    MentorDetail detail;
+    // The first of the user's pending sessions with this mentor, if any.
+    std::optional<SessionView> pendingRequest;
+    // The next 14 days, by start.
+    QList<OpenSlot> openSlots;
+};
+
+class MentorProfileScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The mentor's profile id from the path.
+    Q_PROPERTY(QString mentorId READ mentorId WRITE setMentorId NOTIFY mentorIdChanged)
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+
+    // A refused load (no such active mentor): the empty state's message; "" otherwise.
+    Q_PROPERTY(bool unavailable READ unavailable NOTIFY shownChanged)
+    Q_PROPERTY(QString unavailableMessage READ unavailableMessage NOTIFY shownChanged)
+
+    // Header.
+    Q_PROPERTY(QString name READ name NOTIFY shownChanged)
+    Q_PROPERTY(QString firstName READ firstName NOTIFY shownChanged)
+    Q_PROPERTY(QVariantMap person READ person NOTIFY shownChanged)
+    Q_PROPERTY(QString roleLine READ roleLine NOTIFY shownChanged)
+    Q_PROPERTY(QVariant average READ average NOTIFY shownChanged)
+    Q_PROPERTY(int ratingCount READ ratingCount NOTIFY shownChanged)
+    // {icon, text} for experience, company and province, each only when present.
+    Q_PROPERTY(QVariantList facts READ facts NOTIFY shownChanged)
+    // The checked web address, "" when there is none or it was refused.
+    Q_PROPERTY(QString linkedinUrl READ linkedinUrl NOTIFY shownChanged)
+
+    // About.
+    Q_PROPERTY(QString bioText READ bioText NOTIFY shownChanged)
+    Q_PROPERTY(bool hasBio READ hasBio NOTIFY shownChanged)
+    Q_PROPERTY(QVariantList domains READ domains NOTIFY shownChanged)
+
+    // Reviews: {rating, dateText, comment, reviewer}.
+    Q_PROPERTY(QVariantList reviews READ reviews NOTIFY shownChanged)
+
+    // The request action.
+    Q_PROPERTY(bool hasPending READ hasPending NOTIFY shownChanged)
+    Q_PROPERTY(QString pendingMessage READ pendingMessage NOTIFY shownChanged)
+
+    // The next open times: the first six as {label, dayText, timeText, extra, startsAt}.
+    Q_PROPERTY(QVariantList nextSlots READ nextSlots NOTIFY shownChanged)
+    Q_PROPERTY(QString noSlotsText READ noSlotsText NOTIFY shownChanged)
+    Q_PROPERTY(QString slotsCaption READ slotsCaption NOTIFY shownChanged)
+    Q_PROPERTY(QString moreSlotsText READ moreSlotsText NOTIFY shownChanged)
+
+    // Weekly availability: seven rows {day, times} Monday first (empty without weekly slots),
+    // and the cancelled times from today on, as texts.
+    Q_PROPERTY(QVariantList weekRows READ weekRows NOTIFY shownChanged)
+    Q_PROPERTY(QStringList awayOn READ awayOn NOTIFY shownChanged)
+
+public:
+    static constexpr int kShownSlots = 6;
+    static constexpr int kShownAway = 4;
+    static constexpr qint64 kSlotWindowSeconds = 14 * 24 * 3600;
+
+    explicit MentorProfileScreenState(QObject *parent = nullptr);
+
+    QString mentorId() const { return m_mentorId; }
+    void setMentorId(const QString &id);
+    AsyncViewState *view() const { return m_view; }
+
+    // The loaded data; none before the first answer.
+    std::optional<MentorProfileData> data() const;
+
+    bool unavailable() const;
+    QString unavailableMessage() const;
+
+    QString name() const;
+    QString firstName() const;
+    QVariantMap person() const;
+    QString roleLine() const;
+    QVariant average() const;
+    int ratingCount() const;
+    QVariantList facts() const;
+    QString linkedinUrl() const;
+    QString bioText() const;
+    bool hasBio() const;
+    QVariantList domains() const;
+    QVariantList reviews() const;
+    bool hasPending() const;
+    QString pendingMessage() const;
+    QVariantList nextSlots() const;
+    QString noSlotsText() const;
+    QString slotsCaption() const;
+    QString moreSlotsText() const;
+    QVariantList weekRows() const;
+    QStringList awayOn() const;
+
+    // Navigation, all pushed over the profile except the way out of a refused load.
+    Q_INVOKABLE void requestSession();
+    // `startsAt` is the chosen time's start as ISO text.
+    Q_INVOKABLE void requestAt(const QString &startsAt);
+    Q_INVOKABLE void viewRequest();
+    Q_INVOKABLE void discoverMentors();
+    // Hands the checked LinkedIn address to the URL opener; nothing happens without one.
+    Q_INVOKABLE void openLinkedin();
+
+Q_SIGNALS:
+    void mentorIdChanged();
+    void shownChanged();
+
+private:
+    QString requestPath() const;
+
+    QString m_mentorId;
+    AsyncViewState *m_view;
+};

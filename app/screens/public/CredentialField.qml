@@ -1,0 +1,140 @@
+// A one-line outlined field of the sign-in style forms: an icon in front, the label inside
+// the field while it is empty and unfocused and on the top border otherwise, an optional
+// control at the end (the password's show/hide button) and the form's message under it.
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+Item {
+    id: control
+
+    property string label
+    property string iconName
+    property alias text: input.text
+    property alias echoMode: input.echoMode
+    property alias inputMethodHints: input.inputMethodHints
+    property string errorText
+    // Shown at the field's end, inside the border.
+    property Component trailing: null
+    readonly property alias field: input
+
+    // Return or Enter in the field.
+    signal accepted()
+
+    readonly property bool hasError: errorText !== ""
+    readonly property bool floated: input.activeFocus || input.length > 0
+    readonly property real boxHeight: Math.max(56, Theme.dims.controlHeight + 8)
+    readonly property color disabledColor: Theme.alpha(Theme.scheme.onSurface, 0.38)
+    readonly property color accentColor: !enabled ? disabledColor
+        : hasError ? Theme.scheme.error
+        : input.activeFocus ? Theme.scheme.primary : Theme.scheme.onSurfaceVariant
+
+    implicitWidth: 320
+    implicitHeight: box.height + footer.height
+
+    Item {
+        id: box
+        width: parent.width
+        height: control.boxHeight
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: Theme.palette.card
+            border.width: input.activeFocus ? 2 : control.hasError ? 1.5 : 1
+            border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
+                : control.hasError ? Theme.scheme.error
+                : input.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
+        }
+
+        Icon {
+            id: leadingIcon
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            name: control.iconName
+            size: 22
+            color: control.accentColor
+        }
+
+        T.TextField {
+            id: input
+            objectName: "credentialInput"
+            x: leadingIcon.x + leadingIcon.width + 12
+            width: Math.max(0, (trailingLoader.active ? trailingLoader.x : box.width - 12) - x)
+            height: parent.height
+            leftPadding: 0
+            rightPadding: 0
+            topPadding: 0
+            bottomPadding: 0
+            verticalAlignment: TextInput.AlignVCenter
+            selectByMouse: true
+            font: Theme.fontFor(Theme.type.bodyLarge)
+            color: control.enabled ? Theme.scheme.onSurface : control.disabledColor
+            selectionColor: Theme.alpha(Theme.scheme.primary, 0.24)
+            selectedTextColor: Theme.scheme.onSurface
+            passwordCharacter: "\u2022"
+            cursorDelegate: Rectangle {
+                width: 2
+                color: Theme.scheme.primary
+                visible: input.activeFocus && input.cursorVisible
+            }
+            Accessible.name: control.label
+            onAccepted: control.accepted()
+        }
+
+        Loader {
+            id: trailingLoader
+            objectName: "credentialTrailing"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            active: control.trailing !== null
+            sourceComponent: control.trailing
+        }
+
+        Rectangle {
+            // The label's notch in the border.
+            visible: control.floated
+            x: labelText.x - 4
+            y: -height / 2
+            width: labelText.width + 8
+            height: labelText.implicitHeight
+            color: Theme.palette.card
+        }
+        AppText {
+            id: labelText
+            objectName: "credentialLabel"
+            x: control.floated ? 12 : input.x
+            y: control.floated ? -implicitHeight / 2 : (box.height - implicitHeight) / 2
+            width: Math.min(implicitWidth, box.width - x - 12)
+            elide: Text.ElideRight
+            text: control.label
+            textStyle: control.floated ? Theme.type.bodySmall : Theme.type.bodyLarge
+            color: control.accentColor
+            Accessible.ignored: true
+        }
+    }
+
+    Item {
+        id: footer
+        y: box.height
+        width: parent.width
+        height: errorLine.visible ? errorLine.implicitHeight + 4 : 0
+
+        AppText {
+            id: errorLine
+            objectName: "credentialError"
+            x: 16
+            y: 4
+            width: Math.max(0, parent.width - 32)
+            visible: text !== ""
+            text: control.errorText
+            textStyle: Theme.type.bodySmall
+            color: Theme.scheme.error
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignTop
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+    }
+}

@@ -1,0 +1,78 @@
+// The sign-in page's state: the two fields, their messages, the hidden-password flag, the
+// running sign-in and its failure text, and the page's two links.
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class LoginScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    // The messages under the fields from the last press of "Sign in"; empty when it passed.
+    Q_PROPERTY(QString emailError READ emailError NOTIFY fieldErrorsChanged)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY fieldErrorsChanged)
+    // The password is drawn as dots while set.
+    Q_PROPERTY(bool obscured READ obscured WRITE setObscured NOTIFY obscuredChanged)
+    Q_PROPERTY(QString toggleTooltip READ toggleTooltip NOTIFY obscuredChanged)
+    Q_PROPERTY(QString toggleIcon READ toggleIcon NOTIFY obscuredChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // The failure of the last attempt; empty while there is none.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+
+public:
+    explicit LoginScreenState(QObject *parent = nullptr);
+
+    QString email() const { return m_email; }
+    void setEmail(const QString &email);
+    QString password() const { return m_password; }
+    void setPassword(const QString &password);
+    QString emailError() const { return m_emailError; }
+    QString passwordError() const { return m_passwordError; }
+    bool obscured() const { return m_obscured; }
+    void setObscured(bool obscured);
+    QString toggleTooltip() const;
+    QString toggleIcon() const;
+    bool busy() const { return m_busy; }
+    QString errorText() const { return m_errorText; }
+
+    // Flips between dots and the typed password.
+    Q_INVOKABLE void toggleObscured() { setObscured(!m_obscured); }
+    // Checks both fields and stops while either has a message. Otherwise signs in with the
+    // address trimmed and the password as typed; a failure stands in errorText. Success
+    // changes nothing here: the router moves the signed-in user on. Ignored while busy.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void signIn();
+#else
+    QCoro::Task<> signIn();
+#endif
+    Q_INVOKABLE void forgotPassword();
+    Q_INVOKABLE void createAccount();
+
+    // True when both fields pass; puts their messages (or none) under them.
+    bool validate();
+
+Q_SIGNALS:
+    void emailChanged();
+    void passwordChanged();
+    void fieldErrorsChanged();
+    void obscuredChanged();
+    void busyChanged();
+    void errorTextChanged();
+
+private:
+    void setBusy(bool busy);
+    void setErrorText(const QString &text);
+
+    QString m_email;
+    QString m_password;
+    QString m_emailError;
+    QString m_passwordError;
+    bool m_obscured = true;
+    bool m_busy = false;
+    QString m_errorText;
+};

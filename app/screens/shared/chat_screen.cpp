@@ -1,0 +1,313 @@
+#include "chat_screen.h"
+
+#include "app_scope.h"
+#include "common_texts.h"
+#include "failures.h"
+#include "formatters.h"
+#include "join_call_state.h"
+#include "message_list.h"
+#include "record_maps.h"
+#include "tandrel_repository.h"
+
+#include <QPointer>
+#include <stdexcept>
+
+namespace {
+
+TandrelRepository *scopeRepository()
+{
+    AppScope *scope = AppScope::current();
+    return scope ? scope->repo() : nullptr;
+}
+
+QCoro::Task<QVariant> loadSession(QPointer<TandrelRepository> repo, QString sessionId)
+{
+    if (!repo) throw std::logic_error("ChatScreenState: no repository");
+    SessionView view = co_await repo->getSession(sessionId);
+    co_return QVariant::fromValue(view);
+}
+
+// Started without being awaited: a read mark that fails is of no interest to the user.
+QCoro::Task<> markReadQuietly(QPointer<TandrelRepository> repo, QString sessionId)
+{
+    if (!repo) co_return;
+    try {
+        co_await repo->markSessionRead(sessionId);
+    } catch (...) {
+    }
+}
+
+bool chatIsOpen(SessionStatus status)
+{
+    return status == SessionStatus::confirmed || status == SessionStatus::inProgress
+        || status == SessionStatus::completed;
+}
+
+} // namespace
+
+ChatScreenState::ChatScreenState(QObject *parent)
+    : QObject(parent)
+    , m_view(new AsyncViewState(this))
+{
+    m_view->setLoader([this] { return loadSession(scopeRepository(), m_sessionId); });
+    connect(m_view, &AsyncViewState::dataChanged, this, &ChatScreenState::applyLoaded);
+}
+
+ChatScreenState::~ChatScreenState() = default;
+
+void ChatScreenState::setSessionId(const QString &id)
+{
+    if (id == m_sessionId) return;
+    m_sessionId = id;
+    Q_EMIT sessionIdChanged();
+}
+
+void ChatScreenState::applyLoaded()
+{
+    if (!m_view->hasData()) return;
+    const QVariant data = m_view->data();
+    if (!data.canConvert<SessionView>()) return;
+    // The first answer decides between conversation and closed view for the page's life.
+    if (m_loaded) return;
+    m_loaded = data.value<SessionView>();
+    Q_EMIT sessionChanged();
+    Q_EMIT canSendChanged();
+}
+
+QString ChatScreenState::myId() const
+{
+    TandrelRepository *repo = scopeRepository();
+    const auto user = repo ? repo->currentUser() : std::nullopt;
+    return user ? user->id : QString();
+}
+
+PersonSummary ChatScreenState::counterpart() const
+{
+    return m_loaded ? m_loaded->counterpart(myId()) : PersonSummary();
+}
+
+bool ChatScreenState::chatOpen() const
+{
+    return m_loaded && chatIsOpen(m_loaded->session.status);
+}
+
+QString ChatScreenState::closedMessageFor(const SessionView &view, const QString &viewerId)
+{
+    switch (view.session.status) {
+    case SessionStatus::confirmed:
+    case SessionStatus::inProgress:
+    case SessionStatus::completed:
+        return {};
+    case SessionStatus::pending:
+        if (viewerId == view.session.mentorId)
+            return QStringLiteral("Chat opens once you approve the request.");
+        return QStringLiteral("Chat opens once ") + view.mentor.firstName()
+            + QStringLiteral(" approves the request. You will be notified.");
+    case SessionStatus::cancelled:
+    case SessionStatus::noShow:
+        break;
+    }
+    return QStringLiteral("This session was not confirmed, so chat was never opened.");
+}
+
+QString ChatScreenState::closedMessage() const
+{
+    return m_loaded ? closedMessageFor(*m_loaded, myId()) : QString();
+}
+
+QVariantMap ChatScreenState::sessionMap() const
+{
+    return m_loaded ? toVariant(m_loaded->session) : QVariantMap();
+}
+
+QString ChatScreenState::statusName() const
+{
+    return m_loaded ? enumName(m_loaded->session.status) : QString();
+}
+
+QVariantMap ChatScreenState::counterpartMap() const
+{
+    return m_loaded ? toVariant(counterpart()) : QVariantMap();
+}
+
+QString ChatScreenState::counterpartRoleLine() const
+{
+    return m_loaded ? roleLineOf(counterpart()) : QString();
+}
+
+QString ChatScreenState::headerLabel() const
+{
+    if (!m_loaded) return {};
+    return QStringLiteral("Session with ") + counterpart().name
+        + QStringLiteral(". Open session details");
+}
+
+QString ChatScreenState::scheduleLine() const
+{
+    if (!m_loaded || !m_loaded->session.scheduledAt) return {};
+    const Instant start = *m_loaded->session.scheduledAt;
+    return Sast::date(start) + QStringLiteral(", ") + rangeLine();
+}
+
+QString ChatScreenState::startDateLong() const
+{
+    if (!m_loaded || !m_loaded->session.scheduledAt) return {};
+    return Sast::dateLong(*m_loaded->session.scheduledAt);
+}
+
+QString ChatScreenState::rangeLine() const
+{
+    if (!m_loaded || !m_loaded->session.scheduledAt) return {};
+    const Session &session = m_loaded->session;
+    return Sast::range(*session.scheduledAt, *session.endsAt()) + QStringLiteral(" SAST");
+}
+
+bool ChatScreenState::showJoin() const
+{
+    return m_loaded && m_loaded->session.scheduledAt
+        && (m_loaded->session.status == SessionStatus::confirmed
+            || m_loaded->session.status == SessionStatus::inProgress);
+}
+
+QString ChatScreenState::emptyMessage() const
+{
+    return QStringLiteral("Say hello to ") + counterpart().firstName()
+        + QStringLiteral(" and share what you would like to cover in the session.");
+}
+
+QString ChatScreenState::composerHint() const
+{
+    return QStringLiteral("Message ") + counterpart().firstName();
+}
+
+QString ChatScreenState::messagesStatus() const
+{
+    if (!m_messagesError.isEmpty()) return QStringLiteral("error");
+    if (!m_messages) return QStringLiteral("waiting");
+    return m_messages->isEmpty() ? QStringLiteral("empty") : QStringLiteral("messages");
+}
+
+QVariantList ChatScreenState::messages() const
+{
+    QVariantList list;
+    if (m_messages)
+        for (const Message &message : *m_messages)
+            list.append(toVariant(message));
+    return list;
+}
+
+void ChatScreenState::startConversation()
+{
+    if (m_started || !chatOpen()) return;
+    m_started = true;
+    markRead();
+    subscribe();
+}
+
+void ChatScreenState::retryMessages()
+{
+    if (!m_started) return;
+    m_messages.reset();
+    m_messagesError.clear();
+    Q_EMIT messagesChanged();
+    subscribe();
+}
+
+void ChatScreenState::subscribe()
+{
+    // Dropping the old subscription cancels it: nothing more arrives from it.
+    m_subscription.reset();
+    TandrelRepository *repo = scopeRepository();
+    if (!repo) return;
+    m_subscription = repo->watchMessages(m_sessionId);
+    MessagesSubscription *subscription = m_subscription.get();
+    connect(subscription, &MessagesSubscription::messagesChanged, this,
+        [this, subscription](const QList<Message> &messages) {
+            if (subscription == m_subscription.get()) receive(messages);
+        });
+    connect(subscription, &Subscription::errorOccurred, this,
+        [this, subscription](std::exception_ptr error) {
+            if (subscription == m_subscription.get()) fail(error);
+        });
+    subscription->listen();
+}
+
+void ChatScreenState::receive(const QList<Message> &messages)
+{
+    // Every subscription, the one after a Retry included, keeps the chat marked read.
+    if (!messages.isEmpty()) markRead();
+    m_messages = messages;
+    m_messagesError.clear();
+    Q_EMIT messagesChanged();
+}
+
+void ChatScreenState::fail(std::exception_ptr error)
+{
+    m_messagesError = friendlyError(error);
+    Q_EMIT messagesChanged();
+}
+
+void ChatScreenState::markRead()
+{
+    markReadQuietly(scopeRepository(), m_sessionId);
+}
+
+void ChatScreenState::setDraft(const QString &text)
+{
+    QString value = text;
+    if (value.size() > kMaxLength) {
+        qsizetype cut = kMaxLength;
+        if (value.at(cut - 1).isHighSurrogate()) --cut;
+        value.truncate(cut);
+    }
+    if (value == m_draft) return;
+    const bool couldSend = canSend();
+    m_draft = value;
+    Q_EMIT draftChanged();
+    if (couldSend != canSend()) Q_EMIT canSendChanged();
+}
+
+bool ChatScreenState::canSend() const
+{
+    return !m_sending && !m_draft.trimmed().isEmpty();
+}
+
+void ChatScreenState::setSending(bool sending)
+{
+    if (sending == m_sending) return;
+    const bool couldSend = canSend();
+    m_sending = sending;
+    Q_EMIT sendingChanged();
+    if (couldSend != canSend()) Q_EMIT canSendChanged();
+}
+
+QCoro::Task<> ChatScreenState::send()
+{
+    const QString body = m_draft.trimmed();
+    if (body.isEmpty() || m_sending) co_return;
+    QPointer<TandrelRepository> repo = scopeRepository();
+    if (!repo) co_return;
+    QPointer<ChatScreenState> self(this);
+    setSending(true);
+    std::exception_ptr failure;
+    try {
+        // The message reaches the list through the stream, not from this answer.
+        co_await repo->sendMessage(m_sessionId, body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (failure) {
+        AppScope::of().showMessage(friendlyError(failure));
+    } else {
+        setDraft(QString());
+    }
+    setSending(false);
+    Q_EMIT focusComposer();
+}
+
+void ChatScreenState::openDetails()
+{
+    if (AppScope *scope = AppScope::current())
+        scope->router()->go(JoinCallState::detailLocation(m_sessionId));
+}

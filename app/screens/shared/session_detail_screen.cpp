@@ -1,0 +1,501 @@
+#include "session_detail_screen.h"
+
+#include "app_scope.h"
+#include "common_texts.h"
+#include "enum_table.h"
+#include "failures.h"
+#include "formatters.h"
+#include "record_maps.h"
+#include "tandrel_repository.h"
+
+#include <QPointer>
+#include <QSet>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Copies of what the load needs: the state may go away while the answer travels.
+QCoro::Task<QVariant> loadSession(QPointer<TandrelRepository> repo, QString sessionId)
+{
+    if (!repo) throw std::logic_error("SessionDetailScreenState: no repository");
+    auto task = repo->getSession(sessionId);
+    SessionView view = co_await std::move(task);
+    co_return QVariant::fromValue(std::move(view));
+}
+
+bool isRuleViolation(const std::exception_ptr &error)
+{
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const RuleViolation &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QSet<QString> pageKeys(const Router &router)
+{
+    QSet<QString> keys;
+    for (const PageEntry &page : router.rootPageEntries())
+        keys.insert(page.key);
+    for (const PageEntry &page : router.shellPageEntries())
+        keys.insert(page.key);
+    return keys;
+}
+
+bool present(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty();
+}
+
+} // namespace
+
+SessionDetailScreenState::SessionDetailScreenState(QObject *parent)
+    : QObject(parent)
+    , m_view(new AsyncViewState(this))
+{
+    m_view->setLoader([this] {
+        AppScope *scope = AppScope::current();
+        return loadSession(scope ? scope->repo() : nullptr, m_sessionId);
+    });
+    connect(m_view, &AsyncViewState::changed, this, &SessionDetailScreenState::shownChanged);
+    connect(m_view, &AsyncViewState::dataChanged, this, &SessionDetailScreenState::shownChanged);
+    // Who is the mentor here depends on who is signed in.
+    if (AppScope *scope = AppScope::current())
+        connect(scope, &AppScope::meChanged, this, &SessionDetailScreenState::shownChanged);
+}
+
+void SessionDetailScreenState::setSessionId(const QString &id)
+{
+    if (id == m_sessionId) return;
+    m_sessionId = id;
+    Q_EMIT sessionIdChanged();
+}
+
+QString SessionDetailScreenState::refusedText() const
+{
+    return isRuleViolation(m_view->error()) ? m_view->errorText() : QString();
+}
+
+std::optional<SessionView> SessionDetailScreenState::loaded() const
+{
+    if (!m_view->hasData()) return std::nullopt;
+    return m_view->data().value<SessionView>();
+}
+
+QString SessionDetailScreenState::viewerId() const
+{
+    AppScope *scope = AppScope::current();
+    if (!scope || !scope->repo()) return {};
+    const std::optional<Profile> me = scope->repo()->currentUser();
+    return me ? me->id : QString();
+}
+
+PersonSummary SessionDetailScreenState::counterpart() const
+{
+    const auto view = loaded();
+    return view ? view->counterpart(viewerId()) : PersonSummary();
+}
+
+QVariant SessionDetailScreenState::sessionMap() const
+{
+    const auto view = loaded();
+    return view ? QVariant(toVariant(view->session)) : QVariant();
+}
+
+QVariant SessionDetailScreenState::counterpartMap() const
+{
+    return loaded() ? QVariant(toVariant(counterpart())) : QVariant();
+}
+
+QString SessionDetailScreenState::statusName() const
+{
+    const auto view = loaded();
+    return view ? enumName(view->session.status) : QString();
+}
+
+bool SessionDetailScreenState::viewerIsMentor() const
+{
+    const auto view = loaded();
+    const QString me = viewerId();
+    return view && !me.isEmpty() && view->mentor.id == me;
+}
+
+QString SessionDetailScreenState::headline() const
+{
+    if (!loaded()) return {};
+    return QStringLiteral("Session with ") + counterpart().name;
+}
+
+QString SessionDetailScreenState::dateLine() const
+{
+    const auto view = loaded();
+    if (!view || !view->session.scheduledAt) return {};
+    return Sast::dateLong(*view->session.scheduledAt);
+}
+
+QString SessionDetailScreenState::timeLine() const
+{
+    const auto view = loaded();
+    if (!view || !view->session.scheduledAt) return {};
+    const Session &s = view->session;
+    return Sast::range(*s.scheduledAt, *s.endsAt()) + QStringLiteral(" SAST, ")
+        + QString::number(s.durationMinutes) + QStringLiteral(" minutes");
+}
+
+bool SessionDetailScreenState::canComplete() const
+{
+    const auto view = loaded();
+    return view && view->session.status == SessionStatus::inProgress;
+}
+
+bool SessionDetailScreenState::needsDecision() const
+{
+    const auto view = loaded();
+    return view && viewerIsMentor() && view->session.status == SessionStatus::pending;
+}
+
+QString SessionDetailScreenState::declinedTitle() const
+{
+    const auto view = loaded();
+    if (!view || view->session.status != SessionStatus::cancelled
+        || !present(view->session.declineReason))
+        return {};
+    return QStringLiteral("Declined by ") + view->mentor.firstName();
+}
+
+QString SessionDetailScreenState::declinedMessage() const
+{
+    if (declinedTitle().isEmpty()) return {};
+    return QStringLiteral("Reason: ") + *loaded()->session.declineReason;
+}
+
+bool SessionDetailScreenState::hasNote() const
+{
+    const auto view = loaded();
+    return view && present(view->session.requestNote);
+}
+
+QString SessionDetailScreenState::noteText() const
+{
+    if (!loaded()) return {};
+    return hasNote() ? *loaded()->session.requestNote : QStringLiteral("No note was added.");
+}
+
+bool SessionDetailScreenState::chatOpen() const
+{
+    const auto view = loaded();
+    if (!view) return false;
+    const SessionStatus status = view->session.status;
+    return status == SessionStatus::confirmed || status == SessionStatus::inProgress
+        || status == SessionStatus::completed;
+}
+
+QString SessionDetailScreenState::chatTitle() const
+{
+    if (!chatOpen()) return {};
+    return QStringLiteral("Chat with ") + counterpart().firstName();
+}
+
+QString SessionDetailScreenState::chatLine() const
+{
+    if (!chatOpen()) return {};
+    const std::optional<ChatPreview> last = loaded()->lastMessage;
+    if (!last)
+        return QStringLiteral("No messages yet. Say hello and share what you would like to cover.");
+    const QString sender
+        = last->senderId == viewerId() ? QStringLiteral("You") : counterpart().firstName();
+    return sender + QStringLiteral(": ") + last->body;
+}
+
+QString SessionDetailScreenState::chatLabel() const
+{
+    if (!chatOpen()) return {};
+    return QStringLiteral("Open chat with ") + counterpart().name;
+}
+
+QString SessionDetailScreenState::unreadText() const
+{
+    if (!chatOpen()) return {};
+    const qint64 unread = loaded()->unreadMessages;
+    return unread > 0 ? QString::number(unread) + QStringLiteral(" unread") : QString();
+}
+
+QString SessionDetailScreenState::chatLockedText() const
+{
+    const auto view = loaded();
+    if (!view || chatOpen()) return {};
+    if (view->session.status == SessionStatus::pending) {
+        if (viewerIsMentor()) return QStringLiteral("Chat opens once you approve this request.");
+        return QStringLiteral("Chat opens once ") + view->mentor.firstName()
+            + QStringLiteral(" approves this request.");
+    }
+    return QStringLiteral("This session was not confirmed, so there is no chat for it.");
+}
+
+bool SessionDetailScreenState::showRecord() const
+{
+    const auto view = loaded();
+    return view && view->session.status == SessionStatus::completed;
+}
+
+QString SessionDetailScreenState::logViewer() const
+{
+    return viewerIsMentor() ? QStringLiteral("mentor") : QStringLiteral("mentee");
+}
+
+QVariant SessionDetailScreenState::cohortId() const
+{
+    const auto view = loaded();
+    return view && present(view->session.cohortId) ? QVariant(*view->session.cohortId) : QVariant();
+}
+
+QString SessionDetailScreenState::mentorFirstName() const
+{
+    const auto view = loaded();
+    return view ? view->mentor.firstName() : QString();
+}
+
+QString SessionDetailScreenState::menteeFirstName() const
+{
+    const auto view = loaded();
+    return view ? view->mentee.firstName() : QString();
+}
+
+bool SessionDetailScreenState::hasFeedback() const
+{
+    const auto view = loaded();
+    return view && view->myFeedback.has_value();
+}
+
+int SessionDetailScreenState::feedbackRating() const
+{
+    return hasFeedback() ? int(loaded()->myFeedback->rating) : 0;
+}
+
+QString SessionDetailScreenState::feedbackComment() const
+{
+    if (!hasFeedback()) return {};
+    return loaded()->myFeedback->comment.value_or(QString());
+}
+
+bool SessionDetailScreenState::canCancel() const
+{
+    const auto view = loaded();
+    return view
+        && (view->session.status == SessionStatus::pending
+            || view->session.status == SessionStatus::confirmed);
+}
+
+bool SessionDetailScreenState::withdrawing() const
+{
+    const auto view = loaded();
+    return view && view->session.status == SessionStatus::pending && !viewerIsMentor();
+}
+
+QString SessionDetailScreenState::cancelLabel() const
+{
+    if (!canCancel()) return {};
+    return withdrawing() ? QStringLiteral("Withdraw request") : QStringLiteral("Cancel session");
+}
+
+QString SessionDetailScreenState::personTitle() const
+{
+    return viewerIsMentor() ? QStringLiteral("Your mentee") : QStringLiteral("Your mentor");
+}
+
+QString SessionDetailScreenState::counterpartLine() const
+{
+    if (!loaded()) return {};
+    // The role is known here; guessing it from the job title would call a mentor without
+    // one a mentee.
+    return roleLineOf(counterpart(), viewerIsMentor() ? UserRole::mentee : UserRole::mentor);
+}
+
+bool SessionDetailScreenState::canViewProfile() const
+{
+    return loaded() && !viewerIsMentor();
+}
+
+QString SessionDetailScreenState::requestedText() const
+{
+    const auto view = loaded();
+    if (!view || !view->session.createdAt) return {};
+    return Sast::dateTime(*view->session.createdAt);
+}
+
+QString SessionDetailScreenState::callRoomText() const
+{
+    const auto view = loaded();
+    if (!view) return {};
+    return present(view->session.jitsiRoomId) ? *view->session.jitsiRoomId
+                                              : QStringLiteral("Assigned when the session is "
+                                                               "confirmed");
+}
+
+QString SessionDetailScreenState::chatLocation(const QString &sessionId)
+{
+    return QStringLiteral("/sessions/") + sessionId + QStringLiteral("/chat");
+}
+
+QString SessionDetailScreenState::feedbackLocation(const QString &sessionId)
+{
+    return QStringLiteral("/sessions/") + sessionId + QStringLiteral("/feedback");
+}
+
+void SessionDetailScreenState::setBusy(bool busy)
+{
+    if (busy == m_busy) return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+QCoro::Task<> SessionDetailScreenState::run(Change change, QString successText)
+{
+    const QPointer<AppScope> scope = AppScope::current();
+    if (!scope) co_return;
+    const QPointer<SessionDetailScreenState> self(this);
+    setBusy(true);
+
+    std::exception_ptr failure;
+    try {
+        auto task = change();
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !scope) co_return;
+    if (failure) {
+        scope->messages().showMessage(friendlyError(failure));
+    } else {
+        scope->messages().showMessage(successText);
+        // A failed reload is the view's to show (its error state); it never throws here.
+        auto reload = m_view->reload();
+        co_await std::move(reload);
+        if (!self) co_return;
+    }
+    setBusy(false);
+}
+
+QCoro::Task<> SessionDetailScreenState::approve()
+{
+    const QPointer<AppScope> scope = AppScope::current();
+    if (!scope || m_busy || !needsDecision()) co_return;
+    const QString id = m_sessionId;
+    auto task = run([repo = QPointer(scope->repo()), id] { return repo->approveSession(id); },
+        QStringLiteral("Session confirmed. Chat is now open."));
+    co_await std::move(task);
+}
+
+QCoro::Task<> SessionDetailScreenState::decline()
+{
+    const QPointer<AppScope> scope = AppScope::current();
+    if (!scope || m_busy || !needsDecision()) co_return;
+    const QPointer<SessionDetailScreenState> self(this);
+    const QString id = m_sessionId;
+
+    ReasonRequest request { QStringLiteral("Decline this request?"),
+        QStringLiteral("Let ") + menteeFirstName()
+            + QStringLiteral(" know why, if you like. The time becomes free again."),
+        QStringLiteral("Reason (optional)"), QStringLiteral("Decline request"), false };
+    auto ask = scope->dialogs().askForReason(std::move(request));
+    const std::optional<QString> reason = co_await std::move(ask);
+    if (!self || !scope || !reason) co_return;
+    // A second press while the dialog was open may have started another action meanwhile.
+    if (m_busy) co_return;
+
+    auto task = run([repo = QPointer(scope->repo()), id,
+                        text = *reason] { return repo->declineSession(id, text); },
+        QStringLiteral("Request declined."));
+    co_await std::move(task);
+}
+
+QCoro::Task<> SessionDetailScreenState::cancel()
+{
+    const QPointer<AppScope> scope = AppScope::current();
+    if (!scope || m_busy || !canCancel()) co_return;
+    const QPointer<SessionDetailScreenState> self(this);
+    const QString id = m_sessionId;
+    const bool withdraw = withdrawing();
+
+    ConfirmRequest request { withdraw ? QStringLiteral("Withdraw this request?")
+                                      : QStringLiteral("Cancel this session?"),
+        withdraw ? QStringLiteral("Your mentor will no longer see this request and the time is "
+                                  "freed for others.")
+                 : QStringLiteral("The other person is notified and the time is freed. This "
+                                  "cannot be undone."),
+        withdraw ? QStringLiteral("Withdraw request") : QStringLiteral("Cancel session"), true };
+    auto ask = scope->dialogs().confirmAction(std::move(request));
+    const bool confirmed = co_await std::move(ask);
+    if (!self || !scope || !confirmed || m_busy) co_return;
+
+    auto task = run([repo = QPointer(scope->repo()), id] { return repo->cancelSession(id); },
+        withdraw ? QStringLiteral("Request withdrawn.") : QStringLiteral("Session cancelled."));
+    co_await std::move(task);
+}
+
+QCoro::Task<> SessionDetailScreenState::endSession()
+{
+    const QPointer<AppScope> scope = AppScope::current();
+    if (!scope || m_busy || !canComplete()) co_return;
+    const QPointer<SessionDetailScreenState> self(this);
+    const QString id = m_sessionId;
+
+    ConfirmRequest request { QStringLiteral("Mark this session as completed?"),
+        QStringLiteral("Both participants can then leave feedback on how the session went."),
+        QStringLiteral("Complete session"), false };
+    auto ask = scope->dialogs().confirmAction(std::move(request));
+    const bool confirmed = co_await std::move(ask);
+    if (!self || !scope || !confirmed || m_busy) co_return;
+
+    auto task = run([repo = QPointer(scope->repo()), id] { return repo->endSession(id); },
+        QStringLiteral("Session completed."));
+    co_await std::move(task);
+}
+
+void SessionDetailScreenState::pushThenReload(const QString &location)
+{
+    AppScope *scope = AppScope::current();
+    if (!scope || !scope->router()) return;
+    Router *router = scope->router();
+    const QSet<QString> before = pageKeys(*router);
+    router->push(location);
+    // The pushed page is the one whose key was not there before; none when the router went
+    // elsewhere instead (this page is then gone too).
+    QString pushed;
+    for (const QString &key : pageKeys(*router))
+        if (!before.contains(key)) pushed = key;
+    if (pushed.isEmpty()) return;
+
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch = connect(router, &Router::pagesChanged, this, [this, router, pushed, watch] {
+        if (pageKeys(*router).contains(pushed)) return;
+        disconnect(*watch);
+        // Not awaited: the load carries on by itself and the view shows its outcome.
+        auto reload = m_view->reload();
+        Q_UNUSED(reload);
+    });
+}
+
+void SessionDetailScreenState::openChat()
+{
+    if (!chatOpen()) return;
+    pushThenReload(chatLocation(m_sessionId));
+}
+
+void SessionDetailScreenState::openFeedback()
+{
+    if (!showRecord() || hasFeedback()) return;
+    pushThenReload(feedbackLocation(m_sessionId));
+}
+
+void SessionDetailScreenState::viewProfile()
+{
+    AppScope *scope = AppScope::current();
+    if (!scope || !canViewProfile()) return;
+    scope->router()->push(QStringLiteral("/mentors/") + counterpart().id);
+}

@@ -1,0 +1,171 @@
+// The state behind one session's page: its load, what the signed-in participant reads of it,
+// the decision, cancel and completion actions, and the links to the session's chat, feedback
+// and the other person's profile.
+#pragma once
+
+#include "async_view.h"
+#include "models_core.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+
+class SessionDetailScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString sessionId READ sessionId WRITE setSessionId NOTIFY sessionIdChanged)
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    // True while an action and the reload after it run; every action control is disabled.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // The text of a load a rule refused; empty for any other outcome.
+    Q_PROPERTY(QString refusedText READ refusedText NOTIFY shownChanged)
+
+    // The loaded session as QML reads it (for the join button), and the other participant.
+    Q_PROPERTY(QVariant session READ sessionMap NOTIFY shownChanged)
+    Q_PROPERTY(QVariant counterpart READ counterpartMap NOTIFY shownChanged)
+    // The status by its declared name ("pending", "inProgress", ...).
+    Q_PROPERTY(QString status READ statusName NOTIFY shownChanged)
+    Q_PROPERTY(bool viewerIsMentor READ viewerIsMentor NOTIFY shownChanged)
+
+    // The summary card.
+    Q_PROPERTY(QString headline READ headline NOTIFY shownChanged)
+    // Both empty without a scheduled start.
+    Q_PROPERTY(QString dateLine READ dateLine NOTIFY shownChanged)
+    Q_PROPERTY(QString timeLine READ timeLine NOTIFY shownChanged)
+    Q_PROPERTY(bool canComplete READ canComplete NOTIFY shownChanged)
+
+    // The mentor's decision on a pending request, and a decline's reason.
+    Q_PROPERTY(bool needsDecision READ needsDecision NOTIFY shownChanged)
+    // Empty when no decline banner is shown.
+    Q_PROPERTY(QString declinedTitle READ declinedTitle NOTIFY shownChanged)
+    Q_PROPERTY(QString declinedMessage READ declinedMessage NOTIFY shownChanged)
+
+    // The request note, or the sentence that stands for a missing one.
+    Q_PROPERTY(QString noteText READ noteText NOTIFY shownChanged)
+    Q_PROPERTY(bool hasNote READ hasNote NOTIFY shownChanged)
+
+    // The chat entry: open (a card leading to the chat) or locked with a sentence.
+    Q_PROPERTY(bool chatOpen READ chatOpen NOTIFY shownChanged)
+    Q_PROPERTY(QString chatTitle READ chatTitle NOTIFY shownChanged)
+    Q_PROPERTY(QString chatLine READ chatLine NOTIFY shownChanged)
+    Q_PROPERTY(QString chatLabel READ chatLabel NOTIFY shownChanged)
+    // "<n> unread", or empty when nothing is unread.
+    Q_PROPERTY(QString unreadText READ unreadText NOTIFY shownChanged)
+    Q_PROPERTY(QString chatLockedText READ chatLockedText NOTIFY shownChanged)
+
+    // The session record and feedback sections of a completed session.
+    Q_PROPERTY(bool showRecord READ showRecord NOTIFY shownChanged)
+    Q_PROPERTY(QString logViewer READ logViewer NOTIFY shownChanged)
+    Q_PROPERTY(QVariant cohortId READ cohortId NOTIFY shownChanged)
+    Q_PROPERTY(QString mentorFirstName READ mentorFirstName NOTIFY shownChanged)
+    Q_PROPERTY(QString menteeFirstName READ menteeFirstName NOTIFY shownChanged)
+    Q_PROPERTY(bool hasFeedback READ hasFeedback NOTIFY shownChanged)
+    Q_PROPERTY(int feedbackRating READ feedbackRating NOTIFY shownChanged)
+    Q_PROPERTY(QString feedbackComment READ feedbackComment NOTIFY shownChanged)
+
+    // The withdraw or cancel button.
+    Q_PROPERTY(bool canCancel READ canCancel NOTIFY shownChanged)
+    Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY shownChanged)
+
+    // The side column.
+    Q_PROPERTY(QString personTitle READ personTitle NOTIFY shownChanged)
+    Q_PROPERTY(QString counterpartLine READ counterpartLine NOTIFY shownChanged)
+    Q_PROPERTY(bool canViewProfile READ canViewProfile NOTIFY shownChanged)
+    // Empty when the creation time is not known.
+    Q_PROPERTY(QString requestedText READ requestedText NOTIFY shownChanged)
+    Q_PROPERTY(QString callRoomText READ callRoomText NOTIFY shownChanged)
+
+public:
+    explicit SessionDetailScreenState(QObject *parent = nullptr);
+
+    QString sessionId() const { return m_sessionId; }
+    void setSessionId(const QString &id);
+    AsyncViewState *view() const { return m_view; }
+    bool busy() const { return m_busy; }
+    QString refusedText() const;
+
+    // The loaded session view; none before the first answer.
+    std::optional<SessionView> loaded() const;
+
+    QVariant sessionMap() const;
+    QVariant counterpartMap() const;
+    QString statusName() const;
+    bool viewerIsMentor() const;
+    QString headline() const;
+    QString dateLine() const;
+    QString timeLine() const;
+    bool canComplete() const;
+    bool needsDecision() const;
+    QString declinedTitle() const;
+    QString declinedMessage() const;
+    QString noteText() const;
+    bool hasNote() const;
+    bool chatOpen() const;
+    QString chatTitle() const;
+    QString chatLine() const;
+    QString chatLabel() const;
+    QString unreadText() const;
+    QString chatLockedText() const;
+    bool showRecord() const;
+    QString logViewer() const;
+    QVariant cohortId() const;
+    QString mentorFirstName() const;
+    QString menteeFirstName() const;
+    bool hasFeedback() const;
+    int feedbackRating() const;
+    QString feedbackComment() const;
+    bool canCancel() const;
+    QString cancelLabel() const;
+    QString personTitle() const;
+    QString counterpartLine() const;
+    bool canViewProfile() const;
+    QString requestedText() const;
+    QString callRoomText() const;
+
+    static QString chatLocation(const QString &sessionId);
+    static QString feedbackLocation(const QString &sessionId);
+
+    // Each asks what it must, runs the change, says so and reloads; a failure is shown as a
+    // message and nothing reloads. Ignored while another action runs. Complete when done.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void approve();
+    Q_INVOKABLE void decline();
+    Q_INVOKABLE void cancel();
+    Q_INVOKABLE void endSession();
+#else
+    QCoro::Task<> approve();
+    QCoro::Task<> decline();
+    QCoro::Task<> cancel();
+    QCoro::Task<> endSession();
+#endif
+
+    // Push the chat or feedback page; the session reloads once that page has been closed.
+    Q_INVOKABLE void openChat();
+    Q_INVOKABLE void openFeedback();
+    // Pushes the mentor's profile (mentees only).
+    Q_INVOKABLE void viewProfile();
+
+Q_SIGNALS:
+    void sessionIdChanged();
+    void busyChanged();
+    void shownChanged();
+
+private:
+    using Change = std::function<QCoro::Task<SessionView>()>;
+
+    QCoro::Task<> run(Change change, QString successText);
+    void setBusy(bool busy);
+    QString viewerId() const;
+    PersonSummary counterpart() const;
+    // Withdrawing: the mentee's own request that is still pending.
+    bool withdrawing() const;
+    void pushThenReload(const QString &location);
+
+    QString m_sessionId;
+    AsyncViewState *m_view;
+    bool m_busy = false;
+};

@@ -1,0 +1,106 @@
+#include "discovery_fixtures.h"
+
+namespace {
+
+QString discoveryId(const char *prefix, int n)
+{
+    return QLatin1String(prefix) + QStringLiteral("-0000-4000-7100-")
+        + QString::number(n).rightJustified(12, QLatin1Char('0'));
+}
+
+Domain area(const QString &id, const QString &name)
+{
+    Domain domain;
+    domain.id = id;
+    domain.name = name;
+    return domain;
+}
+
+template<typename T> QCoro::Task<T> failed(std::exception_ptr failure)
+{
+    std::rethrow_exception(failure);
+    co_return T {};
+}
+
+} // namespace
+
+QString DiscoveryFixtures::dataId()
+{
+    return discoveryId("d1000000", 1);
+}
+
+QString DiscoveryFixtures::designId()
+{
+    return discoveryId("d1000000", 2);
+}
+
+QString DiscoveryFixtures::financeId()
+{
+    return discoveryId("d1000000", 3);
+}
+
+FixtureSet DiscoveryFixtures::mentors()
+{
+    FixtureSet set = MockFixtures::people();
+    set.domains = { area(dataId(), QStringLiteral("Data Science")),
+        area(designId(), QStringLiteral("Design")), area(financeId(), QStringLiteral("Finance")) };
+    set.profileDomains
+        = { { MockFixtures::mentorId(), dataId() }, { MockFixtures::otherMentorId(), designId() } };
+    return set;
+}
+
+FixtureSet DiscoveryFixtures::withExtraMentors(int count)
+{
+    FixtureSet set = mentors();
+    for (int i = 1; i <= count; ++i) {
+        const QString id = discoveryId("a2100000", i);
+        set.profiles.append(MockFixtures::profile(id, UserRole::mentor, ProfileStatus::active,
+            QStringLiteral("Mentor %1").arg(i, 2, 10, QLatin1Char('0'))));
+        set.profileDomains.append({ id, dataId() });
+    }
+    return set;
+}
+
+QCoro::Task<Page<MentorSummary>> DiscoveryRepository::listMentors(
+    QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search)
+{
+    searches.append({ domainIds, onlyOpen, page, search.value_or(QString()) });
+    if (mentorsFailure) return failed<Page<MentorSummary>>(mentorsFailure);
+    return MockTandrelRepository::listMentors(domainIds, onlyOpen, page, search);
+}
+
+QCoro::Task<QList<Domain>> DiscoveryRepository::listDomains()
+{
+    ++domainReads;
+    if (domainsFailure) return failed<QList<Domain>>(domainsFailure);
+    return MockTandrelRepository::listDomains();
+}
+
+QCoro::Task<MentorDetail> DiscoveryRepository::getMentor(QString mentorId)
+{
+    if (mentorFailure) return failed<MentorDetail>(mentorFailure);
+    return MockTandrelRepository::getMentor(mentorId);
+}
+
+DiscoveryScope::DiscoveryScope(FixtureSet data, bool windowDialogs)
+{
+    repository = std::make_unique<DiscoveryRepository>(MockScenario::normal, std::move(data),
+        MockOptions { &clock, std::chrono::milliseconds(0) });
+    repository->signInAs(MockFixtures::menteeId());
+    auth = std::make_unique<AuthState>(repository.get());
+    router = std::make_unique<Router>(auth.get());
+    AppServices services;
+    services.messages = &messages;
+    services.dialogs = windowDialogs ? nullptr : &dialogs;
+    services.urlOpener = &urlOpener;
+    services.clock = &clock;
+    scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
+}
+
+QStringList DiscoveryScope::shellPages() const
+{
+    QStringList pages;
+    for (const PageEntry &page : router->shellPageEntries())
+        pages.append(page.screen + QLatin1Char(' ') + page.location);
+    return pages;
+}

@@ -1,0 +1,235 @@
+// The chat page as a user meets it on the offscreen platform, over a scripted repository: the
+// closed view's texts and way back, the conversation's states, typing and sending (blank text
+// refused, a failure keeps the text), the stream's Retry, and the compact and expanded layouts.
+#include "qml_harness.h"
+#include "session_page_fixture.h"
+#include "theme.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+using F = SessionPageFixture;
+
+const Instant kStart = Instant::fromUtc(2026, 1, 6, 9, 35); // 11:35 in South Africa
+
+} // namespace
+
+Q_DECLARE_METATYPE(SessionStatus)
+
+class ChatScreenUiTest : public QObject
+{
+    Q_OBJECT
+    // One scope for the run: the QML singleton keeps the scope it first met.
+    std::unique_ptr<F> m_fixture;
+    QmlHarness m_qml;
+
+    QQuickItem *show(SessionStatus status, QSize size = QSize(1280, 800))
+    {
+        m_fixture->repository.scripts.getSession.answer(F::view(status, kStart));
+        m_qml.resizeWindow(size);
+        return m_qml.loadComponent(QStringLiteral("ChatScreen"),
+            { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
+    }
+    bool waitForText(const QString &text)
+    {
+        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
+    }
+    MessagesSubscription *stream(int index = 0)
+    {
+        return m_fixture->repository.watchedChats.value(index).subscription.data();
+    }
+    bool streamStarted(int count = 1)
+    {
+        return QmlHarness::waitUntil(
+            [&] { return m_fixture->repository.watchedChats.size() >= count; });
+    }
+    QQuickItem *field() { return m_qml.findByName(QStringLiteral("chatField")); }
+    QQuickItem *sendButton() { return m_qml.findByName(QStringLiteral("chatSend")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_fixture = std::make_unique<F>();
+        QVERIFY(m_qml.start());
+        m_qml.theme()->setReducedMotion(true);
+    }
+    void init()
+    {
+        m_fixture->reset();
+        m_fixture->signInAs(F::mentor());
+        m_fixture->repository.scripts.markSessionRead.answer();
+    }
+    void cleanup()
+    {
+        m_qml.clear();
+        QML_VERIFY_NO_WARNINGS(m_qml);
+    }
+
+    void closedChatSaysWhyAndLeadsBack_data();
+    void closedChatSaysWhyAndLeadsBack();
+    void conversationShowsItsMessagesOrAnInvitation();
+    void typedMessageIsSentTrimmedAndTheFieldEmpties();
+    void blankTextLeavesTheSendButtonDisabled();
+    void failedSendKeepsTheTypedText();
+    void streamFailureOffersRetry();
+    void compactLayoutHasTheTappableSessionCard();
+    void expandedLayoutHasTheSessionPanel();
+};
+
+void ChatScreenUiTest::closedChatSaysWhyAndLeadsBack_data()
+{
+    QTest::addColumn<SessionStatus>("status");
+    QTest::addColumn<bool>("asMentee");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("pending, its mentor") << SessionStatus::pending << false
+                                         << "Chat opens once you approve the request.";
+    QTest::newRow("pending, its mentee")
+        << SessionStatus::pending << true
+        << "Chat opens once Thandi approves the request. You will be notified.";
+    QTest::newRow("no-show") << SessionStatus::noShow << true
+                             << "This session was not confirmed, so chat was never opened.";
+}
+
+void ChatScreenUiTest::closedChatSaysWhyAndLeadsBack()
+{
+    QFETCH(SessionStatus, status);
+    QFETCH(bool, asMentee);
+    QFETCH(QString, message);
+    if (asMentee) m_fixture->signInAs(F::mentee());
+    QVERIFY(show(status));
+    QVERIFY(waitForText(QStringLiteral("Chat is not open yet")));
+    QVERIFY(m_qml.findByText(message));
+    QVERIFY(!field());
+    QVERIFY(m_fixture->repository.watchedChats.isEmpty());
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Back to the session"))));
+    QCOMPARE(m_fixture->router->location(), QStringLiteral("/sessions/s-1"));
+}
+
+void ChatScreenUiTest::conversationShowsItsMessagesOrAnInvitation()
+{
+    QVERIFY(show(SessionStatus::confirmed));
+    QVERIFY(streamStarted());
+    QVERIFY(m_qml.findByName(QStringLiteral("chatWaiting")));
+    QCOMPARE(m_fixture->repository.scripts.markSessionRead.calls(), 1);
+
+    stream()->deliver({});
+    QVERIFY(waitForText(QStringLiteral("Start the conversation")));
+    QVERIFY(m_qml.findByText(QStringLiteral(
+        "Say hello to Lerato and share what you would like to cover in the session.")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Message Lerato")));
+
+    stream()->deliver({ F::message(QStringLiteral("m1"), F::mentee().id,
+        QStringLiteral("<b>Hi</b> Thandi"), Instant::fromUtc(2026, 1, 6, 8, 0)) });
+    QVERIFY(waitForText(QStringLiteral("<b>Hi</b> Thandi")));
+    QCOMPARE(m_qml.findByText(QStringLiteral("<b>Hi</b> Thandi"))->property("textFormat").toInt(),
+        int(Qt::PlainText));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Start the conversation")));
+    QCOMPARE(m_fixture->repository.scripts.markSessionRead.calls(), 2);
+}
+
+void ChatScreenUiTest::typedMessageIsSentTrimmedAndTheFieldEmpties()
+{
+    m_fixture->repository.scripts.sendMessage.answer(Message {});
+    QVERIFY(show(SessionStatus::inProgress));
+    QVERIFY(streamStarted());
+    stream()->deliver({});
+    QVERIFY(field());
+    QVERIFY(!sendButton()->isEnabled());
+
+    m_qml.typeText(QStringLiteral("  Shall we start?  "), field());
+    QVERIFY(QmlHarness::waitUntil([&] { return sendButton()->isEnabled(); }));
+    QVERIFY(m_qml.click(sendButton()));
+    QVERIFY(QmlHarness::waitUntil([&] { return !m_fixture->repository.sentBodies.isEmpty(); }));
+    QCOMPARE(m_fixture->repository.sentBodies, QStringList { QStringLiteral("Shall we start?") });
+    QVERIFY(QmlHarness::waitUntil([&] { return field()->property("text").toString().isEmpty(); }));
+    QVERIFY(field()->hasActiveFocus());
+
+    // Return sends too.
+    m_qml.typeText(QStringLiteral("See you"), field());
+    m_qml.pressKey(Qt::Key_Return);
+    QVERIFY(QmlHarness::waitUntil([&] { return m_fixture->repository.sentBodies.size() == 2; }));
+    QCOMPARE(m_fixture->repository.sentBodies.last(), QStringLiteral("See you"));
+}
+
+void ChatScreenUiTest::blankTextLeavesTheSendButtonDisabled()
+{
+    m_fixture->repository.scripts.sendMessage.answer(Message {});
+    QVERIFY(show(SessionStatus::confirmed));
+    QVERIFY(streamStarted());
+    stream()->deliver({});
+    m_qml.typeText(QStringLiteral("   "), field());
+    QCOMPARE(field()->property("text").toString(), QStringLiteral("   "));
+    QVERIFY(!sendButton()->isEnabled());
+    m_qml.pressKey(Qt::Key_Return);
+    m_qml.settle();
+    QCOMPARE(m_fixture->repository.scripts.sendMessage.calls(), 0);
+}
+
+void ChatScreenUiTest::failedSendKeepsTheTypedText()
+{
+    m_fixture->repository.scripts.sendMessage.failWith(
+        RuleViolation(QStringLiteral("A message must be between 1 and 2000 characters.")));
+    QVERIFY(show(SessionStatus::confirmed));
+    QVERIFY(streamStarted());
+    stream()->deliver({});
+    m_qml.typeText(QStringLiteral("Are you free?"), field());
+    QVERIFY(m_qml.click(sendButton()));
+    QVERIFY(QmlHarness::waitUntil([&] { return !m_fixture->messages.shown.isEmpty(); }));
+    QCOMPARE(m_fixture->messages.shown,
+        QStringList { QStringLiteral("A message must be between 1 and 2000 characters.") });
+    QCOMPARE(field()->property("text").toString(), QStringLiteral("Are you free?"));
+    QVERIFY(sendButton()->isEnabled());
+}
+
+void ChatScreenUiTest::streamFailureOffersRetry()
+{
+    QVERIFY(show(SessionStatus::confirmed));
+    QVERIFY(streamStarted());
+    stream()->deliverError(std::make_exception_ptr(ConnectionFailure()));
+    QVERIFY(waitForText(QStringLiteral("We could not load this")));
+    QVERIFY(m_qml.findByText(ConnectionFailure::defaultMessage()));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
+    QVERIFY(streamStarted(2));
+    stream(1)->deliver({ F::message(QStringLiteral("m1"), F::mentor().id,
+        QStringLiteral("Back again"), Instant::fromUtc(2026, 1, 6, 8, 0)) });
+    QVERIFY(waitForText(QStringLiteral("Back again")));
+    QCOMPARE(m_fixture->repository.scripts.markSessionRead.calls(), 2);
+}
+
+void ChatScreenUiTest::compactLayoutHasTheTappableSessionCard()
+{
+    QVERIFY(show(SessionStatus::confirmed, QSize(390, 844)));
+    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Tue 6 Jan, 11:35–12:35 SAST")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Confirmed")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("About this session")));
+    QQuickItem *card = m_qml.findByName(QStringLiteral("chatHeaderCard"));
+    QVERIFY(card);
+    QCOMPARE(card->property("accessibleLabel").toString(),
+        QStringLiteral("Session with Lerato Nkosi. Open session details"));
+    QVERIFY(m_qml.click(card));
+    QCOMPARE(m_fixture->router->location(), QStringLiteral("/sessions/s-1"));
+}
+
+void ChatScreenUiTest::expandedLayoutHasTheSessionPanel()
+{
+    QVERIFY(show(SessionStatus::confirmed, QSize(1440, 900)));
+    QVERIFY(waitForText(QStringLiteral("About this session")));
+    QVERIFY(!m_qml.findByName(QStringLiteral("chatHeaderCard"))->isVisible());
+    QVERIFY(m_qml.findByText(QStringLiteral("Wits University")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Tuesday 6 January")));
+    QVERIFY(m_qml.findByText(QStringLiteral("11:35–12:35 SAST")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Join call")));
+    QVERIFY(m_qml.findByText(
+        QStringLiteral("Text messages only. Keep contact details and payments out of chat.")));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("View session details"))));
+    QCOMPARE(m_fixture->router->location(), QStringLiteral("/sessions/s-1"));
+}
+
+QTEST_MAIN(ChatScreenUiTest)
+#include "tst_chat_screen_ui.moc"

@@ -1,0 +1,299 @@
+// The privacy consent page's state without a window: nothing happens until the box is ticked,
+// the busy flag and failure text around recording the consent, where each role goes next,
+// and signing out to a plain sign-in page.
+#include "app_router.h"
+#include "app_scope.h"
+#include "auth_state.h"
+#include "consent_screen.h"
+#include "fake_repository.h"
+#include "fake_services.h"
+#include "mock_fixtures.h"
+#include "mock_tandrel_repository.h"
+#include "run_task.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString kOffline
+    = QStringLiteral("This needs a connection. Connect to the internet and try again.");
+
+Profile withoutConsent(Profile profile)
+{
+    profile.popiaConsentAt.reset();
+    return profile;
+}
+
+Profile consented(Profile profile)
+{
+    profile.popiaConsentAt = Instant::fromUtc(2026, 1, 6, 9, 30);
+    return profile;
+}
+
+// A signed-in mentee without consent on the consent page, over the scripted repository.
+struct ScriptedScope
+{
+    ScriptedScope()
+    {
+        repository.scripts.myOrganisations.answer({});
+        repository.setCurrentUser(withoutConsent(MockFixtures::mentee()));
+        auth = std::make_unique<AuthState>(&repository);
+        router = std::make_unique<Router>(auth.get(), QStringLiteral("/consent"));
+        AppServices services;
+        services.messages = &messages;
+        services.dialogs = &dialogs;
+        services.clock = &clock;
+        scope = std::make_unique<AppScope>(&repository, auth.get(), router.get(), services);
+    }
+    ~ScriptedScope()
+    {
+        router->dispose();
+        auth->dispose();
+    }
+
+    FixedClock clock { Instant::fromUtc(2026, 1, 6, 9, 30) };
+    FakeMessages messages;
+    FakeDialogs dialogs;
+    FakeRepository repository;
+    std::unique_ptr<AuthState> auth;
+    std::unique_ptr<Router> router;
+    std::unique_ptr<AppScope> scope;
+};
+
+// The demo backend over the small fixture set with the person signed in without consent.
+struct DemoScope
+{
+    explicit DemoScope(const QString &personId)
+    {
+        FixtureSet data = MockFixtures::people();
+        for (Profile &p : data.profiles)
+            if (p.id == personId) p.popiaConsentAt.reset();
+        repository = std::make_unique<MockTandrelRepository>(MockScenario::normal, std::move(data),
+            MockOptions { &clock, std::chrono::milliseconds(0) });
+        repository->signInAs(personId);
+        auth = std::make_unique<AuthState>(repository.get());
+        router = std::make_unique<Router>(auth.get(), QStringLiteral("/consent"));
+        AppServices services;
+        services.messages = &messages;
+        services.dialogs = &dialogs;
+        services.clock = &clock;
+        scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
+    }
+    ~DemoScope()
+    {
+        router->dispose();
+        auth->dispose();
+    }
+
+    FixedClock clock { Instant::fromUtc(2026, 1, 6, 9, 30) };
+    FakeMessages messages;
+    FakeDialogs dialogs;
+    std::unique_ptr<MockTandrelRepository> repository;
+    std::unique_ptr<AuthState> auth;
+    std::unique_ptr<Router> router;
+    std::unique_ptr<AppScope> scope;
+};
+
+} // namespace
+
+class ConsentScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void withTheBoxUntickedAcceptDoesNothing();
+    void tickingEnablesAccept();
+    void busyWhileRecordingAndEverythingWaits();
+    void acceptedConsentLeadsToTheRolesPage_data();
+    void acceptedConsentLeadsToTheRolesPage();
+    void failureStaysOnThePageWithTheTickKept_data();
+    void failureStaysOnThePageWithTheTickKept();
+    void tryAgainActsOnlyWhileTheBoxIsTicked();
+    void answerAfterThePageWentChangesNothing();
+    void signingOutEndsOnTheSignInPageWithoutFrom();
+    void failedSignOutChangesNothing();
+    void signOutWaitsWhileBusy();
+};
+
+void ConsentScreenTest::withTheBoxUntickedAcceptDoesNothing()
+{
+    ScriptedScope f;
+    f.repository.scripts.recordPopiaConsent.answer(consented(MockFixtures::mentee()));
+    ConsentScreenState state;
+    QVERIFY(!state.agreed());
+    QVERIFY(!state.canAccept());
+    runTask(state.accept());
+    QCOMPARE(f.repository.scripts.recordPopiaConsent.calls(), 0);
+    QVERIFY(!state.busy());
+    QCOMPARE(f.router->location(), QStringLiteral("/consent"));
+}
+
+void ConsentScreenTest::tickingEnablesAccept()
+{
+    ConsentScreenState state;
+    QSignalSpy canAccept(&state, &ConsentScreenState::canAcceptChanged);
+    state.setAgreed(true);
+    QVERIFY(state.canAccept());
+    state.setAgreed(false);
+    QVERIFY(!state.canAccept());
+    QCOMPARE(canAccept.size(), 2);
+}
+
+void ConsentScreenTest::busyWhileRecordingAndEverythingWaits()
+{
+    ScriptedScope f;
+    f.repository.scripts.recordPopiaConsent.hold();
+    ConsentScreenState state;
+    state.setAgreed(true);
+    auto accepting = state.accept();
+    QVERIFY(state.busy());
+    QVERIFY(!state.canAccept());
+    // A second press while busy sends nothing more.
+    runTask(state.accept());
+    QCOMPARE(f.repository.scripts.recordPopiaConsent.calls(), 1);
+
+    const Profile updated = consented(MockFixtures::mentee());
+    f.repository.setCurrentUser(updated);
+    f.repository.scripts.recordPopiaConsent.release(0, updated);
+    runTask(std::move(accepting));
+    QVERIFY(!state.busy());
+    QCOMPARE(state.errorText(), QString());
+    QCOMPARE(f.router->location(), QStringLiteral("/home"));
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage_data()
+{
+    QTest::addColumn<QString>("personId");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("mentee") << MockFixtures::menteeId() << QStringLiteral("/home");
+    QTest::newRow("mentor") << MockFixtures::mentorId() << QStringLiteral("/home");
+    QTest::newRow("administrator") << MockFixtures::adminId() << QStringLiteral("/admin");
+}
+
+void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage()
+{
+    QFETCH(QString, personId);
+    QFETCH(QString, location);
+    DemoScope f(personId);
+    QTRY_COMPARE(f.router->location(), QStringLiteral("/consent"));
+    ConsentScreenState state;
+    state.setAgreed(true);
+    runTask(state.accept());
+    QCOMPARE(state.errorText(), QString());
+    QVERIFY(f.repository->currentUser()->popiaConsentAt.has_value());
+    QCOMPARE(f.router->location(), location);
+    // Gone to, not pushed.
+    QVERIFY(!f.router->canPop());
+}
+
+void ConsentScreenTest::failureStaysOnThePageWithTheTickKept_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("unexpected");
+    QTest::newRow("offline") << kOffline << false;
+    QTest::newRow("unexpected") << QStringLiteral(
+        "Something unexpected happened. Please try again.")
+                                << true;
+}
+
+void ConsentScreenTest::failureStaysOnThePageWithTheTickKept()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, unexpected);
+    ScriptedScope f;
+    if (unexpected)
+        f.repository.scripts.recordPopiaConsent.failWith(std::runtime_error("disk full"));
+    else
+        f.repository.scripts.recordPopiaConsent.failWith(NeedsConnection(kOffline));
+    ConsentScreenState state;
+    state.setAgreed(true);
+    runTask(state.accept());
+    QCOMPARE(state.errorText(), text);
+    QVERIFY(!state.busy());
+    QVERIFY(state.agreed());
+    QVERIFY(state.canAccept());
+    QCOMPARE(f.router->location(), QStringLiteral("/consent"));
+    QVERIFY(f.messages.shown.isEmpty());
+
+    // The next attempt clears the banner before it runs.
+    f.repository.scripts.recordPopiaConsent.hold();
+    auto again = state.accept();
+    QCOMPARE(state.errorText(), QString());
+    QVERIFY(state.busy());
+    f.repository.scripts.recordPopiaConsent.releaseFailure(
+        0, std::make_exception_ptr(NeedsConnection(kOffline)));
+    runTask(std::move(again));
+    QCOMPARE(state.errorText(), kOffline);
+}
+
+void ConsentScreenTest::tryAgainActsOnlyWhileTheBoxIsTicked()
+{
+    ScriptedScope f;
+    f.repository.scripts.recordPopiaConsent.failWith(NeedsConnection(kOffline));
+    ConsentScreenState state;
+    state.setAgreed(true);
+    runTask(state.accept());
+    QCOMPARE(f.repository.scripts.recordPopiaConsent.calls(), 1);
+
+    state.setAgreed(false);
+    QVERIFY(!state.canAccept());
+    runTask(state.accept());
+    QCOMPARE(f.repository.scripts.recordPopiaConsent.calls(), 1);
+    QCOMPARE(state.errorText(), kOffline);
+}
+
+void ConsentScreenTest::answerAfterThePageWentChangesNothing()
+{
+    ScriptedScope f;
+    f.repository.scripts.recordPopiaConsent.hold();
+    auto state = std::make_unique<ConsentScreenState>();
+    state->setAgreed(true);
+    auto accepting = state->accept();
+    state.reset();
+    f.repository.scripts.recordPopiaConsent.release(0, consented(MockFixtures::mentee()));
+    runTask(std::move(accepting));
+    QCOMPARE(f.router->location(), QStringLiteral("/consent"));
+}
+
+void ConsentScreenTest::signingOutEndsOnTheSignInPageWithoutFrom()
+{
+    DemoScope f(MockFixtures::menteeId());
+    QTRY_COMPARE(f.router->location(), QStringLiteral("/consent"));
+    ConsentScreenState state;
+    runTask(state.signOut());
+    QVERIFY(!f.repository->currentUser());
+    QCOMPARE(f.router->location(), QStringLiteral("/login"));
+}
+
+void ConsentScreenTest::failedSignOutChangesNothing()
+{
+    ScriptedScope f;
+    f.repository.scripts.signOut.failWith(RepositoryException(QStringLiteral("Server error.")));
+    ConsentScreenState state;
+    runTask(state.signOut());
+    QCOMPARE(f.router->location(), QStringLiteral("/consent"));
+    QCOMPARE(state.errorText(), QString());
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void ConsentScreenTest::signOutWaitsWhileBusy()
+{
+    ScriptedScope f;
+    f.repository.scripts.recordPopiaConsent.hold();
+    f.repository.scripts.signOut.answer();
+    ConsentScreenState state;
+    state.setAgreed(true);
+    auto accepting = state.accept();
+    runTask(state.signOut());
+    QCOMPARE(f.repository.scripts.signOut.calls(), 0);
+    f.repository.scripts.recordPopiaConsent.releaseFailure(
+        0, std::make_exception_ptr(NeedsConnection(kOffline)));
+    runTask(std::move(accepting));
+}
+
+QTEST_GUILESS_MAIN(ConsentScreenTest)
+#include "tst_consent_screen.moc"

@@ -1,0 +1,423 @@
+// The sign-in page's state without a window: the form's messages and what is sent, the busy
+// flag and the failure text around a sign-in, the hidden password, the page's links, and
+// where the router takes a user after signing in over the demo backend.
+#include "app_router.h"
+#include "app_scope.h"
+#include "auth_state.h"
+#include "fake_repository.h"
+#include "fake_services.h"
+#include "login_screen.h"
+#include "mock_fixtures.h"
+#include "mock_tandrel_repository.h"
+#include "run_task.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString kInvalidEmail
+    = QStringLiteral("Enter a valid email address, like name@students.velmar.ac.za.");
+
+// Notes what each sign-in was given before answering as scripted.
+class SignInRecorder : public FakeRepository
+{
+public:
+    struct Attempt
+    {
+        QString email;
+        QString password;
+    };
+    QList<Attempt> attempts;
+
+    QCoro::Task<Profile> signIn(QString email, QString password) override
+    {
+        attempts.append({ email, password });
+        return FakeRepository::signIn(email, password);
+    }
+};
+
+// A signed-out visitor on the sign-in page, over the scripted repository.
+struct SignedOutScope
+{
+    SignedOutScope()
+    {
+        repository.scripts.myOrganisations.answer({});
+        auth = std::make_unique<AuthState>(&repository);
+        router = std::make_unique<Router>(auth.get(), QStringLiteral("/login"));
+        AppServices services;
+        services.messages = &messages;
+        services.dialogs = &dialogs;
+        services.clock = &clock;
+        scope = std::make_unique<AppScope>(&repository, auth.get(), router.get(), services);
+    }
+    ~SignedOutScope()
+    {
+        router->dispose();
+        auth->dispose();
+    }
+
+    FixedClock clock { Instant::fromUtc(2026, 1, 6, 9, 30) };
+    FakeMessages messages;
+    FakeDialogs dialogs;
+    SignInRecorder repository;
+    std::unique_ptr<AuthState> auth;
+    std::unique_ptr<Router> router;
+    std::unique_ptr<AppScope> scope;
+};
+
+// The demo backend over the small fixture set, nobody signed in, the router at `location`.
+struct DemoScope
+{
+    explicit DemoScope(const QString &location, bool menteeConsented = true)
+    {
+        FixtureSet data = MockFixtures::people();
+        if (!menteeConsented)
+            for (Profile &p : data.profiles)
+                if (p.id == MockFixtures::menteeId()) p.popiaConsentAt.reset();
+        repository = std::make_unique<MockTandrelRepository>(MockScenario::normal, std::move(data),
+            MockOptions { &clock, std::chrono::milliseconds(0) });
+        auth = std::make_unique<AuthState>(repository.get());
+        router = std::make_unique<Router>(auth.get(), location);
+        AppServices services;
+        services.messages = &messages;
+        services.dialogs = &dialogs;
+        services.clock = &clock;
+        scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
+    }
+    ~DemoScope()
+    {
+        router->dispose();
+        auth->dispose();
+    }
+
+    FixedClock clock { Instant::fromUtc(2026, 1, 6, 9, 30) };
+    FakeMessages messages;
+    FakeDialogs dialogs;
+    std::unique_ptr<MockTandrelRepository> repository;
+    std::unique_ptr<AuthState> auth;
+    std::unique_ptr<Router> router;
+    std::unique_ptr<AppScope> scope;
+};
+
+std::unique_ptr<LoginScreenState> filledForm(const QString &email, const QString &password)
+{
+    auto state = std::make_unique<LoginScreenState>();
+    state->setEmail(email);
+    state->setPassword(password);
+    return state;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::exception_ptr)
+
+class LoginScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void formIsCheckedOnlyWhenSignInRuns();
+    void invalidFormShowsMessagesAndSendsNothing_data();
+    void invalidFormShowsMessagesAndSendsNothing();
+    void addressIsTrimmedAndPasswordSentAsTyped_data();
+    void addressIsTrimmedAndPasswordSentAsTyped();
+    void busyWhileSigningInThenTheFailureStands();
+    void failureTexts_data();
+    void failureTexts();
+    void nextAttemptClearsTheOldFailureBeforeItRuns();
+    void pressWhileBusyIsIgnored();
+    void successLeavesTheLocationToTheRouter();
+    void answerAfterThePageWentChangesNothing();
+    void passwordToggleFlipsDotsIconAndTooltip();
+    void linksReplaceTheLocation_data();
+    void linksReplaceTheLocation();
+
+    void signedInUserEndsWhereTheGuardSends_data();
+    void signedInUserEndsWhereTheGuardSends();
+};
+
+void LoginScreenTest::formIsCheckedOnlyWhenSignInRuns()
+{
+    SignedOutScope f;
+    LoginScreenState state;
+    state.setEmail(QStringLiteral("not an address"));
+    state.setPassword(QString());
+    QCOMPARE(state.emailError(), QString());
+    QCOMPARE(state.passwordError(), QString());
+
+    runTask(state.signIn());
+    QCOMPARE(state.emailError(), kInvalidEmail);
+    QCOMPARE(state.passwordError(), QStringLiteral("Enter your password."));
+    // Typing a fix leaves the message until the next press.
+    state.setEmail(QStringLiteral("lerato@students.velmar.ac.za"));
+    QCOMPARE(state.emailError(), kInvalidEmail);
+}
+
+void LoginScreenTest::invalidFormShowsMessagesAndSendsNothing_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("emailError");
+    QTest::addColumn<QString>("passwordError");
+    const QString enterEmail = QStringLiteral("Enter your email address.");
+    const QString enterPassword = QStringLiteral("Enter your password.");
+    QTest::newRow("both empty") << QString() << QString() << enterEmail << enterPassword;
+    QTest::newRow("blank address")
+        << QStringLiteral("   ") << QStringLiteral("secret12") << enterEmail << QString();
+    QTest::newRow("no at sign") << QStringLiteral("lerato.example.org")
+                                << QStringLiteral("secret12") << kInvalidEmail << QString();
+    QTest::newRow("no point in the domain")
+        << QStringLiteral("lerato@example") << QStringLiteral("secret12") << kInvalidEmail
+        << QString();
+    QTest::newRow("empty password")
+        << QStringLiteral("lerato@example.org") << QString() << QString() << enterPassword;
+}
+
+void LoginScreenTest::invalidFormShowsMessagesAndSendsNothing()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(QString, emailError);
+    QFETCH(QString, passwordError);
+    SignedOutScope f;
+    f.repository.scripts.signIn.hold();
+    const auto state = filledForm(email, password);
+
+    runTask(state->signIn());
+    QCOMPARE(state->emailError(), emailError);
+    QCOMPARE(state->passwordError(), passwordError);
+    QCOMPARE(f.repository.scripts.signIn.calls(), 0);
+    QVERIFY(!state->busy());
+    QCOMPARE(state->errorText(), QString());
+}
+
+void LoginScreenTest::addressIsTrimmedAndPasswordSentAsTyped_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("sentEmail");
+    QTest::newRow("blanks around both")
+        << QStringLiteral("  lerato@example.org \t") << QStringLiteral(" secret pass ")
+        << QStringLiteral("lerato@example.org");
+    // Only emptiness is checked here; the backend judges the length.
+    QTest::newRow("one-character password")
+        << QStringLiteral("lerato@example.org") << QStringLiteral("x")
+        << QStringLiteral("lerato@example.org");
+}
+
+void LoginScreenTest::addressIsTrimmedAndPasswordSentAsTyped()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(QString, sentEmail);
+    SignedOutScope f;
+    f.repository.scripts.signIn.answer(MockFixtures::mentee());
+    const auto state = filledForm(email, password);
+
+    runTask(state->signIn());
+    QCOMPARE(f.repository.attempts.size(), 1);
+    QCOMPARE(f.repository.attempts.first().email, sentEmail);
+    QCOMPARE(f.repository.attempts.first().password, password);
+    QCOMPARE(state->emailError(), QString());
+    QCOMPARE(state->passwordError(), QString());
+}
+
+void LoginScreenTest::busyWhileSigningInThenTheFailureStands()
+{
+    SignedOutScope f;
+    f.repository.scripts.signIn.hold();
+    const auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("wrong"));
+
+    auto signingIn = state->signIn();
+    QVERIFY(state->busy());
+    QCOMPARE(state->errorText(), QString());
+    f.repository.scripts.signIn.releaseFailure(
+        0, std::make_exception_ptr(AuthFailure(QStringLiteral("Invalid email or password."))));
+    runTask(std::move(signingIn));
+
+    QVERIFY(!state->busy());
+    QCOMPARE(state->errorText(), QStringLiteral("Invalid email or password."));
+    // The fields keep what was typed.
+    QCOMPARE(state->email(), QStringLiteral("lerato@example.org"));
+    QCOMPARE(state->password(), QStringLiteral("wrong"));
+    QVERIFY(f.messages.shown.isEmpty());
+    QCOMPARE(f.router->location(), QStringLiteral("/login"));
+}
+
+void LoginScreenTest::failureTexts_data()
+{
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<QString>("text");
+    const QString suspended
+        = QStringLiteral("This account is suspended. Contact Quorvane for help.");
+    QTest::newRow("suspended") << std::make_exception_ptr(AuthFailure(suspended)) << suspended;
+    const QString unreachable
+        = QStringLiteral("We could not reach Tandrel. Check your connection and try again.");
+    QTest::newRow("unreachable") << std::make_exception_ptr(ConnectionFailure(unreachable))
+                                 << unreachable;
+    const QString offline
+        = QStringLiteral("This needs a connection. Connect to the internet and try again.");
+    QTest::newRow("offline") << std::make_exception_ptr(NeedsConnection(offline)) << offline;
+    QTest::newRow("unexpected") << std::make_exception_ptr(std::runtime_error(
+        "boom")) << QStringLiteral("Something unexpected happened. Please try again.");
+}
+
+void LoginScreenTest::failureTexts()
+{
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, text);
+    SignedOutScope f;
+    f.repository.scripts.signIn.fail(failure);
+    const auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("secret12"));
+
+    runTask(state->signIn());
+    QCOMPARE(state->errorText(), text);
+    QVERIFY(!state->busy());
+}
+
+void LoginScreenTest::nextAttemptClearsTheOldFailureBeforeItRuns()
+{
+    SignedOutScope f;
+    f.repository.scripts.signIn.failWith(AuthFailure(QStringLiteral("Invalid email or password.")));
+    const auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("wrong"));
+    runTask(state->signIn());
+    QCOMPARE(state->errorText(), QStringLiteral("Invalid email or password."));
+
+    f.repository.scripts.signIn.hold();
+    auto again = state->signIn();
+    QCOMPARE(state->errorText(), QString());
+    QVERIFY(state->busy());
+    f.repository.scripts.signIn.release(0, MockFixtures::mentee());
+    runTask(std::move(again));
+    QCOMPARE(state->errorText(), QString());
+    QVERIFY(!state->busy());
+}
+
+void LoginScreenTest::pressWhileBusyIsIgnored()
+{
+    SignedOutScope f;
+    f.repository.scripts.signIn.hold();
+    const auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("secret12"));
+    auto first = state->signIn();
+    runTask(state->signIn());
+    QCOMPARE(f.repository.scripts.signIn.calls(), 1);
+    f.repository.scripts.signIn.release(0, MockFixtures::mentee());
+    runTask(std::move(first));
+    QVERIFY(!state->busy());
+}
+
+void LoginScreenTest::successLeavesTheLocationToTheRouter()
+{
+    SignedOutScope f;
+    // Signed in, but nothing announced: the page itself must not move.
+    f.repository.scripts.signIn.answer(MockFixtures::mentee());
+    const auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("secret12"));
+    runTask(state->signIn());
+    QCOMPARE(f.router->location(), QStringLiteral("/login"));
+    QCOMPARE(state->errorText(), QString());
+    QVERIFY(!state->busy());
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void LoginScreenTest::answerAfterThePageWentChangesNothing()
+{
+    SignedOutScope f;
+    f.repository.scripts.signIn.hold();
+    auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("secret12"));
+    auto signingIn = state->signIn();
+    state.reset();
+    f.repository.scripts.signIn.releaseFailure(
+        0, std::make_exception_ptr(AuthFailure(QStringLiteral("Invalid email or password."))));
+    runTask(std::move(signingIn));
+    QCOMPARE(f.router->location(), QStringLiteral("/login"));
+    QVERIFY(f.messages.shown.isEmpty());
+}
+
+void LoginScreenTest::passwordToggleFlipsDotsIconAndTooltip()
+{
+    LoginScreenState state;
+    QVERIFY(state.obscured());
+    QCOMPARE(state.toggleIcon(), QStringLiteral("visibility"));
+    QCOMPARE(state.toggleTooltip(), QStringLiteral("Show password"));
+    state.toggleObscured();
+    QVERIFY(!state.obscured());
+    QCOMPARE(state.toggleIcon(), QStringLiteral("visibility_off"));
+    QCOMPARE(state.toggleTooltip(), QStringLiteral("Hide password"));
+    state.toggleObscured();
+    QVERIFY(state.obscured());
+    QCOMPARE(state.toggleTooltip(), QStringLiteral("Show password"));
+}
+
+void LoginScreenTest::linksReplaceTheLocation_data()
+{
+    QTest::addColumn<bool>("forgot");
+    QTest::addColumn<QString>("location");
+    QTest::newRow("Forgot password?") << true << QStringLiteral("/forgot-password");
+    QTest::newRow("Create an account") << false << QStringLiteral("/register");
+}
+
+void LoginScreenTest::linksReplaceTheLocation()
+{
+    QFETCH(bool, forgot);
+    QFETCH(QString, location);
+    SignedOutScope f;
+    LoginScreenState state;
+    if (forgot)
+        state.forgotPassword();
+    else
+        state.createAccount();
+    QCOMPARE(f.router->location(), location);
+    // Gone to, not pushed: nothing to go back to.
+    QVERIFY(!f.router->canPop());
+    QCOMPARE(f.router->rootPageEntries().size(), 1);
+}
+
+void LoginScreenTest::signedInUserEndsWhereTheGuardSends_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("consented");
+    QTest::addColumn<QString>("asked"); // the location the signed-out visitor asked for
+    QTest::addColumn<QString>("ends");
+    const QString session
+        = QStringLiteral("/sessions/") + MockFixtures::sessionIdFor(SessionStatus::confirmed);
+    const QString mentee = QStringLiteral("lerato.nkosi@example.org");
+    const QString mentor = QStringLiteral("thandi.mokoena@example.org");
+    const QString admin = QStringLiteral("quorvane.admin@example.org");
+    QTest::newRow("mentee, from a session") << mentee << true << session << session;
+    QTest::newRow("mentor, from a session") << mentor << true << session << session;
+    QTest::newRow("admin, from a session: not an admin path")
+        << admin << true << session << QStringLiteral("/admin");
+    QTest::newRow("mentee, no from")
+        << mentee << true << QStringLiteral("/login") << QStringLiteral("/home");
+    QTest::newRow("admin, no from")
+        << admin << true << QStringLiteral("/login") << QStringLiteral("/admin");
+    QTest::newRow("mentee without consent, from a session")
+        << mentee << false << session << QStringLiteral("/consent");
+    QTest::newRow("mentee without consent, no from")
+        << mentee << false << QStringLiteral("/login") << QStringLiteral("/consent");
+}
+
+void LoginScreenTest::signedInUserEndsWhereTheGuardSends()
+{
+    QFETCH(QString, email);
+    QFETCH(bool, consented);
+    QFETCH(QString, asked);
+    QFETCH(QString, ends);
+    DemoScope f(asked, consented);
+    if (asked != u"/login")
+        QCOMPARE(f.router->location(),
+            QStringLiteral("/login?from=") + QString::fromLatin1(QUrl::toPercentEncoding(asked)));
+
+    const auto state = filledForm(email, QStringLiteral("demo-pass"));
+    runTask(state->signIn());
+    QCOMPARE(state->errorText(), QString());
+    // A mentee's or mentor's move waits for their organisation look-up.
+    QTRY_COMPARE(f.router->location(), ends);
+}
+
+QTEST_GUILESS_MAIN(LoginScreenTest)
+#include "tst_login_screen.moc"

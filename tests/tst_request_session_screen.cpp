@@ -1,0 +1,610 @@
+// The session request screen without a window, over the demo backend: what it loads and says,
+// the time named by the page's `at`, the choice across reloads, the note rule and its counter,
+// the order of a sent request (busy, message, the new session's page), the refusals shown in
+// the form, the pending-request block and a load the rules refuse.
+#include "app_router.h"
+#include "app_scope.h"
+#include "auth_state.h"
+#include "failures.h"
+#include "fake_services.h"
+#include "mock_fixtures.h"
+#include "mock_tandrel_repository.h"
+#include "request_session_screen.h"
+#include "run_task.h"
+#include "slot_picker.h"
+
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Tue 6 Jan 2026 09:30 UTC (11:30 in South Africa). The main mentor's weekly time, Tuesdays
+// 10:00 to 12:00 house time, is then open on 13, 20 and 27 January.
+const Instant kNow = Instant::fromUtc(2026, 1, 6, 9, 30);
+const Instant kJan13 = Instant::fromUtc(2026, 1, 13, 8, 0);
+const Instant kJan20 = Instant::fromUtc(2026, 1, 20, 8, 0);
+const Instant kJan27 = Instant::fromUtc(2026, 1, 27, 8, 0);
+const QString kGoodNote = QStringLiteral("I want advice on my first internship.");
+
+QString requestLocation()
+{
+    return QStringLiteral("/mentors/") + MockFixtures::mentorId() + QStringLiteral("/request");
+}
+
+// The main pair's sessions in each status (so the main mentee has a pending request with the
+// mentor, the other mentee none), the mentor with a job title.
+FixtureSet dataSet()
+{
+    FixtureSet data = MockFixtures::withSessionsInEachStatus(kNow);
+    for (Profile &profile : data.profiles) {
+        if (profile.id != MockFixtures::mentorId()) continue;
+        profile.jobTitle = QStringLiteral("Software engineer");
+        profile.company = QStringLiteral("Quorvane Labs");
+    }
+    return data;
+}
+
+// The demo backend, noting each request (and the journal's "request" entry) and answering
+// with a given failure instead when one is set.
+class ScriptedRepository : public MockTandrelRepository
+{
+public:
+    using MockTandrelRepository::MockTandrelRepository;
+
+    QStringList sentNotes;
+    QList<OpenSlot> sentSlots;
+    std::exception_ptr failure;
+    std::function<void()> onRequest;
+
+    QCoro::Task<SessionView> requestSession(QString note, OpenSlot slot) override
+    {
+        sentNotes.append(note);
+        sentSlots.append(slot);
+        if (onRequest) onRequest();
+        if (failure) return failed(failure);
+        return MockTandrelRepository::requestSession(std::move(note), std::move(slot));
+    }
+
+private:
+    static QCoro::Task<SessionView> failed(std::exception_ptr error)
+    {
+        std::rethrow_exception(error);
+        co_return SessionView {};
+    }
+};
+
+// Short messages into the shared journal.
+class JournalMessages : public MessageService
+{
+public:
+    explicit JournalMessages(QStringList &journal)
+        : m_journal(journal)
+    {
+    }
+    void showMessage(const QString &text) override
+    {
+        shown.append(text);
+        m_journal.append(QStringLiteral("message ") + text);
+    }
+    QStringList shown;
+
+private:
+    QStringList &m_journal;
+};
+
+// The demo backend at a fixed time, signed in as the given mentee, on the request page.
+struct RequestScope
+{
+    explicit RequestScope(const QString &signedInId, FixtureSet data = dataSet(),
+        std::chrono::milliseconds latency = std::chrono::milliseconds(0))
+    {
+        repository = std::make_unique<ScriptedRepository>(
+            MockScenario::normal, std::move(data), MockOptions { &clock, latency });
+        repository->signInAs(signedInId);
+        repository->onRequest = [this] { journal.append(QStringLiteral("request")); };
+        auth = std::make_unique<AuthState>(repository.get());
+        router = std::make_unique<Router>(auth.get(), requestLocation());
+        QObject::connect(router.get(), &Router::locationChanged, router.get(),
+            [this] { journal.append(QStringLiteral("go ") + router->location()); });
+        AppServices services;
+        services.messages = &messages;
+        services.dialogs = &dialogs;
+        services.clock = &clock;
+        scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
+    }
+
+    // The screen for the main mentor, with `at` as the page hands it over, loaded once.
+    std::unique_ptr<RequestSessionScreenState> screen(const QVariant &at = QVariant())
+    {
+        auto state = std::make_unique<RequestSessionScreenState>();
+        state->setMentorId(MockFixtures::mentorId());
+        state->setAtValue(at);
+        QObject::connect(state.get(), &RequestSessionScreenState::formChanged, state.get(),
+            [this, s = state.get()] {
+                if (s->busy() != lastBusy)
+                    journal.append(s->busy() ? QStringLiteral("busy") : QStringLiteral("idle"));
+                lastBusy = s->busy();
+            });
+        runTask(state->view()->reload());
+        return state;
+    }
+
+    QStringList shellLocations() const
+    {
+        QStringList locations;
+        for (const PageEntry &page : router->shellPageEntries())
+            locations.append(page.location);
+        return locations;
+    }
+
+    FixedClock clock { kNow };
+    QStringList journal;
+    JournalMessages messages { journal };
+    FakeDialogs dialogs;
+    bool lastBusy = false;
+    std::unique_ptr<ScriptedRepository> repository;
+    std::unique_ptr<AuthState> auth;
+    std::unique_ptr<Router> router;
+    std::unique_ptr<AppScope> scope;
+};
+
+OpenSlot openSlotAt(const RequestSessionScreenState &screen, const Instant &start)
+{
+    for (const QVariant &slot : screen.openSlotMaps())
+        if (slot.toMap().value(QStringLiteral("startsAt")).toString() == start.toIso())
+            return *openSlotFromVariant(slot);
+    return {};
+}
+
+QList<Instant> openStarts(const RequestSessionScreenState &screen)
+{
+    QList<Instant> starts;
+    for (const QVariant &slot : screen.openSlotMaps())
+        starts.append(Instant::parse(slot.toMap().value(QStringLiteral("startsAt")).toString()));
+    return starts;
+}
+
+std::optional<Instant> chosenStart(const RequestSessionScreenState &screen)
+{
+    const auto chosen = screen.chosenSlot();
+    return chosen ? std::optional(chosen->startsAt) : std::nullopt;
+}
+
+// A confirmed session of another mentee with the main mentor at that start: the time is taken.
+void bookElsewhere(MockTandrelRepository &repository, const Instant &start)
+{
+    repository.data().sessions.append(MockFixtures::session(
+        QStringLiteral("c9000000-7000-4000-8000-000000000201"), SessionStatus::confirmed, start,
+        MockFixtures::mentorId(), MockFixtures::menteeId(), kNow.addDays(-1)));
+}
+
+enum class Scripted { ruleViolation, needsConnection, unexpected };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scripted)
+Q_DECLARE_METATYPE(std::optional<Instant>)
+
+class RequestSessionScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadsTheMentorTheNextThreeWeeksAndTheTexts();
+    void atChoosesTheOpenTimeStartingThen_data();
+    void atChoosesTheOpenTimeStartingThen();
+    void choosingATimeClearsTheMissingTimeMark();
+    void reloadKeepsAChoiceThatIsStillOpenAndDropsOneThatIsNot();
+    void counterAndNoteSummaryFollowTheNote_data();
+    void counterAndNoteSummaryFollowTheNote();
+    void submissionChecksTheNoteAndTheTimeBeforeSending_data();
+    void submissionChecksTheNoteAndTheTimeBeforeSending();
+    void sentRequestSaysSoThenGoesToTheNewSession();
+    void slotTakenClearsTheTimeAndReloadsTheOpenTimes();
+    void noticeTooShortKeepsTheTimeAndDoesNotReload();
+    void otherFailuresShowTheirTextInTheForm_data();
+    void otherFailuresShowTheirTextInTheForm();
+    void nextSubmissionClearsTheRefusal();
+    void pendingRequestBlocksANewOne_data();
+    void pendingRequestBlocksANewOne();
+    void inactiveMentorIsARefusedLoadThatLeadsToDiscovery();
+    void otherLoadFailuresAreNotRefusals();
+    void answerAfterTheScreenWentChangesNothing();
+};
+
+void RequestSessionScreenTest::loadsTheMentorTheNextThreeWeeksAndTheTexts()
+{
+    RequestScope scope(MockFixtures::otherMenteeId());
+    auto screen = scope.screen();
+
+    QCOMPARE(screen->view()->status(), QStringLiteral("data"));
+    QCOMPARE(screen->firstName(), QStringLiteral("Thandi"));
+    QCOMPARE(screen->mentorPerson().value(QStringLiteral("name")).toString(),
+        QStringLiteral("Thandi Mokoena"));
+    QCOMPARE(screen->roleLineText(), QStringLiteral("Software engineer at Quorvane Labs"));
+    // 27 January 08:00 UTC lies inside the 21 days from now; 3 February does not.
+    QCOMPARE(openStarts(*screen), QList<Instant>({ kJan13, kJan20, kJan27 }));
+    QVERIFY(!screen->hasPending());
+    QVERIFY(!screen->loadRefused());
+    QCOMPARE(screen->helpLine(),
+        QStringLiteral("A clear note helps Thandi prepare and decide quickly."));
+    QCOMPARE(screen->confirmLine(),
+        QStringLiteral(
+            "Your request stays pending until Thandi replies. Chat opens once it is confirmed."));
+    QCOMPARE(screen->sideCaption(),
+        QStringLiteral("Your request stays pending until Thandi approves or declines it. Chat "
+                       "opens once it is confirmed."));
+    QVERIFY(!screen->hasChosen());
+    QCOMPARE(screen->timeSummary(), QStringLiteral("Not chosen yet"));
+    QCOMPARE(screen->chosenTileLabel(), QStringLiteral("Choose a time"));
+    QCOMPARE(screen->noteSummary(), QStringLiteral("Not written yet"));
+    QCOMPARE(screen->counterText(), QStringLiteral("0 of 300 characters"));
+    QVERIFY(scope.journal.filter(QStringLiteral("message")).isEmpty());
+}
+
+void RequestSessionScreenTest::atChoosesTheOpenTimeStartingThen_data()
+{
+    QTest::addColumn<QVariant>("at");
+    QTest::addColumn<std::optional<Instant>>("chosen");
+
+    QTest::newRow("start of an open time") << QVariant(kJan20.toIso()) << std::optional(kJan20);
+    QTest::newRow("same instant in another zone")
+        << QVariant(QStringLiteral("2026-01-20T10:00:00+02:00")) << std::optional(kJan20);
+    QTest::newRow("matches no open time")
+        << QVariant(QStringLiteral("2026-01-20T09:00:00Z")) << std::optional<Instant>();
+    QTest::newRow("does not parse")
+        << QVariant(QStringLiteral("next tuesday")) << std::optional<Instant>();
+    QTest::newRow("absent") << QVariant() << std::optional<Instant>();
+}
+
+void RequestSessionScreenTest::atChoosesTheOpenTimeStartingThen()
+{
+    QFETCH(QVariant, at);
+    QFETCH(std::optional<Instant>, chosen);
+    RequestScope scope(MockFixtures::otherMenteeId());
+    auto screen = scope.screen(at);
+
+    QCOMPARE(chosenStart(*screen), chosen);
+    QVERIFY(!screen->slotMissing());
+    QCOMPARE(screen->errorText(), QString());
+    if (chosen) {
+        QCOMPARE(screen->timeSummary(), QStringLiteral("Tue 20 Jan, 10:00–12:00"));
+        QCOMPARE(screen->chosenDay(), QStringLiteral("Tuesday 20 January"));
+        QCOMPARE(screen->chosenRange(), QStringLiteral("10:00–12:00 SAST, 120 minutes"));
+        QCOMPARE(
+            screen->chosenTileLabel(), QStringLiteral("Selected time Tue 20 Jan, 10:00. Change"));
+    } else {
+        QCOMPARE(screen->timeSummary(), QStringLiteral("Not chosen yet"));
+    }
+}
+
+void RequestSessionScreenTest::choosingATimeClearsTheMissingTimeMark()
+{
+    RequestScope scope(MockFixtures::otherMenteeId());
+    auto screen = scope.screen();
+    screen->setNote(kGoodNote);
+    runTask(screen->submit());
+    QVERIFY(screen->slotMissing());
+
+    screen->choose(QVariant(toVariant(openSlotAt(*screen, kJan13))));
+    QCOMPARE(chosenStart(*screen), std::optional(kJan13));
+    QVERIFY(!screen->slotMissing());
+    QCOMPARE(screen->timeSummary(), QStringLiteral("Tue 13 Jan, 10:00–12:00"));
+}
+
+void RequestSessionScreenTest::reloadKeepsAChoiceThatIsStillOpenAndDropsOneThatIsNot()
+{
+    RequestScope scope(MockFixtures::otherMenteeId());
+    auto screen = scope.screen(QVariant(kJan20.toIso()));
+    screen->setNote(kGoodNote);
+
+    runTask(screen->view()->reload());
+    QCOMPARE(chosenStart(*screen), std::optional(kJan20));
+
+    bookElsewhere(*scope.repository, kJan20);
+    runTask(screen->view()->reload());
+    QCOMPARE(openStarts(*screen), QList<Instant>({ kJan13, kJan27 }));
+    QVERIFY(!screen->hasChosen());
+    QCOMPARE(screen->note(), kGoodNote);
+}
+
+void RequestSessionScreenTest::counterAndNoteSummaryFollowTheNote_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("blanks only") << "   "
+                                 << "3 of 300 characters" << false << "Not written yet";
+    QTest::newRow("blanks around") << "  Help me  "
+                                   << "11 of 300 characters" << false << "7 characters";
+    QTest::newRow("279") << QString(279, u'a') << "279 of 300 characters" << false
+                         << "279 characters";
+    QTest::newRow("280") << QString(280, u'a') << "280 of 300 characters" << true
+                         << "280 characters";
+}
+
+void RequestSessionScreenTest::counterAndNoteSummaryFollowTheNote()
+{
+    QFETCH(QString, note);
+    QFETCH(QString, counter);
+    QFETCH(bool, warning);
+    QFETCH(QString, summary);
+    RequestScope scope(MockFixtures::otherMenteeId());
+    auto screen = scope.screen();
+
+    screen->setNote(note);
+    QCOMPARE(screen->counterText(), counter);
+    QCOMPARE(screen->counterWarning(), warning);
+    QCOMPARE(screen->noteSummary(), summary);
+    // The rule is checked on submission only.
+    QCOMPARE(screen->noteError(), QString());
+}
+
+void RequestSessionScreenTest::submissionChecksTheNoteAndTheTimeBeforeSending_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("withTime");
+    QTest::addColumn<QString>("noteError");
+    QTest::addColumn<bool>("slotMissing");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("nothing at all")
+        << "" << false << "Tell your mentor what you would like help with." << true << false;
+    QTest::newRow("blanks only, with a time")
+        << "    " << true << "Tell your mentor what you would like help with." << false << false;
+    QTest::newRow("nine characters inside blanks")
+        << "  123456789  " << true
+        << "Add at least 10 characters so your mentor knows what to prepare." << false << false;
+    QTest::newRow("over 300") << QString(301, u'x') << true
+                              << "Keep your note to 300 characters or fewer." << false << false;
+    QTest::newRow("good note, no time") << kGoodNote << false << "" << true << false;
+    QTest::newRow("ten characters inside blanks are sent as typed")
+        << "  1234567890  " << true << "" << false << true;
+}
+
+void RequestSessionScreenTest::submissionChecksTheNoteAndTheTimeBeforeSending()
+{
+    QFETCH(QString, note);
+    QFETCH(bool, withTime);
+    QFETCH(QString, noteError);
+    QFETCH(bool, slotMissing);
+    QFETCH(bool, sent);
+    RequestScope scope(MockFixtures::otherMenteeId());
+    auto screen = scope.screen(withTime ? QVariant(kJan13.toIso()) : QVariant());
+
+    screen->setNote(note);
+    runTask(screen->submit());
+
+    QCOMPARE(screen->noteError(), noteError);
+    QCOMPARE(screen->slotMissing(), slotMissing);
+    QCOMPARE(scope.repository->sentNotes, sent ? QStringList { note } : QStringList());
+    QCOMPARE(screen->busy(), false);
+}
+
+void RequestSessionScreenTest::sentRequestSaysSoThenGoesToTheNewSession()
+{
+    RequestScope scope(MockFixtures::otherMenteeId());
+    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    QCOMPARE(scope.shellLocations(),
+        QStringList({ "/mentors", "/mentors/" + MockFixtures::mentorId(), requestLocation() }));
+    screen->setNote(kGoodNote);
+
+    runTask(screen->submit());
+
+    QCOMPARE(scope.repository->sentSlots.size(), 1);
+    QCOMPARE(scope.repository->sentSlots.first().startsAt, kJan13);
+    QCOMPARE(
+        scope.repository->sentSlots.first().slotId, std::optional(MockFixtures::weeklySlotId()));
+    QString newId;
+    for (const Session &s : scope.repository->data().sessions)
+        if (s.menteeId == MockFixtures::otherMenteeId()) newId = s.id;
+    QVERIFY(!newId.isEmpty());
+    const QString location = QStringLiteral("/sessions/") + newId;
+    QCOMPARE(scope.journal,
+        QStringList(
+            { "busy", "request", "message Request sent to Thandi.", "go " + location, "idle" }));
+    // Gone to, not pushed: the request page is no longer underneath.
+    QCOMPARE(scope.shellLocations(), QStringList({ "/sessions", location }));
+    QCOMPARE(screen->errorText(), QString());
+}
+
+void RequestSessionScreenTest::slotTakenClearsTheTimeAndReloadsTheOpenTimes()
+{
+    RequestScope scope(MockFixtures::otherMenteeId());
+    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    screen->setNote(kGoodNote);
+    const int loads = screen->view()->loadNumber();
+    bookElsewhere(*scope.repository, kJan13);
+
+    runTask(screen->submit());
+
+    QCOMPARE(screen->errorText(),
+        QStringLiteral("That time slot was just booked. Please choose another."));
+    QVERIFY(!screen->hasChosen());
+    QCOMPARE(screen->view()->loadNumber(), loads + 1);
+    QCOMPARE(openStarts(*screen), QList<Instant>({ kJan20, kJan27 }));
+    QCOMPARE(screen->note(), kGoodNote);
+    QVERIFY(!screen->busy());
+    QCOMPARE(scope.journal, QStringList({ "busy", "request", "idle" }));
+    QCOMPARE(scope.router->location(), requestLocation());
+}
+
+void RequestSessionScreenTest::noticeTooShortKeepsTheTimeAndDoesNotReload()
+{
+    RequestScope scope(MockFixtures::otherMenteeId());
+    // Mon 12 Jan 12:00 in South Africa: Tuesday's 10:00 is 22 hours away, still offered.
+    scope.clock.set(Instant::fromUtc(2026, 1, 12, 10, 0));
+    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    QCOMPARE(chosenStart(*screen), std::optional(kJan13));
+    screen->setNote(kGoodNote);
+    const int loads = screen->view()->loadNumber();
+
+    runTask(screen->submit());
+
+    QCOMPARE(screen->errorText(),
+        QStringLiteral("Sessions must be requested at least 24 hours in advance."));
+    QCOMPARE(chosenStart(*screen), std::optional(kJan13));
+    QCOMPARE(screen->view()->loadNumber(), loads);
+    QVERIFY(scope.messages.shown.isEmpty());
+    QCOMPARE(scope.router->location(), requestLocation());
+}
+
+void RequestSessionScreenTest::otherFailuresShowTheirTextInTheForm_data()
+{
+    QTest::addColumn<Scripted>("failure");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("rule") << Scripted::ruleViolation
+                          << "You already have a pending request with this mentor.";
+    QTest::newRow("offline") << Scripted::needsConnection
+                             << "This needs a connection. Connect to the internet and try again.";
+    QTest::newRow("unexpected") << Scripted::unexpected
+                                << "Something unexpected happened. Please try again.";
+}
+
+void RequestSessionScreenTest::otherFailuresShowTheirTextInTheForm()
+{
+    QFETCH(Scripted, failure);
+    QFETCH(QString, text);
+    RequestScope scope(MockFixtures::otherMenteeId());
+    switch (failure) {
+    case Scripted::ruleViolation:
+        scope.repository->failure = std::make_exception_ptr(
+            RuleViolation(QStringLiteral("You already have a pending request with this mentor.")));
+        break;
+    case Scripted::needsConnection:
+        scope.repository->failure = std::make_exception_ptr(NeedsConnection(
+            QStringLiteral("This needs a connection. Connect to the internet and try again.")));
+        break;
+    case Scripted::unexpected:
+        scope.repository->failure = std::make_exception_ptr(std::runtime_error("boom"));
+        break;
+    }
+    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    screen->setNote(kGoodNote);
+    const int loads = screen->view()->loadNumber();
+
+    runTask(screen->submit());
+
+    QCOMPARE(screen->errorText(), text);
+    QCOMPARE(chosenStart(*screen), std::optional(kJan13));
+    QCOMPARE(screen->view()->loadNumber(), loads);
+    QCOMPARE(scope.journal, QStringList({ "busy", "request", "idle" }));
+    QCOMPARE(scope.router->location(), requestLocation());
+}
+
+void RequestSessionScreenTest::nextSubmissionClearsTheRefusal()
+{
+    RequestScope scope(MockFixtures::otherMenteeId());
+    scope.repository->failure
+        = std::make_exception_ptr(RuleViolation(QStringLiteral("That time is not available.")));
+    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    screen->setNote(kGoodNote);
+    runTask(screen->submit());
+    QCOMPARE(screen->errorText(), QStringLiteral("That time is not available."));
+
+    scope.repository->failure = nullptr;
+    runTask(screen->submit());
+    QCOMPARE(screen->errorText(), QString());
+    QCOMPARE(scope.messages.shown, QStringList { "Request sent to Thandi." });
+}
+
+void RequestSessionScreenTest::pendingRequestBlocksANewOne_data()
+{
+    QTest::addColumn<bool>("scheduled");
+    QTest::addColumn<QString>("message");
+
+    // The pending request starts in 3 days: Fri 9 Jan 09:30 UTC.
+    QTest::newRow("with a start") << true
+                                  << "Wait for a reply to your request for Fri 9 Jan, 11:30, or "
+                                     "cancel it first.";
+    QTest::newRow("without a start")
+        << false << "Wait for a reply to your pending request, or cancel it first.";
+}
+
+void RequestSessionScreenTest::pendingRequestBlocksANewOne()
+{
+    QFETCH(bool, scheduled);
+    QFETCH(QString, message);
+    FixtureSet data = dataSet();
+    if (!scheduled)
+        for (Session &s : data.sessions)
+            if (s.status == SessionStatus::pending) s.scheduledAt.reset();
+    RequestScope scope(MockFixtures::menteeId(), data);
+    auto screen = scope.screen(QVariant(kJan13.toIso()));
+
+    QVERIFY(screen->hasPending());
+    QCOMPARE(
+        screen->pendingTitle(), QStringLiteral("You already have a pending request with Thandi"));
+    QCOMPARE(screen->pendingMessage(), message);
+    QCOMPARE(screen->hiddenTimesText(),
+        QStringLiteral("Times are hidden while you have a pending request with Thandi."));
+
+    screen->setNote(kGoodNote);
+    runTask(screen->submit());
+    QVERIFY(scope.repository->sentNotes.isEmpty());
+    QVERIFY(scope.journal.isEmpty());
+
+    screen->viewPending();
+    const QString location
+        = QStringLiteral("/sessions/") + MockFixtures::sessionIdFor(SessionStatus::pending);
+    QCOMPARE(scope.router->location(), location);
+    QCOMPARE(scope.shellLocations(), QStringList({ "/sessions", location }));
+}
+
+void RequestSessionScreenTest::inactiveMentorIsARefusedLoadThatLeadsToDiscovery()
+{
+    RequestScope scope(MockFixtures::otherMenteeId());
+    auto screen = std::make_unique<RequestSessionScreenState>();
+    screen->setMentorId(MockFixtures::pendingMentorId());
+    runTask(screen->view()->reload());
+
+    QCOMPARE(screen->view()->status(), QStringLiteral("error"));
+    QVERIFY(screen->loadRefused());
+    QCOMPARE(
+        screen->view()->errorText(), QStringLiteral("This mentor is not currently available."));
+
+    screen->discoverMentors();
+    QCOMPARE(scope.router->location(), QStringLiteral("/mentors"));
+    QCOMPARE(scope.shellLocations(), QStringList { "/mentors" });
+}
+
+void RequestSessionScreenTest::otherLoadFailuresAreNotRefusals()
+{
+    RequestScope scope(MockFixtures::otherMenteeId());
+    auto screen = scope.screen();
+    QVERIFY(!screen->loadRefused());
+    // A reload that fails (here: signed out meanwhile) shows the error view in place of the
+    // form; the form starts afresh with the next data.
+    screen->setNote(kGoodNote);
+    screen->choose(QVariant(toVariant(openSlotAt(*screen, kJan13))));
+    runTask(scope.repository->signOut());
+    runTask(screen->view()->reload());
+    QCOMPARE(screen->view()->status(), QStringLiteral("error"));
+    QVERIFY(!screen->loadRefused());
+    QCOMPARE(screen->note(), QString());
+    QVERIFY(!screen->hasChosen());
+}
+
+void RequestSessionScreenTest::answerAfterTheScreenWentChangesNothing()
+{
+    RequestScope scope(MockFixtures::otherMenteeId(), dataSet(), std::chrono::milliseconds(20));
+    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    screen->setNote(kGoodNote);
+
+    auto submission = screen->submit();
+    QVERIFY(screen->busy());
+    screen.reset();
+    runTask(std::move(submission));
+
+    QCOMPARE(scope.repository->sentNotes, QStringList { kGoodNote });
+    QVERIFY(scope.messages.shown.isEmpty());
+    QCOMPARE(scope.router->location(), requestLocation());
+}
+
+QTEST_GUILESS_MAIN(RequestSessionScreenTest)
+#include "tst_request_session_screen.moc"

@@ -1,0 +1,210 @@
+// The session request screen as a mentee meets it on the offscreen platform, over the demo
+// backend: the expanded form with its summary panel, a refused and then a sent request, the
+// compact form with its chosen-time tile and the sheet of times, the pending-request block
+// and a mentor who cannot take requests.
+#include "app_router.h"
+#include "app_scope.h"
+#include "auth_state.h"
+#include "fake_services.h"
+#include "mock_fixtures.h"
+#include "mock_tandrel_repository.h"
+#include "qml_harness.h"
+#include "theme.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+// Tue 6 Jan 2026 09:30 UTC; the mentor's Tuesday 10:00–12:00 is open on 13, 20 and 27 January.
+const Instant kNow = Instant::fromUtc(2026, 1, 6, 9, 30);
+const QString kTimes = QStringLiteral("10:00–12:00");
+const QString kNote = QStringLiteral("I want advice on my first internship.");
+
+QString requestLocation(const QString &mentorId = MockFixtures::mentorId())
+{
+    return QStringLiteral("/mentors/") + mentorId + QStringLiteral("/request");
+}
+
+} // namespace
+
+class RequestSessionScreenUiTest : public QObject
+{
+    Q_OBJECT
+    // One scope for the run: the QML singleton keeps the scope it first met.
+    FixedClock m_clock { kNow };
+    FakeMessages m_messages;
+    std::unique_ptr<MockTandrelRepository> m_repository;
+    std::unique_ptr<AuthState> m_auth;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<AppScope> m_scope;
+    QmlHarness m_qml;
+
+    // The window's dialog layer and the screen for that mentor, signed in as the mentee.
+    QQuickItem *show(const QString &menteeId, const QString &mentorId = MockFixtures::mentorId(),
+        const QString &at = QString())
+    {
+        m_repository->data() = MockFixtures::withSessionsInEachStatus(kNow);
+        m_repository->signInAs(menteeId);
+        m_router->go(requestLocation(mentorId));
+        if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
+        const QString params = at.isEmpty()
+            ? QStringLiteral("({ id: \"%1\" })").arg(mentorId)
+            : QStringLiteral("({ id: \"%1\", at: \"%2\" })").arg(mentorId, at);
+        QQuickItem *screen = m_qml.load(
+            QStringLiteral("RequestSessionScreen { height: 800; params: %1 }").arg(params));
+        if (screen) screen->setHeight(m_qml.window().height());
+        return screen;
+    }
+    bool waitForText(const QString &text)
+    {
+        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
+    }
+    bool goneText(const QString &text)
+    {
+        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) == nullptr; });
+    }
+    QObject *sheet() { return m_qml.findObject(QStringLiteral("adaptiveSheet")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_repository = std::make_unique<MockTandrelRepository>(MockScenario::normal,
+            MockFixtures::withSessionsInEachStatus(kNow),
+            MockOptions { &m_clock, std::chrono::milliseconds(0) });
+        m_repository->signInAs(MockFixtures::otherMenteeId());
+        m_auth = std::make_unique<AuthState>(m_repository.get());
+        m_router = std::make_unique<Router>(m_auth.get(), requestLocation());
+        AppServices services;
+        services.messages = &m_messages;
+        services.clock = &m_clock;
+        m_scope = std::make_unique<AppScope>(
+            m_repository.get(), m_auth.get(), m_router.get(), services);
+        QVERIFY(m_qml.start());
+        m_qml.theme()->setReducedMotion(true);
+    }
+    void init()
+    {
+        m_messages.shown.clear();
+        m_qml.resizeWindow(QSize(1280, 800));
+    }
+    void cleanup()
+    {
+        m_qml.clear();
+        QML_VERIFY_NO_WARNINGS(m_qml);
+    }
+
+    void expandedFormChecksThenSendsAndGoesToTheSession();
+    void timeNamedByTheMentorPageIsShownChosen();
+    void compactFormChoosesTheTimeInASheet();
+    void pendingRequestShowsTheBannerAndHidesTheTimes();
+    void mentorWhoCannotTakeRequestsLeadsToDiscovery();
+};
+
+void RequestSessionScreenUiTest::expandedFormChecksThenSendsAndGoesToTheSession()
+{
+    QVERIFY(show(MockFixtures::otherMenteeId()));
+    QVERIFY(waitForText(QStringLiteral("Choose a time")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Request a session")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Times already booked by others are not shown.")));
+    QVERIFY(m_qml.findByText(QStringLiteral("All times are South African Standard Time (SAST).")));
+    QVERIFY(m_qml.findByText(QStringLiteral("What would you like help with?")));
+    QVERIFY(
+        m_qml.findByText(QStringLiteral("A clear note helps Thandi prepare and decide quickly.")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Your note")));
+    QVERIFY(m_qml.findByText(QStringLiteral("0 of 300 characters")));
+    // The summary panel stands beside the form, with the only "Send request".
+    QVERIFY(m_qml.findByText(QStringLiteral("Your request")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Not chosen yet")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Not written yet")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Confirm")));
+    QVERIFY(m_qml.findByText(
+        QStringLiteral("Send request"), m_qml.findByName(QStringLiteral("sideColumn"))));
+    QVERIFY(!m_qml.findByText(
+        QStringLiteral("Send request"), m_qml.findByName(QStringLiteral("mainColumn"))));
+    QCOMPARE(m_qml.findAllByText(kTimes).size() >= 3, true);
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Send request"))));
+    QVERIFY(waitForText(QStringLiteral("Choose a time first.")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Tell your mentor what you would like help with.")));
+
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("slotChip"))));
+    QVERIFY(waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
+    QVERIFY(goneText(QStringLiteral("Choose a time first.")));
+
+    m_qml.typeText(kNote, m_qml.findByName(QStringLiteral("formTextArea")));
+    QVERIFY(waitForText(QStringLiteral("37 of 300 characters")));
+    QVERIFY(m_qml.findByText(QStringLiteral("37 characters")));
+    // The rule's message stays until the next submission.
+    QVERIFY(m_qml.findByText(QStringLiteral("Tell your mentor what you would like help with.")));
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Send request"))));
+    QVERIFY(QmlHarness::waitUntil([&] { return !m_messages.shown.isEmpty(); }));
+    QCOMPARE(m_messages.shown, QStringList { QStringLiteral("Request sent to Thandi.") });
+    QVERIFY(m_router->location().startsWith(QStringLiteral("/sessions/")));
+}
+
+void RequestSessionScreenUiTest::timeNamedByTheMentorPageIsShownChosen()
+{
+    QVERIFY(show(MockFixtures::otherMenteeId(), MockFixtures::mentorId(),
+        Instant::fromUtc(2026, 1, 20, 8, 0).toIso()));
+    QVERIFY(waitForText(QStringLiteral("Tue 20 Jan, 10:00–12:00")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Not chosen yet")));
+}
+
+void RequestSessionScreenUiTest::compactFormChoosesTheTimeInASheet()
+{
+    m_qml.resizeWindow(QSize(390, 844));
+    QVERIFY(show(MockFixtures::otherMenteeId()));
+    QVERIFY(waitForText(QStringLiteral("Tap to see open times")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Choose")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Confirm")));
+    QVERIFY(m_qml.findByText(QStringLiteral(
+        "Your request stays pending until Thandi replies. Chat opens once it is confirmed.")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Your request")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("All times are South African Standard Time (SAST).")));
+
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("chosenTimeTile"))));
+    QVERIFY(QmlHarness::waitUntil([&] { return sheet() && sheet()->property("opened").toBool(); }));
+    QQuickItem *picker = m_qml.findByName(QStringLiteral("sheetSlotPicker"));
+    QVERIFY(picker);
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("slotChip"), picker)));
+    QVERIFY(QmlHarness::waitUntil([&] { return !sheet()->property("visible").toBool(); }));
+
+    QVERIFY(waitForText(QStringLiteral("Tuesday 13 January")));
+    QVERIFY(m_qml.findByText(QStringLiteral("10:00–12:00 SAST, 120 minutes")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Change")));
+}
+
+void RequestSessionScreenUiTest::pendingRequestShowsTheBannerAndHidesTheTimes()
+{
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(waitForText(QStringLiteral("You already have a pending request with Thandi")));
+    QVERIFY(m_qml.findByText(QStringLiteral(
+        "Wait for a reply to your request for Fri 9 Jan, 11:30, or cancel it first.")));
+    QVERIFY(m_qml.findByText(
+        QStringLiteral("Times are hidden while you have a pending request with Thandi.")));
+    QVERIFY(!m_qml.findByText(kTimes));
+    QVERIFY(!m_qml.findByName(QStringLiteral("noteField"))->isEnabled());
+    QVERIFY(!m_qml.findByName(QStringLiteral("sendRequestButton"))->isEnabled());
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("View your request"))));
+    QCOMPARE(m_router->location(),
+        QStringLiteral("/sessions/") + MockFixtures::sessionIdFor(SessionStatus::pending));
+}
+
+void RequestSessionScreenUiTest::mentorWhoCannotTakeRequestsLeadsToDiscovery()
+{
+    QVERIFY(show(MockFixtures::otherMenteeId(), MockFixtures::pendingMentorId()));
+    QVERIFY(waitForText(QStringLiteral("This mentor cannot take requests")));
+    QVERIFY(m_qml.findByText(QStringLiteral("This mentor is not currently available.")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Retry")));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Discover mentors"))));
+    QCOMPARE(m_router->location(), QStringLiteral("/mentors"));
+}
+
+QTEST_MAIN(RequestSessionScreenUiTest)
+#include "tst_request_session_screen_ui.moc"

@@ -1,0 +1,259 @@
+// The session page as its mentee and mentor meet it on the offscreen platform, over the demo
+// backend and the window's own dialogs: the texts of a pending request on both sides, the
+// mentor approving and declining, the mentee withdrawing, a completed session's record and
+// feedback entries, the chat card and the refused session, on compact and expanded windows.
+#include "programme_fixtures.h"
+#include "qml_harness.h"
+#include "theme.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+QString sessionOf(SessionStatus status)
+{
+    return MockFixtures::sessionIdFor(status);
+}
+
+} // namespace
+
+class SessionDetailScreenUiTest : public QObject
+{
+    Q_OBJECT
+    // One scope for the run: the QML singleton keeps the scope it first met.
+    std::unique_ptr<ProgrammeScope> m_scope;
+    QmlHarness m_qml;
+
+    // The window's dialog layer and the page of that session, the data set afresh, signed in
+    // as the given person.
+    QQuickItem *show(const QString &personId, const QString &sessionId)
+    {
+        m_scope->repository->data() = MockFixtures::withSessionsInEachStatus(ProgrammeScope::now());
+        m_scope->repository->signInAs(personId);
+        m_scope->router->go(QStringLiteral("/sessions/") + sessionId);
+        if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
+        return m_qml.loadComponent(QStringLiteral("SessionDetailScreen"),
+            { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), sessionId } } } });
+    }
+    bool waitForText(const QString &text)
+    {
+        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
+    }
+    bool waitForNoText(const QString &text)
+    {
+        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) == nullptr; });
+    }
+    bool shown(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            if (!m_qml.findByText(text)) {
+                qWarning("not shown: %s", qPrintable(text));
+                return false;
+            }
+        return true;
+    }
+    bool hidden(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            if (m_qml.findByText(text)) {
+                qWarning("shown: %s", qPrintable(text));
+                return false;
+            }
+        return true;
+    }
+    QQuickItem *dialogConfirm() { return m_qml.findByName(QStringLiteral("dialogConfirmButton")); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_scope = std::make_unique<ProgrammeScope>(MockFixtures::menteeId(),
+            MockFixtures::withSessionsInEachStatus(ProgrammeScope::now()),
+            std::chrono::milliseconds(0), true);
+        QVERIFY(m_qml.start());
+        m_qml.theme()->setReducedMotion(true);
+    }
+    void init()
+    {
+        m_scope->messages.shown.clear();
+        m_qml.resizeWindow(QSize(1280, 800));
+    }
+    void cleanup()
+    {
+        m_qml.clear();
+        QML_VERIFY_NO_WARNINGS(m_qml);
+    }
+
+    void menteesPendingRequestShowsItsTexts();
+    void mentorApprovesThroughTheDecisionBanner();
+    void mentorDeclinesWithAReasonThroughTheDialog();
+    void menteeWithdrawsAfterConfirming();
+    void completedSessionShowsTheRecordAndAsksForFeedback();
+    void openChatCardPushesTheChat();
+    void refusedSessionShowsTheViolationAndAWayOut();
+    void layoutFollowsTheWindowWidth_data();
+    void layoutFollowsTheWindowWidth();
+};
+
+void SessionDetailScreenUiTest::menteesPendingRequestShowsItsTexts()
+{
+    QVERIFY(show(MockFixtures::menteeId(), sessionOf(SessionStatus::pending)));
+    QVERIFY(waitForText(QStringLiteral("Session with Thandi Mokoena")));
+    QVERIFY(shown({ QStringLiteral("Session"), QStringLiteral("Pending"),
+        QStringLiteral("Friday 9 January"), QStringLiteral("11:30–12:30 SAST, 60 minutes"),
+        QStringLiteral("Request note"), QStringLiteral("I would like to talk about my first year."),
+        QStringLiteral("Chat"), QStringLiteral("Chat opens once Thandi approves this request."),
+        QStringLiteral("Withdraw request"), QStringLiteral("Your mentor"),
+        QStringLiteral("Thandi Mokoena"), QStringLiteral("View profile"), QStringLiteral("Details"),
+        QStringLiteral("Requested"), QStringLiteral("Tue 6 Jan, 10:30"),
+        QStringLiteral("Call room"),
+        QStringLiteral("tandrel-fixture-") + sessionOf(SessionStatus::pending).right(4),
+        QStringLiteral("Time zone"), QStringLiteral("South African Standard Time (UTC+2)") }));
+    QVERIFY(hidden({ QStringLiteral("This request needs your decision"), QStringLiteral("Approve"),
+        QStringLiteral("Cancel session"), QStringLiteral("Complete session"),
+        QStringLiteral("Session record"), QStringLiteral("Join call") }));
+}
+
+void SessionDetailScreenUiTest::mentorApprovesThroughTheDecisionBanner()
+{
+    QVERIFY(show(MockFixtures::mentorId(), sessionOf(SessionStatus::pending)));
+    QVERIFY(waitForText(QStringLiteral("Session with Lerato Nkosi")));
+    QVERIFY(shown({ QStringLiteral("This request needs your decision"),
+        QStringLiteral("Approve to confirm the time and open chat, or decline with an optional "
+                       "reason."),
+        QStringLiteral("Approve"), QStringLiteral("Decline"), QStringLiteral("Cancel session"),
+        QStringLiteral("Chat opens once you approve this request."), QStringLiteral("Your mentee"),
+        QStringLiteral("Mentee") }));
+    QVERIFY(hidden({ QStringLiteral("View profile"), QStringLiteral("Withdraw request") }));
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Approve"))));
+    QVERIFY(waitForText(QStringLiteral("Chat with Lerato")));
+    QCOMPARE(m_scope->messages.shown,
+        QStringList { QStringLiteral("Session confirmed. Chat is now open.") });
+    QVERIFY(shown({ QStringLiteral("Confirmed"),
+        QStringLiteral("No messages yet. Say hello and share what you would like to cover."),
+        QStringLiteral("Cancel session"), QStringLiteral("Join call") }));
+    QVERIFY(hidden({ QStringLiteral("This request needs your decision"), QStringLiteral("Approve"),
+        QStringLiteral("Pending") }));
+}
+
+void SessionDetailScreenUiTest::mentorDeclinesWithAReasonThroughTheDialog()
+{
+    QVERIFY(show(MockFixtures::mentorId(), sessionOf(SessionStatus::pending)));
+    QVERIFY(waitForText(QStringLiteral("Decline")));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Decline"))));
+    QVERIFY(waitForText(QStringLiteral("Decline this request?")));
+    QVERIFY(shown({ QStringLiteral("Let Lerato know why, if you like. The time becomes free "
+                                   "again."),
+        QStringLiteral("Reason (optional)"), QStringLiteral("Decline request") }));
+    m_qml.typeText(
+        QStringLiteral("  I am away that week. "), m_qml.findByName(QStringLiteral("reasonField")));
+    QVERIFY(m_qml.click(dialogConfirm()));
+
+    QVERIFY(waitForText(QStringLiteral("Declined by Thandi")));
+    QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Request declined.") });
+    QVERIFY(shown({ QStringLiteral("Reason: I am away that week."), QStringLiteral("Cancelled"),
+        QStringLiteral("This session was not confirmed, so there is no chat for it.") }));
+    QVERIFY(hidden({ QStringLiteral("Cancel session"), QStringLiteral("Approve") }));
+}
+
+void SessionDetailScreenUiTest::menteeWithdrawsAfterConfirming()
+{
+    QVERIFY(show(MockFixtures::menteeId(), sessionOf(SessionStatus::pending)));
+    QVERIFY(waitForText(QStringLiteral("Withdraw request")));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Withdraw request"))));
+    QVERIFY(waitForText(QStringLiteral("Withdraw this request?")));
+    QVERIFY(shown({ QStringLiteral("Your mentor will no longer see this request and the time is "
+                                   "freed for others."),
+        QStringLiteral("Keep it") }));
+    QVERIFY(m_qml.click(dialogConfirm()));
+
+    QVERIFY(waitForText(QStringLiteral("Cancelled")));
+    QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Request withdrawn.") });
+    QVERIFY(waitForNoText(QStringLiteral("Withdraw request")));
+    // Withdrawn, not declined: no banner.
+    QVERIFY(hidden({ QStringLiteral("Declined by Thandi") }));
+}
+
+void SessionDetailScreenUiTest::completedSessionShowsTheRecordAndAsksForFeedback()
+{
+    // Tall enough for the feedback card without scrolling.
+    m_qml.resizeWindow(QSize(1280, 1600));
+    QVERIFY(show(MockFixtures::menteeId(), sessionOf(SessionStatus::completed)));
+    QVERIFY(waitForText(QStringLiteral("Session record")));
+    QVERIFY(waitForText(QStringLiteral("Thandi has not recorded this session yet. You will be "
+                                       "asked to confirm it once they do.")));
+    QVERIFY(shown({ QStringLiteral("Completed"), QStringLiteral("Feedback"),
+        QStringLiteral("How did it go? Rate the session and add a comment if you like."),
+        QStringLiteral("Leave feedback"), QStringLiteral("Chat with Thandi") }));
+    QVERIFY(hidden({ QStringLiteral("Cancel session"), QStringLiteral("Complete session"),
+        QStringLiteral("Join call") }));
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Leave feedback"))));
+    QCOMPARE(m_scope->router->location(),
+        QStringLiteral("/sessions/") + sessionOf(SessionStatus::completed)
+            + QStringLiteral("/feedback"));
+}
+
+void SessionDetailScreenUiTest::openChatCardPushesTheChat()
+{
+    QVERIFY(show(MockFixtures::menteeId(), sessionOf(SessionStatus::inProgress)));
+    QVERIFY(waitForText(QStringLiteral("Chat with Thandi")));
+    QVERIFY(shown({ QStringLiteral("In progress"), QStringLiteral("Complete session"),
+        QStringLiteral("Join call") }));
+    QVERIFY(hidden({ QStringLiteral("Cancel session") }));
+    QQuickItem *card = m_qml.findByName(QStringLiteral("chatCard"));
+    QVERIFY(card);
+    QCOMPARE(card->property("accessibleLabel").toString(),
+        QStringLiteral("Open chat with Thandi Mokoena"));
+    QVERIFY(m_qml.click(card));
+    QCOMPARE(m_scope->router->location(),
+        QStringLiteral("/sessions/") + sessionOf(SessionStatus::inProgress)
+            + QStringLiteral("/chat"));
+}
+
+void SessionDetailScreenUiTest::refusedSessionShowsTheViolationAndAWayOut()
+{
+    QVERIFY(show(MockFixtures::otherMentorId(), sessionOf(SessionStatus::confirmed)));
+    QVERIFY(waitForText(QStringLiteral("This session is not available")));
+    QVERIFY(shown({ QStringLiteral("Session not found.") }));
+    QVERIFY(hidden({ QStringLiteral("Retry"), QStringLiteral("We could not load this") }));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Back to sessions"))));
+    QCOMPARE(m_scope->router->location(), QStringLiteral("/sessions"));
+}
+
+void SessionDetailScreenUiTest::layoutFollowsTheWindowWidth_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("sideColumn");
+    QTest::addColumn<bool>("summaryAvatar");
+    QTest::newRow("compact") << QSize(390, 844) << false << true;
+    QTest::newRow("medium") << QSize(800, 1024) << false << true;
+    QTest::newRow("expanded, 1024 wide") << QSize(1024, 768) << true << false;
+    QTest::newRow("expanded, 1440 wide") << QSize(1440, 900) << true << false;
+}
+
+void SessionDetailScreenUiTest::layoutFollowsTheWindowWidth()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, sideColumn);
+    QFETCH(bool, summaryAvatar);
+
+    m_qml.resizeWindow(size);
+    QVERIFY(show(MockFixtures::mentorId(), sessionOf(SessionStatus::confirmed)));
+    QVERIFY(waitForText(QStringLiteral("Session with Lerato Nkosi")));
+    QQuickItem *side = m_qml.findByName(QStringLiteral("sideColumn"));
+    QVERIFY(side);
+    QCOMPARE(side->isVisible(), sideColumn);
+    QQuickItem *avatar = m_qml.findByName(QStringLiteral("summaryAvatar"));
+    QVERIFY(avatar);
+    QCOMPARE(avatar->isVisible(), summaryAvatar);
+    // The side panels are there either way: beside the main column or below it.
+    QVERIFY(shown({ QStringLiteral("Your mentee"), QStringLiteral("Details") }));
+}
+
+QTEST_MAIN(SessionDetailScreenUiTest)
+#include "tst_session_detail_screen_ui.moc"

@@ -1,0 +1,179 @@
+// The sessions list as a user meets it on the offscreen platform, over the demo backend: the
+// grouped view, the compact chips and the expanded "At a glance" panel filtering it, the
+// filtered view without sessions, a tile opening its session and the empty view by role.
+#include "app_router.h"
+#include "app_scope.h"
+#include "auth_state.h"
+#include "fake_services.h"
+#include "mock_fixtures.h"
+#include "mock_tandrel_repository.h"
+#include "qml_harness.h"
+#include "theme.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+const Instant kNow = Instant::fromUtc(2026, 1, 6, 9, 30);
+
+} // namespace
+
+class SessionsScreenUiTest : public QObject
+{
+    Q_OBJECT
+    // One scope for the run: the QML singleton keeps the scope it first met.
+    FixedClock m_clock { kNow };
+    FakeMessages m_messages;
+    std::unique_ptr<MockTandrelRepository> m_repository;
+    std::unique_ptr<AuthState> m_auth;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<AppScope> m_scope;
+    QmlHarness m_qml;
+
+    QQuickItem *show(const QString &personId, FixtureSet data)
+    {
+        m_repository->data() = std::move(data);
+        m_repository->signInAs(personId);
+        m_router->go(QStringLiteral("/sessions"));
+        QQuickItem *screen = m_qml.load(QStringLiteral("SessionsScreen { }"));
+        if (screen) screen->setHeight(m_qml.window().height());
+        return screen;
+    }
+    bool waitForText(const QString &text)
+    {
+        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
+    }
+    int shownTiles()
+    {
+        int count = 0;
+        for (QQuickItem *grid : { m_qml.findByName(QStringLiteral("upcomingGrid")),
+                 m_qml.findByName(QStringLiteral("historyGrid")),
+                 m_qml.findByName(QStringLiteral("filteredGrid")) }) {
+            if (!grid || !grid->isVisible()) continue;
+            for (QQuickItem *child : grid->childItems().first()->childItems())
+                if (child->objectName() == QStringLiteral("sessionTile") && child->isVisible())
+                    ++count;
+        }
+        return count;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_repository = std::make_unique<MockTandrelRepository>(MockScenario::normal,
+            MockFixtures::withSessionsInEachStatus(kNow),
+            MockOptions { &m_clock, std::chrono::milliseconds(0) });
+        m_repository->signInAs(MockFixtures::menteeId());
+        m_auth = std::make_unique<AuthState>(m_repository.get());
+        m_router = std::make_unique<Router>(m_auth.get(), QStringLiteral("/sessions"));
+        AppServices services;
+        services.messages = &m_messages;
+        services.clock = &m_clock;
+        m_scope = std::make_unique<AppScope>(
+            m_repository.get(), m_auth.get(), m_router.get(), services);
+        QVERIFY(m_qml.start());
+        m_qml.theme()->setReducedMotion(true);
+    }
+    void init() { m_qml.resizeWindow(QSize(1440, 900)); }
+    void cleanup()
+    {
+        m_qml.clear();
+        QML_VERIFY_NO_WARNINGS(m_qml);
+    }
+
+    void expandedListGroupsAndThePanelFilters();
+    void compactChipsFilterAndNameAnEmptyStatus();
+    void tileOpensItsSession();
+    void emptyListOffersTheNextStep_data();
+    void emptyListOffersTheNextStep();
+};
+
+void SessionsScreenUiTest::expandedListGroupsAndThePanelFilters()
+{
+    QVERIFY(show(MockFixtures::menteeId(), MockFixtures::withSessionsInEachStatus(kNow)));
+    QVERIFY(waitForText(QStringLiteral("Upcoming")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Sessions")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Pending, confirmed and in progress")));
+    QVERIFY(m_qml.findByText(QStringLiteral("History")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Completed, cancelled and missed")));
+    QVERIFY(m_qml.findByText(QStringLiteral("At a glance")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("All  6")));
+    QVERIFY(QmlHarness::waitUntil([&] { return shownTiles() == 6; }));
+    // The tiles name the mentor for the mentee.
+    QVERIFY(m_qml.findByText(QStringLiteral("Thandi Mokoena")));
+
+    QQuickItem *panel = m_qml.findByName(QStringLiteral("atAGlance"));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("No-show"), panel)));
+    QVERIFY(QmlHarness::waitUntil([&] { return !m_qml.findByText(QStringLiteral("Upcoming")); }));
+    QVERIFY(QmlHarness::waitUntil([&] { return shownTiles() == 1; }));
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("No-show"), panel)));
+    QVERIFY(waitForText(QStringLiteral("Upcoming")));
+    QVERIFY(QmlHarness::waitUntil([&] { return shownTiles() == 6; }));
+}
+
+void SessionsScreenUiTest::compactChipsFilterAndNameAnEmptyStatus()
+{
+    m_qml.resizeWindow(QSize(390, 844));
+    FixtureSet data = MockFixtures::withSessionsInEachStatus(kNow);
+    data.sessions.removeIf([](const Session &s) { return s.status == SessionStatus::confirmed; });
+    QVERIFY(show(MockFixtures::menteeId(), data));
+    QVERIFY(waitForText(QStringLiteral("All  5")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Pending  1")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Confirmed  0")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("At a glance")));
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Confirmed  0"))));
+    QVERIFY(waitForText(QStringLiteral("No confirmed sessions")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Sessions with this status will show up here.")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Upcoming")));
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Show all sessions"))));
+    QVERIFY(waitForText(QStringLiteral("Upcoming")));
+    QVERIFY(QmlHarness::waitUntil([&] { return shownTiles() == 5; }));
+}
+
+void SessionsScreenUiTest::tileOpensItsSession()
+{
+    FixtureSet data = MockFixtures::people();
+    data.sessions.append(MockFixtures::session(MockFixtures::sessionIdFor(SessionStatus::completed),
+        SessionStatus::completed, kNow.addDays(-2)));
+    QVERIFY(show(MockFixtures::mentorId(), data));
+    QVERIFY(waitForText(QStringLiteral("Nothing on the calendar right now.")));
+    QVERIFY(m_qml.findByText(QStringLiteral("Lerato Nkosi")));
+
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("sessionTileCard"))));
+    QCOMPARE(m_router->location(),
+        QStringLiteral("/sessions/") + MockFixtures::sessionIdFor(SessionStatus::completed));
+    QVERIFY(m_router->canPop());
+}
+
+void SessionsScreenUiTest::emptyListOffersTheNextStep_data()
+{
+    QTest::addColumn<QString>("personId");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("location");
+
+    QTest::newRow("mentee") << MockFixtures::menteeId() << "Find a mentor"
+                            << "/mentors";
+    QTest::newRow("mentor") << MockFixtures::mentorId() << "Set availability"
+                            << "/availability";
+}
+
+void SessionsScreenUiTest::emptyListOffersTheNextStep()
+{
+    QFETCH(QString, personId);
+    QFETCH(QString, button);
+    QFETCH(QString, location);
+    QVERIFY(show(personId, MockFixtures::people()));
+    QVERIFY(waitForText(QStringLiteral("No sessions yet")));
+    QVERIFY(m_qml.click(m_qml.findByText(button)));
+    QCOMPARE(m_router->location(), location);
+}
+
+QTEST_MAIN(SessionsScreenUiTest)
+#include "tst_sessions_screen_ui.moc"
