@@ -24,6 +24,11 @@ Item {
         border.color: field.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
     }
 
+    // A click on the lens or the margins also puts the cursor in the field.
+    TapHandler {
+        onTapped: field.forceActiveFocus(Qt.MouseFocusReason)
+    }
+
     Icon {
         id: lens
         x: 16
@@ -40,7 +45,10 @@ Item {
         anchors.leftMargin: 12
         anchors.right: clearButton.visible ? clearButton.left : parent.right
         anchors.rightMargin: clearButton.visible ? 0 : 16
-        anchors.verticalCenter: parent.verticalCenter
+        // The whole height of the box, so a click anywhere on it reaches the field.
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        verticalAlignment: TextInput.AlignVCenter
         leftPadding: 0
         rightPadding: 0
         topPadding: 8

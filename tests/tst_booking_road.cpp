@@ -1,0 +1,720 @@
+// The booking road walked through the whole application on the offscreen platform over the
+// demo backend, by clicking and typing in the real pages at a fixed "now": a mentee signs in,
+// finds a mentor through the filters and the search, asks for one of the mentor's open times
+// and withdraws the request; the demo mentor signs in, approves a waiting request and writes
+// in its chat; and a mentee inside a session's join window opens the call, which hands the
+// meeting's address to the URL opener.
+#include "app.h"
+#include "app_router.h"
+#include "backend_choice.h"
+#include "clock.h"
+#include "fake_services.h"
+#include "fixture_set.h"
+#include "launch_options.h"
+#include "mock_tandrel_repository.h"
+#include "run_task.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+QStringList g_warnings;
+QtMessageHandler g_previous = nullptr;
+
+// Every warning is a defect here, except the platform's own notes about the headless session.
+void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
+    const bool platformNote = category.startsWith("qt.qpa") || message.contains(u"XDG_RUNTIME_DIR");
+    if (type != QtDebugMsg && type != QtInfoMsg && !platformNote)
+        g_warnings.append(QString::fromUtf8(category) + QStringLiteral(": ") + message);
+    if (g_previous) g_previous(type, context, message);
+}
+
+// Tuesday 10:00 SAST: the demo data is laid out around this instant and stays put.
+const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
+
+const QString kMenteeAlias = QStringLiteral("demo.mentee@demo.tandrel.app");
+const QString kMentorAlias = QStringLiteral("demo.mentor@demo.tandrel.app");
+const QString kPassword = QStringLiteral("demo-password");
+
+// The demo mentor of data science whom the mentee books.
+const QString kAyeshaId = QStringLiteral("a2000000-0000-4000-8000-000000000002");
+// The demo mentor's first waiting request, from Lindiwe Mthethwa.
+const QString kLindiweRequestId = QStringLiteral("c0000000-0000-4000-8000-000000000020");
+// The demo mentee's session with the demo mentor that starts six minutes after "now".
+const QString kJoinableSessionId = QStringLiteral("c0000000-0000-4000-8000-000000000001");
+
+bool shown(const QQuickItem *item)
+{
+    return item && item->isVisible() && item->opacity() > 0;
+}
+
+void collect(
+    QQuickItem *item, const std::function<bool(QQuickItem *)> &take, QList<QQuickItem *> &out)
+{
+    if (!item) return;
+    if (take(item)) out.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collect(child, take, out);
+}
+
+// The shown items under `root` (itself included) that pass `take`, in tree order.
+QList<QQuickItem *> shownItems(QQuickItem *root, const std::function<bool(QQuickItem *)> &take)
+{
+    QList<QQuickItem *> found;
+    collect(
+        root, [&](QQuickItem *item) { return shown(item) && take(item); }, found);
+    return found;
+}
+
+QString textOf(const QQuickItem *item)
+{
+    const QVariant value = item ? item->property("text") : QVariant();
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+// Drives one application window the way a person does: finds what is shown, scrolls it into
+// view, clicks it and types into it.
+class Road
+{
+public:
+    explicit Road(TandrelApp &app)
+        : m_app(app)
+    {
+    }
+
+    QQuickWindow *window() const { return m_app.window(); }
+
+    // The page on top: the shell's page while the shell is on top, else the root's.
+    QQuickItem *topPage() const
+    {
+        QQuickItem *page = stackPage(window()->contentItem(), QStringLiteral("rootStack"));
+        if (page && page->property("pageKey").toString() == Router::shellKey())
+            page = stackPage(page, QStringLiteral("shellStack"));
+        return page;
+    }
+    // Each page is named after the screen it shows.
+    QString topScreen() const
+    {
+        QQuickItem *page = topPage();
+        return page ? page->objectName() : QString();
+    }
+    // The shell's navigation that is shown (the bottom bar or the rail), if any.
+    QQuickItem *navigation() const
+    {
+        for (const char *name : { "navigationBar", "navigationRail" })
+            if (QQuickItem *item = named(QString::fromLatin1(name), window()->contentItem()))
+                return item;
+        return nullptr;
+    }
+
+    // The first shown item of that name under `root` (the top page when not given).
+    QQuickItem *named(const QString &name, QQuickItem *root = nullptr) const
+    {
+        const auto all = allNamed(name, root);
+        return all.isEmpty() ? nullptr : all.constFirst();
+    }
+    QList<QQuickItem *> allNamed(const QString &name, QQuickItem *root = nullptr) const
+    {
+        return shownItems(
+            root ? root : topPage(), [&](QQuickItem *item) { return item->objectName() == name; });
+    }
+    // The first shown item under `root` whose text is exactly `text`.
+    QQuickItem *withText(const QString &text, QQuickItem *root = nullptr) const
+    {
+        const auto all = shownItems(
+            root ? root : topPage(), [&](QQuickItem *item) { return textOf(item) == text; });
+        return all.isEmpty() ? nullptr : all.constFirst();
+    }
+    // The shown items of that name that show `text` themselves or inside them.
+    QList<QQuickItem *> namedShowing(
+        const QString &name, const QString &text, QQuickItem *root = nullptr) const
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *item : allNamed(name, root))
+            if (textOf(item) == text || withText(text, item)) found.append(item);
+        return found;
+    }
+    // Anything shown in the window with this text: messages, dialogs and sheets included.
+    QQuickItem *inWindow(const QString &text) const
+    {
+        return withText(text, window()->contentItem());
+    }
+    QQuickItem *namedInWindow(const QString &name) const
+    {
+        return named(name, window()->contentItem());
+    }
+
+    // Scrolls the item into the middle of every list or page it sits in, waits for it to
+    // stand still inside the window (a sheet may still be settling) and clicks its centre;
+    // false when it is missing, hidden, disabled or cannot be brought into view.
+    bool click(QQuickItem *item)
+    {
+        if (!shown(item) || !item->isEnabled() || item->width() <= 0 || item->height() <= 0)
+            return false;
+        const QPointer<QQuickItem> target(item);
+        const bool reachable = QTest::qWaitFor(
+            [&] {
+                if (!target) return false;
+                bringIntoView(target);
+                return inView(target);
+            },
+            2000);
+        if (!reachable) return false;
+        const QPointF centre
+            = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        settle();
+        return true;
+    }
+    // Clicks the field and types one key press per character, as a keyboard sends them; true
+    // when the click gave the field the focus and the field then holds the text.
+    bool type(QQuickItem *field, const QString &text)
+    {
+        if (!click(field) || !field->hasActiveFocus()) return false;
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(
+                QTest::Click, window(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        settle();
+        return field->property("text").toString() == text;
+    }
+    // The input inside a labelled field component (its `field` property), or the item itself.
+    static QQuickItem *input(QQuickItem *box)
+    {
+        if (!box) return nullptr;
+        QQuickItem *inner = box->property("field").value<QQuickItem *>();
+        return inner ? inner : box;
+    }
+
+    // Picks a destination of the shell's navigation by its label.
+    bool openDestination(const QString &label)
+    {
+        QQuickItem *nav = navigation();
+        return nav && click(withText(label, nav));
+    }
+
+    // Lets the window lay out and draw one frame.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        auto swapped = std::make_shared<std::atomic<bool>>(false);
+        const auto connection = QObject::connect(
+            window(), &QQuickWindow::frameSwapped, window(), [swapped] { *swapped = true; },
+            Qt::DirectConnection);
+        window()->update();
+        [[maybe_unused]] const bool drawn = QTest::qWaitFor([&] { return swapped->load(); }, 200);
+        QObject::disconnect(connection);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    static QQuickItem *stackPage(QQuickItem *root, const QString &stackName)
+    {
+        const auto stacks
+            = shownItems(root, [&](QQuickItem *i) { return i->objectName() == stackName; });
+        return stacks.isEmpty()
+            ? nullptr
+            : stacks.constFirst()->property("currentPage").value<QQuickItem *>();
+    }
+
+    // The item's centre is inside the window and inside every clipping list it sits in.
+    bool inView(QQuickItem *item) const
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (!QRectF(QPointF(0, 0), QSizeF(window()->size())).contains(centre)) return false;
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+            if (!p->clip()) continue;
+            if (!p->mapRectToScene(QRectF(0, 0, p->width(), p->height())).contains(centre))
+                return false;
+        }
+        return true;
+    }
+
+    // Moves each scrolling ancestor so that the item stands in its middle (as far as it goes).
+    void bringIntoView(QQuickItem *item)
+    {
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable")) continue;
+            auto *content = p->property("contentItem").value<QQuickItem *>();
+            if (!content) continue;
+            const QRectF place
+                = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+            const auto scroll = [&](const char *offset, const char *origin, const char *extent,
+                                    qreal size, qreal centre) {
+                const qreal full = p->property(extent).toReal();
+                if (full <= size) return;
+                const qreal start = p->property(origin).toReal();
+                const qreal wanted = qBound(start, centre - size / 2, start + full - size);
+                p->setProperty(offset, wanted);
+            };
+            scroll("contentY", "originY", "contentHeight", p->height(), place.center().y());
+            scroll("contentX", "originX", "contentWidth", p->width(), place.center().x());
+            settle();
+        }
+    }
+
+    TandrelApp &m_app;
+};
+
+// A Road step that fails the running test: stop the test function at once.
+#define ROAD_STEP(step)                                                                            \
+    do {                                                                                           \
+        step;                                                                                      \
+        if (QTest::currentTestFailed()) return;                                                    \
+    } while (false)
+
+} // namespace
+
+class BookingRoadTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void menteeBooksAndWithdrawsThenMentorApprovesAndChats_data();
+    void menteeBooksAndWithdrawsThenMentorApprovesAndChats();
+    void callInsideTheJoinWindowOpensTheMeetingAddress_data();
+    void callInsideTheJoinWindowOpensTheMeetingAddress();
+
+private:
+    void startSignedOut(QSize size);
+    void signIn(const QString &address, const QString &home, const QString &homeScreen);
+    void menteeBooksAyesha(bool compact);
+    void menteeWithdrawsTheRequest();
+    void mentorApprovesLindiwe();
+    void mentorWritesInTheChat();
+    MockTandrelRepository &demo() const;
+
+    FixedClock m_clock { kNow };
+    FakeUrlOpener m_opener;
+    std::unique_ptr<TandrelApp> m_app;
+    std::unique_ptr<Road> m_road;
+    QString m_requestId;
+    QString m_note;
+};
+
+void BookingRoadTest::initTestCase()
+{
+#ifndef TANDREL_DEMO_BACKEND
+    QSKIP("The road runs over the demo backend, which only demo builds have.");
+#endif
+    // Pages appear at once, so each step sees the page it went to.
+    qputenv("TANDREL_REDUCED_MOTION", "1");
+    TandrelApp::prepareProcess();
+    g_previous = qInstallMessageHandler(collectWarnings);
+}
+
+void BookingRoadTest::cleanup()
+{
+    m_road.reset();
+    m_app.reset();
+    m_opener.opened.clear();
+    m_requestId.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList warnings = g_warnings;
+    g_warnings.clear();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+}
+
+MockTandrelRepository &BookingRoadTest::demo() const
+{
+    return static_cast<MockTandrelRepository &>(m_app->repository());
+}
+
+// The application at "/login", nobody signed in, with the fixed clock and the fake URL opener
+// (messages and dialogs are the window's own, so they are seen and answered on screen).
+void BookingRoadTest::startSignedOut(QSize size)
+{
+    const QString uri = QStringLiteral("tandrel://start/login");
+    const LaunchOptions options = LaunchOptions::fromUri(uri);
+    BackendSettings settings;
+    settings.clock = &m_clock;
+    settings.demoLatency = std::chrono::milliseconds(0);
+    StartupRepository startup = runTask(createRepository(options, settings));
+    QVERIFY(startup.repository);
+    QVERIFY(!startup.repository->currentUser());
+    AppServices services;
+    services.urlOpener = &m_opener;
+    services.clock = &m_clock;
+    m_app = std::make_unique<TandrelApp>(std::move(startup.repository), options.themeMode,
+        TandrelApp::initialLocation(QUrl(uri)), services);
+    QVERIFY(m_app->start());
+    QVERIFY(m_app->window());
+    m_app->window()->resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
+    m_road = std::make_unique<Road>(*m_app);
+    QTRY_COMPARE(m_app->window()->width(), size.width());
+    QCOMPARE(m_app->router().location(), QStringLiteral("/login"));
+    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("LoginScreen"));
+}
+
+void BookingRoadTest::signIn(const QString &address, const QString &home, const QString &homeScreen)
+{
+    Road &road = *m_road;
+    QTRY_VERIFY(road.named(QStringLiteral("emailField")));
+    QVERIFY(road.type(Road::input(road.named(QStringLiteral("emailField"))), address));
+    QVERIFY(road.type(Road::input(road.named(QStringLiteral("passwordField"))), kPassword));
+    QQuickItem *signInButton = road.named(QStringLiteral("signInButton"));
+    QCOMPARE(textOf(signInButton), QStringLiteral("Sign in"));
+    QVERIFY(road.click(signInButton));
+    QTRY_COMPARE(m_app->router().location(), home);
+    QTRY_COMPARE(road.topScreen(), homeScreen);
+    QVERIFY(road.navigation());
+}
+
+// Discover → "Data Science & Analytics" → "Ayesha" → her profile → her first open time →
+// a note → "Send request", refused as too soon → next Monday's time → "Send request".
+void BookingRoadTest::menteeBooksAyesha(bool compact)
+{
+    Road &road = *m_road;
+    const QString area = QStringLiteral("Data Science & Analytics");
+
+    QVERIFY(road.openDestination(QStringLiteral("Discover")));
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/mentors"));
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("DiscoverScreen"));
+    QTRY_VERIFY(road.named(QStringLiteral("countLine")));
+    QCOMPARE(textOf(road.named(QStringLiteral("countLine"))),
+        QStringLiteral("24 mentors available, page 1 of 2"));
+
+    if (compact) {
+        // Narrow windows keep the filters in a sheet behind the "Interests" chip.
+        QVERIFY(!road.named(QStringLiteral("filtersPanel")));
+        QQuickItem *interests = road.named(QStringLiteral("interestsChip"));
+        QCOMPARE(textOf(interests), QStringLiteral("Interests"));
+        QVERIFY(road.click(interests));
+        QQuickItem *sheet = nullptr;
+        QTRY_VERIFY((sheet = road.namedInWindow(QStringLiteral("sheetFilterControls"))) != nullptr);
+        QTRY_COMPARE(road.namedShowing(QStringLiteral("domainChip"), area, sheet).size(), 1);
+        QVERIFY(
+            road.click(road.namedShowing(QStringLiteral("domainChip"), area, sheet).constFirst()));
+        QQuickItem *done = road.named(QStringLiteral("showMentorsButton"), sheet);
+        QCOMPARE(textOf(done), QStringLiteral("Show mentors"));
+        QVERIFY(road.click(done));
+        QTRY_VERIFY(!road.namedInWindow(QStringLiteral("sheetFilterControls")));
+        QTRY_COMPARE(
+            textOf(road.named(QStringLiteral("interestsChip"))), QStringLiteral("Interests (1)"));
+        QTRY_COMPARE(road.namedShowing(QStringLiteral("areaChip"), area).size(), 1);
+    } else {
+        // Wide windows show the filters in the side panel.
+        QQuickItem *panel = road.named(QStringLiteral("panelFilterControls"));
+        QVERIFY(panel);
+        QVERIFY(!road.named(QStringLiteral("interestsChip")));
+        QTRY_COMPARE(road.namedShowing(QStringLiteral("domainChip"), area, panel).size(), 1);
+        const auto areaChip = [&] {
+            const auto chips = road.namedShowing(QStringLiteral("domainChip"), area, panel);
+            return chips.size() == 1 ? chips.constFirst() : nullptr;
+        };
+        QVERIFY(!areaChip()->property("selected").toBool());
+        QVERIFY(road.click(areaChip()));
+        // The chips are made again for the new choice: look the chip up afresh.
+        QTRY_VERIFY(areaChip() && areaChip()->property("selected").toBool());
+        QTRY_COMPARE(textOf(road.named(QStringLiteral("clearFilters"))), QStringLiteral("Clear"));
+    }
+    QTRY_VERIFY(textOf(road.named(QStringLiteral("countLine"))).endsWith(u" mentors match"));
+
+    // A click on the search box puts the cursor in its field.
+    QQuickItem *search = road.named(QStringLiteral("mentorSearchField"));
+    QVERIFY(search);
+    QVERIFY(road.type(search, QStringLiteral("Ayesha")));
+    QTRY_COMPARE(textOf(road.named(QStringLiteral("countLine"))), QStringLiteral("1 mentor match"));
+    QTRY_COMPARE(road.allNamed(QStringLiteral("mentorCard")).size(), 1);
+    QQuickItem *card = road.named(QStringLiteral("mentorCard"));
+    QCOMPARE(
+        textOf(road.named(QStringLiteral("mentorName"), card)), QStringLiteral("Ayesha Patel"));
+    QVERIFY(road.withText(area, card));
+    QVERIFY(road.click(card));
+
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/mentors/") + kAyeshaId);
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("MentorProfileScreen"));
+    QTRY_VERIFY(road.named(QStringLiteral("timeChip")));
+    QCOMPARE(textOf(road.named(QStringLiteral("mentorName"))), QStringLiteral("Ayesha Patel"));
+    QCOMPARE(road.named(QStringLiteral("bottomActionBar")) != nullptr, compact);
+    QVERIFY(road.click(road.named(QStringLiteral("timeChip"))));
+
+    // The first open time is tonight's, less than a day ahead.
+    QCOMPARE(m_app->router().location(),
+        QStringLiteral("/mentors/") + kAyeshaId
+            + QStringLiteral("/request?at=2026-03-10T17%3A00%3A00.000Z"));
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("RequestSessionScreen"));
+    QTRY_VERIFY(road.named(QStringLiteral("noteField")));
+    // The time picked on the profile arrives chosen.
+    const auto chosenTexts = [&] {
+        if (compact) {
+            QQuickItem *tile = road.named(QStringLiteral("chosenTimeTile"));
+            return QStringList { textOf(road.named(QStringLiteral("chosenDay"), tile)),
+                textOf(road.named(QStringLiteral("chosenRange"), tile)) };
+        }
+        QQuickItem *summary = road.named(QStringLiteral("timeSummary"));
+        const auto texts = shownItems(summary, [](QQuickItem *i) { return !textOf(i).isEmpty(); });
+        return texts.isEmpty() ? QStringList() : QStringList { textOf(texts.constLast()) };
+    };
+    const QStringList tonight = compact ? QStringList { QStringLiteral("Tuesday 10 March"),
+        QStringLiteral("19:00–20:00 SAST, 60 minutes") }
+                                        : QStringList { QStringLiteral("Tue 10 Mar, 19:00–20:00") };
+    QCOMPARE(chosenTexts(), tonight);
+    QVERIFY(!road.named(QStringLiteral("slotMissing")));
+
+    m_note = QStringLiteral("Help me plan the data model of my matric results project.");
+    QVERIFY(road.type(Road::input(road.named(QStringLiteral("noteField"))), m_note));
+    QCOMPARE(
+        textOf(road.named(QStringLiteral("noteCounter"))), QStringLiteral("57 of 300 characters"));
+    const auto sendButton = [&] {
+        const auto buttons = road.allNamed(QStringLiteral("sendRequestButton"));
+        return buttons.size() == 1 ? buttons.constFirst() : nullptr;
+    };
+    QVERIFY(sendButton());
+    QCOMPARE(textOf(sendButton()), QStringLiteral("Send request"));
+    const qsizetype sessionsBefore = demo().data().sessions.size();
+
+    // Tonight is offered but is too close to book: the refusal stays in the form with the
+    // time still chosen.
+    QVERIFY(road.click(sendButton()));
+    QTRY_VERIFY(road.named(QStringLiteral("requestError")));
+    QVERIFY(
+        road.withText(QStringLiteral("Sessions must be requested at least 24 hours in advance."),
+            road.named(QStringLiteral("requestError"))));
+    QCOMPARE(demo().data().sessions.size(), sessionsBefore);
+    QCOMPARE(road.topScreen(), QStringLiteral("RequestSessionScreen"));
+    QCOMPARE(chosenTexts(), tonight);
+    QCOMPARE(
+        Road::input(road.named(QStringLiteral("noteField")))->property("text").toString(), m_note);
+
+    // Next Monday's time instead: from the sheet on compact windows, from the list otherwise.
+    QQuickItem *picker = nullptr;
+    if (compact) {
+        QVERIFY(road.click(road.named(QStringLiteral("chosenTimeTile"))));
+        QTRY_VERIFY((picker = road.namedInWindow(QStringLiteral("sheetSlotPicker"))) != nullptr);
+        QVERIFY(road.inWindow(QStringLiteral("Choose a time")));
+    } else {
+        picker = road.named(QStringLiteral("slotPicker"));
+    }
+    QTRY_VERIFY(road.allNamed(QStringLiteral("slotChip"), picker).size() >= 2);
+    QVERIFY(road.withText(QStringLiteral("Mon 16 Mar"), picker));
+    QVERIFY(road.click(road.allNamed(QStringLiteral("slotChip"), picker).at(1)));
+    if (compact) QTRY_VERIFY(!road.namedInWindow(QStringLiteral("sheetSlotPicker")));
+    const QStringList monday = compact ? QStringList { QStringLiteral("Monday 16 March"),
+        QStringLiteral("19:00–20:00 SAST, 60 minutes") }
+                                       : QStringList { QStringLiteral("Mon 16 Mar, 19:00–20:00") };
+    QTRY_COMPARE(chosenTexts(), monday);
+    QVERIFY(road.click(sendButton()));
+
+    QTRY_VERIFY(road.inWindow(QStringLiteral("Request sent to Ayesha.")));
+    static const QRegularExpression sessionPage(QStringLiteral("^/sessions/([^/?]+)$"));
+    QTRY_VERIFY(sessionPage.match(m_app->router().location()).hasMatch());
+    m_requestId = sessionPage.match(m_app->router().location()).captured(1);
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("SessionDetailScreen"));
+
+    // One new session, the one shown: pending with Ayesha, carrying the note as typed.
+    QCOMPARE(demo().data().sessions.size(), sessionsBefore + 1);
+    const Session &made = demo().data().sessions.constLast();
+    QCOMPARE(made.id, m_requestId);
+    QCOMPARE(made.mentorId, kAyeshaId);
+    QCOMPARE(made.menteeId, FixtureSet::demoMenteeId());
+    QCOMPARE(made.status, SessionStatus::pending);
+    QCOMPARE(made.requestNote, std::optional<QString>(m_note));
+
+    QTRY_VERIFY(road.named(QStringLiteral("noteText")));
+    QCOMPARE(textOf(road.named(QStringLiteral("noteText"))), m_note);
+    QCOMPARE(textOf(road.named(QStringLiteral("headline"))),
+        QStringLiteral("Session with Ayesha Patel"));
+    QVERIFY(road.withText(QStringLiteral("Pending"), road.named(QStringLiteral("statusPill"))));
+    QCOMPARE(textOf(road.named(QStringLiteral("chatLocked"))),
+        QStringLiteral("Chat opens once Ayesha approves this request."));
+}
+
+void BookingRoadTest::menteeWithdrawsTheRequest()
+{
+    Road &road = *m_road;
+    QQuickItem *withdraw = road.named(QStringLiteral("cancelButton"));
+    QCOMPARE(textOf(withdraw), QStringLiteral("Withdraw request"));
+    QVERIFY(road.click(withdraw));
+
+    QTRY_VERIFY(road.inWindow(QStringLiteral("Withdraw this request?")));
+    QQuickItem *confirm = road.namedInWindow(QStringLiteral("dialogConfirmButton"));
+    QCOMPARE(textOf(confirm), QStringLiteral("Withdraw request"));
+    QCOMPARE(textOf(road.namedInWindow(QStringLiteral("dialogDismissButton"))),
+        QStringLiteral("Keep it"));
+    QVERIFY(road.click(confirm));
+
+    QTRY_VERIFY(road.inWindow(QStringLiteral("Request withdrawn.")));
+    QTRY_VERIFY(!road.inWindow(QStringLiteral("Withdraw this request?")));
+    QTRY_VERIFY(
+        road.withText(QStringLiteral("Cancelled"), road.named(QStringLiteral("statusPill"))));
+    QVERIFY(!road.named(QStringLiteral("cancelButton")));
+    QCOMPARE(m_app->router().location(), QStringLiteral("/sessions/") + m_requestId);
+    QCOMPARE(demo().data().sessions.constLast().status, SessionStatus::cancelled);
+}
+
+// Sessions → Lindiwe's request → "Approve".
+void BookingRoadTest::mentorApprovesLindiwe()
+{
+    Road &road = *m_road;
+    QVERIFY(road.openDestination(QStringLiteral("Sessions")));
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/sessions"));
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("SessionsScreen"));
+    QTRY_COMPARE(
+        road.namedShowing(QStringLiteral("sessionTile"), QStringLiteral("Lindiwe Mthethwa"),
+                road.named(QStringLiteral("upcomingGrid")))
+            .size(),
+        1);
+    QQuickItem *tile
+        = road.namedShowing(QStringLiteral("sessionTile"), QStringLiteral("Lindiwe Mthethwa"),
+                  road.named(QStringLiteral("upcomingGrid")))
+              .constFirst();
+    QVERIFY(road.withText(QStringLiteral("Pending"), tile));
+    QVERIFY(road.click(road.named(QStringLiteral("sessionTileTitle"), tile)));
+
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/sessions/") + kLindiweRequestId);
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("SessionDetailScreen"));
+    QTRY_VERIFY(road.named(QStringLiteral("approveButton")));
+    QCOMPARE(textOf(road.named(QStringLiteral("headline"))),
+        QStringLiteral("Session with Lindiwe Mthethwa"));
+    QVERIFY(road.withText(QStringLiteral("This request needs your decision")));
+    QCOMPARE(textOf(road.named(QStringLiteral("chatLocked"))),
+        QStringLiteral("Chat opens once you approve this request."));
+    QVERIFY(road.click(road.named(QStringLiteral("approveButton"))));
+
+    QTRY_VERIFY(road.inWindow(QStringLiteral("Session confirmed. Chat is now open.")));
+    QTRY_VERIFY(
+        road.withText(QStringLiteral("Confirmed"), road.named(QStringLiteral("statusPill"))));
+    QVERIFY(!road.named(QStringLiteral("decision")));
+    QCOMPARE(textOf(road.named(QStringLiteral("chatTitle"))), QStringLiteral("Chat with Lindiwe"));
+}
+
+void BookingRoadTest::mentorWritesInTheChat()
+{
+    Road &road = *m_road;
+    QVERIFY(road.click(road.named(QStringLiteral("chatCard"))));
+    const QString chatPath
+        = QStringLiteral("/sessions/") + kLindiweRequestId + QStringLiteral("/chat");
+    QTRY_COMPARE(m_app->router().location(), chatPath);
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("ChatScreen"));
+    QTRY_VERIFY(road.named(QStringLiteral("chatEmpty")));
+    QVERIFY(road.withText(QStringLiteral("Start the conversation")));
+
+    QQuickItem *send = road.named(QStringLiteral("chatSend"));
+    QVERIFY(send);
+    QVERIFY(!send->isEnabled());
+    const QString line = QStringLiteral("Hi Lindiwe, see you on Thursday. Bring your CV draft.");
+    QVERIFY(road.type(road.named(QStringLiteral("chatField")), line));
+    QTRY_VERIFY(send->isEnabled());
+    QVERIFY(road.click(send));
+
+    QTRY_VERIFY(road.named(QStringLiteral("chatMessages")));
+    QTRY_COMPARE(road.namedShowing(
+                         QStringLiteral("bubble"), line, road.named(QStringLiteral("chatMessages")))
+                     .size(),
+        1);
+    QTRY_COMPARE(road.named(QStringLiteral("chatField"))->property("text").toString(), QString());
+    QVERIFY(!road.named(QStringLiteral("chatEmpty")));
+    const Message &sent = demo().data().messages.constLast();
+    QCOMPARE(sent.sessionId, kLindiweRequestId);
+    QCOMPARE(sent.senderId, FixtureSet::demoMentorId());
+    QCOMPARE(sent.body, line);
+}
+
+void BookingRoadTest::menteeBooksAndWithdrawsThenMentorApprovesAndChats_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("compact 390x844") << QSize(390, 844) << true;
+    QTest::newRow("expanded 1440x900") << QSize(1440, 900) << false;
+}
+
+void BookingRoadTest::menteeBooksAndWithdrawsThenMentorApprovesAndChats()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, compact);
+    ROAD_STEP(startSignedOut(size));
+    QVERIFY(!m_road->navigation());
+
+    ROAD_STEP(signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
+    QCOMPARE(m_road->navigation()->objectName(),
+        compact ? QStringLiteral("navigationBar") : QStringLiteral("navigationRail"));
+    ROAD_STEP(menteeBooksAyesha(compact));
+    ROAD_STEP(menteeWithdrawsTheRequest());
+
+    // Home, then out: the profile page that will hold "Sign out" is not built yet, so the
+    // sign-out is asked of the backend directly.
+    QVERIFY(m_road->openDestination(QStringLiteral("Home")));
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/home"));
+    runTask(m_app->repository().signOut());
+    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("LoginScreen"));
+    QCOMPARE(m_app->router().location(), QStringLiteral("/login?from=%2Fhome"));
+    QTRY_VERIFY(!m_road->navigation());
+
+    ROAD_STEP(signIn(kMentorAlias, QStringLiteral("/home"), QStringLiteral("MentorHomeScreen")));
+    ROAD_STEP(mentorApprovesLindiwe());
+    ROAD_STEP(mentorWritesInTheChat());
+}
+
+void BookingRoadTest::callInsideTheJoinWindowOpensTheMeetingAddress_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("compact 390x844") << QSize(390, 844);
+    QTest::newRow("expanded 1440x900") << QSize(1440, 900);
+}
+
+void BookingRoadTest::callInsideTheJoinWindowOpensTheMeetingAddress()
+{
+    QFETCH(QSize, size);
+    ROAD_STEP(startSignedOut(size));
+    ROAD_STEP(signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
+    Road &road = *m_road;
+
+    QVERIFY(road.openDestination(QStringLiteral("Sessions")));
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("SessionsScreen"));
+    QTRY_COMPARE(road.namedShowing(QStringLiteral("sessionTile"), QStringLiteral("Sipho Ndlovu"),
+                         road.named(QStringLiteral("upcomingGrid")))
+                     .size(),
+        1);
+    QQuickItem *tile
+        = road.namedShowing(QStringLiteral("sessionTile"), QStringLiteral("Sipho Ndlovu"),
+                  road.named(QStringLiteral("upcomingGrid")))
+              .constFirst();
+    QVERIFY(road.click(road.named(QStringLiteral("sessionTileTitle"), tile)));
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/sessions/") + kJoinableSessionId);
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("SessionDetailScreen"));
+
+    // Six minutes before the start the join window is open.
+    QQuickItem *join = nullptr;
+    QTRY_VERIFY((join = road.named(QStringLiteral("joinCallButton"))) != nullptr);
+    QCOMPARE(textOf(join), QStringLiteral("Join call"));
+    QTRY_VERIFY(join->isEnabled());
+    QVERIFY(road.click(join));
+    const QString callPath
+        = QStringLiteral("/sessions/") + kJoinableSessionId + QStringLiteral("/call");
+    QTRY_COMPARE(m_app->router().location(), callPath);
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("CallScreen"));
+    QQuickItem *open = nullptr;
+    QTRY_VERIFY((open = road.named(QStringLiteral("callJoin"))) != nullptr);
+    QCOMPARE(textOf(open), QStringLiteral("Join the video call"));
+    QVERIFY(m_opener.opened.isEmpty());
+    QVERIFY(road.click(open));
+
+    // The room's "/" is encoded inside its one path segment and the token rides as `jwt`.
+    QString room;
+    for (const Session &s : demo().data().sessions)
+        if (s.id == kJoinableSessionId) room = s.jitsiRoomId.value_or(QString());
+    QVERIFY(room.startsWith(u"tandrel-"));
+    QTRY_COMPARE(m_opener.opened.size(), 1);
+    QCOMPARE(m_opener.opened.constFirst().toString(QUrl::FullyEncoded),
+        QStringLiteral("https://meet.jit.si/mock-app%2F") + room
+            + QStringLiteral("?jwt=mock-call-token-1"));
+}
+
+QTEST_MAIN(BookingRoadTest)
+#include "tst_booking_road.moc"
