@@ -7,6 +7,7 @@
 #include "guard.h"
 #include "launch_options.h"
 #include "route_table.h"
+#include "qml_harness.h"
 #include "run_task.h"
 #include "screen_catalog.h"
 #include "theme.h"
@@ -19,20 +20,6 @@
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
-
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-
-// Every warning is a defect here (binding loops, unknown properties, failed loads), except
-// the platform's own notes about the headless session.
-void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
-    const bool platformNote = category.startsWith("qt.qpa") || message.contains(u"XDG_RUNTIME_DIR");
-    if (type != QtDebugMsg && type != QtInfoMsg && !platformNote)
-        g_warnings.append(QString::fromUtf8(category) + QStringLiteral(": ") + message);
-    if (g_previous) g_previous(type, context, message);
-}
 
 QObject *findNamed(QObject *root, const QString &name)
 {
@@ -119,13 +106,12 @@ void AppSmokeTest::initTestCase()
     // Pages appear at once, so each check sees the page it navigated to.
     qputenv("TANDREL_REDUCED_MOTION", "1");
     TandrelApp::prepareProcess();
-    g_previous = qInstallMessageHandler(collectWarnings);
+    QmlHarness::installWarningCollector();
 }
 
 void AppSmokeTest::cleanup()
 {
-    const QStringList warnings = g_warnings;
-    g_warnings.clear();
+    const QStringList warnings = QmlHarness::takeWarnings();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 

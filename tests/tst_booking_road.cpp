@@ -12,6 +12,7 @@
 #include "fixture_set.h"
 #include "launch_options.h"
 #include "mock_tandrel_repository.h"
+#include "qml_harness.h"
 #include "run_task.h"
 
 #include <QPointer>
@@ -27,19 +28,6 @@
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
-
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-
-// Every warning is a defect here, except the platform's own notes about the headless session.
-void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
-    const bool platformNote = category.startsWith("qt.qpa") || message.contains(u"XDG_RUNTIME_DIR");
-    if (type != QtDebugMsg && type != QtInfoMsg && !platformNote)
-        g_warnings.append(QString::fromUtf8(category) + QStringLiteral(": ") + message);
-    if (g_previous) g_previous(type, context, message);
-}
 
 // Tuesday 10:00 SAST: the demo data is laid out around this instant and stays put.
 const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
@@ -314,7 +302,7 @@ void BookingRoadTest::initTestCase()
     // Pages appear at once, so each step sees the page it went to.
     qputenv("TANDREL_REDUCED_MOTION", "1");
     TandrelApp::prepareProcess();
-    g_previous = qInstallMessageHandler(collectWarnings);
+    QmlHarness::installWarningCollector();
 }
 
 void BookingRoadTest::cleanup()
@@ -324,8 +312,7 @@ void BookingRoadTest::cleanup()
     m_opener.opened.clear();
     m_requestId.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList warnings = g_warnings;
-    g_warnings.clear();
+    const QStringList warnings = QmlHarness::takeWarnings();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 

@@ -6,6 +6,7 @@
 #include "app_router.h"
 #include "backend_choice.h"
 #include "launch_options.h"
+#include "qml_harness.h"
 #include "run_task.h"
 
 #ifdef TANDREL_DEMO_BACKEND
@@ -21,19 +22,6 @@
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
-
-QStringList g_warnings;
-QtMessageHandler g_previous = nullptr;
-
-// Every warning is a defect here, except the platform's own notes about the headless session.
-void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
-    const bool platformNote = category.startsWith("qt.qpa") || message.contains(u"XDG_RUNTIME_DIR");
-    if (type != QtDebugMsg && type != QtInfoMsg && !platformNote)
-        g_warnings.append(QString::fromUtf8(category) + QStringLiteral(": ") + message);
-    if (g_previous) g_previous(type, context, message);
-}
 
 // The visible item of that name in the window, if any.
 QQuickItem *visibleNamed(QQuickWindow *window, const QString &name)
@@ -98,13 +86,12 @@ void SignInFlowTest::initTestCase()
 #endif
     qputenv("TANDREL_REDUCED_MOTION", "1");
     TandrelApp::prepareProcess();
-    g_previous = qInstallMessageHandler(collectWarnings);
+    QmlHarness::installWarningCollector();
 }
 
 void SignInFlowTest::cleanup()
 {
-    const QStringList warnings = g_warnings;
-    g_warnings.clear();
+    const QStringList warnings = QmlHarness::takeWarnings();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 

@@ -65,12 +65,16 @@ QmlHarness::~QmlHarness()
     m_engine.reset();
 }
 
+void QmlHarness::installWarningCollector()
+{
+    if (g_installed) return;
+    g_previous = qInstallMessageHandler(collectWarnings);
+    g_installed = true;
+}
+
 bool QmlHarness::start(QSize windowSize)
 {
-    if (!g_installed) {
-        g_previous = qInstallMessageHandler(collectWarnings);
-        g_installed = true;
-    }
+    installWarningCollector();
     TandrelApp::prepareProcess();
     m_engine = std::make_unique<QQmlEngine>();
     TandrelApp::prepareEngine(*m_engine);

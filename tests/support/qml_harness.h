@@ -97,6 +97,10 @@ public:
     // Lets the window lay out and draw one frame.
     void settle();
 
+    // Collects every warning from here on (start() does it too): for tests that run the whole
+    // application rather than a loaded snippet.
+    static void installWarningCollector();
+
     // The warnings (and errors) collected since the last call, which clears them. Messages
     // about the headless platform session itself are not collected.
     static QStringList takeWarnings();
