@@ -6,6 +6,7 @@
 #include "asset_provider.h"
 #include "auth_state.h"
 #include "desktop_services.h"
+#include "font_preload.h"
 #include "icon_provider.h"
 #include "launch_options.h"
 #include "tandrel_repository.h"
@@ -90,6 +91,7 @@ QString TandrelApp::initialLocation(const QUrl &startUri)
 
 bool TandrelApp::start()
 {
+    font_preload::wait();
     Theme::setStartMode(m_themeMode);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     prepareEngine(*m_engine);

@@ -2,6 +2,7 @@
 // argument), builds the one repository of the run, then shows the application root.
 #include "app.h"
 #include "backend_choice.h"
+#include "font_preload.h"
 #include "launch_options.h"
 #include "startup_probe.h"
 
@@ -32,6 +33,7 @@ QCoro::Task<> startApplication(QString startUri, std::unique_ptr<TandrelApp> &ro
 
 int main(int argc, char *argv[])
 {
+    font_preload::begin();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tandrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quorvane"));

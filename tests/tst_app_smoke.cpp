@@ -185,12 +185,12 @@ void AppSmokeTest::shellShowsTheRoleDestinations()
     QCOMPARE(labelsOf(state->property("destinations").toList()), labels);
     QCOMPARE(state->property("selectedIndex").toInt(), selected);
 
+    // Only the navigation that is shown is made.
     auto *rail = qobject_cast<QQuickItem *>(findNamed(window, QStringLiteral("navigationRail")));
     auto *bar = qobject_cast<QQuickItem *>(findNamed(window, QStringLiteral("navigationBar")));
-    QVERIFY(rail && bar);
     const bool railShown = navigation == u"rail" || navigation == u"extendedRail";
-    QCOMPARE(rail->isVisible(), railShown);
-    QCOMPARE(bar->isVisible(), navigation == u"bar");
+    QCOMPARE(rail && rail->isVisible(), railShown);
+    QCOMPARE(bar && bar->isVisible(), navigation == u"bar");
     if (railShown) {
         QCOMPARE(rail->width(), navigation == u"extendedRail" ? 248.0 : 96.0);
         QCOMPARE(labelsOf(rail->property("destinations").toList()), labels);
@@ -223,8 +223,12 @@ void AppSmokeTest::compactAdministratorHasTheAccountButton()
     QTRY_VERIFY((page = topPage(*app)) != nullptr);
     auto *account = page->findChild<QQuickItem *>(QStringLiteral("accountButton"));
     auto *bell = page->findChild<QQuickItem *>(QStringLiteral("notificationBell"));
-    QVERIFY(account && bell);
-    QTRY_COMPARE(account->isVisible(), shown);
+    QVERIFY(bell);
+    // The button is made only where it is shown.
+    QTRY_COMPARE(
+        (account = page->findChild<QQuickItem *>(QStringLiteral("accountButton"))) != nullptr
+            && account->isVisible(),
+        shown);
     QVERIFY(bell->isVisible());
 }
 

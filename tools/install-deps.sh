@@ -10,7 +10,7 @@ packages=(
   qt6-declarative-dev qt6-svg-dev qml6-module-qtqml qml6-module-qtqml-models
   qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
-  fonts-inter
+  fonts-inter libfontconfig-dev
   # screenshots under a virtual X server
   xvfb xauth
 )

@@ -89,7 +89,7 @@ T.AbstractButton {
     }
 
     AppToolTip {
-        text: "Your profile"
-        visible: tile.hovered || tile.visualFocus
+        label: "Your profile"
+        shown: tile.hovered || tile.visualFocus
     }
 }

@@ -65,7 +65,7 @@ T.Button {
     }
 
     AppToolTip {
-        text: control.tooltip
-        visible: control.tooltip !== "" && (control.hovered || control.visualFocus)
+        label: control.tooltip
+        shown: control.tooltip !== "" && (control.hovered || control.visualFocus)
     }
 }

@@ -79,17 +79,21 @@ Item {
                 objectName: "notificationBell"
                 visible: page.bell && page.signedIn
             }
-            AppIconButton {
-                objectName: "accountButton"
-                visible: page.bell && page.isAdmin && Theme.isCompact
-                tooltip: "Your profile"
-                onClicked: AppScope.router.go("/profile")
-                contentItem: Item {
-                    PersonAvatar {
-                        anchors.centerIn: parent
-                        size: 32
-                        personId: who.userId
-                        initials: who.userInitials
+            // Made only where it is shown: the administrator's pages on compact windows.
+            Loader {
+                active: page.bell && page.isAdmin && Theme.isCompact
+                visible: active
+                sourceComponent: AppIconButton {
+                    objectName: "accountButton"
+                    tooltip: "Your profile"
+                    onClicked: AppScope.router.go("/profile")
+                    contentItem: Item {
+                        PersonAvatar {
+                            anchors.centerIn: parent
+                            size: 32
+                            personId: who.userId
+                            initials: who.userInitials
+                        }
                     }
                 }
             }

@@ -21,25 +21,33 @@ Item {
         && (shellState.navigation === "rail" || shellState.navigation === "extendedRail")
     readonly property bool showBar: shellState.signedIn && shellState.navigation === "bar"
 
-    NavigationRail {
+    // The navigation the window shows is the only one made; the other is made when the
+    // window crosses into its class.
+    Loader {
         id: rail
-        objectName: "navigationRail"
-        visible: shell.showRail
+        active: shell.showRail
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        width: visible ? implicitWidth : 0
-        extended: shellState.navigation === "extendedRail"
-        destinations: shellState.destinations
-        selectedIndex: shellState.selectedIndex
-        caption: shellState.caption
-        personId: shellState.userId
-        personName: shellState.userName
-        initials: shellState.userInitials
-        roleLabel: shellState.roleLabel
-        accountLabel: shellState.accountLabel
-        onDestinationChosen: index => shellState.open(index)
-        onProfileChosen: shellState.openProfile()
+        sourceComponent: railForm
+    }
+    Component {
+        id: railForm
+
+        NavigationRail {
+            objectName: "navigationRail"
+            extended: shellState.navigation === "extendedRail"
+            destinations: shellState.destinations
+            selectedIndex: shellState.selectedIndex
+            caption: shellState.caption
+            personId: shellState.userId
+            personName: shellState.userName
+            initials: shellState.userInitials
+            roleLabel: shellState.roleLabel
+            accountLabel: shellState.accountLabel
+            onDestinationChosen: index => shellState.open(index)
+            onProfileChosen: shellState.openProfile()
+        }
     }
 
     PageStack {
@@ -52,16 +60,22 @@ Item {
         pages: AppScope.router.shellPages
     }
 
-    NavigationBar {
+    Loader {
         id: bar
-        objectName: "navigationBar"
-        visible: shell.showBar
+        active: shell.showBar
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: visible ? implicitHeight : 0
-        destinations: shellState.destinations
-        selectedIndex: shellState.selectedIndex
-        onDestinationChosen: index => shellState.open(index)
+        sourceComponent: barForm
+    }
+    Component {
+        id: barForm
+
+        NavigationBar {
+            objectName: "navigationBar"
+            destinations: shellState.destinations
+            selectedIndex: shellState.selectedIndex
+            onDestinationChosen: index => shellState.open(index)
+        }
     }
 }

@@ -1,4 +1,5 @@
-// A Material Symbols icon drawn in one colour; decorative, so screen readers skip it.
+// A Material Symbols icon drawn in one colour; decorative, so screen readers skip it. A hidden
+// icon (or one in a hidden item) loads nothing until it is shown.
 import QtQuick
 import Tandrel
 
@@ -16,7 +17,7 @@ Image {
     height: size
     sourceSize.width: Math.ceil(size * Screen.devicePixelRatio)
     sourceSize.height: Math.ceil(size * Screen.devicePixelRatio)
-    source: name === "" ? "" : "image://icons/" + name + (filled ? "-fill" : "") + "/" + colorHex
+    source: name === "" || !visible ? "" : "image://icons/" + name + (filled ? "-fill" : "") + "/" + colorHex
     smooth: true
     cache: true
     Accessible.ignored: true

@@ -2,7 +2,7 @@
 // StackView, keeping each page by key so that a list under a detail keeps its state, and
 // entering pages with their motion (fade-through, shared axis or scaled shared axis).
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tandrel
 
 Item {
@@ -15,6 +15,13 @@ Item {
 
     // key -> page item
     property var _live: ({})
+    // The entrances, made at the first animated change.
+    property PageTransitions transitions: null
+
+    function _ensureTransitions() {
+        if (transitions) return
+        transitions = transitionsForm.createObject(root, { motion: Qt.binding(() => view.motion) })
+    }
 
     function _itemFor(entry) {
         let item = _live[entry.key]
@@ -47,7 +54,7 @@ Item {
     function _keysOnStack() {
         const keys = []
         for (let i = 0; i < view.depth; ++i) {
-            const item = view.get(i, StackView.DontLoad)
+            const item = view.get(i, T.StackView.DontLoad)
             keys.push(item ? item.pageKey : "")
         }
         return keys
@@ -76,7 +83,8 @@ Item {
             return
         }
         const instant = Theme.reducedMotion || view.depth === 0
-        const operation = instant ? StackView.Immediate : StackView.Transition
+        const operation = instant ? T.StackView.Immediate : T.StackView.Transition
+        if (!instant) _ensureTransitions()
         if (instant) for (const item of items) _reset(item)
 
         if (items.length === 0) {
@@ -85,12 +93,12 @@ Item {
             view.motion = entries[entries.length - 1].motion || "tab"
             view.push(items.slice(common), operation)
         } else if (common === want.length) {
-            const top = view.get(view.depth - 1, StackView.DontLoad)
+            const top = view.get(view.depth - 1, T.StackView.DontLoad)
             view.motion = top && top.pageMotion ? top.pageMotion : "tab"
             view.pop(items[common - 1], operation)
         } else {
             view.motion = entries[entries.length - 1].motion || "tab"
-            const target = common === 0 ? null : view.get(common, StackView.DontLoad)
+            const target = common === 0 ? null : view.get(common, T.StackView.DontLoad)
             view.replace(target, items.slice(common), operation)
         }
         for (let i = 0; i < items.length; ++i)
@@ -116,121 +124,23 @@ Item {
 
     // Declared before the pool: children are destroyed in order, and the view must let go of
     // its pages while they still exist.
-    StackView {
+    T.StackView {
         id: view
         z: 1
 
         // The entrance of the page that enters (push, replace) or leaves (pop).
         property string motion: "tab"
-        readonly property int enterDuration: 300
-        readonly property int leaveDuration: 250
 
         anchors.fill: parent
         clip: true
         onBusyChanged: if (!busy) root._collect()
 
-        pushEnter: motion === "detail" ? axisIn : motion === "task" ? scaleIn : fadeIn
-        pushExit: motion === "detail" ? axisOut : motion === "task" ? scaleOut : fadeOut
-        popEnter: motion === "detail" ? axisBackIn : motion === "task" ? scaleBackIn : fadeBackIn
-        popExit: motion === "detail" ? axisBackOut : motion === "task" ? scaleBackOut : fadeBackOut
+        pushEnter: root.transitions ? root.transitions.pushEnter : null
+        pushExit: root.transitions ? root.transitions.pushExit : null
+        popEnter: root.transitions ? root.transitions.popEnter : null
+        popExit: root.transitions ? root.transitions.popExit : null
         replaceEnter: pushEnter
         replaceExit: pushExit
-
-        // Fade-through: the old page fades out, then the new one fades and grows in.
-        property Transition fadeIn: Transition {
-            SequentialAnimation {
-                PropertyAction { property: "opacity"; value: 0 }
-                PauseAnimation { duration: view.enterDuration * 0.3 }
-                ParallelAnimation {
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: view.enterDuration * 0.7; easing.type: Easing.OutCubic }
-                    NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: view.enterDuration * 0.7; easing.type: Easing.OutCubic }
-                }
-            }
-        }
-        property Transition fadeOut: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: view.enterDuration * 0.3; easing.type: Easing.InCubic }
-        }
-        property Transition fadeBackIn: Transition {
-            SequentialAnimation {
-                PropertyAction { property: "opacity"; value: 0 }
-                PauseAnimation { duration: view.leaveDuration * 0.3 }
-                ParallelAnimation {
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: view.leaveDuration * 0.7; easing.type: Easing.OutCubic }
-                    NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: view.leaveDuration * 0.7; easing.type: Easing.OutCubic }
-                }
-            }
-        }
-        property Transition fadeBackOut: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: view.leaveDuration * 0.3; easing.type: Easing.InCubic }
-        }
-
-        // Horizontal shared axis: forward slides in from the right, back from the left.
-        property Transition axisIn: Transition {
-            ParallelAnimation {
-                NumberAnimation { property: "x"; from: 30; to: 0; duration: view.enterDuration; easing.type: Easing.OutCubic }
-                SequentialAnimation {
-                    PropertyAction { property: "opacity"; value: 0 }
-                    PauseAnimation { duration: view.enterDuration * 0.3 }
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: view.enterDuration * 0.7; easing.type: Easing.OutCubic }
-                }
-            }
-        }
-        property Transition axisOut: Transition {
-            ParallelAnimation {
-                NumberAnimation { property: "x"; from: 0; to: -30; duration: view.enterDuration; easing.type: Easing.OutCubic }
-                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: view.enterDuration * 0.3; easing.type: Easing.InCubic }
-            }
-        }
-        property Transition axisBackIn: Transition {
-            ParallelAnimation {
-                NumberAnimation { property: "x"; from: -30; to: 0; duration: view.leaveDuration; easing.type: Easing.OutCubic }
-                SequentialAnimation {
-                    PropertyAction { property: "opacity"; value: 0 }
-                    PauseAnimation { duration: view.leaveDuration * 0.3 }
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: view.leaveDuration * 0.7; easing.type: Easing.OutCubic }
-                }
-            }
-        }
-        property Transition axisBackOut: Transition {
-            ParallelAnimation {
-                NumberAnimation { property: "x"; from: 0; to: 30; duration: view.leaveDuration; easing.type: Easing.OutCubic }
-                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: view.leaveDuration * 0.3; easing.type: Easing.InCubic }
-            }
-        }
-
-        // Scaled shared axis: a task page grows in over the page it covers.
-        property Transition scaleIn: Transition {
-            ParallelAnimation {
-                NumberAnimation { property: "scale"; from: 0.8; to: 1; duration: view.enterDuration; easing.type: Easing.OutCubic }
-                SequentialAnimation {
-                    PropertyAction { property: "opacity"; value: 0 }
-                    PauseAnimation { duration: view.enterDuration * 0.3 }
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: view.enterDuration * 0.7; easing.type: Easing.OutCubic }
-                }
-            }
-        }
-        property Transition scaleOut: Transition {
-            ParallelAnimation {
-                NumberAnimation { property: "scale"; from: 1; to: 1.1; duration: view.enterDuration; easing.type: Easing.OutCubic }
-                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: view.enterDuration * 0.3; easing.type: Easing.InCubic }
-            }
-        }
-        property Transition scaleBackIn: Transition {
-            ParallelAnimation {
-                NumberAnimation { property: "scale"; from: 1.1; to: 1; duration: view.leaveDuration; easing.type: Easing.OutCubic }
-                SequentialAnimation {
-                    PropertyAction { property: "opacity"; value: 0 }
-                    PauseAnimation { duration: view.leaveDuration * 0.3 }
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: view.leaveDuration * 0.7; easing.type: Easing.OutCubic }
-                }
-            }
-        }
-        property Transition scaleBackOut: Transition {
-            ParallelAnimation {
-                NumberAnimation { property: "scale"; from: 1; to: 0.8; duration: view.leaveDuration; easing.type: Easing.OutCubic }
-                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: view.leaveDuration * 0.3; easing.type: Easing.InCubic }
-            }
-        }
     }
 
     Rectangle {
@@ -241,5 +151,10 @@ Item {
     Item {
         id: pool
         visible: false
+    }
+
+    Component {
+        id: transitionsForm
+        PageTransitions {}
     }
 }

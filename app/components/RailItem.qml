@@ -5,7 +5,7 @@ import QtQuick.Templates as T
 import Tandrel
 
 T.AbstractButton {
-    id: item
+    id: railItem
 
     property string label
     property string iconName
@@ -18,7 +18,8 @@ T.AbstractButton {
     readonly property color labelColor: selected ? Theme.palette.accent.foreground
                                                  : Theme.scheme.onSurface
 
-    implicitHeight: extended ? 48 : Math.max(48, column.implicitHeight + 8)
+    implicitHeight: extended ? 48
+        : Math.max(48, (content.item ? content.item.implicitHeight : 0) + 8)
     implicitWidth: extended ? 216 : 72
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -28,99 +29,120 @@ T.AbstractButton {
     Accessible.selectable: true
     Accessible.selected: selected
 
-    // Extended: the whole row is the pill.
-    Rectangle {
-        id: extendedPill
-        visible: item.extended
+    // Only the form the rail shows is made: a window changes class far less often than the
+    // rail is drawn.
+    Loader {
+        id: content
         anchors.fill: parent
-        radius: height / 2
-        color: item.selected ? Theme.palette.accent.background : "transparent"
-
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: Theme.scheme.onSurface
-            opacity: item.pressed ? 0.10 : item.hovered ? 0.05 : 0
-        }
-        Row {
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 12
-
-            Icon {
-                id: extendedIcon
-                anchors.verticalCenter: parent.verticalCenter
-                name: item.selected ? item.selectedIconName : item.iconName
-                size: 22
-                color: item.iconColor
-            }
-            AppText {
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - extendedIcon.width - parent.spacing
-                text: item.label
-                textStyle: Theme.type.labelLarge
-                weight: item.selected ? 700 : 500
-                color: item.labelColor
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
-        }
+        sourceComponent: railItem.extended ? extendedForm : collapsedForm
     }
 
-    // Collapsed: the pill holds the icon, the label stands under it.
-    Column {
-        id: column
-        visible: !item.extended
-        anchors.centerIn: parent
-        spacing: 4
+    // Extended: the whole row is the pill.
+    Component {
+        id: extendedForm
 
         Rectangle {
-            id: collapsedPill
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 56
-            height: 32
-            radius: 16
-            color: item.selected ? Theme.palette.accent.background : "transparent"
+            radius: height / 2
+            color: railItem.selected ? Theme.palette.accent.background : "transparent"
 
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
                 color: Theme.scheme.onSurface
-                opacity: item.pressed ? 0.10 : item.hovered ? 0.05 : 0
+                opacity: railItem.pressed ? 0.10 : railItem.hovered ? 0.05 : 0
             }
-            Icon {
-                anchors.centerIn: parent
-                name: item.selected ? item.selectedIconName : item.iconName
-                size: 22
-                color: item.iconColor
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 12
+
+                Icon {
+                    id: extendedIcon
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: railItem.selected ? railItem.selectedIconName : railItem.iconName
+                    size: 22
+                    color: railItem.iconColor
+                }
+                AppText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - extendedIcon.width - parent.spacing
+                    text: railItem.label
+                    textStyle: Theme.type.labelLarge
+                    weight: railItem.selected ? 700 : 500
+                    color: railItem.labelColor
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
             }
-        }
-        AppText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(implicitWidth, item.width)
-            horizontalAlignment: Text.AlignHCenter
-            text: item.label
-            textStyle: Theme.type.labelSmall
-            weight: item.selected ? 700 : 500
-            color: item.labelColor
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            // Keyboard focus: a 2-pixel ring (the toolkit's own highlight is not drawn).
+            Rectangle {
+                visible: railItem.visualFocus
+                anchors.fill: parent
+                radius: height / 2
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.palette.focusRing
+            }
         }
     }
 
-    // Keyboard focus: a 2-pixel ring (the toolkit's own highlight is not drawn).
-    Rectangle {
-        visible: item.visualFocus
-        x: item.extended ? 0 : collapsedPill.x + column.x - 2
-        y: item.extended ? 0 : collapsedPill.y + column.y - 2
-        width: item.extended ? item.width : collapsedPill.width + 4
-        height: item.extended ? item.height : collapsedPill.height + 4
-        radius: item.extended ? height / 2 : 16
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.palette.focusRing
+    // Collapsed: the pill holds the icon, the label stands under it.
+    Component {
+        id: collapsedForm
+
+        Item {
+            implicitHeight: column.implicitHeight
+
+            Column {
+                id: column
+                anchors.centerIn: parent
+                spacing: 4
+
+                Rectangle {
+                    id: collapsedPill
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 56
+                    height: 32
+                    radius: 16
+                    color: railItem.selected ? Theme.palette.accent.background : "transparent"
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: parent.radius
+                        color: Theme.scheme.onSurface
+                        opacity: railItem.pressed ? 0.10 : railItem.hovered ? 0.05 : 0
+                    }
+                    Icon {
+                        anchors.centerIn: parent
+                        name: railItem.selected ? railItem.selectedIconName : railItem.iconName
+                        size: 22
+                        color: railItem.iconColor
+                    }
+                    Rectangle {
+                        visible: railItem.visualFocus
+                        anchors.fill: parent
+                        anchors.margins: -2
+                        radius: 18
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.palette.focusRing
+                    }
+                }
+                AppText {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(implicitWidth, railItem.width)
+                    horizontalAlignment: Text.AlignHCenter
+                    text: railItem.label
+                    textStyle: Theme.type.labelSmall
+                    weight: railItem.selected ? 700 : 500
+                    color: railItem.labelColor
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
     }
 }

@@ -4,7 +4,6 @@
 // labelled `accessibleLabel`, with an ink ripple.
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Controls.Material.impl as MaterialImpl
 import Tandrel
 
 T.Control {
@@ -31,26 +30,27 @@ T.Control {
     Keys.onSpacePressed: if (clickable) card.clicked()
 
     background: Item {
-        // Soft shadows drawn as a few widening, fading outlines (no effects module needed).
+        // Soft shadows drawn as a few widening, fading outlines (no effects module needed):
+        // three outlines for each of the palette's shadows.
         Repeater {
-            model: card.color.a > 0 ? Theme.palette.cardShadow : []
-            delegate: Item {
+            model: {
+                const outlines = []
+                if (card.color.a > 0)
+                    for (const shadow of Theme.palette.cardShadow)
+                        for (let step = 1; step <= 3; ++step) outlines.push({ shadow, step })
+                return outlines
+            }
+            delegate: Rectangle {
                 required property var modelData
-                anchors.fill: parent
-                Repeater {
-                    model: 3
-                    delegate: Rectangle {
-                        required property int index
-                        readonly property real spread: modelData.blur * (index + 1) / 3
-                        x: modelData.dx - spread / 2
-                        y: modelData.dy - spread / 2 + spread / 4
-                        width: parent.width + spread
-                        height: parent.height + spread / 2
-                        radius: card.radius + spread / 2
-                        color: modelData.color
-                        opacity: 0.6 / (index + 1)
-                    }
-                }
+                readonly property var shadow: modelData.shadow
+                readonly property real spread: shadow.blur * modelData.step / 3
+                x: shadow.dx - spread / 2
+                y: shadow.dy - spread / 2 + spread / 4
+                width: parent.width + spread
+                height: parent.height + spread / 2
+                radius: card.radius + spread / 2
+                color: shadow.color
+                opacity: 0.6 / modelData.step
             }
         }
         Rectangle {
@@ -68,14 +68,15 @@ T.Control {
             color: Theme.scheme.onSurface
             opacity: card.hovered || card.visualFocus ? 0.05 : 0
         }
-        MaterialImpl.Ripple {
+        // Only a clickable card makes its ripple (and loads the style's ripple type).
+        Loader {
             anchors.fill: parent
-            visible: card.clickable
-            clipRadius: card.radius
-            pressed: tap.pressed
-            anchor: card
-            active: card.clickable && (tap.pressed || card.visualFocus)
-            color: Theme.alpha(Theme.scheme.onSurface, 0.10)
+            active: card.clickable
+            source: "CardRipple.qml"
+            onLoaded: {
+                item.card = card
+                item.down = Qt.binding(() => tap.pressed)
+            }
         }
         Rectangle {
             anchors.fill: parent

@@ -80,8 +80,8 @@ T.AbstractButton {
                 opacity: remove.pressed ? 0.12 : remove.hovered || remove.visualFocus ? 0.08 : 0
             }
             AppToolTip {
-                text: chip.removeTip
-                visible: chip.removeTip !== "" && (remove.hovered || remove.visualFocus)
+                label: chip.removeTip
+                shown: chip.removeTip !== "" && (remove.hovered || remove.visualFocus)
             }
         }
     }

@@ -452,8 +452,8 @@ AppPage {
                         }
 
                         AppToolTip {
-                            text: "Send message"
-                            visible: sendButton.hovered || sendButton.visualFocus
+                            label: "Send message"
+                            shown: sendButton.hovered || sendButton.visualFocus
                         }
                     }
                 }
