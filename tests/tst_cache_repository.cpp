@@ -143,11 +143,28 @@ struct Heard
     }
 };
 
+Profile profileOf(Persona persona)
+{
+    Profile profile = Profile::fromRow(HostedSubject::personaRow(persona));
+    profile.email = HostedSubject::personaEmail(persona);
+    return profile;
+}
+
 Profile menteeProfile()
 {
-    Profile profile = Profile::fromRow(HostedSubject::personaRow(Persona::mentee));
-    profile.email = HostedSubject::personaEmail(Persona::mentee);
-    return profile;
+    return profileOf(Persona::mentee);
+}
+
+// Starts the caching repository offline with the persona's saved profile: the kept hosted
+// sign-in is there, but the backend cannot be reached to restore it.
+void startOffline(CachedSubject &subject, Persona persona)
+{
+    subject.hosted().fixture().signIn();
+    seed(subject.store(), "me", kEarlier, encodeProfile(profileOf(persona)));
+    subject.standIn().refuseConnections();
+    QVERIFY(runTask(subject.cached().restoreSession()));
+    QCOMPARE(subject.inner().currentUser(), std::nullopt);
+    subject.settle();
 }
 
 } // namespace
@@ -199,6 +216,10 @@ private Q_SLOTS:
     void backOnlineAfterAnOfflineStartRestoresTheSignIn();
     void backOnlineAfterAnOfflineStartWithARefusedSignInForgetsTheUser();
     void signOutAfterAnOfflineStartAnnouncesNone();
+    void writesAfterAnOfflineStartNeedAConnection_data();
+    void writesAfterAnOfflineStartNeedAConnection();
+    void markSessionReadAfterAnOfflineStartClearsTheSavedCount();
+    void aWriteAfterAnOfflineStartRestoresTheSignInFirst();
 
     void mySessionsOfflineFiltersTheSavedListAndFillsMissingViews();
     void mySessionsOnlineSavesTheCompleteList();
@@ -920,6 +941,64 @@ void CacheRepositoryTest::signOutAfterAnOfflineStartAnnouncesNone()
 }
 
 // --- operations with their own steps -------------------------------------------------------
+
+// The hosted repository holds nobody after an offline start: a write made before its sign-in
+// is back asks for a connection, as any unreachable write does, instead of failing as signed
+// out.
+void CacheRepositoryTest::writesAfterAnOfflineStartNeedAConnection_data()
+{
+    writesNeedAConnection_data();
+}
+
+void CacheRepositoryTest::writesAfterAnOfflineStartNeedAConnection()
+{
+    QFETCH(Persona, persona);
+    QFETCH(Call, call);
+    CachedSubject subject;
+    startOffline(subject, persona);
+    const auto before = subject.store().records;
+    Heard heard(subject.cached());
+
+    QCOMPARE(describeFailure(taskError(call(subject.repo()))), kNeedsConnection);
+    subject.settle();
+    QCOMPARE(subject.store().records, before);
+    QCOMPARE(subject.repo().currentUser()->id, HostedSubject::personaId(persona));
+    QVERIFY(heard.auth.isEmpty());
+}
+
+void CacheRepositoryTest::markSessionReadAfterAnOfflineStartClearsTheSavedCount()
+{
+    CachedSubject subject;
+    seed(subject.store(), userKey("session:" + kSession), kEarlier,
+        encodeSessionView(viewOf(kSession, "confirmed", 3)));
+    startOffline(subject, Persona::mentee);
+
+    runTask(subject.repo().markSessionRead(kSession));
+    const QJsonObject view = subject.store().records.at(userKey("session:" + kSession));
+    QCOMPARE(decodeSessionView(view.value("data")).unreadMessages, 0);
+}
+
+void CacheRepositoryTest::aWriteAfterAnOfflineStartRestoresTheSignInFirst()
+{
+    CachedSubject subject;
+    startOffline(subject, Persona::mentor);
+    HostedStandIn &in = subject.standIn();
+    QVERIFY(in.acceptConnections());
+    in.on("GET", "/rest/v1/profiles",
+        StandInReply::json(200, QJsonArray { HostedSubject::personaRow(Persona::mentor) }));
+    in.on("POST", "/rest/v1/rpc/approve_session",
+        StandInReply::json(200, QJsonObject { { "id", kSession } }));
+    answerSessionRead(in, sessionRow(kSession, "confirmed"));
+    in.clearLog();
+
+    const SessionView approved = runTask(subject.repo().approveSession(kSession));
+    QCOMPARE(approved.session.status, SessionStatus::confirmed);
+    const QStringList lines = in.requestLines();
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join(", ")));
+    QCOMPARE(lines.first(), QStringLiteral("GET /rest/v1/profiles"));
+    QVERIFY2(lines.indexOf("POST /rest/v1/rpc/approve_session") > 0, qPrintable(lines.join(", ")));
+    QCOMPARE(subject.inner().currentUser()->id, HostedSubject::personaId(Persona::mentor));
+}
 
 void CacheRepositoryTest::mySessionsOfflineFiltersTheSavedListAndFillsMissingViews()
 {

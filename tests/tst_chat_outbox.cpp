@@ -532,13 +532,15 @@ void ChatOutboxTest::anOfflineStartSendsTheOutboxOnceBackOnline()
     subject.store().records[kQueueKey] = QJsonObject { { "at", "2024-03-01T08:00:00.000Z" },
         { "data", QJsonObject { { "items", QJsonArray { waiting } } } } };
     HostedStandIn &in = subject.standIn();
-    in.on("GET", "/rest/v1/profiles", gatewayDown()).times(1);
+    in.refuseConnections();
     QVERIFY(runTask(subject.cached().restoreSession()));
     QVERIFY(hasRunningTimer(subject.cached()));
+    // The outbox timer tries to restore the hosted sign-in; nothing can be sent without it.
     QTest::qWait(100);
-    // Without the hosted sign-in nothing can be sent yet.
     QCOMPARE(sentBodies(in), QStringList());
+    QVERIFY(subject.repo().currentUser().has_value());
 
+    QVERIFY(in.acceptConnections());
     in.on("GET", "/rest/v1/profiles",
         StandInReply::json(200, QJsonArray { HostedSubject::personaRow(Persona::mentee) }));
     in.on("POST", "/rest/v1/messages",

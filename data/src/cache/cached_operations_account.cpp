@@ -2,14 +2,14 @@
 // profile they return becomes the saved "me".
 #include "cache/cached_tandrel_repository.h"
 
-QCoro::Task<Profile> CachedTandrelRepository::_accountWrite(QCoro::Task<Profile> action)
+QCoro::Task<Profile> CachedTandrelRepository::_accountWrite(Call<Profile> action, bool asUser)
 {
-    const Profile profile = co_await _needsConnection(std::move(action));
+    const Profile profile = co_await _needsConnection(std::move(action), asUser);
     co_await _adopt(profile);
     co_return Profile(profile);
 }
 
-QCoro::Task<Profile> CachedTandrelRepository::_profileWrite(QCoro::Task<Profile> action)
+QCoro::Task<Profile> CachedTandrelRepository::_profileWrite(Call<Profile> action)
 {
     const QString asker = _userName();
     const Profile profile = co_await _needsConnection(std::move(action));
@@ -23,55 +23,55 @@ QCoro::Task<Profile> CachedTandrelRepository::_profileWrite(QCoro::Task<Profile>
 
 QCoro::Task<Profile> CachedTandrelRepository::signIn(QString email, QString password)
 {
-    auto task = _accountWrite(_inner.signIn(email, password));
+    auto task = _accountWrite([=, this] { return _inner.signIn(email, password); }, false);
     const Profile profile = co_await std::move(task);
     co_return Profile(profile);
 }
 
 QCoro::Task<Profile> CachedTandrelRepository::signUp(SignUpInput input)
 {
-    auto task = _accountWrite(_inner.signUp(input));
+    auto task = _accountWrite([=, this] { return _inner.signUp(input); }, false);
     const Profile profile = co_await std::move(task);
     co_return Profile(profile);
 }
 
 QCoro::Task<> CachedTandrelRepository::sendPasswordReset(QString email)
 {
-    auto task = _needsConnection(_inner.sendPasswordReset(email));
+    auto task = _needsConnection([=, this] { return _inner.sendPasswordReset(email); }, false);
     co_await std::move(task);
 }
 
 QCoro::Task<Profile> CachedTandrelRepository::updatePassword(QString password)
 {
-    auto task = _accountWrite(_inner.updatePassword(password));
+    auto task = _accountWrite([=, this] { return _inner.updatePassword(password); }, true);
     const Profile profile = co_await std::move(task);
     co_return Profile(profile);
 }
 
 QCoro::Task<Profile> CachedTandrelRepository::recordPopiaConsent()
 {
-    auto task = _profileWrite(_inner.recordPopiaConsent());
+    auto task = _profileWrite([=, this] { return _inner.recordPopiaConsent(); });
     const Profile profile = co_await std::move(task);
     co_return Profile(profile);
 }
 
 QCoro::Task<Profile> CachedTandrelRepository::updateMyProfile(ProfileUpdate update)
 {
-    auto task = _profileWrite(_inner.updateMyProfile(update));
+    auto task = _profileWrite([=, this] { return _inner.updateMyProfile(update); });
     const Profile profile = co_await std::move(task);
     co_return Profile(profile);
 }
 
 QCoro::Task<Profile> CachedTandrelRepository::resubmitMentorApplication()
 {
-    auto task = _needsConnection(_inner.resubmitMentorApplication());
+    auto task = _needsConnection([=, this] { return _inner.resubmitMentorApplication(); });
     const Profile profile = co_await std::move(task);
     co_return Profile(profile);
 }
 
 QCoro::Task<QList<Domain>> CachedTandrelRepository::domainsOf(QString userId)
 {
-    auto task = _needsConnection(_inner.domainsOf(userId));
+    auto task = _needsConnection([=, this] { return _inner.domainsOf(userId); });
     const QList<Domain> domains = co_await std::move(task);
     co_return QList<Domain>(domains);
 }

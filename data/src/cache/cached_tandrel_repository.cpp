@@ -142,21 +142,6 @@ void CachedTandrelRepository::_setOnline(bool online)
         _flushDetached();
 }
 
-QCoro::Task<> CachedTandrelRepository::_needsConnection(QCoro::Task<> action)
-{
-    bool unreachable = false;
-    try {
-        co_await std::move(action);
-    } catch (const ConnectionFailure &) {
-        unreachable = true;
-    }
-    if (unreachable) {
-        _setOnline(false);
-        throw NeedsConnection(NeedsConnection::actionMessage());
-    }
-    _setOnline(true);
-}
-
 // --- the signed-in user --------------------------------------------------------------------
 
 void CachedTandrelRepository::_announceAuth(const std::optional<Profile> &profile)
@@ -268,6 +253,19 @@ QCoro::Task<> CachedTandrelRepository::_restoreAfterOffline()
         co_await _forgetUser(user);
     } catch (...) {
     }
+}
+
+QCoro::Task<bool> CachedTandrelRepository::_hostedUserReady()
+{
+    if (!_offlineMe || _inner.currentUser()) co_return true;
+    if (_restorePending) {
+        QPointer<CachedTandrelRepository> self(this);
+        co_await _restoreAfterOffline();
+        if (!self) co_return false;
+    }
+    // Signed out meanwhile (a refused kept sign-in): the call goes ahead and is refused as
+    // signed out, which is what it is now.
+    co_return !_offlineMe || _inner.currentUser().has_value();
 }
 
 // --- start-up and sign-out -----------------------------------------------------------------

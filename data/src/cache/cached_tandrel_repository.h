@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class CachedTandrelRepository : public TandrelRepository
 {
@@ -162,6 +163,10 @@ private:
         QJsonObject data;
     };
     template<typename T> using Fallback = std::function<QCoro::Task<std::optional<T>>()>;
+    // A backend call, made only once the wrapper around it is ready for it: a task runs as
+    // soon as it exists, so the wrappers take the call rather than its task.
+    template<typename T> using Call = std::function<QCoro::Task<T>()>;
+    template<typename Make> using ResultOf = typename std::invoke_result_t<Make &>::value_type;
     struct FlushRun;
     struct ChatWatch;
     struct UnreadWatch;
@@ -191,6 +196,10 @@ private:
     QCoro::Task<> _flushDetached();
     // After an offline start: the hosted sign-in restored once the backend answers again.
     QCoro::Task<> _restoreAfterOffline();
+    // Whether the hosted repository can act as the signed-in user. After an offline start it
+    // holds nobody until the kept sign-in is restored, which this tries first; false while
+    // that cannot be done yet (the backend is still out of reach), so callers act as offline.
+    QCoro::Task<bool> _hostedUserReady();
     // Delivers in a later step of the event loop (dropped when this object is gone).
     template<typename F> void _announce(F deliver)
     {
@@ -198,22 +207,24 @@ private:
     }
     void _announceAuth(const std::optional<Profile> &profile);
 
-    template<typename T, typename Encode, typename Decode>
-    QCoro::Task<T> _cachedRead(QString key, QString scope, QCoro::Task<T> fetch, Encode encode,
+    template<typename Make, typename Encode, typename Decode, typename T = ResultOf<Make>>
+    QCoro::Task<T> _cachedRead(QString key, QString scope, Make fetch, Encode encode,
         Decode decode, Fallback<T> fallback = {});
-    template<typename T> QCoro::Task<T> _needsConnection(QCoro::Task<T> action);
-    QCoro::Task<> _needsConnection(QCoro::Task<> action);
+    // Calls that act as the signed-in user first wait for `_hostedUserReady`; signing in,
+    // signing up and asking for a reset mail (`asUser` false) do not.
+    template<typename Make, typename T = ResultOf<Make>>
+    QCoro::Task<T> _needsConnection(Make action, bool asUser = true);
 
     // --- sessions (cached_operations_sessions.cpp)
-    QCoro::Task<SessionView> _sessionWrite(QCoro::Task<SessionView> action);
+    QCoro::Task<SessionView> _sessionWrite(Call<SessionView> action);
     QCoro::Task<> _rememberSession(SessionView view, QString user);
     QCoro::Task<> _rememberEach(QList<SessionView> views, bool fresh, QString user);
-    QCoro::Task<SessionLog> _logWrite(QCoro::Task<SessionLog> action, QString sessionId);
+    QCoro::Task<SessionLog> _logWrite(Call<SessionLog> action, QString sessionId);
     QCoro::Task<> _clearSavedUnread(QString sessionId, QString user);
     QCoro::Task<std::optional<SessionView>> _sessionFromSavedList(QString sessionId, QString user);
     // Profile writes: the returned profile becomes the saved "me".
-    QCoro::Task<Profile> _profileWrite(QCoro::Task<Profile> action);
-    QCoro::Task<Profile> _accountWrite(QCoro::Task<Profile> action);
+    QCoro::Task<Profile> _profileWrite(Call<Profile> action);
+    QCoro::Task<Profile> _accountWrite(Call<Profile> action, bool asUser);
 
     // --- outbox (chat_outbox.cpp)
     QCoro::Task<> _loadQueue();
@@ -250,20 +261,24 @@ private:
 
 // --- wrappers every operation uses --------------------------------------------------------
 
-template<typename T, typename Encode, typename Decode>
-QCoro::Task<T> CachedTandrelRepository::_cachedRead(QString key, QString scope,
-    QCoro::Task<T> fetch, Encode encode, Decode decode, Fallback<T> fallback)
+template<typename Make, typename Encode, typename Decode, typename T>
+QCoro::Task<T> CachedTandrelRepository::_cachedRead(QString key, QString scope, Make fetch,
+    Encode encode, Decode decode, Fallback<T> fallback)
 {
     // Per-user records are saved only for the user who asked.
     const QString asker = _userName();
     const bool perUser = key.startsWith(QStringLiteral("u:"));
     std::optional<T> fetched;
-    bool unreachable = false;
-    try {
-        T value = co_await std::move(fetch);
-        fetched.emplace(std::move(value));
-    } catch (const ConnectionFailure &) {
-        unreachable = true;
+    const bool ready = co_await _hostedUserReady();
+    bool unreachable = !ready;
+    if (ready) {
+        try {
+            auto task = fetch();
+            T value = co_await std::move(task);
+            fetched.emplace(std::move(value));
+        } catch (const ConnectionFailure &) {
+            unreachable = true;
+        }
     }
     if (!unreachable) {
         _setOnline(true);
@@ -288,20 +303,35 @@ QCoro::Task<T> CachedTandrelRepository::_cachedRead(QString key, QString scope,
     throw NeedsConnection(NeedsConnection::notSavedMessage());
 }
 
-template<typename T> QCoro::Task<T> CachedTandrelRepository::_needsConnection(QCoro::Task<T> action)
+template<typename Make, typename T>
+QCoro::Task<T> CachedTandrelRepository::_needsConnection(Make action, bool asUser)
 {
-    std::optional<T> result;
+    // std::optional cannot hold void: a void call keeps a plain flag instead.
+    using Held = std::conditional_t<std::is_void_v<T>, bool, T>;
+    std::optional<Held> result;
     bool unreachable = false;
-    try {
-        T value = co_await std::move(action);
-        result.emplace(std::move(value));
-    } catch (const ConnectionFailure &) {
-        unreachable = true;
+    if (asUser) {
+        const bool ready = co_await _hostedUserReady();
+        unreachable = !ready;
+    }
+    if (!unreachable) {
+        try {
+            auto task = action();
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result.emplace(true);
+            } else {
+                T value = co_await std::move(task);
+                result.emplace(std::move(value));
+            }
+        } catch (const ConnectionFailure &) {
+            unreachable = true;
+        }
     }
     if (unreachable) {
         _setOnline(false);
         throw NeedsConnection(NeedsConnection::actionMessage());
     }
     _setOnline(true);
-    co_return std::move(*result);
+    if constexpr (!std::is_void_v<T>) co_return std::move(*result);
 }

@@ -195,28 +195,21 @@ QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QSt
         }
     }
 
-    // After an offline start the hosted sign-in is not back yet, and the hosted repository
-    // would refuse the message as signed out: try the sign-in once, and while the backend
-    // stays out of reach the message waits in the outbox like any unsent one.
-    if (_restorePending && !_inner.currentUser()) {
-        QPointer<CachedTandrelRepository> self(this);
-        co_await _restoreAfterOffline();
-        if (!self) throw NeedsConnection(NeedsConnection::actionMessage());
-        if (!_inner.currentUser()) {
-            if (_uid() != asker) failWith(QStringLiteral("not_authenticated"));
-            if (_queueOwner != asker) throw NeedsConnection(NeedsConnection::actionMessage());
-            const Message queued = co_await _enqueue(asker, sessionId, body);
-            co_return Message(queued);
-        }
-    }
-
+    // While the hosted sign-in cannot be restored yet (after an offline start) the message
+    // waits in the outbox like any unsent one.
+    QPointer<CachedTandrelRepository> self(this);
+    const bool ready = co_await _hostedUserReady();
+    if (!self) throw NeedsConnection(NeedsConnection::actionMessage());
+    if (_uid() != asker) failWith(QStringLiteral("not_authenticated"));
     std::optional<Message> sent;
-    bool unreachable = false;
-    try {
-        Message stored = co_await _inner.sendMessage(sessionId, body);
-        sent = std::move(stored);
-    } catch (const ConnectionFailure &) {
-        unreachable = true;
+    bool unreachable = !ready;
+    if (ready) {
+        try {
+            Message stored = co_await _inner.sendMessage(sessionId, body);
+            sent = std::move(stored);
+        } catch (const ConnectionFailure &) {
+            unreachable = true;
+        }
     }
     if (!unreachable) {
         _setOnline(true);
@@ -257,6 +250,9 @@ QCoro::Task<> CachedTandrelRepository::_flush()
     QPointer<CachedTandrelRepository> self(this);
     co_await _loadQueue();
     if (!self) co_return;
+    // Nothing is sent before the hosted sign-in is back; the timer tries again.
+    const bool ready = co_await _hostedUserReady();
+    if (!self || !ready) co_return;
     const std::optional<QString> owner = _queueOwner;
     bool changed = false;
     // A copy: messages queued during the run wait for the next one.
