@@ -199,6 +199,12 @@ void AppSmokeTest::shellShowsTheRoleDestinations()
         QCOMPARE(bar->height(), 68.0);
         QCOMPARE(bar->property("selectedIndex").toInt(), selected);
     }
+    // The pages take the rest of the window, whichever class it opened in.
+    auto *stack = qobject_cast<QQuickItem *>(findNamed(window, QStringLiteral("shellStack")));
+    QVERIFY(stack);
+    QTRY_COMPARE(stack->x(), railShown ? rail->width() : 0.0);
+    QTRY_COMPARE(stack->width(), window->width() - (railShown ? rail->width() : 0.0));
+    QTRY_COMPARE(stack->height(), window->height() - (navigation == u"bar" ? 68.0 : 0.0));
     QVERIFY(!titleOf(topPage(*app)).isEmpty());
 }
 

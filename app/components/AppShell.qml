@@ -26,6 +26,8 @@ Item {
     Loader {
         id: rail
         active: shell.showRail
+        // A loader keeps the size of what it last held: none is shown, none is taken.
+        width: active && item ? item.implicitWidth : 0
         anchors.left: parent.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
@@ -63,6 +65,7 @@ Item {
     Loader {
         id: bar
         active: shell.showBar
+        height: active && item ? item.implicitHeight : 0
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
