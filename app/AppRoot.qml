@@ -1,11 +1,12 @@
 // The application window: the root navigator's pages (the shell among them while someone is
 // signed in), the theme for the current brightness and window class, the short messages, and
-// the dialogs and sheets that screens ask for.
+// the dialogs and sheets that screens ask for. A plain window: every component draws itself
+// from the theme, so the base style's module is loaded only by the few that use one of its
+// controls (and they set its colours themselves), never for the first frame.
 import QtQuick
-import QtQuick.Controls.Material
 import Tandrel
 
-ApplicationWindow {
+Window {
     id: window
 
     title: "Tandrel by Quorvane"
@@ -15,14 +16,6 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     color: Theme.scheme.surface
-
-    // The base style's own controls (scroll indicators, text fields) follow the same scheme.
-    Material.theme: Theme.dark ? Material.Dark : Material.Light
-    Material.primary: Theme.scheme.primary
-    Material.accent: Theme.scheme.primary
-    Material.background: Theme.scheme.surface
-    Material.foreground: Theme.scheme.onSurface
-    font: Theme.fontFor(Theme.type.bodyMedium)
 
     // Every page sees the theme of the window's current class; crossing a class boundary
     // re-themes them all.
