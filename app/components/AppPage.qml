@@ -1,7 +1,6 @@
 // A signed-in page: a header (back or close button, title, notification bell, and the
 // administrator's account button on compact windows) above the page's content.
 import QtQuick
-import QtQuick.Layouts
 import Tandrel
 
 Item {
@@ -46,28 +45,29 @@ Item {
         maxWidth: 1440
         padded: false
 
-        RowLayout {
+        // Back button, title, then the bell and the account button at the end.
+        Item {
             anchors.fill: parent
             anchors.leftMargin: page.backPath !== ""
                 ? Math.max(0, Math.min(99, Theme.dims.pagePadding - 12)) : Theme.dims.pagePadding
             anchors.rightMargin: Math.max(0, Math.min(99, Theme.dims.pagePadding - 12))
-            spacing: 0
 
             AppIconButton {
+                id: back
                 objectName: "backButton"
+                anchors.verticalCenter: parent.verticalCenter
                 visible: page.backPath !== ""
                 iconName: page.closeIcon ? "close" : "arrow_back"
                 iconColor: Theme.scheme.onSurface
                 tooltip: page.closeIcon ? "Close" : "Back"
                 onClicked: page.goBack()
             }
-            Item {
-                visible: page.backPath !== ""
-                implicitWidth: 4
-            }
             AppText {
                 objectName: "pageTitle"
-                Layout.fillWidth: true
+                anchors.left: back.visible ? back.right : parent.left
+                anchors.leftMargin: back.visible ? 4 : 0
+                anchors.right: trailing.left
+                anchors.verticalCenter: parent.verticalCenter
                 text: page.title
                 textStyle: Theme.isCompact ? Theme.type.titleLarge : Theme.type.headlineSmall
                 elide: Text.ElideRight
@@ -75,24 +75,30 @@ Item {
                 Accessible.role: Accessible.Heading
                 Accessible.name: page.title
             }
-            NotificationBell {
-                objectName: "notificationBell"
-                visible: page.bell && page.signedIn
-            }
-            // Made only where it is shown: the administrator's pages on compact windows.
-            Loader {
-                active: page.bell && page.isAdmin && Theme.isCompact
-                visible: active
-                sourceComponent: AppIconButton {
-                    objectName: "accountButton"
-                    tooltip: "Your profile"
-                    onClicked: AppScope.router.go("/profile")
-                    contentItem: Item {
-                        PersonAvatar {
-                            anchors.centerIn: parent
-                            size: 32
-                            personId: who.userId
-                            initials: who.userInitials
+            Row {
+                id: trailing
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+
+                NotificationBell {
+                    objectName: "notificationBell"
+                    visible: page.bell && page.signedIn
+                }
+                // Made only where it is shown: the administrator's pages on compact windows.
+                Loader {
+                    active: page.bell && page.isAdmin && Theme.isCompact
+                    visible: active
+                    sourceComponent: AppIconButton {
+                        objectName: "accountButton"
+                        tooltip: "Your profile"
+                        onClicked: AppScope.router.go("/profile")
+                        contentItem: Item {
+                            PersonAvatar {
+                                anchors.centerIn: parent
+                                size: 32
+                                personId: who.userId
+                                initials: who.userInitials
+                            }
                         }
                     }
                 }

@@ -1,7 +1,6 @@
 // The body of a screen that is not built yet: its name and what the route handed it, so
 // every route can be reached and checked before its screen exists.
 import QtQuick
-import QtQuick.Layouts
 import Tandrel
 
 PageBody {
@@ -22,27 +21,27 @@ PageBody {
         objectName: "placeholderCard"
         padding: Theme.dims.cardPadding
 
-        RowLayout {
+        Row {
             spacing: 16
 
             IconBadge {
-                Layout.alignment: Qt.AlignTop
+                id: badge
                 iconName: "construction"
                 size: 48
             }
-            ColumnLayout {
-                Layout.fillWidth: true
+            Column {
+                width: parent.width - badge.width - parent.spacing
                 spacing: 4
 
                 AppText {
                     objectName: "placeholderScreenName"
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: placeholder.screenName
                     textStyle: Theme.type.titleMedium
                     elide: Text.ElideRight
                 }
                 AppText {
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: placeholder.note
                     textStyle: Theme.type.bodyMedium
                     color: Theme.scheme.onSurfaceVariant
@@ -52,7 +51,7 @@ PageBody {
                     model: placeholder.paramLines
                     delegate: AppText {
                         required property string modelData
-                        Layout.fillWidth: true
+                        width: parent.width
                         text: modelData
                         textStyle: Theme.type.bodySmall
                         color: Theme.scheme.onSurfaceVariant
