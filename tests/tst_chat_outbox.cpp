@@ -312,12 +312,17 @@ void ChatOutboxTest::aRefusedMessageIsMarkedAndTheRestAreSent()
     in.on("GET", "/rest/v1/domains", StandInReply::json(200, QJsonArray {}));
     in.clearLog();
     runTask(subject.repo().listDomains());
-    QVERIFY(subject.waitUntil([&] { return sentBodies(in).size() == 2; }));
+    const auto queued = [&] {
+        if (!subject.store().has(kQueueKey)) return QJsonArray {};
+        return subject.store().records.at(kQueueKey).value("data").toObject().value("items")
+            .toArray();
+    };
+    // The run saves the outbox after its last reply, which can come after the request is seen.
+    QVERIFY(subject.waitUntil([&] { return sentBodies(in).size() == 2 && queued().size() == 1; }));
     subject.settle();
     QCOMPARE(sentBodies(in), QStringList({ "to a cancelled session", "still fine" }));
 
-    const QJsonArray items
-        = subject.store().records.at(kQueueKey).value("data").toObject().value("items").toArray();
+    const QJsonArray items = queued();
     QCOMPARE(items.size(), 1);
     QCOMPARE(items[0].toObject().value("failed_reason").toString(),
         QStringLiteral("Messages can only be sent while the session is confirmed or in progress."));
