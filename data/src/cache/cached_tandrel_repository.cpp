@@ -223,6 +223,25 @@ QCoro::Task<> CachedTandrelRepository::_flushDetached()
 
 QCoro::Task<> CachedTandrelRepository::_restoreAfterOffline()
 {
+    if (_restoring) {
+        const std::shared_ptr<SharedRun> running = _restoring;
+        co_await running->wait();
+        co_return;
+    }
+    const auto run = std::make_shared<SharedRun>();
+    _restoring = run;
+    QPointer<CachedTandrelRepository> self(this);
+    try {
+        co_await _restoreOnce();
+    } catch (...) {
+        // Each outcome is handled inside; nothing is left for the callers.
+    }
+    if (self && _restoring == run) _restoring.reset();
+    run->finish(nullptr);
+}
+
+QCoro::Task<> CachedTandrelRepository::_restoreOnce()
+{
     QPointer<CachedTandrelRepository> self(this);
     _restorePending = false;
     std::optional<Profile> restored;
@@ -258,8 +277,15 @@ QCoro::Task<> CachedTandrelRepository::_restoreAfterOffline()
 QCoro::Task<bool> CachedTandrelRepository::_hostedUserReady()
 {
     if (!_offlineMe || _inner.currentUser()) co_return true;
-    if (_restorePending) {
-        QPointer<CachedTandrelRepository> self(this);
+    QPointer<CachedTandrelRepository> self(this);
+    if (_restoring) {
+        const std::shared_ptr<SharedRun> running = _restoring;
+        co_await running->wait();
+        if (!self) co_return false;
+    }
+    // A restore begun before this call may have failed before the backend came back: this
+    // call tries once itself.
+    if (_offlineMe && !_inner.currentUser() && _restorePending) {
         co_await _restoreAfterOffline();
         if (!self) co_return false;
     }

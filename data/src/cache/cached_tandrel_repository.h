@@ -7,6 +7,7 @@
 #include "cache/cache_scopes.h"
 #include "cache/key_value_store.h"
 #include "cache/queued_message.h"
+#include "cache/shared_run.h"
 #include "clock.h"
 #include "failures.h"
 #include "supabase/supabase_tandrel_repository.h"
@@ -167,7 +168,6 @@ private:
     // soon as it exists, so the wrappers take the call rather than its task.
     template<typename T> using Call = std::function<QCoro::Task<T>()>;
     template<typename Make> using ResultOf = typename std::invoke_result_t<Make &>::value_type;
-    struct FlushRun;
     struct ChatWatch;
     struct UnreadWatch;
 
@@ -194,8 +194,10 @@ private:
     QCoro::Task<> _adoptDetached(Profile profile);
     QCoro::Task<> _forgetDetached(std::optional<QString> user);
     QCoro::Task<> _flushDetached();
-    // After an offline start: the hosted sign-in restored once the backend answers again.
+    // After an offline start: the hosted sign-in restored once the backend answers again. A
+    // call while one is under way waits for that one.
     QCoro::Task<> _restoreAfterOffline();
+    QCoro::Task<> _restoreOnce();
     // Whether the hosted repository can act as the signed-in user. After an offline start it
     // holds nobody until the kept sign-in is restored, which this tries first; false while
     // that cannot be done yet (the backend is still out of reach), so callers act as offline.
@@ -253,7 +255,9 @@ private:
     std::optional<QString> _queueOwner;
     // Shared entries: an outbox run finds the entry it sent by identity.
     QList<std::shared_ptr<QueuedMessage>> _queue;
-    std::shared_ptr<FlushRun> _flushing;
+    std::shared_ptr<SharedRun> _flushing;
+    // The restore of the hosted sign-in under way, which other callers wait for.
+    std::shared_ptr<SharedRun> _restoring;
     qint64 _localSeq = 0;
     // Set by an offline restoreSession until the hosted sign-in was restored.
     bool _restorePending = false;

@@ -30,33 +30,6 @@ bool containsId(const QList<Message> &messages, const QString &id)
 
 } // namespace
 
-// One outbox run that every caller arriving while it runs waits for.
-struct CachedTandrelRepository::FlushRun
-{
-    bool done = false;
-    std::exception_ptr error;
-    std::vector<std::coroutine_handle<>> waiters;
-
-    struct Awaiter
-    {
-        FlushRun &run;
-        bool await_ready() const noexcept { return run.done; }
-        void await_suspend(std::coroutine_handle<> waiter) { run.waiters.push_back(waiter); }
-        void await_resume() const noexcept { }
-    };
-    Awaiter wait() { return Awaiter { *this }; }
-
-    void finish(std::exception_ptr failure)
-    {
-        done = true;
-        error = failure;
-        const std::vector<std::coroutine_handle<>> resumed = std::move(waiters);
-        waiters.clear();
-        for (std::coroutine_handle<> waiter : resumed)
-            waiter.resume();
-    }
-};
-
 // The state of one merged message stream.
 struct CachedTandrelRepository::ChatWatch
 {
@@ -226,12 +199,12 @@ QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QSt
 QCoro::Task<> CachedTandrelRepository::flushPending()
 {
     if (_flushing) {
-        const std::shared_ptr<FlushRun> running = _flushing;
+        const std::shared_ptr<SharedRun> running = _flushing;
         co_await running->wait();
         if (running->error) std::rethrow_exception(running->error);
         co_return;
     }
-    const auto run = std::make_shared<FlushRun>();
+    const auto run = std::make_shared<SharedRun>();
     _flushing = run;
     QPointer<CachedTandrelRepository> self(this);
     std::exception_ptr error;
