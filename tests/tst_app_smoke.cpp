@@ -125,8 +125,12 @@ std::unique_ptr<TandrelApp> AppSmokeTest::startApp(const QString &uri, int width
         std::move(startup.repository), options.themeMode, TandrelApp::initialLocation(QUrl(uri)));
     if (!app->start() || !app->window()) return nullptr;
     app->window()->resize(width, height);
-    // The organisation look-up after a sign-in may still move the user to another home.
-    QTest::qWait(50);
+    // The organisation look-up after a sign-in may still move a user who is not an
+    // administrator to another home: wait until it has answered for that user.
+    const std::optional<Profile> user = app->auth().user();
+    if (user && user->role != UserRole::admin
+        && !QTest::qWaitFor([&] { return app->auth().loadedForUserId() == user->id; }))
+        return nullptr;
     return app;
 }
 

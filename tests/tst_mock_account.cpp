@@ -313,13 +313,8 @@ private Q_SLOTS:
     {
         Fixture f;
         f.repo.signInAs(kDemoMentee);
-        std::optional<CallCredentials> credentials;
-        try {
-            credentials = runTask(f.repo.joinCall(kConfirmedSession));
-        } catch (const std::logic_error &) {
-            QSKIP("joinCall is not available in this build yet");
-        }
-        QCOMPARE(credentials->token, QStringLiteral("mock-call-token-1"));
+        const CallCredentials credentials = runTask(f.repo.joinCall(kConfirmedSession));
+        QCOMPARE(credentials.token, QStringLiteral("mock-call-token-1"));
         const Profile created = runTask(f.repo.signUp(signUpInput("new@students.example")));
         QCOMPARE(created.id, QStringLiteral("a9000000-0000-4000-9000-000000000002"));
     }
@@ -850,8 +845,7 @@ private Q_SLOTS:
         FixedClock clock(kNow);
         MockTandrelRepository repo(
             MockScenario::normal, MockOptions { &clock, std::chrono::milliseconds(0) });
-        if (repo.data().profiles.size() != 57)
-            QSKIP("the generated demo data set is not built yet");
+        QCOMPARE(repo.data().profiles.size(), qsizetype(57));
         const QList<Domain> domains = runTask(repo.listDomains());
         QCOMPARE(domains.size(), 12);
         QCOMPARE(domains.first().name, QStringLiteral("Business Development"));

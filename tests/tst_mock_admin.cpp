@@ -1158,7 +1158,7 @@ void MockAdminTest::demoDataCountsAndApplications()
 {
     FixedClock clock(kNow);
     MockTandrelRepository repo(MockScenario::normal, MockOptions { &clock, 0ms });
-    if (repo.data().profiles.size() != 57) QSKIP("the generated demo data set is not there yet");
+    QCOMPARE(repo.data().profiles.size(), qsizetype(57));
     repo.signInAsDemo(UserRole::admin);
 
     const PlatformStats stats = runTask(repo.adminStats());

@@ -1235,7 +1235,7 @@ void MockAnalyticsTest::demoDataReports()
 {
     FixedClock clock(kNow);
     MockTandrelRepository repo(MockScenario::normal, MockOptions { &clock, 0ms });
-    if (repo.data().profiles.size() != 57) QSKIP("the generated demo data set is not there yet");
+    QCOMPARE(repo.data().profiles.size(), qsizetype(57));
 
     // The demo mentor: fifteen sessions, eleven mentees in the live ones, nine completed, all
     // in the past weeks, six of them rated by their mentees (five 5s and a 4).

@@ -982,7 +982,7 @@ private Q_SLOTS:
     {
         FixedClock clock(kNow);
         MockTandrelRepository repo(MockScenario::normal, MockOptions { &clock, std::chrono::milliseconds(0) });
-        if (repo.data().profiles.size() != 57) QSKIP("the generated demo data set is not there yet");
+        QCOMPARE(repo.data().profiles.size(), qsizetype(57));
         repo.signInAs(QStringLiteral("a2000000-0000-4000-8000-000000000002"));
         const OrgOverview overview = runTask(repo.orgOverview(FixtureSet::demoOrganisationId()));
         QCOMPARE(overview.admins.size(), 1);

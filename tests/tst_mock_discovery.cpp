@@ -1023,8 +1023,7 @@ private Q_SLOTS:
         FixedClock clock(kNow);
         MockTandrelRepository repo(
             MockScenario::normal, MockOptions { &clock, std::chrono::milliseconds(0) });
-        if (repo.data().profiles.size() != 57)
-            QSKIP("the generated demo data set is not built yet");
+        QCOMPARE(repo.data().profiles.size(), qsizetype(57));
 
         const Page<MentorSummary> first = runTask(repo.listMentors({}, false, 1, std::nullopt));
         QCOMPARE(first.total, 24);

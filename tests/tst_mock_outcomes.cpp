@@ -815,7 +815,7 @@ private Q_SLOTS:
     {
         FixedClock clock(kNow);
         MockTandrelRepository repo(MockScenario::normal, MockOptions { &clock, std::chrono::milliseconds(0) });
-        if (repo.data().profiles.size() != 57) QSKIP("the generated demo data set is not there yet");
+        QCOMPARE(repo.data().profiles.size(), qsizetype(57));
         const QString cohort1 = QStringLiteral("0a200000-0000-4000-8000-000000000001");
         const auto outcomeId = [](int n) { return QStringLiteral("0a600000-0000-4000-8000-00000000000") + QString::number(n); };
         repo.signInAs(FixtureSet::demoMenteeId());

@@ -1592,7 +1592,7 @@ void MockSessionsTest::demoMenteeSeesOwnSessionsNewestFirst()
 {
     FixedClock clock(kNow);
     MockTandrelRepository repo(MockScenario::normal, MockOptions { &clock, 0ms });
-    if (repo.data().profiles.size() != 57) QSKIP("the generated demo data set is not available");
+    QCOMPARE(repo.data().profiles.size(), qsizetype(57));
     repo.signInAsDemo(UserRole::mentee);
     const QList<SessionView> list = runTask(repo.mySessions(std::nullopt));
     QVERIFY(!list.isEmpty());

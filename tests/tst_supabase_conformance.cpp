@@ -14,7 +14,6 @@ struct Outcome
 {
     QString kind;
     QString message;
-    bool notBuilt = false;
 };
 
 Outcome outcomeOf(QCoro::Task<> task)
@@ -29,9 +28,6 @@ Outcome outcomeOf(QCoro::Task<> task)
         return { QStringLiteral("RuleViolation"), f.message() };
     } catch (const RepositoryException &f) {
         return { QStringLiteral("RepositoryException"), f.message() };
-    } catch (const std::logic_error &e) {
-        const QString what = QString::fromUtf8(e.what());
-        return { QStringLiteral("other"), what, what == QStringLiteral("not built yet") };
     } catch (const std::exception &e) {
         return { QStringLiteral("other"), QString::fromUtf8(e.what()) };
     }
@@ -127,7 +123,6 @@ void SupabaseConformanceTest::signedOutRefusalsComeBeforeAnyRequest()
     QFETCH(QString, call);
     HostedSubject subject;
     const Outcome outcome = outcomeOf(callNamed(call).invoke(subject.repo(), subject));
-    if (outcome.notBuilt) QSKIP("this operation is not built yet");
     QCOMPARE(outcome.kind, QStringLiteral("AuthFailure"));
     QCOMPARE(outcome.message, kSignIn);
     QCOMPARE(subject.standIn().requests().size(), 0);
@@ -160,7 +155,6 @@ void SupabaseConformanceTest::roleRefusalsTheClientMakes()
     HostedSubject subject;
     subject.signInAs(persona);
     const Outcome outcome = outcomeOf(callNamed(call).invoke(subject.repo(), subject));
-    if (outcome.notBuilt) QSKIP("this operation is not built yet");
     QCOMPARE(outcome.kind, QStringLiteral("RuleViolation"));
     QCOMPARE(outcome.message, message);
     QCOMPARE(subject.standIn().requests().size(), 0);

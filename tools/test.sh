@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, a hosted build of the application, the
-# ASan+UBSan build of the whole suite, and each libFuzzer target for a short bounded time.
+# Builds and runs every test: one ASan+UBSan build of the whole project, which runs the whole
+# suite and also holds the hosted application (checked to hold no demo backend), then each
+# libFuzzer target for a short bounded time in a clang build of the data layer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -8,43 +9,88 @@ fuzz_seconds=${TANDREL_FUZZ_SECONDS:-20}
 # TANDREL_DROP_BUILDS=1 removes each build directory once its stage has passed (for
 # machines with little disk; CI sets it).
 drop_builds=${TANDREL_DROP_BUILDS:-0}
-drop() { [ "$drop_builds" = 1 ] && rm -rf "$1" || true; }
+drop() { if [ "$drop_builds" = 1 ]; then rm -rf "$1"; fi; }
 
-echo "== build and test"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
-drop "$root/build"
+stage_name=""
+stage_start=0
+run_start=$SECONDS
+stage() {
+  stage_end
+  stage_name=$1
+  stage_start=$SECONDS
+  echo "== $stage_name"
+}
+stage_end() {
+  if [ -n "$stage_name" ]; then
+    echo "-- $stage_name: $((SECONDS - stage_start)) s"
+    stage_times+=("$(printf '%6d s  %s' $((SECONDS - stage_start)) "$stage_name")")
+  fi
+  stage_name=""
+}
+stage_times=()
 
-echo "== hosted build of the application (no demo backend inside)"
-cmake -S "$root" -B "$root/build-hosted" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANDREL_BACKEND=hosted >/dev/null
-cmake --build "$root/build-hosted" -j "$jobs" --target tandrel
-if nm -C "$root/build-hosted/app/tandrel" | grep -q "MockTandrelRepository"; then
-  echo "the hosted build holds the demo backend"; exit 1
+# True when the executable holds the demo backend. nm writes its whole output to a file
+# before it is searched, so a search that stops early cannot fail a pipeline.
+holds_demo_backend() {
+  local symbols
+  symbols=$(mktemp)
+  nm -C "$1" >"$symbols" || { echo "nm could not read $1" >&2; rm -f "$symbols"; exit 1; }
+  local found=1
+  grep -q "MockTandrelRepository" "$symbols" && found=0
+  rm -f "$symbols"
+  return "$found"
+}
+
+asan="$root/build-asan"
+stage "sanitized build (ASan + UBSan): tests, both applications, tools, benchmarks"
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANDREL_SANITIZE=ON \
+  -DTANDREL_QML_CACHEGEN=OFF >/dev/null
+cmake --build "$asan" -j "$jobs"
+
+stage "hosted application holds no demo backend"
+# The check must see the demo backend in the demo application, or it proves nothing.
+if ! holds_demo_backend "$asan/app/tandrel"; then
+  echo "the check does not find the demo backend in the demo application"; exit 1
 fi
-drop "$root/build-hosted"
+if holds_demo_backend "$asan/app/tandrel_hosted"; then
+  echo "the hosted application holds the demo backend"; exit 1
+fi
+echo "the demo application holds the demo backend; the hosted one does not"
 
-echo "== sanitizer build (ASan + UBSan) and test"
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANDREL_SANITIZE=ON >/dev/null
-cmake --build "$root/build-asan" -j "$jobs"
+stage "test suite under ASan + UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
-drop "$root/build-asan"
+  ctest --test-dir "$asan" --output-on-failure -j "$jobs"
+drop "$asan"
 
-echo "== fuzz targets (${fuzz_seconds}s each)"
-cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DTANDREL_FUZZ=ON >/dev/null
-cmake --build "$root/build-fuzz" -j "$jobs" --target fuzz_targets
-for target in "$root"/build-fuzz/fuzz/fuzz_*; do
-  [ -f "$target" ] && [ -x "$target" ] || continue
-  name=$(basename "$target")
+fuzz="$root/build-fuzz"
+stage "fuzz targets (${fuzz_seconds}s each)"
+cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DTANDREL_FUZZ=ON -DTANDREL_BENCH=OFF >/dev/null
+cmake --build "$fuzz" -j "$jobs" --target fuzz_targets
+ran=0
+expected=0
+for source in "$root"/fuzz/fuzz_*.cpp; do
+  expected=$((expected + 1))
+  name=$(basename "$source" .cpp)
+  target="$fuzz/fuzz/$name"
+  if [ ! -x "$target" ]; then echo "fuzz target $name was not built"; exit 1; fi
   seeds="$root/fuzz/corpus/${name#fuzz_}"
+  if [ ! -d "$seeds" ]; then echo "fuzz target $name has no seed corpus in $seeds"; exit 1; fi
   work=$(mktemp -d)
-  cp -r "$seeds"/. "$work"/ 2>/dev/null || true
+  cp -r "$seeds"/. "$work"/
   echo "-- $name"
   (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$fuzz_seconds" \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$work" >"$work/log" 2>&1) || {
     tail -n 60 "$work/log"; echo "fuzz target $name failed"; exit 1; }
   rm -rf "$work"
+  ran=$((ran + 1))
 done
+if [ "$expected" -eq 0 ] || [ "$ran" -ne "$expected" ]; then
+  echo "only $ran of $expected fuzz targets ran"; exit 1
+fi
+drop "$fuzz"
+stage_end
+
 echo "== all tests passed"
+printf '%s\n' "${stage_times[@]}"
+printf '%6d s  in all\n' $((SECONDS - run_start))

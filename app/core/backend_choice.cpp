@@ -11,10 +11,6 @@
 #include "supabase/client/supabase_config.h"
 #include "unavailable_repository.h"
 
-#ifdef TANDREL_DEMO_BACKEND
-#include "fixture_set.h"
-#include "mock_tandrel_repository.h"
-#endif
 
 #include <QtGlobal>
 
@@ -29,69 +25,6 @@ QString startupWithoutCacheMessage()
         "Tandrel could not open its offline copy, so nothing is kept on this device this time.");
 }
 
-#ifdef TANDREL_DEMO_BACKEND
-
-namespace {
-
-// The demo mentee who has not given consent yet, and the first demo organisation.
-const QString kConsentlessMenteeId = QStringLiteral("a1000000-0000-4000-8000-000000000301");
-const QString kFirstOrganisationId = QStringLiteral("0a100000-0000-4000-8000-000000000001");
-
-QCoro::Task<> signInAsMember(MockTandrelRepository &demo, DemoMember member)
-{
-    switch (member) {
-    case DemoMember::needsConsent:
-        demo.signInAs(kConsentlessMenteeId);
-        break;
-    case DemoMember::recoveryLink:
-        demo.simulateRecoveryLink();
-        break;
-    case DemoMember::organisationAdmin:
-        // An ordinary operation as the administrator, so it waits for the scenario's delay
-        // (and fails in the error scenario).
-        demo.signInAsDemo(UserRole::admin);
-        co_await demo.addOrgAdmin(OrgAdminInput {
-            .orgId = kFirstOrganisationId, .email = FixtureSet::demoMenteeEmail() });
-        demo.signInAsDemo(UserRole::mentee);
-        break;
-    }
-}
-
-} // namespace
-
-QCoro::Task<StartupRepository> createDemoRepository(LaunchOptions options, BackendSettings settings)
-{
-    MockOptions mockOptions;
-    mockOptions.clock = settings.clock;
-    mockOptions.latency = settings.demoLatency;
-    // The start-up benchmark measures the application, not the demo's simulated wait.
-    bool latencyGiven = false;
-    const int latencyMs = qEnvironmentVariableIntValue("TANDREL_DEMO_LATENCY_MS", &latencyGiven);
-    if (!mockOptions.latency && latencyGiven && latencyMs >= 0)
-        mockOptions.latency = std::chrono::milliseconds(latencyMs);
-    auto repository = std::make_unique<MockTandrelRepository>(options.scenario, mockOptions);
-    MockTandrelRepository &demo = *repository;
-
-    bool failed = false;
-    try {
-        if (options.demoRole) demo.signInAsDemo(*options.demoRole);
-        if (options.demoMember) co_await signInAsMember(demo, *options.demoMember);
-    } catch (const std::exception &error) {
-        qWarning("Demo sign-in at start failed: %s", error.what());
-        failed = true;
-    }
-    if (!failed) co_return StartupRepository { std::move(repository), std::nullopt };
-
-    // Start signed out rather than not at all (a half-done start may have signed someone in).
-    try {
-        co_await demo.signOut();
-    } catch (const std::exception &error) {
-        qWarning("Demo sign-out after a failed start failed: %s", error.what());
-    }
-    co_return StartupRepository { std::move(repository), startupFallbackMessage() };
-}
-
-#endif
 
 namespace {
 
@@ -170,13 +103,4 @@ QCoro::Task<StartupRepository> createHostedRepository(
         message = startupFallbackMessage();
     }
     co_return StartupRepository { std::move(repository), message };
-}
-
-QCoro::Task<StartupRepository> createRepository(LaunchOptions options, BackendSettings settings)
-{
-#ifdef TANDREL_DEMO_BACKEND
-    co_return co_await createDemoRepository(options, settings);
-#else
-    co_return co_await createHostedRepository(options.recoveryCode, settings);
-#endif
 }

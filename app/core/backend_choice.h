@@ -45,8 +45,9 @@ QString startupFallbackMessage();
 // The message of a hosted start whose cache file could not be opened.
 QString startupWithoutCacheMessage();
 
-// The two branches; createRepository picks one by the build. The hosted one is built in every
-// build so that it stays compiled and tested.
+// The two branches; createRepository is the build's choice (app/backend: one small library per
+// backend, so the hosted application is one more target beside the demo one). The hosted branch
+// is part of every build so that it stays compiled and tested.
 #ifdef TANDREL_DEMO_BACKEND
 QCoro::Task<StartupRepository> createDemoRepository(
     LaunchOptions options, BackendSettings settings = {});

@@ -25,6 +25,14 @@ struct MockOptions
     std::optional<std::chrono::milliseconds> latency;
 };
 
+// How one demo operation treats the signed-in user's account state. Declared outside the
+// class so that its default members can be used in the class's own default arguments.
+struct MockCallOptions
+{
+    bool allowRejected = false;
+    bool ignoreSuspension = false;
+};
+
 class MockTandrelRepository : public TandrelRepository
 {
     Q_OBJECT
@@ -146,11 +154,7 @@ public:
     QCoro::Task<MenteeEvidence> menteeEvidence(QString cohortId, QString menteeId) override;
 
 private:
-    struct CallOptions
-    {
-        bool allowRejected = false;
-        bool ignoreSuspension = false;
-    };
+    using CallOptions = MockCallOptions;
 
     // The wrapper every operation runs through: wait, error scenario, suspension gate, steps.
     // The steps run synchronously after the wait, so overlapping calls apply one after the
