@@ -164,6 +164,7 @@ void RealtimeChannel::handleReply(const QJsonObject &payload, const QString &ref
         m_pendingJoinRef.clear();
         m_joinTimer.stop();
         m_state = State::joined;
+        m_client->channelJoined();
         report(Status::subscribed);
         // The token may have changed while the join was on its way.
         if (!m_removed && m_state == State::joined && m_joinToken != m_client->accessToken())

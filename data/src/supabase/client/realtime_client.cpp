@@ -170,7 +170,8 @@ void RealtimeClient::closeSocket()
 
 void RealtimeClient::socketConnected()
 {
-    m_reconnectAttempt = 0;
+    // The back-off is not reset here but by the first channel that joins: a server that
+    // accepts the socket and refuses or drops every join is not retried once a second.
     m_pendingHeartbeatRef.clear();
     m_heartbeatTimer.start();
     for (const QPointer<RealtimeChannel> &channel : liveChannels()) {
@@ -197,6 +198,11 @@ void RealtimeClient::socketLost()
     }
     for (const QPointer<RealtimeChannel> &channel : liveChannels())
         if (channel && !channel->isRemoved()) channel->socketLost();
+}
+
+void RealtimeClient::channelJoined()
+{
+    m_reconnectAttempt = 0;
 }
 
 void RealtimeClient::reconnect()
