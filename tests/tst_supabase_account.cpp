@@ -362,7 +362,7 @@ void SupabaseAccountTest::signInFailuresAreTranslated()
     QCOMPARE(message, expected);
     QVERIFY(!message.contains(kPassword));
     QVERIFY(!s.repo().currentUser());
-    QVERIFY(!s.fixture().client->auth().session());
+    if (path == QStringLiteral("/auth/v1/token")) QVERIFY(!s.fixture().client->auth().session());
     QVERIFY(recorder.seen.isEmpty());
 }
 

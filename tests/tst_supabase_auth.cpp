@@ -124,10 +124,10 @@ void SupabaseAuthTest::passwordSignInSendsTheGrantAndKeepsTheSession()
     QCOMPARE(session->refreshToken, QStringLiteral("user-refresh-1"));
     QCOMPARE(session->expiresAt, hosted.nowSeconds() + 3600);
     QCOMPARE(session->user.id, kUserId);
-    QCOMPARE(session.user.email, std::optional<QString>(QStringLiteral("thandi@example.org")));
-    QCOMPARE(session.user.createdAt,
+    QCOMPARE(session->user.email, std::optional<QString>(QStringLiteral("thandi@example.org")));
+    QCOMPARE(session->user.createdAt,
         std::optional<Instant>(Instant::fromUtc(2024, 2, 28, 8, 15, 0, 123456)));
-    QVERIFY(session.user.userMetadata.contains(QStringLiteral("tandrel_signup")));
+    QVERIFY(session->user.userMetadata.contains(QStringLiteral("tandrel_signup")));
     QCOMPARE(hosted.client->auth().currentUser()->id, kUserId);
 
     const StandInRequest &request = hosted.standIn.requests().first();
