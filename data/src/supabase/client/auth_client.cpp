@@ -171,10 +171,8 @@ QCoro::Task<std::optional<AuthSession>> AuthClient::restoreSession()
     }
     std::optional<AuthSession> restored;
     if (kept) {
-        const std::optional<QJsonValue> json = decodeJsonValue(*kept);
         try {
-            if (!json || !json->isObject()) throw FormatError(QStringLiteral("not a session"));
-            restored = AuthSession::fromJson(json->toObject(), now());
+            restored = AuthSession::fromKept(*kept, now());
         } catch (const FormatError &) {
             qCWarning(lcAuth) << "The kept sign-in session was unreadable and is discarded.";
         }

@@ -1,6 +1,7 @@
 #include "auth_session.h"
 
 #include "failures.h"
+#include "http_response.h"
 #include "json_read.h"
 
 #include <cmath>
@@ -22,6 +23,13 @@ AuthSession AuthSession::fromJson(const QJsonObject &json, Instant now)
     session.expiresAt = expiresAt ? *expiresAt : nowSeconds + *expiresIn;
     session.user = AuthUser::fromJson(json::object(json, QStringLiteral("user")));
     return session;
+}
+
+AuthSession AuthSession::fromKept(const QByteArray &record, Instant now)
+{
+    const std::optional<QJsonValue> json = decodeJsonValue(record);
+    if (!json || !json->isObject()) throw FormatError(QStringLiteral("not a session"));
+    return fromJson(json->toObject(), now);
 }
 
 QJsonObject AuthSession::toJson() const
