@@ -4,6 +4,9 @@
 #include "fake_repository.h"
 #include "fake_services.h"
 
+#include "desktop_services.h"
+
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,6 +19,8 @@ private Q_SLOTS:
     void meFollowsTheSignedInUser();
     void fillsInTheDesktopServices();
     void isTheScopeOfTheRunWhileItExists();
+    void addressThatCannotBeOpenedIsSaidSo();
+    void desktopOpenerLogsNoAddress();
 };
 
 namespace {
@@ -34,6 +39,17 @@ struct ScopeFixture
     std::unique_ptr<Router> router;
     std::unique_ptr<AppScope> scope;
 };
+
+// Stands in for a platform opener that names the address it was given in a warning.
+class TalkativeHandler : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void open(const QUrl &url) { qWarning("Unable to launch '%s'", qPrintable(url.toString())); }
+};
+
+QStringList logged;
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); }
 
 } // namespace
 
@@ -103,6 +119,44 @@ void AppScopeTest::isTheScopeOfTheRunWhileItExists()
         QCOMPARE(&AppScope::of(), f.scope.get());
     }
     QCOMPARE(AppScope::current(), nullptr);
+}
+
+void AppScopeTest::addressThatCannotBeOpenedIsSaidSo()
+{
+    FakeMessages messages;
+    FakeUrlOpener opener;
+    ScopeFixture f({ &messages, nullptr, &opener, nullptr, nullptr });
+    const QUrl address(QStringLiteral("https://meet.jit.si/r?jwt=secret-token"));
+
+    QVERIFY(f.scope->openExternally(address));
+    QVERIFY(messages.shown.isEmpty());
+
+    opener.succeeds = false;
+    QVERIFY(!f.scope->openExternally(address));
+    QCOMPARE(opener.opened, QList<QUrl>({ address, address }));
+    QCOMPARE(messages.shown,
+        QStringList { QStringLiteral(
+            "We could not open your browser. Check that a web browser is installed.") });
+}
+
+void AppScopeTest::desktopOpenerLogsNoAddress()
+{
+    TalkativeHandler handler;
+    QDesktopServices::setUrlHandler(QStringLiteral("tandrel-test"), &handler, "open");
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepMessage);
+    DesktopUrlOpener opener;
+    opener.openUrl(QUrl(QStringLiteral("tandrel-test://meet.example/r?jwt=secret-token")));
+    // Without a desktop (no GUI application here) nothing opens the address: false.
+    const bool opened = opener.openUrl(QUrl(QStringLiteral("https://meet.example/r?jwt=secret-token")));
+    qWarning("after opening");
+    qInstallMessageHandler(before);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("tandrel-test"));
+
+    QVERIFY(!opened);
+    QVERIFY2(!logged.join(u'\n').contains(QStringLiteral("secret-token")), qPrintable(logged.join(u'\n')));
+    // The logging of everything else goes on as before.
+    QCOMPARE(logged, QStringList { QStringLiteral("after opening") });
 }
 
 QTEST_GUILESS_MAIN(AppScopeTest)

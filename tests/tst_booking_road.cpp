@@ -692,14 +692,14 @@ void BookingRoadTest::callInsideTheJoinWindowOpensTheMeetingAddress()
     QVERIFY(m_opener.opened.isEmpty());
     QVERIFY(road.click(open));
 
-    // The room's "/" is encoded inside its one path segment and the token rides as `jwt`.
+    // The room's "/" separates the tenant from the room and the token rides as `jwt`.
     QString room;
     for (const Session &s : demo().data().sessions)
         if (s.id == kJoinableSessionId) room = s.jitsiRoomId.value_or(QString());
     QVERIFY(room.startsWith(u"tandrel-"));
     QTRY_COMPARE(m_opener.opened.size(), 1);
     QCOMPARE(m_opener.opened.constFirst().toString(QUrl::FullyEncoded),
-        QStringLiteral("https://meet.jit.si/mock-app%2F") + room
+        QStringLiteral("https://meet.jit.si/mock-app/") + room
             + QStringLiteral("?jwt=mock-call-token-1"));
 }
 

@@ -204,7 +204,8 @@ private Q_SLOTS:
     void signingInSavesTheProfile();
     void forgettingTheUserDeletesOnlyTheirRecords_data();
     void forgettingTheUserDeletesOnlyTheirRecords();
-    void aRefusedSignOutReachesTheCaller();
+    void aRefusedSignOutStillSignsOut_data();
+    void aRefusedSignOutStillSignsOut();
     void nobodySignedInUsesTheAnonymousKeys();
     void recordsOfAUserWhoLeftDuringTheReadAreNotSaved();
 
@@ -743,20 +744,30 @@ void CacheRepositoryTest::forgettingTheUserDeletesOnlyTheirRecords()
     QCOMPARE(subject.cached().statusOf("domains"), (CacheStatus { kNow, false }));
 }
 
-void CacheRepositoryTest::aRefusedSignOutReachesTheCaller()
+void CacheRepositoryTest::aRefusedSignOutStillSignsOut_data()
 {
-    const StandInReply refused = StandInReply::json(
+    QTest::addColumn<StandInReply>("answer");
+    QTest::newRow("refused") << StandInReply::json(
         422, QJsonObject { { "code", "unexpected_failure" }, { "message", "Sign-out refused" } });
-    HostedSubject plain;
-    plain.signInAs(Persona::mentee);
-    plain.standIn().on("POST", "/auth/v1/logout", refused);
-    const QString expected = failureText(plain.repo().signOut());
-    QVERIFY(expected.startsWith("AuthFailure: "));
+    QTest::newRow("server failure")
+        << StandInReply::json(500, QJsonObject { { "msg", "Database error" } });
+    QTest::newRow("gateway page") << StandInReply::html(502, "<html>Bad gateway</html>");
+}
 
+void CacheRepositoryTest::aRefusedSignOutStillSignsOut()
+{
+    QFETCH(StandInReply, answer);
     CachedSubject subject;
     subject.signInAs(Persona::mentee);
-    subject.standIn().on("POST", "/auth/v1/logout", refused);
-    QCOMPARE(failureText(subject.repo().signOut()), expected);
+    seed(subject.store(), userKey("sessions"), kEarlier, encodeSessionViews({}));
+    subject.standIn().on("POST", "/auth/v1/logout", answer);
+    Heard heard(subject.cached());
+
+    QCOMPARE(failureText(subject.repo().signOut()), QStringLiteral("<returned>"));
+    subject.settle();
+    QCOMPARE(subject.repo().currentUser(), std::nullopt);
+    QCOMPARE(heard.auth, QList<std::optional<Profile>>({ std::nullopt }));
+    QCOMPARE(keysOf(subject.store()), QStringList());
 }
 
 void CacheRepositoryTest::nobodySignedInUsesTheAnonymousKeys()

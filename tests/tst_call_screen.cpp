@@ -80,6 +80,8 @@ private Q_SLOTS:
     void meetingAddressIsBuiltFromItsParts();
     void meetingDomainThatIsNotABareHostIsRefused_data();
     void meetingDomainThatIsNotABareHostIsRefused();
+    void roomWithAnEmptyOrDotPartIsRefused_data();
+    void roomWithAnEmptyOrDotPartIsRefused();
     void unusableCredentialsShowTheSecureCallError_data();
     void unusableCredentialsShowTheSecureCallError();
     void failuresOfTheLoadAreShown_data();
@@ -192,11 +194,13 @@ void CallScreenTest::joinButtonOpensTheExactMeetingAddress()
         QStringLiteral("https://meet.jit.si/tandrel-s-1?jwt=") + kToken);
     QVERIFY(m_fixture.messages.shown.isEmpty());
 
-    // The opener's answer is not shown.
+    // When nothing can open the call, the page says so, without the address.
     m_fixture.urlOpener.succeeds = false;
     call->openExternalCall();
     QCOMPARE(m_fixture.urlOpener.opened.size(), 2);
-    QVERIFY(m_fixture.messages.shown.isEmpty());
+    QCOMPARE(m_fixture.messages.shown,
+        QStringList { QStringLiteral(
+            "We could not open your browser. Check that a web browser is installed.") });
 }
 
 void CallScreenTest::sessionWithoutAStartShowsTheStageUntilItsEnd()
@@ -237,9 +241,14 @@ void CallScreenTest::meetingAddressIsBuiltFromItsParts_data()
                                    << "https://meet.example.org:8443/tandrel-s-1?jwt=abc";
     QTest::newRow("upper-case host") << "Meet.Example.ORG" << "r" << "t"
                                      << "https://meet.example.org/r?jwt=t";
-    QTest::newRow("a slash stays inside the room's segment")
+    QTest::newRow("a slash separates the tenant from the room")
         << "meet.jit.si" << "mock-app/tandrel-1" << "t"
-        << "https://meet.jit.si/mock-app%2Ftandrel-1?jwt=t";
+        << "https://meet.jit.si/mock-app/tandrel-1?jwt=t";
+    QTest::newRow("each part of the room is its own segment")
+        << "meet.jit.si" << "my tenant/room?x#y/%2F" << "t"
+        << "https://meet.jit.si/my%20tenant/room%3Fx%23y/%252F?jwt=t";
+    QTest::newRow("dots inside a part") << "meet.jit.si" << "a.b/...c" << "t"
+                                        << "https://meet.jit.si/a.b/...c?jwt=t";
     QTest::newRow("blanks, query and fragment marks in the room")
         << "meet.jit.si" << "room one?x#y" << "t"
         << "https://meet.jit.si/room%20one%3Fx%23y?jwt=t";
@@ -279,6 +288,38 @@ void CallScreenTest::meetingDomainThatIsNotABareHostIsRefused()
 {
     QFETCH(QString, domain);
     QVERIFY(!CallScreenState::meetingAddress(domain, QStringLiteral("r"), kToken));
+}
+
+void CallScreenTest::roomWithAnEmptyOrDotPartIsRefused_data()
+{
+    QTest::addColumn<QString>("room");
+    QTest::newRow("empty room") << "";
+    QTest::newRow("only a slash") << "/";
+    QTest::newRow("leading slash") << "/room";
+    QTest::newRow("trailing slash") << "tenant/";
+    QTest::newRow("double slash") << "tenant//room";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot part") << "tenant/./room";
+    QTest::newRow("dot-dot") << "..";
+    QTest::newRow("climbing out of the tenant") << "tenant/../other-room";
+}
+
+void CallScreenTest::roomWithAnEmptyOrDotPartIsRefused()
+{
+    QFETCH(QString, room);
+    QVERIFY(!CallScreenState::meetingAddress(QStringLiteral("meet.jit.si"), room, kToken));
+
+    // Joining with such a room shows the secure-call failure and opens nothing.
+    scriptJoin(F::view(SessionStatus::confirmed, F::now()));
+    SessionView joined = F::view(SessionStatus::confirmed, F::now());
+    joined.session.status = SessionStatus::inProgress;
+    m_fixture.repository.scripts.joinCall.answer(
+        credentialsFor(joined, QStringLiteral("meet.jit.si"), room, kToken));
+    const auto call = loadedCall();
+    QCOMPARE(call->shown(), QStringLiteral("failed"));
+    QCOMPARE(call->failedText(), QStringLiteral("We could not set up a secure call. Try again."));
+    call->openExternalCall();
+    QVERIFY(m_fixture.urlOpener.opened.isEmpty());
 }
 
 void CallScreenTest::unusableCredentialsShowTheSecureCallError_data()

@@ -169,8 +169,15 @@ void MentorProfileScreenTest::linkedinButtonOnlyForASafeWebLink()
         QVERIFY(scope.urlOpener.opened.isEmpty());
     } else {
         QCOMPARE(scope.urlOpener.opened, QList<QUrl>({ QUrl(opened) }));
-        // Nothing is said, whatever the opener answers.
         QVERIFY(scope.messages.shown.isEmpty());
+
+        // Without a browser the page says so, and only that.
+        scope.urlOpener.succeeds = false;
+        state->openLinkedin();
+        QCOMPARE(scope.urlOpener.opened.size(), 2);
+        QCOMPARE(scope.messages.shown,
+            QStringList { QStringLiteral(
+                "We could not open your browser. Check that a web browser is installed.") });
     }
 }
 

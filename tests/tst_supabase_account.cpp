@@ -316,6 +316,15 @@ void SupabaseAccountTest::signInFailuresAreTranslated_data()
         << "/auth/v1/token" << 429
         << QByteArray(R"({"code":"over_request_rate_limit","message":"Too many"})")
         << "AuthFailure: Too many attempts. Please wait a moment and try again.";
+    QTest::newRow("accepted without a session")
+        << "/auth/v1/token" << 200
+        << QByteArray(R"({"user":{"id":"a1000000-0000-4000-8000-0000000000a1"}})")
+        << "AuthFailure: Invalid email or password.";
+    QTest::newRow("accepted with a null token")
+        << "/auth/v1/token" << 200 << QByteArray(R"({"access_token":null,"user":null})")
+        << "AuthFailure: Invalid email or password.";
+    QTest::newRow("accepted with an empty object")
+        << "/auth/v1/token" << 200 << QByteArray("{}") << "AuthFailure: Invalid email or password.";
     QTest::newRow("authentication service down")
         << "/auth/v1/token" << 503 << QByteArray("<html>busy</html>") << unreachable;
     QTest::newRow("gateway page on the profile read")
@@ -353,6 +362,7 @@ void SupabaseAccountTest::signInFailuresAreTranslated()
     QCOMPARE(message, expected);
     QVERIFY(!message.contains(kPassword));
     QVERIFY(!s.repo().currentUser());
+    if (path == QStringLiteral("/auth/v1/token")) QVERIFY(!s.fixture().client->auth().session());
     QVERIFY(recorder.seen.isEmpty());
 }
 
@@ -541,6 +551,8 @@ void SupabaseAccountTest::signOutClearsTheLocalSessionWhateverTheServiceAnswers_
     QTest::newRow("signed out at the service") << "204";
     QTest::newRow("session already gone") << "404";
     QTest::newRow("service overloaded") << "503";
+    QTest::newRow("server failure") << "500";
+    QTest::newRow("refused by the service") << "422";
     QTest::newRow("service unreachable") << "refused";
 }
 
@@ -556,6 +568,14 @@ void SupabaseAccountTest::signOutClearsTheLocalSessionWhateverTheServiceAnswers(
     else if (answer == QStringLiteral("503"))
         s.standIn().on(
             "POST", "/auth/v1/logout", StandInReply::html(503, "<html>Service Unavailable</html>"));
+    else if (answer == QStringLiteral("500"))
+        s.standIn().on("POST", "/auth/v1/logout",
+            StandInReply::json(500, QJsonObject { { "code", "unexpected_failure" },
+                                        { "msg", "Database error" } }));
+    else if (answer == QStringLiteral("422"))
+        s.standIn().on("POST", "/auth/v1/logout",
+            StandInReply::json(422, QJsonObject { { "code", "unexpected_failure" },
+                                        { "msg", "Sign-out refused" } }));
     else
         s.standIn().on("POST", "/auth/v1/logout", StandInReply::empty(answer.toInt()));
 

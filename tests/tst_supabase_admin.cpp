@@ -549,7 +549,8 @@ void SupabaseAdminTest::plainListLeavesTheFiltersToTheServer()
     QCOMPARE(read.queryValue("select"), kWithDomains);
     QCOMPARE(read.queryValue("role"), roleFilter);
     QCOMPARE(read.queryValue("status"), statusFilter);
-    QCOMPARE(read.queryValue("order"), QStringLiteral("name.asc.nullslast"));
+    QCOMPARE(read.queryValue("order"), QStringLiteral("name.asc.nullslast,id.asc.nullslast"));
+    QCOMPARE(read.queryValue("limit"), QStringLiteral("1000"));
 }
 
 void SupabaseAdminTest::plainListCarriesEmailsAreasAndSessionCounts()
@@ -600,7 +601,8 @@ void SupabaseAdminTest::pendingMentorsComeOldestFirst()
     QCOMPARE(read.queryValue("select"), kWithDomains);
     QCOMPARE(read.queryValue("role"), QStringLiteral("eq.MENTOR"));
     QCOMPARE(read.queryValue("status"), QStringLiteral("eq.pending"));
-    QCOMPARE(read.queryValue("order"), QStringLiteral("created_at.asc.nullslast"));
+    QCOMPARE(read.queryValue("order"), QStringLiteral("created_at.asc.nullslast,id.asc.nullslast"));
+    QCOMPARE(read.queryValue("limit"), QStringLiteral("1000"));
 }
 
 void SupabaseAdminTest::searchReadsPagesOfAHundredUpToThree_data()
@@ -890,7 +892,7 @@ void SupabaseAdminTest::sessionChatReadsTheMessagesOldestFirst()
     QCOMPARE(chat.first().body, QStringLiteral("Hallo, C++ (again)?"));
     const StandInRequest &read = s.standIn().requests().first();
     QCOMPARE(read.queryValue("session_id"), "eq." + kSession);
-    QCOMPARE(read.queryValue("order"), QStringLiteral("sent_at.asc.nullslast"));
+    QCOMPARE(read.queryValue("order"), QStringLiteral("sent_at.asc.nullslast,id.asc.nullslast"));
     QCOMPARE(failureText(s.hosted().adminSessionChat("not-a-session")),
         QStringLiteral("RuleViolation: Session not found."));
     QCOMPARE(s.standIn().requests().size(), 1);

@@ -116,17 +116,18 @@ void SupabaseAuthTest::passwordSignInSendsTheGrantAndKeepsTheSession()
             HostedFixture::sessionJson(QStringLiteral("user-access-1"),
                 QStringLiteral("user-refresh-1"), hosted.nowSeconds() + 3600)));
 
-    const AuthSession session = runTask(
+    const std::optional<AuthSession> session = runTask(
         hosted.client->auth().signInWithPassword(QStringLiteral("thandi@example.org"), kPassword));
 
-    QCOMPARE(session.accessToken, QStringLiteral("user-access-1"));
-    QCOMPARE(session.refreshToken, QStringLiteral("user-refresh-1"));
-    QCOMPARE(session.expiresAt, hosted.nowSeconds() + 3600);
-    QCOMPARE(session.user.id, kUserId);
-    QCOMPARE(session.user.email, std::optional<QString>(QStringLiteral("thandi@example.org")));
-    QCOMPARE(session.user.createdAt,
+    QVERIFY(session);
+    QCOMPARE(session->accessToken, QStringLiteral("user-access-1"));
+    QCOMPARE(session->refreshToken, QStringLiteral("user-refresh-1"));
+    QCOMPARE(session->expiresAt, hosted.nowSeconds() + 3600);
+    QCOMPARE(session->user.id, kUserId);
+    QCOMPARE(session->user.email, std::optional<QString>(QStringLiteral("thandi@example.org")));
+    QCOMPARE(session->user.createdAt,
         std::optional<Instant>(Instant::fromUtc(2024, 2, 28, 8, 15, 0, 123456)));
-    QVERIFY(session.user.userMetadata.contains(QStringLiteral("tandrel_signup")));
+    QVERIFY(session->user.userMetadata.contains(QStringLiteral("tandrel_signup")));
     QCOMPARE(hosted.client->auth().currentUser()->id, kUserId);
 
     const StandInRequest &request = hosted.standIn.requests().first();
@@ -335,19 +336,20 @@ void SupabaseAuthTest::signUpReplyShapes()
 void SupabaseAuthTest::signOutSendsLocalScopeAndAlwaysSignsOutHere_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<bool>("fails");
-    QTest::newRow("signed out") << "204" << false;
-    QTest::newRow("token no longer valid") << "401" << false;
-    QTest::newRow("forbidden") << "403" << false;
-    QTest::newRow("session already gone") << "404" << false;
-    QTest::newRow("server failure") << "500" << true;
-    QTest::newRow("unreachable") << "refused" << true;
+    QTest::newRow("signed out") << "204";
+    QTest::newRow("token no longer valid") << "401";
+    QTest::newRow("forbidden") << "403";
+    QTest::newRow("session already gone") << "404";
+    QTest::newRow("refused") << "422";
+    QTest::newRow("server failure") << "500";
+    QTest::newRow("gateway down") << "503";
+    QTest::newRow("unreachable") << "refused";
 }
 
+// Whatever the service answers, the device is signed out and the caller hears no failure.
 void SupabaseAuthTest::signOutSendsLocalScopeAndAlwaysSignsOutHere()
 {
     QFETCH(QString, answer);
-    QFETCH(bool, fails);
     HostedFixture hosted;
     hosted.signIn(QStringLiteral("user-access-1"));
     Announcements heard(hosted.client->auth());
@@ -363,7 +365,7 @@ void SupabaseAuthTest::signOutSendsLocalScopeAndAlwaysSignsOutHere()
 
     const std::exception_ptr error = taskError(hosted.client->auth().signOut());
 
-    QCOMPARE(bool(error), fails);
+    QVERIFY(!error);
     QVERIFY(!hosted.client->auth().session());
     QVERIFY(!hosted.store->has(Entry::Session));
     QCOMPARE(heard.events, QList<Event> { Event::SignedOut });
@@ -569,7 +571,7 @@ void SupabaseAuthTest::currentUserIsReadWithTheUserToken()
 
 void SupabaseAuthTest::keptSessionIsRestoredAtStart_data()
 {
-    QTest::addColumn<QString>("kept"); // none, fresh, unreadable, close, expired
+    QTest::addColumn<QString>("kept"); // none, fresh, unreadable, close, expired, far, huge
     QTest::addColumn<QString>("refresh"); // none, ok, refused, unreachable
     QTest::addColumn<QString>("token"); // the session's access token afterwards, empty for none
     QTest::addColumn<QList<Event>>("events");
@@ -594,6 +596,15 @@ void SupabaseAuthTest::keptSessionIsRestoredAtStart_data()
     QTest::newRow("expired while offline") << "expired"
                                            << "unreachable" << QStringLiteral("kept-access")
                                            << QList<Event> { Event::InitialSession } << false;
+    // An expiry past any real time is read as expired, not as valid for ever.
+    QTest::newRow("expiry in the year 635000")
+        << "far"
+        << "ok" << QStringLiteral("renewed-access")
+        << QList<Event> { Event::InitialSession, Event::TokenRefreshed } << false;
+    QTest::newRow("expiry at the end of the number range")
+        << "huge"
+        << "ok" << QStringLiteral("renewed-access")
+        << QList<Event> { Event::InitialSession, Event::TokenRefreshed } << false;
 }
 
 void SupabaseAuthTest::keptSessionIsRestoredAtStart()
@@ -607,12 +618,15 @@ void SupabaseAuthTest::keptSessionIsRestoredAtStart()
     const qint64 lifetime = kept == QLatin1String("fresh") ? 3600
         : kept == QLatin1String("close")                   ? 60
                                                            : -10;
+    const qint64 expiresAt = kept == QLatin1String("far") ? qint64(20'000'000'000'000)
+        : kept == QLatin1String("huge")                   ? qint64(9'000'000'000'000'000'000)
+                                                          : hosted.nowSeconds() + lifetime;
     if (kept == QLatin1String("unreadable"))
         hosted.store->entries[Entry::Session] = "{\"access_token\":";
     else if (kept != QLatin1String("none"))
         hosted.store->entries[Entry::Session]
             = QJsonDocument(HostedFixture::sessionJson(QStringLiteral("kept-access"),
-                                QStringLiteral("kept-refresh"), hosted.nowSeconds() + lifetime))
+                                QStringLiteral("kept-refresh"), expiresAt))
                   .toJson();
     if (refresh == QLatin1String("ok"))
         routeRefresh(hosted, QStringLiteral("renewed-access"), QStringLiteral("renewed-refresh"));

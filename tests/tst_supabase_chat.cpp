@@ -222,6 +222,7 @@ private Q_SLOTS:
     void initTestCase();
 
     void messagesReadsTheSessionOldestFirst();
+    void longChatIsReadInPagesUpToTheNewestMessage();
     void messagesOfAnIdThatIsNoUuidAreNotFound();
 
     void watchMessagesStartsOnListenWithAPrivateChannelAndTwoLoads();
@@ -279,8 +280,37 @@ void SupabaseChatTest::messagesReadsTheSessionOldestFirst()
     QCOMPARE(messages.at(1).sentAt, Instant::fromUtc(2024, 3, 1, 9, 5));
     const StandInRequest &read = f.http().requests().first();
     QCOMPARE(read.queryValue("session_id"), "eq." + kSession);
-    QCOMPARE(read.queryValue("order"), QStringLiteral("sent_at.asc.nullslast"));
+    QCOMPARE(read.queryValue("order"), QStringLiteral("sent_at.asc.nullslast,id.asc.nullslast"));
+    QCOMPARE(read.queryValue("offset"), QStringLiteral("0"));
+    QCOMPARE(read.queryValue("limit"), QStringLiteral("1000"));
     QCOMPARE(read.queryValue("select"), QStringLiteral("*"));
+}
+
+void SupabaseChatTest::longChatIsReadInPagesUpToTheNewestMessage()
+{
+    ChatFixture f;
+    f.subject.signInAs(Persona::mentee);
+    // The hosted project answers at most 1000 rows at a time.
+    QJsonArray firstPage;
+    for (int i = 0; i < 1000; ++i)
+        firstPage.append(messageRow(QStringLiteral("m%1").arg(i, 4, 10, QLatin1Char('0')), 0, "x"));
+    f.http()
+        .on("GET", "/rest/v1/messages", StandInReply::json(200, firstPage))
+        .withQuery("offset", "0");
+    f.http()
+        .on("GET", "/rest/v1/messages",
+            StandInReply::json(200, QJsonArray { messageRow("newest", 30, "Bis morgen!") }))
+        .withQuery("offset", "1000");
+
+    const QList<Message> messages = runTask(f.repo().messages(kSession));
+    QCOMPARE(messages.size(), 1001);
+    QCOMPARE(messages.last().id, QStringLiteral("newest"));
+    QCOMPARE(messages.last().body, QStringLiteral("Bis morgen!"));
+    const QList<StandInRequest> reads = f.http().requests();
+    QCOMPARE(reads.size(), 2);
+    QCOMPARE(reads[1].queryValue("offset"), QStringLiteral("1000"));
+    QCOMPARE(reads[1].queryValue("limit"), QStringLiteral("1000"));
+    QCOMPARE(reads[1].queryValue("order"), QStringLiteral("sent_at.asc.nullslast,id.asc.nullslast"));
 }
 
 void SupabaseChatTest::messagesOfAnIdThatIsNoUuidAreNotFound()

@@ -618,7 +618,9 @@ void SupabaseProgrammesTest::emptyRosterMakesNoPersonLookup()
     QCOMPARE(runTask(s.hosted().cohortMembers(kCohort)).size(), 0);
     QCOMPARE(s.standIn().requestLines(), QStringList { "GET /rest/v1/cohort_members" });
     QCOMPARE(s.standIn().requests().first().queryValue("cohort_id"), "eq." + kCohort);
-    QVERIFY(!s.standIn().requests().first().hasQuery("order"));
+    // Ordered only so that the pages of a long roster neither repeat nor skip a member.
+    QCOMPARE(s.standIn().requests().first().queryValue("order"), QStringLiteral("id.asc.nullslast"));
+    QCOMPARE(s.standIn().requests().first().queryValue("limit"), QStringLiteral("1000"));
 }
 
 void SupabaseProgrammesTest::rosterSortsMentorsFirstThenByCharacterCodes()
@@ -668,7 +670,9 @@ void SupabaseProgrammesTest::matchesKeepTheirOrderWithUnknownPeople()
     QCOMPARE(views[1].mentor.name, QStringLiteral("Unknown person"));
     QCOMPARE(views[1].mentor.id, personId(1));
     QCOMPARE(views[1].mentee.name, QStringLiteral("Lwazi"));
-    QCOMPARE(in.requests()[0].queryValue("order"), QStringLiteral("created_at.asc.nullslast"));
+    QCOMPARE(in.requests()[0].queryValue("order"),
+        QStringLiteral("created_at.asc.nullslast,id.asc.nullslast"));
+    QCOMPARE(in.requests()[0].queryValue("limit"), QStringLiteral("1000"));
     QCOMPARE(in.requests()[0].queryValue("cohort_id"), "eq." + kCohort);
     QCOMPARE(in.requests()[1].jsonObject(),
         (QJsonObject {

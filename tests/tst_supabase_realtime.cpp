@@ -166,6 +166,7 @@ private Q_SLOTS:
     void reconnectDelayFollowsTheSchedule_data();
     void reconnectDelayFollowsTheSchedule();
     void reconnectWaitsLongerAfterEachFailedAttempt();
+    void socketThatDropsEveryJoinKeepsTheBackoffGrowing();
 
     void leaveSendsPhxLeaveAndReportsClosedOnce();
     void serverEventOnAChannel_data();
@@ -663,6 +664,36 @@ void SupabaseRealtimeTest::reconnectWaitsLongerAfterEachFailedAttempt()
     realtime.standIn.dropConnections();
     QVERIFY(waitUntil([&] { return realtime.standIn.refusedAt().size() >= 6; }));
     const qint64 restart = realtime.standIn.refusedAt().at(5) - droppedAt;
+    QVERIFY2(restart >= 55 && restart < 300, qPrintable(QString::number(restart)));
+}
+
+void SupabaseRealtimeTest::socketThatDropsEveryJoinKeepsTheBackoffGrowing()
+{
+    SupabaseTimings timings = fastTimings();
+    timings.reconnectBackoff = { 60ms, 300ms, 600ms };
+    Realtime realtime(timings);
+    realtime.standIn.setJoinAnswer(RealtimeStandIn::JoinAnswer::dropSocket);
+    RealtimeChannel *chat = realtime.client.channel(chatName);
+    StatusLog log(chat);
+    chat->subscribe();
+    QVERIFY(waitUntil([&] { return realtime.standIn.connectedAt().size() >= 4; }, 10000));
+
+    // Each socket opened, yet no join came through: the waits still grow.
+    const QList<qint64> at = realtime.standIn.connectedAt();
+    const qint64 gap1 = at[1] - at[0], gap2 = at[2] - at[1], gap3 = at[3] - at[2];
+    QVERIFY2(gap1 >= 55 && gap1 < 300, qPrintable(QString::number(gap1)));
+    QVERIFY2(gap2 >= 290 && gap2 < 600, qPrintable(QString::number(gap2)));
+    QVERIFY2(gap3 >= 580, qPrintable(QString::number(gap3)));
+    QVERIFY(!log.statuses.contains(QStringLiteral("subscribed")));
+
+    // Once a join is accepted, the next loss starts again from the first step.
+    realtime.standIn.setJoinAnswer(RealtimeStandIn::JoinAnswer::ok);
+    QVERIFY(waitUntil([&] { return log.statuses.contains(QStringLiteral("subscribed")); }, 5000));
+    const int connections = realtime.standIn.connectedAt().size();
+    const qint64 droppedAt = realtime.standIn.elapsedMs();
+    realtime.standIn.dropConnections();
+    QVERIFY(waitUntil([&] { return realtime.standIn.connectedAt().size() > connections; }));
+    const qint64 restart = realtime.standIn.connectedAt().at(connections) - droppedAt;
     QVERIFY2(restart >= 55 && restart < 300, qPrintable(QString::number(restart)));
 }
 

@@ -901,6 +901,34 @@ void SupabaseSessionsTest::joinCallTokenFailuresKeepTheJoinRecorded_data()
         << QStringLiteral("RuleViolation: You are not part of this session.");
     QTest::newRow("refused without text (422)")
         << StandInReply::empty(422) << QStringLiteral("RuleViolation: That could not be done.");
+    // Only a short plain text becomes the refusal's text.
+    const QString notDone = QStringLiteral("RuleViolation: That could not be done.");
+    QTest::newRow("refused with a gateway's page (403)")
+        << StandInReply::html(403,
+               "<!DOCTYPE html><html><head><title>403 Forbidden</title></head>"
+               "<body><h1>Forbidden</h1></body></html>")
+        << notDone;
+    QTest::newRow("refused with markup as text (400)")
+        << StandInReply::raw(400, "text/plain", "Denied <b>now</b>") << notDone;
+    QTest::newRow("refused with JSON without a message (409)")
+        << StandInReply::json(409, QJsonObject { { "code", "conflict" }, { "details", "x" } })
+        << notDone;
+    QTest::newRow("refused with a JSON list (422)")
+        << StandInReply::json(422, QJsonArray { "Not allowed." }) << notDone;
+    QTest::newRow("refused with 301 characters (400)")
+        << StandInReply::raw(400, "text/plain", QByteArray(301, 'a')) << notDone;
+    QTest::newRow("refused with an error of 301 characters (409)")
+        << StandInReply::json(409, QJsonObject { { "error", QString(301, QLatin1Char('e')) } })
+        << notDone;
+    QTest::newRow("refused with 300 characters of plain text (400)")
+        << StandInReply::raw(400, "text/plain", QByteArray(300, 'a'))
+        << QStringLiteral("RuleViolation: ") + QString(300, QLatin1Char('a'));
+    QTest::newRow("refused with a short plain text (422)")
+        << StandInReply::raw(422, "text/plain", "The session has ended.\n")
+        << QStringLiteral("RuleViolation: The session has ended.");
+    QTest::newRow("refused with a comparison in its text (409)")
+        << StandInReply::json(409, QJsonObject { { "message", "Only sessions < 2 hours." } })
+        << QStringLiteral("RuleViolation: Only sessions < 2 hours.");
     QTest::newRow("sign-in refused (401)")
         << StandInReply::json(401, QJsonObject { { "message", "Invalid JWT" } }) << kSignIn;
     QTest::newRow("function crashed (500)")

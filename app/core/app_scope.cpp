@@ -89,3 +89,10 @@ QObject *AppScope::desktopMessages() const
 {
     return static_cast<DesktopMessages *>(m_ownMessages.get());
 }
+
+bool AppScope::openExternally(const QUrl &url)
+{
+    if (m_urlOpener->openUrl(url)) return true;
+    m_messages->showMessage(cannotOpenText());
+    return false;
+}

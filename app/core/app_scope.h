@@ -66,6 +66,15 @@ public:
     QObject *desktopMessages() const;
 
     Q_INVOKABLE void showMessage(const QString &text) { m_messages->showMessage(text); }
+    // Opens the address outside the application (the call, a LinkedIn page, any link); when
+    // nothing on the desktop can open it, says so with a short message. The address itself
+    // is never logged or shown.
+    bool openExternally(const QUrl &url);
+    static QString cannotOpenText()
+    {
+        return QStringLiteral(
+            "We could not open your browser. Check that a web browser is installed.");
+    }
 
 Q_SIGNALS:
     void meChanged();

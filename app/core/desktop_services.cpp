@@ -3,9 +3,46 @@
 #include "dialog_host.h"
 
 #include <QDesktopServices>
+#include <QThread>
+#include <atomic>
+
+namespace {
+
+// While an address is being opened, the messages logged on that thread are dropped: the
+// platform's opener writes the address it failed to open into its warnings, and a call
+// address carries the call token. Messages of other threads pass to the handler before.
+std::atomic<QThread *> openingThread { nullptr };
+std::atomic<QtMessageHandler> handlerBefore { nullptr };
+
+void dropWhileOpening(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (QThread::currentThread() == openingThread.load()) return;
+    if (const QtMessageHandler before = handlerBefore.load()) before(type, context, text);
+}
+
+class QuietWhileOpening
+{
+public:
+    QuietWhileOpening()
+    {
+        openingThread.store(QThread::currentThread());
+        handlerBefore.store(qInstallMessageHandler(nullptr));
+        qInstallMessageHandler(dropWhileOpening);
+    }
+    ~QuietWhileOpening()
+    {
+        qInstallMessageHandler(handlerBefore.load());
+        openingThread.store(nullptr);
+    }
+    QuietWhileOpening(const QuietWhileOpening &) = delete;
+    QuietWhileOpening &operator=(const QuietWhileOpening &) = delete;
+};
+
+} // namespace
 
 bool DesktopUrlOpener::openUrl(const QUrl &url)
 {
+    const QuietWhileOpening quiet;
     return QDesktopServices::openUrl(url);
 }
 

@@ -72,6 +72,7 @@ void RealtimeStandIn::acceptWebSocket()
         socket->setParent(this);
         m_sockets.append(socket);
         m_connectionUrls.append(socket->requestUrl());
+        m_connectedAt.append(m_clock.elapsed());
         connect(socket, &QWebSocket::textMessageReceived, this,
             [this, socket](const QString &text) { textReceived(socket, text); });
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);

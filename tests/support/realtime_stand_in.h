@@ -52,6 +52,8 @@ public:
     int openConnections() const;
     // When each refused attempt came in, in ms since the stand-in started.
     QList<qint64> refusedAt() const { return m_refusedAt; }
+    // When each websocket was accepted, in ms since the stand-in started.
+    QList<qint64> connectedAt() const { return m_connectedAt; }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
 
     // Sent to every open connection.
@@ -79,6 +81,7 @@ private:
     QList<QJsonObject> m_frames;
     QList<QUrl> m_connectionUrls;
     QList<qint64> m_refusedAt;
+    QList<qint64> m_connectedAt;
     QElapsedTimer m_clock;
     JoinAnswer m_joinAnswer = JoinAnswer::ok;
     QString m_joinErrorReason;

@@ -339,6 +339,5 @@ void MentorProfileScreenState::openLinkedin()
     AppScope *scope = AppScope::current();
     const QString link = linkedinUrl();
     if (!scope || link.isEmpty()) return;
-    // Whatever the opener answers, the page says nothing.
-    scope->urlOpener().openUrl(QUrl(link, QUrl::StrictMode));
+    scope->openExternally(QUrl(link, QUrl::StrictMode));
 }

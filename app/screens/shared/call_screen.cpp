@@ -92,9 +92,16 @@ std::optional<QUrl> CallScreenState::meetingAddress(
     url.setScheme(QStringLiteral("https"));
     url.setAuthority(domain, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return std::nullopt;
-    // Encoded here so that a "/" or "?" inside the room cannot leave its segment.
-    url.setPath(QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(room)),
-        QUrl::StrictMode);
+    // A "/" separates the parts of a room ("<tenant>/<room>"); each part is encoded as one
+    // segment, so a "?" or "#" cannot leave it, and an empty, "." or ".." part, which would
+    // name another room once the path is normalised, is refused.
+    QString path;
+    for (const QString &part : room.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return std::nullopt;
+        path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(part));
+    }
+    url.setPath(path, QUrl::StrictMode);
     url.setQuery(
         QStringLiteral("jwt=") + QString::fromLatin1(QUrl::toPercentEncoding(token)),
         QUrl::StrictMode);
@@ -263,9 +270,7 @@ void CallScreenState::tick()
 void CallScreenState::openExternalCall()
 {
     if (!m_data || !m_data->meetingUri) return;
-    AppScope *scope = AppScope::current();
-    // The opener's answer is not checked: the system's handler reports its own problems.
-    if (scope) scope->urlOpener().openUrl(*m_data->meetingUri);
+    if (AppScope *scope = AppScope::current()) scope->openExternally(*m_data->meetingUri);
 }
 
 void CallScreenState::openChat()

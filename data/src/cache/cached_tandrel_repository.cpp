@@ -337,8 +337,9 @@ QCoro::Task<> CachedTandrelRepository::signOut()
     const bool announceHere = !_inner.currentUser() && _offlineMe.has_value();
     try {
         co_await _inner.signOut();
-    } catch (const ConnectionFailure &) {
-        // The device is signed out whether or not the service heard of it.
+    } catch (const Failure &) {
+        // The device is signed out whatever the backend answered: its data is forgotten
+        // and the caller hears of no failure.
     }
     _offlineMe.reset();
     _restorePending = false;

@@ -1,5 +1,6 @@
 #include "file_key_value_store.h"
 
+#include "cache_file_index.h"
 #include "cache_file_lines.h"
 #include "cache_store_error.h"
 
@@ -8,7 +9,6 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -17,7 +17,6 @@ constexpr QFileDevice::Permissions kOwnerOnlyFile
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr qint64 kReadChunkBytes = 1024 * 1024;
 constexpr qsizetype kWriteChunkBytes = 1024 * 1024;
 // Fewer stale lines than this never trigger a rewrite, so a small store is not rewritten on
 // nearly every change.
@@ -41,65 +40,6 @@ void makeFolder(const QString &folder)
     }
 }
 
-// Reads the file line by line in chunks through one buffer. A line longer than the limit is
-// reported as overlong and skipped without being held in memory.
-class LineReader
-{
-public:
-    explicit LineReader(QFile &file)
-        : m_file(file)
-    {
-    }
-
-    // Calls visit(line, offset, overlong, endsWithLineFeed) for each line until it returns
-    // false; the line excludes its line feed, the offset is where it begins in the file.
-    template<typename Visit> void forEach(Visit visit)
-    {
-        QByteArray chunk(kReadChunkBytes, Qt::Uninitialized);
-        QByteArray pending; // a line begun in an earlier chunk
-        qint64 pendingOffset = 0;
-        bool skipping = false; // inside an overlong line
-        qint64 chunkOffset = 0;
-        for (;;) {
-            const qint64 got = m_file.read(chunk.data(), chunk.size());
-            if (got < 0) throw CacheStoreError(QStringLiteral("The cache file could not be read."));
-            if (got == 0) break;
-            const char *const begin = chunk.constData();
-            const char *cursor = begin;
-            const char *const end = begin + got;
-            while (cursor < end) {
-                const auto *lineFeed
-                    = static_cast<const char *>(std::memchr(cursor, '\n', size_t(end - cursor)));
-                const qsizetype length = (lineFeed ? lineFeed : end) - cursor;
-                const qint64 offset = chunkOffset + (cursor - begin);
-                if (skipping) {
-                    if (lineFeed) skipping = false;
-                } else if (pending.size() + length > cachefile::maxLineBytes) {
-                    pending.clear();
-                    if (!visit(QByteArrayView(), offset, true, true)) return;
-                    skipping = !lineFeed;
-                } else if (!lineFeed) {
-                    if (pending.isEmpty()) pendingOffset = offset;
-                    pending.append(cursor, length);
-                } else if (!pending.isEmpty()) {
-                    pending.append(cursor, length);
-                    const bool goOn = visit(QByteArrayView(pending), pendingOffset, false, true);
-                    pending.clear();
-                    if (!goOn) return;
-                } else if (!visit(QByteArrayView(cursor, length), offset, false, true)) {
-                    return;
-                }
-                cursor = lineFeed ? lineFeed + 1 : end;
-            }
-            chunkOffset += got;
-        }
-        if (!pending.isEmpty()) visit(QByteArrayView(pending), pendingOffset, false, false);
-    }
-
-private:
-    QFile &m_file;
-};
-
 // Reads stretches of a file in increasing order through a window, so that copying the
 // current lines of a file costs one pass over it rather than one read per line.
 class WindowReader
@@ -115,7 +55,7 @@ public:
     {
         if (offset < m_start || offset + length > m_start + m_window.size()) {
             if (!m_file.seek(offset)) return {};
-            m_window = m_file.read(std::max<qint64>(kReadChunkBytes, length));
+            m_window = m_file.read(std::max<qint64>(cachefile::readChunkBytes, length));
             m_start = offset;
             if (m_window.size() < length) return {};
         }
@@ -154,50 +94,13 @@ void FileKeyValueStore::load()
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
             throw CacheStoreError(QStringLiteral("The cache file could not be opened."));
-        // The index is built after the whole file has been read. Filling it line by line
-        // would put its lasting allocations between the parser's short-lived ones and make
-        // every parse work in fresh, cold memory.
-        struct Change
-        {
-            Span span;
-            qsizetype keyStart = 0;
-            qsizetype keyLength = 0;
-            bool deletion = false;
-        };
-        std::vector<Change> changes;
-        QString keys; // the keys of all changes, one after another
-        bool first = true;
-        LineReader(file).forEach(
-            [&](QByteArrayView line, qint64 offset, bool overlong, bool endsWithLineFeed) {
-                // Without a final line feed the next append would run on from this line.
-                if (!endsWithLineFeed) damaged = true;
-                m_fileBytes = offset + line.size() + (endsWithLineFeed ? 1 : 0);
-                if (first) {
-                    first = false;
-                    header = !overlong && cachefile::isHeader(line);
-                    return header;
-                }
-                const cachefile::RecordLine record
-                    = overlong ? cachefile::RecordLine() : cachefile::readRecordLine(line, false);
-                if (record.kind == cachefile::RecordLine::Kind::unreadable) {
-                    damaged = true;
-                    return true;
-                }
-                changes.push_back({ Span { offset, line.size() }, keys.size(), record.key.size(),
-                    record.kind == cachefile::RecordLine::Kind::deletion });
-                keys.append(record.key);
-                return true;
-            });
+        cachefile::FileIndex index = cachefile::indexFile(file);
         file.close();
-        m_records.reserve(qsizetype(changes.size()));
-        for (const Change &change : changes) {
-            QString key(keys.constData() + change.keyStart, change.keyLength);
-            if (change.deletion)
-                m_records.remove(key);
-            else
-                m_records.insert(std::move(key), change.span);
-        }
-        m_fileLines = qint64(changes.size());
+        header = index.header;
+        damaged = index.damaged;
+        m_records = std::move(index.records);
+        m_fileLines = index.recordLines;
+        m_fileBytes = index.endOffset;
     }
     if (!header) m_records.clear(); // started afresh: the lines after a lost header are not trusted
     if (!header || damaged) {

@@ -1,6 +1,7 @@
 // The key-value store kept in one JSON-lines file, with the file's text held in memory.
 #pragma once
 
+#include "cache_file_index.h"
 #include "key_value_store.h"
 
 #include <QByteArray>
@@ -45,12 +46,7 @@ public:
     qint64 fileLineCount() const { return m_fileLines; }
 
 private:
-    // Where a record's line (without its line feed) lies in the file.
-    struct Span
-    {
-        qint64 offset = 0;
-        qsizetype length = 0;
-    };
+    using Span = cachefile::Span;
 
     explicit FileKeyValueStore(QString path);
 

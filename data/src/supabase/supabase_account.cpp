@@ -249,10 +249,10 @@ QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::restoreSession()
 
 QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString password)
 {
-    const AuthSession session
+    const std::optional<AuthSession> session
         = co_await _guard(m_client.auth().signInWithPassword(email.trimmed(), password));
-    if (session.user.id.isEmpty()) throw AuthFailure(kInvalidCredentials);
-    const std::optional<Profile> profile = co_await _resolveOwnProfile(session.user);
+    if (!session || session->user.id.isEmpty()) throw AuthFailure(kInvalidCredentials);
+    const std::optional<Profile> profile = co_await _resolveOwnProfile(session->user);
     // A refused sign-in leaves no half-signed-in session behind.
     if (!profile) {
         co_await _guard(m_client.auth().signOut());
@@ -326,17 +326,13 @@ QCoro::Task<Profile> SupabaseTandrelRepository::updatePassword(QString password)
 QCoro::Task<> SupabaseTandrelRepository::signOut()
 {
     // The client drops the session and its kept tokens before it tells the service, so this
-    // device is signed out whatever the service answers.
-    std::exception_ptr failure;
+    // device is signed out whatever the service answers; no answer is a failure of signing out.
     try {
         co_await _guard(m_client.auth().signOut());
-    } catch (const ConnectionFailure &) {
-    } catch (...) {
-        failure = std::current_exception();
+    } catch (const Failure &) {
     }
     _recoveryPending = false;
     _clearMe();
-    if (failure) std::rethrow_exception(failure);
 }
 
 QCoro::Task<Profile> SupabaseTandrelRepository::recordPopiaConsent()

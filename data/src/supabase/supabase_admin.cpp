@@ -258,7 +258,8 @@ QCoro::Task<QList<UserAdminView>> SupabaseTandrelRepository::adminPendingMentors
                               .eq(QStringLiteral("role"), QStringLiteral("MENTOR"))
                               .eq(QStringLiteral("status"), QStringLiteral("pending"))
                               .order(QStringLiteral("created_at"))
-                              .rows());
+                              .order(QStringLiteral("id"))
+                              .allRows());
     co_return co_await _adminViews(std::move(rows));
 }
 
@@ -273,8 +274,9 @@ QCoro::Task<QList<UserAdminView>> SupabaseTandrelRepository::adminListUsers(
     PostgrestQuery profiles = _table(QStringLiteral("profiles")).select(kProfileWithDomains);
     if (role) profiles.eq(QStringLiteral("role"), dbValue(*role));
     if (status) profiles.eq(QStringLiteral("status"), dbValue(*status));
-    profiles.order(QStringLiteral("name"));
-    QList<QJsonObject> rows = co_await _guard(profiles.rows());
+    // Every user: read in pages, as a hosted project caps one reply; the id breaks name ties.
+    profiles.order(QStringLiteral("name")).order(QStringLiteral("id"));
+    QList<QJsonObject> rows = co_await _guard(profiles.allRows());
     co_return co_await _adminViews(std::move(rows));
 }
 

@@ -30,9 +30,9 @@ template<typename F> auto decoded(F &&read)
     }
 }
 
-template<typename T> QCoro::Task<QList<T>> readRecords(PostgrestQuery query)
+template<typename T> QCoro::Task<QList<T>> readRecords(QCoro::Task<QList<QJsonObject>> read)
 {
-    const QList<QJsonObject> rows = co_await query.rows();
+    const QList<QJsonObject> rows = co_await std::move(read);
     QList<T> records;
     records.reserve(rows.size());
     for (const QJsonObject &row : rows)
@@ -101,9 +101,13 @@ QCoro::Task<QList<Message>> SupabaseTandrelRepository::messages(QString sessionI
 {
     // An id that is not one names no session: refused without a request.
     if (!isUuidShaped(sessionId)) failWith(QStringLiteral("session_not_found"));
+    // Read in pages: a hosted project caps the rows of one reply, and the oldest-first order
+    // would lose the newest messages. The id breaks ties so no page repeats or skips a row.
     co_return co_await _guard(readRecords<Message>(_table(QStringLiteral("messages"))
                                                        .eq(QStringLiteral("session_id"), sessionId)
-                                                       .order(QStringLiteral("sent_at"))));
+                                                       .order(QStringLiteral("sent_at"))
+                                                       .order(QStringLiteral("id"))
+                                                       .allRows()));
 }
 
 std::unique_ptr<MessagesSubscription> SupabaseTandrelRepository::watchMessages(QString sessionId)
@@ -303,7 +307,8 @@ QCoro::Task<QList<AppNotification>> SupabaseTandrelRepository::myNotifications()
         _table(QStringLiteral("notifications"))
             .eq(QStringLiteral("user_id"), _uid())
             .order(QStringLiteral("created_at"), PostgrestQuery::Direction::Descending)
-            .limit(kNotificationPage)));
+            .limit(kNotificationPage)
+            .rows()));
 }
 
 QCoro::Task<> SupabaseTandrelRepository::markAllNotificationsRead()

@@ -207,7 +207,10 @@ QCoro::Task<QList<CohortRosterEntry>> SupabaseTandrelRepository::cohortMembers(Q
 {
     if (!isUuidShaped(cohortId)) co_return QList<CohortRosterEntry>(); // names no cohort
     const QList<QJsonObject> rows = co_await _guard(
-        _table(QStringLiteral("cohort_members")).eq(QStringLiteral("cohort_id"), cohortId).rows());
+        _table(QStringLiteral("cohort_members"))
+            .eq(QStringLiteral("cohort_id"), cohortId)
+            .order(QStringLiteral("id")) // for paging only: the roster is sorted below
+            .allRows());
     QList<CohortMember> members;
     QStringList profileIds;
     decoded([&] {
@@ -239,7 +242,8 @@ QCoro::Task<QList<CohortAssignmentView>> SupabaseTandrelRepository::cohortAssign
     const QList<QJsonObject> rows = co_await _guard(_table(QStringLiteral("cohort_assignments"))
                                                         .eq(QStringLiteral("cohort_id"), cohortId)
                                                         .order(QStringLiteral("created_at"))
-                                                        .rows());
+                                                        .order(QStringLiteral("id"))
+                                                        .allRows());
     QList<CohortAssignment> pairings;
     QStringList profileIds;
     decoded([&] {

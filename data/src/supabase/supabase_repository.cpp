@@ -4,6 +4,8 @@
 
 #include "failures.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kUnexpectedReply = QStringLiteral("Tandrel sent something we did not expect. Please try again.");
@@ -13,6 +15,18 @@ bool isGatewayCode(const std::optional<QString> &code)
 {
     static const QStringList gateway = { "502", "503", "504", "522", "524" };
     return code && gateway.contains(*code);
+}
+
+// A refused function's own words reach the user only when they read as a short plain
+// sentence: a gateway's HTML page or a long dump says nothing the user could act on.
+std::optional<QString> refusalText(const QString &text)
+{
+    static constexpr qsizetype kLongestRefusal = 300;
+    static const QRegularExpression markup(QStringLiteral("<\\s*[A-Za-z!/?]"));
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.toUcs4().size() > kLongestRefusal) return std::nullopt;
+    if (markup.match(trimmed).hasMatch()) return std::nullopt;
+    return trimmed;
 }
 
 } // namespace
@@ -170,9 +184,9 @@ std::exception_ptr SupabaseTandrelRepository::_mapFunction(const FunctionError &
         const QJsonValue errorValue = object.value(QStringLiteral("error"));
         const QJsonValue messageValue = object.value(QStringLiteral("message"));
         const QJsonValue chosen = errorValue.isNull() || errorValue.isUndefined() ? messageValue : errorValue;
-        if (chosen.isString()) text = chosen.toString();
-    } else if (body.isString() && !body.toString().isEmpty()) {
-        text = body.toString();
+        if (chosen.isString()) text = refusalText(chosen.toString());
+    } else if (body.isString()) {
+        text = refusalText(body.toString());
     }
     switch (error.status()) {
     case 400:

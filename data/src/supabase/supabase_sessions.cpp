@@ -49,7 +49,7 @@ QCoro::Task<std::optional<Feedback>> readOptionalFeedback(PostgrestQuery query)
 
 QCoro::Task<QHash<QString, Feedback>> readFeedbackBySession(PostgrestQuery query)
 {
-    const QList<QJsonObject> rows = co_await query.rows();
+    const QList<QJsonObject> rows = co_await query.allRows();
     QHash<QString, Feedback> bySession;
     for (const QJsonObject &row : rows)
         bySession.insert(json::text(row, QStringLiteral("session_id")), Feedback::fromRow(row));
@@ -142,8 +142,10 @@ QCoro::Task<std::optional<Feedback>> SupabaseTandrelRepository::_myFeedbackFor(
 
 QCoro::Task<QHash<QString, Feedback>> SupabaseTandrelRepository::_myFeedbackBySession()
 {
-    co_return co_await _guard(readFeedbackBySession(
-        _table(QStringLiteral("feedback")).eq(QStringLiteral("reviewer_id"), _uid())));
+    // Every rating the user ever gave: read in pages, as a hosted project caps one reply.
+    co_return co_await _guard(readFeedbackBySession(_table(QStringLiteral("feedback"))
+                                                        .eq(QStringLiteral("reviewer_id"), _uid())
+                                                        .order(QStringLiteral("id"))));
 }
 
 QCoro::Task<QList<SessionView>> SupabaseTandrelRepository::mySessions(

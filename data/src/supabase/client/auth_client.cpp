@@ -171,10 +171,8 @@ QCoro::Task<std::optional<AuthSession>> AuthClient::restoreSession()
     }
     std::optional<AuthSession> restored;
     if (kept) {
-        const std::optional<QJsonValue> json = decodeJsonValue(*kept);
         try {
-            if (!json || !json->isObject()) throw FormatError(QStringLiteral("not a session"));
-            restored = AuthSession::fromJson(json->toObject(), now());
+            restored = AuthSession::fromKept(*kept, now());
         } catch (const FormatError &) {
             qCWarning(lcAuth) << "The kept sign-in session was unreadable and is discarded.";
         }
@@ -200,7 +198,8 @@ QCoro::Task<std::optional<AuthSession>> AuthClient::restoreSession()
     co_return std::optional<AuthSession>(m_session);
 }
 
-QCoro::Task<AuthSession> AuthClient::signInWithPassword(QString email, QString password)
+QCoro::Task<std::optional<AuthSession>> AuthClient::signInWithPassword(
+    QString email, QString password)
 {
     QPointer self(this);
     HttpRequest request = authRequest("POST", QStringLiteral("/token"), "grant_type=password",
@@ -209,11 +208,15 @@ QCoro::Task<AuthSession> AuthClient::signInWithPassword(QString email, QString p
         HttpRequest::Bearer::AnonKey);
     const QJsonObject reply = co_await authCall(m_transport, std::move(request));
     if (!self) throw clientGone();
+    // A reply that hands out no token signs nobody in; a token that is there must be sound.
+    const QJsonValue token = reply.value(QStringLiteral("access_token"));
+    if (token.isUndefined() || token.isNull() || (token.isString() && token.toString().isEmpty()))
+        co_return std::nullopt;
     const AuthSession session = AuthSession::fromJson(reply, now());
     ++m_generation;
     setSession(session, Event::SignedIn);
     co_await keepSession();
-    co_return session;
+    co_return std::optional<AuthSession>(session);
 }
 
 QCoro::Task<SignUpResult> AuthClient::signUp(QString email, QString password, QJsonObject metadata)
@@ -268,10 +271,15 @@ QCoro::Task<> AuthClient::signOut()
     if (!session) co_return;
     HttpRequest request = authRequest("POST", QStringLiteral("/logout"), "scope=local",
         QJsonObject(), HttpRequest::Bearer::Explicit, session->accessToken);
-    const HttpResponse response = co_await authSend(transport, std::move(request));
-    if (response.isSuccess()) co_return;
-    if (response.status == 401 || response.status == 403 || response.status == 404) co_return;
-    throw AuthError::fromResponse(response);
+    // Telling the service is a courtesy: whatever it answers, or when it cannot be reached,
+    // this device stays signed out and the caller hears of no failure.
+    try {
+        const HttpResponse response = co_await authSend(transport, std::move(request));
+        if (!response.isSuccess())
+            qCInfo(lcAuth) << "The service did not confirm the sign-out; status" << response.status;
+    } catch (const AuthError &) {
+        qCInfo(lcAuth) << "The service could not be reached to confirm the sign-out.";
+    }
 }
 
 QCoro::Task<> AuthClient::resetPasswordForEmail(QString email)

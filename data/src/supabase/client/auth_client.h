@@ -49,14 +49,14 @@ public:
     QCoro::Task<std::optional<AuthSession>> restoreSession();
 
     // Every call below throws AuthError: with isRetryable() for no reply or a 5xx reply.
-    QCoro::Task<AuthSession> signInWithPassword(QString email, QString password);
+    // None when the service's reply carries no session (nobody is signed in then).
+    QCoro::Task<std::optional<AuthSession>> signInWithPassword(QString email, QString password);
     // Sends the metadata as the user's "data" with a PKCE challenge. A reply with a session
     // signs in (SignedIn); without one the user alone is returned.
     QCoro::Task<SignUpResult> signUp(QString email, QString password, QJsonObject metadata);
     // Always ends signed out on this device: the session is removed from memory and from the
-    // store and SignedOut is raised before the service is told. A 401, 403 or 404 reply
-    // means the service had already forgotten the session; any other failure is thrown
-    // afterwards, for the caller to know the service may still hold it.
+    // store and SignedOut is raised before the service is told. Never fails: a refusal, a
+    // server failure or no reply from the service leaves this device signed out all the same.
     QCoro::Task<> signOut();
     // Asks for the reset mail; the PKCE verifier is kept with the recovery mark.
     QCoro::Task<> resetPasswordForEmail(QString email);

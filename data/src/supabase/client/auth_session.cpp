@@ -1,6 +1,7 @@
 #include "auth_session.h"
 
 #include "failures.h"
+#include "http_response.h"
 #include "json_read.h"
 
 #include <cmath>
@@ -24,6 +25,13 @@ AuthSession AuthSession::fromJson(const QJsonObject &json, Instant now)
     return session;
 }
 
+AuthSession AuthSession::fromKept(const QByteArray &record, Instant now)
+{
+    const std::optional<QJsonValue> json = decodeJsonValue(record);
+    if (!json || !json->isObject()) throw FormatError(QStringLiteral("not a session"));
+    return fromJson(json->toObject(), now);
+}
+
 QJsonObject AuthSession::toJson() const
 {
     return QJsonObject {
@@ -36,9 +44,19 @@ QJsonObject AuthSession::toJson() const
     };
 }
 
+namespace {
+
+// The last second of the year 9999. An expiry after it names no real time (a broken reply or
+// kept file), so the session counts as expired rather than as valid for ever.
+constexpr qint64 kLatestExpiry = 253402300799;
+
+} // namespace
+
 qint64 AuthSession::secondsLeft(Instant now) const
 {
-    const qint64 nowMicros = now.micros();
-    return civil::floorDiv(
-        expiresAt * Instant::kMicrosPerSecond - nowMicros, Instant::kMicrosPerSecond);
+    if (expiresAt > kLatestExpiry || expiresAt <= 0) return 0; // also nothing before 1970
+    // Whole seconds until the expiry, counted from `now` rounded up to its next whole second;
+    // in seconds, so no product can overflow.
+    const qint64 nowSeconds = -civil::floorDiv(-now.micros(), Instant::kMicrosPerSecond);
+    return expiresAt - nowSeconds;
 }

@@ -2,6 +2,7 @@
 
 #include "ordered_json.h"
 #include "realtime_client.h"
+#include "realtime_frame.h"
 
 #include <QJsonValue>
 #include <QLoggingCategory>
@@ -164,6 +165,7 @@ void RealtimeChannel::handleReply(const QJsonObject &payload, const QString &ref
         m_pendingJoinRef.clear();
         m_joinTimer.stop();
         m_state = State::joined;
+        m_client->channelJoined();
         report(Status::subscribed);
         // The token may have changed while the join was on its way.
         if (!m_removed && m_state == State::joined && m_joinToken != m_client->accessToken())
@@ -182,13 +184,11 @@ void RealtimeChannel::handleReply(const QJsonObject &payload, const QString &ref
 void RealtimeChannel::handleBroadcast(const QJsonObject &payload)
 {
     if (m_state != State::joined) return;
-    const QJsonValue event = payload.value(QLatin1String("event"));
-    if (!event.isString()) return;
-    const auto found = m_handlers.constFind(event.toString());
+    const std::optional<RealtimeBroadcast> broadcast = readRealtimeBroadcast(payload);
+    if (!broadcast) return;
+    const auto found = m_handlers.constFind(broadcast->event);
     if (found == m_handlers.constEnd()) return;
-    // A payload without an inner object is passed whole, so that the reader sees it is malformed.
-    const QJsonValue inner = payload.value(QLatin1String("payload"));
-    const QJsonObject delivered = inner.isObject() ? inner.toObject() : payload;
+    const QJsonObject &delivered = broadcast->delivered;
     // A handler may remove this channel or add handlers: work on a copy, stop once removed.
     const QList<BroadcastHandler> handlers = found.value();
     for (const BroadcastHandler &handler : handlers) {

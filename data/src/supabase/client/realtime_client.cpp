@@ -2,10 +2,9 @@
 
 #include "ordered_json.h"
 #include "realtime_channel.h"
+#include "realtime_frame.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QLoggingCategory>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -15,9 +14,7 @@ Q_LOGGING_CATEGORY(lcRealtime, "tandrel.realtime")
 
 namespace {
 
-// Our frames are small; a larger text frame is ignored, and Qt drops the connection on one
-// larger than the message cap rather than buffering it.
-constexpr qsizetype maxFrameChars = 1024 * 1024;
+// Qt drops the connection on a message larger than this rather than buffering it.
 constexpr quint64 maxMessageBytes = 16 * 1024 * 1024;
 constexpr int closeGraceMs = 2000;
 
@@ -35,13 +32,6 @@ QUrl realtimeUrl(const QUrl &projectUrl, const QString &anonKey)
         QUrl::StrictMode);
     url.setFragment(QString());
     return url;
-}
-
-// The text of a key when it is one; refs of any other type match nothing.
-QString optText(const QJsonObject &object, QLatin1String key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : QString();
 }
 
 } // namespace
@@ -170,7 +160,8 @@ void RealtimeClient::closeSocket()
 
 void RealtimeClient::socketConnected()
 {
-    m_reconnectAttempt = 0;
+    // The back-off is not reset here but by the first channel that joins: a server that
+    // accepts the socket and refuses or drops every join is not retried once a second.
     m_pendingHeartbeatRef.clear();
     m_heartbeatTimer.start();
     for (const QPointer<RealtimeChannel> &channel : liveChannels()) {
@@ -199,6 +190,11 @@ void RealtimeClient::socketLost()
         if (channel && !channel->isRemoved()) channel->socketLost();
 }
 
+void RealtimeClient::channelJoined()
+{
+    m_reconnectAttempt = 0;
+}
+
 void RealtimeClient::reconnect()
 {
     if (!m_socket && anyChannelWantsJoin()) openSocket();
@@ -224,30 +220,21 @@ void RealtimeClient::heartbeat()
 
 void RealtimeClient::textReceived(const QString &text)
 {
-    if (text.size() > maxFrameChars) return;
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) return;
-    const QJsonObject frame = document.object();
-    const QJsonValue topic = frame.value(QLatin1String("topic"));
-    const QJsonValue event = frame.value(QLatin1String("event"));
-    const QJsonValue payload = frame.value(QLatin1String("payload"));
-    if (!topic.isString() || !event.isString() || !payload.isObject()) return;
-    const QString ref = optText(frame, QLatin1String("ref"));
+    const std::optional<RealtimeFrame> frame = readRealtimeFrame(text);
+    if (!frame) return;
 
-    if (topic.toString() == QLatin1String("phoenix")) {
-        if (event.toString() == QLatin1String("phx_reply") && !ref.isEmpty()
-            && ref == m_pendingHeartbeatRef)
+    if (frame->topic == QLatin1String("phoenix")) {
+        if (frame->event == QLatin1String("phx_reply") && !frame->ref.isEmpty()
+            && frame->ref == m_pendingHeartbeatRef)
             m_pendingHeartbeatRef.clear();
         return;
     }
 
-    const QString joinRef = optText(frame, QLatin1String("join_ref"));
     for (const QPointer<RealtimeChannel> &channel : liveChannels()) {
-        if (!channel || channel->isRemoved() || channel->topic() != topic.toString()) continue;
+        if (!channel || channel->isRemoved() || channel->topic() != frame->topic) continue;
         // A frame for an earlier join of this topic (say a close after a rejoin) is stale.
-        if (!joinRef.isEmpty() && joinRef != channel->joinRef()) continue;
-        channel->handleFrame(event.toString(), payload.toObject(), ref);
+        if (!frame->joinRef.isEmpty() && frame->joinRef != channel->joinRef()) continue;
+        channel->handleFrame(frame->event, frame->payload, frame->ref);
     }
 }
 

@@ -44,7 +44,8 @@ public:
     void setAccessToken(const QString &token);
 
     // The wait before reconnect attempt `attempt` (0 = the first after a loss): the back-off
-    // steps in order, then the last step again.
+    // steps in order, then the last step again. The count restarts only once a channel has
+    // joined, not when the socket merely opens.
     static std::chrono::milliseconds reconnectDelay(const SupabaseTimings &timings, int attempt);
 
 private:
@@ -55,6 +56,8 @@ private:
     void push(const QString &topic, const QString &event, const OrderedJsonObject &payload,
         const QString &ref, const QString &joinRef);
     void ensureConnected();
+    // A channel's join was accepted: the connection works, so the back-off starts again.
+    void channelJoined();
 
     void openSocket();
     void closeSocket();
