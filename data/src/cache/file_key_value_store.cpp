@@ -2,6 +2,7 @@
 
 #include "cache_file_lines.h"
 #include "cache_store_error.h"
+#include "owner_only_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,36 +10,50 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#elif defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnlyFile
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerOnlyFolder
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr qint64 kReadChunkBytes = 1024 * 1024;
 constexpr qsizetype kWriteChunkBytes = 1024 * 1024;
 // Fewer stale lines than this never trigger a rewrite, so a small store is not rewritten on
 // nearly every change.
 constexpr qint64 kMinStaleLines = 1000;
 
-void makeFolder(const QString &folder)
+// Forces what was written to the open file onto the disk.
+bool syncFile(QFile &file)
 {
-    if (QFileInfo(folder).isDir()) return;
-    // Created from the outermost missing folder inwards, each one owner-only.
-    QStringList missing;
-    QString current = QDir::cleanPath(folder);
-    while (!QFileInfo::exists(current)) {
-        missing.prepend(current);
-        const QString parent = QFileInfo(current).path();
-        if (parent == current) break;
-        current = parent;
-    }
-    for (const QString &each : std::as_const(missing)) {
-        if (!QDir().mkdir(each, kOwnerOnlyFolder) && !QFileInfo(each).isDir())
-            throw CacheStoreError(QStringLiteral("The cache folder could not be created."));
-    }
+#if defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#elif defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.flush();
+#endif
+}
+
+// Forces a rename inside the folder onto the disk. Best effort: a folder that cannot be
+// opened this way still holds the renamed file.
+void syncFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0) return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+#else
+    Q_UNUSED(folder);
+#endif
 }
 
 // Reads the file line by line in chunks through one buffer. A line longer than the limit is
@@ -141,16 +156,36 @@ QCoro::Task<std::unique_ptr<FileKeyValueStore>> FileKeyValueStore::open(QString 
 {
     std::unique_ptr<FileKeyValueStore> store(
         new FileKeyValueStore(QFileInfo(path).absoluteFilePath()));
+    store->lock();
     store->load();
     co_return store;
 }
 
+void FileKeyValueStore::lock()
+{
+    if (!makeOwnerOnlyFolder(QFileInfo(m_path).absolutePath()))
+        throw CacheStoreError(QStringLiteral("The cache folder could not be created."));
+    auto held = std::make_unique<QLockFile>(lockPath(m_path));
+    // Held for a whole run: only a lock whose process has ended is stale, never an old one.
+    held->setStaleLockTime(0);
+    if (!held->tryLock(0)) {
+        if (held->error() == QLockFile::LockFailedError)
+            throw CacheStoreError(QStringLiteral("The cache file is in use by another process."));
+        throw CacheStoreError(QStringLiteral("The cache file could not be locked."));
+    }
+    QFile::setPermissions(lockPath(m_path), kOwnerOnlyFile);
+    m_lock = std::move(held);
+}
+
 void FileKeyValueStore::load()
 {
-    makeFolder(QFileInfo(m_path).absolutePath());
     QFile file(m_path);
     bool header = false;
-    bool damaged = false;
+    bool damaged = false; // a line other than an unfinished last one could not be read
+    // A last line without its line feed: where it begins, and whether it is a whole line
+    // (the header or a record) that lacks only the line feed.
+    std::optional<qint64> cutAt;
+    enum class Cut { unreadable, header, record } cut = Cut::unreadable;
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
             throw CacheStoreError(QStringLiteral("The cache file could not be opened."));
@@ -170,25 +205,36 @@ void FileKeyValueStore::load()
         LineReader(file).forEach(
             [&](QByteArrayView line, qint64 offset, bool overlong, bool endsWithLineFeed) {
                 // Without a final line feed the next append would run on from this line.
-                if (!endsWithLineFeed) damaged = true;
+                if (!endsWithLineFeed) cutAt = offset;
                 m_fileBytes = offset + line.size() + (endsWithLineFeed ? 1 : 0);
                 if (first) {
                     first = false;
                     header = !overlong && cachefile::isHeader(line);
+                    if (header && !endsWithLineFeed) cut = Cut::header;
                     return header;
                 }
                 const cachefile::RecordLine record
                     = overlong ? cachefile::RecordLine() : cachefile::readRecordLine(line, false);
                 if (record.kind == cachefile::RecordLine::Kind::unreadable) {
-                    damaged = true;
+                    // An unfinished last line is what a write cut off by a crash leaves.
+                    if (endsWithLineFeed) damaged = true;
                     return true;
                 }
+                if (!endsWithLineFeed) cut = Cut::record;
                 changes.push_back({ Span { offset, line.size() }, keys.size(), record.key.size(),
                     record.kind == cachefile::RecordLine::Kind::deletion });
                 keys.append(record.key);
                 return true;
             });
         file.close();
+        if (header && !damaged && cutAt) {
+            if (!finishLastLine(*cutAt, cut != Cut::unreadable)) {
+                // Cut back to the last whole line: the record of an unfinished line is gone.
+                if (cut == Cut::record) changes.pop_back();
+                // Without its header's line feed nothing is left to keep: started afresh.
+                if (cut == Cut::header) damaged = true;
+            }
+        }
         m_records.reserve(qsizetype(changes.size()));
         for (const Change &change : changes) {
             QString key(keys.constData() + change.keyStart, change.keyLength);
@@ -205,8 +251,24 @@ void FileKeyValueStore::load()
             throw CacheStoreError(QStringLiteral("The cache file could not be written."));
         return;
     }
+    if (!m_appender.isOpen() && !openHandles())
+        throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
+}
+
+bool FileKeyValueStore::finishLastLine(qint64 cutAt, bool wholeLine)
+{
     if (!openHandles())
         throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
+    // A whole line that lacks only its line feed gets it, when the disk takes one more byte.
+    if (wholeLine && m_appender.write("\n", 1) == 1) {
+        m_fileBytes += 1;
+        return true;
+    }
+    // Shortening the file in place needs no free space, unlike a rewrite.
+    if (!m_appender.resize(cutAt))
+        throw CacheStoreError(QStringLiteral("The cache file could not be written."));
+    m_fileBytes = cutAt;
+    return false;
 }
 
 bool FileKeyValueStore::openHandles()
@@ -225,7 +287,10 @@ bool FileKeyValueStore::rewrite()
 {
     QSaveFile out(m_path);
     // Owner-only before any record goes into the new file.
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(kOwnerOnlyFile)) {
+    // Unbuffered, so that a write the disk cuts short shows in its result: QSaveFile loses
+    // an error of the buffer's last flush and would put a shortened file in place.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !out.setPermissions(kOwnerOnlyFile)) {
         out.cancelWriting();
         return false;
     }
@@ -275,6 +340,7 @@ bool FileKeyValueStore::rewrite()
     m_reader.close();
     const bool committed = out.commit();
     if (committed) {
+        syncFolder(QFileInfo(m_path).absolutePath());
         for (size_t index = 0; index < current.size(); ++index)
             current[index]->offset = offsets[index];
         m_fileBytes = written;
@@ -352,15 +418,30 @@ QCoro::Task<> FileKeyValueStore::deleteWithPrefix(QString prefix)
     for (auto it = m_records.cbegin(); it != m_records.cend(); ++it)
         if (it.key().startsWith(prefix)) keys.append(it.key());
     if (keys.isEmpty()) co_return;
-    std::sort(keys.begin(), keys.end());
-    QByteArray lines;
+    if (keys.size() == 1) {
+        co_await remove(keys.front());
+        co_return;
+    }
+    // Several deletion lines appended at once could be cut short by a crash and apply only
+    // some of them; the rewritten file replaces the old one all at once. On failure the old
+    // file and the index stay as they were.
+    QHash<QString, Span> removed;
+    removed.reserve(keys.size());
     for (const QString &key : std::as_const(keys))
-        lines += cachefile::deletionLine(key);
-    // One append for all of them, so that a failure removes none from the index.
-    append(lines, keys.size());
-    for (const QString &key : std::as_const(keys))
-        m_records.remove(key);
-    compactWhenStale();
+        removed.insert(key, m_records.take(key));
+    if (!rewrite()) {
+        m_records.insert(removed);
+        throw CacheStoreError(QStringLiteral("The cache file could not be rewritten."));
+    }
+}
+
+QCoro::Task<> FileKeyValueStore::sync()
+{
+    if (!m_appender.isOpen() && !openHandles())
+        throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
+    if (!syncFile(m_appender))
+        throw CacheStoreError(QStringLiteral("The cache file could not be saved to the disk."));
+    co_return;
 }
 
 QCoro::Task<> FileKeyValueStore::compact()
