@@ -44,6 +44,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tandrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    // The installed desktop entry (tandrel.desktop), which handles the tandrel:// links.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tandrel"));
 
     const QStringList args = QCoreApplication::arguments();
     const QString startUri = args.size() > 1 ? args.at(1) : QString();
