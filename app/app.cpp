@@ -5,6 +5,7 @@
 #include "app_router.h"
 #include "asset_provider.h"
 #include "auth_state.h"
+#include "backend_choice.h"
 #include "desktop_services.h"
 #include "font_preload.h"
 #include "icon_provider.h"
@@ -116,6 +117,38 @@ Theme *TandrelApp::theme() const
     const int typeId = qmlTypeId("Tandrel", 1, 0, "Theme");
     if (typeId < 0) return nullptr;
     return m_engine->singletonInstance<Theme *>(typeId);
+}
+
+void TandrelApp::openHandedOverUri(const QString &uri)
+{
+    m_handedOver.append(uri);
+    if (!m_takingHandedOver) takeHandedOverUris();
+}
+
+QCoro::Task<> TandrelApp::takeHandedOverUris()
+{
+    m_takingHandedOver = true;
+    QPointer<TandrelApp> self(this);
+    while (!m_handedOver.isEmpty()) {
+        const QString uri = m_handedOver.takeFirst();
+        if (!uri.isEmpty()) {
+            co_await takeStartUri(*m_repository, LaunchOptions::fromUri(uri));
+            if (!self) co_return;
+            m_router->go(initialLocation(QUrl(uri, QUrl::TolerantMode)));
+        }
+        bringToFront();
+    }
+    m_takingHandedOver = false;
+}
+
+void TandrelApp::bringToFront()
+{
+    QQuickWindow *w = window();
+    if (!w) return;
+    w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->requestActivate();
 }
 
 void TandrelApp::showMessage(const QString &text)

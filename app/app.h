@@ -5,8 +5,10 @@
 #include "app_scope.h"
 #include "theme_mode.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <memory>
 
@@ -43,6 +45,11 @@ public:
 
     // Shows a short message at the bottom of the window (the start-up's fallback note).
     void showMessage(const QString &text);
+    // Takes a start URI that a later start of the application handed over: the backend takes
+    // it as a start would (a recovery link's code, see takeStartUri), then the router goes to
+    // its location (initialLocation) and the window comes to the front. An empty URI (a start
+    // from the menu) only brings the window forward. URIs are taken in the order they came.
+    void openHandedOverUri(const QString &uri);
 
     // Before the first engine of the process: Material as the base style, Inter as the font.
     static void prepareProcess();
@@ -56,10 +63,15 @@ public:
     static QString title() { return QStringLiteral("Tandrel by Quorvane"); }
 
 private:
+    QCoro::Task<> takeHandedOverUris();
+    void bringToFront();
+
     std::unique_ptr<TandrelRepository> m_repository;
     std::unique_ptr<AuthState> m_auth;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<AppScope> m_scope;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     ThemeMode m_themeMode;
+    QStringList m_handedOver; // waiting for the one before them
+    bool m_takingHandedOver = false;
 };

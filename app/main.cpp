@@ -1,21 +1,25 @@
-// The process's entry point: reads the launch options from the start URI (the first
-// argument), builds the one repository of the run, then shows the application root.
+// The process's entry point: hands the start URI (the first argument) to the application's
+// running copy when there is one; otherwise reads the launch options from it, builds the one
+// repository of the run, then shows the application root.
 #include "app.h"
 #include "backend_choice.h"
 #include "font_preload.h"
 #include "launch_options.h"
+#include "single_instance.h"
 #include "startup_probe.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-QCoro::Task<> startApplication(QString startUri, std::unique_ptr<TandrelApp> &root)
+QCoro::Task<> startApplication(
+    QString startUri, std::unique_ptr<TandrelApp> &root, QStringList &handedOver)
 {
     const LaunchOptions options = LaunchOptions::fromUri(startUri);
     StartupRepository startup = co_await createRepository(options);
@@ -27,6 +31,9 @@ QCoro::Task<> startApplication(QString startUri, std::unique_ptr<TandrelApp> &ro
     }
     if (startup.message) root->showMessage(*startup.message);
     if (StartupProbe::requested()) new StartupProbe(*root, root.get());
+    // Later starts that came while this one was being made.
+    for (const QString &uri : std::exchange(handedOver, {}))
+        root->openHandedOverUri(uri);
 }
 
 } // namespace
@@ -37,15 +44,32 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tandrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    TandrelApp::prepareProcess();
+    // The installed desktop entry (tandrel.desktop), which handles the tandrel:// links.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tandrel"));
 
     const QStringList args = QCoreApplication::arguments();
     const QString startUri = args.size() > 1 ? args.at(1) : QString();
 
+    // One copy per user: a second one would share the cache file and lose its writes.
+    const QString lockPath = SingleInstance::defaultLockPath();
+    SingleInstance instance(lockPath, SingleInstance::socketNameFor(lockPath));
+    const SingleInstance::Claim claim = instance.claim(startUri);
+    if (claim == SingleInstance::Claim::handedOver) return 0;
+    if (claim == SingleInstance::Claim::alone)
+        qWarning("The running copy of Tandrel did not answer; this one runs on its own.");
+
+    TandrelApp::prepareProcess();
     std::unique_ptr<TandrelApp> root;
+    QStringList handedOver; // start URIs that came before the window
+    QObject::connect(&instance, &SingleInstance::startUriReceived, &app, [&](const QString &uri) {
+        if (root && root->window())
+            root->openHandedOverUri(uri);
+        else
+            handedOver.append(uri);
+    });
     // Nothing is drawn before the repository exists: the window is made once it is built.
     QTimer::singleShot(0, &app, [&] {
-        startApplication(startUri, root)
+        startApplication(startUri, root, handedOver)
             .then([] {},
                 [](const std::exception &error) {
                     qCritical("The application could not start: %s", error.what());

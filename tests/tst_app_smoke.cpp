@@ -6,8 +6,8 @@
 #include "backend_choice.h"
 #include "guard.h"
 #include "launch_options.h"
-#include "route_table.h"
 #include "qml_harness.h"
+#include "route_table.h"
 #include "run_task.h"
 #include "screen_catalog.h"
 #include "theme.h"
@@ -93,6 +93,7 @@ private Q_SLOTS:
     void callPageCoversTheShell();
     void pageTransitionsRunWithoutWarnings();
     void darkLaunchShowsTheDarkTheme();
+    void aHandedOverUriMovesTheRunningWindow();
 
 private:
     std::unique_ptr<TandrelApp> startApp(const QString &uri, int width = 1280, int height = 860);
@@ -363,6 +364,38 @@ void AppSmokeTest::darkLaunchShowsTheDarkTheme()
     QVERIFY(app->theme()->isDark());
     QCOMPARE(app->window()->color(), QColor(0x0B, 0x12, 0x22));
     QCOMPARE(app->window()->title(), QStringLiteral("Tandrel by Quorvane"));
+}
+
+void AppSmokeTest::aHandedOverUriMovesTheRunningWindow()
+{
+    auto app = startApp(QStringLiteral("tandrel://start/sessions?demo=mentee"));
+    QVERIFY(app);
+    QTRY_COMPARE(app->router().location(), QStringLiteral("/sessions"));
+    const QString mentee = app->repository().currentUser()->id;
+    app->window()->showMinimized();
+
+    // A later start's URI: its location, without the launch keys, which count only at start.
+    app->openHandedOverUri(
+        QStringLiteral("tandrel://start/mentors?domain=d%201&demo=mentor&theme=dark"));
+    QTRY_COMPARE(app->router().location(), QStringLiteral("/mentors?domain=d%201"));
+    QCOMPARE(app->repository().currentUser()->id, mentee);
+    QVERIFY(!(app->window()->windowStates() & Qt::WindowMinimized));
+    QVERIFY(app->window()->isVisible());
+    // The test's platform says that it cannot raise a window; nothing else may complain.
+    const auto onlyRaiseWarnings = [] {
+        for (const QString &warning : QmlHarness::takeWarnings())
+            if (warning != u"This plugin does not support raise()") return warning;
+        return QString();
+    };
+    QCOMPARE(onlyRaiseWarnings(), QString());
+
+    // A start from the menu only brings the window forward.
+    app->router().push(QStringLiteral("/sessions/s1"));
+    QTRY_COMPARE(app->router().location(), QStringLiteral("/sessions/s1"));
+    app->openHandedOverUri(QString());
+    QTest::qWait(20);
+    QCOMPARE(app->router().location(), QStringLiteral("/sessions/s1"));
+    QCOMPARE(onlyRaiseWarnings(), QString());
 }
 
 QTEST_MAIN(AppSmokeTest)

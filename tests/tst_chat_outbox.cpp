@@ -115,6 +115,7 @@ private Q_SLOTS:
     void queuedMessagesAppearAtOnceInTheChat();
     void aChatMessageComesBeforeAQueuedOneOfTheSameTime();
     void aSecondMessageWaitsBehindTheFirst();
+    void theOutboxIsOnTheDiskBeforeAMessageShowsAsQueued();
     void queuedMessagesAreSentInOrderOnceWhenBackOnline();
     void aRefusedMessageIsMarkedAndTheRestAreSent();
     void unreadableOutboxItemsAreSkipped();
@@ -258,6 +259,42 @@ void ChatOutboxTest::aSecondMessageWaitsBehindTheFirst()
     QCOMPARE(sentBodies(subject.standIn()), QStringList({ "first" }));
 }
 
+void ChatOutboxTest::theOutboxIsOnTheDiskBeforeAMessageShowsAsQueued()
+{
+    CachedSubject subject;
+    subject.signInAs(Persona::mentee);
+    HostedStandIn &in = subject.standIn();
+    in.on("POST", "/rest/v1/messages", gatewayDown()).times(1);
+    // The local ids of the outbox as a crash of the system would leave it.
+    const auto onDisk = [&] {
+        QStringList ids;
+        const auto found = subject.store().synced.find(kQueueKey);
+        if (found == subject.store().synced.end()) return ids;
+        const QJsonArray items = found->second.value("data").toObject().value("items").toArray();
+        for (const QJsonValue &item : items)
+            ids << item.toObject().value("local_id").toString();
+        return ids;
+    };
+    QList<QStringList> onDiskWhenShown;
+    connect(&subject.cached(), &CachedTandrelRepository::sessionChanges, this,
+        [&](const QString &) { onDiskWhenShown << onDisk(); });
+
+    const Message queued = runTask(subject.repo().sendMessage(kSession, "one"));
+    QCOMPARE(onDisk(), QStringList { queued.id });
+    subject.settle();
+    QCOMPARE(onDiskWhenShown, QList<QStringList> { QStringList { queued.id } });
+
+    // Sent once the backend answers: the emptied outbox is on the disk as well.
+    in.on("POST", "/rest/v1/messages",
+          StandInReply::json(201,
+              messageRow(
+                  QStringLiteral("8e550000-0000-4000-8000-000000000011"), kSession, "one", kNow)))
+        .times(1);
+    runTask(subject.cached().flushPending());
+    QCOMPARE(sentBodies(in), QStringList({ "one", "one" }));
+    QCOMPARE(onDisk(), QStringList());
+}
+
 void ChatOutboxTest::queuedMessagesAreSentInOrderOnceWhenBackOnline()
 {
     CachedSubject subject;
@@ -314,7 +351,11 @@ void ChatOutboxTest::aRefusedMessageIsMarkedAndTheRestAreSent()
     runTask(subject.repo().listDomains());
     const auto queued = [&] {
         if (!subject.store().has(kQueueKey)) return QJsonArray {};
-        return subject.store().records.at(kQueueKey).value("data").toObject().value("items")
+        return subject.store()
+            .records.at(kQueueKey)
+            .value("data")
+            .toObject()
+            .value("items")
             .toArray();
     };
     // The run saves the outbox after its last reply, which can come after the request is seen.

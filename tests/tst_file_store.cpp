@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -233,6 +234,13 @@ private Q_SLOTS:
     void trailingSlashesOpenTheSameFile();
     void openFailsWhenTheFileCannotBeUsed_data();
     void openFailsWhenTheFileCannotBeUsed();
+    void aFileHeldByAnotherStoreIsRefusedUntouched_data();
+    void aFileHeldByAnotherStoreIsRefusedUntouched();
+    void aCutLastLineOnAFullDiskIsCutBackInPlace_data();
+    void aCutLastLineOnAFullDiskIsCutBackInPlace();
+    void aPrefixDeleteCutShortByACrashRemovesAllOrNone();
+    void aRewriteTheDiskCannotHoldLeavesTheFileAsItWas_data();
+    void aRewriteTheDiskCannotHoldLeavesTheFileAsItWas();
     void killedWhileWritingKeepsEveryReportedChange_data();
     void killedWhileWritingKeepsEveryReportedChange();
     void killedWhileCompactingKeepsEveryReportedChange_data();
@@ -297,12 +305,24 @@ void FileStoreTest::eachChangeAppendsItsLineExactly()
     runTask(store->write(QStringLiteral("u:2:a"), json(R"({"v":1})")));
     expected += "{\"key\":\"u:2:b\",\"store\":\"cache\",\"value\":{\"v\":2}}\n"
                 "{\"key\":\"u:2:a\",\"store\":\"cache\",\"value\":{\"v\":1}}\n";
-    runTask(store->deleteWithPrefix(QStringLiteral("u:2:")));
-    expected += "{\"key\":\"u:2:a\",\"deleted\":true,\"store\":\"cache\"}\n"
-                "{\"key\":\"u:2:b\",\"deleted\":true,\"store\":\"cache\"}\n";
+    // A prefix that begins one key only deletes it with one line.
+    runTask(store->deleteWithPrefix(QStringLiteral("u:2:b")));
+    expected += "{\"key\":\"u:2:b\",\"deleted\":true,\"store\":\"cache\"}\n";
     QCOMPARE(contents(path), expected);
-    QCOMPARE(store->fileLineCount(), 8);
+    QCOMPARE(store->fileLineCount(), 7);
+    QCOMPARE(store->recordCount(), 2);
+    // Forcing the changes onto the disk adds nothing to the file.
+    runTask(store->sync());
+    QCOMPARE(contents(path), expected);
+
+    // Several keys: the file is rewritten without them, keeping the rest in their order.
+    runTask(store->write(QStringLiteral("u:2:c"), json(R"({"v":3})")));
+    runTask(store->deleteWithPrefix(QStringLiteral("u:2:")));
+    QCOMPARE(contents(path),
+        kHeader + "{\"key\":\"u:\\\"1\\\"\\\\\\n:\\ud800\",\"store\":\"cache\",\"value\":{}}\n");
+    QCOMPARE(store->fileLineCount(), 1);
     QCOMPARE(store->recordCount(), 1);
+    QCOMPARE(store->keys(), QStringList { oddKey });
 }
 
 void FileStoreTest::reopeningGivesBackEveryChangeWithoutRewriting()
@@ -383,6 +403,7 @@ void FileStoreTest::deleteWithPrefixRemovesOnlyKeysBeginningWithIt()
     // An empty prefix begins every key.
     runTask(store->deleteWithPrefix(QString()));
     QCOMPARE(store->recordCount(), 0);
+    store.reset();
     QCOMPARE(openStore(path)->recordCount(), 0);
 }
 
@@ -606,7 +627,8 @@ void FileStoreTest::staleLinesAreCompactedIntoANewOwnerOnlyFile()
     QCOMPARE(modeOf(path), 0600);
 #endif
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
-        QStringList { QStringLiteral("tandrel_cache.db") });
+        QStringList(
+            { QStringLiteral("tandrel_cache.db"), QStringLiteral("tandrel_cache.db.lock") }));
     QCOMPARE(readKey(*store, QStringLiteral("a")), json(R"({"v":3})"));
     QCOMPARE(readKey(*store, QStringLiteral("b")), json(R"({"v":2})"));
 
@@ -741,6 +763,225 @@ void FileStoreTest::openFailsWhenTheFileCannotBeUsed()
     QVERIFY_THROWS_EXCEPTION(CacheStoreError, openStore(dir.filePath(storePath)));
 }
 
+void FileStoreTest::aFileHeldByAnotherStoreIsRefusedUntouched_data()
+{
+    QTest::addColumn<bool>("inAnotherProcess");
+    QTest::newRow("another store of this process") << false;
+    QTest::newRow("a store of another process") << true;
+}
+
+void FileStoreTest::aFileHeldByAnotherStoreIsRefusedUntouched()
+{
+    QFETCH(bool, inAnotherProcess);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    const QByteArray held
+        = kHeader + "{\"key\":\"held\",\"store\":\"cache\",\"value\":{\"v\":1}}\n";
+    if (!inAnotherProcess) {
+        auto holder = openStore(path);
+        runTask(holder->write(QStringLiteral("held"), json(R"({"v":1})")));
+        QVERIFY_THROWS_EXCEPTION(CacheStoreError, openStore(path));
+        // The refused open left the holder's lock in place.
+        QVERIFY_THROWS_EXCEPTION(CacheStoreError, openStore(path));
+        QCOMPARE(contents(path), held);
+        runTask(holder->write(QStringLiteral("later"), json(R"({"v":2})")));
+        QCOMPARE(readKey(*holder, QStringLiteral("later")), json(R"({"v":2})"));
+    } else {
+        bool refused = false;
+        QByteArray whileHeld;
+        const QByteArray output = runAndKill(
+            QStringLiteral("hold"), path, [&](QByteArrayView line) -> std::optional<int> {
+                if (line != "holding") return std::nullopt;
+                try {
+                    openStore(path);
+                } catch (const CacheStoreError &) {
+                    refused = true;
+                }
+                whileHeld = contents(path);
+                return 0;
+            });
+        QVERIFY2(output.contains("holding\n"), output.constData());
+        QVERIFY(refused);
+        QCOMPARE(whileHeld, held);
+    }
+    // Once the holder has closed, or its process has died, the file opens with its records.
+    auto store = openStore(path);
+    QCOMPARE(readKey(*store, QStringLiteral("held")), json(R"({"v":1})"));
+}
+
+void FileStoreTest::aCutLastLineOnAFullDiskIsCutBackInPlace_data()
+{
+    // Lines long enough that the lock file beside them fits under the disk's limit.
+    const QString padding(1000, QLatin1Char('p'));
+    const auto line = [&](const char *key, int v) {
+        return QByteArray("{\"key\":\"") + key + "\",\"store\":\"cache\",\"value\":{\"pad\":\""
+            + padding.toLatin1() + "\",\"v\":" + QByteArray::number(v) + "}}\n";
+    };
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("cut in the last line") << kHeader + line("a", 1) + line("b", 2)
+            + line("a", 3).left(600) << kHeader + line("a", 1) + line("b", 2);
+    QTest::newRow("cut in its key")
+        << kHeader + line("a", 1) + line("b", 2).left(5) << kHeader + line("a", 1);
+    QTest::newRow("a whole last line without its line feed")
+        << kHeader + line("a", 1) + line("b", 2).chopped(1) << kHeader + line("a", 1);
+}
+
+void FileStoreTest::aCutLastLineOnAFullDiskIsCutBackInPlace()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Needs a file size limit to make the disk refuse a write.");
+#else
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, kept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    put(path, file);
+
+    // A disk so full that neither a rewritten copy of the file nor one more byte fits.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit original {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &original), 0);
+    rlimit limited = original;
+    limited.rlim_cur = rlim_t(kept.size() - 1);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::unique_ptr<FileKeyValueStore> store;
+    QString failure;
+    try {
+        store = openStore(path);
+    } catch (const CacheStoreError &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY2(store, qPrintable(failure));
+
+    QCOMPARE(contents(path), kept);
+    QCOMPARE(store->recordCount(), kept.count('\n') - 1);
+    QCOMPARE(readKey(*store, QStringLiteral("a"))->value(QStringLiteral("v")).toInt(), 1);
+    // The next change starts a line of its own.
+    runTask(store->write(QStringLiteral("z"), json(R"({"v":26})")));
+    const QByteArray zLine = "{\"key\":\"z\",\"store\":\"cache\",\"value\":{\"v\":26}}\n";
+    QCOMPARE(contents(path), kept + zLine);
+    store.reset();
+    QCOMPARE(openStore(path)->recordCount(), kept.count('\n'));
+    QCOMPARE(contents(path), kept + zLine);
+#endif
+}
+
+void FileStoreTest::aPrefixDeleteCutShortByACrashRemovesAllOrNone()
+{
+    // A signed-out user's 94 records, among the records of others.
+    constexpr int kUserRecords = 94;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    QByteArray before;
+    QByteArray after;
+    {
+        auto store = openStore(path);
+        runTask(store->write(QStringLiteral("me"), json(R"({"id":"8"})")));
+        for (int index = 0; index < kUserRecords; ++index)
+            runTask(store->write(QStringLiteral("u:7:item:%1").arg(index),
+                QJsonObject { { QStringLiteral("i"), index } }));
+        runTask(store->write(QStringLiteral("u:70:item"), json(R"({"v":70})")));
+        before = contents(path);
+        runTask(store->deleteWithPrefix(QStringLiteral("u:7:")));
+        after = contents(path);
+        QCOMPARE(store->recordCount(), 2);
+    }
+
+    // What a crash during the delete can leave: lines appended to the file may be cut off at
+    // any byte; a new file renamed over the old one is either there whole or not at all.
+    QList<QByteArray> states;
+    if (after.startsWith(before)) {
+        for (qsizetype length = before.size(); length <= after.size(); ++length)
+            states << after.left(length);
+    } else {
+        states << before << after;
+    }
+    const QString statePath = dir.filePath(QStringLiteral("state/tandrel_cache.db"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("state")));
+    for (const QByteArray &state : std::as_const(states)) {
+        put(statePath, state);
+        auto store = openStore(statePath);
+        const QStringList keys = store->keys();
+        const auto left = std::count_if(keys.cbegin(), keys.cend(),
+            [](const QString &key) { return key.startsWith(QStringLiteral("u:7:")); });
+        QVERIFY2(left == 0 || left == kUserRecords,
+            qPrintable(QStringLiteral("%1 of %2 records deleted")
+                           .arg(kUserRecords - left)
+                           .arg(kUserRecords)));
+        QVERIFY(keys.contains(QStringLiteral("me")));
+        QVERIFY(keys.contains(QStringLiteral("u:70:item")));
+    }
+    QCOMPARE(openStore(path)->keys().size(), 2);
+}
+
+void FileStoreTest::aRewriteTheDiskCannotHoldLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<bool>("deleting"); // a delete of several records, or a compaction
+    QTest::newRow("compacting") << false;
+    QTest::newRow("deleting several records") << true;
+}
+
+void FileStoreTest::aRewriteTheDiskCannotHoldLeavesTheFileAsItWas()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Needs a file size limit to make the disk refuse a write.");
+#else
+    QFETCH(bool, deleting);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    auto store = openStore(path);
+    const auto valueOf = [](int index) {
+        return QJsonObject { { QStringLiteral("i"), index },
+            { QStringLiteral("pad"), QString(100, QLatin1Char('q')) } };
+    };
+    for (int index = 0; index < 40; ++index)
+        runTask(
+            store->write(QStringLiteral("u:%1:k:%2").arg(index % 2).arg(index), valueOf(index)));
+    runTask(store->remove(QStringLiteral("u:0:k:0")));
+    const QByteArray before = contents(path);
+    const auto run = [&] {
+        if (deleting)
+            runTask(store->deleteWithPrefix(QStringLiteral("u:1:")));
+        else
+            runTask(store->compact());
+    };
+
+    // A disk with room for a few lines only.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit original {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &original), 0);
+    rlimit limited = original;
+    limited.rlim_cur = rlim_t(kHeader.size() + 300);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool refused = false;
+    try {
+        run();
+    } catch (const CacheStoreError &) {
+        refused = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(refused);
+
+    QCOMPARE(contents(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+        QStringList(
+            { QStringLiteral("tandrel_cache.db"), QStringLiteral("tandrel_cache.db.lock") }));
+    QCOMPARE(store->recordCount(), 39);
+    for (int index = 1; index < 40; ++index)
+        QCOMPARE(
+            readKey(*store, QStringLiteral("u:%1:k:%2").arg(index % 2).arg(index)), valueOf(index));
+    // With room again the same change goes through.
+    run();
+    QCOMPARE(store->recordCount(), deleting ? 19 : 39);
+    store.reset();
+    QCOMPARE(openStore(path)->recordCount(), deleting ? 19 : 39);
+#endif
+}
+
 void FileStoreTest::killedWhileWritingKeepsEveryReportedChange_data()
 {
     QTest::addColumn<int>("reportsBeforeKill");
@@ -778,6 +1019,7 @@ void FileStoreTest::killedWhileWritingKeepsEveryReportedChange()
             QStringLiteral("state differs after %1 reported writes").arg(childReport.completed)));
     // The recovered file is sound: opening it again reads it unchanged.
     const QByteArray recovered = contents(path);
+    store.reset();
     QCOMPARE(storedState(*openStore(path), writerOperation, 53), stored);
     QCOMPARE(contents(path), recovered);
 }
@@ -830,6 +1072,13 @@ void FileStoreTest::childProcess()
     const QByteArray mode = qgetenv(kChildModeVariable);
     if (mode.isEmpty()) QSKIP("Runs only as the child process of the kill tests.");
     auto store = openStore(QString::fromLocal8Bit(qgetenv(kChildPathVariable)));
+    if (mode == "hold") {
+        // Holds the store open until the parent kills this process.
+        runTask(store->write(QStringLiteral("held"), json(R"({"v":1})")));
+        report("holding\n");
+        std::this_thread::sleep_for(std::chrono::seconds(120));
+        return;
+    }
     const bool compacting = mode == "compaction";
     Operation (*const operationAt)(qint64) = compacting ? compactionOperation : writerOperation;
     // The parent kills this process; should the parent itself die, stop on our own.

@@ -14,8 +14,8 @@
 #include "cache/file_key_value_store.h"
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,10 +37,7 @@ public:
         : m_kept(kept)
     {
     }
-    QCoro::Task<std::optional<QByteArray>> read(Entry entry) override
-    {
-        return m_kept.read(entry);
-    }
+    QCoro::Task<std::optional<QByteArray>> read(Entry entry) override { return m_kept.read(entry); }
     QCoro::Task<> write(Entry entry, QByteArray secret) override
     {
         return m_kept.write(entry, std::move(secret));
@@ -60,8 +57,8 @@ QJsonObject person(const QString &id, const QString &name)
 
 QJsonObject sessionRow()
 {
-    return QJsonObject { { "id", kSession }, { "mentor_id", kMentorId },
-        { "mentee_id", kMenteeId }, { "slot_id", QJsonValue::Null }, { "status", "confirmed" },
+    return QJsonObject { { "id", kSession }, { "mentor_id", kMentorId }, { "mentee_id", kMenteeId },
+        { "slot_id", QJsonValue::Null }, { "status", "confirmed" },
         { "jitsi_room_id", "tandrel-5e550000" }, { "request_note", "Help with C++, please." },
         { "scheduled_at", "2024-03-04T08:00:00+00:00" }, { "ended_at", QJsonValue::Null },
         { "decline_reason", QJsonValue::Null }, { "duration_minutes", 60 },
@@ -110,6 +107,14 @@ QStringList keysIn(const QString &directory)
     return store->keys();
 }
 
+QList<StandInRequest> requestsTo(const HostedStandIn &standIn, const QString &path)
+{
+    QList<StandInRequest> found;
+    for (const StandInRequest &request : standIn.requests())
+        if (request.path == path) found << request;
+    return found;
+}
+
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout = 3000ms)
 {
     return QTest::qWaitFor(done, int(timeout.count()));
@@ -133,11 +138,14 @@ private Q_SLOTS:
     void offlineWithNothingSavedStartsSignedOutWithAMessage();
     void aCacheFileThatCannotBeOpenedRunsWithoutOne();
     void aRecoveryLinkStartsInTheRecoverySession();
+    void aCacheFileHeldByAnotherCopyRunsWithoutOneAndStaysUntouched();
+    void aRecoveryLinkHandedToTheRunningCopyStartsTheRecoverySession();
 
 private:
     StartupRepository start(std::optional<QString> recoveryCode = std::nullopt);
     void scriptSignIn();
     void scriptProfileRead();
+    void scriptRecoveryExchange();
 
     FixedClock m_clock { Instant::fromUtc(2024, 3, 1, 10) };
     std::unique_ptr<HostedStandIn> m_standIn;
@@ -227,8 +235,8 @@ void HostedStartupTest::theKeptSignInIsTheUserOfTheFirstFrame()
     {
         StartupRepository first = start();
         scriptSignIn();
-        const Profile me = runTask(first.repository->signIn(
-            HostedSubject::personaEmail(Persona::mentee), kPassword));
+        const Profile me = runTask(
+            first.repository->signIn(HostedSubject::personaEmail(Persona::mentee), kPassword));
         QCOMPARE(me.id, kMenteeId);
     }
     m_standIn->clearLog();
@@ -309,15 +317,17 @@ void HostedStartupTest::anOfflineRestartQueuesChatAndSendsItOnceInOrder()
     // The service comes back: each queued message goes once, in order.
     QVERIFY(m_standIn->acceptConnections());
     scriptProfileRead();
-    m_standIn->on("POST", QStringLiteral("/rest/v1/messages"),
-        StandInReply::json(201,
-            messageRow(QStringLiteral("8e550000-0000-4000-8000-000000000002"), "First, offline",
-                "2024-03-01T10:00:01+00:00")))
+    m_standIn
+        ->on("POST", QStringLiteral("/rest/v1/messages"),
+            StandInReply::json(201,
+                messageRow(QStringLiteral("8e550000-0000-4000-8000-000000000002"), "First, offline",
+                    "2024-03-01T10:00:01+00:00")))
         .times(1);
-    m_standIn->on("POST", QStringLiteral("/rest/v1/messages"),
-        StandInReply::json(201,
-            messageRow(QStringLiteral("8e550000-0000-4000-8000-000000000003"), "Second, offline",
-                "2024-03-01T10:00:02+00:00")))
+    m_standIn
+        ->on("POST", QStringLiteral("/rest/v1/messages"),
+            StandInReply::json(201,
+                messageRow(QStringLiteral("8e550000-0000-4000-8000-000000000003"),
+                    "Second, offline", "2024-03-01T10:00:02+00:00")))
         .times(1);
     m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_sessions"),
         StandInReply::json(200, QJsonArray { sessionRow() }));
@@ -345,12 +355,11 @@ void HostedStartupTest::aRefusedKeptSessionStartsSignedOutWithAMessage()
 {
     // A kept session that has expired; the service refuses its refresh token.
     const qint64 expired = m_clock.now().micros() / Instant::kMicrosPerSecond - 60;
-    m_kept.entries[SessionStore::Entry::Session]
-        = QJsonDocument(HostedFixture::sessionJson(QStringLiteral("old-access"),
-                            QStringLiteral("old-refresh"), expired,
-                            HostedSubject::authUser(
-                                kMenteeId, HostedSubject::personaEmail(Persona::mentee))))
-              .toJson(QJsonDocument::Compact);
+    m_kept.entries[SessionStore::Entry::Session] = QJsonDocument(
+        HostedFixture::sessionJson(QStringLiteral("old-access"), QStringLiteral("old-refresh"),
+            expired,
+            HostedSubject::authUser(kMenteeId, HostedSubject::personaEmail(Persona::mentee))))
+                                                       .toJson(QJsonDocument::Compact);
     m_standIn
         ->on("POST", QStringLiteral("/auth/v1/token"),
             StandInReply::json(400,
@@ -368,12 +377,10 @@ void HostedStartupTest::aRefusedKeptSessionStartsSignedOutWithAMessage()
 void HostedStartupTest::offlineWithNothingSavedStartsSignedOutWithAMessage()
 {
     const qint64 expiresAt = m_clock.now().micros() / Instant::kMicrosPerSecond + 3600;
-    m_kept.entries[SessionStore::Entry::Session]
-        = QJsonDocument(HostedFixture::sessionJson(QStringLiteral("access"),
-                            QStringLiteral("refresh"), expiresAt,
-                            HostedSubject::authUser(
-                                kMenteeId, HostedSubject::personaEmail(Persona::mentee))))
-              .toJson(QJsonDocument::Compact);
+    m_kept.entries[SessionStore::Entry::Session] = QJsonDocument(
+        HostedFixture::sessionJson(QStringLiteral("access"), QStringLiteral("refresh"), expiresAt,
+            HostedSubject::authUser(kMenteeId, HostedSubject::personaEmail(Persona::mentee))))
+                                                       .toJson(QJsonDocument::Compact);
     m_standIn->refuseConnections();
 
     StartupRepository startup = start();
@@ -407,13 +414,12 @@ void HostedStartupTest::aCacheFileThatCannotBeOpenedRunsWithoutOne()
     QCOMPARE(runTask(startup.repository->mySessions(std::nullopt)).size(), 1);
 }
 
-void HostedStartupTest::aRecoveryLinkStartsInTheRecoverySession()
+void HostedStartupTest::scriptRecoveryExchange()
 {
     // The verifier the reset request kept in an earlier run.
-    m_kept.entries[SessionStore::Entry::PkceVerifier]
-        = QJsonDocument(QJsonObject { { "verifier", "v3r1f13r-kept-by-the-reset-request-000000000000" },
-                { "recovery", true } })
-              .toJson(QJsonDocument::Compact);
+    m_kept.entries[SessionStore::Entry::PkceVerifier] = QJsonDocument(
+        QJsonObject { { "verifier", "v3r1f13r-kept-by-the-reset-request-000000000000" },
+            { "recovery", true } }).toJson(QJsonDocument::Compact);
     const qint64 expiresAt = m_clock.now().micros() / Instant::kMicrosPerSecond + 3600;
     m_standIn
         ->on("POST", QStringLiteral("/auth/v1/token"),
@@ -425,6 +431,11 @@ void HostedStartupTest::aRecoveryLinkStartsInTheRecoverySession()
         .withQuery(QStringLiteral("grant_type"), QStringLiteral("pkce"))
         .times(1);
     scriptProfileRead();
+}
+
+void HostedStartupTest::aRecoveryLinkStartsInTheRecoverySession()
+{
+    scriptRecoveryExchange();
 
     StartupRepository startup = start(QStringLiteral("4e1c7b2a-code"));
     QCOMPARE(startup.message, std::nullopt);
@@ -433,6 +444,65 @@ void HostedStartupTest::aRecoveryLinkStartsInTheRecoverySession()
     QVERIFY(startup.repository->hasRecoverySession());
     const StandInRequest &exchange = m_standIn->requests().at(0);
     QCOMPARE(exchange.jsonObject().value("auth_code").toString(), QStringLiteral("4e1c7b2a-code"));
+}
+
+void HostedStartupTest::aCacheFileHeldByAnotherCopyRunsWithoutOneAndStaysUntouched()
+{
+    // Another copy of the application has the cache file open.
+    const QString folder = m_home->path() + QStringLiteral("/support");
+    std::unique_ptr<FileKeyValueStore> other = runTask(openCacheStoreIo(folder));
+    runTask(other->write(QStringLiteral("me"), QJsonObject { { "id", "someone" } }));
+    const QString path = cacheStorePath(folder);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    StartupRepository startup = start();
+    QCOMPARE(startup.message,
+        std::optional(QStringLiteral("Tandrel could not open its offline copy, so nothing is "
+                                     "kept on this device this time.")));
+    scriptSignIn();
+    const Profile me = runTask(
+        startup.repository->signIn(HostedSubject::personaEmail(Persona::mentee), kPassword));
+    QCOMPARE(me.id, kMenteeId);
+    runTask(startup.repository->signOut());
+    startup.repository.reset();
+
+    // Nothing of this run reached the file, and the other copy's records are as it left them.
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(runTask(other->read(QStringLiteral("me"))), QJsonObject({ { "id", "someone" } }));
+}
+
+void HostedStartupTest::aRecoveryLinkHandedToTheRunningCopyStartsTheRecoverySession()
+{
+    StartupRepository startup = start();
+    QCOMPARE(startup.repository->currentUser(), std::nullopt);
+    QVERIFY(!startup.repository->hasRecoverySession());
+    QList<std::optional<Profile>> announced;
+    connect(startup.repository.get(), &TandrelRepository::authChanges, this,
+        [&](const std::optional<Profile> &profile) { announced << profile; });
+
+    // The reset link opened from the mail program while the application runs.
+    scriptRecoveryExchange();
+    runTask(takeHostedStartUri(*startup.repository,
+        LaunchOptions::fromUri(QStringLiteral("tandrel://start/reset-password?code=9d0f-code"))));
+    QVERIFY(startup.repository->hasRecoverySession());
+    QVERIFY(startup.repository->currentUser());
+    QCOMPARE(startup.repository->currentUser()->id, kMenteeId);
+    QVERIFY(waitUntil([&] { return !announced.isEmpty(); }));
+    QCOMPARE(announced.last()->id, kMenteeId);
+    const QList<StandInRequest> exchanges
+        = requestsTo(*m_standIn, QStringLiteral("/auth/v1/token"));
+    QCOMPARE(exchanges.size(), 1);
+    QCOMPARE(
+        exchanges.at(0).jsonObject().value("auth_code").toString(), QStringLiteral("9d0f-code"));
+
+    // Any other handed-over URI leaves the sign-in alone.
+    runTask(takeHostedStartUri(*startup.repository,
+        LaunchOptions::fromUri(QStringLiteral("tandrel://start/sessions?code=x"))));
+    QCOMPARE(requestsTo(*m_standIn, QStringLiteral("/auth/v1/token")).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(HostedStartupTest)

@@ -12,6 +12,7 @@
 #include "unavailable_repository.h"
 
 
+#include <QPointer>
 #include <QtGlobal>
 
 QString startupFallbackMessage()
@@ -36,6 +37,22 @@ QCoro::Task<std::unique_ptr<KeyValueStore>> openStore(std::optional<QString> dir
     }
     std::unique_ptr<FileKeyValueStore> store = co_await openCacheStore();
     co_return std::unique_ptr<KeyValueStore>(std::move(store));
+}
+
+// Exchanges a recovery link's code for the recovery session (the hosted repository hears the
+// recovery event). False when the code cannot be used, which leaves the reset page's expired
+// view.
+QCoro::Task<bool> exchangeRecoveryCode(HostedAppRepository &repository, QString code)
+{
+    try {
+        const AuthSession recovery
+            = co_await repository.client().auth().exchangeCodeForSession(code);
+        Q_UNUSED(recovery);
+        co_return true;
+    } catch (const std::exception &error) {
+        qWarning("The password-recovery link could not be used: %s", error.what());
+    }
+    co_return false;
 }
 
 } // namespace
@@ -82,17 +99,8 @@ QCoro::Task<StartupRepository> createHostedRepository(
     auto repository = std::make_unique<HostedAppRepository>(std::move(parts), clock,
         settings.syncPeriod.value_or(CachedTandrelRepository::kDefaultSyncPeriod));
 
-    // A recovery link's code becomes the recovery session (the hosted repository hears the
-    // recovery event). A code that cannot be used leaves the reset page's expired view.
-    if (recoveryCode) {
-        try {
-            const AuthSession recovery
-                = co_await repository->client().auth().exchangeCodeForSession(*recoveryCode);
-            Q_UNUSED(recovery);
-        } catch (const std::exception &error) {
-            qWarning("The password-recovery link could not be used: %s", error.what());
-        }
-    }
+    // A recovery link's code becomes the recovery session.
+    if (recoveryCode) co_await exchangeRecoveryCode(*repository, *recoveryCode);
 
     // 5. The restored user (or, offline, the saved profile) is the current user from here.
     try {
@@ -103,4 +111,27 @@ QCoro::Task<StartupRepository> createHostedRepository(
         message = startupFallbackMessage();
     }
     co_return StartupRepository { std::move(repository), message };
+}
+
+QCoro::Task<> takeHostedStartUri(TandrelRepository &repository, LaunchOptions options)
+{
+    auto *hosted = dynamic_cast<HostedAppRepository *>(&repository);
+    if (!hosted || !options.recoveryCode) co_return;
+    QPointer<TandrelRepository> alive(&repository);
+    const bool exchanged = co_await exchangeRecoveryCode(*hosted, *options.recoveryCode);
+    if (!alive || !exchanged) co_return;
+    // As at start: the recovery session's user becomes the current user.
+    try {
+        const std::optional<Profile> restored = co_await hosted->restoreSession();
+        Q_UNUSED(restored);
+    } catch (const std::exception &error) {
+        qWarning("The sign-in of a recovery link could not be restored: %s", error.what());
+    }
+}
+
+QCoro::Task<> takeStartUri(TandrelRepository &repository, LaunchOptions options)
+{
+    // Only the hosted backend takes anything from a later start URI (the demo's start-up
+    // options are read once, at start), and only a hosted repository is one.
+    co_await takeHostedStartUri(repository, options);
 }

@@ -65,3 +65,11 @@ QCoro::Task<StartupRepository> createHostedRepository(
 // fails: a start that cannot finish its sign-in starts signed out with a message.
 QCoro::Task<StartupRepository> createRepository(
     LaunchOptions options, BackendSettings settings = {});
+
+// A start URI handed over to the running application by a later start. The hosted branch
+// (built in every build, like createHostedRepository) does what a start does with it: a
+// recovery link's code is exchanged for the recovery session, whose user is then restored as
+// the current user; nothing for any other URI or repository. Demo builds read launch options
+// only at start, so there nothing happens. Never fails.
+QCoro::Task<> takeHostedStartUri(TandrelRepository &repository, LaunchOptions options);
+QCoro::Task<> takeStartUri(TandrelRepository &repository, LaunchOptions options);

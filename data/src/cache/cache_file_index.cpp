@@ -78,16 +78,24 @@ FileIndex indexFile(QIODevice &device, qint64 chunkBytes, qsizetype lineLimit)
     bool first = true;
     forEachLine(device, chunkBytes, lineLimit,
         [&](QByteArrayView line, qint64 offset, bool overlong, bool endsWithLineFeed) {
-            if (!endsWithLineFeed) index.damaged = true;
             index.endOffset = offset + line.size() + (endsWithLineFeed ? 1 : 0);
+            if (!endsWithLineFeed) index.unfinished = UnfinishedLine { .offset = offset };
             if (first) {
                 first = false;
                 index.header = !overlong && isHeader(line);
+                if (index.header && index.unfinished)
+                    index.unfinished->kind = UnfinishedLine::Kind::header;
                 return index.header;
             }
             const RecordLine record = overlong ? RecordLine() : readRecordLine(line, false);
             if (record.kind == RecordLine::Kind::unreadable) {
-                index.damaged = true;
+                if (endsWithLineFeed) index.damaged = true;
+                return true;
+            }
+            if (index.unfinished) {
+                *index.unfinished = UnfinishedLine { offset, UnfinishedLine::Kind::record,
+                    Span { offset, line.size() }, record.key,
+                    record.kind == RecordLine::Kind::deletion };
                 return true;
             }
             changes.push_back({ Span { offset, line.size() }, keys.size(), record.key.size(),

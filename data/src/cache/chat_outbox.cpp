@@ -93,6 +93,13 @@ QCoro::Task<> CachedTandrelRepository::_saveQueue()
         payload.insert(QStringLiteral("items"), items);
         co_await _put(key, payload);
     }
+    // Onto the disk before the message shows as queued (or as sent): a crash of the system
+    // must neither lose a waiting message nor bring back one that was sent.
+    if (!self) co_return;
+    try {
+        co_await m_store.sync();
+    } catch (...) {
+    }
     if (self) _syncTimer();
 }
 

@@ -3,41 +3,57 @@
 #include "cache_file_index.h"
 #include "cache_file_lines.h"
 #include "cache_store_error.h"
+#include "owner_only_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <vector>
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#elif defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnlyFile
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOwnerOnlyFolder
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr qsizetype kWriteChunkBytes = 1024 * 1024;
 // Fewer stale lines than this never trigger a rewrite, so a small store is not rewritten on
 // nearly every change.
 constexpr qint64 kMinStaleLines = 1000;
 
-void makeFolder(const QString &folder)
+// Forces what was written to the open file onto the disk.
+bool syncFile(QFile &file)
 {
-    if (QFileInfo(folder).isDir()) return;
-    // Created from the outermost missing folder inwards, each one owner-only.
-    QStringList missing;
-    QString current = QDir::cleanPath(folder);
-    while (!QFileInfo::exists(current)) {
-        missing.prepend(current);
-        const QString parent = QFileInfo(current).path();
-        if (parent == current) break;
-        current = parent;
-    }
-    for (const QString &each : std::as_const(missing)) {
-        if (!QDir().mkdir(each, kOwnerOnlyFolder) && !QFileInfo(each).isDir())
-            throw CacheStoreError(QStringLiteral("The cache folder could not be created."));
-    }
+#if defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#elif defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.flush();
+#endif
+}
+
+// Forces a rename inside the folder onto the disk. Best effort: a folder that cannot be
+// opened this way still holds the renamed file.
+void syncFolder(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0) return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+#else
+    Q_UNUSED(folder);
+#endif
 }
 
 // Reads stretches of a file in increasing order through a window, so that copying the
@@ -81,16 +97,32 @@ QCoro::Task<std::unique_ptr<FileKeyValueStore>> FileKeyValueStore::open(QString 
 {
     std::unique_ptr<FileKeyValueStore> store(
         new FileKeyValueStore(QFileInfo(path).absoluteFilePath()));
+    store->lock();
     store->load();
     co_return store;
 }
 
+void FileKeyValueStore::lock()
+{
+    if (!makeOwnerOnlyFolder(QFileInfo(m_path).absolutePath()))
+        throw CacheStoreError(QStringLiteral("The cache folder could not be created."));
+    auto held = std::make_unique<QLockFile>(lockPath(m_path));
+    // Held for a whole run: only a lock whose process has ended is stale, never an old one.
+    held->setStaleLockTime(0);
+    if (!held->tryLock(0)) {
+        if (held->error() == QLockFile::LockFailedError)
+            throw CacheStoreError(QStringLiteral("The cache file is in use by another process."));
+        throw CacheStoreError(QStringLiteral("The cache file could not be locked."));
+    }
+    QFile::setPermissions(lockPath(m_path), kOwnerOnlyFile);
+    m_lock = std::move(held);
+}
+
 void FileKeyValueStore::load()
 {
-    makeFolder(QFileInfo(m_path).absolutePath());
     QFile file(m_path);
     bool header = false;
-    bool damaged = false;
+    bool damaged = false; // a line other than an unfinished last one could not be read
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
             throw CacheStoreError(QStringLiteral("The cache file could not be opened."));
@@ -101,6 +133,22 @@ void FileKeyValueStore::load()
         m_records = std::move(index.records);
         m_fileLines = index.recordLines;
         m_fileBytes = index.endOffset;
+        if (header && index.unfinished) {
+            using Kind = cachefile::UnfinishedLine::Kind;
+            const cachefile::UnfinishedLine &last = *index.unfinished;
+            // A damaged file is rewritten whole anyway; otherwise the unfinished line gets its
+            // line feed, or the file is cut back to the last whole line.
+            const bool kept = damaged || finishLastLine(last.offset, last.kind != Kind::unreadable);
+            if (kept && last.kind == Kind::record) {
+                if (last.deletion)
+                    m_records.remove(last.key);
+                else
+                    m_records.insert(last.key, last.span);
+                ++m_fileLines;
+            }
+            // Without its header's line feed nothing is left to keep: started afresh.
+            if (!kept && last.kind == Kind::header) damaged = true;
+        }
     }
     if (!header) m_records.clear(); // started afresh: the lines after a lost header are not trusted
     if (!header || damaged) {
@@ -108,8 +156,24 @@ void FileKeyValueStore::load()
             throw CacheStoreError(QStringLiteral("The cache file could not be written."));
         return;
     }
+    if (!m_appender.isOpen() && !openHandles())
+        throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
+}
+
+bool FileKeyValueStore::finishLastLine(qint64 cutAt, bool wholeLine)
+{
     if (!openHandles())
         throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
+    // A whole line that lacks only its line feed gets it, when the disk takes one more byte.
+    if (wholeLine && m_appender.write("\n", 1) == 1) {
+        m_fileBytes += 1;
+        return true;
+    }
+    // Shortening the file in place needs no free space, unlike a rewrite.
+    if (!m_appender.resize(cutAt))
+        throw CacheStoreError(QStringLiteral("The cache file could not be written."));
+    m_fileBytes = cutAt;
+    return false;
 }
 
 bool FileKeyValueStore::openHandles()
@@ -128,7 +192,10 @@ bool FileKeyValueStore::rewrite()
 {
     QSaveFile out(m_path);
     // Owner-only before any record goes into the new file.
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(kOwnerOnlyFile)) {
+    // Unbuffered, so that a write the disk cuts short shows in its result: QSaveFile loses
+    // an error of the buffer's last flush and would put a shortened file in place.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !out.setPermissions(kOwnerOnlyFile)) {
         out.cancelWriting();
         return false;
     }
@@ -178,6 +245,7 @@ bool FileKeyValueStore::rewrite()
     m_reader.close();
     const bool committed = out.commit();
     if (committed) {
+        syncFolder(QFileInfo(m_path).absolutePath());
         for (size_t index = 0; index < current.size(); ++index)
             current[index]->offset = offsets[index];
         m_fileBytes = written;
@@ -255,15 +323,30 @@ QCoro::Task<> FileKeyValueStore::deleteWithPrefix(QString prefix)
     for (auto it = m_records.cbegin(); it != m_records.cend(); ++it)
         if (it.key().startsWith(prefix)) keys.append(it.key());
     if (keys.isEmpty()) co_return;
-    std::sort(keys.begin(), keys.end());
-    QByteArray lines;
+    if (keys.size() == 1) {
+        co_await remove(keys.front());
+        co_return;
+    }
+    // Several deletion lines appended at once could be cut short by a crash and apply only
+    // some of them; the rewritten file replaces the old one all at once. On failure the old
+    // file and the index stay as they were.
+    QHash<QString, Span> removed;
+    removed.reserve(keys.size());
     for (const QString &key : std::as_const(keys))
-        lines += cachefile::deletionLine(key);
-    // One append for all of them, so that a failure removes none from the index.
-    append(lines, keys.size());
-    for (const QString &key : std::as_const(keys))
-        m_records.remove(key);
-    compactWhenStale();
+        removed.insert(key, m_records.take(key));
+    if (!rewrite()) {
+        m_records.insert(removed);
+        throw CacheStoreError(QStringLiteral("The cache file could not be rewritten."));
+    }
+}
+
+QCoro::Task<> FileKeyValueStore::sync()
+{
+    if (!m_appender.isOpen() && !openHandles())
+        throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
+    if (!syncFile(m_appender))
+        throw CacheStoreError(QStringLiteral("The cache file could not be saved to the disk."));
+    co_return;
 }
 
 QCoro::Task<> FileKeyValueStore::compact()

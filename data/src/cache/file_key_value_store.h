@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -18,14 +19,22 @@
 // so a large cache costs little memory and opens at nearly the speed of parsing its lines.
 // The file is rewritten whole (a new owner-only file renamed over the old one, keeping the
 // current lines in their order) when it has gathered as many stale lines as current ones,
-// and at once when opening found it damaged. Operations never suspend, so they complete in
-// the order they were called. Throws CacheStoreError when the file cannot be used.
+// when opening found a line it could not read, and for a delete of several records, which a
+// rename applies all at once where appended lines cut short would apply only some.
+// Operations never suspend, so they complete in the order they were called. Throws
+// CacheStoreError when the file cannot be used.
+//
+// One store at a time uses a file: it holds the lock file beside it (the file's name with
+// ".lock") for as long as it is open. Two stores over one file would each keep an index of
+// their own and write over each other's changes.
 class FileKeyValueStore : public KeyValueStore
 {
 public:
     // Opens the store at the path (made absolute), creating the file (0600) and any missing
-    // folders (0700) when absent. Unreadable lines are dropped and the file rewritten; a file
-    // without a readable header is started afresh, empty.
+    // folders (0700) when absent. A last line without its line feed (a write cut off) is cut
+    // back to the last whole line in place, which needs no free space; other unreadable lines
+    // are dropped and the file rewritten; a file without a readable header is started afresh,
+    // empty. Fails, leaving the file untouched, while another store (in any process) holds it.
     static QCoro::Task<std::unique_ptr<FileKeyValueStore>> open(QString path);
     ~FileKeyValueStore() override;
 
@@ -35,11 +44,14 @@ public:
     QCoro::Task<> write(QString key, QJsonObject value) override;
     QCoro::Task<> remove(QString key) override;
     QCoro::Task<> deleteWithPrefix(QString prefix) override;
+    QCoro::Task<> sync() override;
 
     // Rewrites the file so that it holds the header and one line per current record.
     QCoro::Task<> compact();
 
     const QString &path() const { return m_path; }
+    // The lock file held while the store is open.
+    static QString lockPath(const QString &path) { return path + QStringLiteral(".lock"); }
     // Current records, and the record lines the file holds now (for tests and diagnostics).
     qsizetype recordCount() const { return m_records.size(); }
     QStringList keys() const { return m_records.keys(); }
@@ -50,13 +62,18 @@ private:
 
     explicit FileKeyValueStore(QString path);
 
+    void lock();
     void load();
+    // Ends the file at an unfinished last line that begins at `cutAt`: a whole line gets its
+    // line feed when the disk takes it (true), otherwise the line is cut off (false).
+    bool finishLastLine(qint64 cutAt, bool wholeLine);
     void append(const QByteArray &lines, qint64 lineCount);
     bool rewrite();
     bool openHandles();
     void compactWhenStale();
 
     QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
     QHash<QString, Span> m_records;
     QFile m_appender;
     QFile m_reader;

@@ -23,4 +23,7 @@ public:
     virtual QCoro::Task<> remove(QString key) = 0;
     // Removes every record whose key begins with the prefix.
     virtual QCoro::Task<> deleteWithPrefix(QString prefix) = 0;
+    // Forces every completed change onto the disk, so that it outlasts a crash of the system
+    // or a power cut; the other operations leave that to the operating system.
+    virtual QCoro::Task<> sync() = 0;
 };

@@ -46,3 +46,10 @@ QCoro::Task<> MemoryKeyValueStore::deleteWithPrefix(QString prefix)
     }
     co_return;
 }
+
+QCoro::Task<> MemoryKeyValueStore::sync()
+{
+    failIfAsked(failing);
+    synced = records;
+    co_return;
+}

@@ -20,11 +20,14 @@ public:
     int writes = 0;
     int removes = 0;
     int prefixDeletes = 0;
+    // The records as the last sync left them: what a crash of the system would keep.
+    std::map<QString, QJsonObject> synced;
 
     QCoro::Task<std::optional<QJsonObject>> read(QString key) override;
     QCoro::Task<> write(QString key, QJsonObject value) override;
     QCoro::Task<> remove(QString key) override;
     QCoro::Task<> deleteWithPrefix(QString prefix) override;
+    QCoro::Task<> sync() override;
 
     bool has(const QString &key) const { return records.count(key) > 0; }
 };

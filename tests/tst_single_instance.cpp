@@ -1,0 +1,248 @@
+// One running copy per user: the first start holds the lock and takes the start URIs that
+// later starts (other processes) hand over, a start after a crashed copy runs itself, and a
+// copy that does not answer leaves a later start to run on its own.
+#include "single_instance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char *const kChildVariable = "TANDREL_SINGLE_INSTANCE_CHILD";
+const char *const kLockVariable = "TANDREL_SINGLE_INSTANCE_LOCK";
+const char *const kSocketVariable = "TANDREL_SINGLE_INSTANCE_SOCKET";
+const char *const kUriVariable = "TANDREL_SINGLE_INSTANCE_URI";
+
+const char *nameOf(SingleInstance::Claim claim)
+{
+    switch (claim) {
+    case SingleInstance::Claim::running:
+        return "running";
+    case SingleInstance::Claim::handedOver:
+        return "handedOver";
+    case SingleInstance::Claim::alone:
+        return "alone";
+    }
+    return "?";
+}
+
+// A later start of the application, in a process of its own.
+class LaterStart
+{
+public:
+    LaterStart(const QString &lockPath, const QString &socketName, const QString &uri)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+        environment.insert(QString::fromLatin1(kLockVariable), lockPath);
+        environment.insert(QString::fromLatin1(kSocketVariable), socketName);
+        environment.insert(QString::fromLatin1(kUriVariable), uri);
+        m_process.setProcessEnvironment(environment);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
+            [this] { m_output += m_process.readAllStandardOutput(); });
+        m_process.start(
+            QCoreApplication::applicationFilePath(), { QStringLiteral("childProcess") });
+    }
+    ~LaterStart() { kill(); }
+
+    // What the start's claim came to; this process serves its own events meanwhile.
+    QByteArray claim()
+    {
+        QByteArray claim;
+        const bool answered = QTest::qWaitFor(
+            [&] {
+                for (const QByteArray &line : m_output.split('\n'))
+                    if (line.startsWith("claim ")) claim = line.mid(6);
+                return !claim.isEmpty();
+            },
+            20000);
+        return answered ? claim : QByteArrayLiteral("<no answer>");
+    }
+    // Whether the start ended on its own, without a failure.
+    bool ended()
+    {
+        return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, 20000)
+            && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    // SIGKILL, as a crash would end it.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+} // namespace
+
+class SingleInstanceTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void aLaterStartHandsItsUriToTheRunningCopy_data();
+    void aLaterStartHandsItsUriToTheRunningCopy();
+    void aStartAfterTheRunningCopyDiedRunsItself();
+    void aStartRunsAloneWhenTheRunningCopyDoesNotAnswer_data();
+    void aStartRunsAloneWhenTheRunningCopyDoesNotAnswer();
+    void theSocketIsInAFolderOfThisUser();
+    // Not a test of its own: the tests start this binary with it as a later start.
+    void childProcess();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_lockPath;
+    QString m_socketName;
+};
+
+void SingleInstanceTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_lockPath = m_dir->filePath(QStringLiteral("support/tandrel.lock"));
+    m_socketName = m_dir->filePath(QStringLiteral("tandrel.socket"));
+}
+
+void SingleInstanceTest::aLaterStartHandsItsUriToTheRunningCopy_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("received");
+    QTest::newRow("a recovery link") << "tandrel://start/reset-password?code=4f2a-9c1e"
+                                     << "tandrel://start/reset-password?code=4f2a-9c1e";
+    QTest::newRow("a start from the menu") << ""
+                                           << "";
+    QTest::newRow("a path with launch options")
+        << "tandrel://start/mentors?domain=d%201&demo=mentor"
+        << "tandrel://start/mentors?domain=d%201&demo=mentor";
+    QTest::newRow("a line feed and other characters are encoded")
+        << QStringLiteral("tandrel://start/sessions?note=Zo\u00eb\nx")
+        << "tandrel://start/sessions?note=Zo%C3%AB%0Ax";
+}
+
+void SingleInstanceTest::aLaterStartHandsItsUriToTheRunningCopy()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, received);
+    {
+        SingleInstance running(m_lockPath, m_socketName);
+        QCOMPARE(running.claim(QString()), SingleInstance::Claim::running);
+        QVERIFY(QFile::exists(m_lockPath));
+#ifdef Q_OS_UNIX
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(m_lockPath).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+#endif
+        QSignalSpy handed(&running, &SingleInstance::startUriReceived);
+
+        LaterStart later(m_lockPath, m_socketName, uri);
+        QCOMPARE(later.claim(), QByteArray("handedOver"));
+        QVERIFY(later.ended());
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed.at(0).at(0).toString(), received);
+    }
+    // The lock goes with the running copy.
+    QVERIFY(!QFile::exists(m_lockPath));
+}
+
+void SingleInstanceTest::aStartAfterTheRunningCopyDiedRunsItself()
+{
+    {
+        LaterStart crashing(m_lockPath, m_socketName, QString());
+        QCOMPARE(crashing.claim(), QByteArray("running"));
+        crashing.kill(); // leaves its lock file and its socket behind
+    }
+    QVERIFY(QFile::exists(m_lockPath));
+    SingleInstance running(m_lockPath, m_socketName);
+    QCOMPARE(
+        running.claim(QStringLiteral("tandrel://start/sessions")), SingleInstance::Claim::running);
+
+    // Its own socket replaced the one left behind: a later start reaches it.
+    QSignalSpy handed(&running, &SingleInstance::startUriReceived);
+    LaterStart later(m_lockPath, m_socketName, QStringLiteral("tandrel://start/login"));
+    QCOMPARE(later.claim(), QByteArray("handedOver"));
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.at(0).at(0).toString(), QStringLiteral("tandrel://start/login"));
+}
+
+void SingleInstanceTest::aStartRunsAloneWhenTheRunningCopyDoesNotAnswer_data()
+{
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("the lock's holder does not listen") << false;
+    // This thread waits in the claim, so the running copy here cannot answer.
+    QTest::newRow("the running copy is busy") << true;
+}
+
+void SingleInstanceTest::aStartRunsAloneWhenTheRunningCopyDoesNotAnswer()
+{
+    QFETCH(bool, listening);
+    QVERIFY(QDir().mkpath(QFileInfo(m_lockPath).path()));
+    QLockFile holder(m_lockPath);
+    SingleInstance running(m_lockPath, m_socketName);
+    if (listening)
+        QCOMPARE(running.claim(QString()), SingleInstance::Claim::running);
+    else
+        QVERIFY(holder.tryLock(0));
+    QSignalSpy handed(&running, &SingleInstance::startUriReceived);
+
+    SingleInstance later(m_lockPath, m_socketName);
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(
+        later.claim(QStringLiteral("tandrel://start/login"), 300ms), SingleInstance::Claim::alone);
+    QVERIFY(waited.elapsed() >= 300);
+    QVERIFY(waited.elapsed() < 5000);
+    // The lock stays with its holder.
+    QVERIFY(QFile::exists(m_lockPath));
+    QTest::qWait(50);
+    QCOMPARE(handed.size(), 0);
+}
+
+void SingleInstanceTest::theSocketIsInAFolderOfThisUser()
+{
+    const QString name = SingleInstance::socketNameFor(m_lockPath);
+    QVERIFY(name.contains(QStringLiteral("tandrel-")));
+    QVERIFY(name != SingleInstance::socketNameFor(m_dir->filePath(QStringLiteral("other.lock"))));
+#ifdef Q_OS_UNIX
+    const QString folder = QFileInfo(name).path();
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    QCOMPARE(info.st_uid, ::getuid());
+    QCOMPARE(int(info.st_mode & 0077), 0);
+#endif
+}
+
+void SingleInstanceTest::childProcess()
+{
+    if (qgetenv(kChildVariable).isEmpty()) QSKIP("Runs only as a later start of the tests.");
+    SingleInstance instance(QString::fromLocal8Bit(qgetenv(kLockVariable)),
+        QString::fromLocal8Bit(qgetenv(kSocketVariable)));
+    const SingleInstance::Claim claim
+        = instance.claim(QString::fromUtf8(qgetenv(kUriVariable)), 10s);
+    std::printf("claim %s\n", nameOf(claim));
+    std::fflush(stdout);
+    // A running copy stays until it is killed.
+    if (claim == SingleInstance::Claim::running) std::this_thread::sleep_for(120s);
+}
+
+QTEST_GUILESS_MAIN(SingleInstanceTest)
+#include "tst_single_instance.moc"
