@@ -126,6 +126,7 @@ std::unique_ptr<TandrelApp> AppSmokeTest::startApp(const QString &uri, int width
         std::move(startup.repository), options.themeMode, TandrelApp::initialLocation(QUrl(uri)));
     if (!app->start() || !app->window()) return nullptr;
     app->window()->resize(width, height);
+    if (!QTest::qWaitForWindowExposed(app->window())) return nullptr;
     // The organisation look-up after a sign-in may still move a user who is not an
     // administrator to another home: wait until it has answered for that user.
     const std::optional<Profile> user = app->auth().user();
@@ -299,7 +300,7 @@ void AppSmokeTest::everyRouteIsShownFramedByItsPage()
     else
         QCOMPARE(screenNameOf(page), screen);
     QVERIFY(page->isVisible());
-    QVERIFY(page->width() > 0 && page->height() > 0);
+    QTRY_VERIFY(page->width() > 0 && page->height() > 0);
 }
 
 void AppSmokeTest::listPageIsKeptUnderItsDetail()

@@ -276,7 +276,9 @@ void ChatOutboxTest::theOutboxIsOnTheDiskBeforeAMessageShowsAsQueued()
         return ids;
     };
     QList<QStringList> onDiskWhenShown;
-    connect(&subject.cached(), &CachedTandrelRepository::sessionChanges, this,
+    // Goes before the lambdas it reaches, so no later change can call them.
+    QObject listener;
+    connect(&subject.cached(), &CachedTandrelRepository::sessionChanges, &listener,
         [&](const QString &) { onDiskWhenShown << onDisk(); });
 
     const Message queued = runTask(subject.repo().sendMessage(kSession, "one"));

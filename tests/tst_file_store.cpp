@@ -582,8 +582,12 @@ void FileStoreTest::valuesBeyondTheLimitsAreRefusedUntouched()
     QVERIFY_THROWS_EXCEPTION(
         CacheStoreError, runTask(store->write(QStringLiteral("deep"), nested(1024))));
     QJsonArray deepList;
-    for (int level = 0; level < 2000; ++level)
-        deepList = QJsonArray { deepList };
+    for (int level = 0; level < 2000; ++level) {
+        // Not `QJsonArray { deepList }`: some compilers read a braced copy as a copy.
+        QJsonArray outer;
+        outer.append(deepList);
+        deepList = outer;
+    }
     QVERIFY_THROWS_EXCEPTION(CacheStoreError,
         runTask(store->write(
             QStringLiteral("deep"), QJsonObject { { QStringLiteral("l"), deepList } })));

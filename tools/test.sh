@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: one ASan+UBSan build of the whole project, which runs the whole
-# suite and also holds the hosted application (checked to hold no demo backend), then each
-# libFuzzer target for a short bounded time in a clang build of the data layer.
+# Builds and runs every test. One clang 14 build with ASan and UBSan holds the whole suite,
+# both applications (the hosted one is checked to hold no demo backend) and the libFuzzer
+# targets, which run for a short bounded time each. A gcc build of the application then keeps
+# the compiler of the day-to-day and run commands honest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -42,9 +43,12 @@ holds_demo_backend() {
 }
 
 asan="$root/build-asan"
-stage "sanitized build (ASan + UBSan): tests, both applications, tools, benchmarks"
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTANDREL_SANITIZE=ON \
-  -DTANDREL_QML_CACHEGEN=OFF >/dev/null
+stage "sanitized build (clang 14, ASan + UBSan): tests, both applications, fuzz targets, tools"
+# QML is compiled by the engine at run time here (the same files, without a large generated
+# C++ file each to compile), and line tables are all the debug information a report needs.
+cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DTANDREL_SANITIZE=ON -DTANDREL_FUZZ=ON -DTANDREL_QML_CACHEGEN=OFF \
+  -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only >/dev/null
 cmake --build "$asan" -j "$jobs"
 
 stage "hosted application holds no demo backend"
@@ -60,19 +64,14 @@ echo "the demo application holds the demo backend; the hosted one does not"
 stage "test suite under ASan + UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$asan" --output-on-failure -j "$jobs"
-drop "$asan"
 
-fuzz="$root/build-fuzz"
 stage "fuzz targets (${fuzz_seconds}s each)"
-cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DTANDREL_FUZZ=ON -DTANDREL_BENCH=OFF >/dev/null
-cmake --build "$fuzz" -j "$jobs" --target fuzz_targets
 ran=0
 expected=0
 for source in "$root"/fuzz/fuzz_*.cpp; do
   expected=$((expected + 1))
   name=$(basename "$source" .cpp)
-  target="$fuzz/fuzz/$name"
+  target="$asan/fuzz/$name"
   if [ ! -x "$target" ]; then echo "fuzz target $name was not built"; exit 1; fi
   seeds="$root/fuzz/corpus/${name#fuzz_}"
   if [ ! -d "$seeds" ]; then echo "fuzz target $name has no seed corpus in $seeds"; exit 1; fi
@@ -88,7 +87,14 @@ done
 if [ "$expected" -eq 0 ] || [ "$ran" -ne "$expected" ]; then
   echo "only $ran of $expected fuzz targets ran"; exit 1
 fi
-drop "$fuzz"
+drop "$asan"
+
+gcc_build="$root/build-gcc"
+stage "gcc 12 build of both applications"
+cmake -S "$root" -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
+  -DTANDREL_QML_CACHEGEN=OFF -DTANDREL_BENCH=OFF >/dev/null
+cmake --build "$gcc_build" -j "$jobs" --target tandrel tandrel_hosted
+drop "$gcc_build"
 stage_end
 
 echo "== all tests passed"
