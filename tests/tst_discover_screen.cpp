@@ -67,6 +67,7 @@ private Q_SLOTS:
     void chosenAreasAreSentSortedAndKeptInTheOrderChosen();
     void choosingAnAreaOnALaterPageLoadsPageOne();
     void switchFiltersAndReturnsToPageOne();
+    void countLineBelongsToTheListShown();
     void searchWaitsForAPauseAndIsTrimmed();
     void typingAgainRestartsTheWait();
     void unchangedSearchOnPageOneLoadsNothing();
@@ -239,6 +240,25 @@ void DiscoverScreenTest::switchFiltersAndReturnsToPageOne()
     QCOMPARE(names(*state), QStringList({ "Thandi Mokoena" }));
     QCOMPARE(state->countLine(), QStringLiteral("1 mentor match"));
     QVERIFY(state->filtered());
+}
+
+void DiscoverScreenTest::countLineBelongsToTheListShown()
+{
+    DiscoveryScope scope(DiscoveryFixtures::withExtraMentors(20));
+    auto state = started();
+    QCOMPARE(state->countLine(), QStringLiteral("22 mentors available, page 1 of 2"));
+    scope.repository->mentorsDelay = std::chrono::milliseconds(300);
+
+    // While the filtered list is on its way, the line still speaks of the list shown.
+    state->setDomains({ DiscoveryFixtures::dataId() });
+    QVERIFY(state->filtered());
+    QCOMPARE(state->countLine(), QStringLiteral("22 mentors available, page 1 of 2"));
+    QTRY_COMPARE(state->countLine(), QStringLiteral("21 mentors match, page 1 of 2"));
+
+    state->clear();
+    QVERIFY(!state->filtered());
+    QCOMPARE(state->countLine(), QStringLiteral("21 mentors match, page 1 of 2"));
+    QTRY_COMPARE(state->countLine(), QStringLiteral("22 mentors available, page 1 of 2"));
 }
 
 void DiscoverScreenTest::searchWaitsForAPauseAndIsTrimmed()

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void routeAreaShowsAsChosen();
     void typedSearchIsAppliedAndClearedByTheCross();
     void nextPageLoadsTheSecondPage();
+    void aNewPageStartsAtItsTop_data();
+    void aNewPageStartsAtItsTop();
     void switchWithoutMatchesOffersToClearTheFilters();
     void failedLoadShowsOnlyTheErrorState();
     void cardOpensTheProfileAndTheListComesBackAsItWas();
@@ -181,6 +183,36 @@ void DiscoverScreenUiTest::nextPageLoadsTheSecondPage()
     QVERIFY(m_qml.findByText(QStringLiteral("Thandi Mokoena")));
     QVERIFY(!m_qml.findByName(QStringLiteral("nextPage"))->isEnabled());
     QVERIFY(m_qml.findByName(QStringLiteral("previousPage"))->isEnabled());
+}
+
+void DiscoverScreenUiTest::aNewPageStartsAtItsTop_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("compact 390x844") << QSize(390, 844);
+    QTest::newRow("expanded 1280x800") << QSize(1280, 800);
+}
+
+void DiscoverScreenUiTest::aNewPageStartsAtItsTop()
+{
+    QFETCH(QSize, size);
+    m_qml.resizeWindow(size);
+    QVERIFY(show(DiscoveryFixtures::withExtraMentors(30)));
+    QVERIFY(waitForText(QStringLiteral("32 mentors available, page 1 of 3")));
+    QQuickItem *column = m_qml.findByName(QStringLiteral("mainColumn"));
+    QVERIFY(column);
+
+    // "Next" and "Previous" sit under the cards: each is pressed scrolled down to it.
+    const auto pressAtTheBottom = [&](const char *button, const QString &label) {
+        QQuickItem *target = inView(m_qml.findByName(QString::fromLatin1(button)));
+        QVERIFY(column->property("contentY").toReal() > 0);
+        QVERIFY(m_qml.click(target));
+        QVERIFY(waitForText(label));
+        m_qml.settle();
+        QCOMPARE(column->property("contentY").toReal(), 0.0);
+    };
+    pressAtTheBottom("nextPage", QStringLiteral("Page 2 of 3"));
+    pressAtTheBottom("nextPage", QStringLiteral("Page 3 of 3"));
+    pressAtTheBottom("previousPage", QStringLiteral("Page 2 of 3"));
 }
 
 void DiscoverScreenUiTest::switchWithoutMatchesOffersToClearTheFilters()

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void init()
     {
         m_messages.shown.clear();
+        m_clock.set(kNow);
         m_qml.resizeWindow(QSize(1280, 800));
     }
     void cleanup()
@@ -98,6 +99,8 @@ private Q_SLOTS:
     }
 
     void expandedFormChecksThenSendsAndGoesToTheSession();
+    void sendRequestAlwaysAnswersInView_data();
+    void sendRequestAlwaysAnswersInView();
     void timeNamedByTheMentorPageIsShownChosen();
     void compactFormChoosesTheTimeInASheet();
     void pendingRequestShowsTheBannerAndHidesTheTimes();
@@ -145,6 +148,52 @@ void RequestSessionScreenUiTest::expandedFormChecksThenSendsAndGoesToTheSession(
     QVERIFY(QmlHarness::waitUntil([&] { return !m_messages.shown.isEmpty(); }));
     QCOMPARE(m_messages.shown, QStringList { QStringLiteral("Request sent to Thandi.") });
     QVERIFY(m_router->location().startsWith(QStringLiteral("/sessions/")));
+}
+
+void RequestSessionScreenUiTest::sendRequestAlwaysAnswersInView_data()
+{
+    QTest::addColumn<bool>("choose");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing chosen") << false << QStringLiteral("Choose a time first.");
+    QTest::newRow("refused, less than a day ahead")
+        << true << QStringLiteral("Sessions must be requested at least 24 hours in advance.");
+}
+
+// On a low expanded window "Send request" stands in the side column while the form's messages
+// lie below the fold of the main column: a press scrolls its answer into view.
+void RequestSessionScreenUiTest::sendRequestAlwaysAnswersInView()
+{
+    QFETCH(bool, choose);
+    QFETCH(QString, message);
+    // Monday 11:00: Tuesday's 10:00 is offered but is less than a day ahead.
+    m_clock.set(Instant::fromUtc(2026, 1, 12, 9, 0));
+    m_qml.resizeWindow(QSize(1280, 520));
+    QVERIFY(show(MockFixtures::otherMenteeId()));
+    QVERIFY(waitForText(QStringLiteral("Choose a time")));
+    if (choose) {
+        QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("slotChip"))));
+        QVERIFY(waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
+        m_qml.typeText(kNote, m_qml.findByName(QStringLiteral("formTextArea")));
+        QVERIFY(waitForText(QStringLiteral("37 characters")));
+    }
+    QQuickItem *column = m_qml.findByName(QStringLiteral("mainColumn"));
+    QVERIFY(column);
+    column->setProperty("contentY", 0);
+    m_qml.settle();
+
+    QVERIFY(m_qml.click(m_qml.findByText(
+        QStringLiteral("Send request"), m_qml.findByName(QStringLiteral("sideColumn")))));
+    QVERIFY(waitForText(message));
+    m_qml.settle();
+    QQuickItem *shown = m_qml.findByText(message);
+    const QRectF place = shown->mapRectToItem(column, QRectF(0, 0, shown->width(), shown->height()));
+    QVERIFY2(place.top() >= 0 && place.bottom() <= column->height(),
+        qPrintable(QStringLiteral("%1 stands at %2..%3 of a column %4 high")
+                .arg(message)
+                .arg(place.top())
+                .arg(place.bottom())
+                .arg(column->height())));
+    QVERIFY(m_messages.shown.isEmpty());
 }
 
 void RequestSessionScreenUiTest::timeNamedByTheMentorPageIsShownChosen()

@@ -49,7 +49,7 @@ T.Button {
             objectName: "brandButtonWorking"
             anchors.centerIn: parent
             visible: control.busy
-            running: control.busy
+            running: control.busy && control.visible
             implicitWidth: 22
             implicitHeight: 22
             padding: 0

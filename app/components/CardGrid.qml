@@ -23,9 +23,13 @@ Item {
     onColumnsChanged: schedule()
     onEqualHeightChanged: schedule()
     onGapChanged: schedule()
+    // While an ancestor hides the grid (a page under another page) every tile reads as
+    // hidden, so the layout waits until the grid is shown again.
+    onVisibleChanged: if (visible && _stale) layout()
     Component.onCompleted: schedule()
 
     property bool _pending: false
+    property bool _stale: false
     property var _watched: []
     function schedule() {
         // A tile that outlives the grid (a Repeater's delegate while the page goes) still
@@ -39,7 +43,8 @@ Item {
         const list = []
         for (let i = 0; i < holder.children.length; ++i) {
             const child = holder.children[i]
-            // Repeaters and hidden items take no cell.
+            // Repeaters and hidden items take no cell (the grid itself is shown here, so
+            // `visible` is the tile's own choice).
             if (!child.visible || child.delegate !== undefined) continue
             list.push(child)
         }
@@ -50,6 +55,11 @@ Item {
         // A layout asked for just before the grid went arrives after its scope is gone.
         if (!grid) return
         grid._pending = false
+        if (!grid.visible) {
+            grid._stale = true
+            return
+        }
+        grid._stale = false
         const tiles = _tiles()
         const cols = Math.max(1, columns)
         let y = 0

@@ -1,5 +1,6 @@
 // A pulsing placeholder of full-width blocks, optionally under a short header bar. Screen
-// readers hear one "Loading" region; with reduced motion it stands still at 0.8 opacity.
+// readers hear one "Loading" region; with reduced motion, or hidden, it stands still at 0.8
+// opacity.
 import QtQuick
 import Tandrel
 
@@ -57,26 +58,14 @@ Item {
         }
     }
 
+    // Pulses only while it is shown and motion is allowed: a hidden placeholder that kept
+    // pulsing would keep the window drawing frames.
     SequentialAnimation {
         id: pulse
         loops: Animation.Infinite
+        running: skeleton.visible && !Theme.reducedMotion
+        onRunningChanged: if (!running) skeleton.opacity = 0.8
         NumberAnimation { target: skeleton; property: "opacity"; from: 0.45; to: 1; duration: 1400; easing.type: Easing.InOutSine }
         NumberAnimation { target: skeleton; property: "opacity"; from: 1; to: 0.45; duration: 1400; easing.type: Easing.InOutSine }
     }
-
-    function applyMotion() {
-        if (Theme.reducedMotion) {
-            pulse.stop()
-            skeleton.opacity = 0.8
-        } else if (!pulse.running) {
-            pulse.start()
-        }
-    }
-
-    Connections {
-        target: Theme
-        function onReducedMotionChanged() { skeleton.applyMotion() }
-    }
-    Component.onCompleted: applyMotion()
-    Component.onDestruction: pulse.stop()
 }

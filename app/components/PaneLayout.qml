@@ -59,6 +59,25 @@ Item {
         }
     }
 
+    // The main column from its top (a new page of results).
+    function mainToTop() {
+        mainFlick.contentY = 0
+    }
+
+    // Scrolls the main column as little as needed to show the item (one of its descendants)
+    // with a margin around it.
+    function revealInMain(item) {
+        if (!item || !item.visible) return
+        mainColumn.forceLayout()
+        const place = item.mapToItem(mainFlick.contentItem, 0, 0, item.width, item.height)
+        const margin = 16
+        let y = mainFlick.contentY
+        if (place.y + place.height + margin > y + mainFlick.height)
+            y = place.y + place.height + margin - mainFlick.height
+        if (place.y - margin < y) y = place.y - margin
+        mainFlick.contentY = Math.max(0, Math.min(y, mainFlick.contentHeight - mainFlick.height))
+    }
+
     Item {
         id: parking
         visible: false

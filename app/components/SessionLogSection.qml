@@ -63,13 +63,22 @@ Item {
                     spacing: 16
 
                     AppText {
+                        id: intro
                         objectName: "sessionLogIntro"
-                        width: Math.min(460, implicitWidth, parent.width)
+                        // The unwrapped width comes from the metrics: a wrapped text's
+                        // implicit width follows its own width.
+                        width: Math.min(460, Math.ceil(introMetrics.advanceWidth), parent.width)
                         height: Math.max(implicitHeight, recordButton.visible ? recordButton.height : 0)
                         text: sectionState.introText
                         textStyle: Theme.type.bodyMedium
                         color: Theme.scheme.onSurfaceVariant
                         wrapMode: Text.Wrap
+
+                        TextMetrics {
+                            id: introMetrics
+                            font: intro.font
+                            text: intro.text
+                        }
                     }
                     AppButton {
                         id: recordButton

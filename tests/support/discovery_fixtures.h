@@ -12,6 +12,7 @@
 #include "mock_tandrel_repository.h"
 
 #include <QList>
+#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -47,6 +48,8 @@ public:
     QList<Search> searches;
     int domainReads = 0;
 
+    // How long a mentor search takes to answer (a slow connection).
+    std::chrono::milliseconds mentorsDelay { 0 };
     std::exception_ptr mentorsFailure;
     std::exception_ptr domainsFailure;
     std::exception_ptr mentorFailure;

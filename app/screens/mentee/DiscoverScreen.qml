@@ -235,6 +235,12 @@ AppPage {
                 }
             ]
 
+            // Each new list, another page of results included, starts at its top.
+            Connections {
+                target: screen
+                function onListReplaced() { pane.mainToTop() }
+            }
+
             AppButton {
                 id: clearButton
                 objectName: "clearFilters"

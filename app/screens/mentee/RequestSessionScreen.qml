@@ -13,6 +13,9 @@ AppPage {
     closeIcon: true
     bell: false
 
+    // "Send request" was pressed.
+    signal submitted()
+
     RequestSessionScreenState {
         id: screen
         mentorId: page.params.id || ""
@@ -193,7 +196,10 @@ AppPage {
         expand: true
         busy: screen.busy
         actionGiven: !screen.hasPending
-        onClicked: screen.submit()
+        onClicked: {
+            screen.submit()
+            page.submitted()
+        }
     }
 
     AsyncView {
@@ -242,6 +248,34 @@ AppPage {
                 Column {
                     id: form
                     spacing: Theme.dims.gap
+
+                    // A press of "Send request" always shows its answer: the form's first
+                    // message is scrolled into view (on two columns the button sits in the
+                    // side column, far from the messages).
+                    function revealMessage() {
+                        const shown = [
+                            { item: slotMissingText, on: screen.slotMissing },
+                            { item: noteField, on: screen.noteError !== "" },
+                            { item: requestErrorBanner, on: screen.errorText !== "" }
+                        ].find(m => m.on)
+                        if (!shown) return
+                        form.forceLayout()
+                        pane.revealInMain(shown.item)
+                    }
+                    Connections {
+                        target: page
+                        function onSubmitted() { form.revealMessage() }
+                    }
+                    // A refusal arrives after the press.
+                    property string lastError: ""
+                    Connections {
+                        target: screen
+                        function onFormChanged() {
+                            if (screen.errorText !== "" && screen.errorText !== form.lastError)
+                                form.revealMessage()
+                            form.lastError = screen.errorText
+                        }
+                    }
 
                     SurfaceCard {
                         objectName: "mentorCard"
@@ -307,6 +341,7 @@ AppPage {
                         }
                     }
                     AppText {
+                        id: slotMissingText
                         objectName: "slotMissing"
                         width: form.width
                         visible: screen.slotMissing
@@ -374,6 +409,7 @@ AppPage {
                     }
 
                     InlineBanner {
+                        id: requestErrorBanner
                         objectName: "requestError"
                         width: form.width
                         visible: screen.errorText !== ""

@@ -62,16 +62,22 @@ DiscoverScreenState::DiscoverScreenState(QObject *parent)
 
     m_view->setLoader([this] {
         AppScope *scope = AppScope::current();
+        m_askedKey = loadKey();
+        m_askedFiltered = filtered();
         return loadMentors(
             scope ? scope->repo() : nullptr, sortedIds(ids()), m_onlyOpen, m_page, m_searchText);
     });
     connect(m_view, &AsyncViewState::dataChanged, this, [this] {
+        const bool replaced = m_askedKey != m_shownKey;
+        m_shownKey = m_askedKey;
+        m_shownFiltered = m_askedFiltered;
         m_cards.clear();
         if (const auto loaded = results())
             for (const MentorSummary &mentor : loaded->items)
                 m_cards.append(cardOf(mentor));
         Q_EMIT resultsChanged();
         Q_EMIT textsChanged();
+        if (replaced) Q_EMIT listReplaced();
     });
     // The count line and the empty state's wording follow the filters of the moment.
     connect(this, &DiscoverScreenState::filtersChanged, this, &DiscoverScreenState::textsChanged);
@@ -286,8 +292,9 @@ QString DiscoverScreenState::countLine() const
 {
     const auto loaded = results();
     if (!loaded) return {};
+    // The wording of the list that is shown, not of filters whose answer is still on its way.
     QString line = plural(loaded->total, QStringLiteral("mentor"))
-        + (filtered() ? QStringLiteral(" match") : QStringLiteral(" available"));
+        + (m_shownFiltered ? QStringLiteral(" match") : QStringLiteral(" available"));
     if (loaded->pageCount() > 1)
         line += QStringLiteral(", page %1 of %2").arg(loaded->page).arg(loaded->pageCount());
     return line;

@@ -132,6 +132,8 @@ Q_SIGNALS:
     void chosenAreasChanged();
     void resultsChanged();
     void textsChanged();
+    // An answer for other filters, search or page than the list shown before it.
+    void listReplaced();
 
 private:
     QStringList &ids();
@@ -146,6 +148,11 @@ private:
     std::optional<QStringList> m_domainIds;
     bool m_onlyOpen = false;
     int m_page = 1;
+    // The load key and filter state of the latest load asked for, and of the list shown.
+    QVariantList m_askedKey;
+    bool m_askedFiltered = false;
+    QVariantList m_shownKey;
+    bool m_shownFiltered = false;
     QList<Domain> m_areas;
     // The cards of the loaded page, made once per answer.
     QVariantList m_cards;

@@ -421,7 +421,7 @@ AppPage {
                                 objectName: "chatSending"
                                 anchors.centerIn: parent
                                 visible: chat.sending
-                                running: chat.sending
+                                running: chat.sending && sendButton.visible
                                 implicitWidth: 22
                                 implicitHeight: 22
                                 padding: 0

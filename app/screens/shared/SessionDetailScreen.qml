@@ -93,7 +93,7 @@ AppPage {
                             duration: 1200
                             loops: Animation.Infinite
                             easing.type: Easing.InOutQuad
-                            running: screen.busy && !Theme.reducedMotion
+                            running: screen.busy && busyTrack.visible && !Theme.reducedMotion
                         }
                     }
                 },
@@ -406,11 +406,20 @@ AppPage {
                                 spacing: 12
 
                                 AppText {
-                                    width: Math.min(420, implicitWidth, parent.width)
+                                    id: askText
+                                    // The unwrapped width comes from the metrics: a wrapped
+                                    // text's implicit width follows its own width.
+                                    width: Math.min(420, Math.ceil(askMetrics.advanceWidth), parent.width)
                                     height: Math.max(implicitHeight, leaveButton.height)
                                     text: "How did it go? Rate the session and add a comment if you like."
                                     textStyle: Theme.type.bodyMedium
                                     wrapMode: Text.Wrap
+
+                                    TextMetrics {
+                                        id: askMetrics
+                                        font: askText.font
+                                        text: askText.text
+                                    }
                                 }
                                 AppButton {
                                     id: leaveButton
