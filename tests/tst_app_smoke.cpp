@@ -12,7 +12,9 @@
 #include "screen_catalog.h"
 #include "theme.h"
 
+#include <QPointer>
 #include <QQuickItem>
+#include <QSet>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -93,6 +95,11 @@ private Q_SLOTS:
     void callPageCoversTheShell();
     void pageTransitionsRunWithoutWarnings();
     void darkLaunchShowsTheDarkTheme();
+    void loadedPagesDrawNoFrames_data();
+    void loadedPagesDrawNoFrames();
+    void pageResizedWhileHiddenIsLaidOutWhenShown_data();
+    void pageResizedWhileHiddenIsLaidOutWhenShown();
+    void compactCompletedSessionSurvivesItsChat();
     void aHandedOverUriMovesTheRunningWindow();
 
 private:
@@ -356,6 +363,165 @@ void AppSmokeTest::pageTransitionsRunWithoutWarnings()
     QTRY_VERIFY(!shellStack->property("busy").toBool());
     QCOMPARE(topPage(*app)->opacity(), 1.0);
     QCOMPARE(topPage(*app)->scale(), 1.0);
+}
+
+namespace {
+
+// The demo mentor of data science, and two of the demo mentee's sessions with the demo mentor:
+// one in its join window, one completed without feedback.
+const QString kDemoMentorId = QStringLiteral("a2000000-0000-4000-8000-000000000002");
+const QString kJoinableId = QStringLiteral("c0000000-0000-4000-8000-000000000001");
+const QString kCompletedId = QStringLiteral("c0000000-0000-4000-8000-000000000005");
+
+// The shown items of that name in the visual tree under the root (a Repeater's delegates are
+// not the root's QObject children).
+QList<QQuickItem *> shownNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!root || !root->isVisible()) return found;
+    if (root->objectName() == name) found.append(root);
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        found += shownNamed(child, name);
+    return found;
+}
+
+// The tiles of every shown card grid under the root, with their grid.
+QList<QPair<QQuickItem *, QQuickItem *>> gridTiles(QQuickItem *root, const QString &tileName)
+{
+    QList<QPair<QQuickItem *, QQuickItem *>> found;
+    const auto items = shownNamed(root, tileName);
+    for (QQuickItem *tile : items) {
+        if (!tile->isVisible()) continue;
+        QQuickItem *grid = tile->parentItem() ? tile->parentItem()->parentItem() : nullptr;
+        if (grid) found.append(qMakePair(grid, tile));
+    }
+    return found;
+}
+
+} // namespace
+
+void AppSmokeTest::loadedPagesDrawNoFrames_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("loaded");
+    QTest::newRow("login") << "tandrel://start/login" << "LoginScreen" << "signInButton";
+    QTest::newRow("consent") << "tandrel://start/consent?demo=consent" << "ConsentScreen" << "";
+    QTest::newRow("discover") << "tandrel://start/mentors?demo=mentee" << "DiscoverScreen"
+                              << "mentorCard";
+    QTest::newRow("mentor profile") << "tandrel://start/mentors/" + kDemoMentorId + "?demo=mentee"
+                                    << "MentorProfileScreen" << "timeChip";
+    QTest::newRow("request") << "tandrel://start/mentors/" + kDemoMentorId + "/request?demo=mentee"
+                             << "RequestSessionScreen" << "noteField";
+    QTest::newRow("sessions") << "tandrel://start/sessions?demo=mentee" << "SessionsScreen"
+                              << "sessionTile";
+    QTest::newRow("session detail") << "tandrel://start/sessions/" + kCompletedId + "?demo=mentee"
+                                    << "SessionDetailScreen" << "feedbackCard";
+}
+
+// Once a page has loaded and its entrance is over, nothing moves: the window asks for no frame.
+void AppSmokeTest::loadedPagesDrawNoFrames()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, screen);
+    QFETCH(QString, loaded);
+    qputenv("TANDREL_REDUCED_MOTION", "0");
+    auto app = startApp(uri, 1280, 860);
+    qputenv("TANDREL_REDUCED_MOTION", "1");
+    QVERIFY(app);
+    QVERIFY(!app->theme()->reducedMotion());
+    QTRY_COMPARE(screenNameOf(topPage(*app)), screen);
+    if (!loaded.isEmpty())
+        QTRY_VERIFY(!shownNamed(topPage(*app), loaded).isEmpty());
+    // The entrance, a short message and the first answers settle.
+    QTest::qWait(1500);
+
+    int frames = 0;
+    const auto counting = connect(app->window(), &QQuickWindow::beforeSynchronizing, this,
+        [&frames] { ++frames; }, Qt::DirectConnection);
+    QTest::qWait(2000);
+    disconnect(counting);
+    QCOMPARE(frames, 0);
+}
+
+void AppSmokeTest::pageResizedWhileHiddenIsLaidOutWhenShown_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("tileName");
+    QTest::addColumn<int>("builtWidth");
+    QTest::addColumn<int>("shownWidth");
+    const QString sessions = "tandrel://start/sessions/" + kJoinableId + "?demo=mentee";
+    const QString discover = "tandrel://start/mentors/" + kDemoMentorId + "?demo=mentee";
+    const QList<QPair<int, int>> widths { { 1024, 390 }, { 1440, 1024 }, { 390, 1440 } };
+    for (const auto &[built, shown] : widths) {
+        QTest::addRow("sessions %d to %d", built, shown)
+            << sessions << "sessionTile" << built << shown;
+        QTest::addRow("discover %d to %d", built, shown)
+            << discover << "mentorCard" << built << shown;
+    }
+}
+
+// A list built under its detail and never shown, the window resized across the window classes
+// while it is hidden: once shown, every group is laid out within the new width.
+void AppSmokeTest::pageResizedWhileHiddenIsLaidOutWhenShown()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, tileName);
+    QFETCH(int, builtWidth);
+    QFETCH(int, shownWidth);
+    auto app = startApp(uri, builtWidth, 844);
+    QVERIFY(app);
+    QTRY_VERIFY(app->router().canPop());
+    for (const int width : { 390, 1024, 1440, shownWidth }) {
+        app->window()->resize(width, 844);
+        QTRY_COMPARE(app->window()->width(), width);
+        QTest::qWait(20);
+    }
+    app->router().pop();
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY((page = topPage(*app)) && !gridTiles(page, tileName).isEmpty());
+    QTest::qWait(50);
+
+    const auto tiles = gridTiles(page, tileName);
+    QSet<QQuickItem *> grids;
+    QSet<QPair<qreal, qreal>> places;
+    for (const auto &[grid, tile] : tiles) {
+        grids.insert(grid);
+        QVERIFY(grid->width() > 0 && grid->width() <= shownWidth);
+        QVERIFY2(tile->x() >= 0 && tile->x() + tile->width() <= grid->width() + 0.5,
+            qPrintable(QStringLiteral("a tile at %1 wide %2 in a grid %3 wide")
+                    .arg(tile->x())
+                    .arg(tile->width())
+                    .arg(grid->width())));
+        QVERIFY(tile->y() + tile->height() <= grid->height() + 0.5);
+        places.insert({ grid->mapToScene(QPointF(tile->x(), tile->y())).x(),
+            grid->mapToScene(QPointF(tile->x(), tile->y())).y() });
+    }
+    // No two tiles share a place, and each grid is as tall as its tiles.
+    QCOMPARE(places.size(), tiles.size());
+    for (QQuickItem *grid : grids)
+        QVERIFY(grid->height() > 0);
+}
+
+// The feedback card's sentence at 390 wide, after the chat was opened over the session and
+// closed (any warning, a binding loop included, fails the test in cleanup()).
+void AppSmokeTest::compactCompletedSessionSurvivesItsChat()
+{
+    auto app = startApp("tandrel://start/sessions/" + kCompletedId + "?demo=mentee", 390, 844);
+    QVERIFY(app);
+    QTRY_COMPARE(screenNameOf(topPage(*app)), QStringLiteral("SessionDetailScreen"));
+    QTRY_VERIFY(findNamed(topPage(*app), QStringLiteral("feedbackCard")));
+    QPointer<QQuickItem> session(topPage(*app));
+    app->router().push("/sessions/" + kCompletedId + "/chat");
+    QTRY_COMPARE(screenNameOf(topPage(*app)), QStringLiteral("ChatScreen"));
+    QTest::qWait(100);
+    app->router().pop();
+    QTRY_COMPARE(topPage(*app), session.data());
+    QTest::qWait(100);
+    auto *card = qobject_cast<QQuickItem *>(findNamed(session, QStringLiteral("feedbackCard")));
+    QVERIFY(card && card->isVisible());
+    QVERIFY(card->width() > 0 && card->width() <= 390);
 }
 
 void AppSmokeTest::darkLaunchShowsTheDarkTheme()
