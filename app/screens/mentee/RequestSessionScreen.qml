@@ -117,6 +117,7 @@ AppPage {
     // The compact window's chosen time: a tile that opens the slot list in a sheet.
     component ChosenTime: T.AbstractButton {
         id: tile
+        ReturnKey.presses: true
 
         readonly property bool locked: screen.hasPending
 
@@ -141,6 +142,10 @@ AppPage {
                 radius: parent.radius
                 color: Theme.scheme.onSurface
                 opacity: !tile.enabled ? 0 : tile.pressed ? 0.10 : tile.hovered || tile.visualFocus ? 0.05 : 0
+            }
+            FocusRing {
+                shown: tile.visualFocus
+                shapeRadius: parent.radius
             }
         }
 
