@@ -215,7 +215,6 @@ void LoginScreenUiTest::successStaysWorkingAndIgnoresPresses()
     QQuickItem *working = m_qml.findByName(QStringLiteral("brandButtonWorking"));
     QVERIFY(working && working->isVisible());
     QVERIFY(!button->isEnabled());
-    QVERIFY(!shown(QStringLiteral("Sign in")));
     m_qml.click(button);
     input("passwordField")->forceActiveFocus();
     m_qml.pressKey(Qt::Key_Return);

@@ -13,6 +13,16 @@ AppPage {
     closeIcon: true
     bell: false
 
+    // After a refused "Send request": the form hands the keyboard to its first message.
+    signal formRefused()
+
+    // The form is checked before the first await, so its messages stand when this returns.
+    function submit() {
+        screen.submit()
+        if (screen.slotMissing || screen.noteError !== "")
+            page.formRefused()
+    }
+
     RequestSessionScreenState {
         id: screen
         mentorId: page.params.id || ""
@@ -198,7 +208,7 @@ AppPage {
         expand: true
         busy: screen.busy
         actionGiven: !screen.hasPending
-        onClicked: screen.submit()
+        onClicked: page.submit()
     }
 
     AsyncView {
@@ -282,7 +292,20 @@ AppPage {
                         line: "Times already booked by others are not shown."
                     }
 
+                    Connections {
+                        target: page
+                        function onFormRefused() {
+                            if (screen.slotMissing) {
+                                const first = Theme.isCompact ? chosenTime
+                                    : list.nextItemInFocusChain(true)
+                                if (first) first.forceActiveFocus(Qt.TabFocusReason)
+                            } else {
+                                noteField.field.forceActiveFocus(Qt.TabFocusReason)
+                            }
+                        }
+                    }
                     ChosenTime {
+                        id: chosenTime
                         objectName: "chosenTimeTile"
                         width: form.width
                         visible: Theme.isCompact
