@@ -83,7 +83,7 @@ T.AbstractButton {
             }
             FocusRing {
                 shown: remove.visualFocus
-                shapeRadius: parent.radius
+                shapeRadius: remove.width / 2
             }
             AppToolTip {
                 label: chip.removeTip
