@@ -1,6 +1,7 @@
 // The small display components in a window, as a user and a screen reader meet them: the
 // rating badge and star row, interest-area tags, the brand button's busy and disabled states,
-// section headers, person headers and status pills, without a QML warning.
+// section headers, person headers and status pills, the keys that press a focused control and
+// its focus ring, without a QML warning.
 #include "app_palette.h"
 #include "qml_harness.h"
 #include "theme.h"
@@ -100,6 +101,9 @@ private Q_SLOTS:
     void cardDrawsItsContentAtAnyPadding_data();
     void cardDrawsItsContentAtAnyPadding();
     void tappableCardIsOneLabelledButton();
+    void keysPressTheFocusedControlAndShowItsRing_data();
+    void keysPressTheFocusedControlAndShowItsRing();
+    void returnWithAModifierPressesNothing();
 
 private:
     QmlHarness m_qml;
@@ -487,6 +491,78 @@ Column {
     QTRY_COMPARE(root->property("taps").toInt(), 1);
     // Without a tap action the label is not announced.
     QCOMPARE(accessibleName(m_qml.findByName(QStringLiteral("still"))), QString());
+}
+
+void CommonComponentsTest::keysPressTheFocusedControlAndShowItsRing_data()
+{
+    QTest::addColumn<QString>("control"); // a snippet counting its clicks in `presses`
+    QTest::addColumn<int>("key");
+    const QStringList controls {
+        QStringLiteral("AppButton { kind: \"filled\"; destructive: true; text: \"Withdraw request\" }"),
+        QStringLiteral("AppButton { kind: \"outlined\"; text: \"Back\" }"),
+        QStringLiteral("AppButton { kind: \"text\"; text: \"Forgot password?\" }"),
+        QStringLiteral("BrandButton { text: \"Sign in\" }"),
+        QStringLiteral("BusyButton { text: \"Sign in\" }"),
+        QStringLiteral("ToneButton { text: \"Join\" }"),
+        QStringLiteral("AppIconButton { iconName: \"close\"; tooltip: \"Close\" }"),
+        QStringLiteral("SlotChip { label: \"09:00\" }"),
+        QStringLiteral("SurfaceCard { clickable: true; accessibleLabel: \"Open\"; AppText { text: \"Card\" } }"),
+    };
+    const QList<QPair<const char *, int>> keys { { "Return", Qt::Key_Return },
+        { "Enter", Qt::Key_Enter }, { "Space", Qt::Key_Space } };
+    for (const QString &control : controls)
+        for (const auto &[name, key] : keys)
+            QTest::addRow("%s, %s", qPrintable(control.section(u' ', 0, 0)), name)
+                << control << key;
+}
+
+void CommonComponentsTest::keysPressTheFocusedControlAndShowItsRing()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    const int brace = control.indexOf(u'{');
+    const QString counted = control.left(brace + 1)
+        + QStringLiteral(" objectName: \"control\"; onClicked: parent.presses++; ")
+        + control.mid(brace + 1);
+    QQuickItem *root = m_qml.load(
+        QStringLiteral("Column { padding: 8; property int presses: 0\n%1\n}").arg(counted));
+    QVERIFY(root);
+    QQuickItem *item = m_qml.findByName(QStringLiteral("control"), root);
+    QVERIFY(item);
+    QQuickItem *ring = m_qml.findByName(QStringLiteral("focusRing"), item);
+    QVERIFY(ring);
+    QVERIFY(!ring->isVisible());
+
+    item->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(QmlHarness::waitUntil([&] { return ring->isVisible(); }));
+    QCOMPARE(ring->property("color").value<QColor>().alpha(), 0);
+    m_qml.pressKey(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(QmlHarness::waitUntil([&] { return root->property("presses").toInt() == 1; }));
+    m_qml.settle();
+    QCOMPARE(root->property("presses").toInt(), 1);
+}
+
+void CommonComponentsTest::returnWithAModifierPressesNothing()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(
+        "Column { property int presses: 0\n"
+        "AppButton { objectName: \"control\"; text: \"Save\"; onClicked: parent.presses++ }\n}"));
+    QVERIFY(root);
+    QQuickItem *button = m_qml.findByName(QStringLiteral("control"), root);
+    button->forceActiveFocus(Qt::TabFocusReason);
+    m_qml.pressKey(Qt::Key_Return, Qt::ControlModifier);
+    m_qml.settle();
+    QCOMPARE(root->property("presses").toInt(), 0);
+    // A busy brand button ignores Return as it ignores the mouse.
+    QQuickItem *busy = m_qml.load(QStringLiteral(
+        "Column { property int presses: 0\n"
+        "BrandButton { objectName: \"busy\"; text: \"Sign in\"; onClicked: parent.presses++ }\n}"));
+    QQuickItem *brand = m_qml.findByName(QStringLiteral("busy"), busy);
+    brand->forceActiveFocus(Qt::TabFocusReason);
+    brand->setProperty("busy", true);
+    m_qml.pressKey(Qt::Key_Return);
+    m_qml.settle();
+    QCOMPARE(busy->property("presses").toInt(), 0);
 }
 
 QTEST_MAIN(CommonComponentsTest)

@@ -118,6 +118,8 @@ void DialogsUiTest::confirmationAnswers_data()
     QTest::newRow("keep it") << "keep" << false;
     QTest::newRow("escape") << "escape" << false;
     QTest::newRow("press outside") << "outside" << false;
+    QTest::newRow("return on the focused confirm button") << "return" << true;
+    QTest::newRow("enter on the focused keep button") << "enter keep" << false;
 }
 
 void DialogsUiTest::confirmationAnswers()
@@ -133,7 +135,18 @@ void DialogsUiTest::confirmationAnswers()
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
     else if (how == u"escape")
         m_qml.pressKey(Qt::Key_Escape);
-    else
+    else if (how.startsWith(u"return") || how.startsWith(u"enter")) {
+        QQuickItem *button = m_qml.findByText(
+            how.endsWith(u"keep") ? QStringLiteral("Keep it") : QStringLiteral("Cancel session"));
+        QVERIFY(button);
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QQuickItem *ring = m_qml.findByName(QStringLiteral("focusRing"), button);
+        QVERIFY(QmlHarness::waitUntil([&] { return ring && ring->isVisible(); }));
+        if (how.startsWith(u"return"))
+            m_qml.pressKey(Qt::Key_Return);
+        else
+            m_qml.pressKey(Qt::Key_Enter, Qt::KeypadModifier);
+    } else
         clickAt(QPoint(10, 10));
     QVERIFY(QmlHarness::waitUntil([&] { return task.isReady(); }));
     QCOMPARE(runTask(std::move(task)), expected);

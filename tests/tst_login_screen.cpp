@@ -294,7 +294,7 @@ void LoginScreenTest::nextAttemptClearsTheOldFailureBeforeItRuns()
     f.repository.scripts.signIn.release(0, MockFixtures::mentee());
     runTask(std::move(again));
     QCOMPARE(state->errorText(), QString());
-    QVERIFY(!state->busy());
+    QVERIFY(state->busy());
 }
 
 void LoginScreenTest::pressWhileBusyIsIgnored()
@@ -307,7 +307,10 @@ void LoginScreenTest::pressWhileBusyIsIgnored()
     QCOMPARE(f.repository.scripts.signIn.calls(), 1);
     f.repository.scripts.signIn.release(0, MockFixtures::mentee());
     runTask(std::move(first));
-    QVERIFY(!state->busy());
+    // Signed in, the page still waits for the router: presses stay ignored.
+    QVERIFY(state->busy());
+    runTask(state->signIn());
+    QCOMPARE(f.repository.scripts.signIn.calls(), 1);
 }
 
 void LoginScreenTest::successLeavesTheLocationToTheRouter()
@@ -319,7 +322,8 @@ void LoginScreenTest::successLeavesTheLocationToTheRouter()
     runTask(state->signIn());
     QCOMPARE(f.router->location(), QStringLiteral("/login"));
     QCOMPARE(state->errorText(), QString());
-    QVERIFY(!state->busy());
+    // Busy until the page goes, so it never looks idle while the move is pending.
+    QVERIFY(state->busy());
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -415,6 +419,7 @@ void LoginScreenTest::signedInUserEndsWhereTheGuardSends()
     const auto state = filledForm(email, QStringLiteral("demo-pass"));
     runTask(state->signIn());
     QCOMPARE(state->errorText(), QString());
+    QVERIFY(state->busy());
     // A mentee's or mentor's move waits for their organisation look-up.
     QTRY_COMPARE(f.router->location(), ends);
 }

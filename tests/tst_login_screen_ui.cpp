@@ -103,6 +103,7 @@ private Q_SLOTS:
     void doneKeyInThePasswordFieldSignsIn();
     void returnInTheEmailFieldMovesToThePassword();
     void failureShowsTheBannerUntilTheNextPress();
+    void successStaysWorkingAndIgnoresPresses();
     void toggleShowsAndHidesThePassword();
     void linksGoToTheirPages_data();
     void linksGoToTheirPages();
@@ -199,6 +200,27 @@ void LoginScreenUiTest::failureShowsTheBannerUntilTheNextPress()
     m_repository.scripts.signIn.releaseFailure(held, std::make_exception_ptr(AuthFailure(invalid)));
     QVERIFY(QmlHarness::waitUntil([&] { return banner->isVisible(); }));
     QVERIFY(m_qml.findByName(QStringLiteral("signInButton"))->isEnabled());
+}
+
+void LoginScreenUiTest::successStaysWorkingAndIgnoresPresses()
+{
+    m_repository.scripts.signIn.answer(MockFixtures::mentee());
+    QVERIFY(show());
+    fill(QStringLiteral("lerato@example.org"), QStringLiteral("secret12"));
+    QQuickItem *button = m_qml.findByName(QStringLiteral("signInButton"));
+    QVERIFY(m_qml.click(button));
+    QVERIFY(QmlHarness::waitUntil([&] { return !m_repository.emails.isEmpty(); }));
+    m_qml.settle();
+    // Signed in, but the router has not moved the page yet: it must not look idle.
+    QQuickItem *working = m_qml.findByName(QStringLiteral("brandButtonWorking"));
+    QVERIFY(working && working->isVisible());
+    QVERIFY(!button->isEnabled());
+    m_qml.click(button);
+    input("passwordField")->forceActiveFocus();
+    m_qml.pressKey(Qt::Key_Return);
+    m_qml.settle();
+    QCOMPARE(m_repository.emails.size(), 1);
+    QCOMPARE(m_router->location(), QStringLiteral("/login"));
 }
 
 void LoginScreenUiTest::toggleShowsAndHidesThePassword()

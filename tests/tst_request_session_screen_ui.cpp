@@ -105,7 +105,46 @@ private Q_SLOTS:
     void compactFormChoosesTheTimeInASheet();
     void pendingRequestShowsTheBannerAndHidesTheTimes();
     void mentorWhoCannotTakeRequestsLeadsToDiscovery();
+    void refusedSendFocusesTheFirstMessage_data();
+    void refusedSendFocusesTheFirstMessage();
 };
+
+void RequestSessionScreenUiTest::refusedSendFocusesTheFirstMessage_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("chooseTime");
+    QTest::addColumn<QString>("focused"); // objectName of the item that takes the keyboard
+    QTest::newRow("expanded, no time: the first time") << QSize(1280, 800) << false << "slotChip";
+    QTest::newRow("expanded, no note: the note") << QSize(1280, 800) << true << "formTextArea";
+    QTest::newRow("compact, no time: the time tile") << QSize(390, 844) << false
+                                                     << "chosenTimeTile";
+}
+
+void RequestSessionScreenUiTest::refusedSendFocusesTheFirstMessage()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, chooseTime);
+    QFETCH(QString, focused);
+    m_qml.resizeWindow(window);
+    QVERIFY(show(MockFixtures::otherMenteeId()));
+    QVERIFY(waitForText(QStringLiteral("Choose a time")));
+    if (chooseTime) {
+        QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("slotChip"))));
+        QVERIFY(waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
+    }
+    // Sent from the keyboard: Return on the focused button.
+    QQuickItem *send = m_qml.findByName(QStringLiteral("sendRequestButton"));
+    QVERIFY(send);
+    send->forceActiveFocus(Qt::TabFocusReason);
+    m_qml.pressKey(Qt::Key_Return);
+    QVERIFY(waitForText(QStringLiteral("Tell your mentor what you would like help with.")));
+    QQuickItem *target = m_qml.findByName(focused);
+    QVERIFY(target);
+    QVERIFY(QmlHarness::waitUntil([&] {
+        QQuickItem *focus = m_qml.window().activeFocusItem();
+        return focus && (focus == target || target->isAncestorOf(focus));
+    }));
+}
 
 void RequestSessionScreenUiTest::expandedFormChecksThenSendsAndGoesToTheSession()
 {

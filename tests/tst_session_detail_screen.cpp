@@ -39,6 +39,15 @@ public:
 
     QStringList changes;
     std::exception_ptr changeFailure;
+    // Set after the first load: the reloads fail with it.
+    std::exception_ptr loadFailure;
+
+    QCoro::Task<SessionView> getSession(QString sessionId) override
+    {
+        if (loadFailure) std::rethrow_exception(loadFailure);
+        auto task = MockTandrelRepository::getSession(sessionId);
+        co_return co_await std::move(task);
+    }
 
     QCoro::Task<SessionView> approveSession(QString sessionId) override
     {
@@ -213,6 +222,7 @@ private Q_SLOTS:
     void goingBackFromTheDialogChangesNothing();
     void failedActionShowsItsTextAndDoesNotReload_data();
     void failedActionShowsItsTextAndDoesNotReload();
+    void failedReloadAfterAnActionIsSaid();
     void secondPressWhileBusyIsIgnored();
     void answerAfterThePageWentShowsNothing();
 
@@ -479,13 +489,14 @@ void SessionDetailScreenTest::refusedLoadIsShownAsTheViolation()
     DetailScope f(MockFixtures::otherMentorId());
     const auto page = f.open(sessionOf(SessionStatus::confirmed));
     QCOMPARE(page->view()->status(), QStringLiteral("error"));
-    QCOMPARE(page->refusedText(), QStringLiteral("Session not found."));
+    QCOMPARE(page->view()->errorText(), QStringLiteral("Session not found."));
     QVERIFY(!page->canCancel());
     QVERIFY(!page->chatOpen());
     QCOMPARE(page->headline(), QString());
 
     const auto unknown = f.open(QStringLiteral("no-such-session"));
-    QCOMPARE(unknown->refusedText(), QStringLiteral("Session not found."));
+    QCOMPARE(unknown->view()->status(), QStringLiteral("error"));
+    QCOMPARE(unknown->view()->errorText(), QStringLiteral("Session not found."));
 }
 
 void SessionDetailScreenTest::otherLoadFailureIsNoRefusal()
@@ -494,7 +505,6 @@ void SessionDetailScreenTest::otherLoadFailureIsNoRefusal()
         MockScenario::error);
     const auto page = f.open(sessionOf(SessionStatus::confirmed));
     QCOMPARE(page->view()->status(), QStringLiteral("error"));
-    QCOMPARE(page->refusedText(), QString());
     QCOMPARE(page->view()->errorText(), ConnectionFailure::defaultMessage());
 }
 
@@ -719,6 +729,25 @@ void SessionDetailScreenTest::failedActionShowsItsTextAndDoesNotReload()
     // The page still shows what it loaded, and its controls are back.
     QCOMPARE(page->statusName(), enumName(status));
     QCOMPARE(busy.count(), 2);
+    QVERIFY(!page->busy());
+}
+
+void SessionDetailScreenTest::failedReloadAfterAnActionIsSaid()
+{
+    DetailScope f(MockFixtures::mentorId());
+    const QString id = sessionOf(SessionStatus::pending);
+    const auto page = f.open(id);
+    f.repository->loadFailure = std::make_exception_ptr(ConnectionFailure());
+    runTask(page->approve());
+
+    QCOMPARE(f.repository->changes, QStringList { QStringLiteral("approve ") + id });
+    // The success, then why the page turned into its error view.
+    QCOMPARE(f.messages.texts(),
+        (QStringList { QStringLiteral("Session confirmed. Chat is now open."),
+            ConnectionFailure::defaultMessage() }));
+    QVERIFY(f.messages.shown.last().busy);
+    QCOMPARE(page->view()->status(), QStringLiteral("error"));
+    QCOMPARE(page->view()->errorText(), ConnectionFailure::defaultMessage());
     QVERIFY(!page->busy());
 }
 

@@ -93,7 +93,7 @@ private Q_SLOTS:
     void menteeWithdrawsAfterConfirming();
     void completedSessionShowsTheRecordAndAsksForFeedback();
     void openChatCardPushesTheChat();
-    void refusedSessionShowsTheViolationAndAWayOut();
+    void refusedSessionShowsTheErrorViewWithRetry();
     void layoutFollowsTheWindowWidth_data();
     void layoutFollowsTheWindowWidth();
 };
@@ -215,14 +215,16 @@ void SessionDetailScreenUiTest::openChatCardPushesTheChat()
             + QStringLiteral("/chat"));
 }
 
-void SessionDetailScreenUiTest::refusedSessionShowsTheViolationAndAWayOut()
+void SessionDetailScreenUiTest::refusedSessionShowsTheErrorViewWithRetry()
 {
     QVERIFY(show(MockFixtures::otherMentorId(), sessionOf(SessionStatus::confirmed)));
-    QVERIFY(waitForText(QStringLiteral("This session is not available")));
+    QVERIFY(waitForText(QStringLiteral("We could not load this")));
+    QVERIFY(shown({ QStringLiteral("Session not found."), QStringLiteral("Retry") }));
+    QVERIFY(hidden({ QStringLiteral("This session is not available"),
+        QStringLiteral("Back to sessions") }));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
+    QVERIFY(waitForText(QStringLiteral("We could not load this")));
     QVERIFY(shown({ QStringLiteral("Session not found.") }));
-    QVERIFY(hidden({ QStringLiteral("Retry"), QStringLiteral("We could not load this") }));
-    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Back to sessions"))));
-    QCOMPARE(m_scope->router->location(), QStringLiteral("/sessions"));
 }
 
 void SessionDetailScreenUiTest::layoutFollowsTheWindowWidth_data()

@@ -5,6 +5,7 @@ import Tandrel
 
 T.AbstractButton {
     id: tile
+    ReturnKey.presses: true
 
     property bool extended: false
     property string personId
@@ -33,13 +34,9 @@ T.AbstractButton {
             color: Theme.scheme.onSurface
             opacity: tile.pressed ? 0.10 : tile.hovered ? 0.05 : 0
         }
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            visible: tile.visualFocus
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.palette.focusRing
+        FocusRing {
+            shown: tile.visualFocus
+            shapeRadius: parent.radius
         }
     }
 

@@ -5,6 +5,7 @@ import Tandrel
 
 T.Button {
     id: control
+    ReturnKey.presses: true
 
     // "filled", "tonal", "outlined" or "text".
     property string kind: "filled"
@@ -84,9 +85,9 @@ T.Button {
         implicitHeight: Theme.dims.controlHeight
         radius: height / 2
         color: control.containerColor
-        border.width: control.kind !== "outlined" ? 0 : control.visualFocus ? 2 : 1
+        border.width: control.kind !== "outlined" ? 0 : 1
         border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
-            : control.visualFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
+            : Theme.scheme.outlineVariant
 
         // The state layer: the content colour over the container while hovered or pressed.
         Rectangle {
@@ -96,6 +97,10 @@ T.Button {
             opacity: !control.enabled ? 0 : control.pressed ? 0.12
                 : control.visualFocus && control.kind !== "outlined" ? 0.12
                 : control.hovered ? 0.08 : 0
+        }
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
         }
     }
 }

@@ -6,6 +6,7 @@ import Tandrel
 
 T.Button {
     id: control
+    ReturnKey.presses: true
 
     property string iconName
     property bool filled: false
@@ -52,15 +53,16 @@ T.Button {
             opacity: !control.enabled ? 0 : control.pressed ? 0.12
                 : control.visualFocus ? 0.12 : control.hovered ? 0.08 : 0
         }
-        Rectangle {
+        // Around the 40 px state layer, not the whole touch target.
+        Item {
             anchors.centerIn: parent
-            width: 44
-            height: 44
-            radius: 22
-            color: "transparent"
-            visible: control.visualFocus
-            border.width: 2
-            border.color: Theme.palette.focusRing
+            width: 40
+            height: 40
+
+            FocusRing {
+                shown: control.visualFocus
+                shapeRadius: 20
+            }
         }
     }
 

@@ -11,6 +11,7 @@ import Tandrel
 
 T.Button {
     id: control
+    ReturnKey.presses: true
 
     property string iconName: ""
     property bool busy: false
@@ -129,14 +130,10 @@ T.Button {
                 color: Theme.alpha(Theme.palette.onGradient, 0.18)
             }
         }
-        Rectangle {
+        FocusRing {
             anchors.fill: pill
-            anchors.margins: -3
-            radius: height / 2
-            color: "transparent"
-            visible: control.visualFocus
-            border.width: 2
-            border.color: Theme.palette.focusRing
+            shown: control.visualFocus
+            shapeRadius: pill.radius
         }
     }
 }

@@ -190,6 +190,7 @@ SurfaceCard {
                 Accessible.name: label
                 Accessible.onPressAction: activate()
                 Keys.onReturnPressed: activate()
+                Keys.onEnterPressed: activate()
                 Keys.onSpacePressed: activate()
 
                 Rectangle {
@@ -220,12 +221,8 @@ SurfaceCard {
                         color: Theme.scheme.onSurface
                     }
                 }
-                Rectangle {
-                    anchors.fill: parent
-                    color: "transparent"
-                    visible: row.activeFocus
-                    border.width: 2
-                    border.color: Theme.palette.focusRing
+                FocusRing {
+                    shown: row.activeFocus
                 }
                 Line {
                     id: rowLine

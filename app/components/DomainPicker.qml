@@ -39,6 +39,7 @@ Column {
 
     component FilterChip: T.AbstractButton {
         id: chip
+        ReturnKey.presses: true
 
         property bool selected: false
         readonly property var tone: Theme.palette.accent
@@ -87,6 +88,10 @@ Column {
                 radius: parent.radius
                 color: chip.selected ? chip.tone.foreground : Theme.scheme.onSurface
                 opacity: chip.pressed ? 0.12 : chip.visualFocus ? 0.12 : chip.hovered ? 0.08 : 0
+            }
+            FocusRing {
+                shown: chip.visualFocus
+                shapeRadius: parent.radius
             }
         }
     }

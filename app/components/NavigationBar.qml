@@ -32,6 +32,7 @@ Rectangle {
             model: bar.destinations
             delegate: T.AbstractButton {
                 id: navItem
+                ReturnKey.presses: true
                 required property var modelData
                 required property int index
                 readonly property bool selected: index === bar.selectedIndex
@@ -64,14 +65,9 @@ Rectangle {
                             color: Theme.scheme.onSurface
                             opacity: navItem.pressed ? 0.10 : navItem.hovered ? 0.05 : 0
                         }
-                        Rectangle {
-                            anchors.fill: parent
-                            anchors.margins: -2
-                            radius: 18
-                            visible: navItem.visualFocus
-                            color: "transparent"
-                            border.width: 2
-                            border.color: Theme.palette.focusRing
+                        FocusRing {
+                            shown: navItem.visualFocus
+                            shapeRadius: 16
                         }
                         Icon {
                             anchors.centerIn: parent

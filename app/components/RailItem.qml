@@ -6,6 +6,7 @@ import Tandrel
 
 T.AbstractButton {
     id: railItem
+    ReturnKey.presses: true
 
     property string label
     property string iconName
@@ -78,13 +79,9 @@ T.AbstractButton {
                 }
             }
             // Keyboard focus: a 2-pixel ring (the toolkit's own highlight is not drawn).
-            Rectangle {
-                visible: railItem.visualFocus
-                anchors.fill: parent
-                radius: height / 2
-                color: "transparent"
-                border.width: 2
-                border.color: Theme.palette.focusRing
+            FocusRing {
+                shown: railItem.visualFocus
+                shapeRadius: parent.height / 2
             }
         }
     }
@@ -121,14 +118,9 @@ T.AbstractButton {
                         size: 22
                         color: railItem.iconColor
                     }
-                    Rectangle {
-                        visible: railItem.visualFocus
-                        anchors.fill: parent
-                        anchors.margins: -2
-                        radius: 18
-                        color: "transparent"
-                        border.width: 2
-                        border.color: Theme.palette.focusRing
+                    FocusRing {
+                        shown: railItem.visualFocus
+                        shapeRadius: 16
                     }
                 }
                 AppText {

@@ -29,6 +29,7 @@ Item {
     // A selectable chip: the accent fill and a check mark while selected, outlined otherwise.
     component FilterChip: T.AbstractButton {
         id: chip
+        ReturnKey.presses: true
 
         property bool selected: false
         readonly property color labelColor: !enabled ? Theme.alpha(Theme.scheme.onSurface, 0.38)
@@ -68,10 +69,14 @@ Item {
         background: Rectangle {
             radius: height / 2
             color: chip.selected ? Theme.palette.accent.background : Theme.palette.card
-            border.width: chip.visualFocus ? 2 : 1
-            border.color: chip.visualFocus ? Theme.palette.focusRing
-                : chip.selected ? Theme.palette.accent.background : Theme.scheme.outlineVariant
+            border.width: 1
+            border.color: chip.selected ? Theme.palette.accent.background : Theme.scheme.outlineVariant
             opacity: chip.enabled ? 1 : 0.6
+
+            FocusRing {
+                shown: chip.visualFocus
+                shapeRadius: parent.radius
+            }
 
             Rectangle {
                 anchors.fill: parent

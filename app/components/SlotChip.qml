@@ -9,6 +9,7 @@ import Tandrel
 
 T.AbstractButton {
     id: chip
+    ReturnKey.presses: true
 
     property string label
     property bool selected: false
@@ -73,14 +74,9 @@ T.AbstractButton {
             color: chip.tone.foreground
             opacity: chip.pressed ? 0.12 : chip.visualFocus ? 0.12 : chip.hovered ? 0.08 : 0
         }
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: height / 2
-            color: "transparent"
-            visible: chip.visualFocus
-            border.width: 2
-            border.color: Theme.palette.focusRing
+        FocusRing {
+            shown: chip.visualFocus
+            shapeRadius: parent.height / 2
         }
     }
 }

@@ -27,6 +27,7 @@ T.Control {
     Accessible.name: clickable ? accessibleLabel : ""
     Accessible.onPressAction: if (clickable) card.clicked()
     Keys.onReturnPressed: if (clickable) card.clicked()
+    Keys.onEnterPressed: if (clickable) card.clicked()
     Keys.onSpacePressed: if (clickable) card.clicked()
 
     background: Item {
@@ -78,14 +79,9 @@ T.Control {
                 item.down = Qt.binding(() => tap.pressed)
             }
         }
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: card.radius + 3
-            color: "transparent"
-            visible: card.clickable && card.visualFocus
-            border.width: 2
-            border.color: Theme.palette.focusRing
+        FocusRing {
+            shown: card.clickable && card.visualFocus
+            shapeRadius: card.radius
         }
     }
 

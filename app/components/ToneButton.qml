@@ -6,6 +6,7 @@ import Tandrel
 
 T.Button {
     id: control
+    ReturnKey.presses: true
 
     property string iconName: ""
     property color containerColor: Theme.palette.brand.background
@@ -74,14 +75,9 @@ T.Button {
             opacity: !control.enabled ? 0 : control.pressed ? 0.12
                 : control.visualFocus ? 0.12 : control.hovered ? 0.08 : 0
         }
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -3
-            radius: parent.radius + 3
-            color: "transparent"
-            visible: control.visualFocus
-            border.width: 2
-            border.color: Theme.palette.focusRing
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
         }
     }
 }

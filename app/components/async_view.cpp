@@ -1,5 +1,7 @@
 #include "async_view.h"
 
+#include "app_scope.h"
+
 #include "failures.h"
 
 #include <QCoro/QCoroSignal>
@@ -122,6 +124,17 @@ QCoro::Task<> AsyncViewState::reload()
     }
     m_loading = false;
     Q_EMIT changed();
+}
+
+QCoro::Task<> AsyncViewState::reloadAfterAction()
+{
+    QPointer self(this);
+    const int number = m_loadNumber + 1;
+    co_await reload();
+    // A newer load took over, or the view went: this load's outcome is nobody's to tell.
+    if (!self || m_stopped || number != m_loadNumber || !m_error) co_return;
+    if (const QPointer<AppScope> scope = AppScope::current())
+        scope->messages().showMessage(errorText());
 }
 
 QCoro::Task<QVariant> AsyncViewState::runLoader()

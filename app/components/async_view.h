@@ -81,6 +81,10 @@ public:
 #else
     QCoro::Task<> reload();
 #endif
+    // The reload that follows a successful action of the page: as reload(), and when that
+    // load fails its text is also shown as a short message, so the user learns why the page
+    // they acted on turned into the error view.
+    QCoro::Task<> reloadAfterAction();
     // The view calls these when it is shown and when it goes away: the first call of
     // start() runs the first load; after stop() answers still arriving are dropped.
     Q_INVOKABLE void start();

@@ -150,7 +150,7 @@ QCoro::Task<> CohortOutcomesSectionState::edit(QString outcomeId)
 
     scope->messages().showMessage(
         adding ? QStringLiteral("Outcome added.") : QStringLiteral("Outcome updated."));
-    auto reload = m_view->reload();
+    auto reload = m_view->reloadAfterAction();
     co_await std::move(reload);
 }
 
@@ -196,7 +196,7 @@ QCoro::Task<> CohortOutcomesSectionState::run(Action action, std::optional<QStri
         scope->messages().showMessage(friendlyError(failure));
     } else {
         if (message) scope->messages().showMessage(*message);
-        auto reload = m_view->reload();
+        auto reload = m_view->reloadAfterAction();
         co_await std::move(reload);
         if (!self) co_return;
     }

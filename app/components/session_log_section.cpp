@@ -244,7 +244,7 @@ QCoro::Task<> SessionLogSectionState::edit()
                 + m_menteeName + QStringLiteral(" to confirm.")
                                           : QStringLiteral("Session log saved. ") + m_menteeName
                 + QStringLiteral(" has been asked to confirm it."));
-    auto reload = m_view->reload();
+    auto reload = m_view->reloadAfterAction();
     co_await std::move(reload);
 }
 
@@ -267,7 +267,7 @@ QCoro::Task<> SessionLogSectionState::confirm()
         scope->messages().showMessage(friendlyError(failure));
     } else {
         scope->messages().showMessage(QStringLiteral("Thanks. The record is confirmed."));
-        auto reload = m_view->reload();
+        auto reload = m_view->reloadAfterAction();
         co_await std::move(reload);
         if (!self) co_return;
     }

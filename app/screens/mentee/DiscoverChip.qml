@@ -9,6 +9,7 @@ import Tandrel
 
 T.AbstractButton {
     id: chip
+    ReturnKey.presses: true
 
     // "action", "filter" or "input".
     property string kind: "action"
@@ -55,6 +56,7 @@ T.AbstractButton {
         }
         T.AbstractButton {
             id: remove
+            ReturnKey.presses: true
             objectName: "chipRemove"
             anchors.verticalCenter: parent.verticalCenter
             visible: chip.kind === "input"
@@ -79,6 +81,10 @@ T.AbstractButton {
                 color: Theme.scheme.onSurface
                 opacity: remove.pressed ? 0.12 : remove.hovered || remove.visualFocus ? 0.08 : 0
             }
+            FocusRing {
+                shown: remove.visualFocus
+                shapeRadius: remove.width / 2
+            }
             AppToolTip {
                 label: chip.removeTip
                 shown: chip.removeTip !== "" && (remove.hovered || remove.visualFocus)
@@ -98,6 +104,10 @@ T.AbstractButton {
             color: chip.lit ? chip.tone.foreground : Theme.scheme.onSurface
             opacity: chip.kind === "input" ? 0
                 : chip.pressed ? 0.12 : chip.visualFocus ? 0.12 : chip.hovered ? 0.08 : 0
+        }
+        FocusRing {
+            shown: chip.visualFocus
+            shapeRadius: parent.radius
         }
     }
 }

@@ -25,6 +25,7 @@ Column {
     // The switch with its title and subtitle; the whole row toggles it.
     T.AbstractButton {
         id: openRow
+        ReturnKey.presses: true
         objectName: "openSlotsSwitch"
         width: controls.width
         implicitHeight: Math.max(48, texts.implicitHeight + 8)
@@ -87,14 +88,9 @@ Column {
                         NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
                     }
                 }
-                Rectangle {
-                    anchors.fill: parent
-                    anchors.margins: -3
-                    radius: height / 2
-                    color: "transparent"
-                    visible: openRow.visualFocus
-                    border.width: 2
-                    border.color: Theme.palette.focusRing
+                FocusRing {
+                    shown: openRow.visualFocus
+                    shapeRadius: parent.height / 2
                 }
             }
         }

@@ -13,8 +13,18 @@ AppPage {
     closeIcon: true
     bell: false
 
-    // "Send request" was pressed.
+    // "Send request" was pressed: the form brings its message into view.
     signal submitted()
+    // After a refused "Send request": the form hands the keyboard to its first message.
+    signal formRefused()
+
+    // The form is checked before the first await, so its messages stand when this returns.
+    function submit() {
+        screen.submit()
+        page.submitted()
+        if (screen.slotMissing || screen.noteError !== "")
+            page.formRefused()
+    }
 
     RequestSessionScreenState {
         id: screen
@@ -120,6 +130,7 @@ AppPage {
     // The compact window's chosen time: a tile that opens the slot list in a sheet.
     component ChosenTime: T.AbstractButton {
         id: tile
+        ReturnKey.presses: true
 
         readonly property bool locked: screen.hasPending
 
@@ -144,6 +155,10 @@ AppPage {
                 radius: parent.radius
                 color: Theme.scheme.onSurface
                 opacity: !tile.enabled ? 0 : tile.pressed ? 0.10 : tile.hovered || tile.visualFocus ? 0.05 : 0
+            }
+            FocusRing {
+                shown: tile.visualFocus
+                shapeRadius: parent.radius
             }
         }
 
@@ -196,10 +211,7 @@ AppPage {
         expand: true
         busy: screen.busy
         actionGiven: !screen.hasPending
-        onClicked: {
-            screen.submit()
-            page.submitted()
-        }
+        onClicked: page.submit()
     }
 
     AsyncView {
@@ -311,7 +323,20 @@ AppPage {
                         line: "Times already booked by others are not shown."
                     }
 
+                    Connections {
+                        target: page
+                        function onFormRefused() {
+                            if (screen.slotMissing) {
+                                const first = Theme.isCompact ? chosenTime
+                                    : list.nextItemInFocusChain(true)
+                                if (first) first.forceActiveFocus(Qt.TabFocusReason)
+                            } else {
+                                noteField.field.forceActiveFocus(Qt.TabFocusReason)
+                            }
+                        }
+                    }
                     ChosenTime {
+                        id: chosenTime
                         objectName: "chosenTimeTile"
                         width: form.width
                         visible: Theme.isCompact

@@ -189,14 +189,13 @@ QVariantList MentorProfileScreenState::reviews() const
     if (!loaded) return {};
     QVariantList reviews;
     for (const FeedbackView &review : loaded->detail.recentFeedback) {
-        const QString reviewer = review.reviewerFirstName;
-        const qsizetype blank = reviewer.indexOf(QLatin1Char(' '));
         reviews.append(QVariantMap {
             { QStringLiteral("rating"), int(review.rating) },
             { QStringLiteral("dateText"),
                 review.createdAt ? Sast::date(*review.createdAt) : QString() },
             { QStringLiteral("comment"), review.comment.value_or(QString()) },
-            { QStringLiteral("reviewer"), blank < 0 ? reviewer : reviewer.left(blank) },
+            // The backend may hand a whole name, with blanks around it.
+            { QStringLiteral("reviewer"), firstNameOf(review.reviewerFirstName) },
         });
     }
     return reviews;

@@ -116,6 +116,10 @@ AuthFrame {
                     opacity: !agreement.enabled ? 0 : agreement.pressed ? 0.12
                         : agreement.visualFocus ? 0.12 : agreement.hovered ? 0.06 : 0
                 }
+                FocusRing {
+                    shown: agreement.visualFocus
+                    shapeRadius: parent.radius
+                }
             }
 
             readonly property color disabledColor: Theme.alpha(Theme.scheme.onSurface, 0.38)

@@ -19,6 +19,16 @@ AuthFrame {
         objectName: "loginState"
     }
 
+    // The form is checked before the first await, so its messages stand when this returns;
+    // a refused form hands the keyboard to the first field with a message.
+    function signIn() {
+        screenState.signIn()
+        if (screenState.emailError !== "")
+            emailField.field.forceActiveFocus(Qt.TabFocusReason)
+        else if (screenState.passwordError !== "")
+            passwordField.field.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Column {
         id: form
         objectName: "loginForm"
@@ -62,7 +72,7 @@ AuthFrame {
             echoMode: screenState.obscured ? TextInput.Password : TextInput.Normal
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             onTextChanged: screenState.password = text
-            onAccepted: screenState.signIn()
+            onAccepted: page.signIn()
             trailing: Component {
                 AppIconButton {
                     objectName: "passwordToggle"
@@ -98,7 +108,7 @@ AuthFrame {
             width: parent.width
             text: "Sign in"
             busy: screenState.busy
-            onClicked: screenState.signIn()
+            onClicked: page.signIn()
         }
         Item {
             width: 1

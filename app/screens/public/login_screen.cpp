@@ -91,8 +91,10 @@ QCoro::Task<> LoginScreenState::signIn()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) co_return;
-    if (failure) setErrorText(friendlyError(failure));
+    if (!self || !failure) co_return;
+    // A success stays busy: the router moves on only once the user's organisations answered,
+    // and until then the page must neither look idle nor take another press.
+    setErrorText(friendlyError(failure));
     setBusy(false);
 }
 

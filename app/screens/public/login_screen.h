@@ -43,8 +43,9 @@ public:
     // Flips between dots and the typed password.
     Q_INVOKABLE void toggleObscured() { setObscured(!m_obscured); }
     // Checks both fields and stops while either has a message. Otherwise signs in with the
-    // address trimmed and the password as typed; a failure stands in errorText. Success
-    // changes nothing here: the router moves the signed-in user on. Ignored while busy.
+    // address trimmed and the password as typed; a failure stands in errorText and ends the
+    // busy state. A success keeps the page busy until it goes: the router moves the signed-in
+    // user on. Ignored while busy.
 #ifdef Q_MOC_RUN
     Q_INVOKABLE void signIn();
 #else

@@ -395,6 +395,7 @@ AppPage {
 
                     T.Button {
                         id: sendButton
+                        ReturnKey.presses: true
                         objectName: "chatSend"
                         Layout.alignment: Qt.AlignBottom
                         implicitWidth: 48
@@ -440,14 +441,9 @@ AppPage {
                                 opacity: !sendButton.enabled ? 0 : sendButton.pressed ? 0.12
                                     : sendButton.hovered || sendButton.visualFocus ? 0.08 : 0
                             }
-                            Rectangle {
-                                anchors.fill: parent
-                                anchors.margins: -3
-                                radius: width / 2
-                                color: "transparent"
-                                visible: sendButton.visualFocus
-                                border.width: 2
-                                border.color: Theme.palette.focusRing
+                            FocusRing {
+                                shown: sendButton.visualFocus
+                                shapeRadius: parent.width / 2
                             }
                         }
 

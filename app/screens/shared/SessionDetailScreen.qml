@@ -22,39 +22,6 @@ AppPage {
         anchors.fill: parent
         state: screen.view
 
-        errorContent: Component {
-            Item {
-                objectName: "sessionDetailFailure"
-                implicitHeight: Math.max(refused.visible ? refused.implicitHeight : 0,
-                                         failed.visible ? failed.implicitHeight : 0)
-
-                // A rule refused the session (not a participant, no such session).
-                EmptyState {
-                    id: refused
-                    objectName: "sessionRefused"
-                    anchors.fill: parent
-                    visible: screen.refusedText !== ""
-                    icon: "event_busy"
-                    title: "This session is not available"
-                    message: screen.refusedText
-                    action: Component {
-                        AppButton {
-                            kind: "filled"
-                            text: "Back to sessions"
-                            onClicked: AppScope.router.go("/sessions")
-                        }
-                    }
-                }
-                ErrorState {
-                    id: failed
-                    anchors.fill: parent
-                    visible: screen.refusedText === ""
-                    errorText: screen.view.errorText
-                    onRetry: loader.reload()
-                }
-            }
-        }
-
         PaneLayout {
             id: pane
             maxWidth: 1440

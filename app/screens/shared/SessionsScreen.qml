@@ -17,6 +17,7 @@ AppPage {
     // One choice chip of the compact filter row.
     component ChoiceChip: T.AbstractButton {
         id: chip
+        ReturnKey.presses: true
 
         property bool selected: false
         readonly property var tone: Theme.palette.accent
@@ -66,6 +67,10 @@ AppPage {
                 color: chip.selected ? chip.tone.foreground : Theme.scheme.onSurface
                 opacity: chip.pressed ? 0.12 : chip.visualFocus ? 0.12 : chip.hovered ? 0.08 : 0
             }
+            FocusRing {
+                shown: chip.visualFocus
+                shapeRadius: parent.radius
+            }
         }
     }
 
@@ -104,6 +109,7 @@ AppPage {
     // One status of the "At a glance" panel; chosen rows stand on the accent background.
     component StatusRow: T.AbstractButton {
         id: row
+        ReturnKey.presses: true
 
         property string status
         property string label
@@ -130,6 +136,10 @@ AppPage {
                 radius: parent.radius
                 color: Theme.scheme.onSurface
                 opacity: row.pressed ? 0.10 : row.hovered || row.visualFocus ? 0.05 : 0
+            }
+            FocusRing {
+                shown: row.visualFocus
+                shapeRadius: parent.radius
             }
         }
         contentItem: RowLayout {

@@ -25,18 +25,6 @@ QCoro::Task<QVariant> loadSession(QPointer<TandrelRepository> repo, QString sess
     co_return QVariant::fromValue(std::move(view));
 }
 
-bool isRuleViolation(const std::exception_ptr &error)
-{
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const RuleViolation &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 QSet<QString> pageKeys(const Router &router)
 {
     QSet<QString> keys;
@@ -74,11 +62,6 @@ void SessionDetailScreenState::setSessionId(const QString &id)
     if (id == m_sessionId) return;
     m_sessionId = id;
     Q_EMIT sessionIdChanged();
-}
-
-QString SessionDetailScreenState::refusedText() const
-{
-    return isRuleViolation(m_view->error()) ? m_view->errorText() : QString();
 }
 
 std::optional<SessionView> SessionDetailScreenState::loaded() const
@@ -373,8 +356,8 @@ QCoro::Task<> SessionDetailScreenState::run(Change change, QString successText)
         scope->messages().showMessage(friendlyError(failure));
     } else {
         scope->messages().showMessage(successText);
-        // A failed reload is the view's to show (its error state); it never throws here.
-        auto reload = m_view->reload();
+        // A failed reload shows the view's error state and a short message; it never throws.
+        auto reload = m_view->reloadAfterAction();
         co_await std::move(reload);
         if (!self) co_return;
     }

@@ -21,8 +21,6 @@ class SessionDetailScreenState : public QObject
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     // True while an action and the reload after it run; every action control is disabled.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    // The text of a load a rule refused; empty for any other outcome.
-    Q_PROPERTY(QString refusedText READ refusedText NOTIFY shownChanged)
 
     // The loaded session as QML reads it (for the join button), and the other participant.
     Q_PROPERTY(QVariant session READ sessionMap NOTIFY shownChanged)
@@ -86,7 +84,6 @@ public:
     void setSessionId(const QString &id);
     AsyncViewState *view() const { return m_view; }
     bool busy() const { return m_busy; }
-    QString refusedText() const;
 
     // The loaded session view; none before the first answer.
     std::optional<SessionView> loaded() const;
