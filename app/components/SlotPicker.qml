@@ -36,11 +36,19 @@ Column {
             objectName: "slotDayHeader"
             width: row.wide ? SlotPickerLayout.headerWidth - 12 : row.width
             height: row.wide ? Math.max(implicitHeight, Theme.dims.controlHeight) : implicitHeight
-            text: row.header
+            // A near day's header too long for its line breaks after the day's name, never
+            // inside the date.
+            readonly property bool fits: oneLine.advanceWidth <= width
+            text: fits ? row.header : row.header.replace(", ", ",\n")
             textStyle: Theme.type.titleSmall
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
-            Accessible.name: text
+            Accessible.name: row.header
+        }
+        TextMetrics {
+            id: oneLine
+            font: headerText.font
+            text: row.header
         }
         Flow {
             id: flow
