@@ -31,24 +31,14 @@ Column {
         implicitHeight: wide ? Math.max(headerText.height, flow.implicitHeight)
                              : headerText.height + 8 + flow.implicitHeight
 
-        AppText {
+        DayLabel {
             id: headerText
             objectName: "slotDayHeader"
             width: row.wide ? SlotPickerLayout.headerWidth - 12 : row.width
             height: row.wide ? Math.max(implicitHeight, Theme.dims.controlHeight) : implicitHeight
-            // A near day's header too long for its line breaks after the day's name, never
-            // inside the date.
-            readonly property bool fits: oneLine.advanceWidth <= width
-            text: fits ? row.header : row.header.replace(", ", ",\n")
+            day: row.header
             textStyle: Theme.type.titleSmall
-            wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
-            Accessible.name: row.header
-        }
-        TextMetrics {
-            id: oneLine
-            font: headerText.font
-            text: row.header
         }
         Flow {
             id: flow
