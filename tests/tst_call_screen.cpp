@@ -6,6 +6,7 @@
 #include "run_task.h"
 #include "session_page_fixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 #include <memory>
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void clockReadsHoursMinutesAndSeconds_data();
     void clockReadsHoursMinutesAndSeconds();
     void clockCountsFromTheFirstShowingOfTheStage();
+    void clockReadsTheTimeInCallFromTheFirstFrameOfAShownAgainStage();
 
     void completingTheSessionLeadsToFeedback();
     void failedCompletionKeepsTheStageAndSaysWhy();
@@ -426,6 +428,24 @@ void CallScreenTest::clockCountsFromTheFirstShowingOfTheStage()
 
     call->stopStage();
     QVERIFY(!call->stageTicking());
+}
+
+void CallScreenTest::clockReadsTheTimeInCallFromTheFirstFrameOfAShownAgainStage()
+{
+    scriptJoin(F::view(SessionStatus::confirmed, F::now()));
+    const auto call = loadedCall();
+    QSignalSpy clockChanges(call.get(), &CallScreenState::clockChanged);
+    call->startStage();
+    m_fixture.clock.advanceSecs(2);
+    call->tick();
+    call->stopStage();
+
+    m_fixture.clock.advanceSecs(11); // hidden: no ticks
+    clockChanges.clear();
+    call->startStage();
+    QCOMPARE(call->clockText(), QStringLiteral("00:00:13"));
+    QCOMPARE(clockChanges.count(), 1);
+    call->stopStage();
 }
 
 void CallScreenTest::completingTheSessionLeadsToFeedback()

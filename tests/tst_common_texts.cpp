@@ -39,6 +39,7 @@ private Q_SLOTS:
     void sessionStatusTable_data();
     void sessionStatusTable();
     void inProgressToneIsTheSameBrandInLightAndDark();
+    void statusBadgesAreAllTonal();
     void profileStatusTable_data();
     void profileStatusTable();
     void roleTable_data();
@@ -237,6 +238,23 @@ void CommonTextsTest::inProgressToneIsTheSameBrandInLightAndDark()
     // Every other status follows the brightness.
     QVERIFY(sessionTone(AppPalette::light(), SessionStatus::pending)
         != sessionTone(AppPalette::dark(), SessionStatus::pending));
+}
+
+void CommonTextsTest::statusBadgesAreAllTonal()
+{
+    CommonTexts texts;
+    for (const AppPalette *palette : { &AppPalette::light(), &AppPalette::dark() }) {
+        const QVariant p = QVariant::fromValue(*palette);
+        const TonePair live = texts.sessionBadgeTone(QStringLiteral("inProgress"), p);
+        // The brand blue draws the icon on a faint tint of itself, not white on solid blue.
+        QCOMPARE(live.foreground, palette->brand.background);
+        QCOMPARE(live.background.rgb(), palette->brand.background.rgb());
+        QVERIFY(live.background.alphaF() < 0.25);
+        for (const char *other : { "pending", "confirmed", "completed", "cancelled", "noShow" }) {
+            const QString name = QLatin1String(other);
+            QCOMPARE(texts.sessionBadgeTone(name, p), texts.sessionTone(name, p));
+        }
+    }
 }
 
 void CommonTextsTest::profileStatusTable_data()

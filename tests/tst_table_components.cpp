@@ -89,6 +89,7 @@ private Q_SLOTS:
 
     void slotPickerPutsHeadersBesideTheChipsFrom440_data();
     void slotPickerPutsHeadersBesideTheChipsFrom440();
+    void slotPickerBreaksANearDayHeaderAfterTheDayName();
     void slotChipsOfTheChosenStartAreSelectedAndTapsPick();
     void emptySlotPickerShowsTheCaptionAlone();
 
@@ -428,6 +429,26 @@ Item {
         QCOMPARE(chips->y(), header->height() + 8);
         QCOMPARE(chips->width(), double(width));
     }
+}
+
+void TableComponentsTest::slotPickerBreaksANearDayHeaderAfterTheDayName()
+{
+    // Noon UTC tomorrow is tomorrow in house time too.
+    const QDateTime start(QDateTime::currentDateTimeUtc().date().addDays(1), QTime(12, 0), Qt::UTC);
+    QVERIFY(m_qml.load(QStringLiteral(R"(
+Item {
+    SlotPicker {
+        width: 600
+        openSlots: [{ mentorId: "m1", startsAt: "%1", endsAt: "%2" }]
+    }
+}
+)")
+                           .arg(start.toString(Qt::ISODate), start.addSecs(3600).toString(Qt::ISODate))));
+    QQuickItem *header = m_qml.findByName(QStringLiteral("slotDayHeader"));
+    QVERIFY(header);
+    const QString date = QLocale::c().toString(start.date(), QStringLiteral("ddd d MMM"));
+    QCOMPARE(header->property("text").toString(), QStringLiteral("Tomorrow,\n") + date);
+    QCOMPARE(header->property("lineCount").toInt(), 2);
 }
 
 void TableComponentsTest::slotChipsOfTheChosenStartAreSelectedAndTapsPick()

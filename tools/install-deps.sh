@@ -11,6 +11,8 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   fonts-inter libfontconfig-dev
+  # colour emoji in messages and names (Qt draws its bitmap glyphs)
+  fonts-noto-color-emoji
   # screenshots under a virtual X server
   xvfb xauth
 )

@@ -25,6 +25,9 @@ Item {
     // Return and Enter do not start a new line (the text still wraps within the lines).
     property bool singleLine: false
     property string counterText
+    // The counter in the error colour without a message (near the limit).
+    property bool counterWarning: false
+    property string counterObjectName: "formTextAreaCounter"
     property string errorText
     readonly property alias field: area
 
@@ -32,7 +35,10 @@ Item {
     readonly property bool floated: area.activeFocus || area.length > 0
     readonly property real padX: 16
     readonly property real padY: Math.max(8, (Theme.dims.controlHeight - 20) / 2)
-    readonly property real lineHeight: area.font.pixelSize * 1.5
+    // The field's own line height (a text edit keeps the font's spacing), so the box holds
+    // exactly minLines to maxLines lines.
+    readonly property real lineHeight: area.lineCount > 0 ? area.contentHeight / area.lineCount
+                                                          : metrics.lineSpacing
     readonly property color disabledColor: Theme.alpha(Theme.scheme.onSurface, 0.38)
 
     implicitWidth: 280
@@ -41,8 +47,13 @@ Item {
     Item {
         id: box
         width: parent.width
-        height: Math.min(control.maxLines, Math.max(control.minLines, area.lineCount))
-                * control.lineHeight + 2 * control.padY
+        height: Math.ceil(Math.min(control.maxLines, Math.max(control.minLines, area.lineCount))
+                          * control.lineHeight) + 2 * control.padY
+
+        FontMetrics {
+            id: metrics
+            font: area.font
+        }
 
         Rectangle {
             anchors.fill: parent
@@ -140,20 +151,21 @@ Item {
         }
     }
 
-    // The check's message at the start and the counter at the end, under the field.
+    // The check's message at the start and the counter at the end, on one line under the field.
+    // The line is kept while both are empty, so the form does not move when a check speaks.
     Item {
         id: footer
+        objectName: "formTextAreaFooter"
         y: box.height
         width: parent.width
-        height: Math.max(errorLine.visible ? errorLine.implicitHeight : 0,
-                         counter.visible ? counter.implicitHeight : 0) + 4
+        height: Math.max(errorLine.implicitHeight, counter.implicitHeight) + 4
 
         AppText {
             id: errorLine
             objectName: "formTextAreaError"
             x: 16
             y: 4
-            width: Math.max(0, parent.width - 16 - (counter.visible ? counter.width + 16 : 0) - 16)
+            width: Math.max(0, parent.width - 16 - (counter.text !== "" ? counter.width + 16 : 0) - 16)
             visible: text !== ""
             text: control.errorText
             textStyle: Theme.type.bodySmall
@@ -167,14 +179,15 @@ Item {
         }
         AppText {
             id: counter
-            objectName: "formTextAreaCounter"
+            objectName: control.counterObjectName
             anchors.right: parent.right
             anchors.rightMargin: 16
             y: 4
             visible: text !== ""
             text: control.counterText
             textStyle: Theme.type.bodySmall
-            color: control.hasError ? Theme.scheme.error : Theme.scheme.onSurfaceVariant
+            color: control.hasError || control.counterWarning ? Theme.scheme.error
+                                                              : Theme.scheme.onSurfaceVariant
         }
     }
 }

@@ -32,13 +32,16 @@ RowLayout {
             maximumLineCount: 1
         }
         AppText {
+            objectName: "personHeaderSubtitle"
             Layout.fillWidth: true
             visible: header.subtitle !== ""
             text: header.subtitle
             textStyle: Theme.type.bodySmall
             color: Theme.scheme.onSurfaceVariant
+            // A narrow window breaks a long line (a date with its time range) rather than cut it.
+            wrapMode: Text.Wrap
             elide: Text.ElideRight
-            maximumLineCount: 1
+            maximumLineCount: 2
         }
     }
     Item {

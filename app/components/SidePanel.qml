@@ -14,8 +14,14 @@ Item {
 
     implicitHeight: card.implicitHeight + Theme.dims.gap
 
-    onTrailingChanged: if (trailing) trailing.parent = trailingHolder
-    Component.onCompleted: if (trailing) trailing.parent = trailingHolder
+    onTrailingChanged: adoptTrailing()
+    Component.onCompleted: adoptTrailing()
+
+    function adoptTrailing() {
+        if (!trailing) return
+        trailing.parent = trailingHolder
+        trailing.anchors.verticalCenter = trailingHolder.verticalCenter
+    }
 
     SurfaceCard {
         id: card
@@ -45,7 +51,10 @@ Item {
                 Item {
                     id: trailingHolder
                     implicitWidth: panel.trailing ? panel.trailing.implicitWidth : 0
-                    implicitHeight: panel.trailing ? panel.trailing.implicitHeight : 0
+                    // The button stands centred on the title row without making it taller,
+                    // so the panel does not move when the button comes and goes.
+                    implicitHeight: 0
+                    Layout.fillHeight: true
                     visible: panel.trailing !== null
                 }
             }

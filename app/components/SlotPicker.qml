@@ -31,16 +31,14 @@ Column {
         implicitHeight: wide ? Math.max(headerText.height, flow.implicitHeight)
                              : headerText.height + 8 + flow.implicitHeight
 
-        AppText {
+        DayLabel {
             id: headerText
             objectName: "slotDayHeader"
             width: row.wide ? SlotPickerLayout.headerWidth - 12 : row.width
             height: row.wide ? Math.max(implicitHeight, Theme.dims.controlHeight) : implicitHeight
-            text: row.header
+            day: row.header
             textStyle: Theme.type.titleSmall
-            wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
-            Accessible.name: text
         }
         Flow {
             id: flow

@@ -218,6 +218,15 @@ TonePair CommonTexts::sessionTone(const QString &status, const QVariant &palette
     return paletteTone(AppPalette::light(), sessionToneName(status));
 }
 
+TonePair CommonTexts::sessionBadgeTone(const QString &status, const QVariant &palette) const
+{
+    const TonePair tone = sessionTone(status, palette);
+    if (sessionToneName(status) != QLatin1String("brand")) return tone;
+    QColor tint = tone.background;
+    tint.setAlphaF(0.16);
+    return { tint, tone.background };
+}
+
 QString CommonTexts::sessionToneName(const QString &status) const
 {
     return sessionLookOf(status).toneName;

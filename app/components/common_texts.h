@@ -61,6 +61,9 @@ public:
     // or, without one, in the theme's palette of the moment.
     Q_INVOKABLE TonePair sessionTone(const QString &status, const QVariant &palette = {}) const;
     Q_INVOKABLE QString sessionToneName(const QString &status) const;
+    // The tone of a status's icon badge among the others: in progress's solid brand made
+    // tonal (the brand blue at a low opacity under the brand blue), every other status's tone.
+    Q_INVOKABLE TonePair sessionBadgeTone(const QString &status, const QVariant &palette = {}) const;
     Q_INVOKABLE QString sessionStatusLabel(const QString &status) const;
     Q_INVOKABLE QString sessionStatusIcon(const QString &status) const;
 

@@ -93,7 +93,8 @@ T.AbstractButton {
     }
 
     background: Rectangle {
-        radius: 8
+        // The one chip shape of the application: fully rounded ends.
+        radius: height / 2
         color: chip.lit ? chip.tone.background : Theme.palette.card
         border.width: 1
         border.color: chip.lit ? chip.tone.background : Theme.scheme.outlineVariant

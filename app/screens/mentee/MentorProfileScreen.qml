@@ -108,18 +108,19 @@ AppPage {
         Column {
             width: parent.width
             visible: !slotsPart.roomy && profile.nextSlots.length > 0
+            // The chips are a control tall on a desktop, so the rows need their own gap.
+            spacing: 8
             Repeater {
                 model: slotsPart.roomy ? [] : profile.nextSlots
                 delegate: RowLayout {
                     required property var modelData
                     width: parent.width
                     spacing: 8
-                    AppText {
+                    DayLabel {
                         objectName: "slotDayText"
                         Layout.fillWidth: true
-                        text: modelData.dayText
+                        day: modelData.dayText
                         textStyle: Theme.type.bodyMedium
-                        wrapMode: Text.Wrap
                     }
                     SlotChip {
                         objectName: "timeChip"

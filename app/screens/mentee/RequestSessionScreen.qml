@@ -406,6 +406,9 @@ AppPage {
                                 maxLines: 8
                                 enabled: !screen.hasPending
                                 errorText: screen.noteError
+                                counterText: screen.counterText
+                                counterWarning: screen.counterWarning
+                                counterObjectName: "noteCounter"
                                 onTextChanged: screen.note = text
                             }
                             // The hint, in the empty field once the label has moved up.
@@ -421,15 +424,6 @@ AppPage {
                                 wrapMode: Text.Wrap
                                 Accessible.ignored: true
                             }
-                        }
-                        AppText {
-                            objectName: "noteCounter"
-                            width: parent.width
-                            rightPadding: 16
-                            horizontalAlignment: Text.AlignRight
-                            text: screen.counterText
-                            textStyle: Theme.type.bodySmall
-                            color: screen.counterWarning ? Theme.scheme.error : Theme.scheme.onSurfaceVariant
                         }
                     }
 

@@ -301,9 +301,18 @@ AppPage {
                         id: fieldBox
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignBottom
-                        readonly property real lineHeight: field.font.pixelSize * 1.5
-                        readonly property int lines: Math.min(4, Math.max(1, field.lineCount))
-                        implicitHeight: Math.max(48, lines * lineHeight + 24)
+                        // The field's own line height (a text edit keeps the font's spacing),
+                        // so the box shows one to four lines and scrolls beyond.
+                        readonly property real lineHeight: field.lineCount > 0
+                            ? field.contentHeight / field.lineCount : metrics.lineSpacing
+                        readonly property int maxLines: 4
+                        readonly property int lines: Math.min(maxLines, Math.max(1, field.lineCount))
+                        implicitHeight: Math.max(48, Math.ceil(lines * lineHeight) + 24)
+
+                        FontMetrics {
+                            id: metrics
+                            font: field.font
+                        }
                         radius: 24
                         color: Theme.scheme.surfaceContainerHigh
                         border.width: field.activeFocus ? 2 : 0

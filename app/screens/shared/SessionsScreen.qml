@@ -149,7 +149,8 @@ AppPage {
             IconBadge {
                 iconName: row.iconName
                 size: 32
-                tone: CommonTexts.sessionTone(row.status, Theme.palette)
+                objectName: "glanceBadge"
+                tone: CommonTexts.sessionBadgeTone(row.status, Theme.palette)
             }
             AppText {
                 Layout.fillWidth: true

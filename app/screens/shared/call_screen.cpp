@@ -251,6 +251,9 @@ QString CallScreenState::requestNote() const
 void CallScreenState::startStage()
 {
     if (!m_stageStart) m_stageStart = scopeClock().now();
+    // A stage shown again reads the time in call from its first frame, not the value it had
+    // when it was last hidden.
+    tick();
     if (!m_timer.isActive()) m_timer.start();
 }
 
