@@ -105,6 +105,8 @@ private Q_SLOTS:
     void failingStoreDoesNotFailTheSignIn();
     void secretsStayOutOfLogsAndErrors();
     void pkceChallengeIsS256OfTheVerifier();
+    void lifetimeGivesAnExpiryThatIsKeptExactly_data();
+    void lifetimeGivesAnExpiryThatIsKeptExactly();
 };
 
 void SupabaseAuthTest::passwordSignInSendsTheGrantAndKeepsTheSession()
@@ -902,4 +904,35 @@ void SupabaseAuthTest::pkceChallengeIsS256OfTheVerifier()
 }
 
 QTEST_GUILESS_MAIN(SupabaseAuthTest)
+void SupabaseAuthTest::lifetimeGivesAnExpiryThatIsKeptExactly_data()
+{
+    QTest::addColumn<double>("expiresIn");
+    QTest::addColumn<qint64>("secondsLeft");
+    QTest::newRow("an hour") << 3600.0 << qint64(3600);
+    QTest::newRow("already over") << -10.0 << qint64(-10);
+    // Past the year 9999 either way: read as expired, and kept as the same session.
+    QTest::newRow("past any real time") << 3.69999999997237e18 << qint64(0);
+    QTest::newRow("before 1970") << -3.69999999997237e18 << qint64(0);
+}
+
+void SupabaseAuthTest::lifetimeGivesAnExpiryThatIsKeptExactly()
+{
+    QFETCH(double, expiresIn);
+    QFETCH(qint64, secondsLeft);
+    const Instant now = Instant::fromUtc(2026, 3, 1, 12, 0, 0);
+    QJsonObject reply = HostedFixture::sessionJson(
+        QStringLiteral("user-access-1"), QStringLiteral("user-refresh-1"), 0);
+    reply.remove(QStringLiteral("expires_at"));
+    reply.insert(QStringLiteral("expires_in"), expiresIn);
+
+    const AuthSession session = AuthSession::fromJson(reply, now);
+    const AuthSession kept = AuthSession::fromKept(
+        QJsonDocument(session.toJson()).toJson(QJsonDocument::Compact), now);
+
+    QCOMPARE(session.secondsLeft(now), secondsLeft);
+    QCOMPARE(session.isExpired(now), secondsLeft <= 0);
+    QCOMPARE(kept.expiresAt, session.expiresAt);
+    QCOMPARE(kept.expiresIn, session.expiresIn);
+}
+
 #include "tst_supabase_auth.moc"

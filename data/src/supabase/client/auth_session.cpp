@@ -4,7 +4,16 @@
 #include "http_response.h"
 #include "json_read.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The last second of the year 9999. An expiry after it names no real time (a broken reply or
+// kept file), so the session counts as expired rather than as valid for ever.
+constexpr qint64 kLatestExpiry = 253402300799;
+
+} // namespace
 
 AuthSession AuthSession::fromJson(const QJsonObject &json, Instant now)
 {
@@ -20,7 +29,14 @@ AuthSession AuthSession::fromJson(const QJsonObject &json, Instant now)
     session.expiresIn = expiresIn.value_or(0);
     const qint64 nowSeconds
         = static_cast<qint64>(std::floor(now.micros() / double(Instant::kMicrosPerSecond)));
-    session.expiresAt = expiresAt ? *expiresAt : nowSeconds + *expiresIn;
+    if (expiresAt) {
+        session.expiresAt = *expiresAt;
+    } else {
+        // A lifetime past any real time gives an expiry just past the last one (read as
+        // expired), so the kept expiry is a number JSON holds exactly and reads back unchanged.
+        const qint64 lifetime = std::clamp(*expiresIn, -kLatestExpiry, kLatestExpiry);
+        session.expiresAt = std::clamp(nowSeconds + lifetime, qint64(0), kLatestExpiry + 1);
+    }
     session.user = AuthUser::fromJson(json::object(json, QStringLiteral("user")));
     return session;
 }
@@ -43,14 +59,6 @@ QJsonObject AuthSession::toJson() const
         { QStringLiteral("user"), user.raw },
     };
 }
-
-namespace {
-
-// The last second of the year 9999. An expiry after it names no real time (a broken reply or
-// kept file), so the session counts as expired rather than as valid for ever.
-constexpr qint64 kLatestExpiry = 253402300799;
-
-} // namespace
 
 qint64 AuthSession::secondsLeft(Instant now) const
 {
