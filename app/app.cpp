@@ -2,16 +2,16 @@
 // whole run, and shows the root window with the theme of the chosen mode.
 #include "app.h"
 
-#include "app_router.h"
-#include "asset_provider.h"
-#include "auth_state.h"
-#include "backend_choice.h"
-#include "desktop_services.h"
-#include "font_preload.h"
-#include "icon_provider.h"
-#include "launch_options.h"
+#include "router/app_router.h"
+#include "components/asset_provider.h"
+#include "core/auth_state.h"
+#include "core/backend_choice.h"
+#include "core/desktop_services.h"
+#include "theme/font_preload.h"
+#include "components/icon_provider.h"
+#include "routing/launch_options.h"
 #include "tandrel_repository.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 // whole run, and shows the root window with the theme of the chosen mode.
 #pragma once
 
-#include "app_scope.h"
-#include "theme_mode.h"
+#include "core/app_scope.h"
+#include "routing/theme_mode.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

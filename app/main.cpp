@@ -2,11 +2,11 @@
 // running copy when there is one; otherwise reads the launch options from it, builds the one
 // repository of the run, then shows the application root.
 #include "app.h"
-#include "backend_choice.h"
-#include "font_preload.h"
-#include "launch_options.h"
-#include "single_instance.h"
-#include "startup_probe.h"
+#include "core/backend_choice.h"
+#include "theme/font_preload.h"
+#include "routing/launch_options.h"
+#include "core/single_instance.h"
+#include "core/startup_probe.h"
 
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // Times the demo backend's operations whose cost grows with the data, on the demo data set
 // and on synthetic sets 10× and 100× its size, and reports the 100×/10× ratio of each. A
 // ratio near 10 is linear growth; n log n stays well under 20; anything over 40 is flagged.
-#include "mock_tandrel_repository.h"
-#include "run_task.h"
+#include "mock/mock_tandrel_repository.h"
+#include "support/run_task.h"
 #include "scaled_fixture.h"
 
 #include <QCoreApplication>

@@ -4,6 +4,6 @@
 // with the copies too.
 #pragma once
 
-#include "fixture_set.h"
+#include "mock/fixture_set.h"
 
 FixtureSet scaledFixture(Instant now, int factor);

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the cache file's reader as a store file's content, in memory: the
 // index must not depend on how the file is cut into chunks, and every record it keeps must
 // read back from its line as the store's read does.
-#include "cache_file_index.h"
-#include "cache_file_lines.h"
-#include "cache_store_error.h"
+#include "cache/cache_file_index.h"
+#include "cache/cache_file_lines.h"
+#include "cache/cache_store_error.h"
 
 #include <QBuffer>
 #include <QByteArray>

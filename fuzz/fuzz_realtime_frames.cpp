@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the realtime socket's frame reader and, for a broadcast, to the
 // reader of its payload: each must read it or refuse it, never fail.
-#include "realtime_frame.h"
+#include "supabase/client/realtime_frame.h"
 
 #include <QJsonDocument>
 #include <QString>

@@ -1,10 +1,10 @@
 // The scope every page reaches: the repository, the AuthState, the signed-in profile, the
 // router and the services.
-#include "app_scope.h"
-#include "fake_repository.h"
-#include "fake_services.h"
+#include "core/app_scope.h"
+#include "support/fake_repository.h"
+#include "support/fake_services.h"
 
-#include "desktop_services.h"
+#include "core/desktop_services.h"
 
 #include <QDesktopServices>
 #include <QSignalSpy>

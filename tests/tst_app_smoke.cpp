@@ -2,15 +2,15 @@
 // every route framed by its page, pages kept under their details, the call page above the
 // shell, and not one QML warning along the way.
 #include "app.h"
-#include "app_router.h"
-#include "backend_choice.h"
-#include "guard.h"
-#include "launch_options.h"
-#include "qml_harness.h"
-#include "route_table.h"
-#include "run_task.h"
-#include "screen_catalog.h"
-#include "theme.h"
+#include "router/app_router.h"
+#include "core/backend_choice.h"
+#include "router/guard.h"
+#include "routing/launch_options.h"
+#include "support/qml_harness.h"
+#include "routing/route_table.h"
+#include "support/run_task.h"
+#include "components/screen_catalog.h"
+#include "theme/theme.h"
 
 #include <QPointer>
 #include <QQuickItem>

@@ -1,9 +1,9 @@
 // The loader state without a window: what a view shows through the first load, failures,
 // retries and reloads, which of overlapping loads is applied, the reload key, and the
 // combined waits of loadBoth and loadAll3.
-#include "async_view.h"
+#include "components/async_view.h"
 #include "failures.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>

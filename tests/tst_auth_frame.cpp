@@ -1,12 +1,12 @@
 // The sign-in frame, the brand mark and the notification bell as a user meets them: the brand
 // panel or the header mark by window width, the back button's header row and where it leads,
 // the form's width, the logo's sizes, and the bell's badge, tooltip, stream errors and press.
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "fake_repository.h"
-#include "qml_harness.h"
-#include "theme.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "support/fake_repository.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
 
 #include <QAccessible>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The authentication state: who is signed in, the home location, the organisation look-up
 // and when listeners hear of a change.
-#include "auth_state.h"
-#include "fake_repository.h"
-#include "mock_tandrel_repository.h"
-#include "run_task.h"
+#include "core/auth_state.h"
+#include "support/fake_repository.h"
+#include "mock/mock_tandrel_repository.h"
+#include "support/run_task.h"
 
 #include <QSignalSpy>
 #include <QTest>

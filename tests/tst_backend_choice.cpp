@@ -1,13 +1,13 @@
 // The start-up's backend choice: the demo repository with the sign-in the launch options ask
 // for, the fallback to a signed-out start, and the hosted placeholder.
-#include "auth_state.h"
-#include "backend_choice.h"
+#include "core/auth_state.h"
+#include "core/backend_choice.h"
 #include "failures.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 #ifdef TANDREL_DEMO_BACKEND
-#include "fixture_set.h"
-#include "mock_tandrel_repository.h"
+#include "mock/fixture_set.h"
+#include "mock/mock_tandrel_repository.h"
 #endif
 
 #include <QElapsedTimer>

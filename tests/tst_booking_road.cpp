@@ -5,15 +5,15 @@
 // in its chat; and a mentee inside a session's join window opens the call, which hands the
 // meeting's address to the URL opener.
 #include "app.h"
-#include "app_router.h"
-#include "backend_choice.h"
+#include "router/app_router.h"
+#include "core/backend_choice.h"
 #include "clock.h"
-#include "fake_services.h"
-#include "fixture_set.h"
-#include "launch_options.h"
-#include "mock_tandrel_repository.h"
-#include "qml_harness.h"
-#include "run_task.h"
+#include "support/fake_services.h"
+#include "mock/fixture_set.h"
+#include "routing/launch_options.h"
+#include "mock/mock_tandrel_repository.h"
+#include "support/qml_harness.h"
+#include "support/run_task.h"
 
 #include <QPointer>
 #include <QQuickItem>

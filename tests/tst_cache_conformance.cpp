@@ -1,8 +1,8 @@
 // The contract's common behaviour, checked against the caching repository over the hosted
 // repository and the HTTP stand-in: every operation sends what the hosted repository sends
 // and ends as it ends, except that an unreachable backend gives the needs-connection answers.
-#include "cached_subject.h"
-#include "failure_text.h"
+#include "support/cached_subject.h"
+#include "support/failure_text.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

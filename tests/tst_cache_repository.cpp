@@ -2,10 +2,10 @@
 // saved, an unreachable backend is answered from the device or with the needs-connection
 // texts, other failures pass unchanged, the signed-in user's records come and go with them,
 // and the start-up restore works with and without a connection.
-#include "cached_subject.h"
-#include "failure_text.h"
+#include "support/cached_subject.h"
+#include "support/failure_text.h"
 
-#include "mappers.h"
+#include "supabase/mappers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

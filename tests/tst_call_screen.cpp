@@ -2,9 +2,9 @@
 // call cannot be joined for each status and time, the exact meeting address handed to the URL
 // opener, the meeting domains that are refused, the failures of joining, the call clock, and
 // where completing, leaving and chat lead.
-#include "call_screen.h"
-#include "run_task.h"
-#include "session_page_fixture.h"
+#include "screens/shared/call_screen.h"
+#include "support/run_task.h"
+#include "support/session_page_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>

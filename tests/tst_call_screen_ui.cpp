@@ -2,9 +2,9 @@
 // fixed time: the stage and its facts in the compact and expanded layouts, the join button
 // handing the exact address to the URL opener, "Check again" opening the stage once the window
 // opened, the failed set-up, and the stage's actions.
-#include "qml_harness.h"
-#include "session_page_fixture.h"
-#include "theme.h"
+#include "support/qml_harness.h"
+#include "support/session_page_fixture.h"
+#include "theme/theme.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>

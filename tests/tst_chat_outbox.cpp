@@ -1,8 +1,8 @@
 // The chat outbox of the caching repository over the HTTP stand-in: messages written while
 // the backend is unreachable are queued, shown at once in the chat, saved for their user and
 // sent in order exactly once when the connection returns; the merged message stream.
-#include "cached_subject.h"
-#include "failure_text.h"
+#include "support/cached_subject.h"
+#include "support/failure_text.h"
 
 #include <QJsonArray>
 #include <QTest>

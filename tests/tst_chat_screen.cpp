@@ -2,9 +2,9 @@
 // each status and viewer, the session's lines, the read marks the live chat sends (also after a
 // failed stream was retried), sending (trimmed, once, busy, failure kept with the text) and that
 // nothing reaches a page that has gone.
-#include "chat_screen.h"
-#include "run_task.h"
-#include "session_page_fixture.h"
+#include "screens/shared/chat_screen.h"
+#include "support/run_task.h"
+#include "support/session_page_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The chat page as a user meets it on the offscreen platform, over a scripted repository: the
 // closed view's texts and way back, the conversation's states, typing and sending (blank text
 // refused, a failure keeps the text), the stream's Retry, and the compact and expanded layouts.
-#include "qml_harness.h"
-#include "session_page_fixture.h"
-#include "theme.h"
+#include "support/qml_harness.h"
+#include "support/session_page_fixture.h"
+#include "theme/theme.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>

@@ -2,10 +2,10 @@
 // the empty list, which row buttons can act, the title check, what is sent for the
 // description, archive/restore/move with their busy flag, messages and reloads, the sheet's
 // answers, and refusals shown as messages.
-#include "cohort_outcomes_section.h"
-#include "outcome_editor.h"
-#include "programme_fixtures.h"
-#include "run_task.h"
+#include "components/cohort_outcomes_section.h"
+#include "components/outcome_editor.h"
+#include "support/programme_fixtures.h"
+#include "support/run_task.h"
 
 #include <QQmlEngine>
 #include <QSignalSpy>

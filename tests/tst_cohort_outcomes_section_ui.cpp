@@ -1,9 +1,9 @@
 // A programme's outcomes list as a user meets it on the offscreen platform, over the demo
 // backend and the window's own sheet: the rows and the archived one, adding through the
 // sheet, the title check in the sheet, archiving from a row, and the empty programme.
-#include "programme_fixtures.h"
-#include "qml_harness.h"
-#include "theme.h"
+#include "support/programme_fixtures.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>

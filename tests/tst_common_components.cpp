@@ -2,9 +2,9 @@
 // rating badge and star row, interest-area tags, the brand button's busy and disabled states,
 // section headers, person headers and status pills, the keys that press a focused control and
 // its focus ring, without a QML warning.
-#include "app_palette.h"
-#include "qml_harness.h"
-#include "theme.h"
+#include "theme/app_palette.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
 
 #include <QSGRendererInterface>
 #include <QTest>

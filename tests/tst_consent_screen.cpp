@@ -1,15 +1,15 @@
 // The privacy consent page's state without a window: nothing happens until the box is ticked,
 // the busy flag and failure text around recording the consent, where each role goes next,
 // and signing out to a plain sign-in page.
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "consent_screen.h"
-#include "fake_repository.h"
-#include "fake_services.h"
-#include "mock_fixtures.h"
-#include "mock_tandrel_repository.h"
-#include "run_task.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "screens/public/consent_screen.h"
+#include "support/fake_repository.h"
+#include "support/fake_services.h"
+#include "support/mock_fixtures.h"
+#include "mock/mock_tandrel_repository.h"
+#include "support/run_task.h"
 
 #include <QSignalSpy>
 #include <QTest>

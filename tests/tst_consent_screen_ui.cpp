@@ -1,14 +1,14 @@
 // The privacy consent page as a signed-in user without consent meets it on the offscreen
 // platform: its texts on compact and expanded windows, accepting only once the box is ticked,
 // the failure banner whose "Try again" follows the box, and signing out.
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "fake_repository.h"
-#include "fake_services.h"
-#include "mock_fixtures.h"
-#include "qml_harness.h"
-#include "theme.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "support/fake_repository.h"
+#include "support/fake_services.h"
+#include "support/mock_fixtures.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
 
 #include <QQuickItem>
 #include <QTest>

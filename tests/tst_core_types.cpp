@@ -3,7 +3,7 @@
 #include "json_read.h"
 #include "ordered_json.h"
 #include "page.h"
-#include "run_task.h"
+#include "support/run_task.h"
 #include "subscription.h"
 #include "wait_all.h"
 

@@ -1,6 +1,6 @@
-#include "csv_saver.h"
+#include "format/csv_saver.h"
 #include "failures.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The dialog host without a window: what each dialog and sheet answers, the one-at-a-time
 // rule, the reason's validation, and that nothing is left waiting when the host goes away.
-#include "desktop_services.h"
-#include "dialog_host.h"
-#include "run_task.h"
+#include "core/desktop_services.h"
+#include "components/dialog_host.h"
+#include "support/run_task.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,10 +1,10 @@
 // The window's dialogs and sheets as a user meets them on the offscreen platform: their texts
 // and buttons, Escape and presses outside, the reason's validation and field limits, the
 // sheet's form by window width, and the short message that replaces the one before.
-#include "dialog_host.h"
-#include "qml_harness.h"
-#include "run_task.h"
-#include "theme.h"
+#include "components/dialog_host.h"
+#include "support/qml_harness.h"
+#include "support/run_task.h"
+#include "theme/theme.h"
 
 #include <QQmlComponent>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The mentor discovery page's state without a window, over the demo backend: what each
 // search asks for, the count line and paging, the debounced search box, the route's interest
 // area, the empty and error states, the compact row's area chips and where a card leads.
-#include "discover_screen.h"
-#include "discovery_fixtures.h"
+#include "screens/mentee/discover_screen.h"
+#include "support/discovery_fixtures.h"
 #include "failures.h"
 
 #include <QTest>

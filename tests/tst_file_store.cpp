@@ -1,6 +1,6 @@
 // The cache's file store: the exact lines it writes, what a reopen gives back, recovery from
 // damaged files, owner-only permissions, and processes killed while writing or compacting.
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include "cache/cache_store_error.h"
 #include "cache/cache_store_io.h"

@@ -1,10 +1,10 @@
-#include "display_texts.h"
-#include "format_bindings.h"
-#include "formatters.h"
-#include "house_dates.h"
-#include "labels.h"
-#include "meeting_embed.h"
-#include "safe_link.h"
+#include "format/display_texts.h"
+#include "format/format_bindings.h"
+#include "format/formatters.h"
+#include "format/house_dates.h"
+#include "format/labels.h"
+#include "format/meeting_embed.h"
+#include "format/safe_link.h"
 
 #include <QTest>
 

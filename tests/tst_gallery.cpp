@@ -1,11 +1,11 @@
 // The component gallery of the screenshot tool: every section file loads, at each window
 // class, without a single QML warning, and the gallery window finds a section by its name.
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "fake_repository.h"
-#include "qml_harness.h"
-#include "theme.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "support/fake_repository.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
 
 #include <QDir>
 #include <QQmlComponent>

@@ -1,8 +1,8 @@
 // The redirect guard: every rule for every kind of user, the sign-in target and the bound on
 // chains of redirects.
-#include "auth_state.h"
-#include "fake_repository.h"
-#include "guard.h"
+#include "core/auth_state.h"
+#include "support/fake_repository.h"
+#include "router/guard.h"
 
 #include <QTest>
 #include <QUrl>

@@ -3,11 +3,11 @@
 // with chat messages queued and then sent once in order, sign-out emptying the user's records,
 // and the starts that cannot finish (refused session, offline with nothing saved, a cache
 // file that cannot be opened, a recovery link).
-#include "backend_choice.h"
-#include "hosted_conformance_subject.h"
-#include "hosted_fixture.h"
-#include "memory_session_store.h"
-#include "run_task.h"
+#include "core/backend_choice.h"
+#include "support/hosted_conformance_subject.h"
+#include "support/hosted_fixture.h"
+#include "support/memory_session_store.h"
+#include "support/run_task.h"
 
 #include "cache/cache_store_io.h"
 #include "cache/cached_tandrel_repository.h"

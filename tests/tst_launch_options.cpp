@@ -1,6 +1,6 @@
 // Reading the launch options from the start URI.
 #include "enum_table.h"
-#include "launch_options.h"
+#include "routing/launch_options.h"
 
 #include <QTest>
 

@@ -1,15 +1,15 @@
 // The sign-in page's state without a window: the form's messages and what is sent, the busy
 // flag and the failure text around a sign-in, the hidden password, the page's links, and
 // where the router takes a user after signing in over the demo backend.
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "fake_repository.h"
-#include "fake_services.h"
-#include "login_screen.h"
-#include "mock_fixtures.h"
-#include "mock_tandrel_repository.h"
-#include "run_task.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "support/fake_repository.h"
+#include "support/fake_services.h"
+#include "screens/public/login_screen.h"
+#include "support/mock_fixtures.h"
+#include "mock/mock_tandrel_repository.h"
+#include "support/run_task.h"
 
 #include <QPointer>
 #include <QTest>

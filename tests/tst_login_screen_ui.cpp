@@ -1,14 +1,14 @@
 // The sign-in page as a visitor meets it on the offscreen platform: its texts on compact and
 // expanded windows, the messages under the fields, signing in with the done key and the
 // button, the failure banner and the working mark, the show/hide toggle and the two links.
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "fake_repository.h"
-#include "fake_services.h"
-#include "mock_fixtures.h"
-#include "qml_harness.h"
-#include "theme.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "support/fake_repository.h"
+#include "support/fake_services.h"
+#include "support/mock_fixtures.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
 
 #include <QQuickItem>
 #include <QTest>

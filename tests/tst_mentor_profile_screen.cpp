@@ -2,9 +2,9 @@
 // facts and LinkedIn link, the about and review texts, the next open times and their limit,
 // the pending request's notice, the weekly times and the days away, the refused and failed
 // loads, and where each action leads.
-#include "discovery_fixtures.h"
+#include "support/discovery_fixtures.h"
 #include "failures.h"
-#include "mentor_profile_screen.h"
+#include "screens/mentee/mentor_profile_screen.h"
 
 #include <QTest>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "clock.h"
 #include "failures.h"
 #include "mock/mock_tandrel_repository.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include <QElapsedTimer>
 #include <QTest>

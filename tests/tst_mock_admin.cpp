@@ -1,7 +1,7 @@
 // Administration of the demo backend: counts, applications, users, audit log, sessions, interest
 // areas.
 #include "mock/mock_tandrel_repository.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include <QTest>
 

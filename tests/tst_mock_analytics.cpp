@@ -1,7 +1,7 @@
 // Engagement analytics of the demo backend: the platform report, a mentor's analytics, a mentee's
 // progress.
 #include "mock/mock_tandrel_repository.h"
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include <QTest>
 

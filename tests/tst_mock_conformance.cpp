@@ -1,6 +1,6 @@
 // The contract's common behaviour, checked against the demo backend.
-#include "contract_conformance.h"
-#include "mock_tandrel_repository.h"
+#include "support/contract_conformance.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,8 +1,8 @@
 // Cohort outcomes, session logs and mentee evidence of the demo backend.
 #include "enum_table.h"
 #include "failures.h"
-#include "mock_tandrel_repository.h"
-#include "run_task.h"
+#include "mock/mock_tandrel_repository.h"
+#include "support/run_task.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Booking, the session lifecycle, calls, chat, notifications and feedback of the demo backend.
 #include "mock/mock_tandrel_repository.h"
-#include "mock_fixtures.h"
-#include "run_task.h"
+#include "support/mock_fixtures.h"
+#include "support/run_task.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,7 +2,7 @@
 // where side items go in one column, and card grids with their columns, tile widths and
 // equal row heights.
 #include "app.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -2,16 +2,16 @@
 // the time named by the page's `at`, the choice across reloads, the note rule and its counter,
 // the order of a sent request (busy, message, the new session's page), the refusals shown in
 // the form, the pending-request block and a load the rules refuse.
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
 #include "failures.h"
-#include "fake_services.h"
-#include "mock_fixtures.h"
-#include "mock_tandrel_repository.h"
-#include "request_session_screen.h"
-#include "run_task.h"
-#include "slot_picker.h"
+#include "support/fake_services.h"
+#include "support/mock_fixtures.h"
+#include "mock/mock_tandrel_repository.h"
+#include "screens/mentee/request_session_screen.h"
+#include "support/run_task.h"
+#include "components/slot_picker.h"
 
 #include <QTest>
 #include <functional>

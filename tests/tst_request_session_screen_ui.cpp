@@ -2,14 +2,14 @@
 // backend: the expanded form with its summary panel, a refused and then a sent request, the
 // compact form with its chosen-time tile and the sheet of times, the pending-request block
 // and a mentor who cannot take requests.
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "fake_services.h"
-#include "mock_fixtures.h"
-#include "mock_tandrel_repository.h"
-#include "qml_harness.h"
-#include "theme.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "support/fake_services.h"
+#include "support/mock_fixtures.h"
+#include "mock/mock_tandrel_repository.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>

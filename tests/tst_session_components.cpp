@@ -1,13 +1,13 @@
 // What users see of the session components at fixed house times: the join button and its
 // caption, the ticker that moves them on, the session tile in lists and grids, the
 // next-session card, and where their buttons lead.
-#include "app_scope.h"
-#include "fake_repository.h"
-#include "formatters.h"
-#include "qml_harness.h"
-#include "record_maps.h"
-#include "theme.h"
-#include "ticker.h"
+#include "core/app_scope.h"
+#include "support/fake_repository.h"
+#include "format/formatters.h"
+#include "support/qml_harness.h"
+#include "components/record_maps.h"
+#include "theme/theme.h"
+#include "components/ticker.h"
 
 #include <QSignalSpy>
 #include <QTest>

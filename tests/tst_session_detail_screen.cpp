@@ -3,15 +3,15 @@
 // feedback entries, the order of every action (busy, message, reload; failure text and no
 // reload), a refused load, the pushed chat and feedback pages that reload the page when they
 // close, and the demo mentor approving a pending request of the demo data.
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
 #include "failures.h"
-#include "fake_services.h"
-#include "mock_fixtures.h"
-#include "mock_tandrel_repository.h"
-#include "run_task.h"
-#include "session_detail_screen.h"
+#include "support/fake_services.h"
+#include "support/mock_fixtures.h"
+#include "mock/mock_tandrel_repository.h"
+#include "support/run_task.h"
+#include "screens/shared/session_detail_screen.h"
 
 #include <QPointer>
 #include <QSignalSpy>

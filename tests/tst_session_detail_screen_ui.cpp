@@ -2,9 +2,9 @@
 // backend and the window's own dialogs: the texts of a pending request on both sides, the
 // mentor approving and declining, the mentee withdrawing, a completed session's record and
 // feedback entries, the chat card and the refused session, on compact and expanded windows.
-#include "programme_fixtures.h"
-#include "qml_harness.h"
-#include "theme.h"
+#include "support/programme_fixtures.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>

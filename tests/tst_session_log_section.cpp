@@ -2,10 +2,10 @@
 // mentor, the mentee and an administrator read for no record, a signed and a confirmed one;
 // which outcomes the mentor can pick; the summary rule; what is sent; the messages after the
 // sheet closes; and the mentee's confirmation.
-#include "programme_fixtures.h"
-#include "run_task.h"
-#include "session_log_editor.h"
-#include "session_log_section.h"
+#include "support/programme_fixtures.h"
+#include "support/run_task.h"
+#include "components/session_log_editor.h"
+#include "components/session_log_section.h"
 
 #include <QQmlEngine>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 // The session record card as a user meets it on the offscreen platform, over the demo
 // backend and the window's own sheet: the mentor records a log through the editor, a too
 // short summary keeps the sheet open, a refused save shows its banner, and the mentee confirms.
-#include "programme_fixtures.h"
-#include "qml_harness.h"
-#include "theme.h"
+#include "support/programme_fixtures.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>

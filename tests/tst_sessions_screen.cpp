@@ -1,14 +1,14 @@
 // The sessions list without a window, over the demo backend: the upcoming and history groups
 // and their order, the status counts, the filter by chip and by panel row, the empty view by
 // role, a failed load, and the pages a tile and the empty view's button lead to.
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "fake_services.h"
-#include "mock_fixtures.h"
-#include "mock_tandrel_repository.h"
-#include "run_task.h"
-#include "sessions_screen.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "support/fake_services.h"
+#include "support/mock_fixtures.h"
+#include "mock/mock_tandrel_repository.h"
+#include "support/run_task.h"
+#include "screens/shared/sessions_screen.h"
 
 #include <QTest>
 #include <memory>

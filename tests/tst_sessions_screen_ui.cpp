@@ -1,14 +1,14 @@
 // The sessions list as a user meets it on the offscreen platform, over the demo backend: the
 // grouped view, the compact chips and the expanded "At a glance" panel filtering it, the
 // filtered view without sessions, a tile opening its session and the empty view by role.
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "fake_services.h"
-#include "mock_fixtures.h"
-#include "mock_tandrel_repository.h"
-#include "qml_harness.h"
-#include "theme.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "support/fake_services.h"
+#include "support/mock_fixtures.h"
+#include "mock/mock_tandrel_repository.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>

@@ -3,14 +3,14 @@
 // them (the page they asked for, or their home), and a user without consent is stopped on
 // the consent page until they tick the box and accept.
 #include "app.h"
-#include "app_router.h"
-#include "backend_choice.h"
-#include "launch_options.h"
-#include "qml_harness.h"
-#include "run_task.h"
+#include "router/app_router.h"
+#include "core/backend_choice.h"
+#include "routing/launch_options.h"
+#include "support/qml_harness.h"
+#include "support/run_task.h"
 
 #ifdef TANDREL_DEMO_BACKEND
-#include "mock_tandrel_repository.h"
+#include "mock/mock_tandrel_repository.h"
 #endif
 
 #include <QQuickItem>

@@ -1,7 +1,7 @@
 // One running copy per user: the first start holds the lock and takes the start URIs that
 // later starts (other processes) hand over, a start after a crashed copy runs itself, and a
 // copy that does not answer leaves a later start to run on its own.
-#include "single_instance.h"
+#include "core/single_instance.h"
 
 #include <QDir>
 #include <QElapsedTimer>

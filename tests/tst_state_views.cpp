@@ -1,9 +1,9 @@
 // The loader view and the shared state views in a window: the placeholders of a first load,
 // the error view and its "Retry", empty views, the progress bar of a reload, the banner
 // tones, the compact sizes and the skeleton under reduced motion, without a QML warning.
-#include "qml_harness.h"
-#include "state_views.h"
-#include "theme.h"
+#include "support/qml_harness.h"
+#include "components/state_views.h"
+#include "theme/theme.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>

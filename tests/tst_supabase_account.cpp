@@ -1,8 +1,8 @@
 // The hosted account operations over the HTTP stand-in: sign-in with profile creation from
 // the sign-up metadata, registration, recovery, sign-out, consent, own profile and its
 // interest areas, and restoring the kept session.
-#include "hosted_conformance_subject.h"
-#include "failure_text.h"
+#include "support/hosted_conformance_subject.h"
+#include "support/failure_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 // South African month and the popular interest areas, the engagement report, the user list,
 // search and one user, review and suspension, the audit log, the platform's sessions and
 // chats, and the interest-area list.
-#include "hosted_conformance_subject.h"
-#include "failure_text.h"
+#include "support/hosted_conformance_subject.h"
+#include "support/failure_text.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The hosted authentication client on the wire: sign-in, sign-up, sign-out, reset mail and
 // code exchange, password change, the kept session, refresh and the state events.
-#include "hosted_fixture.h"
+#include "support/hosted_fixture.h"
 
 #include "failures.h"
 #include "supabase/client/auth_error.h"

@@ -2,9 +2,9 @@
 // message stream with its private channel, loads, merged broadcasts, rejoins and cancel;
 // sending and read marks; the notification list; and the live unread count following sign-in
 // and sign-out.
-#include "hosted_conformance_subject.h"
-#include "failure_text.h"
-#include "realtime_stand_in.h"
+#include "support/hosted_conformance_subject.h"
+#include "support/failure_text.h"
+#include "support/realtime_stand_in.h"
 
 #include "supabase/client/realtime_auth_link.h"
 #include "supabase/client/realtime_channel.h"

@@ -2,7 +2,7 @@
 // stand-in where the client itself enforces it: refusals made before any request, the role
 // refusals the client makes, and the announcements on authChanges. Rules the backend enforces
 // (suspension, row access, most role checks) are the backend's and are not re-checked here.
-#include "hosted_conformance_subject.h"
+#include "support/hosted_conformance_subject.h"
 
 #include <QTest>
 

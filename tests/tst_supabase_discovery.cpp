@@ -1,8 +1,8 @@
 // The hosted discovery and availability operations over the HTTP stand-in: mentor lists with
 // their filters, search and open-slot counts, the mentor page, calendar windows, and a
 // mentor's weekly slots and date exceptions.
-#include "hosted_conformance_subject.h"
-#include "failure_text.h"
+#include "support/hosted_conformance_subject.h"
+#include "support/failure_text.h"
 
 #include <QJsonArray>
 #include <QTest>

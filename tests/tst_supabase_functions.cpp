@@ -1,6 +1,6 @@
 // The hosted edge-function client on the wire: the call, the reading of a successful reply
 // by its type, and the three kinds of failure.
-#include "hosted_fixture.h"
+#include "support/hosted_fixture.h"
 
 #include "failures.h"
 #include "supabase/client/function_error.h"

@@ -1,8 +1,8 @@
 // The hosted organisation and programme operations over the HTTP stand-in: organisations and
 // their admins, cohorts, rosters and matches with the person fallback, the member import with
 // its local check, outcomes and the evidence report.
-#include "hosted_conformance_subject.h"
-#include "failure_text.h"
+#include "support/hosted_conformance_subject.h"
+#include "support/failure_text.h"
 
 #include "csv_import.h"
 

@@ -1,9 +1,9 @@
 // The realtime client against the in-process stand-in: joins, statuses, broadcasts, token
 // changes, heartbeat, reconnect, leave, removal and hostile frames.
 #include "clock.h"
-#include "hosted_stand_in.h"
-#include "realtime_stand_in.h"
-#include "run_task.h"
+#include "support/hosted_stand_in.h"
+#include "support/realtime_stand_in.h"
+#include "support/run_task.h"
 #include "supabase/client/file_session_store.h"
 #include "supabase/client/realtime_auth_link.h"
 #include "supabase/client/realtime_channel.h"

@@ -1,6 +1,6 @@
 // The hosted REST client on the wire: queries, filters and their encoding, counts, single
 // rows, writes, procedures, paging, and every way a reply can fail.
-#include "hosted_fixture.h"
+#include "support/hosted_fixture.h"
 
 #include "failures.h"
 #include "supabase/client/network_error.h"

@@ -1,7 +1,7 @@
 // Where the hosted sign-in session is kept: the owner-only file, the fallback from the
 // credential store to that file, and one real attempt at the credential store.
-#include "memory_session_store.h"
-#include "run_task.h"
+#include "support/memory_session_store.h"
+#include "support/run_task.h"
 
 #include "supabase/client/fallback_session_store.h"
 #include "supabase/client/file_session_store.h"

@@ -1,8 +1,8 @@
 // The hosted session operations over the HTTP stand-in: the own list and one session with
 // ratings and chat figures, requests and status changes, the join window and the call token,
 // ratings, session records, one person's reports and the administrator's session view.
-#include "hosted_conformance_subject.h"
-#include "failure_text.h"
+#include "support/hosted_conformance_subject.h"
+#include "support/failure_text.h"
 
 #include <QFile>
 #include <QJsonArray>

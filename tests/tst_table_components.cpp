@@ -2,9 +2,9 @@
 // upper-cased header, rows that run their action, cell widths; pills, meters and metric
 // tiles in their tones; bubbles on their sides and within their width by window; the slot
 // picker's layout switch at 440 px and its chips; the domain picker following its parent.
-#include "calm_table.h"
-#include "qml_harness.h"
-#include "theme.h"
+#include "components/calm_table.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>

@@ -1,8 +1,8 @@
 // The visual system: window classes, spacing per class, avatar tones, the theme cache, the
 // layout arithmetic and the QML singleton's brightness and class changes.
-#include "app_theme.h"
-#include "page_layout.h"
-#include "theme.h"
+#include "theme/app_theme.h"
+#include "components/page_layout.h"
+#include "theme/theme.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "form_validators.h"
-#include "validators.h"
+#include "format/form_validators.h"
+#include "format/validators.h"
 
 #include <QTest>
 

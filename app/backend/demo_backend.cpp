@@ -1,8 +1,8 @@
 // The demo build's backend: the demo backend with the sign-in its start URI asks for.
-#include "backend_choice.h"
+#include "core/backend_choice.h"
 
-#include "fixture_set.h"
-#include "mock_tandrel_repository.h"
+#include "mock/fixture_set.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,5 @@
 // The hosted build's backend: of the start URI only the recovery code has an effect.
-#include "backend_choice.h"
+#include "core/backend_choice.h"
 
 QCoro::Task<StartupRepository> createRepository(LaunchOptions options, BackendSettings settings)
 {

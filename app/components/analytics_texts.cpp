@@ -1,4 +1,4 @@
-#include "analytics_texts.h"
+#include "components/analytics_texts.h"
 
 #include <QVariantMap>
 #include <algorithm>

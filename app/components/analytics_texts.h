@@ -3,7 +3,7 @@
 // `AnalyticsTexts` singleton.
 #pragma once
 
-#include "app_palette.h"
+#include "theme/app_palette.h"
 #include "enums.h"
 
 #include <QObject>

@@ -1,10 +1,10 @@
 // The application shell's rules: each role's destinations, which one is current, where the
 // navigation goes (rail, extended rail, bottom bar), and the texts of the rail.
-#include "app_shell.h"
+#include "components/app_shell.h"
 
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
 
 #include <cmath>
 

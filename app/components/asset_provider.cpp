@@ -1,4 +1,4 @@
-#include "asset_provider.h"
+#include "components/asset_provider.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "async_view.h"
+#include "components/async_view.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 
 #include "failures.h"
 

@@ -1,4 +1,4 @@
-#include "calm_table.h"
+#include "components/calm_table.h"
 
 #include <QVariantMap>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "cohort_outcomes_section.h"
+#include "components/cohort_outcomes_section.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 #include "failures.h"
 #include "tandrel_repository.h"
 

@@ -2,7 +2,7 @@
 // says which row buttons can act, and adds, edits, archives, restores and reorders them.
 #pragma once
 
-#include "async_view.h"
+#include "components/async_view.h"
 #include "models_programme.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 // Who-is-this lines and the labels, icons and tones of the role and status pills.
-#include "common_texts.h"
+#include "components/common_texts.h"
 
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QQmlEngine>
 #include <QStringList>

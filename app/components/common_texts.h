@@ -1,7 +1,7 @@
 // Who-is-this lines and the role and status pills' labels, icons and tones (QML: `CommonTexts`).
 #pragma once
 
-#include "app_palette.h"
+#include "theme/app_palette.h"
 #include "enums.h"
 #include "models_core.h"
 

@@ -1,6 +1,6 @@
-#include "dialog_host.h"
+#include "components/dialog_host.h"
 
-#include "validators.h"
+#include "format/validators.h"
 
 #include <QList>
 #include <QQuickItem>

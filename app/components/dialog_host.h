@@ -3,7 +3,7 @@
 // through which a sheet's content closes it.
 #pragma once
 
-#include "app_services.h"
+#include "core/app_services.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "domain_picker.h"
+#include "components/domain_picker.h"
 
 #include <QJSEngine>
 #include <QVariantMap>

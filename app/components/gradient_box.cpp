@@ -1,6 +1,6 @@
 // GradientBox: a rounded box filled with a two-colour linear gradient in any direction
 // (Qt Quick's Rectangle only draws vertical or horizontal ones).
-#include "gradient_box.h"
+#include "components/gradient_box.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // The `icons` image provider: draws a bundled Material Symbols icon in one colour.
-#include "icon_provider.h"
+#include "components/icon_provider.h"
 
 #include <QFile>
 #include <QPainter>

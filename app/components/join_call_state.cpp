@@ -1,10 +1,10 @@
-#include "join_call_state.h"
+#include "components/join_call_state.h"
 
-#include "app_scope.h"
-#include "join_window.h"
-#include "record_maps.h"
-#include "session_maps.h"
-#include "ticker.h"
+#include "core/app_scope.h"
+#include "components/join_window.h"
+#include "components/record_maps.h"
+#include "components/session_maps.h"
+#include "components/ticker.h"
 
 JoinCallState::JoinCallState(QObject *parent)
     : QObject(parent)

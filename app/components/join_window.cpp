@@ -1,6 +1,6 @@
-#include "join_window.h"
+#include "components/join_window.h"
 
-#include "formatters.h"
+#include "format/formatters.h"
 
 namespace {
 

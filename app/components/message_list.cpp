@@ -1,8 +1,8 @@
-#include "message_list.h"
+#include "components/message_list.h"
 
-#include "app_scope.h"
-#include "format_bindings.h"
-#include "formatters.h"
+#include "core/app_scope.h"
+#include "format/format_bindings.h"
+#include "format/formatters.h"
 
 #include <QVariantMap>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // and chat actions (through `call`).
 #pragma once
 
-#include "join_call_state.h"
+#include "components/join_call_state.h"
 #include "models_core.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 // The state of the header's notification bell: the unread count from the repository's
 // stream, its tooltip, and where it leads.
-#include "notification_bell.h"
+#include "components/notification_bell.h"
 
-#include "app_router.h"
-#include "app_scope.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
 #include "streams.h"
 #include "tandrel_repository.h"
 

@@ -2,7 +2,7 @@
 // check, and saving the outcome.
 #pragma once
 
-#include "cohort_outcomes_section.h"
+#include "components/cohort_outcomes_section.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,8 +1,8 @@
 // The page layout's arithmetic for QML (the singleton `PageLayout`), and `TileWidth`, the
 // width of the card-grid tile an item sits in.
-#include "page_layout.h"
+#include "components/page_layout.h"
 
-#include "window_class.h"
+#include "theme/window_class.h"
 
 #include <QtQml/qqml.h>
 

@@ -1,5 +1,5 @@
 // Records as QML reads them.
-#include "record_maps.h"
+#include "components/record_maps.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "return_key.h"
+#include "components/return_key.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // The singleton `Screens`: finds the QML file of a page by its type name, so the router's
 // page entries ("MentorProfileScreen") can be shown without Qt 6.5's loadFromModule.
-#include "screen_catalog.h"
+#include "components/screen_catalog.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

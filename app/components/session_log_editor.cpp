@@ -1,6 +1,6 @@
-#include "session_log_editor.h"
+#include "components/session_log_editor.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 #include "failures.h"
 #include "tandrel_repository.h"
 

@@ -2,7 +2,7 @@
 // the ones picked, the summary rule, and saving the record.
 #pragma once
 
-#include "session_log_section.h"
+#include "components/session_log_section.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

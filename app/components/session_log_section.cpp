@@ -1,8 +1,8 @@
-#include "session_log_section.h"
+#include "components/session_log_section.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 #include "failures.h"
-#include "house_dates.h"
+#include "format/house_dates.h"
 #include "tandrel_repository.h"
 
 #include <stdexcept>

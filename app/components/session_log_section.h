@@ -3,7 +3,7 @@
 // the editor sheet and runs the mentee's confirmation.
 #pragma once
 
-#include "async_view.h"
+#include "components/async_view.h"
 #include "enum_table.h"
 #include "models_programme.h"
 

@@ -1,7 +1,7 @@
-#include "session_maps.h"
+#include "components/session_maps.h"
 
 #include "enum_table.h"
-#include "format_bindings.h"
+#include "format/format_bindings.h"
 
 #include <QJSValue>
 #include <QVariantMap>

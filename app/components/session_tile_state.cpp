@@ -1,10 +1,10 @@
-#include "session_tile_state.h"
+#include "components/session_tile_state.h"
 
-#include "common_texts.h"
-#include "formatters.h"
-#include "record_maps.h"
-#include "session_maps.h"
-#include "ticker.h"
+#include "components/common_texts.h"
+#include "format/formatters.h"
+#include "components/record_maps.h"
+#include "components/session_maps.h"
+#include "components/ticker.h"
 
 #include <cmath>
 

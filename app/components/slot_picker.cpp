@@ -1,8 +1,8 @@
-#include "slot_picker.h"
+#include "components/slot_picker.h"
 
-#include "app_scope.h"
-#include "format_bindings.h"
-#include "formatters.h"
+#include "core/app_scope.h"
+#include "format/format_bindings.h"
+#include "format/formatters.h"
 
 #include <QHash>
 #include <QVariantMap>

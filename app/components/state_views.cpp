@@ -1,4 +1,4 @@
-#include "state_views.h"
+#include "components/state_views.h"
 
 TonePair bannerTonePair(BannerTone tone, const AppPalette &palette)
 {

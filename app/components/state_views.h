@@ -2,7 +2,7 @@
 // the fixed texts of the loading, empty and error views, for QML as the `StateViews` singleton.
 #pragma once
 
-#include "app_palette.h"
+#include "theme/app_palette.h"
 #include "enum_table.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "ticker.h"
+#include "components/ticker.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 
 Ticker::Ticker(QObject *parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
-#include "app_scope.h"
+#include "core/app_scope.h"
 
-#include "csv_saver.h"
-#include "desktop_services.h"
+#include "format/csv_saver.h"
+#include "core/desktop_services.h"
 #include "enum_table.h"
 
 #include <QJSEngine>

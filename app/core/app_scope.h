@@ -2,9 +2,9 @@
 // the services. One per run, made by the application before any QML is loaded.
 #pragma once
 
-#include "app_router.h"
-#include "app_services.h"
-#include "auth_state.h"
+#include "router/app_router.h"
+#include "core/app_services.h"
+#include "core/auth_state.h"
 #include "clock.h"
 #include "tandrel_repository.h"
 

@@ -1,4 +1,4 @@
-#include "auth_state.h"
+#include "core/auth_state.h"
 
 #include "failures.h"
 #include "tandrel_repository.h"

@@ -1,15 +1,15 @@
-#include "backend_choice.h"
+#include "core/backend_choice.h"
 
 #include "cache/cache_store_error.h"
 #include "cache/cache_store_io.h"
 #include "cache/memory_key_value_store.h"
 #include "failures.h"
-#include "hosted_app_repository.h"
+#include "core/hosted_app_repository.h"
 #include "supabase/client/auth_error.h"
 #include "supabase/client/fallback_session_store.h"
 #include "supabase/client/realtime_auth_link.h"
 #include "supabase/client/supabase_config.h"
-#include "unavailable_repository.h"
+#include "core/unavailable_repository.h"
 
 
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "desktop_services.h"
+#include "core/desktop_services.h"
 
-#include "dialog_host.h"
+#include "components/dialog_host.h"
 
 #include <QDesktopServices>
 #include <QThread>

@@ -2,7 +2,7 @@
 // opener. The CSV saver is the file saver of app/format.
 #pragma once
 
-#include "app_services.h"
+#include "core/app_services.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,4 @@
-#include "hosted_app_repository.h"
+#include "core/hosted_app_repository.h"
 
 HostedAppRepository::HostedAppRepository(
     HostedParts parts, const Clock &clock, std::chrono::milliseconds syncPeriod)

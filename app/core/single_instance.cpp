@@ -1,4 +1,4 @@
-#include "single_instance.h"
+#include "core/single_instance.h"
 
 #include "cache/cache_store_io.h"
 #include "cache/owner_only_folder.h"

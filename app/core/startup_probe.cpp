@@ -1,11 +1,11 @@
 // StartupProbe: for the start-up benchmark, reports when the first frame of the signed-in
 // home has been swapped and then ends the run.
-#include "startup_probe.h"
+#include "core/startup_probe.h"
 
 #include "app.h"
-#include "app_router.h"
-#include "auth_state.h"
-#include "launch_clock.h"
+#include "router/app_router.h"
+#include "core/auth_state.h"
+#include "core/launch_clock.h"
 
 #include <QCoreApplication>
 #include <QQuickWindow>

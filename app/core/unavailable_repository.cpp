@@ -1,4 +1,4 @@
-#include "unavailable_repository.h"
+#include "core/unavailable_repository.h"
 
 #include "failures.h"
 

@@ -1,4 +1,4 @@
-#include "csv_saver.h"
+#include "format/csv_saver.h"
 
 #include "failures.h"
 

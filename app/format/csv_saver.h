@@ -1,7 +1,7 @@
 // The desktop CSV saver: writes a CSV text into the user's documents directory.
 #pragma once
 
-#include "app_services.h"
+#include "core/app_services.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "display_texts.h"
+#include "format/display_texts.h"
 
-#include "formatters.h"
+#include "format/formatters.h"
 
 QString greeting(const QString &firstName, const Clock &clock)
 {

@@ -1,6 +1,6 @@
-#include "form_validators.h"
+#include "format/form_validators.h"
 
-#include "validators.h"
+#include "format/validators.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "format_bindings.h"
+#include "format/format_bindings.h"
 
-#include "app_scope.h"
-#include "csv_saver.h"
-#include "display_texts.h"
-#include "formatters.h"
-#include "house_dates.h"
-#include "labels.h"
-#include "meeting_embed.h"
-#include "safe_link.h"
+#include "core/app_scope.h"
+#include "format/csv_saver.h"
+#include "format/display_texts.h"
+#include "format/formatters.h"
+#include "format/house_dates.h"
+#include "format/labels.h"
+#include "format/meeting_embed.h"
+#include "format/safe_link.h"
 
 namespace {
 

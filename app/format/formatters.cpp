@@ -1,4 +1,4 @@
-#include "formatters.h"
+#include "format/formatters.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "house_dates.h"
+#include "format/house_dates.h"
 
-#include "formatters.h"
+#include "format/formatters.h"
 
 #include <array>
 

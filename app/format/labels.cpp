@@ -1,4 +1,4 @@
-#include "labels.h"
+#include "format/labels.h"
 
 QString auditActionLabel(const QString &actionCode)
 {

@@ -1,4 +1,4 @@
-#include "meeting_embed.h"
+#include "format/meeting_embed.h"
 
 std::optional<QUrl> ExternalMeeting::meetingView(const QUrl &callAddress) const
 {

@@ -1,4 +1,4 @@
-#include "safe_link.h"
+#include "format/safe_link.h"
 
 std::optional<QUrl> safeWebLink(const std::optional<QString> &text)
 {

@@ -1,4 +1,4 @@
-#include "validators.h"
+#include "format/validators.h"
 
 #include <QRegularExpression>
 #include <QUrl>

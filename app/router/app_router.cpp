@@ -1,7 +1,7 @@
-#include "app_router.h"
+#include "router/app_router.h"
 
-#include "auth_state.h"
-#include "guard.h"
+#include "core/auth_state.h"
+#include "router/guard.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // change of the AuthState, and the two page stacks the QML root and the shell show.
 #pragma once
 
-#include "route_table.h"
+#include "routing/route_table.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "guard.h"
+#include "router/guard.h"
 
-#include "auth_state.h"
-#include "route_table.h"
+#include "core/auth_state.h"
+#include "routing/route_table.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "launch_options.h"
+#include "routing/launch_options.h"
 
 #include <QUrlQuery>
 

@@ -3,7 +3,7 @@
 
 #include "enums.h"
 #include "mock_scenario.h"
-#include "theme_mode.h"
+#include "routing/theme_mode.h"
 
 #include <QString>
 #include <QUrl>

@@ -4,7 +4,7 @@
 
 #include "instant.h"
 #include "models_core.h"
-#include "transitions.h"
+#include "routing/transitions.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 // The colours components pick by meaning: tones, surfaces, gradients, avatars.
-#include "app_palette.h"
+#include "theme/app_palette.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The colours components pick by meaning: tones, surfaces, gradients, avatars.
 #pragma once
 
-#include "tone_pair.h"
+#include "theme/tone_pair.h"
 
 #include <QList>
 #include <QVariantList>

@@ -1,5 +1,5 @@
 // One built theme per brightness and window class, kept for the whole run.
-#include "app_theme.h"
+#include "theme/app_theme.h"
 
 #include <array>
 #include <memory>

@@ -1,10 +1,10 @@
 // One built theme per brightness and window class, kept for the whole run.
 #pragma once
 
-#include "app_palette.h"
-#include "color_scheme.h"
-#include "dims.h"
-#include "text_theme.h"
+#include "theme/app_palette.h"
+#include "theme/color_scheme.h"
+#include "theme/dims.h"
+#include "theme/text_theme.h"
 
 enum class Brightness { light, dark };
 

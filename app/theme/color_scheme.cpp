@@ -1,7 +1,7 @@
 // The Material colour roles of one brightness.
-#include "color_scheme.h"
+#include "theme/color_scheme.h"
 
-#include "tone_pair.h"
+#include "theme/tone_pair.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Spacing and sizes of one window class.
-#include "dims.h"
+#include "theme/dims.h"
 
 const Dims &Dims::of(WindowClass windowClass)
 {

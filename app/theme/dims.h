@@ -1,7 +1,7 @@
 // Spacing and sizes of one window class.
 #pragma once
 
-#include "window_class.h"
+#include "theme/window_class.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,6 @@
 // Reads the font configuration on a thread of its own: fontconfig is safe to use from any
 // thread, and Qt's font database finds the configuration already loaded.
-#include "font_preload.h"
+#include "theme/font_preload.h"
 
 #include <fontconfig/fontconfig.h>
 #include <thread>

@@ -1,5 +1,5 @@
 // The fifteen text styles of one window class, all in Inter.
-#include "text_theme.h"
+#include "theme/text_theme.h"
 
 #include <QGuiApplication>
 #include <QScreen>

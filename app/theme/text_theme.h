@@ -1,7 +1,7 @@
 // The fifteen text styles of one window class, all in Inter.
 #pragma once
 
-#include "window_class.h"
+#include "theme/window_class.h"
 
 #include <QFont>
 #include <QObject>

@@ -1,5 +1,5 @@
 // The QML singleton `Theme`: the built theme for the current brightness and window class.
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QEvent>
 #include <QGuiApplication>

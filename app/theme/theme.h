@@ -1,8 +1,8 @@
 // The QML singleton `Theme`: the built theme for the current brightness and window class.
 #pragma once
 
-#include "app_theme.h"
-#include "theme_mode.h"
+#include "theme/app_theme.h"
+#include "routing/theme_mode.h"
 
 #include <QObject>
 #include <QVariantAnimation>

@@ -1,5 +1,5 @@
 // Window classes by width, and the layout arithmetic that follows from the window's width.
-#include "window_class.h"
+#include "theme/window_class.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // the floor of parsing the same lines, already in memory, with QJsonDocument alone. The
 // open/floor ratio (best runs) is the figure that matters; above 1.5 it is flagged and the
 // program exits with 1.
-#include "file_key_value_store.h"
-#include "run_task.h"
+#include "cache/file_key_value_store.h"
+#include "support/run_task.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

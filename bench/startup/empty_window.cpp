@@ -2,7 +2,7 @@
 // window in the application's base style and, like the application under
 // TANDREL_REPORT_FIRST_FRAME=1, prints "first-frame <ms>" once its first frame is swapped, then
 // quits.
-#include "launch_clock.h"
+#include "core/launch_clock.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "cached_subject.h"
+#include "support/cached_subject.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

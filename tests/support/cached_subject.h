@@ -2,7 +2,7 @@
 // key-value store: the conformance suite's subject and the start of the cache tests.
 #pragma once
 
-#include "hosted_conformance_subject.h"
+#include "support/hosted_conformance_subject.h"
 #include "cache/memory_key_value_store.h"
 
 #include "cache/cached_tandrel_repository.h"

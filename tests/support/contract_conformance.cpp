@@ -1,6 +1,6 @@
-#include "contract_conformance.h"
+#include "support/contract_conformance.h"
 
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include <QSignalSpy>
 

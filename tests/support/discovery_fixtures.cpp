@@ -1,4 +1,4 @@
-#include "discovery_fixtures.h"
+#include "support/discovery_fixtures.h"
 
 #include <QCoro/QCoroTimer>
 

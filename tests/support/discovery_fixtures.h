@@ -4,12 +4,12 @@
 // and URL opener) the pages run in, signed in as the main mentee.
 #pragma once
 
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "fake_services.h"
-#include "mock_fixtures.h"
-#include "mock_tandrel_repository.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "support/fake_services.h"
+#include "support/mock_fixtures.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include <QList>
 #include <chrono>

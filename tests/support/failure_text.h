@@ -3,7 +3,7 @@
 // one of the contract's failures reads "untranslated: …".
 #pragma once
 
-#include "run_task.h"
+#include "support/run_task.h"
 
 #include <QString>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "fake_repository.h"
+#include "support/fake_repository.h"
 
 Profile FakeRepository::profile(
     const QString &id, UserRole role, const QString &name, bool consented)

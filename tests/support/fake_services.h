@@ -2,7 +2,7 @@
 // as the test set them up, at once.
 #pragma once
 
-#include "app_services.h"
+#include "core/app_services.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "hosted_conformance_subject.h"
+#include "support/hosted_conformance_subject.h"
 
 #include <QCoreApplication>
 

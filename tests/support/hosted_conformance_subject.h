@@ -2,8 +2,8 @@
 // subject, and the starting point of the hosted repository tests.
 #pragma once
 
-#include "contract_conformance.h"
-#include "hosted_fixture.h"
+#include "support/contract_conformance.h"
+#include "support/hosted_fixture.h"
 
 #include "supabase/supabase_tandrel_repository.h"
 

@@ -2,9 +2,9 @@
 // hosted client tests share.
 #pragma once
 
-#include "hosted_stand_in.h"
-#include "memory_session_store.h"
-#include "run_task.h"
+#include "support/hosted_stand_in.h"
+#include "support/memory_session_store.h"
+#include "support/run_task.h"
 
 #include "clock.h"
 #include "supabase/client/supabase_client.h"

@@ -1,4 +1,4 @@
-#include "hosted_stand_in.h"
+#include "support/hosted_stand_in.h"
 
 #include <QHostAddress>
 #include <QJsonArray>

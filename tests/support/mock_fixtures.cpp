@@ -1,4 +1,4 @@
-#include "mock_fixtures.h"
+#include "support/mock_fixtures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "programme_fixtures.h"
+#include "support/programme_fixtures.h"
 
 namespace {
 

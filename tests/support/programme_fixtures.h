@@ -5,12 +5,12 @@
 // the scope (fixed clock, fake messages and dialogs) such views run in.
 #pragma once
 
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "fake_services.h"
-#include "mock_fixtures.h"
-#include "mock_tandrel_repository.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "support/fake_services.h"
+#include "support/mock_fixtures.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include <QList>
 #include <QPair>

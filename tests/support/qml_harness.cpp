@@ -1,7 +1,7 @@
-#include "qml_harness.h"
+#include "support/qml_harness.h"
 
 #include "app.h"
-#include "theme.h"
+#include "theme/theme.h"
 
 #include <QGuiApplication>
 #include <QMutex>

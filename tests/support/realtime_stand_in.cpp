@@ -1,4 +1,4 @@
-#include "realtime_stand_in.h"
+#include "support/realtime_stand_in.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "session_page_fixture.h"
+#include "support/session_page_fixture.h"
 
 Profile SessionPageFixture::mentor()
 {

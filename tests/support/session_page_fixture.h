@@ -3,11 +3,11 @@
 // router, signed in as the session's mentor or mentee; and the sessions such tests load.
 #pragma once
 
-#include "app_router.h"
-#include "app_scope.h"
-#include "auth_state.h"
-#include "fake_repository.h"
-#include "fake_services.h"
+#include "router/app_router.h"
+#include "core/app_scope.h"
+#include "core/auth_state.h"
+#include "support/fake_repository.h"
+#include "support/fake_services.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "discover_filter_controls.h"
+#include "screens/mentee/discover_filter_controls.h"
 
-#include "app_scope.h"
-#include "record_maps.h"
+#include "core/app_scope.h"
+#include "components/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

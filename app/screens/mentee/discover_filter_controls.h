@@ -1,7 +1,7 @@
 // The discovery filters' own load of the interest areas, for the side panel and the sheet.
 #pragma once
 
-#include "async_view.h"
+#include "components/async_view.h"
 
 #include <QObject>
 #include <QVariantList>

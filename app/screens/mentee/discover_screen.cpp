@@ -1,9 +1,9 @@
-#include "discover_screen.h"
+#include "screens/mentee/discover_screen.h"
 
-#include "app_scope.h"
-#include "common_texts.h"
-#include "formatters.h"
-#include "record_maps.h"
+#include "core/app_scope.h"
+#include "components/common_texts.h"
+#include "format/formatters.h"
+#include "components/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QUrl>

@@ -3,7 +3,7 @@
 // navigation of the results.
 #pragma once
 
-#include "async_view.h"
+#include "components/async_view.h"
 #include "models_availability.h"
 #include "page.h"
 

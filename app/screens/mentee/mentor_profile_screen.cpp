@@ -1,11 +1,11 @@
-#include "mentor_profile_screen.h"
+#include "screens/mentee/mentor_profile_screen.h"
 
-#include "app_scope.h"
-#include "common_texts.h"
+#include "core/app_scope.h"
+#include "components/common_texts.h"
 #include "failures.h"
-#include "formatters.h"
-#include "record_maps.h"
-#include "safe_link.h"
+#include "format/formatters.h"
+#include "components/record_maps.h"
+#include "format/safe_link.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 // sections, the booking panel and the weekly times show, and where each action leads.
 #pragma once
 
-#include "async_view.h"
+#include "components/async_view.h"
 #include "models_availability.h"
 #include "models_core.h"
 

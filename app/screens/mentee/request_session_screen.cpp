@@ -1,13 +1,13 @@
-#include "request_session_screen.h"
+#include "screens/mentee/request_session_screen.h"
 
-#include "app_scope.h"
-#include "common_texts.h"
+#include "core/app_scope.h"
+#include "components/common_texts.h"
 #include "failures.h"
-#include "formatters.h"
-#include "record_maps.h"
-#include "slot_picker.h"
+#include "format/formatters.h"
+#include "components/record_maps.h"
+#include "components/slot_picker.h"
 #include "tandrel_repository.h"
-#include "validators.h"
+#include "format/validators.h"
 
 #include <QSet>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "consent_screen.h"
+#include "screens/public/consent_screen.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 #include "failures.h"
 #include "tandrel_repository.h"
 

@@ -1,9 +1,9 @@
-#include "login_screen.h"
+#include "screens/public/login_screen.h"
 
-#include "app_scope.h"
+#include "core/app_scope.h"
 #include "failures.h"
 #include "tandrel_repository.h"
-#include "validators.h"
+#include "format/validators.h"
 
 #include <QPointer>
 #include <stdexcept>

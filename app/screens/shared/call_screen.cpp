@@ -1,11 +1,11 @@
-#include "call_screen.h"
+#include "screens/shared/call_screen.h"
 
-#include "app_scope.h"
-#include "common_texts.h"
+#include "core/app_scope.h"
+#include "components/common_texts.h"
 #include "failures.h"
-#include "formatters.h"
-#include "join_call_state.h"
-#include "record_maps.h"
+#include "format/formatters.h"
+#include "components/join_call_state.h"
+#include "components/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

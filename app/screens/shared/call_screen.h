@@ -3,7 +3,7 @@
 // the page's actions (open the meeting, chat, complete the session, leave).
 #pragma once
 
-#include "async_view.h"
+#include "components/async_view.h"
 #include "instant.h"
 #include "models_availability.h"
 #include "models_core.h"

@@ -1,12 +1,12 @@
-#include "chat_screen.h"
+#include "screens/shared/chat_screen.h"
 
-#include "app_scope.h"
-#include "common_texts.h"
+#include "core/app_scope.h"
+#include "components/common_texts.h"
 #include "failures.h"
-#include "formatters.h"
-#include "join_call_state.h"
-#include "message_list.h"
-#include "record_maps.h"
+#include "format/formatters.h"
+#include "components/join_call_state.h"
+#include "components/message_list.h"
+#include "components/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

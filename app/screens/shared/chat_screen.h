@@ -2,7 +2,7 @@
 // session's messages live while keeping them marked read, and sends what the user typed.
 #pragma once
 
-#include "async_view.h"
+#include "components/async_view.h"
 #include "models_core.h"
 #include "streams.h"
 

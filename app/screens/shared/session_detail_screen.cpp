@@ -1,11 +1,11 @@
-#include "session_detail_screen.h"
+#include "screens/shared/session_detail_screen.h"
 
-#include "app_scope.h"
-#include "common_texts.h"
+#include "core/app_scope.h"
+#include "components/common_texts.h"
 #include "enum_table.h"
 #include "failures.h"
-#include "formatters.h"
-#include "record_maps.h"
+#include "format/formatters.h"
+#include "components/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 // and the other person's profile.
 #pragma once
 
-#include "async_view.h"
+#include "components/async_view.h"
 #include "models_core.h"
 
 #include <QObject>

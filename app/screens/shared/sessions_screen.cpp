@@ -1,9 +1,9 @@
-#include "sessions_screen.h"
+#include "screens/shared/sessions_screen.h"
 
-#include "app_scope.h"
-#include "common_texts.h"
+#include "core/app_scope.h"
+#include "components/common_texts.h"
 #include "enum_table.h"
-#include "record_maps.h"
+#include "components/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

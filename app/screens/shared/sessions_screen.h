@@ -2,7 +2,7 @@
 // upcoming and history, narrows them to one status on request and counts each status.
 #pragma once
 
-#include "async_view.h"
+#include "components/async_view.h"
 #include "enums.h"
 #include "models_core.h"
 

@@ -1,4 +1,4 @@
-#include "cache_codecs.h"
+#include "cache/cache_codecs.h"
 
 #include "failures.h"
 #include "json_read.h"

@@ -1,6 +1,6 @@
-#include "cache_file_index.h"
+#include "cache/cache_file_index.h"
 
-#include "cache_store_error.h"
+#include "cache/cache_store_error.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 // Reading a cache file into the index of its current records.
 #pragma once
 
-#include "cache_file_lines.h"
+#include "cache/cache_file_lines.h"
 
 #include <QHash>
 #include <QString>

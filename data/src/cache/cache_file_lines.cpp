@@ -1,6 +1,6 @@
-#include "cache_file_lines.h"
+#include "cache/cache_file_lines.h"
 
-#include "cache_store_error.h"
+#include "cache/cache_store_error.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "cache_scopes.h"
+#include "cache/cache_scopes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

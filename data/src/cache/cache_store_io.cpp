@@ -1,6 +1,6 @@
-#include "cache_store_io.h"
+#include "cache/cache_store_io.h"
 
-#include "cache_store_error.h"
+#include "cache/cache_store_error.h"
 
 #include <QStandardPaths>
 

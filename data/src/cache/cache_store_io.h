@@ -1,7 +1,7 @@
 // Opens the cache store file in a given folder.
 #pragma once
 
-#include "file_key_value_store.h"
+#include "cache/file_key_value_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

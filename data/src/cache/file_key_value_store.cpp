@@ -1,9 +1,9 @@
-#include "file_key_value_store.h"
+#include "cache/file_key_value_store.h"
 
-#include "cache_file_index.h"
-#include "cache_file_lines.h"
-#include "cache_store_error.h"
-#include "owner_only_folder.h"
+#include "cache/cache_file_index.h"
+#include "cache/cache_file_lines.h"
+#include "cache/cache_store_error.h"
+#include "cache/owner_only_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

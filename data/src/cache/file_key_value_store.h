@@ -1,8 +1,8 @@
 // The key-value store kept in one JSON-lines file, with the file's text held in memory.
 #pragma once
 
-#include "cache_file_index.h"
-#include "key_value_store.h"
+#include "cache/cache_file_index.h"
+#include "cache/key_value_store.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "owner_only_folder.h"
+#include "cache/owner_only_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "queued_message.h"
+#include "cache/queued_message.h"
 
 #include "json_read.h"
 

@@ -1,7 +1,7 @@
 // The demo data set generator and the shared-cohort look-up.
-#include "fixture_set.h"
+#include "mock/fixture_set.h"
 
-#include "fixture_texts.h"
+#include "mock/fixture_texts.h"
 
 #include <QJsonObject>
 #include <QSet>

@@ -1,5 +1,5 @@
 // The free texts of the demo data set.
-#include "fixture_texts.h"
+#include "mock/fixture_texts.h"
 
 namespace fixture_text {
 

@@ -1,5 +1,5 @@
 // Sign-in, registration, password recovery and the own profile of the demo backend.
-#include "mock_tandrel_repository.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
 

@@ -1,6 +1,6 @@
 // Administration in the demo backend: statistics, applications, users, audit log, sessions,
 // interest areas.
-#include "mock_tandrel_repository.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
 

@@ -1,5 +1,5 @@
 // Engagement analytics of the demo backend: platform engagement, mentor analytics, mentee progress.
-#include "mock_tandrel_repository.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
 

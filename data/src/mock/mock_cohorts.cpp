@@ -1,5 +1,5 @@
 // Organisations, cohorts, members, matches, at-risk mentees and member import in the demo backend.
-#include "mock_tandrel_repository.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include "csv_import.h"
 #include "failures.h"

@@ -1,5 +1,5 @@
 // Mentor discovery, open slots and mentors' availability in the demo backend.
-#include "mock_tandrel_repository.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
 

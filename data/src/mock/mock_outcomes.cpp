@@ -1,5 +1,5 @@
 // Cohort outcomes, session logs and mentee evidence in the demo backend.
-#include "mock_tandrel_repository.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
 

@@ -1,5 +1,5 @@
 // Construction, the operation wrapper, the shared look-ups and guards, and the demo sign-ins.
-#include "mock_tandrel_repository.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
 

@@ -1,5 +1,5 @@
 // Booking, the session lifecycle, calls, chat, notifications and feedback in the demo backend.
-#include "mock_tandrel_repository.h"
+#include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
 

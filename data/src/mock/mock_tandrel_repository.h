@@ -4,8 +4,8 @@
 
 #include "clock.h"
 #include "error_mapping.h"
-#include "fixture_set.h"
-#include "mock_broadcast.h"
+#include "mock/fixture_set.h"
+#include "mock/mock_broadcast.h"
 #include "mock_scenario.h"
 #include "tandrel_repository.h"
 

@@ -1,5 +1,5 @@
 // Row and reply mappers of the hosted backend.
-#include "mappers.h"
+#include "supabase/mappers.h"
 
 #include "failures.h"
 #include "json_read.h"

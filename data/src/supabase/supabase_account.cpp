@@ -1,9 +1,9 @@
 // Hosted account and own profile: sign-in, registration, recovery, consent, profile, restore.
-#include "supabase_tandrel_repository.h"
+#include "supabase/supabase_tandrel_repository.h"
 
 #include "failures.h"
 #include "json_read.h"
-#include "uuid_shape.h"
+#include "supabase/client/uuid_shape.h"
 
 #include <QJsonArray>
 #include <QSet>

@@ -1,11 +1,11 @@
 // Hosted administration and platform statistics.
-#include "supabase_tandrel_repository.h"
+#include "supabase/supabase_tandrel_repository.h"
 
 #include "enum_table.h"
 #include "failures.h"
 #include "json_read.h"
 #include "local_time.h"
-#include "uuid_shape.h"
+#include "supabase/client/uuid_shape.h"
 #include "wait_all.h"
 
 #include <QJsonArray>

@@ -1,11 +1,11 @@
 // Hosted chat and notifications, with their realtime channels.
-#include "supabase_tandrel_repository.h"
+#include "supabase/supabase_tandrel_repository.h"
 
 #include "failures.h"
 #include "json_read.h"
-#include "realtime_channel.h"
-#include "realtime_client.h"
-#include "uuid_shape.h"
+#include "supabase/client/realtime_channel.h"
+#include "supabase/client/realtime_client.h"
+#include "supabase/client/uuid_shape.h"
 
 #include <QPointer>
 #include <algorithm>

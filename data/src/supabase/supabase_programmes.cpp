@@ -1,11 +1,11 @@
 // Hosted organisations, programmes, members, matches, imports, outcomes and evidence.
-#include "supabase_tandrel_repository.h"
+#include "supabase/supabase_tandrel_repository.h"
 
 #include "csv_import.h"
 #include "enum_table.h"
 #include "failures.h"
 #include "json_read.h"
-#include "uuid_shape.h"
+#include "supabase/client/uuid_shape.h"
 
 #include <QJsonArray>
 #include <QSet>

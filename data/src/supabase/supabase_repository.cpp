@@ -1,6 +1,6 @@
 // The hosted repository's frame: construction, the getters, the guard with its failure
 // translation, procedure calls, table queries and the identity guards.
-#include "supabase_tandrel_repository.h"
+#include "supabase/supabase_tandrel_repository.h"
 
 #include "failures.h"
 

@@ -1,10 +1,10 @@
 // Hosted sessions, calls, feedback, session records and one person's reports, and the
 // administrator's session views.
-#include "supabase_tandrel_repository.h"
+#include "supabase/supabase_tandrel_repository.h"
 
 #include "failures.h"
 #include "json_read.h"
-#include "uuid_shape.h"
+#include "supabase/client/uuid_shape.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -4,12 +4,12 @@
 
 #include "clock.h"
 #include "error_mapping.h"
-#include "mappers.h"
-#include "auth_error.h"
-#include "function_error.h"
-#include "network_error.h"
-#include "postgrest_error.h"
-#include "supabase_client.h"
+#include "supabase/mappers.h"
+#include "supabase/client/auth_error.h"
+#include "supabase/client/function_error.h"
+#include "supabase/client/network_error.h"
+#include "supabase/client/postgrest_error.h"
+#include "supabase/client/supabase_client.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

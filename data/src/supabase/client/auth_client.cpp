@@ -1,12 +1,12 @@
-#include "auth_client.h"
+#include "supabase/client/auth_client.h"
 
-#include "auth_error.h"
+#include "supabase/client/auth_error.h"
 #include "clock.h"
 #include "failures.h"
-#include "http_transport.h"
-#include "network_error.h"
-#include "pkce_codes.h"
-#include "session_store.h"
+#include "supabase/client/http_transport.h"
+#include "supabase/client/network_error.h"
+#include "supabase/client/pkce_codes.h"
+#include "supabase/client/session_store.h"
 
 #include <QCoro/QCoroSignal>
 #include <QJsonDocument>

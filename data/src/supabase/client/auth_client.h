@@ -2,10 +2,10 @@
 // PKCE code exchange, password change, the kept session and its refresh, and state events.
 #pragma once
 
-#include "auth_session.h"
-#include "auth_user.h"
-#include "sign_up_result.h"
-#include "supabase_timings.h"
+#include "supabase/client/auth_session.h"
+#include "supabase/client/auth_user.h"
+#include "supabase/client/sign_up_result.h"
+#include "supabase/client/supabase_timings.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "auth_error.h"
+#include "supabase/client/auth_error.h"
 
-#include "http_response.h"
+#include "supabase/client/http_response.h"
 
 #include <QJsonObject>
 

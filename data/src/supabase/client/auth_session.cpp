@@ -1,7 +1,7 @@
-#include "auth_session.h"
+#include "supabase/client/auth_session.h"
 
 #include "failures.h"
-#include "http_response.h"
+#include "supabase/client/http_response.h"
 #include "json_read.h"
 
 #include <algorithm>

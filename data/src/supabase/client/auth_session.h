@@ -1,7 +1,7 @@
 // A sign-in session of the authentication service: tokens, expiry and the user.
 #pragma once
 
-#include "auth_user.h"
+#include "supabase/client/auth_user.h"
 #include "instant.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "auth_user.h"
+#include "supabase/client/auth_user.h"
 
 #include "failures.h"
 #include "json_read.h"

@@ -1,7 +1,7 @@
-#include "fallback_session_store.h"
+#include "supabase/client/fallback_session_store.h"
 
-#include "file_session_store.h"
-#include "keychain_session_store.h"
+#include "supabase/client/file_session_store.h"
+#include "supabase/client/keychain_session_store.h"
 
 #include <QDir>
 #include <QLoggingCategory>

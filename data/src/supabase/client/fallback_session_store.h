@@ -1,7 +1,7 @@
 // The credential store first, an owner-only file where no credential service runs.
 #pragma once
 
-#include "session_store.h"
+#include "supabase/client/session_store.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "file_session_store.h"
+#include "supabase/client/file_session_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The session kept in owner-only files, for machines without a credential service.
 #pragma once
 
-#include "session_store.h"
+#include "supabase/client/session_store.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "function_error.h"
+#include "supabase/client/function_error.h"
 
-#include "http_response.h"
+#include "supabase/client/http_response.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "functions_client.h"
+#include "supabase/client/functions_client.h"
 
 #include "failures.h"
-#include "function_error.h"
-#include "http_transport.h"
-#include "network_error.h"
-#include "postgrest_encoding.h"
+#include "supabase/client/function_error.h"
+#include "supabase/client/http_transport.h"
+#include "supabase/client/network_error.h"
+#include "supabase/client/postgrest_encoding.h"
 
 #include <QJsonDocument>
 

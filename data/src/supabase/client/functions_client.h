@@ -1,7 +1,7 @@
 // The hosted edge functions, called by name with a JSON body.
 #pragma once
 
-#include "function_reply.h"
+#include "supabase/client/function_reply.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>

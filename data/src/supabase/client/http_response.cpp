@@ -1,4 +1,4 @@
-#include "http_response.h"
+#include "supabase/client/http_response.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

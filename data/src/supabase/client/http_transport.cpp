@@ -1,7 +1,7 @@
-#include "http_transport.h"
+#include "supabase/client/http_transport.h"
 
 #include "failures.h"
-#include "network_error.h"
+#include "supabase/client/network_error.h"
 
 #include <QIODevice>
 #include <QMetaEnum>

@@ -2,9 +2,9 @@
 // JSON bodies, a time-out on every request, and no retry.
 #pragma once
 
-#include "http_request.h"
-#include "http_response.h"
-#include "supabase_config.h"
+#include "supabase/client/http_request.h"
+#include "supabase/client/http_response.h"
+#include "supabase/client/supabase_config.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "keychain_session_store.h"
+#include "supabase/client/keychain_session_store.h"
 
 #include <QCoro/QCoroSignal>
 #include <memory>

@@ -1,7 +1,7 @@
 // The session kept in the operating system's credential store through QtKeychain.
 #pragma once
 
-#include "session_store.h"
+#include "supabase/client/session_store.h"
 
 #include <QString>
 

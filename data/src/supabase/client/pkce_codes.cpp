@@ -1,4 +1,4 @@
-#include "pkce_codes.h"
+#include "supabase/client/pkce_codes.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
-#include "postgrest_client.h"
+#include "supabase/client/postgrest_client.h"
 
 #include "failures.h"
-#include "http_transport.h"
-#include "postgrest_encoding.h"
-#include "postgrest_error.h"
+#include "supabase/client/http_transport.h"
+#include "supabase/client/postgrest_encoding.h"
+#include "supabase/client/postgrest_error.h"
 
 #include <QJsonDocument>
 

@@ -1,7 +1,7 @@
 // The hosted REST interface: queries of tables and views, and remote procedure calls.
 #pragma once
 
-#include "postgrest_query.h"
+#include "supabase/client/postgrest_query.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>

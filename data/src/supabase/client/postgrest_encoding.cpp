@@ -1,4 +1,4 @@
-#include "postgrest_encoding.h"
+#include "supabase/client/postgrest_encoding.h"
 
 #include <QUrl>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "postgrest_error.h"
+#include "supabase/client/postgrest_error.h"
 
-#include "http_response.h"
+#include "supabase/client/http_response.h"
 
 #include <QJsonObject>
 

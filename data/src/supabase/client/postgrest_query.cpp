@@ -1,11 +1,11 @@
-#include "postgrest_query.h"
+#include "supabase/client/postgrest_query.h"
 
 #include "failures.h"
-#include "http_request.h"
-#include "http_response.h"
-#include "http_transport.h"
-#include "postgrest_encoding.h"
-#include "postgrest_error.h"
+#include "supabase/client/http_request.h"
+#include "supabase/client/http_response.h"
+#include "supabase/client/http_transport.h"
+#include "supabase/client/postgrest_encoding.h"
+#include "supabase/client/postgrest_error.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 // and sent by one of the final calls. Every call is sent once.
 #pragma once
 
-#include "postgrest_condition.h"
-#include "postgrest_page.h"
+#include "supabase/client/postgrest_condition.h"
+#include "supabase/client/postgrest_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>

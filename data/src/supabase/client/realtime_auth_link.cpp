@@ -1,8 +1,8 @@
-#include "realtime_auth_link.h"
+#include "supabase/client/realtime_auth_link.h"
 
-#include "auth_client.h"
-#include "realtime_client.h"
-#include "supabase_client.h"
+#include "supabase/client/auth_client.h"
+#include "supabase/client/realtime_client.h"
+#include "supabase/client/supabase_client.h"
 
 void followAccessToken(AuthClient &auth, RealtimeClient &realtime)
 {

@@ -1,8 +1,8 @@
-#include "realtime_client.h"
+#include "supabase/client/realtime_client.h"
 
 #include "ordered_json.h"
-#include "realtime_channel.h"
-#include "realtime_frame.h"
+#include "supabase/client/realtime_channel.h"
+#include "supabase/client/realtime_frame.h"
 
 #include <QJsonObject>
 #include <QLoggingCategory>

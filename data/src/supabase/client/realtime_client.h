@@ -2,8 +2,8 @@
 // reconnect back-off and the access token the channels join with.
 #pragma once
 
-#include "supabase_config.h"
-#include "supabase_timings.h"
+#include "supabase/client/supabase_config.h"
+#include "supabase/client/supabase_timings.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "realtime_frame.h"
+#include "supabase/client/realtime_frame.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -2,8 +2,8 @@
 // user alone (whose address must be confirmed, or is already registered).
 #pragma once
 
-#include "auth_session.h"
-#include "auth_user.h"
+#include "supabase/client/auth_session.h"
+#include "supabase/client/auth_user.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "supabase_client.h"
+#include "supabase/client/supabase_client.h"
 
 SupabaseClient::SupabaseClient(SupabaseConfig config, std::unique_ptr<SessionStore> store,
     const Clock &clock, SupabaseTimings timings, QObject *parent)

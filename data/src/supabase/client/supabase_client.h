@@ -2,13 +2,13 @@
 // place for the realtime client. The hosted repository is built over this.
 #pragma once
 
-#include "auth_client.h"
-#include "functions_client.h"
-#include "http_transport.h"
-#include "postgrest_client.h"
-#include "session_store.h"
-#include "supabase_config.h"
-#include "supabase_timings.h"
+#include "supabase/client/auth_client.h"
+#include "supabase/client/functions_client.h"
+#include "supabase/client/http_transport.h"
+#include "supabase/client/postgrest_client.h"
+#include "supabase/client/session_store.h"
+#include "supabase/client/supabase_config.h"
+#include "supabase/client/supabase_timings.h"
 
 #include <QObject>
 #include <memory>

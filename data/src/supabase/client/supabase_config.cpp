@@ -1,4 +1,4 @@
-#include "supabase_config.h"
+#include "supabase/client/supabase_config.h"
 
 #include <QByteArray>
 #include <QtGlobal>

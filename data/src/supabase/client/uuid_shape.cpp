@@ -1,4 +1,4 @@
-#include "uuid_shape.h"
+#include "supabase/client/uuid_shape.h"
 
 bool isUuidShaped(const QString &text)
 {
