@@ -123,7 +123,7 @@ private:
     QJSValue m_jsLoader;
     QJSValue m_jsEmptyTest;
     QVariant m_reloadKey;
-    // The state of the Part, in order.
+    // What the view shows, applied in this order.
     QVariant m_data;
     bool m_hasData = false;
     std::exception_ptr m_error;
