@@ -1,6 +1,6 @@
 // Why a mentee needs attention: each reason's label and tone, the QML names of the reasons,
 // and the pills of a list of reasons in order.
-#include "components/analytics_texts.h"
+#include "format/analytics_texts.h"
 
 #include <QTest>
 #include <QVariantMap>

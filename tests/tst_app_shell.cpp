@@ -1,8 +1,8 @@
 // The shell's rules: each role's destinations, the current one, where the navigation goes at
 // each width, the rail's texts, the bell's tooltip and the start URI's initial location.
 #include "app.h"
-#include "components/app_shell.h"
-#include "components/notification_bell.h"
+#include "shell/app_shell.h"
+#include "shell/notification_bell.h"
 
 #include <QTest>
 #include <limits>

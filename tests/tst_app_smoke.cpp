@@ -9,7 +9,7 @@
 #include "support/qml_harness.h"
 #include "routing/route_table.h"
 #include "support/run_task.h"
-#include "components/screen_catalog.h"
+#include "shell/screen_catalog.h"
 #include "theme/theme.h"
 
 #include <QPointer>

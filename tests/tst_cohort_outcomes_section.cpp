@@ -2,8 +2,8 @@
 // the empty list, which row buttons can act, the title check, what is sent for the
 // description, archive/restore/move with their busy flag, messages and reloads, the sheet's
 // answers, and refusals shown as messages.
-#include "components/cohort_outcomes_section.h"
-#include "components/outcome_editor.h"
+#include "features/cohort_outcomes_section.h"
+#include "features/outcome_editor.h"
 #include "support/programme_fixtures.h"
 #include "support/run_task.h"
 

@@ -1,6 +1,6 @@
 // When a call may be joined, which session the homes feature, and the caption under a join
 // button, at fixed instants in house time.
-#include "components/join_window.h"
+#include "features/join_window.h"
 
 #include <QTest>
 

@@ -2,9 +2,9 @@
 // house day (not UTC day), own bubbles and sender names, bubble widths, open times grouped by
 // house day with their headers, selection by start, the wide switch, and a domain picker
 // that follows the set its parent gives.
-#include "components/domain_picker.h"
-#include "components/message_list.h"
-#include "components/slot_picker.h"
+#include "features/domain_picker.h"
+#include "features/message_list.h"
+#include "features/slot_picker.h"
 
 #include <QJSEngine>
 #include <QSignalSpy>

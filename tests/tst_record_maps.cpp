@@ -1,6 +1,6 @@
 // Records as QML reads them: field names, "none" as undefined, instants as ISO texts and
 // enumerations by their declared names.
-#include "components/record_maps.h"
+#include "features/record_maps.h"
 
 #include <QTest>
 

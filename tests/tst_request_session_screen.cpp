@@ -11,7 +11,7 @@
 #include "mock/mock_tandrel_repository.h"
 #include "screens/mentee/request_session_screen.h"
 #include "support/run_task.h"
-#include "components/slot_picker.h"
+#include "features/slot_picker.h"
 
 #include <QTest>
 #include <functional>

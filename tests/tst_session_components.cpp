@@ -5,7 +5,7 @@
 #include "support/fake_repository.h"
 #include "format/formatters.h"
 #include "support/qml_harness.h"
-#include "components/record_maps.h"
+#include "features/record_maps.h"
 #include "theme/theme.h"
 #include "components/ticker.h"
 

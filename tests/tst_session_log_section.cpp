@@ -4,8 +4,8 @@
 // sheet closes; and the mentee's confirmation.
 #include "support/programme_fixtures.h"
 #include "support/run_task.h"
-#include "components/session_log_editor.h"
-#include "components/session_log_section.h"
+#include "features/session_log_editor.h"
+#include "features/session_log_section.h"
 
 #include <QQmlEngine>
 #include <QSignalSpy>

@@ -31,7 +31,7 @@ Item {
         target: dialogHost
         function onDialogChanged() {
             const files = { confirm: "ConfirmDialog.qml", reason: "ReasonDialog.qml",
-                            privacyNotice: "PrivacyNoticeDialog.qml" }
+                            privacyNotice: "../features/PrivacyNoticeDialog.qml" }
             layer.ensure(dialogHost.dialog, files[dialogHost.dialog])
         }
         function onSheetChanged() {

@@ -1,7 +1,7 @@
 #include "screens/mentee/discover_filter_controls.h"
 
 #include "core/app_scope.h"
-#include "components/record_maps.h"
+#include "features/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

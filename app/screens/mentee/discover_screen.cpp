@@ -1,9 +1,9 @@
 #include "screens/mentee/discover_screen.h"
 
 #include "core/app_scope.h"
-#include "components/common_texts.h"
+#include "format/common_texts.h"
 #include "format/formatters.h"
-#include "components/record_maps.h"
+#include "features/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QUrl>

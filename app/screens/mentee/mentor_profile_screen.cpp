@@ -1,10 +1,10 @@
 #include "screens/mentee/mentor_profile_screen.h"
 
 #include "core/app_scope.h"
-#include "components/common_texts.h"
+#include "format/common_texts.h"
 #include "failures.h"
 #include "format/formatters.h"
-#include "components/record_maps.h"
+#include "features/record_maps.h"
 #include "format/safe_link.h"
 #include "tandrel_repository.h"
 

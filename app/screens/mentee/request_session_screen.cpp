@@ -1,11 +1,11 @@
 #include "screens/mentee/request_session_screen.h"
 
 #include "core/app_scope.h"
-#include "components/common_texts.h"
+#include "format/common_texts.h"
 #include "failures.h"
 #include "format/formatters.h"
-#include "components/record_maps.h"
-#include "components/slot_picker.h"
+#include "features/record_maps.h"
+#include "features/slot_picker.h"
 #include "tandrel_repository.h"
 #include "format/validators.h"
 

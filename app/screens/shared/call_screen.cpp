@@ -1,11 +1,11 @@
 #include "screens/shared/call_screen.h"
 
 #include "core/app_scope.h"
-#include "components/common_texts.h"
+#include "format/common_texts.h"
 #include "failures.h"
 #include "format/formatters.h"
-#include "components/join_call_state.h"
-#include "components/record_maps.h"
+#include "features/join_call_state.h"
+#include "features/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

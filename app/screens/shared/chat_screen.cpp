@@ -1,12 +1,12 @@
 #include "screens/shared/chat_screen.h"
 
 #include "core/app_scope.h"
-#include "components/common_texts.h"
+#include "format/common_texts.h"
 #include "failures.h"
 #include "format/formatters.h"
-#include "components/join_call_state.h"
-#include "components/message_list.h"
-#include "components/record_maps.h"
+#include "features/join_call_state.h"
+#include "features/message_list.h"
+#include "features/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

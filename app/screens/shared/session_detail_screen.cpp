@@ -1,11 +1,11 @@
 #include "screens/shared/session_detail_screen.h"
 
 #include "core/app_scope.h"
-#include "components/common_texts.h"
+#include "format/common_texts.h"
 #include "enum_table.h"
 #include "failures.h"
 #include "format/formatters.h"
-#include "components/record_maps.h"
+#include "features/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

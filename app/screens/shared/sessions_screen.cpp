@@ -1,9 +1,9 @@
 #include "screens/shared/sessions_screen.h"
 
 #include "core/app_scope.h"
-#include "components/common_texts.h"
+#include "format/common_texts.h"
 #include "enum_table.h"
-#include "components/record_maps.h"
+#include "features/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

@@ -16,7 +16,7 @@ class ScreenCatalog : public QObject
 public:
     explicit ScreenCatalog(QObject *parent = nullptr);
 
-    // The file of the screen (under screens/) or frame component (under components/) of that
+    // The file of the screen (under screens/) or frame component (under shell/) of that
     // name; an empty URL when there is none.
     Q_INVOKABLE QUrl urlFor(const QString &name) const;
     // Every screen name found, sorted.

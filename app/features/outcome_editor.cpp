@@ -1,4 +1,4 @@
-#include "components/outcome_editor.h"
+#include "features/outcome_editor.h"
 
 #include "core/app_scope.h"
 #include "failures.h"

@@ -2,7 +2,7 @@
 // check, and saving the outcome.
 #pragma once
 
-#include "components/cohort_outcomes_section.h"
+#include "features/cohort_outcomes_section.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

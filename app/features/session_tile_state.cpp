@@ -1,9 +1,9 @@
-#include "components/session_tile_state.h"
+#include "features/session_tile_state.h"
 
-#include "components/common_texts.h"
+#include "format/common_texts.h"
 #include "format/formatters.h"
-#include "components/record_maps.h"
-#include "components/session_maps.h"
+#include "features/record_maps.h"
+#include "features/session_maps.h"
 #include "components/ticker.h"
 
 #include <cmath>

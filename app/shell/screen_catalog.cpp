@@ -1,6 +1,6 @@
 // The singleton `Screens`: finds the QML file of a page by its type name, so the router's
 // page entries ("MentorProfileScreen") can be shown without Qt 6.5's loadFromModule.
-#include "components/screen_catalog.h"
+#include "shell/screen_catalog.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -21,7 +21,7 @@ ScreenCatalog::ScreenCatalog(QObject *parent)
 QHash<QString, QUrl> ScreenCatalog::scan()
 {
     QHash<QString, QUrl> files;
-    for (const QString &folder : { QStringLiteral("/screens"), QStringLiteral("/components") }) {
+    for (const QString &folder : { QStringLiteral("/screens"), QStringLiteral("/shell") }) {
         QDirIterator it(kModuleRoot + folder, { QStringLiteral("*.qml") }, QDir::Files,
             QDirIterator::Subdirectories);
         while (it.hasNext()) {

@@ -1,4 +1,4 @@
-#include "components/analytics_texts.h"
+#include "format/analytics_texts.h"
 
 #include <QVariantMap>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "components/cohort_outcomes_section.h"
+#include "features/cohort_outcomes_section.h"
 
 #include "core/app_scope.h"
 #include "failures.h"

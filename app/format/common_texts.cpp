@@ -1,5 +1,5 @@
 // Who-is-this lines and the labels, icons and tones of the role and status pills.
-#include "components/common_texts.h"
+#include "format/common_texts.h"
 
 #include "theme/theme.h"
 

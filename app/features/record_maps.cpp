@@ -1,5 +1,5 @@
 // Records as QML reads them.
-#include "components/record_maps.h"
+#include "features/record_maps.h"
 
 namespace {
 

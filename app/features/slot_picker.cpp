@@ -1,4 +1,4 @@
-#include "components/slot_picker.h"
+#include "features/slot_picker.h"
 
 #include "core/app_scope.h"
 #include "format/format_bindings.h"

@@ -1,4 +1,4 @@
-#include "components/join_window.h"
+#include "features/join_window.h"
 
 #include "format/formatters.h"
 

@@ -1,9 +1,9 @@
-#include "components/join_call_state.h"
+#include "features/join_call_state.h"
 
 #include "core/app_scope.h"
-#include "components/join_window.h"
-#include "components/record_maps.h"
-#include "components/session_maps.h"
+#include "features/join_window.h"
+#include "features/record_maps.h"
+#include "features/session_maps.h"
 #include "components/ticker.h"
 
 JoinCallState::JoinCallState(QObject *parent)

@@ -1,6 +1,6 @@
 // The state of the header's notification bell: the unread count from the repository's
 // stream, its tooltip, and where it leads.
-#include "components/notification_bell.h"
+#include "shell/notification_bell.h"
 
 #include "router/app_router.h"
 #include "core/app_scope.h"

@@ -1,4 +1,4 @@
-#include "components/session_log_section.h"
+#include "features/session_log_section.h"
 
 #include "core/app_scope.h"
 #include "failures.h"

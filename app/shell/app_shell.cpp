@@ -1,6 +1,6 @@
 // The application shell's rules: each role's destinations, which one is current, where the
 // navigation goes (rail, extended rail, bottom bar), and the texts of the rail.
-#include "components/app_shell.h"
+#include "shell/app_shell.h"
 
 #include "router/app_router.h"
 #include "core/app_scope.h"

@@ -2,7 +2,7 @@
 // and chat actions (through `call`).
 #pragma once
 
-#include "components/join_call_state.h"
+#include "features/join_call_state.h"
 #include "models_core.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 // the ones picked, the summary rule, and saving the record.
 #pragma once
 
-#include "components/session_log_section.h"
+#include "features/session_log_section.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "components/domain_picker.h"
+#include "features/domain_picker.h"
 
 #include <QJSEngine>
 #include <QVariantMap>

@@ -1,4 +1,4 @@
-#include "components/session_maps.h"
+#include "features/session_maps.h"
 
 #include "enum_table.h"
 #include "format/format_bindings.h"

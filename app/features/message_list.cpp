@@ -1,4 +1,4 @@
-#include "components/message_list.h"
+#include "features/message_list.h"
 
 #include "core/app_scope.h"
 #include "format/format_bindings.h"
