@@ -1,6 +1,6 @@
 #include "screens/shared/session_detail_screen.h"
 
-#include "core/app_scope.h"
+#include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "enum_table.h"
 #include "failures.h"
@@ -19,7 +19,7 @@ namespace {
 // Copies of what the load needs: the state may go away while the answer travels.
 QCoro::Task<QVariant> loadSession(QPointer<TandrelRepository> repo, QString sessionId)
 {
-    if (!repo) throw std::logic_error("SessionDetailScreenState: no repository");
+    if (!repo) throw std::logic_error("no repository");
     auto task = repo->getSession(sessionId);
     SessionView view = co_await std::move(task);
     co_return QVariant::fromValue(std::move(view));
@@ -45,11 +45,11 @@ bool present(const std::optional<QString> &text)
 SessionDetailScreenState::SessionDetailScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
+    , m_actions(new ActionRunner(this, m_view))
 {
-    m_view->setLoader([this] {
-        AppScope *scope = AppScope::current();
-        return loadSession(scope ? scope->repo() : nullptr, m_sessionId);
-    });
+    m_view->setLoader(
+        [this] { return loadSession(ScreenContext::current().repoPointer(), m_sessionId); });
+    connect(m_actions, &ActionRunner::busyChanged, this, &SessionDetailScreenState::busyChanged);
     connect(m_view, &AsyncViewState::changed, this, &SessionDetailScreenState::shownChanged);
     connect(m_view, &AsyncViewState::dataChanged, this, &SessionDetailScreenState::shownChanged);
     // Who is the mentor here depends on who is signed in.
@@ -70,18 +70,15 @@ std::optional<SessionView> SessionDetailScreenState::loaded() const
     return m_view->data().value<SessionView>();
 }
 
-QString SessionDetailScreenState::viewerId() const
+Viewer SessionDetailScreenState::viewer() const
 {
-    AppScope *scope = AppScope::current();
-    if (!scope || !scope->repo()) return {};
-    const std::optional<Profile> me = scope->repo()->currentUser();
-    return me ? me->id : QString();
+    return ScreenContext::current().viewer();
 }
 
 PersonSummary SessionDetailScreenState::counterpart() const
 {
     const auto view = loaded();
-    return view ? view->counterpart(viewerId()) : PersonSummary();
+    return view ? viewer().counterpart(*view) : PersonSummary();
 }
 
 QVariant SessionDetailScreenState::sessionMap() const
@@ -104,8 +101,7 @@ QString SessionDetailScreenState::statusName() const
 bool SessionDetailScreenState::viewerIsMentor() const
 {
     const auto view = loaded();
-    const QString me = viewerId();
-    return view && !me.isEmpty() && view->mentor.id == me;
+    return view && viewer().isMentorOf(*view);
 }
 
 QString SessionDetailScreenState::headline() const
@@ -191,7 +187,7 @@ QString SessionDetailScreenState::chatLine() const
     if (!last)
         return QStringLiteral("No messages yet. Say hello and share what you would like to cover.");
     const QString sender
-        = last->senderId == viewerId() ? QStringLiteral("You") : counterpart().firstName();
+        = viewer().wrote(last->senderId) ? QStringLiteral("You") : counterpart().firstName();
     return sender + QStringLiteral(": ") + last->body;
 }
 
@@ -330,78 +326,43 @@ QString SessionDetailScreenState::feedbackLocation(const QString &sessionId)
     return QStringLiteral("/sessions/") + sessionId + QStringLiteral("/feedback");
 }
 
-void SessionDetailScreenState::setBusy(bool busy)
-{
-    if (busy == m_busy) return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
-QCoro::Task<> SessionDetailScreenState::run(Change change, QString successText)
-{
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope) co_return;
-    const QPointer<SessionDetailScreenState> self(this);
-    setBusy(true);
-
-    std::exception_ptr failure;
-    try {
-        auto task = change();
-        co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !scope) co_return;
-    if (failure) {
-        scope->messages().showMessage(friendlyError(failure));
-    } else {
-        scope->messages().showMessage(successText);
-        // A failed reload shows the view's error state and a short message; it never throws.
-        auto reload = m_view->reloadAfterAction();
-        co_await std::move(reload);
-        if (!self) co_return;
-    }
-    setBusy(false);
-}
-
 QCoro::Task<> SessionDetailScreenState::approve()
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope || m_busy || !needsDecision()) co_return;
+    if (!needsDecision()) co_return;
     const QString id = m_sessionId;
-    auto task = run([repo = QPointer(scope->repo()), id] { return repo->approveSession(id); },
-        QStringLiteral("Session confirmed. Chat is now open."));
+    auto task = m_actions->run(
+        [repo = ScreenContext::current().repoPointer(), id]() -> QCoro::Task<> {
+            co_await repo->approveSession(id);
+        },
+        { .success = QStringLiteral("Session confirmed. Chat is now open."), .reload = true });
     co_await std::move(task);
 }
 
 QCoro::Task<> SessionDetailScreenState::decline()
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope || m_busy || !needsDecision()) co_return;
-    const QPointer<SessionDetailScreenState> self(this);
+    if (m_actions->busy() || !needsDecision()) co_return;
     const QString id = m_sessionId;
 
     ReasonRequest request { QStringLiteral("Decline this request?"),
         QStringLiteral("Let ") + menteeFirstName()
             + QStringLiteral(" know why, if you like. The time becomes free again."),
         QStringLiteral("Reason (optional)"), QStringLiteral("Decline request"), false };
-    auto ask = scope->dialogs().askForReason(std::move(request));
+    const QPointer<ActionRunner> actions = m_actions;
+    auto ask = m_actions->askForReason(std::move(request));
     const std::optional<QString> reason = co_await std::move(ask);
-    if (!self || !scope || !reason) co_return;
-    // A second press while the dialog was open may have started another action meanwhile.
-    if (m_busy) co_return;
+    if (!actions || !reason) co_return;
 
-    auto task = run([repo = QPointer(scope->repo()), id,
-                        text = *reason] { return repo->declineSession(id, text); },
-        QStringLiteral("Request declined."));
+    auto task = actions->run(
+        [repo = ScreenContext::current().repoPointer(), id, text = *reason]() -> QCoro::Task<> {
+            co_await repo->declineSession(id, text);
+        },
+        { .success = QStringLiteral("Request declined."), .reload = true });
     co_await std::move(task);
 }
 
 QCoro::Task<> SessionDetailScreenState::cancel()
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope || m_busy || !canCancel()) co_return;
-    const QPointer<SessionDetailScreenState> self(this);
+    if (m_actions->busy() || !canCancel()) co_return;
     const QString id = m_sessionId;
     const bool withdraw = withdrawing();
 
@@ -412,39 +373,47 @@ QCoro::Task<> SessionDetailScreenState::cancel()
                  : QStringLiteral("The other person is notified and the time is freed. This "
                                   "cannot be undone."),
         withdraw ? QStringLiteral("Withdraw request") : QStringLiteral("Cancel session"), true };
-    auto ask = scope->dialogs().confirmAction(std::move(request));
+    const QPointer<ActionRunner> actions = m_actions;
+    auto ask = m_actions->confirm(std::move(request));
     const bool confirmed = co_await std::move(ask);
-    if (!self || !scope || !confirmed || m_busy) co_return;
+    if (!actions || !confirmed) co_return;
 
-    auto task = run([repo = QPointer(scope->repo()), id] { return repo->cancelSession(id); },
-        withdraw ? QStringLiteral("Request withdrawn.") : QStringLiteral("Session cancelled."));
+    auto task = actions->run(
+        [repo = ScreenContext::current().repoPointer(), id]() -> QCoro::Task<> {
+            co_await repo->cancelSession(id);
+        },
+        { .success = withdraw ? QStringLiteral("Request withdrawn.")
+                              : QStringLiteral("Session cancelled."),
+            .reload = true });
     co_await std::move(task);
 }
 
 QCoro::Task<> SessionDetailScreenState::endSession()
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope || m_busy || !canComplete()) co_return;
-    const QPointer<SessionDetailScreenState> self(this);
+    if (m_actions->busy() || !canComplete()) co_return;
     const QString id = m_sessionId;
 
     ConfirmRequest request { QStringLiteral("Mark this session as completed?"),
         QStringLiteral("Both participants can then leave feedback on how the session went."),
         QStringLiteral("Complete session"), false };
-    auto ask = scope->dialogs().confirmAction(std::move(request));
+    const QPointer<ActionRunner> actions = m_actions;
+    auto ask = m_actions->confirm(std::move(request));
     const bool confirmed = co_await std::move(ask);
-    if (!self || !scope || !confirmed || m_busy) co_return;
+    if (!actions || !confirmed) co_return;
 
-    auto task = run([repo = QPointer(scope->repo()), id] { return repo->endSession(id); },
-        QStringLiteral("Session completed."));
+    auto task = actions->run(
+        [repo = ScreenContext::current().repoPointer(), id]() -> QCoro::Task<> {
+            co_await repo->endSession(id);
+        },
+        { .success = QStringLiteral("Session completed."), .reload = true });
     co_await std::move(task);
 }
 
 void SessionDetailScreenState::pushThenReload(const QString &location)
 {
-    AppScope *scope = AppScope::current();
-    if (!scope || !scope->router()) return;
-    Router *router = scope->router();
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid()) return;
+    Router *router = &context.router();
     const QSet<QString> before = pageKeys(*router);
     router->push(location);
     // The pushed page is the one whose key was not there before; none when the router went
@@ -478,7 +447,7 @@ void SessionDetailScreenState::openFeedback()
 
 void SessionDetailScreenState::viewProfile()
 {
-    AppScope *scope = AppScope::current();
-    if (!scope || !canViewProfile()) return;
-    scope->router()->push(QStringLiteral("/mentors/") + counterpart().id);
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid() || !canViewProfile()) return;
+    context.router().push(QStringLiteral("/mentors/") + counterpart().id);
 }

@@ -3,14 +3,15 @@
 // and the other person's profile.
 #pragma once
 
+#include "components/action_runner.h"
 #include "components/async_view.h"
+#include "core/viewer.h"
 #include "models_core.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
 #include <optional>
 
 class SessionDetailScreenState : public QObject
@@ -19,6 +20,7 @@ class SessionDetailScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(QString sessionId READ sessionId WRITE setSessionId NOTIFY sessionIdChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
     // True while an action and the reload after it run; every action control is disabled.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
@@ -83,7 +85,8 @@ public:
     QString sessionId() const { return m_sessionId; }
     void setSessionId(const QString &id);
     AsyncViewState *view() const { return m_view; }
-    bool busy() const { return m_busy; }
+    ActionRunner *actions() const { return m_actions; }
+    bool busy() const { return m_actions->busy(); }
 
     // The loaded session view; none before the first answer.
     std::optional<SessionView> loaded() const;
@@ -152,11 +155,7 @@ Q_SIGNALS:
     void shownChanged();
 
 private:
-    using Change = std::function<QCoro::Task<SessionView>()>;
-
-    QCoro::Task<> run(Change change, QString successText);
-    void setBusy(bool busy);
-    QString viewerId() const;
+    Viewer viewer() const;
     PersonSummary counterpart() const;
     // Withdrawing: the mentee's own request that is still pending.
     bool withdrawing() const;
@@ -164,5 +163,5 @@ private:
 
     QString m_sessionId;
     AsyncViewState *m_view;
-    bool m_busy = false;
+    ActionRunner *m_actions;
 };
