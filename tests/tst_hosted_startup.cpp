@@ -145,6 +145,8 @@ private:
     StartupRepository start(std::optional<QString> recoveryCode = std::nullopt);
     void scriptSignIn();
     void scriptProfileRead();
+    // The run says it keeps nothing on this device, and a sign-in still works.
+    bool runsWithoutOfflineCopy(StartupRepository &startup);
     void scriptRecoveryExchange();
 
     FixedClock m_clock { Instant::fromUtc(2024, 3, 1, 10) };
@@ -391,6 +393,20 @@ void HostedStartupTest::offlineWithNothingSavedStartsSignedOutWithAMessage()
     QVERIFY(m_kept.has(SessionStore::Entry::Session));
 }
 
+bool HostedStartupTest::runsWithoutOfflineCopy(StartupRepository &startup)
+{
+    [&] {
+        QCOMPARE(startup.message,
+            std::optional(QStringLiteral("Tandrel could not open its offline copy, so nothing is "
+                                         "kept on this device this time.")));
+        scriptSignIn();
+        const Profile me = runTask(
+            startup.repository->signIn(HostedSubject::personaEmail(Persona::mentee), kPassword));
+        QCOMPARE(me.id, kMenteeId);
+    }();
+    return !QTest::currentTestFailed();
+}
+
 void HostedStartupTest::aCacheFileThatCannotBeOpenedRunsWithoutOne()
 {
     // The cache folder's place is taken by a plain file.
@@ -399,14 +415,8 @@ void HostedStartupTest::aCacheFileThatCannotBeOpenedRunsWithoutOne()
     blocker.close();
 
     StartupRepository startup = start();
-    QCOMPARE(startup.message,
-        std::optional(QStringLiteral("Tandrel could not open its offline copy, so nothing is "
-                                     "kept on this device this time.")));
     // The run works all the same: a sign-in and a read.
-    scriptSignIn();
-    const Profile me = runTask(
-        startup.repository->signIn(HostedSubject::personaEmail(Persona::mentee), kPassword));
-    QCOMPARE(me.id, kMenteeId);
+    QVERIFY(runsWithoutOfflineCopy(startup));
     m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_sessions"),
         StandInReply::json(200, QJsonArray { sessionRow() }));
     m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_chat_summary"),
@@ -459,13 +469,7 @@ void HostedStartupTest::aCacheFileHeldByAnotherCopyRunsWithoutOneAndStaysUntouch
     file.close();
 
     StartupRepository startup = start();
-    QCOMPARE(startup.message,
-        std::optional(QStringLiteral("Tandrel could not open its offline copy, so nothing is "
-                                     "kept on this device this time.")));
-    scriptSignIn();
-    const Profile me = runTask(
-        startup.repository->signIn(HostedSubject::personaEmail(Persona::mentee), kPassword));
-    QCOMPARE(me.id, kMenteeId);
+    QVERIFY(runsWithoutOfflineCopy(startup));
     runTask(startup.repository->signOut());
     startup.repository.reset();
 
