@@ -3,6 +3,7 @@
 #include "core/app_scope.h"
 #include "support/fake_repository.h"
 #include "support/fake_services.h"
+#include "support/screen_scope.h"
 
 #include "core/desktop_services.h"
 
@@ -25,19 +26,11 @@ private Q_SLOTS:
 
 namespace {
 
-struct ScopeFixture
+// Nobody signed in; the scope hands out the fakes named, the desktop's own services else.
+struct ScopeFixture : ScreenScope
 {
-    explicit ScopeFixture(AppServices services = {})
-    {
-        repository.scripts.myOrganisations.answer({});
-        auth = std::make_unique<AuthState>(&repository);
-        router = std::make_unique<Router>(auth.get());
-        scope = std::make_unique<AppScope>(&repository, auth.get(), router.get(), services);
-    }
-    FakeRepository repository;
-    std::unique_ptr<AuthState> auth;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppScope> scope;
+    explicit ScopeFixture(Fakes given = {}) { fakes(given).start(); }
+    FakeRepository &repository = own<FakeRepository>();
 };
 
 // Stands in for a platform opener that names the address it was given in a warning.
@@ -55,12 +48,13 @@ void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text) { l
 
 void AppScopeTest::carriesWhatItWasGiven()
 {
-    FakeMessages messages;
-    FakeDialogs dialogs;
-    FakeUrlOpener opener;
-    FakeCsvSaver saver;
-    FixedClock clock(Instant::fromUtc(2026, 3, 10, 8));
-    ScopeFixture f({ &messages, &dialogs, &opener, &saver, &clock });
+    ScopeFixture f(ScreenScope::allFakes());
+    f.at(Instant::fromUtc(2026, 3, 10, 8));
+    FakeMessages &messages = f.messages;
+    FakeDialogs &dialogs = f.dialogs;
+    FakeUrlOpener &opener = f.urlOpener;
+    FakeCsvSaver &saver = f.csvSaver;
+    const FixedClock &clock = f.clock;
 
     QCOMPARE(f.scope->repo(), &f.repository);
     QCOMPARE(f.scope->auth(), f.auth.get());
@@ -123,9 +117,9 @@ void AppScopeTest::isTheScopeOfTheRunWhileItExists()
 
 void AppScopeTest::addressThatCannotBeOpenedIsSaidSo()
 {
-    FakeMessages messages;
-    FakeUrlOpener opener;
-    ScopeFixture f({ &messages, nullptr, &opener, nullptr, nullptr });
+    ScopeFixture f(ScreenScope::Fake::messages | ScreenScope::Fake::urlOpener);
+    FakeMessages &messages = f.messages;
+    FakeUrlOpener &opener = f.urlOpener;
     const QUrl address(QStringLiteral("https://meet.jit.si/r?jwt=secret-token"));
 
     QVERIFY(f.scope->openExternally(address));

@@ -1,11 +1,9 @@
 // The sign-in frame, the brand mark and the notification bell as a user meets them: the brand
 // panel or the header mark by window width, the back button's header row and where it leads,
 // the form's width, the logo's sizes, and the bell's badge, tooltip, stream errors and press.
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
 #include "support/fake_repository.h"
 #include "support/qml_harness.h"
+#include "support/screen_scope.h"
 #include "theme/theme.h"
 
 #include <QAccessible>
@@ -52,10 +50,8 @@ class AuthFrameTest : public QObject
     Q_OBJECT
     // One scope for the run: the QML singleton AppScope is the scope that exists when the
     // module first asks for it.
-    FakeRepository m_repository;
-    std::unique_ptr<AuthState> m_auth;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<AppScope> m_scope;
+    ScreenScope m_screen;
+    FakeRepository &m_repository = m_screen.own<FakeRepository>();
     QmlHarness m_qml;
 
     QQuickItem *loadFrame(QSize window, bool showBack = true)
@@ -77,10 +73,7 @@ class AuthFrameTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_repository.scripts.myOrganisations.answer({});
-        m_auth = std::make_unique<AuthState>(&m_repository);
-        m_router = std::make_unique<Router>(m_auth.get());
-        m_scope = std::make_unique<AppScope>(&m_repository, m_auth.get(), m_router.get());
+        m_screen.fakes({}).start();
         QAccessible::setActive(true);
         QVERIFY(m_qml.start());
         m_qml.theme()->setReducedMotion(true);
@@ -89,14 +82,13 @@ private Q_SLOTS:
     {
         m_qml.clear();
         m_repository.announce(std::nullopt);
-        m_router->go(QStringLiteral("/"));
+        m_screen.router->go(QStringLiteral("/"));
         QML_VERIFY_NO_WARNINGS(m_qml);
     }
     void cleanupTestCase()
     {
         m_qml.clear();
-        m_router->dispose();
-        m_auth->dispose();
+        m_screen.dispose();
     }
 
     void brandPanelOrHeaderMarkByWidth_data();
@@ -191,15 +183,15 @@ void AuthFrameTest::backButton()
     QFETCH(QString, start);
     QFETCH(QString, pushed);
     QFETCH(QString, after);
-    m_router->go(start);
-    if (!pushed.isEmpty()) m_router->push(pushed);
+    m_screen.router->go(start);
+    if (!pushed.isEmpty()) m_screen.router->push(pushed);
     QVERIFY(loadFrame(QSize(1280, 860)));
     QQuickItem *back = m_qml.findByName(QStringLiteral("backButton"));
     QVERIFY(back && back->isVisible());
     QCOMPARE(back->property("tooltip").toString(), QStringLiteral("Back to welcome"));
     QVERIFY(m_qml.click(back));
-    QCOMPARE(m_router->location(), after);
-    QVERIFY(!m_router->canPop());
+    QCOMPARE(m_screen.router->location(), after);
+    QVERIFY(!m_screen.router->canPop());
 }
 
 void AuthFrameTest::formFillsTheContentWidth_data()
@@ -333,14 +325,14 @@ void AuthFrameTest::bellPressReplacesTheLocation()
 {
     m_repository.announce(FakeRepository::profile(
         QStringLiteral("a1000000-0000-4000-7000-000000000001"), UserRole::mentee));
-    m_router->go(QStringLiteral("/sessions"));
-    QVERIFY(QmlHarness::waitUntil([&] { return m_router->location() == u"/sessions"; }));
+    m_screen.router->go(QStringLiteral("/sessions"));
+    QVERIFY(QmlHarness::waitUntil([&] { return m_screen.router->location() == u"/sessions"; }));
     QQuickItem *bell
         = m_qml.load(QStringLiteral("Item { NotificationBell { objectName: \"bell\" } }"));
     QVERIFY(bell);
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("bell"))));
-    QCOMPARE(m_router->location(), QStringLiteral("/notifications"));
-    QVERIFY(!m_router->canPop());
+    QCOMPARE(m_screen.router->location(), QStringLiteral("/notifications"));
+    QVERIFY(!m_screen.router->canPop());
 }
 
 QTEST_MAIN(AuthFrameTest)

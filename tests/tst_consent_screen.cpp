@@ -1,15 +1,12 @@
 // The privacy consent page's state without a window: nothing happens until the box is ticked,
 // the busy flag and failure text around recording the consent, where each role goes next,
 // and signing out to a plain sign-in page.
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
 #include "screens/public/consent_screen.h"
 #include "support/fake_repository.h"
-#include "support/fake_services.h"
 #include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
 #include "support/run_task.h"
+#include "support/screen_scope.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -34,67 +31,37 @@ Profile consented(Profile profile)
 }
 
 // A signed-in mentee without consent on the consent page, over the scripted repository.
-struct ScriptedScope
+struct ScriptedScope : ScreenScope
 {
     ScriptedScope()
     {
-        repository.scripts.myOrganisations.answer({});
-        repository.setCurrentUser(withoutConsent(MockFixtures::mentee()));
-        auth = std::make_unique<AuthState>(&repository);
-        router = std::make_unique<Router>(auth.get(), QStringLiteral("/consent"));
-        AppServices services;
-        services.messages = &messages;
-        services.dialogs = &dialogs;
-        services.clock = &clock;
-        scope = std::make_unique<AppScope>(&repository, auth.get(), router.get(), services);
-    }
-    ~ScriptedScope()
-    {
-        router->dispose();
-        auth->dispose();
+        at(Instant::fromUtc(2026, 1, 6, 9, 30))
+            .fakes(Fake::messages | Fake::dialogs | Fake::clock)
+            .signedIn(withoutConsent(MockFixtures::mentee()))
+            .on(QStringLiteral("/consent"))
+            .start();
     }
 
-    FixedClock clock { Instant::fromUtc(2026, 1, 6, 9, 30) };
-    FakeMessages messages;
-    FakeDialogs dialogs;
-    FakeRepository repository;
-    std::unique_ptr<AuthState> auth;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppScope> scope;
+    FakeRepository &repository = own<FakeRepository>();
 };
 
 // The demo backend over the small fixture set with the person signed in without consent.
-struct DemoScope
+struct DemoScope : ScreenScope
 {
     explicit DemoScope(const QString &personId)
     {
         FixtureSet data = MockFixtures::people();
         for (Profile &p : data.profiles)
             if (p.id == personId) p.popiaConsentAt.reset();
-        repository = std::make_unique<MockTandrelRepository>(MockScenario::normal, std::move(data),
-            MockOptions { &clock, std::chrono::milliseconds(0) });
-        repository->signInAs(personId);
-        auth = std::make_unique<AuthState>(repository.get());
-        router = std::make_unique<Router>(auth.get(), QStringLiteral("/consent"));
-        AppServices services;
-        services.messages = &messages;
-        services.dialogs = &dialogs;
-        services.clock = &clock;
-        scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
-    }
-    ~DemoScope()
-    {
-        router->dispose();
-        auth->dispose();
+        at(Instant::fromUtc(2026, 1, 6, 9, 30));
+        repository = &own<MockTandrelRepository>(MockScenario::normal, std::move(data), mockOptions());
+        fakes(Fake::messages | Fake::dialogs | Fake::clock)
+            .signedIn(personId)
+            .on(QStringLiteral("/consent"))
+            .start();
     }
 
-    FixedClock clock { Instant::fromUtc(2026, 1, 6, 9, 30) };
-    FakeMessages messages;
-    FakeDialogs dialogs;
-    std::unique_ptr<MockTandrelRepository> repository;
-    std::unique_ptr<AuthState> auth;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppScope> scope;
+    MockTandrelRepository *repository = nullptr;
 };
 
 } // namespace

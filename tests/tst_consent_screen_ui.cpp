@@ -1,13 +1,10 @@
 // The privacy consent page as a signed-in user without consent meets it on the offscreen
 // platform: its texts on compact and expanded windows, accepting only once the box is ticked,
 // the failure banner whose "Try again" follows the box, and signing out.
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
 #include "support/fake_repository.h"
-#include "support/fake_services.h"
 #include "support/mock_fixtures.h"
 #include "support/qml_harness.h"
+#include "support/screen_scope.h"
 #include "theme/theme.h"
 
 #include <QQuickItem>
@@ -49,12 +46,8 @@ class ConsentScreenUiTest : public QObject
 {
     Q_OBJECT
     // One scope for the run: the QML singleton keeps the scope it first met.
-    FakeMessages m_messages;
-    FakeDialogs m_dialogs;
-    SignOutRepository m_repository;
-    std::unique_ptr<AuthState> m_auth;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<AppScope> m_scope;
+    ScreenScope m_screen;
+    SignOutRepository &m_repository = m_screen.own<SignOutRepository>();
     QmlHarness m_qml;
 
     // Tall enough by default that the whole form is in view without scrolling.
@@ -70,14 +63,10 @@ class ConsentScreenUiTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_repository.scripts.myOrganisations.answer({});
-        m_repository.setCurrentUser(menteeWithConsent(false));
-        m_auth = std::make_unique<AuthState>(&m_repository);
-        m_router = std::make_unique<Router>(m_auth.get(), QStringLiteral("/consent"));
-        AppServices services;
-        services.messages = &m_messages;
-        services.dialogs = &m_dialogs;
-        m_scope = std::make_unique<AppScope>(&m_repository, m_auth.get(), m_router.get(), services);
+        m_screen.fakes(ScreenScope::Fake::messages | ScreenScope::Fake::dialogs)
+            .signedIn(menteeWithConsent(false))
+            .on(QStringLiteral("/consent"))
+            .start();
         QVERIFY(m_qml.start());
         m_qml.theme()->setReducedMotion(true);
     }
@@ -85,14 +74,13 @@ private Q_SLOTS:
     {
         m_qml.clear();
         m_repository.setCurrentUser(menteeWithConsent(false));
-        m_router->go(QStringLiteral("/consent"));
+        m_screen.router->go(QStringLiteral("/consent"));
         QML_VERIFY_NO_WARNINGS(m_qml);
     }
     void cleanupTestCase()
     {
         m_qml.clear();
-        m_router->dispose();
-        m_auth->dispose();
+        m_screen.dispose();
     }
 
     void showsItsTexts_data();
@@ -160,7 +148,7 @@ void ConsentScreenUiTest::acceptWaitsForTheTickThenGoesHome()
     m_repository.setCurrentUser(updated);
     m_repository.scripts.recordPopiaConsent.release(
         m_repository.scripts.recordPopiaConsent.held() - 1, updated);
-    QVERIFY(QmlHarness::waitUntil([&] { return m_router->location() == u"/home"; }));
+    QVERIFY(QmlHarness::waitUntil([&] { return m_screen.router->location() == u"/home"; }));
 }
 
 void ConsentScreenUiTest::failureBannerTryAgainFollowsTheBox()
@@ -189,7 +177,7 @@ void ConsentScreenUiTest::failureBannerTryAgainFollowsTheBox()
     QVERIFY(QmlHarness::waitUntil(
         [&] { return m_repository.scripts.recordPopiaConsent.calls() == calls + 2; }));
     QVERIFY(shown(kOffline));
-    QCOMPARE(m_router->location(), QStringLiteral("/consent"));
+    QCOMPARE(m_screen.router->location(), QStringLiteral("/consent"));
 }
 
 void ConsentScreenUiTest::signOutGoesToTheSignInPage()
@@ -197,7 +185,7 @@ void ConsentScreenUiTest::signOutGoesToTheSignInPage()
     m_repository.scripts.signOut.answer();
     QVERIFY(show());
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Sign out"))));
-    QVERIFY(QmlHarness::waitUntil([&] { return m_router->location() == u"/login"; }));
+    QVERIFY(QmlHarness::waitUntil([&] { return m_screen.router->location() == u"/login"; }));
     QVERIFY(!m_repository.currentUser());
 }
 

@@ -1,10 +1,8 @@
 // The component gallery of the screenshot tool: every section file loads, at each window
 // class, without a single QML warning, and the gallery window finds a section by its name.
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
 #include "support/fake_repository.h"
 #include "support/qml_harness.h"
+#include "support/screen_scope.h"
 #include "theme/theme.h"
 
 #include <QDir>
@@ -18,10 +16,7 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 class GalleryTest : public QObject
 {
     Q_OBJECT
-    FakeRepository m_repository;
-    std::unique_ptr<AuthState> m_auth;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<AppScope> m_scope;
+    ScreenScope m_screen;
     QmlHarness m_qml;
 
     static QDir galleryDir() { return QDir(QFINDTESTDATA("../tools/gallery")); }
@@ -50,10 +45,9 @@ class GalleryTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_repository.scripts.myOrganisations.answer({});
-        m_auth = std::make_unique<AuthState>(&m_repository);
-        m_router = std::make_unique<Router>(m_auth.get());
-        m_scope = std::make_unique<AppScope>(&m_repository, m_auth.get(), m_router.get());
+        // Nobody signed in, the desktop's own services.
+        m_screen.own<FakeRepository>();
+        m_screen.fakes({}).start();
         QVERIFY(m_qml.start());
         m_qml.theme()->setReducedMotion(true);
         QVERIFY2(!sectionNames().isEmpty(), "no gallery sections found");
@@ -66,8 +60,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_qml.clear();
-        m_router->dispose();
-        m_auth->dispose();
+        m_screen.dispose();
     }
 
     void everySectionLoadsWithoutWarnings_data();

@@ -1,15 +1,12 @@
 // The sign-in page's state without a window: the form's messages and what is sent, the busy
 // flag and the failure text around a sign-in, the hidden password, the page's links, and
 // where the router takes a user after signing in over the demo backend.
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
 #include "support/fake_repository.h"
-#include "support/fake_services.h"
 #include "screens/public/login_screen.h"
 #include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
 #include "support/run_task.h"
+#include "support/screen_scope.h"
 
 #include <QPointer>
 #include <QTest>
@@ -41,36 +38,21 @@ public:
 };
 
 // A signed-out visitor on the sign-in page, over the scripted repository.
-struct SignedOutScope
+struct SignedOutScope : ScreenScope
 {
     SignedOutScope()
     {
-        repository.scripts.myOrganisations.answer({});
-        auth = std::make_unique<AuthState>(&repository);
-        router = std::make_unique<Router>(auth.get(), QStringLiteral("/login"));
-        AppServices services;
-        services.messages = &messages;
-        services.dialogs = &dialogs;
-        services.clock = &clock;
-        scope = std::make_unique<AppScope>(&repository, auth.get(), router.get(), services);
-    }
-    ~SignedOutScope()
-    {
-        router->dispose();
-        auth->dispose();
+        at(Instant::fromUtc(2026, 1, 6, 9, 30))
+            .fakes(Fake::messages | Fake::dialogs | Fake::clock)
+            .on(QStringLiteral("/login"))
+            .start();
     }
 
-    FixedClock clock { Instant::fromUtc(2026, 1, 6, 9, 30) };
-    FakeMessages messages;
-    FakeDialogs dialogs;
-    SignInRecorder repository;
-    std::unique_ptr<AuthState> auth;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppScope> scope;
+    SignInRecorder &repository = own<SignInRecorder>();
 };
 
 // The demo backend over the small fixture set, nobody signed in, the router at `location`.
-struct DemoScope
+struct DemoScope : ScreenScope
 {
     explicit DemoScope(const QString &location, bool menteeConsented = true)
     {
@@ -78,29 +60,12 @@ struct DemoScope
         if (!menteeConsented)
             for (Profile &p : data.profiles)
                 if (p.id == MockFixtures::menteeId()) p.popiaConsentAt.reset();
-        repository = std::make_unique<MockTandrelRepository>(MockScenario::normal, std::move(data),
-            MockOptions { &clock, std::chrono::milliseconds(0) });
-        auth = std::make_unique<AuthState>(repository.get());
-        router = std::make_unique<Router>(auth.get(), location);
-        AppServices services;
-        services.messages = &messages;
-        services.dialogs = &dialogs;
-        services.clock = &clock;
-        scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
-    }
-    ~DemoScope()
-    {
-        router->dispose();
-        auth->dispose();
+        at(Instant::fromUtc(2026, 1, 6, 9, 30));
+        repository = &own<MockTandrelRepository>(MockScenario::normal, std::move(data), mockOptions());
+        fakes(Fake::messages | Fake::dialogs | Fake::clock).on(location).start();
     }
 
-    FixedClock clock { Instant::fromUtc(2026, 1, 6, 9, 30) };
-    FakeMessages messages;
-    FakeDialogs dialogs;
-    std::unique_ptr<MockTandrelRepository> repository;
-    std::unique_ptr<AuthState> auth;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppScope> scope;
+    MockTandrelRepository *repository = nullptr;
 };
 
 std::unique_ptr<LoginScreenState> filledForm(const QString &email, const QString &password)

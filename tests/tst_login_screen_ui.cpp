@@ -1,13 +1,10 @@
 // The sign-in page as a visitor meets it on the offscreen platform: its texts on compact and
 // expanded windows, the messages under the fields, signing in with the done key and the
 // button, the failure banner and the working mark, the show/hide toggle and the two links.
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
 #include "support/fake_repository.h"
-#include "support/fake_services.h"
 #include "support/mock_fixtures.h"
 #include "support/qml_harness.h"
+#include "support/screen_scope.h"
 #include "theme/theme.h"
 
 #include <QQuickItem>
@@ -44,12 +41,8 @@ class LoginScreenUiTest : public QObject
 {
     Q_OBJECT
     // One scope for the run: the QML singleton keeps the scope it first met.
-    FakeMessages m_messages;
-    FakeDialogs m_dialogs;
-    SignInRecorder m_repository;
-    std::unique_ptr<AuthState> m_auth;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<AppScope> m_scope;
+    ScreenScope m_screen;
+    SignInRecorder &m_repository = m_screen.own<SignInRecorder>();
     QmlHarness m_qml;
 
     QQuickItem *show(QSize window = QSize(1280, 800))
@@ -72,13 +65,9 @@ class LoginScreenUiTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_repository.scripts.myOrganisations.answer({});
-        m_auth = std::make_unique<AuthState>(&m_repository);
-        m_router = std::make_unique<Router>(m_auth.get(), QStringLiteral("/login"));
-        AppServices services;
-        services.messages = &m_messages;
-        services.dialogs = &m_dialogs;
-        m_scope = std::make_unique<AppScope>(&m_repository, m_auth.get(), m_router.get(), services);
+        m_screen.fakes(ScreenScope::Fake::messages | ScreenScope::Fake::dialogs)
+            .on(QStringLiteral("/login"))
+            .start();
         QVERIFY(m_qml.start());
         m_qml.theme()->setReducedMotion(true);
     }
@@ -87,14 +76,13 @@ private Q_SLOTS:
         m_qml.clear();
         m_repository.emails.clear();
         m_repository.passwords.clear();
-        m_router->go(QStringLiteral("/login"));
+        m_screen.router->go(QStringLiteral("/login"));
         QML_VERIFY_NO_WARNINGS(m_qml);
     }
     void cleanupTestCase()
     {
         m_qml.clear();
-        m_router->dispose();
-        m_auth->dispose();
+        m_screen.dispose();
     }
 
     void showsItsTexts_data();
@@ -162,7 +150,7 @@ void LoginScreenUiTest::doneKeyInThePasswordFieldSignsIn()
     QCOMPARE(m_repository.passwords, QStringList { QStringLiteral(" pass word ") });
     QVERIFY(!shown(QStringLiteral("Enter your email address.")));
     // Nothing moves the page but the router.
-    QCOMPARE(m_router->location(), QStringLiteral("/login"));
+    QCOMPARE(m_screen.router->location(), QStringLiteral("/login"));
 }
 
 void LoginScreenUiTest::returnInTheEmailFieldMovesToThePassword()
@@ -220,7 +208,7 @@ void LoginScreenUiTest::successStaysWorkingAndIgnoresPresses()
     m_qml.pressKey(Qt::Key_Return);
     m_qml.settle();
     QCOMPARE(m_repository.emails.size(), 1);
-    QCOMPARE(m_router->location(), QStringLiteral("/login"));
+    QCOMPARE(m_screen.router->location(), QStringLiteral("/login"));
 }
 
 void LoginScreenUiTest::toggleShowsAndHidesThePassword()
@@ -255,8 +243,8 @@ void LoginScreenUiTest::linksGoToTheirPages()
     QFETCH(QString, location);
     QVERIFY(show());
     QVERIFY(m_qml.click(m_qml.findByText(link)));
-    QVERIFY(QmlHarness::waitUntil([&] { return m_router->location() == location; }));
-    QVERIFY(!m_router->canPop());
+    QVERIFY(QmlHarness::waitUntil([&] { return m_screen.router->location() == location; }));
+    QVERIFY(!m_screen.router->canPop());
 }
 
 QTEST_MAIN(LoginScreenUiTest)

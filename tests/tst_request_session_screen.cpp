@@ -2,15 +2,12 @@
 // the time named by the page's `at`, the choice across reloads, the note rule and its counter,
 // the order of a sent request (busy, message, the new session's page), the refusals shown in
 // the form, the pending-request block and a load the rules refuse.
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
 #include "failures.h"
-#include "support/fake_services.h"
 #include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
 #include "screens/mentee/request_session_screen.h"
 #include "support/run_task.h"
+#include "support/screen_scope.h"
 #include "features/slot_picker.h"
 
 #include <QTest>
@@ -95,24 +92,22 @@ private:
 };
 
 // The demo backend at a fixed time, signed in as the given mentee, on the request page.
-struct RequestScope
+struct RequestScope : ScreenScope
 {
     explicit RequestScope(const QString &signedInId, FixtureSet data = dataSet(),
         std::chrono::milliseconds latency = std::chrono::milliseconds(0))
     {
-        repository = std::make_unique<ScriptedRepository>(
-            MockScenario::normal, std::move(data), MockOptions { &clock, latency });
-        repository->signInAs(signedInId);
+        at(kNow);
+        repository = &own<ScriptedRepository>(
+            MockScenario::normal, std::move(data), mockOptions(latency));
         repository->onRequest = [this] { journal.append(QStringLiteral("request")); };
-        auth = std::make_unique<AuthState>(repository.get());
-        router = std::make_unique<Router>(auth.get(), requestLocation());
+        fakes(Fake::dialogs | Fake::clock)
+            .messagesTo(messages)
+            .signedIn(signedInId)
+            .on(requestLocation())
+            .start();
         QObject::connect(router.get(), &Router::locationChanged, router.get(),
             [this] { journal.append(QStringLiteral("go ") + router->location()); });
-        AppServices services;
-        services.messages = &messages;
-        services.dialogs = &dialogs;
-        services.clock = &clock;
-        scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
     }
 
     // The screen for the main mentor, with `at` as the page hands it over, loaded once.
@@ -139,15 +134,10 @@ struct RequestScope
         return locations;
     }
 
-    FixedClock clock { kNow };
     QStringList journal;
     JournalMessages messages { journal };
-    FakeDialogs dialogs;
     bool lastBusy = false;
-    std::unique_ptr<ScriptedRepository> repository;
-    std::unique_ptr<AuthState> auth;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppScope> scope;
+    ScriptedRepository *repository = nullptr;
 };
 
 OpenSlot openSlotAt(const RequestSessionScreenState &screen, const Instant &start)

@@ -2,13 +2,10 @@
 // backend: the expanded form with its summary panel, a refused and then a sent request, the
 // compact form with its chosen-time tile and the sheet of times, the pending-request block
 // and a mentor who cannot take requests.
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
-#include "support/fake_services.h"
 #include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
 #include "support/qml_harness.h"
+#include "support/screen_scope.h"
 #include "theme/theme.h"
 
 #include <QTest>
@@ -35,12 +32,8 @@ class RequestSessionScreenUiTest : public QObject
 {
     Q_OBJECT
     // One scope for the run: the QML singleton keeps the scope it first met.
-    FixedClock m_clock { kNow };
-    FakeMessages m_messages;
-    std::unique_ptr<MockTandrelRepository> m_repository;
-    std::unique_ptr<AuthState> m_auth;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<AppScope> m_scope;
+    ScreenScope m_screen;
+    MockTandrelRepository *m_repository = nullptr;
     QmlHarness m_qml;
 
     // The window's dialog layer and the screen for that mentor, signed in as the mentee.
@@ -49,7 +42,7 @@ class RequestSessionScreenUiTest : public QObject
     {
         m_repository->data() = MockFixtures::withSessionsInEachStatus(kNow);
         m_repository->signInAs(menteeId);
-        m_router->go(requestLocation(mentorId));
+        m_screen.router->go(requestLocation(mentorId));
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
         const QString params = at.isEmpty()
             ? QStringLiteral("({ id: \"%1\" })").arg(mentorId)
@@ -72,24 +65,20 @@ class RequestSessionScreenUiTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_repository = std::make_unique<MockTandrelRepository>(MockScenario::normal,
-            MockFixtures::withSessionsInEachStatus(kNow),
-            MockOptions { &m_clock, std::chrono::milliseconds(0) });
-        m_repository->signInAs(MockFixtures::otherMenteeId());
-        m_auth = std::make_unique<AuthState>(m_repository.get());
-        m_router = std::make_unique<Router>(m_auth.get(), requestLocation());
-        AppServices services;
-        services.messages = &m_messages;
-        services.clock = &m_clock;
-        m_scope = std::make_unique<AppScope>(
-            m_repository.get(), m_auth.get(), m_router.get(), services);
+        m_screen.at(kNow);
+        m_repository = &m_screen.own<MockTandrelRepository>(MockScenario::normal,
+            MockFixtures::withSessionsInEachStatus(kNow), m_screen.mockOptions());
+        m_screen.fakes(ScreenScope::Fake::messages | ScreenScope::Fake::clock)
+            .signedIn(MockFixtures::otherMenteeId())
+            .on(requestLocation())
+            .start();
         QVERIFY(m_qml.start());
         m_qml.theme()->setReducedMotion(true);
     }
     void init()
     {
-        m_messages.shown.clear();
-        m_clock.set(kNow);
+        m_screen.messages.shown.clear();
+        m_screen.clock.set(kNow);
         m_qml.resizeWindow(QSize(1280, 800));
     }
     void cleanup()
@@ -184,9 +173,9 @@ void RequestSessionScreenUiTest::expandedFormChecksThenSendsAndGoesToTheSession(
     QVERIFY(m_qml.findByText(QStringLiteral("Tell your mentor what you would like help with.")));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Send request"))));
-    QVERIFY(QmlHarness::waitUntil([&] { return !m_messages.shown.isEmpty(); }));
-    QCOMPARE(m_messages.shown, QStringList { QStringLiteral("Request sent to Thandi.") });
-    QVERIFY(m_router->location().startsWith(QStringLiteral("/sessions/")));
+    QVERIFY(QmlHarness::waitUntil([&] { return !m_screen.messages.shown.isEmpty(); }));
+    QCOMPARE(m_screen.messages.shown, QStringList { QStringLiteral("Request sent to Thandi.") });
+    QVERIFY(m_screen.router->location().startsWith(QStringLiteral("/sessions/")));
 }
 
 void RequestSessionScreenUiTest::sendRequestAlwaysAnswersInView_data()
@@ -205,7 +194,7 @@ void RequestSessionScreenUiTest::sendRequestAlwaysAnswersInView()
     QFETCH(bool, choose);
     QFETCH(QString, message);
     // Monday 11:00: Tuesday's 10:00 is offered but is less than a day ahead.
-    m_clock.set(Instant::fromUtc(2026, 1, 12, 9, 0));
+    m_screen.clock.set(Instant::fromUtc(2026, 1, 12, 9, 0));
     m_qml.resizeWindow(QSize(1280, 520));
     QVERIFY(show(MockFixtures::otherMenteeId()));
     QVERIFY(waitForText(QStringLiteral("Choose a time")));
@@ -232,7 +221,7 @@ void RequestSessionScreenUiTest::sendRequestAlwaysAnswersInView()
                 .arg(place.top())
                 .arg(place.bottom())
                 .arg(column->height())));
-    QVERIFY(m_messages.shown.isEmpty());
+    QVERIFY(m_screen.messages.shown.isEmpty());
 }
 
 void RequestSessionScreenUiTest::timeNamedByTheMentorPageIsShownChosen()
@@ -280,7 +269,7 @@ void RequestSessionScreenUiTest::pendingRequestShowsTheBannerAndHidesTheTimes()
     QVERIFY(!m_qml.findByName(QStringLiteral("sendRequestButton"))->isEnabled());
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("View your request"))));
-    QCOMPARE(m_router->location(),
+    QCOMPARE(m_screen.router->location(),
         QStringLiteral("/sessions/") + MockFixtures::sessionIdFor(SessionStatus::pending));
 }
 
@@ -291,7 +280,7 @@ void RequestSessionScreenUiTest::mentorWhoCannotTakeRequestsLeadsToDiscovery()
     QVERIFY(m_qml.findByText(QStringLiteral("This mentor is not currently available.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Retry")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Discover mentors"))));
-    QCOMPARE(m_router->location(), QStringLiteral("/mentors"));
+    QCOMPARE(m_screen.router->location(), QStringLiteral("/mentors"));
 }
 
 QTEST_MAIN(RequestSessionScreenUiTest)

@@ -1,10 +1,10 @@
 // What users see of the session components at fixed house times: the join button and its
 // caption, the ticker that moves them on, the session tile in lists and grids, the
 // next-session card, and where their buttons lead.
-#include "core/app_scope.h"
 #include "support/fake_repository.h"
 #include "format/formatters.h"
 #include "support/qml_harness.h"
+#include "support/screen_scope.h"
 #include "features/record_maps.h"
 #include "theme/theme.h"
 #include "components/ticker.h"
@@ -148,22 +148,14 @@ private:
     // Lets the ticker behind `name` fire soon instead of in 15 seconds.
     bool hurryTicker(const QString &name);
 
-    FixedClock m_clock { kTen };
-    FakeRepository m_repository;
-    std::unique_ptr<AuthState> m_auth;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<AppScope> m_scope;
+    ScreenScope m_screen;
+    FakeRepository &m_repository = m_screen.own<FakeRepository>();
     QmlHarness m_qml;
 };
 
 void SessionComponentsTest::initTestCase()
 {
-    m_repository.scripts.myOrganisations.answer({});
-    m_auth = std::make_unique<AuthState>(&m_repository);
-    m_router = std::make_unique<Router>(m_auth.get());
-    AppServices services;
-    services.clock = &m_clock;
-    m_scope = std::make_unique<AppScope>(&m_repository, m_auth.get(), m_router.get(), services);
+    m_screen.at(kTen).fakes(ScreenScope::Fake::clock).start();
     m_repository.announce(
         FakeRepository::profile(QStringLiteral("mentor"), UserRole::mentor, "Thandi Mokoena"));
     QVERIFY(m_qml.start());
@@ -171,9 +163,9 @@ void SessionComponentsTest::initTestCase()
 
 void SessionComponentsTest::init()
 {
-    m_clock.set(kTen);
-    m_router->go(QStringLiteral("/sessions"));
-    QCOMPARE(m_router->location(), QStringLiteral("/sessions"));
+    m_screen.clock.set(kTen);
+    m_screen.router->go(QStringLiteral("/sessions"));
+    QCOMPARE(m_screen.router->location(), QStringLiteral("/sessions"));
 }
 
 void SessionComponentsTest::cleanup()
@@ -256,7 +248,7 @@ void SessionComponentsTest::joinButtonAtFixedTimes()
     QFETCH(SessionStatus, status);
     QFETCH(Instant, now);
     QFETCH(QString, label);
-    m_clock.set(now);
+    m_screen.clock.set(now);
     QQuickItem *root = loadJoinButton(sessionView(status));
     QVERIFY(root);
     QQuickItem *button = m_qml.findByName(QStringLiteral("joinCallButton"));
@@ -287,7 +279,7 @@ void SessionComponentsTest::joinButtonShowsNothingForSessionsThatCannotBeJoined(
 {
     QFETCH(SessionStatus, status);
     QFETCH(bool, scheduled);
-    m_clock.set(house(2026, 3, 6, 9, 55));
+    m_screen.clock.set(house(2026, 3, 6, 9, 55));
     QQuickItem *root
         = loadJoinButton(sessionView(status, scheduled ? std::optional(kTen) : std::nullopt));
     QVERIFY(root);
@@ -305,33 +297,33 @@ void SessionComponentsTest::joinButtonShowsNothingForSessionsThatCannotBeJoined(
 
 void SessionComponentsTest::pressingJoinPushesTheCallPageOnlyWhileOpen()
 {
-    m_clock.set(house(2026, 3, 6, 9, 40));
+    m_screen.clock.set(house(2026, 3, 6, 9, 40));
     QVERIFY(loadJoinButton(sessionView()));
     QQuickItem *button = m_qml.findByName(QStringLiteral("joinCallButton"));
     QVERIFY(!button->isEnabled());
     QVERIFY(m_qml.click(button));
-    QCOMPARE(m_router->location(), QStringLiteral("/sessions"));
+    QCOMPARE(m_screen.router->location(), QStringLiteral("/sessions"));
     m_qml.clear();
 
-    m_clock.set(house(2026, 3, 6, 9, 55));
+    m_screen.clock.set(house(2026, 3, 6, 9, 55));
     QVERIFY(loadJoinButton(sessionView()));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("joinCallButton"))));
-    QCOMPARE(m_router->location(), QStringLiteral("/sessions/s1/call"));
+    QCOMPARE(m_screen.router->location(), QStringLiteral("/sessions/s1/call"));
     // Pushed onto the stack, not gone to: the list is still under it.
-    QVERIFY(m_router->canPop());
-    m_router->pop();
-    QCOMPARE(m_router->location(), QStringLiteral("/sessions"));
+    QVERIFY(m_screen.router->canPop());
+    m_screen.router->pop();
+    QCOMPARE(m_screen.router->location(), QStringLiteral("/sessions"));
 }
 
 void SessionComponentsTest::joinButtonChangesStateAtTheNextTick()
 {
-    m_clock.set(house(2026, 3, 6, 9, 49, 59));
+    m_screen.clock.set(house(2026, 3, 6, 9, 49, 59));
     QVERIFY(loadJoinButton(sessionView()));
     QQuickItem *button = m_qml.findByName(QStringLiteral("joinCallButton"));
     QVERIFY(!button->isEnabled());
 
     // The clock moves on, but nothing is rebuilt before the ticker fires.
-    m_clock.set(house(2026, 3, 6, 9, 50));
+    m_screen.clock.set(house(2026, 3, 6, 9, 50));
     m_qml.settle();
     QVERIFY(!button->isEnabled());
     QVERIFY(hurryTicker(QStringLiteral("joinCallTicker")));
@@ -339,7 +331,7 @@ void SessionComponentsTest::joinButtonChangesStateAtTheNextTick()
     QVERIFY(m_qml.findByText(QStringLiteral("Live now. The call closes at 11:00 SAST.")));
     QVERIFY(m_qml.findByName(QStringLiteral("joinCallLiveDot")));
 
-    m_clock.set(house(2026, 3, 6, 11));
+    m_screen.clock.set(house(2026, 3, 6, 11));
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Call ended")); }));
     QVERIFY(!button->isEnabled());
     QVERIFY(m_qml.findByText(QStringLiteral("This call has ended.")));
@@ -610,7 +602,7 @@ void SessionComponentsTest::cardTextsAtFixedTimes()
     QFETCH(QString, day);
     QFETCH(QString, join);
     QFETCH(bool, enabled);
-    m_clock.set(now);
+    m_screen.clock.set(now);
     QQuickItem *card = loadCard(sessionView(SessionStatus::confirmed, start));
     QVERIFY(card);
     QVERIFY(m_qml.findByText(heading));
@@ -686,20 +678,20 @@ void SessionComponentsTest::cardButtonsPushTheirPages()
 {
     QFETCH(QString, button);
     QFETCH(QString, location);
-    m_clock.set(house(2026, 3, 6, 9, 55));
+    m_screen.clock.set(house(2026, 3, 6, 9, 55));
     QVERIFY(loadCard(sessionView()));
     QVERIFY(m_qml.click(m_qml.findByText(button)));
-    QCOMPARE(m_router->location(), location);
-    QVERIFY(m_router->canPop());
+    QCOMPARE(m_screen.router->location(), location);
+    QVERIFY(m_screen.router->canPop());
 }
 
 void SessionComponentsTest::cardGoesLiveAtTheNextTick()
 {
-    m_clock.set(house(2026, 3, 6, 9, 49, 59));
+    m_screen.clock.set(house(2026, 3, 6, 9, 49, 59));
     QQuickItem *card = loadCard(sessionView());
     QVERIFY(card);
     QVERIFY(m_qml.findByText(QStringLiteral("Next session")));
-    m_clock.set(house(2026, 3, 6, 9, 50));
+    m_screen.clock.set(house(2026, 3, 6, 9, 50));
     QVERIFY(hurryTicker(QStringLiteral("nextSessionTicker")));
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Live now")); }));
     QVERIFY(m_qml.findByName(QStringLiteral("nextSessionJoin"))->isEnabled());

@@ -3,14 +3,11 @@
 // feedback entries, the order of every action (busy, message, reload; failure text and no
 // reload), a refused load, the pushed chat and feedback pages that reload the page when they
 // close, and the demo mentor approving a pending request of the demo data.
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
 #include "failures.h"
-#include "support/fake_services.h"
 #include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
 #include "support/run_task.h"
+#include "support/screen_scope.h"
 #include "screens/shared/session_detail_screen.h"
 
 #include <QPointer>
@@ -109,23 +106,23 @@ public:
 };
 
 // The scope a session page runs in, signed in as the given person.
-struct DetailScope
+struct DetailScope : ScreenScope
 {
     explicit DetailScope(const QString &signedInId,
         FixtureSet data = MockFixtures::withSessionsInEachStatus(kNow),
         std::chrono::milliseconds latency = 0ms, MockScenario scenario = MockScenario::normal)
     {
-        repository = std::make_unique<ScriptedRepository>(
-            scenario, std::move(data), MockOptions { &clock, latency });
-        repository->signInAs(signedInId);
+        at(kNow);
+        repository = &own<ScriptedRepository>(scenario, std::move(data), mockOptions(latency));
+        signedIn(signedInId);
         init();
     }
     // Over the generated demo data set, signed in as the demo user of that role.
     explicit DetailScope(UserRole demoRole)
     {
-        repository = std::make_unique<ScriptedRepository>(
-            MockScenario::normal, MockOptions { &clock, 0ms });
-        repository->signInAsDemo(demoRole);
+        at(kNow);
+        repository = &own<ScriptedRepository>(MockScenario::normal, mockOptions());
+        signedInAsDemo(demoRole);
         init();
     }
 
@@ -146,25 +143,11 @@ struct DetailScope
         qFatal("no session %s", qPrintable(sessionId));
     }
 
-    FixedClock clock { kNow };
     WatchingMessages messages;
-    FakeDialogs dialogs;
-    std::unique_ptr<ScriptedRepository> repository;
-    std::unique_ptr<AuthState> auth;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppScope> scope;
+    ScriptedRepository *repository = nullptr;
 
 private:
-    void init()
-    {
-        auth = std::make_unique<AuthState>(repository.get());
-        router = std::make_unique<Router>(auth.get());
-        AppServices services;
-        services.messages = &messages;
-        services.dialogs = &dialogs;
-        services.clock = &clock;
-        scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
-    }
+    void init() { fakes(Fake::dialogs | Fake::clock).messagesTo(messages).start(); }
 };
 
 QString viewerOf(bool mentor)

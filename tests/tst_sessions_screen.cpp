@@ -1,13 +1,10 @@
 // The sessions list without a window, over the demo backend: the upcoming and history groups
 // and their order, the status counts, the filter by chip and by panel row, the empty view by
 // role, a failed load, and the pages a tile and the empty view's button lead to.
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
-#include "support/fake_services.h"
 #include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
 #include "support/run_task.h"
+#include "support/screen_scope.h"
 #include "screens/shared/sessions_screen.h"
 
 #include <QTest>
@@ -20,30 +17,20 @@ const Instant kNow = Instant::fromUtc(2026, 1, 6, 9, 30);
 
 // The demo backend at a fixed time, signed in as the given person, with the router on the
 // sessions list.
-struct ListScope
+struct ListScope : ScreenScope
 {
     explicit ListScope(
         const QString &signedInId, FixtureSet data, MockScenario scenario = MockScenario::normal)
     {
-        repository = std::make_unique<MockTandrelRepository>(
-            scenario, std::move(data), MockOptions { &clock, std::chrono::milliseconds(0) });
-        repository->signInAs(signedInId);
-        auth = std::make_unique<AuthState>(repository.get());
-        router = std::make_unique<Router>(auth.get(), QStringLiteral("/sessions"));
-        AppServices services;
-        services.messages = &messages;
-        services.dialogs = &dialogs;
-        services.clock = &clock;
-        scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
+        at(kNow);
+        repository = &own<MockTandrelRepository>(scenario, std::move(data), mockOptions());
+        fakes(Fake::messages | Fake::dialogs | Fake::clock)
+            .signedIn(signedInId)
+            .on(QStringLiteral("/sessions"))
+            .start();
     }
 
-    FixedClock clock { kNow };
-    FakeMessages messages;
-    FakeDialogs dialogs;
-    std::unique_ptr<MockTandrelRepository> repository;
-    std::unique_ptr<AuthState> auth;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppScope> scope;
+    MockTandrelRepository *repository = nullptr;
 };
 
 std::unique_ptr<SessionsScreenState> loadedList()

@@ -1,13 +1,10 @@
 // The sessions list as a user meets it on the offscreen platform, over the demo backend: the
 // grouped view, the compact chips and the expanded "At a glance" panel filtering it, the
 // filtered view without sessions, a tile opening its session and the empty view by role.
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
-#include "support/fake_services.h"
 #include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
 #include "support/qml_harness.h"
+#include "support/screen_scope.h"
 #include "theme/theme.h"
 
 #include <QTest>
@@ -26,19 +23,15 @@ class SessionsScreenUiTest : public QObject
 {
     Q_OBJECT
     // One scope for the run: the QML singleton keeps the scope it first met.
-    FixedClock m_clock { kNow };
-    FakeMessages m_messages;
-    std::unique_ptr<MockTandrelRepository> m_repository;
-    std::unique_ptr<AuthState> m_auth;
-    std::unique_ptr<Router> m_router;
-    std::unique_ptr<AppScope> m_scope;
+    ScreenScope m_screen;
+    MockTandrelRepository *m_repository = nullptr;
     QmlHarness m_qml;
 
     QQuickItem *show(const QString &personId, FixtureSet data)
     {
         m_repository->data() = std::move(data);
         m_repository->signInAs(personId);
-        m_router->go(QStringLiteral("/sessions"));
+        m_screen.router->go(QStringLiteral("/sessions"));
         QQuickItem *screen = m_qml.load(QStringLiteral("SessionsScreen { }"));
         if (screen) screen->setHeight(m_qml.window().height());
         return screen;
@@ -64,17 +57,13 @@ class SessionsScreenUiTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_repository = std::make_unique<MockTandrelRepository>(MockScenario::normal,
-            MockFixtures::withSessionsInEachStatus(kNow),
-            MockOptions { &m_clock, std::chrono::milliseconds(0) });
-        m_repository->signInAs(MockFixtures::menteeId());
-        m_auth = std::make_unique<AuthState>(m_repository.get());
-        m_router = std::make_unique<Router>(m_auth.get(), QStringLiteral("/sessions"));
-        AppServices services;
-        services.messages = &m_messages;
-        services.clock = &m_clock;
-        m_scope = std::make_unique<AppScope>(
-            m_repository.get(), m_auth.get(), m_router.get(), services);
+        m_screen.at(kNow);
+        m_repository = &m_screen.own<MockTandrelRepository>(MockScenario::normal,
+            MockFixtures::withSessionsInEachStatus(kNow), m_screen.mockOptions());
+        m_screen.fakes(ScreenScope::Fake::messages | ScreenScope::Fake::clock)
+            .signedIn(MockFixtures::menteeId())
+            .on(QStringLiteral("/sessions"))
+            .start();
         QVERIFY(m_qml.start());
         m_qml.theme()->setReducedMotion(true);
     }
@@ -147,9 +136,9 @@ void SessionsScreenUiTest::tileOpensItsSession()
     QVERIFY(m_qml.findByText(QStringLiteral("Lerato Nkosi")));
 
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("sessionTileCard"))));
-    QCOMPARE(m_router->location(),
+    QCOMPARE(m_screen.router->location(),
         QStringLiteral("/sessions/") + MockFixtures::sessionIdFor(SessionStatus::completed));
-    QVERIFY(m_router->canPop());
+    QVERIFY(m_screen.router->canPop());
 }
 
 void SessionsScreenUiTest::emptyListOffersTheNextStep_data()
@@ -172,7 +161,7 @@ void SessionsScreenUiTest::emptyListOffersTheNextStep()
     QVERIFY(show(personId, MockFixtures::people()));
     QVERIFY(waitForText(QStringLiteral("No sessions yet")));
     QVERIFY(m_qml.click(m_qml.findByText(button)));
-    QCOMPARE(m_router->location(), location);
+    QCOMPARE(m_screen.router->location(), location);
 }
 
 QTEST_MAIN(SessionsScreenUiTest)

@@ -94,17 +94,11 @@ QCoro::Task<MentorDetail> DiscoveryRepository::getMentor(QString mentorId)
 
 DiscoveryScope::DiscoveryScope(FixtureSet data, bool windowDialogs)
 {
-    repository = std::make_unique<DiscoveryRepository>(MockScenario::normal, std::move(data),
-        MockOptions { &clock, std::chrono::milliseconds(0) });
-    repository->signInAs(MockFixtures::menteeId());
-    auth = std::make_unique<AuthState>(repository.get());
-    router = std::make_unique<Router>(auth.get());
-    AppServices services;
-    services.messages = &messages;
-    services.dialogs = windowDialogs ? nullptr : &dialogs;
-    services.urlOpener = &urlOpener;
-    services.clock = &clock;
-    scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
+    at(DiscoveryFixtures::now());
+    repository = &own<DiscoveryRepository>(MockScenario::normal, std::move(data), mockOptions());
+    Fakes given = Fake::messages | Fake::urlOpener | Fake::clock;
+    if (!windowDialogs) given |= Fake::dialogs;
+    fakes(given).signedIn(MockFixtures::menteeId()).start();
 }
 
 QStringList DiscoveryScope::shellPages() const

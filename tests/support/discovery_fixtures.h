@@ -4,11 +4,8 @@
 // and URL opener) the pages run in, signed in as the main mentee.
 #pragma once
 
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
-#include "support/fake_services.h"
 #include "support/mock_fixtures.h"
+#include "support/screen_scope.h"
 #include "mock/mock_tandrel_repository.h"
 
 #include <QList>
@@ -60,20 +57,13 @@ public:
     QCoro::Task<MentorDetail> getMentor(QString mentorId) override;
 };
 
-struct DiscoveryScope
+struct DiscoveryScope : ScreenScope
 {
     // With `windowDialogs` the window's own dialogs and sheets answer instead of the fakes.
     explicit DiscoveryScope(
         FixtureSet data = DiscoveryFixtures::mentors(), bool windowDialogs = false);
 
-    FixedClock clock { DiscoveryFixtures::now() };
-    FakeMessages messages;
-    FakeDialogs dialogs;
-    FakeUrlOpener urlOpener;
-    std::unique_ptr<DiscoveryRepository> repository;
-    std::unique_ptr<AuthState> auth;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppScope> scope;
+    DiscoveryRepository *repository = nullptr;
 
     // The shell's pages as "screen location", parents first.
     QStringList shellPages() const;

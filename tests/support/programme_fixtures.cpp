@@ -176,14 +176,10 @@ QCoro::Task<CohortOutcome> RecordingMockRepository::moveCohortOutcome(
 ProgrammeScope::ProgrammeScope(const QString &signedInId, FixtureSet data,
     std::chrono::milliseconds latency, bool windowDialogs)
 {
-    repository = std::make_unique<RecordingMockRepository>(
-        MockScenario::normal, std::move(data), MockOptions { &clock, latency });
-    repository->signInAs(signedInId);
-    auth = std::make_unique<AuthState>(repository.get());
-    router = std::make_unique<Router>(auth.get());
-    AppServices services;
-    services.messages = &messages;
-    services.dialogs = windowDialogs ? nullptr : &dialogs;
-    services.clock = &clock;
-    scope = std::make_unique<AppScope>(repository.get(), auth.get(), router.get(), services);
+    at(now());
+    repository = &own<RecordingMockRepository>(
+        MockScenario::normal, std::move(data), mockOptions(latency));
+    Fakes given = Fake::messages | Fake::clock;
+    if (!windowDialogs) given |= Fake::dialogs;
+    fakes(given).signedIn(signedInId).start();
 }

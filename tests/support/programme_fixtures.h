@@ -5,11 +5,8 @@
 // the scope (fixed clock, fake messages and dialogs) such views run in.
 #pragma once
 
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
-#include "support/fake_services.h"
 #include "support/mock_fixtures.h"
+#include "support/screen_scope.h"
 #include "mock/mock_tandrel_repository.h"
 
 #include <QList>
@@ -71,7 +68,7 @@ public:
 
 // The scope a section runs in: the programme's demo backend at a fixed time, signed in as
 // the given person, with fake messages and dialogs (or the window's dialogs when asked).
-struct ProgrammeScope
+struct ProgrammeScope : ScreenScope
 {
     // 6 Jan 2026 09:30 UTC, 11:30 in South Africa.
     static Instant now() { return Instant::fromUtc(2026, 1, 6, 9, 30); }
@@ -84,11 +81,5 @@ struct ProgrammeScope
     {
     }
 
-    FixedClock clock { now() };
-    FakeMessages messages;
-    FakeDialogs dialogs;
-    std::unique_ptr<RecordingMockRepository> repository;
-    std::unique_ptr<AuthState> auth;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppScope> scope;
+    RecordingMockRepository *repository = nullptr;
 };

@@ -48,15 +48,7 @@ Message SessionPageFixture::message(
 
 SessionPageFixture::SessionPageFixture(const Profile &signedIn)
 {
-    repository.scripts.myOrganisations.answer({});
-    repository.setCurrentUser(signedIn);
-    auth = std::make_unique<AuthState>(&repository);
-    router = std::make_unique<Router>(auth.get());
-    AppServices services;
-    services.messages = &messages;
-    services.urlOpener = &urlOpener;
-    services.clock = &clock;
-    scope = std::make_unique<AppScope>(&repository, auth.get(), router.get(), services);
+    at(now()).fakes(Fake::messages | Fake::urlOpener | Fake::clock).signedIn(signedIn).start();
 }
 
 void SessionPageFixture::reset()

@@ -3,14 +3,10 @@
 // router, signed in as the session's mentor or mentee; and the sessions such tests load.
 #pragma once
 
-#include "router/app_router.h"
-#include "core/app_scope.h"
-#include "core/auth_state.h"
 #include "support/fake_repository.h"
-#include "support/fake_services.h"
+#include "support/screen_scope.h"
 
 #include <QStringList>
-#include <memory>
 #include <optional>
 
 class NotingRepository : public FakeRepository
@@ -26,7 +22,7 @@ public:
     }
 };
 
-struct SessionPageFixture
+struct SessionPageFixture : ScreenScope
 {
     // 6 Jan 2026 09:30 UTC, 11:30 in South Africa.
     static Instant now() { return Instant::fromUtc(2026, 1, 6, 9, 30); }
@@ -48,11 +44,5 @@ struct SessionPageFixture
     // Fresh scripts and notes for the next case; the scope and router stay.
     void reset();
 
-    FixedClock clock { now() };
-    FakeMessages messages;
-    FakeUrlOpener urlOpener;
-    NotingRepository repository;
-    std::unique_ptr<AuthState> auth;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<AppScope> scope;
+    NotingRepository &repository = own<NotingRepository>();
 };
