@@ -793,7 +793,9 @@ void SupabaseRestTest::gatewayPagesBecomeTheirStatusCode()
 void SupabaseRestTest::slowReplyIsATimeOutAndSentOnce()
 {
     SupabaseTimings timings = HostedFixture::shortTimings();
-    timings.requestTimeout = 150ms;
+    // Long enough for the stand-in to read the request on a loaded machine before the client
+    // gives up on it.
+    timings.requestTimeout = 400ms;
     HostedFixture hosted(timings);
     hosted.standIn.on("POST", QStringLiteral("/rest/v1/rpc/approve_session"),
         StandInReply::json(200, QJsonObject { { QStringLiteral("id"), kSessionId } })
@@ -807,6 +809,7 @@ void SupabaseRestTest::slowReplyIsATimeOutAndSentOnce()
     QVERIFY(error);
     QCOMPARE(error->kind(), NetworkError::Kind::Timeout);
     QVERIFY(elapsed.elapsed() < 1200);
+    QTRY_COMPARE(hosted.standIn.requests().size(), 1);
     QTest::qWait(100);
     QCOMPARE(hosted.standIn.requests().size(), 1);
 }
