@@ -1,6 +1,7 @@
 // The chat page as a user meets it on the offscreen platform, over a scripted repository: the
 // closed view's texts and way back, the conversation's states, typing and sending (blank text
-// refused, a failure keeps the text), the stream's Retry, and the compact and expanded layouts.
+// refused, a failure keeps the text, typed and pasted text kept to the limit), the stream's Retry, and the compact and expanded layouts.
+#include "support/limited_field_cases.h"
 #include "support/qml_harness.h"
 #include "support/session_page_fixture.h"
 #include "theme/theme.h"
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void typedMessageIsSentTrimmedAndTheFieldEmpties();
     void blankTextLeavesTheSendButtonDisabled();
     void failedSendKeepsTheTypedText();
+    void composerKeepsTypedAndPastedTextToItsLimit_data();
+    void composerKeepsTypedAndPastedTextToItsLimit();
     void streamFailureOffersRetry();
     void compactLayoutHasTheTappableSessionCard();
     void expandedLayoutHasTheSessionPanel();
@@ -229,6 +232,27 @@ void ChatScreenUiTest::expandedLayoutHasTheSessionPanel()
         QStringLiteral("Text messages only. Keep contact details and payments out of chat.")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("View session details"))));
     QCOMPARE(m_fixture->router->location(), QStringLiteral("/sessions/s-1"));
+}
+
+void ChatScreenUiTest::composerKeepsTypedAndPastedTextToItsLimit_data()
+{
+    addLimitedFieldRows(1000);
+}
+
+void ChatScreenUiTest::composerKeepsTypedAndPastedTextToItsLimit()
+{
+    QFETCH(QString, kept);
+    m_fixture->repository.scripts.sendMessage.answer(Message {});
+    QVERIFY(show(SessionStatus::inProgress));
+    QVERIFY(streamStarted());
+    stream()->deliver({});
+    checkLimitedFieldRow(m_qml, field());
+    if (QTest::currentTestFailed()) return;
+    // What the field shows is what is sent.
+    QVERIFY(QmlHarness::waitUntil([&] { return sendButton()->isEnabled(); }));
+    QVERIFY(m_qml.click(sendButton()));
+    QVERIFY(QmlHarness::waitUntil([&] { return !m_fixture->repository.sentBodies.isEmpty(); }));
+    QCOMPARE(m_fixture->repository.sentBodies, QStringList { kept });
 }
 
 QTEST_MAIN(ChatScreenUiTest)

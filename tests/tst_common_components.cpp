@@ -1,11 +1,13 @@
 // The small display components in a window, as a user and a screen reader meet them: the
 // rating badge and star row, interest-area tags, the brand button's busy and disabled states,
 // section headers, person headers and status pills, the keys that press a focused control and
-// its focus ring, without a QML warning.
+// its focus ring, the chip's kinds, the form text area's length limit, without a QML warning.
 #include "theme/app_palette.h"
+#include "support/limited_field_cases.h"
 #include "support/qml_harness.h"
 #include "theme/theme.h"
 
+#include <QAccessible>
 #include <QSGRendererInterface>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -61,6 +63,19 @@ QStringList shownTexts(QQuickItem *root)
     return texts;
 }
 
+// Whether a visible icon of this name is drawn inside the item.
+bool showsIcon(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->inherits("QQuickItem") && child->property("name").toString() == name
+            && child->metaObject()->indexOfProperty("filled") >= 0)
+            return true;
+        if (showsIcon(child, name)) return true;
+    }
+    return false;
+}
+
 QVariantList domainsNamed(const QStringList &names)
 {
     QVariantList domains;
@@ -104,6 +119,11 @@ private Q_SLOTS:
     void keysPressTheFocusedControlAndShowItsRing_data();
     void keysPressTheFocusedControlAndShowItsRing();
     void returnWithAModifierPressesNothing();
+    void chipSaysItsKindAndState_data();
+    void chipSaysItsKindAndState();
+    void inputChipIsRemovedByItsCross();
+    void formTextAreaKeepsToItsLimit_data();
+    void formTextAreaKeepsToItsLimit();
 
 private:
     QmlHarness m_qml;
@@ -503,9 +523,12 @@ void CommonComponentsTest::keysPressTheFocusedControlAndShowItsRing_data()
         QStringLiteral("AppButton { kind: \"text\"; text: \"Forgot password?\" }"),
         QStringLiteral("BrandButton { text: \"Sign in\" }"),
         QStringLiteral("BusyButton { text: \"Sign in\" }"),
-        QStringLiteral("ToneButton { text: \"Join\" }"),
+        QStringLiteral("AppButton { text: \"Join\"; containerColor: Theme.palette.brand.background; contentColor: Theme.palette.brand.foreground }"),
         QStringLiteral("AppIconButton { iconName: \"close\"; tooltip: \"Close\" }"),
         QStringLiteral("SlotChip { label: \"09:00\" }"),
+        QStringLiteral("AppChip { kind: \"filter\"; text: \"Data\" }"),
+        QStringLiteral("AppChip { kind: \"choice\"; text: \"Upcoming\"; tapHeight: 48 }"),
+        QStringLiteral("AppChip { kind: \"action\"; iconName: \"tune\"; text: \"Interests\" }"),
         QStringLiteral("SurfaceCard { clickable: true; accessibleLabel: \"Open\"; AppText { text: \"Card\" } }"),
     };
     const QList<QPair<const char *, int>> keys { { "Return", Qt::Key_Return },
@@ -563,6 +586,96 @@ void CommonComponentsTest::returnWithAModifierPressesNothing()
     m_qml.pressKey(Qt::Key_Return);
     m_qml.settle();
     QCOMPARE(busy->property("presses").toInt(), 0);
+}
+
+
+void CommonComponentsTest::chipSaysItsKindAndState_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("filter, selected") << "filter" << true << int(QAccessible::CheckBox) << true << true;
+    QTest::newRow("filter, not selected")
+        << "filter" << false << int(QAccessible::CheckBox) << false << false;
+    QTest::newRow("choice, selected")
+        << "choice" << true << int(QAccessible::RadioButton) << true << true;
+    QTest::newRow("choice, not selected")
+        << "choice" << false << int(QAccessible::RadioButton) << false << false;
+    // Only the chips that can be on show it.
+    QTest::newRow("action") << "action" << true << int(QAccessible::Button) << false << false;
+    QTest::newRow("input") << "input" << true << int(QAccessible::Button) << false << false;
+}
+
+void CommonComponentsTest::chipSaysItsKindAndState()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, selected);
+    QFETCH(int, role);
+    QFETCH(bool, checked);
+    QFETCH(bool, ticked);
+    QQuickItem *root = m_qml.load(QStringLiteral(
+        "Row { property int clicks: 0\n"
+        "AppChip { objectName: \"chip\"; kind: \"%1\"; selected: %2; text: \"Data Science\";"
+        " removeTip: \"Remove Data Science filter\"; onClicked: parent.clicks++ }\n}")
+            .arg(kind, selected ? QStringLiteral("true") : QStringLiteral("false")));
+    QVERIFY(root);
+    QQuickItem *chip = m_qml.findByName(QStringLiteral("chip"), root);
+    QVERIFY(chip);
+    QObject *accessible = accessibleOf(chip);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->property("role").toInt(), role);
+    QCOMPARE(accessible->property("checked").toBool(), checked);
+    QCOMPARE(accessibleName(chip), QStringLiteral("Data Science"));
+    QCOMPARE(showsIcon(chip, QStringLiteral("check")), ticked);
+    QVERIFY(m_qml.findByText(QStringLiteral("Data Science"), chip));
+    QCOMPARE(chip->height(), m_qml.theme()->dims().controlHeight);
+    // Only the input chip carries a cross.
+    QQuickItem *cross = m_qml.findByName(QStringLiteral("chipRemove"), chip);
+    QCOMPARE(cross && cross->isVisible(), kind == QStringLiteral("input"));
+}
+
+void CommonComponentsTest::inputChipIsRemovedByItsCross()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(
+        "Row { property int clicks: 0; property int removals: 0\n"
+        "AppChip { objectName: \"chip\"; kind: \"input\"; text: \"Design\";"
+        " removeTip: \"Remove Design filter\"; onClicked: parent.clicks++;"
+        " onRemoved: parent.removals++ }\n}"));
+    QVERIFY(root);
+    QQuickItem *chip = m_qml.findByName(QStringLiteral("chip"), root);
+    QQuickItem *cross = m_qml.findByName(QStringLiteral("chipRemove"), chip);
+    QVERIFY(cross);
+    QCOMPARE(accessibleName(cross), QStringLiteral("Remove Design filter"));
+    QVERIFY(m_qml.click(cross));
+    QTRY_COMPARE(root->property("removals").toInt(), 1);
+    QCOMPARE(root->property("clicks").toInt(), 0);
+
+    // From the keyboard: Tab reaches the chip, then its cross, and Space removes.
+    chip->forceActiveFocus(Qt::TabFocusReason);
+    m_qml.pressKey(Qt::Key_Tab);
+    QVERIFY(QmlHarness::waitUntil([&] { return cross->hasActiveFocus(); }));
+    QQuickItem *ring = m_qml.findByName(QStringLiteral("chipRemoveFocusRing"), cross);
+    QVERIFY(ring && ring->isVisible());
+    m_qml.pressKey(Qt::Key_Space);
+    QTRY_COMPARE(root->property("removals").toInt(), 2);
+    QCOMPARE(root->property("clicks").toInt(), 0);
+}
+
+void CommonComponentsTest::formTextAreaKeepsToItsLimit_data()
+{
+    addLimitedFieldRows(1000);
+}
+
+void CommonComponentsTest::formTextAreaKeepsToItsLimit()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(
+        "Column { width: 400\n"
+        "FormTextArea { width: 400; label: \"What did you cover?\"; maxLength: 1000;"
+        " minLines: 4; maxLines: 8 }\n}"));
+    QVERIFY(root);
+    checkLimitedFieldRow(m_qml, m_qml.findByName(QStringLiteral("formTextArea"), root));
 }
 
 QTEST_MAIN(CommonComponentsTest)

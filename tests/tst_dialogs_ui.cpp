@@ -2,6 +2,7 @@
 // and buttons, Escape and presses outside, the reason's validation and field limits, the
 // sheet's form by window width, and the short message that replaces the one before.
 #include "components/dialog_host.h"
+#include "support/limited_field_cases.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"
 #include "theme/theme.h"
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void escapeDismissesTheReasonDialog();
     void reasonFieldStopsTakingInputAtItsLimit_data();
     void reasonFieldStopsTakingInputAtItsLimit();
+    void reasonFieldKeepsTypedAndPastedTextToItsLimit_data();
+    void reasonFieldKeepsTypedAndPastedTextToItsLimit();
     void privacyNoticeShowsItsSectionsAndCloses();
     void sheetFormFollowsTheWindowWidth_data();
     void sheetFormFollowsTheWindowWidth();
@@ -388,6 +391,21 @@ void DialogsUiTest::secondMessageReplacesTheFirst()
     QVERIFY(QmlHarness::waitUntil([&] { return bar->isVisible(); }));
     QVERIFY(m_qml.findByText(QStringLiteral("Saved.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Session confirmed.")));
+}
+
+void DialogsUiTest::reasonFieldKeepsTypedAndPastedTextToItsLimit_data()
+{
+    addLimitedFieldRows(300);
+}
+
+void DialogsUiTest::reasonFieldKeepsTypedAndPastedTextToItsLimit()
+{
+    QVERIFY(showLayer());
+    auto task = m_host->askForReason(declineRequest(false));
+    QVERIFY(waitOpened("reasonDialog"));
+    checkLimitedFieldRow(m_qml, reasonField());
+    m_host->dismissDialog();
+    runTask(std::move(task));
 }
 
 QTEST_MAIN(DialogsUiTest)

@@ -24,10 +24,14 @@ else
 fi
 size=$1 output=$2
 shift 2
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DTANDREL_BACKEND=demo >/dev/null
-fi
-cmake --build "$build" --target tandrel_screenshot >/dev/null
+. "$root/tools/build-lock.sh"
+configure_and_build() {
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DTANDREL_BACKEND=demo >/dev/null
+  fi
+  cmake --build "$build" --target tandrel_screenshot >/dev/null
+}
+with_build_lock "$build" configure_and_build
 case "$output" in /*) ;; *) output="$PWD/$output" ;; esac
 # A tall screen: a gallery picture grows to the height of its section.
 exec xvfb-run -a -s "-screen 0 2560x6000x24" \

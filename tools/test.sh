@@ -11,6 +11,7 @@ fuzz_seconds=${TANDREL_FUZZ_SECONDS:-20}
 # machines with little disk; CI sets it).
 drop_builds=${TANDREL_DROP_BUILDS:-0}
 drop() { if [ "$drop_builds" = 1 ]; then rm -rf "$1"; fi; }
+. "$root/tools/build-lock.sh"
 
 stage_name=""
 stage_start=0
@@ -46,10 +47,13 @@ asan="$root/build-asan"
 stage "sanitized build (clang 14, ASan + UBSan): tests, both applications, fuzz targets, tools"
 # QML is compiled by the engine at run time here (the same files, without a large generated
 # C++ file each to compile), and line tables are all the debug information a report needs.
-cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DTANDREL_SANITIZE=ON -DTANDREL_FUZZ=ON -DTANDREL_QML_CACHEGEN=OFF \
-  -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only >/dev/null
-cmake --build "$asan" -j "$jobs"
+build_asan() {
+  cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DTANDREL_SANITIZE=ON -DTANDREL_FUZZ=ON -DTANDREL_QML_CACHEGEN=OFF \
+    -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only >/dev/null
+  cmake --build "$asan" -j "$jobs"
+}
+with_build_lock "$asan" build_asan
 
 stage "hosted application holds no demo backend"
 # The check must see the demo backend in the demo application, or it proves nothing.
@@ -91,9 +95,12 @@ drop "$asan"
 
 gcc_build="$root/build-gcc"
 stage "gcc 12 build of both applications"
-cmake -S "$root" -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
-  -DTANDREL_QML_CACHEGEN=OFF -DTANDREL_BENCH=OFF >/dev/null
-cmake --build "$gcc_build" -j "$jobs" --target tandrel tandrel_hosted
+build_gcc() {
+  cmake -S "$root" -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
+    -DTANDREL_QML_CACHEGEN=OFF -DTANDREL_BENCH=OFF >/dev/null
+  cmake --build "$gcc_build" -j "$jobs" --target tandrel tandrel_hosted
+}
+with_build_lock "$gcc_build" build_gcc
 drop "$gcc_build"
 stage_end
 

@@ -1,4 +1,8 @@
 // The theme's pill buttons: filled, tonal, outlined and text, optionally with a leading icon.
+// On a brand tone or a gradient, where the kinds' colours do not fit, its user sets
+// containerColor, contentColor and borderColor instead (the shape and states stay).
+//
+//     AppButton { text: "Join"; containerColor: tone.background; contentColor: tone.foreground }
 import QtQuick
 import QtQuick.Templates as T
 import Tandrel
@@ -14,7 +18,7 @@ T.Button {
     property string iconName: ""
 
     readonly property bool isText: kind === "text"
-    readonly property color containerColor: {
+    property color containerColor: {
         if (!enabled)
             return kind === "filled" || kind === "tonal" ? Theme.alpha(Theme.scheme.onSurface, 0.12)
                 : kind === "outlined" ? Theme.palette.card : "transparent"
@@ -25,7 +29,7 @@ T.Button {
         default: return "transparent"
         }
     }
-    readonly property color contentColor: {
+    property color contentColor: {
         if (!enabled) return Theme.alpha(Theme.scheme.onSurface, 0.38)
         switch (kind) {
         case "filled": return destructive ? Theme.scheme.onError : Theme.scheme.onPrimary
@@ -33,6 +37,9 @@ T.Button {
         default: return destructive ? Theme.scheme.error : Theme.scheme.primary
         }
     }
+    // Transparent for none.
+    property color borderColor: kind !== "outlined" ? "transparent"
+        : enabled ? Theme.scheme.outlineVariant : Theme.alpha(Theme.scheme.onSurface, 0.12)
 
     implicitHeight: Theme.dims.controlHeight
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
@@ -85,18 +92,14 @@ T.Button {
         implicitHeight: Theme.dims.controlHeight
         radius: height / 2
         color: control.containerColor
-        border.width: control.kind !== "outlined" ? 0 : 1
-        border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
-            : Theme.scheme.outlineVariant
+        border.width: control.borderColor.a > 0 ? 1 : 0
+        border.color: control.borderColor
 
-        // The state layer: the content colour over the container while hovered or pressed.
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
+        StateLayer {
+            target: control
             color: control.contentColor
-            opacity: !control.enabled ? 0 : control.pressed ? 0.12
-                : control.visualFocus && control.kind !== "outlined" ? 0.12
-                : control.hovered ? 0.08 : 0
+            // An outlined button shows its focus by the ring alone.
+            focused: control.visualFocus && control.kind !== "outlined"
         }
         FocusRing {
             shown: control.visualFocus

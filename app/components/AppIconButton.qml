@@ -44,21 +44,17 @@ T.Button {
         implicitWidth: Theme.iconButtonSize
         implicitHeight: Theme.iconButtonSize
 
-        Rectangle {
-            anchors.centerIn: parent
-            width: 40
-            height: 40
-            radius: 20
-            color: control.iconColor
-            opacity: !control.enabled ? 0 : control.pressed ? 0.12
-                : control.visualFocus ? 0.12 : control.hovered ? 0.08 : 0
-        }
-        // Around the 40 px state layer, not the whole touch target.
+        // The state layer and the ring are 40 px, not the whole touch target.
         Item {
             anchors.centerIn: parent
             width: 40
             height: 40
 
+            StateLayer {
+                target: control
+                radius: 20
+                color: control.iconColor
+            }
             FocusRing {
                 shown: control.visualFocus
                 shapeRadius: 20

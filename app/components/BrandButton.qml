@@ -114,12 +114,11 @@ T.Button {
             }
 
             // Hover and focus layer, then the ink ripple, both inside the pill.
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
+            StateLayer {
+                target: control
                 color: Theme.palette.onGradient
-                opacity: !control.enabled ? 0 : control.visualFocus ? 0.12
-                                          : control.hovered ? 0.08 : 0
+                // The ripple shows the press.
+                pressed: false
             }
             MaterialImpl.Ripple {
                 anchors.fill: parent

@@ -205,7 +205,8 @@ SurfaceCard {
                     y: 1
                     width: parent.width
                     height: rowLine.height
-                    opacity: !row.tappable ? 0 : tap.pressed ? 0.10 : hover.hovered ? 0.05 : 0
+                    opacity: !row.tappable ? 0 : tap.pressed ? Theme.quietStates.press
+                        : hover.hovered ? Theme.quietStates.hover : 0
                     // Drawn as one, so that the two parts do not darken where they overlap.
                     layer.enabled: row.last && opacity > 0
 

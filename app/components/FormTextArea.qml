@@ -102,25 +102,8 @@ Item {
                 Keys.onReturnPressed: event => event.accepted = control.singleLine
                 Keys.onEnterPressed: event => event.accepted = control.singleLine
 
-                // Input into a full field is refused, and a longer paste keeps its first
-                // characters, never half a surrogate pair.
-                property string accepted
-                onTextChanged: {
-                    if (control.maxLength < 0 || length <= control.maxLength) {
-                        accepted = text
-                        return
-                    }
-                    if (accepted.length >= control.maxLength) {
-                        const cursor = cursorPosition - (length - accepted.length)
-                        text = accepted
-                        cursorPosition = Math.max(0, Math.min(cursor, length))
-                        return
-                    }
-                    let cut = control.maxLength
-                    const code = text.charCodeAt(cut - 1)
-                    if (code >= 0xD800 && code <= 0xDBFF) cut -= 1
-                    remove(cut, length)
-                }
+                // Typed and pasted text alike stops at the limit.
+                TextLimit.maxLength: control.maxLength
             }
 
             T.ScrollBar.vertical: AppScrollBar { }

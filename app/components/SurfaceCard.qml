@@ -62,12 +62,13 @@ T.Control {
             border.color: Theme.palette.hairline
             Behavior on color { ColorAnimation { duration: Theme.reducedMotion ? 0 : 200 } }
         }
-        Rectangle {
-            anchors.fill: parent
+        StateLayer {
+            target: card
+            quiet: true
             radius: card.radius
             visible: card.clickable
-            color: Theme.scheme.onSurface
-            opacity: card.hovered || card.visualFocus ? 0.05 : 0
+            // The ripple shows the press.
+            pressed: false
         }
         // Only a clickable card makes its ripple (and loads the style's ripple type).
         Loader {

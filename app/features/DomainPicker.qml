@@ -10,7 +10,6 @@
 //         onChanged: ids => state.domainIds = ids
 //     }
 import QtQuick
-import QtQuick.Templates as T
 import Tandrel
 
 Column {
@@ -37,72 +36,13 @@ Column {
         onChanged: ids => picker.changed(ids)
     }
 
-    component FilterChip: T.AbstractButton {
-        id: chip
-        ReturnKey.presses: true
-
-        property bool selected: false
-        readonly property var tone: Theme.palette.accent
-
-        implicitHeight: Theme.dims.controlHeight
-        implicitWidth: implicitContentWidth + leftPadding + rightPadding
-        leftPadding: (selected ? 8 : 12) + Theme.chipPaddingX
-        rightPadding: 12 + Theme.chipPaddingX
-        topPadding: Theme.chipPaddingY
-        bottomPadding: Theme.chipPaddingY
-        spacing: 8
-        hoverEnabled: true
-        focusPolicy: Qt.StrongFocus
-        Accessible.role: Accessible.CheckBox
-        Accessible.checkable: true
-        Accessible.checked: selected
-        Accessible.name: text
-
-        contentItem: Row {
-            spacing: chip.spacing
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: chip.selected
-                name: "check"
-                size: 18
-                color: chip.tone.foreground
-            }
-            AppText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: chip.text
-                textStyle: Theme.type.labelLarge
-                color: chip.selected ? chip.tone.foreground : Theme.scheme.onSurface
-                maximumLineCount: 1
-                Accessible.ignored: true
-            }
-        }
-
-        background: Rectangle {
-            radius: height / 2
-            color: chip.selected ? chip.tone.background : Theme.palette.card
-            border.width: 1
-            border.color: chip.selected ? chip.tone.background : Theme.scheme.outlineVariant
-
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: chip.selected ? chip.tone.foreground : Theme.scheme.onSurface
-                opacity: chip.pressed ? 0.12 : chip.visualFocus ? 0.12 : chip.hovered ? 0.08 : 0
-            }
-            FocusRing {
-                shown: chip.visualFocus
-                shapeRadius: parent.radius
-            }
-        }
-    }
-
     Flow {
         width: picker.width
         spacing: 8
 
         Repeater {
             model: pickerState.chips
-            delegate: FilterChip {
+            delegate: AppChip {
                 required property var modelData
                 objectName: "domainChip"
                 text: modelData.name

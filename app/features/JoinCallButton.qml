@@ -33,7 +33,7 @@ Item {
         spacing: 8
         visible: join.shown
 
-        ToneButton {
+        AppButton {
             objectName: "joinCallButton"
             Layout.alignment: Qt.AlignLeft
             text: join.label

@@ -165,7 +165,7 @@ Item {
             Layout.alignment: Qt.AlignBottom
             spacing: 10
 
-            ToneButton {
+            AppButton {
                 objectName: "nextSessionJoin"
                 Layout.fillWidth: true
                 text: cardState.call.label
@@ -189,7 +189,7 @@ Item {
                 Layout.fillWidth: true
                 spacing: 10
 
-                ToneButton {
+                AppButton {
                     id: details
                     Layout.fillWidth: true
                     Layout.preferredWidth: Math.max(details.implicitWidth, chat.implicitWidth)
@@ -200,7 +200,7 @@ Item {
                     borderColor: Theme.alpha(card.textColor, 0.6)
                     onClicked: cardState.call.openDetails()
                 }
-                ToneButton {
+                AppButton {
                     id: chat
                     Layout.fillWidth: true
                     Layout.preferredWidth: Math.max(details.implicitWidth, chat.implicitWidth)

@@ -2,7 +2,6 @@
 // per outcome the session may have moved, the failure of the last save, and "Cancel" /
 // "Save log". Made by SessionLogSection, which hands it what the form starts from.
 import QtQuick
-import QtQuick.Templates as T
 import Tandrel
 
 Item {
@@ -24,67 +23,6 @@ Item {
         id: editorState
         input: content.input
         onFinished: result => content.finish(result)
-    }
-
-    // A selectable chip: the accent fill and a check mark while selected, outlined otherwise.
-    component FilterChip: T.AbstractButton {
-        id: chip
-        ReturnKey.presses: true
-
-        property bool selected: false
-        readonly property color labelColor: !enabled ? Theme.alpha(Theme.scheme.onSurface, 0.38)
-            : selected ? Theme.palette.accent.foreground : Theme.scheme.onSurface
-
-        implicitHeight: Theme.dims.controlHeight
-        implicitWidth: implicitContentWidth + leftPadding + rightPadding
-        leftPadding: (selected ? 8 : 12) + Theme.chipPaddingX
-        rightPadding: 12 + Theme.chipPaddingX
-        topPadding: Theme.chipPaddingY
-        bottomPadding: Theme.chipPaddingY
-        hoverEnabled: true
-        focusPolicy: Qt.StrongFocus
-
-        Accessible.role: Accessible.CheckBox
-        Accessible.checkable: true
-        Accessible.checked: selected
-        Accessible.name: text
-
-        contentItem: Row {
-            spacing: 8
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: chip.selected
-                name: "check"
-                size: 18
-                color: chip.labelColor
-            }
-            AppText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: chip.text
-                textStyle: Theme.type.labelLarge
-                color: chip.labelColor
-                Accessible.ignored: true
-            }
-        }
-        background: Rectangle {
-            radius: height / 2
-            color: chip.selected ? Theme.palette.accent.background : Theme.palette.card
-            border.width: 1
-            border.color: chip.selected ? Theme.palette.accent.background : Theme.scheme.outlineVariant
-            opacity: chip.enabled ? 1 : 0.6
-
-            FocusRing {
-                shown: chip.visualFocus
-                shapeRadius: parent.radius
-            }
-
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: chip.labelColor
-                opacity: !chip.enabled ? 0 : chip.pressed ? 0.12 : chip.hovered ? 0.08 : 0
-            }
-        }
     }
 
     Flickable {
@@ -134,7 +72,7 @@ Item {
 
                 Repeater {
                     model: editorState.choices
-                    delegate: FilterChip {
+                    delegate: AppChip {
                         required property var modelData
                         objectName: "outcomeChip"
                         text: modelData.label

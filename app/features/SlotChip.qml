@@ -68,11 +68,9 @@ T.AbstractButton {
         border.color: Theme.scheme.primary
         Behavior on color { ColorAnimation { duration: chip.colorDuration } }
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
+        StateLayer {
+            target: chip
             color: chip.tone.foreground
-            opacity: chip.pressed ? 0.12 : chip.visualFocus ? 0.12 : chip.hovered ? 0.08 : 0
         }
         FocusRing {
             shown: chip.visualFocus

@@ -28,11 +28,9 @@ T.AbstractButton {
         border.width: tile.extended ? 1 : 0
         border.color: Theme.palette.hairline
 
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: Theme.scheme.onSurface
-            opacity: tile.pressed ? 0.10 : tile.hovered ? 0.05 : 0
+        StateLayer {
+            target: tile
+            quiet: true
         }
         FocusRing {
             shown: tile.visualFocus

@@ -59,11 +59,9 @@ Rectangle {
                         radius: 16
                         color: navItem.selected ? Theme.palette.accent.background : "transparent"
 
-                        Rectangle {
-                            anchors.fill: parent
-                            radius: parent.radius
-                            color: Theme.scheme.onSurface
-                            opacity: navItem.pressed ? 0.10 : navItem.hovered ? 0.05 : 0
+                        StateLayer {
+                            target: navItem
+                            quiet: true
                         }
                         FocusRing {
                             shown: navItem.visualFocus

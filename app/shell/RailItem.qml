@@ -46,11 +46,9 @@ T.AbstractButton {
             radius: height / 2
             color: railItem.selected ? Theme.palette.accent.background : "transparent"
 
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: Theme.scheme.onSurface
-                opacity: railItem.pressed ? 0.10 : railItem.hovered ? 0.05 : 0
+            StateLayer {
+                target: railItem
+                quiet: true
             }
             Row {
                 anchors.left: parent.left
@@ -106,11 +104,9 @@ T.AbstractButton {
                     radius: 16
                     color: railItem.selected ? Theme.palette.accent.background : "transparent"
 
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: parent.radius
-                        color: Theme.scheme.onSurface
-                        opacity: railItem.pressed ? 0.10 : railItem.hovered ? 0.05 : 0
+                    StateLayer {
+                        target: railItem
+                        quiet: true
                     }
                     Icon {
                         anchors.centerIn: parent

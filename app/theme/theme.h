@@ -2,6 +2,7 @@
 #pragma once
 
 #include "theme/app_theme.h"
+#include "theme/state_opacities.h"
 #include "routing/theme_mode.h"
 
 #include <QObject>
@@ -33,6 +34,10 @@ class Theme : public QObject
     Q_PROPERTY(double navigationBarHeight READ navigationBarHeight CONSTANT)
     Q_PROPERTY(int tooltipDelay READ tooltipDelay CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    // The state layers' opacities (StateLayer): of controls, and the quieter ones of rows,
+    // tiles and navigation destinations.
+    Q_PROPERTY(StateOpacities states READ states CONSTANT)
+    Q_PROPERTY(StateOpacities quietStates READ quietStates CONSTANT)
     // Set when the platform (or TANDREL_REDUCED_MOTION=1) asks for reduced motion: pages and
     // sheets appear without transitions and pulsing placeholders stand still.
     Q_PROPERTY(
@@ -68,6 +73,8 @@ public:
     double navigationBarHeight() const { return current().navigationBarHeight; }
     int tooltipDelay() const { return current().tooltipDelay; }
     QString fontFamily() const { return QString::fromLatin1(kFontFamily); }
+    static StateOpacities states() { return kControlStates; }
+    static StateOpacities quietStates() { return kQuietStates; }
     bool reducedMotion() const { return m_reducedMotion; }
     void setReducedMotion(bool reduced);
 

@@ -84,14 +84,14 @@ AppPage {
                         visible: !page.wide && !pane.placeholder
                         spacing: 8
 
-                        DiscoverChip {
+                        AppChip {
                             objectName: "interestsChip"
                             kind: "action"
                             iconName: "tune"
                             text: screen.interestsLabel
                             onClicked: screen.openFilterSheet()
                         }
-                        DiscoverChip {
+                        AppChip {
                             objectName: "openSlotsChip"
                             kind: "filter"
                             text: "Open slots this week"
@@ -100,7 +100,7 @@ AppPage {
                         }
                         Repeater {
                             model: screen.chosenAreas
-                            delegate: DiscoverChip {
+                            delegate: AppChip {
                                 required property var modelData
                                 objectName: "areaChip"
                                 kind: "input"

@@ -150,11 +150,9 @@ AppPage {
             border.color: screen.slotMissing ? Theme.scheme.error
                 : screen.hasChosen ? Theme.scheme.primary : Theme.scheme.outlineVariant
 
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: Theme.scheme.onSurface
-                opacity: !tile.enabled ? 0 : tile.pressed ? 0.10 : tile.hovered || tile.visualFocus ? 0.05 : 0
+            StateLayer {
+                target: tile
+                quiet: true
             }
             FocusRing {
                 shown: tile.visualFocus

@@ -106,15 +106,14 @@ AuthFrame {
                     size: 18
                     color: Theme.scheme.onPrimary
                 }
-                // Hover and focus ring around the box.
-                Rectangle {
+                // The state layer around the box.
+                StateLayer {
+                    target: agreement
+                    anchors.fill: undefined
                     anchors.centerIn: parent
                     width: 38
                     height: 38
                     radius: 19
-                    color: Theme.scheme.onSurface
-                    opacity: !agreement.enabled ? 0 : agreement.pressed ? 0.12
-                        : agreement.visualFocus ? 0.12 : agreement.hovered ? 0.06 : 0
                 }
                 FocusRing {
                     shown: agreement.visualFocus

@@ -367,25 +367,9 @@ AppPage {
                                 }
                                 Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
 
-                                // A full field takes no more, and a longer paste keeps its start.
-                                property string accepted
-                                onTextChanged: {
-                                    if (length <= chat.maxLength) {
-                                        accepted = text
-                                        chat.draft = text
-                                        return
-                                    }
-                                    if (accepted.length >= chat.maxLength) {
-                                        const cursor = cursorPosition - (length - accepted.length)
-                                        text = accepted
-                                        cursorPosition = Math.max(0, Math.min(cursor, length))
-                                        return
-                                    }
-                                    let cut = chat.maxLength
-                                    const code = text.charCodeAt(cut - 1)
-                                    if (code >= 0xD800 && code <= 0xDBFF) cut -= 1
-                                    remove(cut, length)
-                                }
+                                // Typed and pasted text alike stops at the limit.
+                                TextLimit.maxLength: chat.maxLength
+                                onTextChanged: if (length <= chat.maxLength) chat.draft = text
 
                                 AppText {
                                     objectName: "chatFieldHint"
@@ -443,12 +427,9 @@ AppPage {
                             radius: width / 2
                             color: sendButton.enabled ? Theme.scheme.primary
                                                       : Theme.alpha(Theme.scheme.onSurface, 0.12)
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: parent.radius
+                            StateLayer {
+                                target: sendButton
                                 color: Theme.scheme.onPrimary
-                                opacity: !sendButton.enabled ? 0 : sendButton.pressed ? 0.12
-                                    : sendButton.hovered || sendButton.visualFocus ? 0.08 : 0
                             }
                             FocusRing {
                                 shown: sendButton.visualFocus

@@ -14,66 +14,6 @@ AppPage {
         id: screen
     }
 
-    // One choice chip of the compact filter row.
-    component ChoiceChip: T.AbstractButton {
-        id: chip
-        ReturnKey.presses: true
-
-        property bool selected: false
-        readonly property var tone: Theme.palette.accent
-
-        implicitHeight: Math.max(48, Theme.dims.controlHeight)
-        implicitWidth: implicitContentWidth + leftPadding + rightPadding
-        topInset: (height - Theme.dims.controlHeight) / 2
-        bottomInset: topInset
-        leftPadding: (selected ? 8 : 12) + Theme.chipPaddingX
-        rightPadding: 12 + Theme.chipPaddingX
-        spacing: 8
-        hoverEnabled: true
-        focusPolicy: Qt.StrongFocus
-        Accessible.role: Accessible.RadioButton
-        Accessible.checkable: true
-        Accessible.checked: selected
-        Accessible.name: text
-
-        contentItem: Row {
-            spacing: chip.spacing
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: chip.selected
-                name: "check"
-                size: 18
-                color: chip.tone.foreground
-            }
-            AppText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: chip.text
-                textStyle: Theme.type.labelLarge
-                color: chip.selected ? chip.tone.foreground : Theme.scheme.onSurface
-                maximumLineCount: 1
-                Accessible.ignored: true
-            }
-        }
-
-        background: Rectangle {
-            radius: height / 2
-            color: chip.selected ? chip.tone.background : Theme.palette.card
-            border.width: 1
-            border.color: chip.selected ? chip.tone.background : Theme.scheme.outlineVariant
-
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: chip.selected ? chip.tone.foreground : Theme.scheme.onSurface
-                opacity: chip.pressed ? 0.12 : chip.visualFocus ? 0.12 : chip.hovered ? 0.08 : 0
-            }
-            FocusRing {
-                shown: chip.visualFocus
-                shapeRadius: parent.radius
-            }
-        }
-    }
-
     // A group of session tiles, two to a row where they fit.
     component SessionGrid: CardGrid {
         id: grid
@@ -131,11 +71,9 @@ AppPage {
             radius: 12
             color: row.selected ? Theme.palette.accent.background : "transparent"
 
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: Theme.scheme.onSurface
-                opacity: row.pressed ? 0.10 : row.hovered || row.visualFocus ? 0.05 : 0
+            StateLayer {
+                target: row
+                quiet: true
             }
             FocusRing {
                 shown: row.visualFocus
@@ -217,9 +155,11 @@ AppPage {
 
                             Repeater {
                                 model: screen.chips
-                                delegate: ChoiceChip {
+                                delegate: AppChip {
                                     required property var modelData
                                     objectName: "statusChip"
+                                    kind: "choice"
+                                    tapHeight: 48
                                     text: modelData.text
                                     selected: modelData.selected
                                     onClicked: screen.selectChip(modelData.status)

@@ -1,5 +1,5 @@
-// The small display parts every screen is built from: buttons, pills, headers, ratings,
-// tags, people, badges, panels and cards.
+// The small display parts every screen is built from: buttons, chips, pills, headers,
+// ratings, tags, people, badges, panels and cards.
 import QtQuick
 import QtQuick.Layouts
 import Tandrel
@@ -16,6 +16,18 @@ Column {
         BrandButton { text: "Saving"; busy: true }
         BrandButton { text: "No action"; actionGiven: false }
         BusyButton { width: 300; text: "Sign in" }
+    }
+    Flow {
+        width: section.width
+        spacing: 8
+        AppChip { kind: "action"; iconName: "tune"; text: "Interests (1)" }
+        AppChip { kind: "filter"; text: "Open slots this week"; selected: true }
+        AppChip { kind: "filter"; text: "Design" }
+        AppChip { kind: "choice"; text: "Upcoming"; selected: true; tapHeight: 48 }
+        AppChip { kind: "input"; text: "Data"; removeTip: "Remove Data filter" }
+        AppChip { kind: "filter"; text: "Not now"; selected: true; enabled: false }
+        SlotChip { label: "09:00–10:00"; selected: true }
+        SlotChip { label: "11:00–12:00"; extra: true }
     }
     Flow {
         width: section.width

@@ -1,0 +1,136 @@
+// The application's chip, fully rounded, in four kinds:
+// - "filter": one of several that may be on; the accent fill and a tick while selected;
+// - "choice": one of a set of which exactly one is on; looks like a filter chip;
+// - "action": opens something, with an optional leading icon;
+// - "input": a value the user chose, with a trailing cross that removes it (removed()).
+// The chip only says it was clicked; its user keeps what is selected. Space and Return
+// press it, and the keyboard focus shows as a ring.
+//
+//     AppChip { kind: "filter"; text: "Data"; selected: state.has("data"); onClicked: ... }
+//     AppChip { kind: "input"; text: "Data"; removeTip: "Remove Data filter"; onRemoved: ... }
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+T.AbstractButton {
+    id: chip
+    ReturnKey.presses: true
+
+    // "filter", "choice", "action" or "input".
+    property string kind: "filter"
+    property bool selected: false
+    // The leading icon of an action chip.
+    property string iconName: ""
+    // The tooltip and accessible name of an input chip's cross.
+    property string removeTip: ""
+    // The height of the tap target; the chip stands centred in it when it is taller.
+    property real tapHeight: Theme.dims.controlHeight
+
+    signal removed()
+
+    readonly property var tone: Theme.palette.accent
+    readonly property bool toggles: kind === "filter" || kind === "choice"
+    readonly property bool lit: toggles && selected
+    readonly property bool showsIcon: lit || (kind === "action" && iconName !== "")
+    readonly property color labelColor: !enabled ? Theme.alpha(Theme.scheme.onSurface, 0.38)
+        : lit ? tone.foreground : Theme.scheme.onSurface
+
+    implicitHeight: Math.max(tapHeight, Theme.dims.controlHeight)
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    topInset: (height - Theme.dims.controlHeight) / 2
+    bottomInset: topInset
+    leftPadding: (showsIcon ? 8 : 12) + Theme.chipPaddingX
+    rightPadding: (kind === "input" ? 4 : 12) + Theme.chipPaddingX
+    topPadding: topInset + Theme.chipPaddingY
+    bottomPadding: bottomInset + Theme.chipPaddingY
+    spacing: 8
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+
+    Accessible.role: kind === "choice" ? Accessible.RadioButton
+        : kind === "filter" ? Accessible.CheckBox : Accessible.Button
+    Accessible.checkable: toggles
+    Accessible.checked: lit
+    Accessible.name: text
+
+    contentItem: Row {
+        spacing: chip.spacing
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: chip.showsIcon
+            name: chip.lit ? "check" : chip.iconName
+            size: 18
+            color: chip.lit || !chip.enabled ? chip.labelColor : Theme.scheme.primary
+        }
+        AppText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: chip.text
+            textStyle: Theme.type.labelLarge
+            color: chip.labelColor
+            maximumLineCount: 1
+            Accessible.ignored: true
+        }
+        T.AbstractButton {
+            id: remove
+            ReturnKey.presses: true
+            objectName: "chipRemove"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: chip.kind === "input"
+            enabled: chip.enabled
+            implicitWidth: 28
+            implicitHeight: 28
+            hoverEnabled: true
+            focusPolicy: Qt.StrongFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: chip.removeTip
+            onClicked: chip.removed()
+
+            contentItem: Item {
+                Icon {
+                    anchors.centerIn: parent
+                    name: "close"
+                    size: 18
+                    color: Theme.scheme.onSurfaceVariant
+                }
+            }
+            background: Item {
+                StateLayer {
+                    target: remove
+                    radius: width / 2
+                    // Hover and focus look alike on the small cross.
+                    focused: false
+                    hovered: remove.hovered || remove.visualFocus
+                }
+            }
+            FocusRing {
+                // Named apart from the chip's own ring.
+                objectName: "chipRemoveFocusRing"
+                shown: remove.visualFocus
+                shapeRadius: remove.width / 2
+            }
+            AppToolTip {
+                label: chip.removeTip
+                shown: chip.removeTip !== "" && (remove.hovered || remove.visualFocus)
+            }
+        }
+    }
+
+    background: Rectangle {
+        radius: height / 2
+        color: chip.lit ? chip.tone.background : Theme.palette.card
+        border.width: 1
+        border.color: chip.lit ? chip.tone.background : Theme.scheme.outlineVariant
+        opacity: chip.enabled ? 1 : 0.6
+
+        // An input chip's cross has the state layer; the chip itself does nothing on a tap.
+        StateLayer {
+            target: chip
+            visible: chip.kind !== "input"
+            color: chip.labelColor
+        }
+        FocusRing {
+            shown: chip.visualFocus
+            shapeRadius: parent.radius
+        }
+    }
+}

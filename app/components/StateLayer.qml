@@ -1,0 +1,32 @@
+// The translucent layer over a clickable surface that shows it hovered, focused from the
+// keyboard or pressed: the surface's content colour at the theme's state opacities, filling
+// its parent in the parent's shape. A disabled control shows none.
+//
+//     background: Rectangle {
+//         radius: height / 2
+//         color: control.containerColor
+//         StateLayer { target: control; color: control.contentColor }
+//     }
+import QtQuick
+import Tandrel
+
+Rectangle {
+    id: layer
+
+    // The control whose state it shows: a button, or an item with the same three states.
+    property Item target
+    // The quieter opacities of rows, tiles and navigation destinations.
+    property bool quiet: false
+    property bool hovered: !!target && !!target.hovered
+    property bool pressed: !!target && !!target.pressed
+    property bool focused: !!target && !!target.visualFocus
+
+    readonly property var levels: quiet ? Theme.quietStates : Theme.states
+
+    objectName: "stateLayer"
+    anchors.fill: parent
+    radius: parent && parent.radius !== undefined ? parent.radius : 0
+    color: Theme.scheme.onSurface
+    opacity: !target || !target.enabled ? 0
+        : pressed ? levels.press : focused ? levels.focus : hovered ? levels.hover : 0
+}
