@@ -39,8 +39,13 @@ Item {
         if (form) return form
         form = Qt.createComponent(url, Component.Asynchronous)
         _forms[url] = form
-        if (form.status === Component.Loading) form.statusChanged.connect(() => root.sync())
+        // A method of this item: the connection goes with it.
+        if (form.status === Component.Loading) form.statusChanged.connect(root._formLoaded)
         return form
+    }
+
+    function _formLoaded() {
+        sync()
     }
 
     // The entry's page; undefined while it is being made, null when it cannot be.
@@ -169,6 +174,18 @@ Item {
 
     onPagesChanged: sync()
     Component.onCompleted: sync()
+    // Nothing that is still loading or being made may come back to a stack that is gone.
+    Component.onDestruction: {
+        for (const url in _forms)
+            if (_forms[url].status === Component.Loading)
+                _forms[url].statusChanged.disconnect(root._formLoaded)
+        for (const key in _making) {
+            const incubator = _making[key]
+            delete _making[key]
+            incubator.forceCompletion()
+            if (incubator.object) incubator.object.destroy()
+        }
+    }
 
     // Declared before the pool: children are destroyed in order, and the view must let go of
     // its pages while they still exist.
