@@ -294,7 +294,7 @@ int main(int argc, char *argv[])
                 QStringLiteral("ChatScreen"), QStringLiteral("chatMessages") } } },
         { QStringLiteral("call"),
             { { demo(mentee, profile), profile, session + QStringLiteral("/call"),
-                QStringLiteral("CallScreen"), QStringLiteral("callHeaderCard") } } },
+                QStringLiteral("CallScreen"), QStringLiteral("callStageView") } } },
         { QStringLiteral("placeholders"),
             { { demo(mentee, profile), profile, QStringLiteral("/notifications"),
                   QStringLiteral("NotificationsScreen"), {} },

@@ -86,8 +86,6 @@ bool QmlHarness::start(QSize windowSize)
     m_engine->setOutputWarningsToStandardError(false);
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(windowSize);
-    // Asynchronous creation spread between frames, as in the application's own window.
-    m_engine->setIncubationController(m_window->incubationController());
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get())) return false;
     // The module's singletons exist once the module has been imported.
