@@ -1,9 +1,6 @@
 // A navigator's pages: shows a list of page entries ({key, screen, params, motion}) in a
 // StackView, keeping each page by key so that a list under a detail keeps its state, and
 // entering pages with their motion (fade-through, shared axis or scaled shared axis).
-// New pages are made asynchronously, a little between frames, so that a click never holds
-// the window up; the stack shows what it had until every wanted page is made, and is busy
-// meanwhile.
 import QtQuick
 import QtQuick.Templates as T
 import Tandrel
@@ -12,20 +9,12 @@ Item {
     id: root
 
     property var pages: []
-    // A transition runs or a wanted page is still being made.
-    readonly property bool busy: view.busy || _waiting
+    readonly property alias busy: view.busy
     readonly property alias depth: view.depth
     readonly property Item currentPage: view.currentItem
 
     // key -> page item
     property var _live: ({})
-    // key -> incubator of a page being made
-    property var _making: ({})
-    // keys whose page could not be made; they are left out rather than tried again
-    property var _failed: ({})
-    // url -> component, compiled once
-    property var _forms: ({})
-    property bool _waiting: false
     // The entrances, made at the first animated change.
     property PageTransitions transitions: null
 
@@ -34,21 +23,6 @@ Item {
         transitions = transitionsForm.createObject(root, { motion: Qt.binding(() => view.motion) })
     }
 
-    function _formFor(url) {
-        let form = _forms[url]
-        if (form) return form
-        form = Qt.createComponent(url, Component.Asynchronous)
-        _forms[url] = form
-        // A method of this item: the connection goes with it.
-        if (form.status === Component.Loading) form.statusChanged.connect(root._formLoaded)
-        return form
-    }
-
-    function _formLoaded() {
-        sync()
-    }
-
-    // The entry's page; undefined while it is being made, null when it cannot be.
     function _itemFor(entry) {
         let item = _live[entry.key]
         if (item) {
@@ -56,48 +30,25 @@ Item {
                 item.params = entry.params
             return item
         }
-        if (_making[entry.key]) return undefined
-        if (_failed[entry.key]) return null
         let url = Screens.urlFor(entry.screen)
         if (url.toString() === "") {
             console.warn("No screen named", entry.screen)
             url = Screens.urlFor("NotFoundScreen")
         }
-        const form = _formFor(url)
-        if (form.status === Component.Loading) return undefined
-        if (form.status !== Component.Ready) {
-            console.warn("Cannot load", entry.screen + ":", form.errorString())
-            _failed[entry.key] = true
+        const component = Qt.createComponent(url)
+        if (component.status !== Component.Ready) {
+            console.warn("Cannot load", entry.screen + ":", component.errorString())
             return null
         }
         // The page is named after its screen, so tests and tools can tell which one is shown.
-        const incubator = form.incubateObject(pool,
-            { params: entry.params, pageKey: entry.key, objectName: entry.screen },
-            Qt.Asynchronous)
-        if (incubator && incubator.status === Component.Loading) {
-            _making[entry.key] = incubator
-            incubator.onStatusChanged = status => root._made(entry.key, incubator, entry.screen)
-            return undefined
-        }
-        return _took(entry.key, incubator, entry.screen)
-    }
-
-    function _took(key, incubator, screen) {
-        const item = incubator && incubator.status === Component.Ready ? incubator.object : null
+        item = component.createObject(pool,
+            { params: entry.params, pageKey: entry.key, objectName: entry.screen })
         if (!item) {
-            console.warn("Cannot create", screen)
-            _failed[key] = true
+            console.warn("Cannot create", entry.screen)
             return null
         }
-        _live[key] = item
+        _live[entry.key] = item
         return item
-    }
-
-    function _made(key, incubator, screen) {
-        if (_making[key] !== incubator) return
-        delete _making[key]
-        _took(key, incubator, screen)
-        sync()
     }
 
     function _keysOnStack() {
@@ -118,14 +69,10 @@ Item {
     function sync() {
         const entries = pages || []
         const items = []
-        let waiting = false
         for (const entry of entries) {
             const item = _itemFor(entry)
-            if (item === undefined) waiting = true
-            else if (item) items.push(item)
+            if (item) items.push(item)
         }
-        _waiting = waiting
-        if (waiting) return
         const want = items.map(item => item.pageKey)
         const have = _keysOnStack()
         let common = 0
@@ -174,18 +121,6 @@ Item {
 
     onPagesChanged: sync()
     Component.onCompleted: sync()
-    // Nothing that is still loading or being made may come back to a stack that is gone.
-    Component.onDestruction: {
-        for (const url in _forms)
-            if (_forms[url].status === Component.Loading)
-                _forms[url].statusChanged.disconnect(root._formLoaded)
-        for (const key in _making) {
-            const incubator = _making[key]
-            delete _making[key]
-            incubator.forceCompletion()
-            if (incubator.object) incubator.object.destroy()
-        }
-    }
 
     // Declared before the pool: children are destroyed in order, and the view must let go of
     // its pages while they still exist.
