@@ -34,9 +34,23 @@ QObject *findNamed(QObject *root, const QString &name)
     return all.isEmpty() ? nullptr : all.constFirst();
 }
 
-// The visible page on top: the shell's page while the shell is on top, else the root's.
+// Every page the navigators want is made and no entrance runs: the top page is the one shown.
+bool pagesSettled(TandrelApp &app)
+{
+    auto *rootStack = findNamed(app.window(), QStringLiteral("rootStack"));
+    if (!rootStack || rootStack->property("busy").toBool()) return false;
+    auto *page = rootStack->property("currentPage").value<QQuickItem *>();
+    if (!page) return false;
+    if (page->property("pageKey").toString() != Router::shellKey()) return true;
+    auto *shellStack = findNamed(page, QStringLiteral("shellStack"));
+    return shellStack && !shellStack->property("busy").toBool();
+}
+
+// The visible page on top: the shell's page while the shell is on top, else the root's; none
+// while a wanted page is still being made or an entrance runs.
 QQuickItem *topPage(TandrelApp &app)
 {
+    if (!pagesSettled(app)) return nullptr;
     auto *rootStack = findNamed(app.window(), QStringLiteral("rootStack"));
     auto *page = rootStack ? rootStack->property("currentPage").value<QQuickItem *>() : nullptr;
     if (page && page->property("pageKey").toString() == Router::shellKey()) {
@@ -140,6 +154,8 @@ std::unique_ptr<TandrelApp> AppSmokeTest::startApp(const QString &uri, int width
     if (user && user->role != UserRole::admin
         && !QTest::qWaitFor([&] { return app->auth().loadedForUserId() == user->id; }))
         return nullptr;
+    // Pages are made between frames: wait until the first ones are shown.
+    if (!QTest::qWaitFor([&] { return pagesSettled(*app); }, 15000)) return nullptr;
     return app;
 }
 
@@ -192,8 +208,8 @@ void AppSmokeTest::shellShowsTheRoleDestinations()
     QVERIFY(app);
     QTRY_COMPARE(app->router().location(), location);
     QQuickWindow *window = app->window();
-    QObject *state = findNamed(window, QStringLiteral("shellState"));
-    QVERIFY(state);
+    QObject *state = nullptr;
+    QTRY_VERIFY((state = findNamed(window, QStringLiteral("shellState"))) != nullptr);
     QTRY_COMPARE(state->property("navigation").toString(), navigation);
     QCOMPARE(labelsOf(state->property("destinations").toList()), labels);
     QCOMPARE(state->property("selectedIndex").toInt(), selected);

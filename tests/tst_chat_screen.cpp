@@ -224,7 +224,7 @@ void ChatScreenTest::conversationMarksReadAtSetUpAndForEveryNonEmptyList()
     QCOMPARE(chat->messagesStatus(), QStringLiteral("messages"));
     QCOMPARE(bodiesOf(chat->messageList()),
         (QStringList { QStringLiteral("Hi Thandi"), QStringLiteral("Hello Lerato") }));
-    QCOMPARE(chat->messages().first().toMap().value("senderId").toString(), F::mentee().id);
+    QCOMPARE(chat->messageList().first().senderId, F::mentee().id);
     QCOMPARE(readMarks(), 2);
 
     stream()->deliver(twoMessages());

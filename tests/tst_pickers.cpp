@@ -4,6 +4,7 @@
 // that follows the set its parent gives.
 #include "features/domain_picker.h"
 #include "features/message_list.h"
+#include "features/message_list_model.h"
 #include "features/slot_picker.h"
 
 #include <QJSEngine>
@@ -38,6 +39,42 @@ QStringList describe(const QList<MessageListItem> &items)
                 : QStringLiteral("D%1: %2").arg(item.messageIndex).arg(item.text));
     }
     return out;
+}
+
+// The rows of a transcript model in the same form, by message id: "B<id>", "D<id>: <text>".
+QStringList describe(const MessageListModel &model)
+{
+    QStringList out;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex at = model.index(row);
+        const QString id = at.data(MessageListModel::KeyRole).toString().section(u':', 1);
+        out.append(at.data(MessageListModel::KindRole).toString() == u"bubble"
+                ? QStringLiteral("B") + id
+                : QStringLiteral("D%1: %2").arg(id, at.data(MessageListModel::DayTextRole).toString()));
+    }
+    return out;
+}
+
+// What a view of the model is told, one entry per signal: "insert 0-1", "remove 2-2",
+// "change 1" and "reset".
+QStringList recordChanges(MessageListModel &model, const std::function<void()> &change)
+{
+    QStringList seen;
+    QObject guard;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, &guard,
+        [&](const QModelIndex &, int first, int last) { seen.append(QStringLiteral("insert %1-%2").arg(first).arg(last)); });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &guard,
+        [&](const QModelIndex &, int first, int last) { seen.append(QStringLiteral("remove %1-%2").arg(first).arg(last)); });
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, &guard,
+        [&](const QModelIndex &first, const QModelIndex &last) {
+            for (int row = first.row(); row <= last.row(); ++row)
+                seen.append(QStringLiteral("change %1").arg(row));
+        });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &guard, [&] { seen.append(QStringLiteral("reset")); });
+    QObject::connect(&model, &QAbstractItemModel::rowsMoved, &guard, [&] { seen.append(QStringLiteral("move")); });
+    QObject::connect(&model, &QAbstractItemModel::layoutChanged, &guard, [&] { seen.append(QStringLiteral("layout")); });
+    change();
+    return seen;
 }
 
 OpenSlot slot(const Instant &start, int minutes = 60, bool extra = false)
@@ -76,6 +113,8 @@ private Q_SLOTS:
     void namesComeFromTheLookupOnlyWhenShown();
     void qmlItemsCallTheLookupOnlyWhenNamesAreShown();
     void qmlItemsLeaveOutUnplaceableMessages();
+    void transcriptChangesRowByRow_data();
+    void transcriptChangesRowByRow();
     void bubbleWidthIsCappedByTheWindow_data();
     void bubbleWidthIsCappedByTheWindow();
 
@@ -187,47 +226,101 @@ void PickersTest::qmlItemsCallTheLookupOnlyWhenNamesAreShown()
     const QJSValue lookup = engine.evaluate(
         QStringLiteral("(function (id) { calls++; return id === 'me' ? 'Thandi' : null })"));
     QVERIFY(lookup.isCallable());
-    const MessageListLayout layout(&kNow);
-    const QVariantList messages {
+    MessageListModel model(&kNow);
+    model.setOwnUserId(QStringLiteral("me"));
+    model.setSenderName(lookup);
+    model.setMessageMaps({
         QVariantMap { { "id", "a" }, { "senderId", "me" }, { "body", "<b>Hi</b>" },
             { "sentAt", "2025-03-07T08:00:00Z" } },
         QVariantMap { { "id", "b" }, { "senderId", "mentor" }, { "body", "Hello" },
             { "sentAt", QDateTime(QDate(2025, 3, 7), QTime(9, 5), Qt::UTC) } },
-    };
-
-    const QVariantList hidden = layout.items(messages, QStringLiteral("me"), false, lookup);
+    });
     QCOMPARE(engine.globalObject().property("calls").toInt(), 0);
-    QCOMPARE(hidden.size(), 3);
+    QCOMPARE(model.rowCount(), 3);
 
-    const QVariantList items = layout.items(messages, QStringLiteral("me"), true, lookup);
+    model.setShowNames(true);
     QCOMPARE(engine.globalObject().property("calls").toInt(), 2);
-    const QVariantMap newest = items.at(0).toMap();
-    QCOMPARE(newest.value("kind").toString(), QStringLiteral("bubble"));
-    QCOMPARE(newest.value("key").toString(), QStringLiteral("message:b"));
-    QCOMPARE(newest.value("own").toBool(), false);
-    QVERIFY(!newest.value("name").isValid());
-    QCOMPARE(newest.value("time").toString(), QStringLiteral("11:05"));
-    const QVariantMap own = items.at(1).toMap();
-    QCOMPARE(own.value("own").toBool(), true);
-    QCOMPARE(own.value("name").toString(), QStringLiteral("Thandi"));
-    QCOMPARE(own.value("body").toString(), QStringLiteral("<b>Hi</b>"));
-    QCOMPARE(own.value("time").toString(), QStringLiteral("10:00"));
-    const QVariantMap marker = items.at(2).toMap();
-    QCOMPARE(marker.value("kind").toString(), QStringLiteral("day"));
-    QCOMPARE(marker.value("text").toString(), QStringLiteral("Today, Fri 7 Mar"));
+    const QModelIndex newest = model.index(0);
+    QCOMPARE(newest.data(MessageListModel::KindRole).toString(), QStringLiteral("bubble"));
+    QCOMPARE(newest.data(MessageListModel::KeyRole).toString(), QStringLiteral("message:b"));
+    QCOMPARE(newest.data(MessageListModel::OwnRole).toBool(), false);
+    QVERIFY(!newest.data(MessageListModel::NameRole).isValid());
+    QCOMPARE(newest.data(MessageListModel::TimeRole).toString(), QStringLiteral("11:05"));
+    const QModelIndex own = model.index(1);
+    QCOMPARE(own.data(MessageListModel::OwnRole).toBool(), true);
+    QCOMPARE(own.data(MessageListModel::NameRole).toString(), QStringLiteral("Thandi"));
+    QCOMPARE(own.data(MessageListModel::BodyRole).toString(), QStringLiteral("<b>Hi</b>"));
+    QCOMPARE(own.data(MessageListModel::TimeRole).toString(), QStringLiteral("10:00"));
+    const QModelIndex marker = model.index(2);
+    QCOMPARE(marker.data(MessageListModel::KindRole).toString(), QStringLiteral("day"));
+    QCOMPARE(marker.data(MessageListModel::DayTextRole).toString(), QStringLiteral("Today, Fri 7 Mar"));
 }
 
 void PickersTest::qmlItemsLeaveOutUnplaceableMessages()
 {
-    const MessageListLayout layout(&kNow);
+    MessageListModel model(&kNow);
     QTest::ignoreMessage(
         QtWarningMsg, "MessageList: a message without a sender or a sent time is left out");
-    const QVariantList items = layout.items(
-        { QVariantMap { { "id", "a" }, { "senderId", "me" }, { "sentAt", "yesterday" } },
-            toVariant(message("b", "me", utc(2025, 3, 7, 8))) },
-        QStringLiteral("me"), false, QJSValue());
-    QCOMPARE(items.size(), 2);
-    QCOMPARE(items.at(0).toMap().value("key").toString(), QStringLiteral("message:b"));
+    model.setMessageMaps({ QVariantMap { { "id", "a" }, { "senderId", "me" }, { "sentAt", "yesterday" } },
+        QVariantMap { { "id", "b" }, { "senderId", "me" }, { "body", "Hi" },
+            { "sentAt", "2025-03-07T08:00:00Z" } } });
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.index(0).data(MessageListModel::KeyRole).toString(), QStringLiteral("message:b"));
+}
+
+void PickersTest::transcriptChangesRowByRow_data()
+{
+    QTest::addColumn<QList<Message>>("before");
+    QTest::addColumn<QList<Message>>("after");
+    QTest::addColumn<QStringList>("changes");
+    const Message a = message("a", "me", utc(2025, 3, 6, 8));
+    const Message b = message("b", "other", utc(2025, 3, 6, 9));
+    const Message c = message("c", "me", utc(2025, 3, 6, 10));
+    const Message nextDay = message("n", "other", utc(2025, 3, 7, 8));
+    Message edited = b;
+    edited.body = QStringLiteral("Edited");
+
+    // Rows newest first: [B b, B a, D a] before most changes.
+    QTest::newRow("the first list") << QList<Message> {} << QList<Message> { a, b }
+                                    << QStringList { "insert 0-2" };
+    QTest::newRow("a message of the same day")
+        << QList<Message> { a, b } << QList<Message> { a, b, c } << QStringList { "insert 0-0" };
+    QTest::newRow("a message opening a day")
+        << QList<Message> { a, b } << QList<Message> { a, b, nextDay } << QStringList { "insert 0-1" };
+    QTest::newRow("two messages at once")
+        << QList<Message> { a } << QList<Message> { a, b, c } << QStringList { "insert 0-1" };
+    QTest::newRow("the same list again")
+        << QList<Message> { a, b } << QList<Message> { a, b } << QStringList {};
+    QTest::newRow("a changed message")
+        << QList<Message> { a, b } << QList<Message> { a, edited } << QStringList { "change 0" };
+    QTest::newRow("a message placed before the newest")
+        << QList<Message> { a, c } << QList<Message> { a, b, c } << QStringList { "insert 1-1" };
+    QTest::newRow("the newest message gone")
+        << QList<Message> { a, b } << QList<Message> { a } << QStringList { "remove 0-0" };
+    QTest::newRow("a day gone with its marker")
+        << QList<Message> { a, nextDay } << QList<Message> { nextDay } << QStringList { "remove 2-3" };
+    QTest::newRow("the first message of a day gone")
+        << QList<Message> { a, b } << QList<Message> { b }
+        << QStringList { "insert 1-1", "remove 2-3" };
+}
+
+// Whatever the change, the rows end as a fresh list would show them, and a view is told only
+// of the rows that changed, never to start over.
+void PickersTest::transcriptChangesRowByRow()
+{
+    QFETCH(QList<Message>, before);
+    QFETCH(QList<Message>, after);
+    MessageListModel model(&kNow);
+    model.setOwnUserId(QStringLiteral("me"));
+    model.setMessages(before);
+    QTEST(recordChanges(model, [&] { model.setMessages(after); }), "changes");
+
+    MessageListModel fresh(&kNow);
+    fresh.setOwnUserId(QStringLiteral("me"));
+    fresh.setMessages(after);
+    QCOMPARE(describe(model), describe(fresh));
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.index(row).data(MessageListModel::OwnRole), fresh.index(row).data(MessageListModel::OwnRole));
 }
 
 void PickersTest::bubbleWidthIsCappedByTheWindow_data()

@@ -3,9 +3,11 @@
 // tiles in their tones; bubbles on their sides and within their width by window; the slot
 // picker's layout switch at 440 px and its chips; the domain picker following its parent.
 #include "components/calm_table.h"
+#include "features/message_list_model.h"
 #include "support/qml_harness.h"
 #include "theme/theme.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
@@ -86,6 +88,8 @@ private Q_SLOTS:
     void bubbleWidthFollowsTheWindow_data();
     void bubbleWidthFollowsTheWindow();
     void namesShowOnlyWithShowNames();
+    void newMessageMakesOneDelegateAndKeepsTheOthers();
+    void longTranscriptMakesOnlyTheDelegatesInView();
 
     void slotPickerPutsHeadersBesideTheChipsFrom440_data();
     void slotPickerPutsHeadersBesideTheChipsFrom440();
@@ -306,11 +310,13 @@ void TableComponentsTest::bubblesStandOnTheirSenderSide()
     QQuickItem *list = m_qml.load(QStringLiteral(R"(
 MessageList {
     height: 600
-    ownUserId: "me"
-    messages: [
-        { id: "a", senderId: "me", body: "<b>Hi</b>", sentAt: "2020-03-06T08:00:00Z" },
-        { id: "b", senderId: "mentor", body: "Hello", sentAt: "2020-03-06T08:05:00Z" }
-    ]
+    model: MessageListModel {
+        ownUserId: "me"
+        messages: [
+            { id: "a", senderId: "me", body: "<b>Hi</b>", sentAt: "2020-03-06T08:00:00Z" },
+            { id: "b", senderId: "mentor", body: "Hello", sentAt: "2020-03-06T08:05:00Z" }
+        ]
+    }
 }
 )"));
     QVERIFY(list);
@@ -352,11 +358,13 @@ void TableComponentsTest::bubbleWidthFollowsTheWindow()
     QQuickItem *list = m_qml.load(QStringLiteral(R"(
 MessageList {
     height: 600
-    ownUserId: "me"
-    messages: [
-        { id: "a", senderId: "me", body: "%1", sentAt: "2020-03-06T08:00:00Z" },
-        { id: "b", senderId: "mentor", body: "%1", sentAt: "2020-03-06T08:05:00Z" }
-    ]
+    model: MessageListModel {
+        ownUserId: "me"
+        messages: [
+            { id: "a", senderId: "me", body: "%1", sentAt: "2020-03-06T08:00:00Z" },
+            { id: "b", senderId: "mentor", body: "%1", sentAt: "2020-03-06T08:05:00Z" }
+        ]
+    }
 }
 )")
                                       .arg(kLongMessage));
@@ -371,16 +379,19 @@ void TableComponentsTest::namesShowOnlyWithShowNames()
 {
     const QString qml = QStringLiteral(R"(
 MessageList {
-    // Counted outside any property, so that the lookup does not feed the list's model.
+    id: root
+    // Counted outside any property, so that the lookup does not feed a binding.
     property var asked: ({ calls: 0 })
     height: 600
-    ownUserId: "mentor"
-    showNames: %1
-    senderName: id => { asked.calls++; return id === "mentor" ? "Sipho Dube" : "Thandi Mokoena" }
-    messages: [
-        { id: "a", senderId: "mentor", body: "Morning", sentAt: "2020-03-06T08:00:00Z" },
-        { id: "b", senderId: "mentee", body: "Hi", sentAt: "2020-03-06T08:05:00Z" }
-    ]
+    model: MessageListModel {
+        ownUserId: "mentor"
+        showNames: %1
+        senderName: id => { root.asked.calls++; return id === "mentor" ? "Sipho Dube" : "Thandi Mokoena" }
+        messages: [
+            { id: "a", senderId: "mentor", body: "Morning", sentAt: "2020-03-06T08:00:00Z" },
+            { id: "b", senderId: "mentee", body: "Hi", sentAt: "2020-03-06T08:05:00Z" }
+        ]
+    }
 }
 )");
     QQuickItem *hidden = m_qml.load(qml.arg(QStringLiteral("false")));
@@ -393,6 +404,89 @@ MessageList {
     QVERIFY(shown);
     QVERIFY(m_qml.findByText(QStringLiteral("Sipho Dube")));
     QVERIFY(m_qml.findByText(QStringLiteral("Thandi Mokoena")));
+}
+
+namespace {
+
+Message chatMessage(int number, const Instant &sentAt)
+{
+    const QString id = QString::number(number);
+    return Message { id, QStringLiteral("s1"), number % 2 ? QStringLiteral("me") : QStringLiteral("mentor"),
+        QStringLiteral("Message ") + id, sentAt };
+}
+
+// Messages a minute apart on one day, oldest first.
+QList<Message> chatMessages(int count, int first = 0)
+{
+    QList<Message> messages;
+    for (int i = first; i < first + count; ++i)
+        messages.append(chatMessage(i, Instant::fromUtc(2020, 3, 6, 6, 0).addMinutes(i)));
+    return messages;
+}
+
+// The delegates the list has made, in view or kept for reuse.
+QList<QQuickItem *> delegatesOf(QQuickItem *list)
+{
+    QList<QQuickItem *> found;
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    for (QQuickItem *child : content->childItems())
+        if (child->metaObject()->indexOfProperty("dayText") >= 0) found.append(child);
+    return found;
+}
+
+} // namespace
+
+// A message arriving adds its own delegate; the ones on screen are the same objects after.
+void TableComponentsTest::newMessageMakesOneDelegateAndKeepsTheOthers()
+{
+    MessageListModel model;
+    model.setOwnUserId(QStringLiteral("me"));
+    model.setMessages(chatMessages(3));
+    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"),
+        { { QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(&model)) } });
+    QVERIFY(list);
+    QVERIFY(m_qml.findByText(QStringLiteral("Message 2")));
+    const QList<QQuickItem *> before = delegatesOf(list);
+    QCOMPARE(before.size(), 4); // three bubbles and their day's marker
+    QList<QPointer<QQuickItem>> kept;
+    for (QQuickItem *item : before)
+        kept.append(item);
+
+    model.setMessages(chatMessages(4));
+    QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Message 3")); }));
+    const QList<QQuickItem *> after = delegatesOf(list);
+    QCOMPARE(after.size(), 5);
+    for (const QPointer<QQuickItem> &item : kept) {
+        QVERIFY(item);
+        QVERIFY(after.contains(item.data()));
+    }
+    // The newest stands at the bottom, under the one before it.
+    QQuickItem *newest = m_qml.findByText(QStringLiteral("Message 3"));
+    QQuickItem *previous = m_qml.findByText(QStringLiteral("Message 2"));
+    QVERIFY(newest->mapToItem(list, QPointF()).y() > previous->mapToItem(list, QPointF()).y());
+}
+
+// A transcript of thousands makes delegates for what shows, starting at the newest message.
+void TableComponentsTest::longTranscriptMakesOnlyTheDelegatesInView()
+{
+    MessageListModel model;
+    model.setOwnUserId(QStringLiteral("me"));
+    model.setMessages(chatMessages(5000));
+    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"),
+        { { QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(&model)) } });
+    QVERIFY(list);
+    QVERIFY(m_qml.findByText(QStringLiteral("Message 4999")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Message 0")));
+    const qsizetype made = delegatesOf(list).size();
+    QVERIFY2(made < 40, qPrintable(QString::number(made)));
+
+    // Scrolled back a long way and forth again, the count stays bounded: delegates are reused.
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 5000), Q_ARG(int, 0));
+    const QString far = model.index(5000).data(MessageListModel::BodyRole).toString();
+    QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(far); }));
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Message 4999")); }));
+    QVERIFY(delegatesOf(list).size() < 2 * made);
 }
 
 void TableComponentsTest::slotPickerPutsHeadersBesideTheChipsFrom440_data()

@@ -4,11 +4,10 @@
 // by itself; otherwise it fills its space and scrolls, starting at the newest message.
 //
 //     MessageList {
-//         messages: state.messages            // maps {id, senderId, body, sentAt}, oldest first
-//         ownUserId: AppScope.me.id
-//         showNames: true
-//         senderName: id => state.nameOf(id)  // only called when showNames is set
+//         model: state.messageModel           // a MessageListModel, rows newest first
 //     }
+//
+// The delegates are made only for the rows in view and reused as the list scrolls.
 import QtQuick
 import QtQuick.Templates as T
 import Tandrel
@@ -16,10 +15,6 @@ import Tandrel
 ListView {
     id: list
 
-    property var messages: []
-    property string ownUserId
-    property var senderName: null
-    property bool showNames: false
     property bool shrinkWrap: false
     property real padding: 16
 
@@ -28,7 +23,6 @@ ListView {
 
     // Built newest first and laid out from the bottom up.
     verticalLayoutDirection: ListView.BottomToTop
-    model: MessageListLayout.items(messages || [], ownUserId, showNames, senderName)
     interactive: !shrinkWrap
     boundsBehavior: Flickable.StopAtBounds
     clip: !shrinkWrap
@@ -38,7 +32,7 @@ ListView {
     rightMargin: padding
     spacing: 8
     implicitHeight: shrinkWrap ? contentHeight + topMargin + bottomMargin : 200
-    reuseItems: false
+    reuseItems: true
 
     T.ScrollBar.vertical: AppScrollBar {
         policy: list.shrinkWrap ? T.ScrollBar.AlwaysOff : T.ScrollBar.AsNeeded
@@ -181,27 +175,33 @@ ListView {
         }
     }
 
+    // Markers are few, so a reused delegate seldom changes its kind.
     delegate: Loader {
         id: entry
 
-        required property var modelData
+        required property string kind
+        required property bool own
+        required property var name
+        required property string body
+        required property string time
+        required property string dayText
 
         width: list.width - list.leftMargin - list.rightMargin
-        sourceComponent: modelData.kind === "day" ? dayMarker : bubble
+        sourceComponent: kind === "day" ? dayMarker : bubble
 
         Component {
             id: dayMarker
             DayMarker {
-                text: entry.modelData.text
+                text: entry.dayText
             }
         }
         Component {
             id: bubble
             Bubble {
-                own: entry.modelData.own
-                name: entry.modelData.name
-                body: entry.modelData.body
-                time: entry.modelData.time
+                own: entry.own
+                name: entry.name
+                body: entry.body
+                time: entry.time
             }
         }
     }

@@ -1,6 +1,5 @@
 #include "features/message_list.h"
 
-#include "core/app_scope.h"
 #include "format/format_bindings.h"
 #include "format/formatters.h"
 
@@ -48,28 +47,9 @@ double bubbleMaxWidth(double windowWidth)
     return std::clamp(windowWidth * 0.78, 0.0, 520.0);
 }
 
-MessageListLayout::MessageListLayout(const Clock *clock, QObject *parent)
+MessageListLayout::MessageListLayout(QObject *parent)
     : QObject(parent)
-    , m_clock(clock)
 {
-}
-
-const Clock &MessageListLayout::clock() const
-{
-    if (m_clock) return *m_clock;
-    if (AppScope *scope = AppScope::current()) return scope->clock();
-    return Clock::system();
-}
-
-QVariantMap toVariant(const Message &message)
-{
-    return {
-        { QStringLiteral("id"), message.id },
-        { QStringLiteral("sessionId"), message.sessionId },
-        { QStringLiteral("senderId"), message.senderId },
-        { QStringLiteral("body"), message.body },
-        { QStringLiteral("sentAt"), message.sentAt.toIso() },
-    };
 }
 
 std::optional<Message> messageFromVariant(const QVariant &value)
@@ -88,54 +68,6 @@ std::optional<Message> messageFromVariant(const QVariant &value)
     message.body = map.value(QStringLiteral("body")).toString();
     message.sentAt = *sentAt;
     return message;
-}
-
-QVariantList MessageListLayout::items(const QVariantList &messages, const QString &ownUserId,
-    bool showNames, const QJSValue &senderName) const
-{
-    QList<Message> read;
-    read.reserve(messages.size());
-    for (const QVariant &value : messages)
-        if (auto message = messageFromVariant(value)) read.append(*message);
-
-    SenderNameLookup lookup;
-    if (senderName.isCallable()) {
-        lookup = [senderName](const QString &userId) -> std::optional<QString> {
-            const QJSValue name = QJSValue(senderName).call({ QJSValue(userId) });
-            if (name.isError()) {
-                qWarning(
-                    "MessageList: the sender-name lookup failed: %s", qPrintable(name.toString()));
-                return std::nullopt;
-            }
-            if (name.isUndefined() || name.isNull()) return std::nullopt;
-            return name.toString();
-        };
-    }
-
-    QVariantList result;
-    const auto items = messageListItems(read, ownUserId, showNames, lookup, clock());
-    result.reserve(items.size());
-    for (const MessageListItem &item : items) {
-        const Message &message = read.at(item.messageIndex);
-        const QString id = message.id.isEmpty() ? QString::number(item.messageIndex) : message.id;
-        if (item.kind == MessageListItem::Kind::dayMarker) {
-            result.append(QVariantMap {
-                { QStringLiteral("kind"), QStringLiteral("day") },
-                { QStringLiteral("key"), QStringLiteral("day:") + id },
-                { QStringLiteral("text"), item.text },
-            });
-            continue;
-        }
-        result.append(QVariantMap {
-            { QStringLiteral("kind"), QStringLiteral("bubble") },
-            { QStringLiteral("key"), QStringLiteral("message:") + id },
-            { QStringLiteral("own"), item.own },
-            { QStringLiteral("name"), item.senderName ? QVariant(*item.senderName) : QVariant() },
-            { QStringLiteral("body"), message.body },
-            { QStringLiteral("time"), Sast::time(message.sentAt) },
-        });
-    }
-    return result;
 }
 
 double MessageListLayout::bubbleMaxWidth(double windowWidth) const

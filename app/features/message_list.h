@@ -1,15 +1,15 @@
 // The chat transcript's items and sizes: bubbles newest first, each house day closed by its
 // day marker (the list is drawn from the bottom up, so a day reads marker first), and the
-// widest a bubble may be; for QML as the `MessageListLayout` singleton.
+// widest a bubble may be, for QML through the `MessageListLayout` singleton. The rows the
+// list shows are a MessageListModel's.
 #pragma once
 
 #include "clock.h"
 #include "models_core.h"
 
-#include <QJSValue>
 #include <QList>
 #include <QObject>
-#include <QVariantList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
@@ -43,9 +43,8 @@ QList<MessageListItem> messageListItems(const QList<Message> &messages, const QS
 // 78 % of the window's width, never more than 520.
 double bubbleMaxWidth(double windowWidth);
 
-// A message as QML holds it (the sent time as its ISO text), and back: none (with a warning)
-// without a sender or a readable sent time, since such a message cannot be placed.
-QVariantMap toVariant(const Message &message);
+// A message written out in QML ({id, sessionId, senderId, body, sentAt as ISO text or Date});
+// none (with a warning) without a sender or a readable sent time, since it cannot be placed.
 std::optional<Message> messageFromVariant(const QVariant &value);
 
 class MessageListLayout : public QObject
@@ -54,18 +53,7 @@ class MessageListLayout : public QObject
     QML_ELEMENT
     QML_SINGLETON
 public:
-    // Without a clock, the clock of the run's AppScope (or the system clock before one exists).
-    explicit MessageListLayout(const Clock *clock = nullptr, QObject *parent = nullptr);
+    explicit MessageListLayout(QObject *parent = nullptr);
 
-    // messages: {id, sessionId, senderId, body, sentAt (ISO-8601 text or Date)}, oldest first;
-    // senderName: a function of a user id. One map per item: {kind ("bubble" or "day"), key,
-    // own, name (text, or undefined without one), body, time ("HH:mm"), text (the day marker's)}.
-    Q_INVOKABLE QVariantList items(const QVariantList &messages, const QString &ownUserId,
-        bool showNames, const QJSValue &senderName) const;
     Q_INVOKABLE double bubbleMaxWidth(double windowWidth) const;
-
-private:
-    const Clock &clock() const;
-
-    const Clock *m_clock;
 };

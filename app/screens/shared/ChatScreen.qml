@@ -250,8 +250,7 @@ AppPage {
                 id: transcript
                 MessageList {
                     objectName: "chatMessages"
-                    messages: chat.messages
-                    ownUserId: chat.myId
+                    model: chat.messageModel
                 }
             }
             Component {

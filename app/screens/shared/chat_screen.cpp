@@ -5,7 +5,6 @@
 #include "failures.h"
 #include "format/formatters.h"
 #include "features/join_call_state.h"
-#include "features/message_list.h"
 #include "features/record_maps.h"
 #include "tandrel_repository.h"
 
@@ -48,6 +47,7 @@ bool chatIsOpen(SessionStatus status)
 ChatScreenState::ChatScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
+    , m_messageModel(new MessageListModel(this))
 {
     m_view->setLoader([this] { return loadSession(scopeRepository(), m_sessionId); });
     connect(m_view, &AsyncViewState::dataChanged, this, &ChatScreenState::applyLoaded);
@@ -70,6 +70,7 @@ void ChatScreenState::applyLoaded()
     // The first answer decides between conversation and closed view for the page's life.
     if (m_loaded) return;
     m_loaded = data.value<SessionView>();
+    m_messageModel->setOwnUserId(myId());
     Q_EMIT sessionChanged();
     Q_EMIT canSendChanged();
 }
@@ -187,15 +188,6 @@ QString ChatScreenState::messagesStatus() const
     return m_messages->isEmpty() ? QStringLiteral("empty") : QStringLiteral("messages");
 }
 
-QVariantList ChatScreenState::messages() const
-{
-    QVariantList list;
-    if (m_messages)
-        for (const Message &message : *m_messages)
-            list.append(toVariant(message));
-    return list;
-}
-
 void ChatScreenState::startConversation()
 {
     if (m_started || !chatOpen()) return;
@@ -238,6 +230,7 @@ void ChatScreenState::receive(const QList<Message> &messages)
     if (!messages.isEmpty()) markRead();
     m_messages = messages;
     m_messagesError.clear();
+    m_messageModel->setMessages(messages);
     Q_EMIT messagesChanged();
 }
 

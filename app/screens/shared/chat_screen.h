@@ -3,11 +3,11 @@
 #pragma once
 
 #include "components/async_view.h"
+#include "features/message_list_model.h"
 #include "models_core.h"
 #include "streams.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -44,8 +44,8 @@ class ChatScreenState : public QObject
 
     // The message area: "waiting" (before the first list), "empty", "messages" or "error".
     Q_PROPERTY(QString messagesStatus READ messagesStatus NOTIFY messagesChanged)
-    // Maps {id, sessionId, senderId, body, sentAt}, oldest first.
-    Q_PROPERTY(QVariantList messages READ messages NOTIFY messagesChanged)
+    // The transcript's rows, kept by the page for its life and changed message by message.
+    Q_PROPERTY(MessageListModel *messageModel READ messageModel CONSTANT)
     Q_PROPERTY(QString messagesError READ messagesError NOTIFY messagesChanged)
 
     // The composer's text as typed; cleared after a message went.
@@ -82,7 +82,7 @@ public:
     QString myId() const;
 
     QString messagesStatus() const;
-    QVariantList messages() const;
+    MessageListModel *messageModel() const { return m_messageModel; }
     QList<Message> messageList() const { return m_messages.value_or(QList<Message>()); }
     QString messagesError() const { return m_messagesError; }
 
@@ -138,6 +138,7 @@ private:
     std::unique_ptr<MessagesSubscription> m_subscription;
     bool m_started = false;
     std::optional<QList<Message>> m_messages;
+    MessageListModel *m_messageModel;
     QString m_messagesError;
 
     QString m_draft;

@@ -1,0 +1,359 @@
+// bench_navigation: the time from router.go() to the first frame that shows a page with its
+// data, on the first visit (cold: a fresh application each time) and the second (warm: the
+// page left and visited again), for every built page against a trivial page (the page of an
+// unknown location) measured alongside in the same run; then the chat page opened over a
+// short and a long transcript, and the processor time one new message costs in each.
+// Runs over the demo backend without its simulated wait, with reduced motion so that a page
+// shows at once; every measurement is repeated and the medians printed.
+#include "app.h"
+#include "core/backend_choice.h"
+#include "features/message_list_model.h"
+#include "mock/mock_tandrel_repository.h"
+#include "router/app_router.h"
+#include "routing/launch_options.h"
+#include "screens/shared/chat_screen.h"
+#include "support/run_task.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+const QString kDemoMentorId = QStringLiteral("a2000000-0000-4000-8000-000000000002");
+const QString kJoinableId = QStringLiteral("c0000000-0000-4000-8000-000000000001");
+const QString kCompletedId = QStringLiteral("c0000000-0000-4000-8000-000000000005");
+
+struct Visit
+{
+    QString startUri; // the application's start, which picks the signed-in demo user
+    QString from; // where the page is left for between the two visits
+    QString to;
+    QString screen;
+    QString ready; // an item shown only with the page's data; empty: the page itself
+};
+
+struct Row
+{
+    QString name;
+    QList<Visit> visits; // more than one: their samples pooled (the placeholders)
+};
+
+struct Timing
+{
+    double coldMs = 0;
+    double warmMs = 0;
+};
+
+double median(QList<double> values)
+{
+    if (values.isEmpty()) return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+double cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+
+QObject *findNamed(QObject *root, const QString &name)
+{
+    if (!root) return nullptr;
+    const auto all = root->findChildren<QObject *>(name);
+    for (QObject *object : all) {
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (!item || item->isVisible()) return object;
+    }
+    return all.isEmpty() ? nullptr : all.constFirst();
+}
+
+// The page on top: the shell's while the shell is on top, else the root's.
+QQuickItem *topPage(TandrelApp &app)
+{
+    auto *rootStack = findNamed(app.window(), QStringLiteral("rootStack"));
+    if (!rootStack || rootStack->property("busy").toBool()) return nullptr;
+    auto *page = rootStack->property("currentPage").value<QQuickItem *>();
+    if (page && page->property("pageKey").toString() == Router::shellKey()) {
+        auto *shellStack = findNamed(page, QStringLiteral("shellStack"));
+        if (!shellStack || shellStack->property("busy").toBool()) return nullptr;
+        page = shellStack->property("currentPage").value<QQuickItem *>();
+    }
+    return page;
+}
+
+bool showsNamed(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible()) return false;
+    if (root->objectName() == name) return true;
+    const auto children = root->childItems();
+    return std::any_of(children.cbegin(), children.cend(),
+        [&](QQuickItem *child) { return showsNamed(child, name); });
+}
+
+bool shows(TandrelApp &app, const QString &screen, const QString &ready)
+{
+    QQuickItem *page = topPage(app);
+    if (!page || page->objectName() != screen) return false;
+    return ready.isEmpty() || showsNamed(page, ready);
+}
+
+std::unique_ptr<TandrelApp> startApp(
+    const QString &uri, const std::function<void(MockTandrelRepository &)> &prepare = {})
+{
+    const LaunchOptions options = LaunchOptions::fromUri(uri);
+    BackendSettings settings;
+    settings.demoLatency = std::chrono::milliseconds(0);
+    StartupRepository startup = runTask(createRepository(options, settings));
+    if (prepare)
+        if (auto *demo = qobject_cast<MockTandrelRepository *>(startup.repository.get()))
+            prepare(*demo);
+    auto app = std::make_unique<TandrelApp>(
+        std::move(startup.repository), options.themeMode, TandrelApp::initialLocation(QUrl(uri)));
+    if (!app->start() || !app->window()) return nullptr;
+    app->window()->resize(1280, 860);
+    if (!QTest::qWaitForWindowExposed(app->window())) return nullptr;
+    const std::optional<Profile> user = app->auth().user();
+    if (user && user->role != UserRole::admin
+        && !QTest::qWaitFor([&] { return app->auth().loadedForUserId() == user->id; }, 10000))
+        return nullptr;
+    return app;
+}
+
+// Milliseconds from go() to the end of the first frame that shows the page with its data;
+// none when it did not show within the time-out.
+std::optional<double> timeVisit(TandrelApp &app, const QString &location, const QString &screen,
+    const QString &ready)
+{
+    QElapsedTimer clock;
+    std::optional<double> shownAt;
+    QQuickWindow *window = app.window();
+    // The basic render loop swaps on this thread, so the items can be read at each frame.
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            if (!shownAt && shows(app, screen, ready)) shownAt = double(clock.nsecsElapsed()) / 1e6;
+        }, Qt::DirectConnection);
+    clock.start();
+    app.router().go(location);
+    window->update();
+    const bool done = QTest::qWaitFor([&] { return shownAt.has_value(); }, 20000);
+    QObject::disconnect(connection);
+    if (!done) {
+        std::fprintf(stderr, "%s did not show %s\n", qPrintable(location), qPrintable(ready));
+        return std::nullopt;
+    }
+    return shownAt;
+}
+
+// Lets the first answers and a short message settle before the next step.
+void settle(TandrelApp &app, const QString &screen)
+{
+    QTest::qWaitFor([&] { return shows(app, screen, QString()); }, 10000);
+    QTest::qWait(150);
+}
+
+std::optional<Timing> measure(const Visit &visit)
+{
+    auto app = startApp(visit.startUri);
+    if (!app) return std::nullopt;
+    QTest::qWait(300);
+    Timing timing;
+    const auto cold = timeVisit(*app, visit.to, visit.screen, visit.ready);
+    if (!cold) return std::nullopt;
+    timing.coldMs = *cold;
+    settle(*app, visit.screen);
+    app->router().go(visit.from);
+    QTest::qWaitFor([&] { QQuickItem *page = topPage(*app); return page && page->property("pageKey").isValid() && !shows(*app, visit.screen, QString()); }, 10000);
+    QTest::qWait(300);
+    const auto warm = timeVisit(*app, visit.to, visit.screen, visit.ready);
+    if (!warm) return std::nullopt;
+    timing.warmMs = *warm;
+    return timing;
+}
+
+QString demo(const QString &who, const QString &path)
+{
+    return QStringLiteral("tandrel://start") + path + QStringLiteral("?demo=") + who;
+}
+
+void appendMessages(MockTandrelRepository &demo, int count)
+{
+    FixtureSet &data = demo.data();
+    QList<Message> kept;
+    for (const Message &message : std::as_const(data.messages))
+        if (message.sessionId != kJoinableId) kept.append(message);
+    const std::optional<Profile> me = demo.currentUser();
+    const Instant start = Instant::fromUtc(2024, 1, 1, 8, 0);
+    for (int i = 0; i < count; ++i) {
+        Message message;
+        message.id = QStringLiteral("bench-%1").arg(i);
+        message.sessionId = kJoinableId;
+        message.senderId = i % 3 == 0 && me ? me->id : kDemoMentorId;
+        message.body = QStringLiteral("Message %1 of the long chat, about the next steps.").arg(i);
+        message.sentAt = start.addMinutes(i * 7);
+        kept.append(message);
+    }
+    data.messages = kept;
+}
+
+struct ChatTiming
+{
+    double openMs = 0;
+    double cpuPerMessageMs = 0;
+};
+
+std::optional<ChatTiming> measureChat(int messages, int incoming)
+{
+    auto app = startApp(demo(QStringLiteral("mentee"), QStringLiteral("/profile")),
+        [messages](MockTandrelRepository &repo) { appendMessages(repo, messages); });
+    if (!app) return std::nullopt;
+    QTest::qWait(300);
+    const QString chat = QStringLiteral("/sessions/") + kJoinableId + QStringLiteral("/chat");
+    const auto open = timeVisit(*app, chat, QStringLiteral("ChatScreen"), QStringLiteral("chatMessages"));
+    if (!open) return std::nullopt;
+    QTest::qWait(300);
+    auto *state = topPage(*app)->findChild<ChatScreenState *>();
+    if (!state) return std::nullopt;
+    MessageListModel *model = state->messageModel();
+    QList<double> costs;
+    QQuickWindow *window = app->window();
+    for (int i = 0; i < incoming; ++i) {
+        const int before = model->count();
+        bool framed = false;
+        const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+            [&] { framed = model->count() > before; }, Qt::DirectConnection);
+        const double started = cpuMs();
+        runTask(app->repository().sendMessage(kJoinableId, QStringLiteral("New message %1").arg(i)));
+        QTest::qWaitFor([&] { return framed; }, 10000);
+        costs.append(cpuMs() - started);
+        QObject::disconnect(connection);
+        QTest::qWait(50);
+    }
+    return ChatTiming { *open, median(costs) };
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Pages appear at once; frames are swapped on this thread.
+    qputenv("TANDREL_REDUCED_MOTION", "1");
+    if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP")) qputenv("QSG_RENDER_LOOP", "basic");
+    TandrelApp::prepareProcess();
+    QGuiApplication application(argc, argv);
+    int runs = 5;
+    const QStringList args = application.arguments();
+    const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
+    if (runsAt > 0 && runsAt + 1 < args.size()) runs = std::max(1, args.at(runsAt + 1).toInt());
+
+    const QString mentee = QStringLiteral("mentee");
+    const QString profile = QStringLiteral("/profile");
+    const QString mentor = QStringLiteral("/mentors/") + kDemoMentorId;
+    const QString session = QStringLiteral("/sessions/") + kJoinableId;
+    const QList<Row> rows {
+        { QStringLiteral("trivial page"),
+            { { demo(mentee, profile), profile, QStringLiteral("/nowhere"),
+                QStringLiteral("NotFoundScreen"), {} } } },
+        { QStringLiteral("login"),
+            { { QStringLiteral("tandrel://start/"), QStringLiteral("/"), QStringLiteral("/login"),
+                QStringLiteral("LoginScreen"), QStringLiteral("signInButton") } } },
+        { QStringLiteral("consent"),
+            { { demo(QStringLiteral("consent"), QStringLiteral("/reset-password")),
+                QStringLiteral("/reset-password"), QStringLiteral("/consent"),
+                QStringLiteral("ConsentScreen"), {} } } },
+        { QStringLiteral("discover"),
+            { { demo(mentee, profile), profile, QStringLiteral("/mentors"),
+                QStringLiteral("DiscoverScreen"), QStringLiteral("mentorCard") } } },
+        { QStringLiteral("mentor profile"),
+            { { demo(mentee, profile), profile, mentor, QStringLiteral("MentorProfileScreen"),
+                QStringLiteral("timeChip") } } },
+        { QStringLiteral("request session"),
+            { { demo(mentee, profile), profile, mentor + QStringLiteral("/request"),
+                QStringLiteral("RequestSessionScreen"), QStringLiteral("noteField") } } },
+        { QStringLiteral("sessions"),
+            { { demo(mentee, profile), profile, QStringLiteral("/sessions"),
+                QStringLiteral("SessionsScreen"), QStringLiteral("sessionTile") } } },
+        { QStringLiteral("session detail"),
+            { { demo(mentee, profile), profile, QStringLiteral("/sessions/") + kCompletedId,
+                QStringLiteral("SessionDetailScreen"), QStringLiteral("feedbackCard") } } },
+        { QStringLiteral("chat"),
+            { { demo(mentee, profile), profile, session + QStringLiteral("/chat"),
+                QStringLiteral("ChatScreen"), QStringLiteral("chatMessages") } } },
+        { QStringLiteral("call"),
+            { { demo(mentee, profile), profile, session + QStringLiteral("/call"),
+                QStringLiteral("CallScreen"), QStringLiteral("callStageView") } } },
+        { QStringLiteral("placeholders"),
+            { { demo(mentee, profile), profile, QStringLiteral("/notifications"),
+                  QStringLiteral("NotificationsScreen"), {} },
+                { demo(mentee, QStringLiteral("/notifications")), QStringLiteral("/notifications"),
+                    profile, QStringLiteral("ProfileScreen"), {} } } },
+    };
+
+    // The runs go row by row in turn, so that a change in the machine's load falls on all.
+    QList<QList<double>> cold(rows.size());
+    QList<QList<double>> warm(rows.size());
+    for (int run = 0; run < runs; ++run) {
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            for (const Visit &visit : rows.at(r).visits) {
+                const std::optional<Timing> timing = measure(visit);
+                if (!timing) {
+                    std::fprintf(stderr, "%s: no measurement\n", qPrintable(rows.at(r).name));
+                    return 1;
+                }
+                cold[r].append(timing->coldMs);
+                warm[r].append(timing->warmMs);
+            }
+        }
+        std::fprintf(stderr, "run %d of %d done\n", run + 1, runs);
+    }
+
+    const double trivialCold = median(cold.at(0));
+    const double trivialWarm = median(warm.at(0));
+    std::printf("%-16s %9s %9s %9s %9s\n", "page", "cold ms", "x trivial", "warm ms", "x trivial");
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const double c = median(cold.at(r));
+        const double w = median(warm.at(r));
+        std::printf("%-16s %9.1f %9.2f %9.1f %9.2f\n", qPrintable(rows.at(r).name), c,
+            c / trivialCold, w, w / trivialWarm);
+    }
+    std::printf("\n%d runs, medians; from router.go() to the first frame with the page's data.\n"
+                "Goals: cold at most 2x, warm at most 1.3x the trivial page.\n\n",
+        runs);
+
+    QList<double> open25, open5000, cpu25, cpu1000;
+    for (int run = 0; run < runs; ++run) {
+        const auto small = measureChat(25, 5);
+        const auto large = measureChat(5000, 0);
+        const auto thousand = measureChat(1000, 5);
+        if (!small || !large || !thousand) {
+            std::fprintf(stderr, "chat: no measurement\n");
+            return 1;
+        }
+        open25.append(small->openMs);
+        cpu25.append(small->cpuPerMessageMs);
+        open5000.append(large->openMs);
+        cpu1000.append(thousand->cpuPerMessageMs);
+    }
+    std::printf("%-32s %9s\n", "chat", "median ms");
+    std::printf("%-32s %9.1f\n", "open, 25 messages", median(open25));
+    std::printf("%-32s %9.1f  %.2fx\n", "open, 5000 messages", median(open5000),
+        median(open5000) / median(open25));
+    std::printf("%-32s %9.2f\n", "CPU per new message, 25", median(cpu25));
+    std::printf("%-32s %9.2f  %.2fx\n", "CPU per new message, 1000", median(cpu1000),
+        median(cpu1000) / median(cpu25));
+    std::printf("\nGoals: both ratios at most 1.5x.\n");
+    return 0;
+}
