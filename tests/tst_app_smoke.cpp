@@ -3,12 +3,10 @@
 // shell, and not one QML warning along the way.
 #include "app.h"
 #include "router/app_router.h"
-#include "core/backend_choice.h"
 #include "router/guard.h"
-#include "routing/launch_options.h"
+#include "support/app_window_driver.h"
 #include "support/qml_harness.h"
 #include "routing/route_table.h"
-#include "support/run_task.h"
 #include "shell/screen_catalog.h"
 #include "theme/theme.h"
 
@@ -51,13 +49,7 @@ bool pagesSettled(TandrelApp &app)
 QQuickItem *topPage(TandrelApp &app)
 {
     if (!pagesSettled(app)) return nullptr;
-    auto *rootStack = findNamed(app.window(), QStringLiteral("rootStack"));
-    auto *page = rootStack ? rootStack->property("currentPage").value<QQuickItem *>() : nullptr;
-    if (page && page->property("pageKey").toString() == Router::shellKey()) {
-        auto *shellStack = findNamed(page, QStringLiteral("shellStack"));
-        page = shellStack ? shellStack->property("currentPage").value<QQuickItem *>() : nullptr;
-    }
-    return page;
+    return AppWindowDriver(app).topPage();
 }
 
 QString titleOf(QQuickItem *page)
@@ -139,15 +131,8 @@ void AppSmokeTest::cleanup()
 
 std::unique_ptr<TandrelApp> AppSmokeTest::startApp(const QString &uri, int width, int height)
 {
-    const LaunchOptions options = LaunchOptions::fromUri(uri);
-    BackendSettings settings;
-    settings.demoLatency = std::chrono::milliseconds(0);
-    StartupRepository startup = runTask(createRepository(options, settings));
-    auto app = std::make_unique<TandrelApp>(
-        std::move(startup.repository), options.themeMode, TandrelApp::initialLocation(QUrl(uri)));
-    if (!app->start() || !app->window()) return nullptr;
-    app->window()->resize(width, height);
-    if (!QTest::qWaitForWindowExposed(app->window())) return nullptr;
+    auto app = startWholeApp(uri, QSize(width, height));
+    if (!app) return nullptr;
     // The organisation look-up after a sign-in may still move a user who is not an
     // administrator to another home: wait until it has answered for that user.
     const std::optional<Profile> user = app->auth().user();
@@ -393,13 +378,8 @@ const QString kCompletedId = QStringLiteral("c0000000-0000-4000-8000-00000000000
 // not the root's QObject children).
 QList<QQuickItem *> shownNamed(QQuickItem *root, const QString &name)
 {
-    QList<QQuickItem *> found;
-    if (!root || !root->isVisible()) return found;
-    if (root->objectName() == name) found.append(root);
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        found += shownNamed(child, name);
-    return found;
+    return AppWindowDriver::shownItems(
+        root, [&](QQuickItem *item) { return item->objectName() == name; });
 }
 
 // The tiles of every shown card grid under the root, with their grid.

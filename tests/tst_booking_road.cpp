@@ -6,23 +6,19 @@
 // meeting's address to the URL opener.
 #include "app.h"
 #include "router/app_router.h"
-#include "core/backend_choice.h"
 #include "clock.h"
 #include "support/fake_services.h"
 #include "mock/fixture_set.h"
-#include "routing/launch_options.h"
 #include "mock/mock_tandrel_repository.h"
+#include "support/app_window_driver.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"
 
-#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <atomic>
-#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
@@ -43,220 +39,11 @@ const QString kLindiweRequestId = QStringLiteral("c0000000-0000-4000-8000-000000
 // The demo mentee's session with the demo mentor that starts six minutes after "now".
 const QString kJoinableSessionId = QStringLiteral("c0000000-0000-4000-8000-000000000001");
 
-bool shown(const QQuickItem *item)
-{
-    return item && item->isVisible() && item->opacity() > 0;
-}
+// The window's own text of an item, and the shown items under a root, as the driver reads them.
+constexpr auto textOf = &AppWindowDriver::textOf;
+constexpr auto shownItems = &AppWindowDriver::shownItems;
 
-void collect(
-    QQuickItem *item, const std::function<bool(QQuickItem *)> &take, QList<QQuickItem *> &out)
-{
-    if (!item) return;
-    if (take(item)) out.append(item);
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        collect(child, take, out);
-}
-
-// The shown items under `root` (itself included) that pass `take`, in tree order.
-QList<QQuickItem *> shownItems(QQuickItem *root, const std::function<bool(QQuickItem *)> &take)
-{
-    QList<QQuickItem *> found;
-    collect(
-        root, [&](QQuickItem *item) { return shown(item) && take(item); }, found);
-    return found;
-}
-
-QString textOf(const QQuickItem *item)
-{
-    const QVariant value = item ? item->property("text") : QVariant();
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
-// Drives one application window the way a person does: finds what is shown, scrolls it into
-// view, clicks it and types into it.
-class Road
-{
-public:
-    explicit Road(TandrelApp &app)
-        : m_app(app)
-    {
-    }
-
-    QQuickWindow *window() const { return m_app.window(); }
-
-    // The page on top: the shell's page while the shell is on top, else the root's.
-    QQuickItem *topPage() const
-    {
-        QQuickItem *page = stackPage(window()->contentItem(), QStringLiteral("rootStack"));
-        if (page && page->property("pageKey").toString() == Router::shellKey())
-            page = stackPage(page, QStringLiteral("shellStack"));
-        return page;
-    }
-    // Each page is named after the screen it shows.
-    QString topScreen() const
-    {
-        QQuickItem *page = topPage();
-        return page ? page->objectName() : QString();
-    }
-    // The shell's navigation that is shown (the bottom bar or the rail), if any.
-    QQuickItem *navigation() const
-    {
-        for (const char *name : { "navigationBar", "navigationRail" })
-            if (QQuickItem *item = named(QString::fromLatin1(name), window()->contentItem()))
-                return item;
-        return nullptr;
-    }
-
-    // The first shown item of that name under `root` (the top page when not given).
-    QQuickItem *named(const QString &name, QQuickItem *root = nullptr) const
-    {
-        const auto all = allNamed(name, root);
-        return all.isEmpty() ? nullptr : all.constFirst();
-    }
-    QList<QQuickItem *> allNamed(const QString &name, QQuickItem *root = nullptr) const
-    {
-        return shownItems(
-            root ? root : topPage(), [&](QQuickItem *item) { return item->objectName() == name; });
-    }
-    // The first shown item under `root` whose text is exactly `text`.
-    QQuickItem *withText(const QString &text, QQuickItem *root = nullptr) const
-    {
-        const auto all = shownItems(
-            root ? root : topPage(), [&](QQuickItem *item) { return textOf(item) == text; });
-        return all.isEmpty() ? nullptr : all.constFirst();
-    }
-    // The shown items of that name that show `text` themselves or inside them.
-    QList<QQuickItem *> namedShowing(
-        const QString &name, const QString &text, QQuickItem *root = nullptr) const
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *item : allNamed(name, root))
-            if (textOf(item) == text || withText(text, item)) found.append(item);
-        return found;
-    }
-    // Anything shown in the window with this text: messages, dialogs and sheets included.
-    QQuickItem *inWindow(const QString &text) const
-    {
-        return withText(text, window()->contentItem());
-    }
-    QQuickItem *namedInWindow(const QString &name) const
-    {
-        return named(name, window()->contentItem());
-    }
-
-    // Scrolls the item into the middle of every list or page it sits in, waits for it to
-    // stand still inside the window (a sheet may still be settling) and clicks its centre;
-    // false when it is missing, hidden, disabled or cannot be brought into view.
-    bool click(QQuickItem *item)
-    {
-        if (!shown(item) || !item->isEnabled() || item->width() <= 0 || item->height() <= 0)
-            return false;
-        const QPointer<QQuickItem> target(item);
-        const bool reachable = QTest::qWaitFor(
-            [&] {
-                if (!target) return false;
-                bringIntoView(target);
-                return inView(target);
-            },
-            2000);
-        if (!reachable) return false;
-        const QPointF centre
-            = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        settle();
-        return true;
-    }
-    // Clicks the field and types one key press per character, as a keyboard sends them; true
-    // when the click gave the field the focus and the field then holds the text.
-    bool type(QQuickItem *field, const QString &text)
-    {
-        if (!click(field) || !field->hasActiveFocus()) return false;
-        for (const QChar ch : text)
-            QTest::sendKeyEvent(
-                QTest::Click, window(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        settle();
-        return field->property("text").toString() == text;
-    }
-    // The input inside a labelled field component (its `field` property), or the item itself.
-    static QQuickItem *input(QQuickItem *box)
-    {
-        if (!box) return nullptr;
-        QQuickItem *inner = box->property("field").value<QQuickItem *>();
-        return inner ? inner : box;
-    }
-
-    // Picks a destination of the shell's navigation by its label.
-    bool openDestination(const QString &label)
-    {
-        QQuickItem *nav = navigation();
-        return nav && click(withText(label, nav));
-    }
-
-    // Lets the window lay out and draw one frame.
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        auto swapped = std::make_shared<std::atomic<bool>>(false);
-        const auto connection = QObject::connect(
-            window(), &QQuickWindow::frameSwapped, window(), [swapped] { *swapped = true; },
-            Qt::DirectConnection);
-        window()->update();
-        [[maybe_unused]] const bool drawn = QTest::qWaitFor([&] { return swapped->load(); }, 200);
-        QObject::disconnect(connection);
-        QCoreApplication::processEvents();
-    }
-
-private:
-    static QQuickItem *stackPage(QQuickItem *root, const QString &stackName)
-    {
-        const auto stacks
-            = shownItems(root, [&](QQuickItem *i) { return i->objectName() == stackName; });
-        return stacks.isEmpty()
-            ? nullptr
-            : stacks.constFirst()->property("currentPage").value<QQuickItem *>();
-    }
-
-    // The item's centre is inside the window and inside every clipping list it sits in.
-    bool inView(QQuickItem *item) const
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        if (!QRectF(QPointF(0, 0), QSizeF(window()->size())).contains(centre)) return false;
-        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
-            if (!p->clip()) continue;
-            if (!p->mapRectToScene(QRectF(0, 0, p->width(), p->height())).contains(centre))
-                return false;
-        }
-        return true;
-    }
-
-    // Moves each scrolling ancestor so that the item stands in its middle (as far as it goes).
-    void bringIntoView(QQuickItem *item)
-    {
-        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
-            if (!p->inherits("QQuickFlickable")) continue;
-            auto *content = p->property("contentItem").value<QQuickItem *>();
-            if (!content) continue;
-            const QRectF place
-                = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
-            const auto scroll = [&](const char *offset, const char *origin, const char *extent,
-                                    qreal size, qreal centre) {
-                const qreal full = p->property(extent).toReal();
-                if (full <= size) return;
-                const qreal start = p->property(origin).toReal();
-                const qreal wanted = qBound(start, centre - size / 2, start + full - size);
-                p->setProperty(offset, wanted);
-            };
-            scroll("contentY", "originY", "contentHeight", p->height(), place.center().y());
-            scroll("contentX", "originX", "contentWidth", p->width(), place.center().x());
-            settle();
-        }
-    }
-
-    TandrelApp &m_app;
-};
-
-// A Road step that fails the running test: stop the test function at once.
+// A driver step that fails the running test: stop the test function at once.
 #define ROAD_STEP(step)                                                                            \
     do {                                                                                           \
         step;                                                                                      \
@@ -289,7 +76,7 @@ private:
     FixedClock m_clock { kNow };
     FakeUrlOpener m_opener;
     std::unique_ptr<TandrelApp> m_app;
-    std::unique_ptr<Road> m_road;
+    std::unique_ptr<AppWindowDriver> m_road;
     QString m_requestId;
     QString m_note;
 };
@@ -325,24 +112,13 @@ MockTandrelRepository &BookingRoadTest::demo() const
 // (messages and dialogs are the window's own, so they are seen and answered on screen).
 void BookingRoadTest::startSignedOut(QSize size)
 {
-    const QString uri = QStringLiteral("tandrel://start/login");
-    const LaunchOptions options = LaunchOptions::fromUri(uri);
-    BackendSettings settings;
-    settings.clock = &m_clock;
-    settings.demoLatency = std::chrono::milliseconds(0);
-    StartupRepository startup = runTask(createRepository(options, settings));
-    QVERIFY(startup.repository);
-    QVERIFY(!startup.repository->currentUser());
     AppServices services;
     services.urlOpener = &m_opener;
     services.clock = &m_clock;
-    m_app = std::make_unique<TandrelApp>(std::move(startup.repository), options.themeMode,
-        TandrelApp::initialLocation(QUrl(uri)), services);
-    QVERIFY(m_app->start());
-    QVERIFY(m_app->window());
-    m_app->window()->resize(size);
-    QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
-    m_road = std::make_unique<Road>(*m_app);
+    m_app = startWholeApp(QStringLiteral("tandrel://start/login"), size, services);
+    QVERIFY(m_app);
+    QVERIFY(!m_app->repository().currentUser());
+    m_road = std::make_unique<AppWindowDriver>(*m_app);
     QTRY_COMPARE(m_app->window()->width(), size.width());
     QCOMPARE(m_app->router().location(), QStringLiteral("/login"));
     QTRY_COMPARE(m_road->topScreen(), QStringLiteral("LoginScreen"));
@@ -350,10 +126,10 @@ void BookingRoadTest::startSignedOut(QSize size)
 
 void BookingRoadTest::signIn(const QString &address, const QString &home, const QString &homeScreen)
 {
-    Road &road = *m_road;
+    AppWindowDriver &road = *m_road;
     QTRY_VERIFY(road.named(QStringLiteral("emailField")));
-    QVERIFY(road.type(Road::input(road.named(QStringLiteral("emailField"))), address));
-    QVERIFY(road.type(Road::input(road.named(QStringLiteral("passwordField"))), kPassword));
+    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("emailField"))), address));
+    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("passwordField"))), kPassword));
     QQuickItem *signInButton = road.named(QStringLiteral("signInButton"));
     QCOMPARE(textOf(signInButton), QStringLiteral("Sign in"));
     QVERIFY(road.click(signInButton));
@@ -366,7 +142,7 @@ void BookingRoadTest::signIn(const QString &address, const QString &home, const 
 // a note → "Send request", refused as too soon → next Monday's time → "Send request".
 void BookingRoadTest::menteeBooksAyesha(bool compact)
 {
-    Road &road = *m_road;
+    AppWindowDriver &road = *m_road;
     const QString area = QStringLiteral("Data Science & Analytics");
 
     QVERIFY(road.openDestination(QStringLiteral("Discover")));
@@ -455,7 +231,7 @@ void BookingRoadTest::menteeBooksAyesha(bool compact)
     QVERIFY(!road.named(QStringLiteral("slotMissing")));
 
     m_note = QStringLiteral("Help me plan the data model of my matric results project.");
-    QVERIFY(road.type(Road::input(road.named(QStringLiteral("noteField"))), m_note));
+    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("noteField"))), m_note));
     QCOMPARE(
         textOf(road.named(QStringLiteral("noteCounter"))), QStringLiteral("57 of 300 characters"));
     const auto sendButton = [&] {
@@ -477,7 +253,7 @@ void BookingRoadTest::menteeBooksAyesha(bool compact)
     QCOMPARE(road.topScreen(), QStringLiteral("RequestSessionScreen"));
     QCOMPARE(chosenTexts(), tonight);
     QCOMPARE(
-        Road::input(road.named(QStringLiteral("noteField")))->property("text").toString(), m_note);
+        AppWindowDriver::input(road.named(QStringLiteral("noteField")))->property("text").toString(), m_note);
 
     // Next Monday's time instead: from the sheet on compact windows, from the list otherwise.
     QQuickItem *picker = nullptr;
@@ -524,7 +300,7 @@ void BookingRoadTest::menteeBooksAyesha(bool compact)
 
 void BookingRoadTest::menteeWithdrawsTheRequest()
 {
-    Road &road = *m_road;
+    AppWindowDriver &road = *m_road;
     QQuickItem *withdraw = road.named(QStringLiteral("cancelButton"));
     QCOMPARE(textOf(withdraw), QStringLiteral("Withdraw request"));
     QVERIFY(road.click(withdraw));
@@ -548,7 +324,7 @@ void BookingRoadTest::menteeWithdrawsTheRequest()
 // Sessions → Lindiwe's request → "Approve".
 void BookingRoadTest::mentorApprovesLindiwe()
 {
-    Road &road = *m_road;
+    AppWindowDriver &road = *m_road;
     QVERIFY(road.openDestination(QStringLiteral("Sessions")));
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/sessions"));
     QTRY_COMPARE(road.topScreen(), QStringLiteral("SessionsScreen"));
@@ -583,7 +359,7 @@ void BookingRoadTest::mentorApprovesLindiwe()
 
 void BookingRoadTest::mentorWritesInTheChat()
 {
-    Road &road = *m_road;
+    AppWindowDriver &road = *m_road;
     QVERIFY(road.click(road.named(QStringLiteral("chatCard"))));
     const QString chatPath
         = QStringLiteral("/sessions/") + kLindiweRequestId + QStringLiteral("/chat");
@@ -660,7 +436,7 @@ void BookingRoadTest::callInsideTheJoinWindowOpensTheMeetingAddress()
     QFETCH(QSize, size);
     ROAD_STEP(startSignedOut(size));
     ROAD_STEP(signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
-    Road &road = *m_road;
+    AppWindowDriver &road = *m_road;
 
     QVERIFY(road.openDestination(QStringLiteral("Sessions")));
     QTRY_COMPARE(road.topScreen(), QStringLiteral("SessionsScreen"));

@@ -4,10 +4,8 @@
 // the consent page until they tick the box and accept.
 #include "app.h"
 #include "router/app_router.h"
-#include "core/backend_choice.h"
-#include "routing/launch_options.h"
+#include "support/app_window_driver.h"
 #include "support/qml_harness.h"
-#include "support/run_task.h"
 
 #ifdef TANDREL_DEMO_BACKEND
 #include "mock/mock_tandrel_repository.h"
@@ -23,42 +21,11 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// The visible item of that name in the window, if any.
-QQuickItem *visibleNamed(QQuickWindow *window, const QString &name)
+// Types into the input of the labelled field of that name.
+bool typeInto(AppWindowDriver &window, const char *fieldName, const QString &text)
 {
-    const auto all = window->findChildren<QQuickItem *>(name);
-    for (QQuickItem *item : all)
-        if (item->isVisible()) return item;
-    return nullptr;
-}
-
-bool clickItem(QQuickWindow *window, QQuickItem *item)
-{
-    if (!item || !item->isVisible() || !item->isEnabled()) return false;
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    return true;
-}
-
-bool typeInto(QQuickWindow *window, const char *fieldName, const QString &text)
-{
-    QQuickItem *box = visibleNamed(window, QString::fromLatin1(fieldName));
-    QQuickItem *input = box ? box->property("field").value<QQuickItem *>() : nullptr;
-    if (!input) return false;
-    input->forceActiveFocus(Qt::MouseFocusReason);
-    // One key press per character, as a keyboard sends them.
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    return input->property("text").toString() == text;
-}
-
-// The screen of the page on top: the shell's top page while the shell is shown.
-QString topScreen(const Router &router)
-{
-    if (router.shellVisible() && !router.shellPageEntries().isEmpty())
-        return router.shellPageEntries().constLast().screen;
-    return router.rootPageEntries().isEmpty() ? QString()
-                                              : router.rootPageEntries().constLast().screen;
+    return window.type(
+        AppWindowDriver::input(window.namedInWindow(QString::fromLatin1(fieldName))), text);
 }
 
 } // namespace
@@ -97,17 +64,8 @@ void SignInFlowTest::cleanup()
 
 std::unique_ptr<TandrelApp> SignInFlowTest::startApp(const QString &uri)
 {
-    const LaunchOptions options = LaunchOptions::fromUri(uri);
-    BackendSettings settings;
-    settings.demoLatency = std::chrono::milliseconds(0);
-    StartupRepository startup = runTask(createRepository(options, settings));
-    auto app = std::make_unique<TandrelApp>(
-        std::move(startup.repository), options.themeMode, TandrelApp::initialLocation(QUrl(uri)));
-    if (!app->start() || !app->window()) return nullptr;
     // Tall enough that the whole form is in view.
-    app->window()->resize(1280, 1300);
-    if (!QTest::qWaitForWindowExposed(app->window())) return nullptr;
-    return app;
+    return startWholeApp(uri, QSize(1280, 1300));
 }
 
 void SignInFlowTest::demoAddressLandsWhereTheRouterSends_data()
@@ -151,19 +109,19 @@ void SignInFlowTest::demoAddressLandsWhereTheRouterSends()
     auto app = startApp(uri);
     QVERIFY(app);
     QCOMPARE(app->router().location(), signInAt);
-    QCOMPARE(topScreen(app->router()), QStringLiteral("LoginScreen"));
-    QQuickWindow *window = app->window();
+    QCOMPARE(AppWindowDriver::routedScreen(app->router()), QStringLiteral("LoginScreen"));
+    AppWindowDriver window(*app);
 
-    QTRY_VERIFY(visibleNamed(window, QStringLiteral("emailField")));
+    QTRY_VERIFY(window.namedInWindow(QStringLiteral("emailField")));
     QVERIFY(typeInto(window, "emailField", email));
     QVERIFY(typeInto(window, "passwordField", QStringLiteral("demo-password")));
-    QVERIFY(clickItem(window, visibleNamed(window, QStringLiteral("signInButton"))));
+    QVERIFY(window.click(window.namedInWindow(QStringLiteral("signInButton"))));
 
     QTRY_COMPARE(app->router().location(), ends);
-    QCOMPARE(topScreen(app->router()), screen);
+    QCOMPARE(AppWindowDriver::routedScreen(app->router()), screen);
     QVERIFY(app->repository().currentUser());
     // The sign-in page has gone: its field is no longer shown.
-    QTRY_VERIFY(!visibleNamed(window, QStringLiteral("emailField")));
+    QTRY_VERIFY(!window.namedInWindow(QStringLiteral("emailField")));
 }
 
 void SignInFlowTest::userWithoutConsentAcceptsThenGoesHome()
@@ -176,23 +134,23 @@ void SignInFlowTest::userWithoutConsentAcceptsThenGoesHome()
     for (const Profile &p : demo.data().profiles)
         if (!p.popiaConsentAt && p.email) email = *p.email;
     QVERIFY(!email.isEmpty());
-    QQuickWindow *window = app->window();
+    AppWindowDriver window(*app);
 
-    QTRY_VERIFY(visibleNamed(window, QStringLiteral("emailField")));
+    QTRY_VERIFY(window.namedInWindow(QStringLiteral("emailField")));
     QVERIFY(typeInto(window, "emailField", email));
     QVERIFY(typeInto(window, "passwordField", QStringLiteral("demo-password")));
-    QVERIFY(clickItem(window, visibleNamed(window, QStringLiteral("signInButton"))));
+    QVERIFY(window.click(window.namedInWindow(QStringLiteral("signInButton"))));
     QTRY_COMPARE(app->router().location(), QStringLiteral("/consent"));
-    QCOMPARE(topScreen(app->router()), QStringLiteral("ConsentScreen"));
+    QCOMPARE(AppWindowDriver::routedScreen(app->router()), QStringLiteral("ConsentScreen"));
 
     QQuickItem *accept = nullptr;
-    QTRY_VERIFY((accept = visibleNamed(window, QStringLiteral("acceptButton"))) != nullptr);
+    QTRY_VERIFY((accept = window.namedInWindow(QStringLiteral("acceptButton"))) != nullptr);
     QVERIFY(!accept->isEnabled());
-    QVERIFY(clickItem(window, visibleNamed(window, QStringLiteral("agreeBox"))));
+    QVERIFY(window.click(window.namedInWindow(QStringLiteral("agreeBox"))));
     QTRY_VERIFY(accept->isEnabled());
-    QVERIFY(clickItem(window, accept));
+    QVERIFY(window.click(accept));
     QTRY_COMPARE(app->router().location(), QStringLiteral("/home"));
-    QCOMPARE(topScreen(app->router()), QStringLiteral("MenteeHomeScreen"));
+    QCOMPARE(AppWindowDriver::routedScreen(app->router()), QStringLiteral("MenteeHomeScreen"));
     QVERIFY(demo.currentUser()->popiaConsentAt.has_value());
 #endif
 }

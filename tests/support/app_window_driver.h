@@ -1,0 +1,84 @@
+// For tests that run the whole application on the offscreen platform: starts it at a launch
+// address, and drives its window the way a person does (finds what is shown, scrolls it into
+// view, clicks it and types into it).
+#pragma once
+
+#include "core/app_scope.h"
+
+#include <QList>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Router;
+class TandrelApp;
+
+// The application at the launch address over the build's backend (the demo one answering at
+// once, at the services' clock when one is given), its window at that size and exposed; null
+// when it did not start.
+std::unique_ptr<TandrelApp> startWholeApp(
+    const QString &uri, QSize windowSize, AppServices services = {});
+
+class AppWindowDriver
+{
+public:
+    explicit AppWindowDriver(TandrelApp &app);
+
+    QQuickWindow *window() const;
+
+    // Shown: visible and not faded out.
+    static bool shown(const QQuickItem *item);
+    // The shown items under `root` (itself included) that pass `take`, in tree order.
+    static QList<QQuickItem *> shownItems(
+        QQuickItem *root, const std::function<bool(QQuickItem *)> &take);
+    // The item's `text` property when it is a string, else empty.
+    static QString textOf(const QQuickItem *item);
+    // The input inside a labelled field component (its `field` property), or the item itself.
+    static QQuickItem *input(QQuickItem *box);
+    // The screen of the page the router has on top: the shell's top page while the shell is
+    // shown.
+    static QString routedScreen(const Router &router);
+
+    // The page on top: the shell's page while the shell is on top, else the root's.
+    QQuickItem *topPage() const;
+    // Each page is named after the screen it shows.
+    QString topScreen() const;
+    // The shell's navigation that is shown (the bottom bar or the rail), if any.
+    QQuickItem *navigation() const;
+
+    // The first shown item of that name under `root` (the top page when not given).
+    QQuickItem *named(const QString &name, QQuickItem *root = nullptr) const;
+    QList<QQuickItem *> allNamed(const QString &name, QQuickItem *root = nullptr) const;
+    // The first shown item under `root` whose text is exactly `text`.
+    QQuickItem *withText(const QString &text, QQuickItem *root = nullptr) const;
+    // The shown items of that name that show `text` themselves or inside them.
+    QList<QQuickItem *> namedShowing(
+        const QString &name, const QString &text, QQuickItem *root = nullptr) const;
+    // Anything shown in the window with this text or name: messages, dialogs and sheets
+    // included.
+    QQuickItem *inWindow(const QString &text) const;
+    QQuickItem *namedInWindow(const QString &name) const;
+
+    // Scrolls the item into the middle of every list or page it sits in, waits for it to
+    // stand still inside the window (a sheet may still be settling) and clicks its centre;
+    // false when it is missing, hidden, disabled or cannot be brought into view.
+    bool click(QQuickItem *item);
+    // Clicks the field and types one key press per character, as a keyboard sends them; true
+    // when the click gave the field the focus and the field then holds the text.
+    bool type(QQuickItem *field, const QString &text);
+    // Picks a destination of the shell's navigation by its label.
+    bool openDestination(const QString &label);
+
+    // Lets the window lay out and draw one frame.
+    void settle();
+
+private:
+    static QQuickItem *stackPage(QQuickItem *root, const QString &stackName);
+    bool inView(QQuickItem *item) const;
+    void bringIntoView(QQuickItem *item);
+
+    TandrelApp &m_app;
+};
