@@ -4,6 +4,7 @@
 // answers, and refusals shown as messages.
 #include "features/cohort_outcomes_section.h"
 #include "features/outcome_editor.h"
+#include "support/model_roles.h"
 #include "support/programme_fixtures.h"
 #include "support/run_task.h"
 
@@ -99,7 +100,7 @@ void CohortOutcomesSectionTest::emptyProgrammeShowsTheEmptyTextsAndCanAdd()
     const auto section = loadedSection(ProgrammeFixtures::emptyCohortId());
     QCOMPARE(section->view()->status(), QStringLiteral("data"));
     QVERIFY(section->isEmpty());
-    QVERIFY(section->rowList().isEmpty());
+    QCOMPARE(section->rowModel()->rowCount(), 0);
     QCOMPARE(section->emptyTitle(), QStringLiteral("No outcomes yet"));
     QCOMPARE(section->emptyMessage(),
         QStringLiteral("Add what this programme wants mentees to achieve. Mentors tick "
@@ -144,7 +145,22 @@ void CohortOutcomesSectionTest::rowButtonsFollowThePlaceAndTheArchivedFlag()
     QCOMPARE((QStringList { row.upTooltip, row.downTooltip, row.editTooltip, row.archiveTooltip,
                  row.restoreTooltip }),
         tooltips);
-    QCOMPARE(section->rowList().at(index).toMap().value("restoreEnabled").toBool(), enabled[4]);
+    // What the row's delegate reads.
+    const OutcomeListModel &model = *section->rowModel();
+    QCOMPARE(roleValue(model, index, "outcomeId").toString(), row.id);
+    QCOMPARE(roleValue(model, index, "archived").toBool(), archived);
+    QCOMPARE((QList<bool> { roleValue(model, index, "upEnabled").toBool(),
+                 roleValue(model, index, "downEnabled").toBool(),
+                 roleValue(model, index, "editEnabled").toBool(),
+                 roleValue(model, index, "archiveEnabled").toBool(),
+                 roleValue(model, index, "restoreEnabled").toBool() }),
+        enabled);
+    QCOMPARE((QStringList { roleValue(model, index, "upTooltip").toString(),
+                 roleValue(model, index, "downTooltip").toString(),
+                 roleValue(model, index, "editTooltip").toString(),
+                 roleValue(model, index, "archiveTooltip").toString(),
+                 roleValue(model, index, "restoreTooltip").toString() }),
+        tooltips);
 }
 
 void CohortOutcomesSectionTest::lastActiveRowCanMoveDownOverAnArchivedLastRow()
