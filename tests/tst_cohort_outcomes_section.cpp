@@ -433,6 +433,12 @@ void CohortOutcomesSectionTest::restoreAndMoveReloadTheList()
     ProgrammeScope f(MockFixtures::adminId());
     const auto section = loadedSection();
     const int loads = section->view()->loadNumber();
+    // Each row's delegate stays with its outcome: the list changes row by row, never anew.
+    OutcomeListModel &model = *section->rowModel();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QHash<QString, QPersistentModelIndex> places;
+    for (int row = 0; row < model.rowCount(); ++row)
+        places.insert(roleValue(model, row, "outcomeId").toString(), model.index(row));
     if (action == u"restore")
         runTask(section->setActive(ProgrammeFixtures::panelId(), true));
     else
@@ -446,6 +452,14 @@ void CohortOutcomesSectionTest::restoreAndMoveReloadTheList()
         archived += row.archived ? 1 : 0;
     QCOMPARE(archived, archivedCount);
     QVERIFY(!section->busy());
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(places.size(), model.rowCount());
+    for (auto place = places.cbegin(); place != places.cend(); ++place) {
+        QVERIFY(place.value().isValid());
+        QCOMPARE(roleValue(model, place.value().row(), "outcomeId").toString(), place.key());
+        QCOMPARE(roleValue(model, place.value().row(), "title").toString(),
+            order.at(place.value().row()));
+    }
 }
 
 void CohortOutcomesSectionTest::refusalIsShownAsAMessageAndNothingReloads_data()

@@ -291,6 +291,13 @@ void SessionLogSectionTest::pickingAddsAtTheEndAndUnpickingRemoves()
     QCOMPARE(editor->picked(),
         (QStringList { ProgrammeFixtures::panelId(), ProgrammeFixtures::cvReadyId() }));
     QCOMPARE(changed.count(), 2);
+    // Each chip shows its own state, changed in place.
+    const SessionLogChoiceModel &chips = *editor->choiceModel();
+    QList<bool> shown;
+    for (int row = 0; row < chips.rowCount(); ++row)
+        shown.append(roleValue(chips, row, "selected").toBool());
+    // Communicates clearly, CV ready, Presents to a panel (Archived).
+    QCOMPARE(shown, (QList<bool> { false, true, true }));
 }
 
 void SessionLogSectionTest::summaryRuleRefusesBeforeAnythingIsSent_data()
