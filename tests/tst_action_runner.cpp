@@ -11,6 +11,7 @@
 #include "support/run_task.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -102,20 +103,32 @@ void ActionRunnerTest::outcomeIsShownInOrder_data()
     QTest::addColumn<bool>("fails");
     QTest::addColumn<bool>("reload");
     QTest::addColumn<bool>("shownInline");
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<bool>("stayBusy");
     QTest::addColumn<QStringList>("seen"); // messages and loads, in order
     QTest::addColumn<QString>("errorText");
     QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("busyAfter");
     const QString done = QStringLiteral("Request declined.");
     const QString refusal = QStringLiteral("This request was already answered.");
     QTest::newRow("success, message then reload")
-        << false << true << false << QStringList { done, QStringLiteral("load") } << QString()
-        << true;
+        << false << true << false << false << false << QStringList { done, QStringLiteral("load") }
+        << QString() << true << false;
     QTest::newRow("success without reload")
-        << false << false << false << QStringList { done } << QString() << true;
+        << false << false << false << false << false << QStringList { done } << QString() << true
+        << false;
     QTest::newRow("failure as a short message, no reload")
-        << true << true << false << QStringList { refusal } << QString() << false;
+        << true << true << false << false << false << QStringList { refusal } << QString() << false
+        << false;
     QTest::newRow("failure inline, no message")
-        << true << true << true << QStringList() << refusal << false;
+        << true << true << true << false << false << QStringList() << refusal << false << false;
+    QTest::newRow("quiet failure says nothing")
+        << true << true << false << true << false << QStringList() << QString() << false << false;
+    QTest::newRow("success before the page goes stays busy")
+        << false << false << true << false << true << QStringList { done } << QString() << true
+        << true;
+    QTest::newRow("failure of a page that would go is not busy")
+        << true << false << true << false << true << QStringList() << refusal << false << false;
 }
 
 void ActionRunnerTest::outcomeIsShownInOrder()
@@ -123,9 +136,12 @@ void ActionRunnerTest::outcomeIsShownInOrder()
     QFETCH(bool, fails);
     QFETCH(bool, reload);
     QFETCH(bool, shownInline);
+    QFETCH(bool, quiet);
+    QFETCH(bool, stayBusy);
     QFETCH(QStringList, seen);
     QFETCH(QString, errorText);
     QFETCH(bool, answer);
+    QFETCH(bool, busyAfter);
     PageUnderTest page(m_log);
     if (fails)
         m_repository.scripts.signOut.failWith(
@@ -136,12 +152,17 @@ void ActionRunnerTest::outcomeIsShownInOrder()
     const bool succeeded = runTask(page.actions->run(
         [this] { return m_repository.signOut(); },
         { .success = QStringLiteral("Request declined."), .reload = reload,
-            .failureInline = shownInline }));
+            .failureInline = shownInline, .quietFailure = quiet, .stayBusy = stayBusy }));
 
     QCOMPARE(succeeded, answer);
     QCOMPARE(m_log, seen);
     QCOMPARE(page.actions->errorText(), errorText);
-    QVERIFY(!page.actions->busy());
+    QCOMPARE(page.actions->busy(), busyAfter);
+    if (busyAfter) {
+        // The page that is about to go takes no second action.
+        m_repository.scripts.signOut.answer();
+        QVERIFY(!runTask(page.actions->run([this] { return m_repository.signOut(); })));
+    }
 }
 
 void ActionRunnerTest::busyWhileRunningAndSecondPressIgnored()

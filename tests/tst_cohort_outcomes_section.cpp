@@ -4,6 +4,7 @@
 // answers, and refusals shown as messages.
 #include "features/cohort_outcomes_section.h"
 #include "features/outcome_editor.h"
+#include "support/model_roles.h"
 #include "support/programme_fixtures.h"
 #include "support/run_task.h"
 
@@ -99,7 +100,7 @@ void CohortOutcomesSectionTest::emptyProgrammeShowsTheEmptyTextsAndCanAdd()
     const auto section = loadedSection(ProgrammeFixtures::emptyCohortId());
     QCOMPARE(section->view()->status(), QStringLiteral("data"));
     QVERIFY(section->isEmpty());
-    QVERIFY(section->rowList().isEmpty());
+    QCOMPARE(section->rowModel()->rowCount(), 0);
     QCOMPARE(section->emptyTitle(), QStringLiteral("No outcomes yet"));
     QCOMPARE(section->emptyMessage(),
         QStringLiteral("Add what this programme wants mentees to achieve. Mentors tick "
@@ -144,7 +145,22 @@ void CohortOutcomesSectionTest::rowButtonsFollowThePlaceAndTheArchivedFlag()
     QCOMPARE((QStringList { row.upTooltip, row.downTooltip, row.editTooltip, row.archiveTooltip,
                  row.restoreTooltip }),
         tooltips);
-    QCOMPARE(section->rowList().at(index).toMap().value("restoreEnabled").toBool(), enabled[4]);
+    // What the row's delegate reads.
+    const OutcomeListModel &model = *section->rowModel();
+    QCOMPARE(roleValue(model, index, "outcomeId").toString(), row.id);
+    QCOMPARE(roleValue(model, index, "archived").toBool(), archived);
+    QCOMPARE((QList<bool> { roleValue(model, index, "upEnabled").toBool(),
+                 roleValue(model, index, "downEnabled").toBool(),
+                 roleValue(model, index, "editEnabled").toBool(),
+                 roleValue(model, index, "archiveEnabled").toBool(),
+                 roleValue(model, index, "restoreEnabled").toBool() }),
+        enabled);
+    QCOMPARE((QStringList { roleValue(model, index, "upTooltip").toString(),
+                 roleValue(model, index, "downTooltip").toString(),
+                 roleValue(model, index, "editTooltip").toString(),
+                 roleValue(model, index, "archiveTooltip").toString(),
+                 roleValue(model, index, "restoreTooltip").toString() }),
+        tooltips);
 }
 
 void CohortOutcomesSectionTest::lastActiveRowCanMoveDownOverAnArchivedLastRow()
@@ -417,6 +433,12 @@ void CohortOutcomesSectionTest::restoreAndMoveReloadTheList()
     ProgrammeScope f(MockFixtures::adminId());
     const auto section = loadedSection();
     const int loads = section->view()->loadNumber();
+    // Each row's delegate stays with its outcome: the list changes row by row, never anew.
+    OutcomeListModel &model = *section->rowModel();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QHash<QString, QPersistentModelIndex> places;
+    for (int row = 0; row < model.rowCount(); ++row)
+        places.insert(roleValue(model, row, "outcomeId").toString(), model.index(row));
     if (action == u"restore")
         runTask(section->setActive(ProgrammeFixtures::panelId(), true));
     else
@@ -430,6 +452,14 @@ void CohortOutcomesSectionTest::restoreAndMoveReloadTheList()
         archived += row.archived ? 1 : 0;
     QCOMPARE(archived, archivedCount);
     QVERIFY(!section->busy());
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(places.size(), model.rowCount());
+    for (auto place = places.cbegin(); place != places.cend(); ++place) {
+        QVERIFY(place.value().isValid());
+        QCOMPARE(roleValue(model, place.value().row(), "outcomeId").toString(), place.key());
+        QCOMPARE(roleValue(model, place.value().row(), "title").toString(),
+            order.at(place.value().row()));
+    }
 }
 
 void CohortOutcomesSectionTest::refusalIsShownAsAMessageAndNothingReloads_data()

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void signingOutEndsOnTheSignInPageWithoutFrom();
     void failedSignOutChangesNothing();
     void signOutWaitsWhileBusy();
+    void signingOutHoldsThePageWithoutTheAcceptSpinner();
 };
 
 void ConsentScreenTest::withTheBoxUntickedAcceptDoesNothing()
@@ -260,6 +261,34 @@ void ConsentScreenTest::signOutWaitsWhileBusy()
     f.repository.scripts.recordPopiaConsent.releaseFailure(
         0, std::make_exception_ptr(NeedsConnection(kOffline)));
     runTask(std::move(accepting));
+}
+
+void ConsentScreenTest::signingOutHoldsThePageWithoutTheAcceptSpinner()
+{
+    ScriptedScope f;
+    f.repository.scripts.signOut.hold();
+    ConsentScreenState state;
+    state.setAgreed(true);
+    auto signingOut = state.signOut();
+    QVERIFY(state.busy());
+    QVERIFY(!state.accepting());
+    // Nothing else starts meanwhile.
+    runTask(state.accept());
+    runTask(state.signOut());
+    QCOMPARE(f.repository.scripts.recordPopiaConsent.calls(), 0);
+    QCOMPARE(f.repository.scripts.signOut.calls(), 1);
+    f.repository.scripts.signOut.release(0);
+    runTask(std::move(signingOut));
+    // (The scripted user stays signed in, so the guard keeps this page.)
+    QVERIFY(!state.busy());
+
+    f.repository.scripts.recordPopiaConsent.hold();
+    auto accepting = state.accept();
+    QVERIFY(state.accepting());
+    f.repository.scripts.recordPopiaConsent.releaseFailure(
+        0, std::make_exception_ptr(NeedsConnection(kOffline)));
+    runTask(std::move(accepting));
+    QVERIFY(!state.accepting());
 }
 
 QTEST_GUILESS_MAIN(ConsentScreenTest)

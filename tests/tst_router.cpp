@@ -99,6 +99,8 @@ private Q_SLOTS:
     void pushOfAShellPageOverARootPageGoesThere();
     void pushOfAnUnknownLocationStacksTheNotFoundPage();
     void popWithNothingBeneathDoesNothing();
+    void backPopsOrGoesToTheFallback_data();
+    void backPopsOrGoesToTheFallback();
     void popRunsTheGuardOnThePageBeneath();
     void signInFollowsTheSignInTarget_data();
     void signInFollowsTheSignInTarget();
@@ -412,6 +414,35 @@ void RouterTest::pushStacksAPageAndPopGoesBack()
     QCOMPARE(f.router->rootPageEntries().first().params.value(QStringLiteral("path")),
         QVariant("/home"));
     QVERIFY(!f.router->canPop());
+}
+
+void RouterTest::backPopsOrGoesToTheFallback_data()
+{
+    QTest::addColumn<QString>("pushed"); // empty: nothing pushed over "/home"
+    QTest::addColumn<QString>("fallback");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("canPop");
+    QTest::newRow("a page beneath: popped, the fallback unused")
+        << QStringLiteral("/notifications") << QStringLiteral("/profile")
+        << QStringLiteral("/home") << false;
+    QTest::newRow("nothing beneath: the fallback is gone to")
+        << QString() << QStringLiteral("/notifications") << QStringLiteral("/notifications")
+        << false;
+    QTest::newRow("nothing beneath and no fallback: nothing happens")
+        << QString() << QString() << QStringLiteral("/home") << false;
+}
+
+void RouterTest::backPopsOrGoesToTheFallback()
+{
+    QFETCH(QString, pushed);
+    QFETCH(QString, fallback);
+    QFETCH(QString, location);
+    QFETCH(bool, canPop);
+    RouterFixture f(person(UserRole::mentee), QStringLiteral("/home"));
+    if (!pushed.isEmpty()) f.router->push(pushed);
+    f.router->back(fallback);
+    QCOMPARE(f.router->location(), location);
+    QCOMPARE(f.router->canPop(), canPop);
 }
 
 void RouterTest::pushingTheSameLocationTwiceMakesTwoPages()

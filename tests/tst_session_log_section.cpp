@@ -2,6 +2,7 @@
 // mentor, the mentee and an administrator read for no record, a signed and a confirmed one;
 // which outcomes the mentor can pick; the summary rule; what is sent; the messages after the
 // sheet closes; and the mentee's confirmation.
+#include "support/model_roles.h"
 #include "support/programme_fixtures.h"
 #include "support/run_task.h"
 #include "features/session_log_editor.h"
@@ -268,12 +269,13 @@ void SessionLogSectionTest::editorOffersActiveOutcomesThenArchivedOnesOfTheRecor
     // Picked in the record's order, the archived one kept selected.
     QCOMPARE(editor->picked(),
         (QStringList { ProgrammeFixtures::communicatesId(), ProgrammeFixtures::panelId() }));
-    const QVariantList shown = editor->choiceList();
-    QCOMPARE(shown.size(), 3);
-    QCOMPARE(shown[2].toMap().value("selected").toBool(), true);
-    QCOMPARE(shown[2].toMap().value("label").toString(),
+    const SessionLogChoiceModel &shown = *editor->choiceModel();
+    QCOMPARE(shown.rowCount(), 3);
+    QCOMPARE(roleValue(shown, 2, "selected").toBool(), true);
+    QCOMPARE(roleValue(shown, 2, "label").toString(),
         QStringLiteral("Presents to a panel (Archived)"));
-    QCOMPARE(shown[1].toMap().value("selected").toBool(), false);
+    QCOMPARE(roleValue(shown, 2, "outcomeId").toString(), ProgrammeFixtures::panelId());
+    QCOMPARE(roleValue(shown, 1, "selected").toBool(), false);
 }
 
 void SessionLogSectionTest::pickingAddsAtTheEndAndUnpickingRemoves()
@@ -289,6 +291,13 @@ void SessionLogSectionTest::pickingAddsAtTheEndAndUnpickingRemoves()
     QCOMPARE(editor->picked(),
         (QStringList { ProgrammeFixtures::panelId(), ProgrammeFixtures::cvReadyId() }));
     QCOMPARE(changed.count(), 2);
+    // Each chip shows its own state, changed in place.
+    const SessionLogChoiceModel &chips = *editor->choiceModel();
+    QList<bool> shown;
+    for (int row = 0; row < chips.rowCount(); ++row)
+        shown.append(roleValue(chips, row, "selected").toBool());
+    // Communicates clearly, CV ready, Presents to a panel (Archived).
+    QCOMPARE(shown, (QList<bool> { false, true, true }));
 }
 
 void SessionLogSectionTest::summaryRuleRefusesBeforeAnythingIsSent_data()

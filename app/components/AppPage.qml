@@ -27,8 +27,7 @@ Item {
     }
 
     function goBack() {
-        if (AppScope.router.canPop()) AppScope.router.pop()
-        else AppScope.router.go(page.backPath)
+        AppScope.router.back(page.backPath)
     }
 
     Rectangle {
@@ -91,7 +90,7 @@ Item {
                     sourceComponent: AppIconButton {
                         objectName: "accountButton"
                         tooltip: "Your profile"
-                        onClicked: AppScope.router.go("/profile")
+                        onClicked: who.openProfile()
                         contentItem: Item {
                             PersonAvatar {
                                 anchors.centerIn: parent

@@ -31,8 +31,14 @@ QCoro::Task<bool> ActionRunner::run(Action action, ActionOptions options)
     if (m_busy || !context.isValid()) co_return false;
     // The runner is a child of the page's state: it goes with the page.
     const QPointer<ActionRunner> self(this);
-    setBusy(true);
-    if (options.failureInline) setErrorText(QString());
+    // Busy and no old failure, in one change as far as the page can see.
+    const bool clearError = options.failureInline && !m_errorText.isEmpty();
+    m_busy = true;
+    if (clearError) {
+        m_errorText.clear();
+        Q_EMIT errorTextChanged();
+    }
+    Q_EMIT busyChanged();
 
     std::exception_ptr failure;
     try {
@@ -46,7 +52,7 @@ QCoro::Task<bool> ActionRunner::run(Action action, ActionOptions options)
     if (failure) {
         if (options.failureInline)
             setErrorText(friendlyError(failure));
-        else
+        else if (!options.quietFailure)
             context.showMessage(friendlyError(failure));
     } else {
         if (!options.success.isEmpty()) context.showMessage(options.success);
@@ -58,7 +64,7 @@ QCoro::Task<bool> ActionRunner::run(Action action, ActionOptions options)
             if (!self) co_return false;
         }
     }
-    setBusy(false);
+    if (failure || !options.stayBusy) setBusy(false);
     co_return !failure;
 }
 

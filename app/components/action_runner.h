@@ -25,6 +25,12 @@ struct ActionOptions
     // The failure's sentence goes to errorText (a banner on the page) instead of a short
     // message.
     bool failureInline = false;
+    // A failure shows nothing at all: the page stays as it was and the user may simply try
+    // again (signing out, where nothing on the page is wrong).
+    bool quietFailure = false;
+    // After a success the runner stays busy: the page is about to go (the router moves a
+    // signed-in user on) and must neither look idle nor take another press until then.
+    bool stayBusy = false;
 };
 
 class ActionRunner : public QObject

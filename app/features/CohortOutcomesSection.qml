@@ -32,12 +32,25 @@ Item {
     component OutcomeRowView: Item {
         id: row
 
-        required property var modelData
         required property int index
+        required property string outcomeId
+        required property string title
+        required property string description
+        required property bool archived
+        required property bool upEnabled
+        required property bool downEnabled
+        required property bool editEnabled
+        required property bool archiveEnabled
+        required property bool restoreEnabled
+        required property string upTooltip
+        required property string downTooltip
+        required property string editTooltip
+        required property string archiveTooltip
+        required property string restoreTooltip
         // Inline components do not see the file's ids: the list's state comes in here.
         property CohortOutcomesSectionState outcomes
         readonly property bool wide: width >= 520
-        readonly property real actionsWidth: modelData.archived
+        readonly property real actionsWidth: row.archived
             ? archivedPill.implicitWidth + 4 + Theme.iconButtonSize
             : 4 * Theme.iconButtonSize
 
@@ -60,16 +73,16 @@ Item {
             AppText {
                 objectName: "outcomeTitle"
                 width: parent.width
-                text: row.modelData.title
+                text: row.title
                 textStyle: Theme.type.titleSmall
-                color: row.modelData.archived ? Theme.scheme.onSurfaceVariant : Theme.scheme.onSurface
+                color: row.archived ? Theme.scheme.onSurfaceVariant : Theme.scheme.onSurface
                 wrapMode: Text.Wrap
                 verticalAlignment: Text.AlignTop
             }
             AppText {
                 visible: text !== ""
                 width: parent.width
-                text: row.modelData.description
+                text: row.description
                 textStyle: Theme.type.bodyMedium
                 color: Theme.scheme.onSurfaceVariant
                 wrapMode: Text.Wrap
@@ -86,7 +99,7 @@ Item {
 
             // The pill, centred on the buttons' height.
             Item {
-                visible: row.modelData.archived
+                visible: row.archived
                 width: archivedPill.implicitWidth + 4
                 height: Theme.iconButtonSize
 
@@ -99,43 +112,43 @@ Item {
             }
             AppIconButton {
                 objectName: "restoreButton"
-                visible: row.modelData.archived
+                visible: row.archived
                 iconName: "unarchive"
-                tooltip: row.modelData.restoreTooltip
-                enabled: row.modelData.restoreEnabled
-                onClicked: row.outcomes.setActive(row.modelData.id, true)
+                tooltip: row.restoreTooltip
+                enabled: row.restoreEnabled
+                onClicked: row.outcomes.setActive(row.outcomeId, true)
             }
             AppIconButton {
                 objectName: "moveUpButton"
-                visible: !row.modelData.archived
+                visible: !row.archived
                 iconName: "arrow_upward"
-                tooltip: row.modelData.upTooltip
-                enabled: row.modelData.upEnabled
-                onClicked: row.outcomes.move(row.modelData.id, -1)
+                tooltip: row.upTooltip
+                enabled: row.upEnabled
+                onClicked: row.outcomes.move(row.outcomeId, -1)
             }
             AppIconButton {
                 objectName: "moveDownButton"
-                visible: !row.modelData.archived
+                visible: !row.archived
                 iconName: "arrow_downward"
-                tooltip: row.modelData.downTooltip
-                enabled: row.modelData.downEnabled
-                onClicked: row.outcomes.move(row.modelData.id, 1)
+                tooltip: row.downTooltip
+                enabled: row.downEnabled
+                onClicked: row.outcomes.move(row.outcomeId, 1)
             }
             AppIconButton {
                 objectName: "editButton"
-                visible: !row.modelData.archived
+                visible: !row.archived
                 iconName: "edit"
-                tooltip: row.modelData.editTooltip
-                enabled: row.modelData.editEnabled
-                onClicked: row.outcomes.edit(row.modelData.id)
+                tooltip: row.editTooltip
+                enabled: row.editEnabled
+                onClicked: row.outcomes.edit(row.outcomeId)
             }
             AppIconButton {
                 objectName: "archiveButton"
-                visible: !row.modelData.archived
+                visible: !row.archived
                 iconName: "archive"
-                tooltip: row.modelData.archiveTooltip
-                enabled: row.modelData.archiveEnabled
-                onClicked: row.outcomes.setActive(row.modelData.id, false)
+                tooltip: row.archiveTooltip
+                enabled: row.archiveEnabled
+                onClicked: row.outcomes.setActive(row.outcomeId, false)
             }
         }
     }

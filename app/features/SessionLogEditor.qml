@@ -73,12 +73,13 @@ Item {
                 Repeater {
                     model: editorState.choices
                     delegate: AppChip {
-                        required property var modelData
+                        required property string outcomeId
+                        required property string label
+                        required selected
                         objectName: "outcomeChip"
-                        text: modelData.label
-                        selected: modelData.selected
+                        text: label
                         enabled: !editorState.busy
-                        onClicked: editorState.setPicked(modelData.id, !modelData.selected)
+                        onClicked: editorState.setPicked(outcomeId, !selected)
                     }
                 }
             }

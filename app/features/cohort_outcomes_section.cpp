@@ -1,7 +1,6 @@
 #include "features/cohort_outcomes_section.h"
 
-#include "core/app_scope.h"
-#include "failures.h"
+#include "core/screen_context.h"
 #include "tandrel_repository.h"
 
 #include <stdexcept>
@@ -19,35 +18,19 @@ QCoro::Task<QVariant> loadOutcomes(QPointer<TandrelRepository> repo, QString coh
 
 } // namespace
 
-QVariantMap OutcomeRow::toVariant() const
-{
-    return {
-        { QStringLiteral("id"), id },
-        { QStringLiteral("title"), title },
-        { QStringLiteral("description"), description },
-        { QStringLiteral("archived"), archived },
-        { QStringLiteral("upEnabled"), upEnabled },
-        { QStringLiteral("downEnabled"), downEnabled },
-        { QStringLiteral("editEnabled"), editEnabled },
-        { QStringLiteral("archiveEnabled"), archiveEnabled },
-        { QStringLiteral("restoreEnabled"), restoreEnabled },
-        { QStringLiteral("upTooltip"), upTooltip },
-        { QStringLiteral("downTooltip"), downTooltip },
-        { QStringLiteral("editTooltip"), editTooltip },
-        { QStringLiteral("archiveTooltip"), archiveTooltip },
-        { QStringLiteral("restoreTooltip"), restoreTooltip },
-    };
-}
-
 CohortOutcomesSectionState::CohortOutcomesSectionState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
+    , m_actions(new ActionRunner(this, m_view))
+    , m_rows(new OutcomeListModel(this))
 {
-    m_view->setLoader([this] {
-        AppScope *scope = AppScope::current();
-        return loadOutcomes(scope ? scope->repo() : nullptr, m_cohortId);
+    m_view->setLoader(
+        [this] { return loadOutcomes(ScreenContext::current().repoPointer(), m_cohortId); });
+    connect(m_view, &AsyncViewState::dataChanged, this, &CohortOutcomesSectionState::refreshRows);
+    connect(m_actions, &ActionRunner::busyChanged, this, [this] {
+        Q_EMIT busyChanged();
+        refreshRows();
     });
-    connect(m_view, &AsyncViewState::dataChanged, this, &CohortOutcomesSectionState::rowsChanged);
 }
 
 void CohortOutcomesSectionState::setCohortId(const QString &id)
@@ -70,8 +53,15 @@ QList<CohortOutcome> CohortOutcomesSectionState::outcomes() const
     return m_view->data().value<QList<CohortOutcome>>();
 }
 
-QList<OutcomeRow> CohortOutcomesSectionState::rows() const
+void CohortOutcomesSectionState::refreshRows()
 {
+    m_rows->setRows(rowsNow());
+    Q_EMIT rowsChanged();
+}
+
+QList<OutcomeRow> CohortOutcomesSectionState::rowsNow() const
+{
+    const bool busy = this->busy();
     const QList<CohortOutcome> list = outcomes();
     const qsizetype count = list.size();
     QList<OutcomeRow> rows;
@@ -83,14 +73,14 @@ QList<OutcomeRow> CohortOutcomesSectionState::rows() const
         row.description = o.description.value_or(QString());
         row.archived = !o.isActive;
         if (row.archived) {
-            row.restoreEnabled = !m_busy;
+            row.restoreEnabled = !busy;
             row.restoreTooltip = QStringLiteral("Restore ") + o.title;
         } else {
             // Places count archived rows too: the backend moves through the whole list.
-            row.upEnabled = !m_busy && i != 0;
-            row.downEnabled = !m_busy && i + 1 != count;
-            row.editEnabled = !m_busy;
-            row.archiveEnabled = !m_busy;
+            row.upEnabled = !busy && i != 0;
+            row.downEnabled = !busy && i + 1 != count;
+            row.editEnabled = !busy;
+            row.archiveEnabled = !busy;
             row.upTooltip = QStringLiteral("Move ") + o.title + QStringLiteral(" up");
             row.downTooltip = QStringLiteral("Move ") + o.title + QStringLiteral(" down");
             row.editTooltip = QStringLiteral("Edit ") + o.title;
@@ -101,14 +91,6 @@ QList<OutcomeRow> CohortOutcomesSectionState::rows() const
     return rows;
 }
 
-QVariantList CohortOutcomesSectionState::rowList() const
-{
-    QVariantList list;
-    for (const OutcomeRow &row : rows())
-        list.append(row.toVariant());
-    return list;
-}
-
 std::optional<CohortOutcome> CohortOutcomesSectionState::findOutcome(const QString &outcomeId) const
 {
     for (const CohortOutcome &o : outcomes())
@@ -116,18 +98,10 @@ std::optional<CohortOutcome> CohortOutcomesSectionState::findOutcome(const QStri
     return std::nullopt;
 }
 
-void CohortOutcomesSectionState::setBusy(bool busy)
-{
-    if (busy == m_busy) return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-    Q_EMIT rowsChanged();
-}
-
 QCoro::Task<> CohortOutcomesSectionState::edit(QString outcomeId)
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope) co_return;
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid()) co_return;
     std::optional<CohortOutcome> outcome;
     if (!outcomeId.isEmpty()) {
         outcome = findOutcome(outcomeId);
@@ -141,14 +115,15 @@ QCoro::Task<> CohortOutcomesSectionState::edit(QString outcomeId)
     SheetRequest request {
         adding ? QStringLiteral("Add an outcome") : QStringLiteral("Edit outcome"), m_editorSheet
     };
-    auto sheet = scope->dialogs().showAdaptiveSheet(std::move(request));
+    auto sheet = context.dialogs().showAdaptiveSheet(std::move(request));
     const std::optional<QVariant> result = co_await std::move(sheet);
-    if (!self || !scope) co_return;
+    if (!self || !context.isValid()) co_return;
     m_editorInput = QVariant();
     Q_EMIT editorInputChanged();
     if (!result || !result->toBool()) co_return;
 
-    scope->messages().showMessage(
+    // The editor saved the outcome itself: only what the list says and shows follows here.
+    context.showMessage(
         adding ? QStringLiteral("Outcome added.") : QStringLiteral("Outcome updated."));
     auto reload = m_view->reloadAfterAction();
     co_await std::move(reload);
@@ -156,49 +131,23 @@ QCoro::Task<> CohortOutcomesSectionState::edit(QString outcomeId)
 
 QCoro::Task<> CohortOutcomesSectionState::setActive(QString outcomeId, bool isActive)
 {
-    if (m_busy) co_return;
-    Action action = [outcomeId, isActive](TandrelRepository &repo) {
-        return repo.updateCohortOutcome(
-            CohortOutcomeUpdate { .outcomeId = outcomeId, .isActive = isActive });
-    };
-    auto running = run(std::move(action),
-        isActive ? QStringLiteral("Outcome restored.")
-                 : QStringLiteral("Outcome archived. Existing logs keep it."));
-    co_await std::move(running);
+    auto task = m_actions->run(
+        [repo = ScreenContext::current().repoPointer(), outcomeId, isActive]() -> QCoro::Task<> {
+            co_await repo->updateCohortOutcome(
+                CohortOutcomeUpdate { .outcomeId = outcomeId, .isActive = isActive });
+        },
+        { .success = isActive ? QStringLiteral("Outcome restored.")
+                              : QStringLiteral("Outcome archived. Existing logs keep it."),
+            .reload = true });
+    co_await std::move(task);
 }
 
 QCoro::Task<> CohortOutcomesSectionState::move(QString outcomeId, int direction)
 {
-    if (m_busy) co_return;
-    Action action = [outcomeId, direction](TandrelRepository &repo) {
-        return repo.moveCohortOutcome(outcomeId, direction);
-    };
-    auto running = run(std::move(action), std::nullopt);
-    co_await std::move(running);
-}
-
-QCoro::Task<> CohortOutcomesSectionState::run(Action action, std::optional<QString> message)
-{
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope) co_return;
-    const QPointer<CohortOutcomesSectionState> self(this);
-    setBusy(true);
-
-    std::exception_ptr failure;
-    try {
-        auto change = action(*scope->repo());
-        co_await std::move(change);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !scope) co_return;
-    if (failure) {
-        scope->messages().showMessage(friendlyError(failure));
-    } else {
-        if (message) scope->messages().showMessage(*message);
-        auto reload = m_view->reloadAfterAction();
-        co_await std::move(reload);
-        if (!self) co_return;
-    }
-    setBusy(false);
+    auto task = m_actions->run(
+        [repo = ScreenContext::current().repoPointer(), outcomeId, direction]() -> QCoro::Task<> {
+            co_await repo->moveCohortOutcome(outcomeId, direction);
+        },
+        { .reload = true });
+    co_await std::move(task);
 }

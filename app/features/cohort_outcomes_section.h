@@ -2,7 +2,9 @@
 // says which row buttons can act, and adds, edits, archives, restores and reorders them.
 #pragma once
 
+#include "components/action_runner.h"
 #include "components/async_view.h"
+#include "features/outcome_list_model.h"
 #include "models_programme.h"
 
 #include <QObject>
@@ -10,32 +12,7 @@
 #include <QQmlComponent>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include <functional>
 #include <optional>
-
-class TandrelRepository;
-
-// One row as the list shows it.
-struct OutcomeRow
-{
-    QString id;
-    QString title;
-    QString description; // empty when there is none
-    bool archived = false;
-    // Active rows only: the move, edit and archive buttons; archived rows only: restore.
-    bool upEnabled = false;
-    bool downEnabled = false;
-    bool editEnabled = false;
-    bool archiveEnabled = false;
-    bool restoreEnabled = false;
-    QString upTooltip;
-    QString downTooltip;
-    QString editTooltip;
-    QString archiveTooltip;
-    QString restoreTooltip;
-
-    QVariantMap toVariant() const;
-};
 
 // What the outcome editor starts from: the programme, and the outcome when editing one.
 struct OutcomeEditorInput
@@ -53,11 +30,12 @@ class CohortOutcomesSectionState : public QObject
     Q_PROPERTY(
         QQmlComponent *editorSheet READ editorSheet WRITE setEditorSheet NOTIFY editorSheetChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
     // True while an archive, restore or move is in flight.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY rowsChanged)
-    // Each row's fields (see OutcomeRow), in the backend's order.
-    Q_PROPERTY(QVariantList rows READ rowList NOTIFY rowsChanged)
+    // The rows, in the backend's order.
+    Q_PROPERTY(OutcomeListModel *rows READ rowModel CONSTANT)
     Q_PROPERTY(bool addEnabled READ addEnabled NOTIFY busyChanged)
     // What the open editor starts from (an OutcomeEditorInput); invalid while none is open.
     Q_PROPERTY(QVariant editorInput READ editorInput NOTIFY editorInputChanged)
@@ -75,14 +53,15 @@ public:
     QQmlComponent *editorSheet() const { return m_editorSheet; }
     void setEditorSheet(QQmlComponent *component);
     AsyncViewState *view() const { return m_view; }
+    ActionRunner *actions() const { return m_actions; }
 
     // The loaded outcomes; empty before the first load.
     QList<CohortOutcome> outcomes() const;
-    QList<OutcomeRow> rows() const;
-    QVariantList rowList() const;
-    bool busy() const { return m_busy; }
+    QList<OutcomeRow> rows() const { return m_rows->rows(); }
+    OutcomeListModel *rowModel() const { return m_rows; }
+    bool busy() const { return m_actions->busy(); }
     bool isEmpty() const { return outcomes().isEmpty(); }
-    bool addEnabled() const { return !m_busy; }
+    bool addEnabled() const { return !busy(); }
     QVariant editorInput() const { return m_editorInput; }
 
     static QString emptyTitle() { return QStringLiteral("No outcomes yet"); }
@@ -114,14 +93,15 @@ Q_SIGNALS:
     void editorInputChanged();
 
 private:
-    using Action = std::function<QCoro::Task<CohortOutcome>(TandrelRepository &)>;
-    QCoro::Task<> run(Action action, std::optional<QString> message);
     std::optional<CohortOutcome> findOutcome(const QString &outcomeId) const;
-    void setBusy(bool busy);
+    // The rows of the loaded outcomes as the buttons stand now; busy disables them all.
+    QList<OutcomeRow> rowsNow() const;
+    void refreshRows();
 
     QString m_cohortId;
     QPointer<QQmlComponent> m_editorSheet;
     AsyncViewState *m_view;
-    bool m_busy = false;
+    ActionRunner *m_actions;
+    OutcomeListModel *m_rows;
     QVariant m_editorInput;
 };

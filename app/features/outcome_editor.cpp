@@ -1,13 +1,12 @@
 #include "features/outcome_editor.h"
 
-#include "core/app_scope.h"
-#include "failures.h"
+#include "core/screen_context.h"
 #include "tandrel_repository.h"
 
-#include <QPointer>
+#include <utility>
 
 OutcomeEditorState::OutcomeEditorState(QObject *parent)
-    : QObject(parent)
+    : SheetFormState(parent)
 {
 }
 
@@ -63,61 +62,35 @@ std::optional<QString> OutcomeEditorState::titleRule(const QString &text)
     return std::nullopt;
 }
 
+bool OutcomeEditorState::validate()
+{
+    const QString message = titleRule(m_title).value_or(QString());
+    if (message != m_titleError) {
+        m_titleError = message;
+        Q_EMIT titleErrorChanged();
+    }
+    return message.isEmpty();
+}
+
 QCoro::Task<> OutcomeEditorState::save()
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope || m_busy || !m_started) co_return;
-    const std::optional<QString> rule = titleRule(m_title);
-    setTitleError(rule.value_or(QString()));
-    if (rule) co_return;
-
-    const QPointer<OutcomeEditorState> self(this);
-    setBusy(true);
-    setError(QString());
-    std::exception_ptr failure;
-    try {
-        if (m_outcome) {
-            // An emptied description goes as an empty text, which clears the stored one;
-            // whether the outcome is active is not this form's business.
-            CohortOutcomeUpdate update {
-                .outcomeId = m_outcome->id, .title = m_title, .description = m_description
-            };
-            auto change = scope->repo()->updateCohortOutcome(std::move(update));
-            co_await std::move(change);
-        } else {
-            const std::optional<QString> description = m_description.trimmed().isEmpty()
-                ? std::nullopt
-                : std::optional<QString>(m_description);
-            auto change = scope->repo()->createCohortOutcome(m_cohortId, m_title, description);
-            co_await std::move(change);
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    if (!m_started) co_return;
+    const auto repo = ScreenContext::current().repoPointer();
+    ActionRunner::Action change;
+    if (m_outcome) {
+        // An emptied description goes as an empty text, which clears the stored one;
+        // whether the outcome is active is not this form's business.
+        change = [repo, update = CohortOutcomeUpdate { .outcomeId = m_outcome->id,
+                            .title = m_title, .description = m_description }]()
+            -> QCoro::Task<> { co_await repo->updateCohortOutcome(update); };
+    } else {
+        const std::optional<QString> description = m_description.trimmed().isEmpty()
+            ? std::nullopt
+            : std::optional<QString>(m_description);
+        change = [repo, cohortId = m_cohortId, title = m_title, description]() -> QCoro::Task<> {
+            co_await repo->createCohortOutcome(cohortId, title, description);
+        };
     }
-    // The sheet may have been closed meanwhile; then nothing here is shown any more.
-    if (!self) co_return;
-    if (failure) setError(friendlyError(failure));
-    setBusy(false);
-    if (!failure) Q_EMIT finished(true);
-}
-
-void OutcomeEditorState::setBusy(bool busy)
-{
-    if (busy == m_busy) return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
-void OutcomeEditorState::setError(const QString &text)
-{
-    if (text == m_error) return;
-    m_error = text;
-    Q_EMIT errorChanged();
-}
-
-void OutcomeEditorState::setTitleError(const QString &text)
-{
-    if (text == m_titleError) return;
-    m_titleError = text;
-    Q_EMIT titleErrorChanged();
+    auto saving = validateThenSave([this] { return validate(); }, std::move(change));
+    co_await std::move(saving);
 }

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "features/cohort_outcomes_section.h"
+#include "features/sheet_form.h"
 
 #include <QCoro/QCoroTask>
-#include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-class OutcomeEditorState : public QObject
+class OutcomeEditorState : public SheetFormState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -24,9 +24,6 @@ class OutcomeEditorState : public QObject
     Q_PROPERTY(QString descriptionCounter READ descriptionCounter NOTIFY descriptionChanged)
     // The title check's message after a refused save; empty otherwise.
     Q_PROPERTY(QString titleError READ titleError NOTIFY titleErrorChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    // The failure of the last save; empty while there is none.
-    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
     Q_PROPERTY(int titleMaxLength READ titleMaxLength CONSTANT)
     Q_PROPERTY(int descriptionMaxLength READ descriptionMaxLength CONSTANT)
@@ -51,8 +48,6 @@ public:
     QString titleCounter() const;
     QString descriptionCounter() const;
     QString titleError() const { return m_titleError; }
-    bool busy() const { return m_busy; }
-    QString error() const { return m_error; }
 
     static int titleMaxLength() { return 120; }
     static int descriptionMaxLength() { return 500; }
@@ -77,15 +72,10 @@ Q_SIGNALS:
     void titleChanged();
     void descriptionChanged();
     void titleErrorChanged();
-    void busyChanged();
-    void errorChanged();
-    // The sheet closes with this result.
-    void finished(bool result);
 
 private:
-    void setBusy(bool busy);
-    void setError(const QString &text);
-    void setTitleError(const QString &text);
+    // Puts the title check's message (or none) under the field; true when it passed.
+    bool validate();
 
     QVariant m_input;
     bool m_started = false;
@@ -94,6 +84,4 @@ private:
     QString m_title;
     QString m_description;
     QString m_titleError;
-    bool m_busy = false;
-    QString m_error;
 };

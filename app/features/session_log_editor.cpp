@@ -1,18 +1,13 @@
 #include "features/session_log_editor.h"
 
-#include "core/app_scope.h"
-#include "failures.h"
+#include "core/screen_context.h"
 #include "tandrel_repository.h"
 
-#include <QPointer>
-
-QString SessionLogChoice::label() const
-{
-    return archived ? title + QStringLiteral(" (Archived)") : title;
-}
+#include <utility>
 
 SessionLogEditorState::SessionLogEditorState(QObject *parent)
-    : QObject(parent)
+    : SheetFormState(parent)
+    , m_choices(new SessionLogChoiceModel(this))
 {
 }
 
@@ -31,11 +26,12 @@ void SessionLogEditorState::start(const SessionLogEditorInput &input)
     m_started = true;
     m_sessionId = input.sessionId;
     m_summary = input.log ? input.log->summary : QString();
-    m_choices = choicesFor(input.log, input.outcomes);
     m_picked.clear();
     if (input.log)
         for (const LoggedOutcome &outcome : input.log->outcomes)
             if (!m_picked.contains(outcome.id)) m_picked.append(outcome.id);
+    m_choices->setAllPicked(m_picked);
+    m_choices->setRows(choicesFor(input.log, input.outcomes));
     Q_EMIT summaryChanged();
     Q_EMIT choicesChanged();
 }
@@ -65,21 +61,6 @@ QString SessionLogEditorState::counterText() const
     return QString::number(m_summary.size()) + QStringLiteral(" / ") + QString::number(maxLength());
 }
 
-QVariantList SessionLogEditorState::choiceList() const
-{
-    QVariantList list;
-    for (const SessionLogChoice &choice : m_choices) {
-        list.append(QVariantMap {
-            { QStringLiteral("id"), choice.id },
-            { QStringLiteral("title"), choice.title },
-            { QStringLiteral("label"), choice.label() },
-            { QStringLiteral("archived"), choice.archived },
-            { QStringLiteral("selected"), m_picked.contains(choice.id) },
-        });
-    }
-    return list;
-}
-
 void SessionLogEditorState::setPicked(const QString &outcomeId, bool selected)
 {
     if (selected == m_picked.contains(outcomeId)) return;
@@ -87,6 +68,7 @@ void SessionLogEditorState::setPicked(const QString &outcomeId, bool selected)
         m_picked.append(outcomeId);
     else
         m_picked.removeAll(outcomeId);
+    m_choices->setPicked(outcomeId, selected);
     Q_EMIT choicesChanged();
 }
 
@@ -98,50 +80,23 @@ std::optional<QString> SessionLogEditorState::summaryRule(const QString &text)
     return std::nullopt;
 }
 
+bool SessionLogEditorState::validate()
+{
+    const QString message = summaryRule(m_summary).value_or(QString());
+    if (message != m_summaryError) {
+        m_summaryError = message;
+        Q_EMIT summaryErrorChanged();
+    }
+    return message.isEmpty();
+}
+
 QCoro::Task<> SessionLogEditorState::save()
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope || m_busy) co_return;
-    const std::optional<QString> rule = summaryRule(m_summary);
-    setSummaryError(rule.value_or(QString()));
-    if (rule) co_return;
-
-    const QPointer<SessionLogEditorState> self(this);
-    setBusy(true);
-    setError(QString());
     // The summary goes as typed: the backend trims it itself.
-    SessionLogInput input { m_sessionId, m_summary, m_picked };
-    std::exception_ptr failure;
-    try {
-        auto record = scope->repo()->recordSessionLog(std::move(input));
-        co_await std::move(record);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // The sheet may have been closed meanwhile; then nothing here is shown any more.
-    if (!self) co_return;
-    if (failure) setError(friendlyError(failure));
-    setBusy(false);
-    if (!failure) Q_EMIT finished(true);
-}
-
-void SessionLogEditorState::setBusy(bool busy)
-{
-    if (busy == m_busy) return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
-void SessionLogEditorState::setError(const QString &text)
-{
-    if (text == m_error) return;
-    m_error = text;
-    Q_EMIT errorChanged();
-}
-
-void SessionLogEditorState::setSummaryError(const QString &text)
-{
-    if (text == m_summaryError) return;
-    m_summaryError = text;
-    Q_EMIT summaryErrorChanged();
+    auto saving = validateThenSave([this] { return validate(); },
+        [repo = ScreenContext::current().repoPointer(),
+            input = SessionLogInput { m_sessionId, m_summary, m_picked }]() -> QCoro::Task<> {
+            co_await repo->recordSessionLog(input);
+        });
+    co_await std::move(saving);
 }

@@ -2,29 +2,17 @@
 // the ones picked, the summary rule, and saving the record.
 #pragma once
 
+#include "features/session_log_choice_model.h"
 #include "features/session_log_section.h"
+#include "features/sheet_form.h"
 
 #include <QCoro/QCoroTask>
-#include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-// One outcome the mentor may tick: the programme's active ones, then those of the record
-// that were archived since.
-struct SessionLogChoice
-{
-    bool archived = false;
-    QString id;
-    QString title;
-
-    // The chip's label: the title, with " (Archived)" after an archived one.
-    QString label() const;
-    bool operator==(const SessionLogChoice &) const = default;
-};
-
-class SessionLogEditorState : public QObject
+class SessionLogEditorState : public SheetFormState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -35,13 +23,10 @@ class SessionLogEditorState : public QObject
     Q_PROPERTY(QString counterText READ counterText NOTIFY summaryChanged)
     // The summary rule's message after a refused save; empty otherwise.
     Q_PROPERTY(QString summaryError READ summaryError NOTIFY summaryErrorChanged)
-    // Each {id, title, label, archived, selected}, in choice order.
-    Q_PROPERTY(QVariantList choices READ choiceList NOTIFY choicesChanged)
+    // The chips, in choice order.
+    Q_PROPERTY(SessionLogChoiceModel *choices READ choiceModel CONSTANT)
     Q_PROPERTY(QStringList picked READ picked NOTIFY choicesChanged)
     Q_PROPERTY(bool hasChoices READ hasChoices NOTIFY choicesChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    // The failure of the last save; empty while there is none.
-    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
     Q_PROPERTY(int maxLength READ maxLength CONSTANT)
     Q_PROPERTY(QString fieldLabel READ fieldLabel CONSTANT)
@@ -62,12 +47,10 @@ public:
     void setSummary(const QString &text);
     QString counterText() const;
     QString summaryError() const { return m_summaryError; }
-    QList<SessionLogChoice> choices() const { return m_choices; }
-    QVariantList choiceList() const;
+    QList<SessionLogChoice> choices() const { return m_choices->rows(); }
+    SessionLogChoiceModel *choiceModel() const { return m_choices; }
     QStringList picked() const { return m_picked; }
-    bool hasChoices() const { return !m_choices.isEmpty(); }
-    bool busy() const { return m_busy; }
-    QString error() const { return m_error; }
+    bool hasChoices() const { return !m_choices->isEmpty(); }
 
     static int maxLength() { return 1000; }
     static QString fieldLabel() { return QStringLiteral("What did you cover?"); }
@@ -100,23 +83,17 @@ Q_SIGNALS:
     void summaryChanged();
     void summaryErrorChanged();
     void choicesChanged();
-    void busyChanged();
-    void errorChanged();
-    // The sheet closes with this result.
-    void finished(bool result);
 
 private:
-    void setBusy(bool busy);
-    void setError(const QString &text);
-    void setSummaryError(const QString &text);
+    // Puts the summary rule's message (or none) under the field; true when it passed.
+    bool validate();
 
     QVariant m_input;
     bool m_started = false;
     QString m_sessionId;
     QString m_summary;
     QString m_summaryError;
-    QList<SessionLogChoice> m_choices;
+    SessionLogChoiceModel *m_choices;
+    // In the order they were picked, which is the order they are sent in.
     QStringList m_picked;
-    bool m_busy = false;
-    QString m_error;
 };

@@ -1,7 +1,6 @@
 #include "features/session_log_section.h"
 
-#include "core/app_scope.h"
-#include "failures.h"
+#include "core/screen_context.h"
 #include "format/house_dates.h"
 #include "tandrel_repository.h"
 
@@ -36,11 +35,14 @@ QCoro::Task<QVariant> loadSessionLog(QPointer<TandrelRepository> repo, QString s
 SessionLogSectionState::SessionLogSectionState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
+    , m_actions(new ActionRunner(this, m_view))
 {
     m_view->setLoader([this] {
-        AppScope *scope = AppScope::current();
-        return loadSessionLog(scope ? scope->repo() : nullptr, m_sessionId, m_cohortId, m_viewer);
+        return loadSessionLog(
+            ScreenContext::current().repoPointer(), m_sessionId, m_cohortId, m_viewer);
     });
+    connect(m_actions, &ActionRunner::busyChanged, this,
+        &SessionLogSectionState::confirmBusyChanged);
     connect(m_view, &AsyncViewState::dataChanged, this, &SessionLogSectionState::shownChanged);
     connect(
         this, &SessionLogSectionState::inputChanged, this, &SessionLogSectionState::shownChanged);
@@ -212,17 +214,10 @@ QString SessionLogSectionState::lockText() const
     return QStringLiteral("A confirmed record is locked and cannot be changed.");
 }
 
-void SessionLogSectionState::setConfirmBusy(bool busy)
-{
-    if (busy == m_confirmBusy) return;
-    m_confirmBusy = busy;
-    Q_EMIT confirmBusyChanged();
-}
-
 QCoro::Task<> SessionLogSectionState::edit()
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope || !m_view->hasData()) co_return;
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid() || !m_view->hasData()) co_return;
     const QPointer<SessionLogSectionState> self(this);
     const SessionLogData data = m_view->data().value<SessionLogData>();
     const bool existed = data.log.has_value();
@@ -233,14 +228,15 @@ QCoro::Task<> SessionLogSectionState::edit()
     SheetRequest request { existed ? QStringLiteral("Edit session log")
                                    : QStringLiteral("Record this session"),
         m_editorSheet };
-    auto sheet = scope->dialogs().showAdaptiveSheet(std::move(request));
+    auto sheet = context.dialogs().showAdaptiveSheet(std::move(request));
     const std::optional<QVariant> result = co_await std::move(sheet);
-    if (!self || !scope) co_return;
+    if (!self || !context.isValid()) co_return;
     m_editorInput = QVariant();
     Q_EMIT editorInputChanged();
     if (!result || !result->toBool()) co_return;
 
-    scope->messages().showMessage(existed ? QStringLiteral("Record updated. Waiting for ")
+    // The editor saved the record itself: only what the card says and shows follows here.
+    context.showMessage(existed ? QStringLiteral("Record updated. Waiting for ")
                 + m_menteeName + QStringLiteral(" to confirm.")
                                           : QStringLiteral("Session log saved. ") + m_menteeName
                 + QStringLiteral(" has been asked to confirm it."));
@@ -250,26 +246,10 @@ QCoro::Task<> SessionLogSectionState::edit()
 
 QCoro::Task<> SessionLogSectionState::confirm()
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope || m_confirmBusy) co_return;
-    const QPointer<SessionLogSectionState> self(this);
-    setConfirmBusy(true);
-
-    std::exception_ptr failure;
-    try {
-        auto confirmation = scope->repo()->confirmSessionLog(m_sessionId);
-        co_await std::move(confirmation);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !scope) co_return;
-    if (failure) {
-        scope->messages().showMessage(friendlyError(failure));
-    } else {
-        scope->messages().showMessage(QStringLiteral("Thanks. The record is confirmed."));
-        auto reload = m_view->reloadAfterAction();
-        co_await std::move(reload);
-        if (!self) co_return;
-    }
-    setConfirmBusy(false);
+    auto task = m_actions->run(
+        [repo = ScreenContext::current().repoPointer(), id = m_sessionId]() -> QCoro::Task<> {
+            co_await repo->confirmSessionLog(id);
+        },
+        { .success = QStringLiteral("Thanks. The record is confirmed."), .reload = true });
+    co_await std::move(task);
 }

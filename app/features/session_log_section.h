@@ -3,6 +3,7 @@
 // the editor sheet and runs the mentee's confirmation.
 #pragma once
 
+#include "components/action_runner.h"
 #include "components/async_view.h"
 #include "enum_table.h"
 #include "models_programme.h"
@@ -60,6 +61,7 @@ class SessionLogSectionState : public QObject
     Q_PROPERTY(
         QQmlComponent *editorSheet READ editorSheet WRITE setEditorSheet NOTIFY editorSheetChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
 
     Q_PROPERTY(bool hasLog READ hasLog NOTIFY shownChanged)
     // Without a record: the sentence, and whether the mentor's button stands beside it.
@@ -74,6 +76,7 @@ class SessionLogSectionState : public QObject
     Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY shownChanged)
     // The mentor's sentence under a confirmed record; empty otherwise.
     Q_PROPERTY(QString lockText READ lockText NOTIFY shownChanged)
+    // True while the mentee's confirmation (and the reload after it) runs.
     Q_PROPERTY(bool confirmBusy READ confirmBusy NOTIFY confirmBusyChanged)
     // What the open editor starts from (a SessionLogEditorInput); invalid while none is open.
     Q_PROPERTY(QVariant editorInput READ editorInput NOTIFY editorInputChanged)
@@ -102,6 +105,7 @@ public:
     QQmlComponent *editorSheet() const { return m_editorSheet; }
     void setEditorSheet(QQmlComponent *component);
     AsyncViewState *view() const { return m_view; }
+    ActionRunner *actions() const { return m_actions; }
 
     // The loaded record; none before the first load and while no record exists.
     std::optional<SessionLog> log() const;
@@ -117,7 +121,7 @@ public:
     bool canEdit() const;
     bool canConfirm() const;
     QString lockText() const;
-    bool confirmBusy() const { return m_confirmBusy; }
+    bool confirmBusy() const { return m_actions->busy(); }
     QVariant editorInput() const { return m_editorInput; }
 
     static QString recordLabel() { return QStringLiteral("Record session log"); }
@@ -148,8 +152,6 @@ Q_SIGNALS:
     void editorInputChanged();
 
 private:
-    void setConfirmBusy(bool busy);
-
     QString m_sessionId;
     std::optional<QString> m_cohortId;
     SessionLogViewer m_viewer = SessionLogViewer::mentee;
@@ -157,6 +159,6 @@ private:
     QString m_menteeName;
     QPointer<QQmlComponent> m_editorSheet;
     AsyncViewState *m_view;
-    bool m_confirmBusy = false;
+    ActionRunner *m_actions;
     QVariant m_editorInput;
 };

@@ -226,6 +226,14 @@ void Router::pop()
     }
 }
 
+void Router::back(const QString &fallback)
+{
+    if (canPop())
+        pop();
+    else if (!fallback.isEmpty())
+        go(fallback);
+}
+
 void Router::refresh()
 {
     if (!m_auth) return;

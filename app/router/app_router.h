@@ -75,6 +75,9 @@ public:
     // Removes the top page; nothing happens when there is nothing to go back to.
     Q_INVOKABLE void pop();
     Q_INVOKABLE bool canPop() const;
+    // A page's back button: pops when there is a page to go back to, otherwise goes to
+    // `fallback` (nothing when that is empty).
+    Q_INVOKABLE void back(const QString &fallback);
 
     // Stops following the AuthState; later notifications change nothing.
     void dispose();

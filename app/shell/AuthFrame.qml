@@ -24,8 +24,7 @@ Item {
     default property alias form: formSlot.data
 
     function goBack() {
-        if (AppScope.router.canPop()) AppScope.router.pop()
-        else AppScope.router.go("/")
+        AppScope.router.back("/")
     }
 
     Rectangle {

@@ -142,7 +142,7 @@ AuthFrame {
             objectName: "acceptButton"
             width: parent.width
             text: "Accept and continue"
-            busy: screenState.busy
+            busy: screenState.accepting
             actionGiven: screenState.agreed
             onClicked: screenState.accept()
         }

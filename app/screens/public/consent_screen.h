@@ -2,6 +2,8 @@
 // failure text, and the way out by signing out.
 #pragma once
 
+#include "components/action_runner.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
@@ -13,7 +15,11 @@ class ConsentScreenState : public QObject
     QML_ELEMENT
     // The agreement box is ticked.
     Q_PROPERTY(bool agreed READ agreed WRITE setAgreed NOTIFY agreedChanged)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
+    // True while the consent is recorded or the user signs out; the page's controls wait.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // True while the consent is recorded: the accept button shows it is working.
+    Q_PROPERTY(bool accepting READ accepting NOTIFY busyChanged)
     // The failure of the last attempt; empty while there is none.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     // "Accept and continue" and the banner's "Try again" both act only while the box is
@@ -25,13 +31,16 @@ public:
 
     bool agreed() const { return m_agreed; }
     void setAgreed(bool agreed);
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
-    bool canAccept() const { return m_agreed && !m_busy; }
+    ActionRunner *actions() const { return m_actions; }
+    bool busy() const { return m_actions->busy(); }
+    bool accepting() const { return busy() && !m_signingOut; }
+    QString errorText() const { return m_actions->errorText(); }
+    bool canAccept() const { return m_agreed && !busy(); }
 
     // Records the consent, then goes to "/admin" for an administrator and "/home" for anyone
     // else; a failure stands in errorText. Does nothing unless canAccept.
-    // Signs out and goes to "/login"; when signing out fails nothing changes.
+    // Signs out and goes to "/login"; when signing out fails nothing changes and nothing is
+    // said. Ignored while busy.
 #ifdef Q_MOC_RUN
     Q_INVOKABLE void accept();
     Q_INVOKABLE void signOut();
@@ -47,9 +56,7 @@ Q_SIGNALS:
     void canAcceptChanged();
 
 private:
-    void setBusy(bool busy);
-
     bool m_agreed = false;
-    bool m_busy = false;
-    QString m_errorText;
+    bool m_signingOut = false;
+    ActionRunner *m_actions;
 };

@@ -1,16 +1,15 @@
 #include "screens/public/login_screen.h"
 
-#include "core/app_scope.h"
-#include "failures.h"
-#include "tandrel_repository.h"
+#include "core/screen_context.h"
 #include "format/validators.h"
-
-#include <QPointer>
-#include <stdexcept>
+#include "tandrel_repository.h"
 
 LoginScreenState::LoginScreenState(QObject *parent)
     : QObject(parent)
+    , m_actions(new ActionRunner(this))
 {
+    connect(m_actions, &ActionRunner::busyChanged, this, &LoginScreenState::busyChanged);
+    connect(m_actions, &ActionRunner::errorTextChanged, this, &LoginScreenState::errorTextChanged);
 }
 
 void LoginScreenState::setEmail(const QString &email)
@@ -44,20 +43,6 @@ QString LoginScreenState::toggleIcon() const
     return m_obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off");
 }
 
-void LoginScreenState::setBusy(bool busy)
-{
-    if (busy == m_busy) return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
-void LoginScreenState::setErrorText(const QString &text)
-{
-    if (text == m_errorText) return;
-    m_errorText = text;
-    Q_EMIT errorTextChanged();
-}
-
 bool LoginScreenState::validate()
 {
     const QString emailError = Validators::email(m_email).value_or(QString());
@@ -73,37 +58,23 @@ bool LoginScreenState::validate()
 QCoro::Task<> LoginScreenState::signIn()
 {
     // The done key of the password field can fire while the button is already busy.
-    if (m_busy || !validate()) co_return;
-    const QPointer<LoginScreenState> self(this);
-    const QPointer<TandrelRepository> repo = AppScope::of().repo();
-    // Busy and no old failure, in one change as far as the page can see.
-    m_busy = true;
-    m_errorText.clear();
-    Q_EMIT errorTextChanged();
-    Q_EMIT busyChanged();
-
-    std::exception_ptr failure;
-    try {
-        if (!repo) throw std::logic_error("LoginScreenState: no repository");
-        // Only the address is trimmed: blanks may belong to a password.
-        auto signingIn = repo->signIn(m_email.trimmed(), m_password);
-        co_await std::move(signingIn);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !failure) co_return;
-    // A success stays busy: the router moves on only once the user's organisations answered,
-    // and until then the page must neither look idle nor take another press.
-    setErrorText(friendlyError(failure));
-    setBusy(false);
+    if (busy() || !validate()) co_return;
+    // Only the address is trimmed: blanks may belong to a password.
+    auto task = m_actions->run(
+        [repo = ScreenContext::current().repoPointer(), email = m_email.trimmed(),
+            password = m_password]() -> QCoro::Task<> { co_await repo->signIn(email, password); },
+        // A success stays busy: the router moves on only once the user's organisations
+        // answered, and until then the page must neither look idle nor take another press.
+        { .failureInline = true, .stayBusy = true });
+    co_await std::move(task);
 }
 
 void LoginScreenState::forgotPassword()
 {
-    AppScope::of().router()->go(QStringLiteral("/forgot-password"));
+    ScreenContext::current().router().go(QStringLiteral("/forgot-password"));
 }
 
 void LoginScreenState::createAccount()
 {
-    AppScope::of().router()->go(QStringLiteral("/register"));
+    ScreenContext::current().router().go(QStringLiteral("/register"));
 }

@@ -2,6 +2,8 @@
 // running sign-in and its failure text, and the page's two links.
 #pragma once
 
+#include "components/action_runner.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
@@ -20,6 +22,7 @@ class LoginScreenState : public QObject
     Q_PROPERTY(bool obscured READ obscured WRITE setObscured NOTIFY obscuredChanged)
     Q_PROPERTY(QString toggleTooltip READ toggleTooltip NOTIFY obscuredChanged)
     Q_PROPERTY(QString toggleIcon READ toggleIcon NOTIFY obscuredChanged)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // The failure of the last attempt; empty while there is none.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
@@ -37,8 +40,9 @@ public:
     void setObscured(bool obscured);
     QString toggleTooltip() const;
     QString toggleIcon() const;
-    bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
+    ActionRunner *actions() const { return m_actions; }
+    bool busy() const { return m_actions->busy(); }
+    QString errorText() const { return m_actions->errorText(); }
 
     // Flips between dots and the typed password.
     Q_INVOKABLE void toggleObscured() { setObscured(!m_obscured); }
@@ -66,14 +70,10 @@ Q_SIGNALS:
     void errorTextChanged();
 
 private:
-    void setBusy(bool busy);
-    void setErrorText(const QString &text);
-
     QString m_email;
     QString m_password;
     QString m_emailError;
     QString m_passwordError;
     bool m_obscured = true;
-    bool m_busy = false;
-    QString m_errorText;
+    ActionRunner *m_actions;
 };

@@ -1,0 +1,22 @@
+#include "features/sheet_form.h"
+
+#include <QPointer>
+#include <utility>
+
+SheetFormState::SheetFormState(QObject *parent)
+    : QObject(parent)
+    , m_actions(new ActionRunner(this))
+{
+    connect(m_actions, &ActionRunner::busyChanged, this, &SheetFormState::busyChanged);
+    connect(m_actions, &ActionRunner::errorTextChanged, this, &SheetFormState::errorChanged);
+}
+
+QCoro::Task<> SheetFormState::validateThenSave(
+    std::function<bool()> validate, ActionRunner::Action save)
+{
+    if (busy() || !validate()) co_return;
+    const QPointer<SheetFormState> self(this);
+    auto task = m_actions->run(std::move(save), { .failureInline = true });
+    // The sheet may have been closed meanwhile; then the runner answers false.
+    if (co_await std::move(task) && self) Q_EMIT finished(true);
+}
