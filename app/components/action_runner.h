@@ -25,6 +25,12 @@ struct ActionOptions
     // The failure's sentence goes to errorText (a banner on the page) instead of a short
     // message.
     bool failureInline = false;
+    // After the success message and the reload, still busy: what the page does next (leave
+    // for the new record, say). Not called when the page went away meanwhile.
+    std::function<void()> afterSuccess;
+    // After a failure's sentence, still busy: true reloads the view (a refusal that says the
+    // page's data is stale). Not called when the page went away meanwhile.
+    std::function<bool(const std::exception_ptr &)> afterFailure;
 };
 
 class ActionRunner : public QObject
