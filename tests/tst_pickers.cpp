@@ -8,6 +8,7 @@
 #include "features/open_slot_list_model.h"
 #include "features/slot_day_list_model.h"
 #include "features/slot_picker.h"
+#include "support/model_roles.h"
 
 #include <QJSEngine>
 #include <QSignalSpy>
@@ -384,18 +385,25 @@ void PickersTest::noOpenTimesGiveNoDays()
 
 namespace {
 
-const QVariantList kDomains {
-    QVariantMap { { "id", "d1" }, { "name", "Data science" } },
-    QVariantMap { { "id", "d2" }, { "name", "Design" } },
-    QVariantMap { { "id", "d3" }, { "name", "Finance" } },
+const QList<Domain> kDomains {
+    Domain { "d1", "Data science", std::nullopt },
+    Domain { "d2", "Design", std::nullopt },
+    Domain { "d3", "Finance", std::nullopt },
+};
+
+// The areas as the parent hands them to the picker.
+struct Areas
+{
+    Areas() { model.setRows(kDomains); }
+    DomainListModel model;
 };
 
 // The selected flags of the chips, in order.
 QList<bool> selectedFlags(const DomainPickerState &state)
 {
     QList<bool> flags;
-    for (const QVariant &chip : state.chips())
-        flags.append(chip.toMap().value("selected").toBool());
+    for (const QVariant &flag : roleValues(*state.chips(), "isSelected"))
+        flags.append(flag.toBool());
     return flags;
 }
 
@@ -403,8 +411,9 @@ QList<bool> selectedFlags(const DomainPickerState &state)
 
 void PickersTest::toggleHandsOnACopyAndChipsFollowTheParent()
 {
+    Areas areas;
     DomainPickerState state;
-    state.setDomains(kDomains);
+    state.setDomains(&areas.model);
     state.setSelectedIds({ "d3" });
     QSignalSpy changed(&state, &DomainPickerState::changed);
     QSignalSpy value(&state, &DomainPickerState::valueChanged);
@@ -420,9 +429,17 @@ void PickersTest::toggleHandsOnACopyAndChipsFollowTheParent()
 
     state.setSelectedIds({ "d3", "d1" });
     QCOMPARE(selectedFlags(state), QList<bool>({ true, false, true }));
-    const QVariantMap first = state.chips().at(0).toMap();
-    QCOMPARE(first.value("id").toString(), QStringLiteral("d1"));
-    QCOMPARE(first.value("name").toString(), QStringLiteral("Data science"));
+    QCOMPARE(roleTexts(*state.chips(), "domainId").first(), QStringLiteral("d1"));
+    QCOMPARE(roleTexts(*state.chips(), "name").first(), QStringLiteral("Data science"));
+
+    // Areas the parent loads again keep the chips that stay (and so their focus).
+    QSignalSpy resets(state.chips(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(state.chips(), &QAbstractItemModel::rowsRemoved);
+    areas.model.setRows({ kDomains.at(0), kDomains.at(2) });
+    QCOMPARE(roleTexts(*state.chips(), "name"), QStringList({ "Data science", "Finance" }));
+    QCOMPARE(selectedFlags(state), QList<bool>({ true, true }));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(resets.size(), 0);
 }
 
 void PickersTest::toggleOffRemovesTheId()
@@ -443,7 +460,8 @@ void PickersTest::validationRunsOnTheParentsSet()
     state.setValidator(engine.evaluate(
         QStringLiteral("(function (ids) { seen.push(ids.join(',')); "
                        "return ids.length === 0 ? 'Choose at least one.' : null })")));
-    state.setDomains(kDomains);
+    Areas areas;
+    state.setDomains(&areas.model);
     state.setSelectedIds({});
 
     QVERIFY(!state.validate());

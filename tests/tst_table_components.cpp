@@ -3,6 +3,7 @@
 // tiles in their tones; bubbles on their sides and within their width by window; the slot
 // picker's layout switch at 440 px and its chips; the domain picker following its parent.
 #include "components/calm_table.h"
+#include "features/domain_list_model.h"
 #include "features/slot_day_list_model.h"
 #include "support/qml_harness.h"
 #include "theme/theme.h"
@@ -535,21 +536,26 @@ void TableComponentsTest::emptySlotPickerShowsTheCaptionAlone()
 
 void TableComponentsTest::domainPickerFollowsTheSetItsParentGives()
 {
+    DomainListModel areas;
+    areas.setRows({ Domain { "d1", "Data science", std::nullopt },
+        Domain { "d2", "Design", std::nullopt } });
     QQuickItem *root = m_qml.load(QStringLiteral(R"(
 Item {
+    property DomainListModel areas
     property var handed: []
     property var given: ["d1"]
     DomainPicker {
         id: picker
         objectName: "picker"
         width: 600
-        domains: [{ id: "d1", name: "Data science" }, { id: "d2", name: "Design" }]
+        domains: parent.areas
         selectedIds: parent.given
         validator: ids => ids.length < 2 ? "Choose at least one." : null
         onChanged: ids => parent.handed = ids
     }
 }
-)"));
+)"),
+        { { "areas", QVariant::fromValue(&areas) } });
     QVERIFY(root);
     QObject *picker = m_qml.findByName(QStringLiteral("picker"));
     // The field starts with the set its parent gives.
