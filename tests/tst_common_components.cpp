@@ -2,12 +2,14 @@
 // rating badge and star row, interest-area tags, the brand button's busy and disabled states,
 // section headers, person headers and status pills, the keys that press a focused control and
 // its focus ring, without a QML warning.
+#include "features/domain_list_model.h"
 #include "theme/app_palette.h"
 #include "support/qml_harness.h"
 #include "theme/theme.h"
 
 #include <QSGRendererInterface>
 #include <QTest>
+#include <memory>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
@@ -61,11 +63,14 @@ QStringList shownTexts(QQuickItem *root)
     return texts;
 }
 
-QVariantList domainsNamed(const QStringList &names)
+// The areas of those names, in a model owned by the caller.
+std::unique_ptr<DomainListModel> domainsNamed(const QStringList &names)
 {
-    QVariantList domains;
+    auto domains = std::make_unique<DomainListModel>();
+    QList<Domain> rows;
     for (const QString &name : names)
-        domains.append(QVariantMap { { "id", name.toLower() }, { "name", name } });
+        rows.append(Domain { name.toLower(), name, std::nullopt });
+    domains->setRows(rows);
     return domains;
 }
 
@@ -230,8 +235,9 @@ void CommonComponentsTest::domainTagsShowTheFirstAndCountTheRest()
     QFETCH(int, maxShown);
     QFETCH(QStringList, shown);
 
+    const auto domains = domainsNamed(names);
     QQuickItem *tags = m_qml.load(QStringLiteral("DomainTags { }"),
-        { { "domains", domainsNamed(names) }, { "maxShown", maxShown } });
+        { { "domains", QVariant::fromValue(domains.get()) }, { "maxShown", maxShown } });
     QVERIFY(tags);
     QCOMPARE(shownTexts(tags), shown);
 }

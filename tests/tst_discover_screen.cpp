@@ -130,7 +130,6 @@ void DiscoverScreenTest::cardsSayWhoTheMentorIsAndTheirOpenSlots()
     QCOMPARE(roleTexts(*thandi.value("domains").value<DomainListModel *>(), "name").first(),
         QStringLiteral("Data Science"));
     QVERIFY(thandi.value("hasDomains").toBool());
-    QCOMPARE(thandi.value("moreDomainsText").toString(), QString());
     QVERIFY(!thandi.value("average").isValid());
 
     const QVariantMap sipho = cardNamed(*state, QStringLiteral("Sipho Dlamini"));

@@ -1,27 +1,37 @@
-// Interest areas as a wrap of tags in list order, and a "+<k> more" tag when the list
-// stands for only the first ones.
+// Interest areas as a wrap of tags in list order; with `maxShown`, only the first ones and a
+// "+<k> more" tag for the rest.
 import QtQuick
 import Tandrel
 
 Flow {
     id: tags
 
-    // The areas to show (a DomainListModel).
-    property DomainListModel domains: null
-    // "+<k> more", or "" when every area is shown.
-    property string moreText: ""
+    // A list model with a `name` role (a DomainListModel).
+    property QtObject domains: null
+    // -1 shows them all.
+    property int maxShown: -1
+
+    readonly property int shownCount: tagsState.shownCount
 
     spacing: 6
+
+    DomainTagsState {
+        id: tagsState
+        domains: tags.domains
+        maxShown: tags.maxShown
+    }
 
     Repeater {
         model: tags.domains
         delegate: Tag {
             required property string name
+            required property int index
+            visible: index < tagsState.shownCount
             text: name
         }
     }
     Tag {
-        visible: tags.moreText !== ""
-        text: tags.moreText
+        visible: tagsState.moreText !== ""
+        text: tagsState.moreText
     }
 }

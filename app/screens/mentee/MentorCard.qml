@@ -17,7 +17,6 @@ SurfaceCard {
     required property string bio
     required property DomainListModel domains
     required property bool hasDomains
-    required property string moreDomainsText
     required property var average
     required property int ratingCount
     required property bool hasOpenSlots
@@ -94,7 +93,7 @@ SurfaceCard {
             Layout.fillWidth: true
             visible: card.hasDomains
             domains: card.domains
-            moreText: card.moreDomainsText
+            maxShown: 3
             Accessible.ignored: true
         }
 

@@ -12,7 +12,7 @@ void MentorListModel::setMentors(const QList<MentorSummary> &mentors)
         listed.insert(mentor.profile.id);
         DomainListModel *&domains = m_domains[mentor.profile.id];
         if (!domains) domains = new DomainListModel(this);
-        domains->setRows(mentor.domains.mid(0, kShownDomains));
+        domains->setRows(mentor.domains);
     }
     setRows(mentors);
     // A mentor who left the list takes the areas' model along once no card shows it.
@@ -46,10 +46,6 @@ QVariant MentorListModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(domainsOf(profile.id));
     case HasDomainsRole:
         return !mentor.domains.isEmpty();
-    case MoreDomainsTextRole: {
-        const qsizetype hidden = mentor.domains.size() - kShownDomains;
-        return hidden > 0 ? QStringLiteral("+%1 more").arg(hidden) : QString();
-    }
     case AverageRole:
         return mentor.averageRating ? QVariant(*mentor.averageRating) : QVariant();
     case RatingCountRole:
@@ -75,7 +71,6 @@ QHash<int, QByteArray> MentorListModel::roleNames() const
         { BioRole, "bio" },
         { DomainsRole, "domains" },
         { HasDomainsRole, "hasDomains" },
-        { MoreDomainsTextRole, "moreDomainsText" },
         { AverageRole, "average" },
         { RatingCountRole, "ratingCount" },
         { HasOpenSlotsRole, "hasOpenSlots" },

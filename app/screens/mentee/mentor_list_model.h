@@ -1,5 +1,5 @@
-// The mentors of one discovery page as their cards show them, each with its first interest
-// areas as a model of their own.
+// The mentors of one discovery page as their cards show them, each with its interest areas
+// as a model of their own.
 #pragma once
 
 #include "components/record_list_model.h"
@@ -17,20 +17,15 @@ class MentorListModel : public RecordListModel<MentorSummary>
     QML_UNCREATABLE("Filled by the discovery page's state")
 
 public:
-    // A card shows this many areas, then "+<k> more".
-    static constexpr int kShownDomains = 3;
-
     enum Role {
         MentorIdRole = Qt::UserRole + 1,
         NameRole,
         InitialsRole,
         RoleLineRole,
         BioRole,
-        // The first areas (a DomainListModel), kept as long as the mentor is listed.
+        // The areas (a DomainListModel), kept as long as the mentor is listed.
         DomainsRole,
         HasDomainsRole,
-        // "+<k> more", or "" when every area is shown.
-        MoreDomainsTextRole,
         // The average rating, or undefined without ratings.
         AverageRole,
         RatingCountRole,
