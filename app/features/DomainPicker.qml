@@ -16,7 +16,8 @@ import Tandrel
 Column {
     id: picker
 
-    property DomainListModel domains: null
+    // A DomainListModel, or any list model with `domainId` and `name` roles.
+    property QtObject domains: null
     property var selectedIds: []
     // (ids) -> the message to show, or null/"" when the set is acceptable.
     property var validator: null

@@ -12,8 +12,9 @@ import Tandrel
 Column {
     id: picker
 
-    // The days to show, each with its times; the state that fills it marks the chosen time.
-    property SlotDayListModel days: null
+    // The days to show, each with its times (a SlotDayListModel, or any model with its
+    // roles); the state that fills it marks the chosen time.
+    property QtObject days: null
     readonly property bool wide: SlotPickerLayout.isWide(width)
 
     // A time was tapped: its start as ISO-8601 text.
@@ -25,7 +26,7 @@ Column {
         id: row
 
         property string header
-        property OpenSlotListModel chips: null
+        property QtObject chips: null
         property bool wide: false
 
         implicitHeight: wide ? Math.max(headerText.height, flow.implicitHeight)

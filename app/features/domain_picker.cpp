@@ -19,7 +19,7 @@ DomainPickerState::DomainPickerState(QObject *parent)
 {
 }
 
-void DomainPickerState::setDomains(DomainListModel *domains)
+void DomainPickerState::setDomains(QAbstractItemModel *domains)
 {
     if (domains == m_domains) return;
     if (m_domains) disconnect(m_domains, nullptr, this, nullptr);
@@ -38,7 +38,18 @@ void DomainPickerState::setDomains(DomainListModel *domains)
 
 void DomainPickerState::copyDomains()
 {
-    m_chips->setRows(m_domains ? m_domains->rows() : QList<Domain>());
+    QList<Domain> areas;
+    if (m_domains) {
+        const QHash<int, QByteArray> roles = m_domains->roleNames();
+        const int idRole = roles.key("domainId", -1);
+        const int nameRole = roles.key("name", -1);
+        for (int row = 0; row < m_domains->rowCount(); ++row) {
+            const QModelIndex index = m_domains->index(row, 0);
+            areas.append(Domain { m_domains->data(index, idRole).toString(),
+                m_domains->data(index, nameRole).toString(), std::nullopt });
+        }
+    }
+    m_chips->setRows(areas);
     Q_EMIT chipsChanged();
 }
 

@@ -19,8 +19,9 @@ class DomainPickerState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The interest areas in the order shown.
-    Q_PROPERTY(DomainListModel *domains READ domains WRITE setDomains NOTIFY domainsChanged)
+    // The interest areas in the order shown: a list model with `domainId` and `name` roles
+    // (a DomainListModel).
+    Q_PROPERTY(QAbstractItemModel *domains READ domains WRITE setDomains NOTIFY domainsChanged)
     // The set the parent gives.
     Q_PROPERTY(QStringList selectedIds READ selectedIds WRITE setSelectedIds NOTIFY chipsChanged)
     // (ids) -> error text, or null/undefined/"" when the set is acceptable.
@@ -33,8 +34,8 @@ class DomainPickerState : public QObject
 public:
     explicit DomainPickerState(QObject *parent = nullptr);
 
-    DomainListModel *domains() const { return m_domains; }
-    void setDomains(DomainListModel *domains);
+    QAbstractItemModel *domains() const { return m_domains; }
+    void setDomains(QAbstractItemModel *domains);
     QStringList selectedIds() const { return m_selectedIds; }
     void setSelectedIds(const QStringList &ids);
     QJSValue validator() const { return m_validator; }
@@ -62,7 +63,7 @@ private:
     void setValue(const QStringList &value);
     void copyDomains();
 
-    QPointer<DomainListModel> m_domains;
+    QPointer<QAbstractItemModel> m_domains;
     DomainListModel *m_chips;
     QStringList m_selectedIds;
     QJSValue m_validator;
