@@ -60,6 +60,8 @@ private Q_SLOTS:
     void cleanup();
     void outcomeIsShownInOrder_data();
     void outcomeIsShownInOrder();
+    void followUpRunsWhileStillBusy_data();
+    void followUpRunsWhileStillBusy();
     void busyWhileRunningAndSecondPressIgnored();
     void nextActionClearsTheInlineFailure();
     void pageGoneWhileRunningShowsNothing();
@@ -163,6 +165,50 @@ void ActionRunnerTest::outcomeIsShownInOrder()
         m_repository.scripts.signOut.answer();
         QVERIFY(!runTask(page.actions->run([this] { return m_repository.signOut(); })));
     }
+}
+
+void ActionRunnerTest::followUpRunsWhileStillBusy_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<bool>("stale"); // the failure's follow-up asks for a reload
+    QTest::addColumn<QStringList>("seen");
+    const QString refusal = QStringLiteral("That time slot was just booked.");
+    QTest::newRow("success: message, then the follow-up")
+        << false << false << QStringList { "Request sent.", "after success, busy" };
+    QTest::newRow("stale refusal: follow-up, then the reload")
+        << true << true << QStringList { "after failure, busy: " + refusal, "load" };
+    QTest::newRow("other refusal: follow-up, no reload")
+        << true << false << QStringList { "after failure, busy: " + refusal };
+}
+
+void ActionRunnerTest::followUpRunsWhileStillBusy()
+{
+    QFETCH(bool, fails);
+    QFETCH(bool, stale);
+    QFETCH(QStringList, seen);
+    PageUnderTest page(m_log);
+    if (fails)
+        m_repository.scripts.signOut.failWith(
+            RuleViolation(QStringLiteral("That time slot was just booked.")));
+    else
+        m_repository.scripts.signOut.answer();
+    ActionRunner *actions = page.actions;
+    ActionOptions options { .success = QStringLiteral("Request sent."), .failureInline = true };
+    options.afterSuccess = [this, actions] {
+        m_log.append(actions->busy() ? "after success, busy" : "after success, idle");
+    };
+    options.afterFailure = [this, actions, stale](const std::exception_ptr &) {
+        m_log.append((actions->busy() ? "after failure, busy: " : "after failure, idle: ")
+            + actions->errorText());
+        return stale;
+    };
+
+    const bool succeeded
+        = runTask(page.actions->run([this] { return m_repository.signOut(); }, options));
+
+    QCOMPARE(succeeded, !fails);
+    QCOMPARE(m_log, seen);
+    QVERIFY(!page.actions->busy());
 }
 
 void ActionRunnerTest::busyWhileRunningAndSecondPressIgnored()

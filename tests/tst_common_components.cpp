@@ -2,6 +2,7 @@
 // rating badge and star row, interest-area tags, the brand button's busy and disabled states,
 // section headers, person headers and status pills, the keys that press a focused control and
 // its focus ring, the chip's kinds, the form text area's length limit, without a QML warning.
+#include "features/domain_list_model.h"
 #include "theme/app_palette.h"
 #include "support/limited_field_cases.h"
 #include "support/qml_harness.h"
@@ -10,6 +11,7 @@
 #include <QAccessible>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <memory>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
@@ -76,11 +78,14 @@ bool showsIcon(QQuickItem *root, const QString &name)
     return false;
 }
 
-QVariantList domainsNamed(const QStringList &names)
+// The areas of those names, in a model owned by the caller.
+std::unique_ptr<DomainListModel> domainsNamed(const QStringList &names)
 {
-    QVariantList domains;
+    auto domains = std::make_unique<DomainListModel>();
+    QList<Domain> rows;
     for (const QString &name : names)
-        domains.append(QVariantMap { { "id", name.toLower() }, { "name", name } });
+        rows.append(Domain { name.toLower(), name, std::nullopt });
+    domains->setRows(rows);
     return domains;
 }
 
@@ -250,8 +255,9 @@ void CommonComponentsTest::domainTagsShowTheFirstAndCountTheRest()
     QFETCH(int, maxShown);
     QFETCH(QStringList, shown);
 
+    const auto domains = domainsNamed(names);
     QQuickItem *tags = m_qml.load(QStringLiteral("DomainTags { }"),
-        { { "domains", domainsNamed(names) }, { "maxShown", maxShown } });
+        { { "domains", QVariant::fromValue(domains.get()) }, { "maxShown", maxShown } });
     QVERIFY(tags);
     QCOMPARE(shownTexts(tags), shown);
 }

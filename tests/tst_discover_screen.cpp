@@ -2,6 +2,7 @@
 // search asks for, the count line and paging, the debounced search box, the route's interest
 // area, the empty and error states, the compact row's area chips and where a card leads.
 #include "screens/mentee/discover_screen.h"
+#include "support/model_roles.h"
 #include "support/discovery_fixtures.h"
 #include "failures.h"
 
@@ -24,16 +25,22 @@ std::unique_ptr<DiscoverScreenState> started(const QString &domain = QString())
 
 QStringList names(const DiscoverScreenState &state)
 {
-    QStringList list;
-    for (const QVariant &card : state.mentors())
-        list.append(card.toMap().value(QStringLiteral("name")).toString());
-    return list;
+    return roleTexts(*state.mentors(), "name");
 }
 
+// The card's roles by name, as its delegate reads them.
 QVariantMap cardNamed(const DiscoverScreenState &state, const QString &name)
 {
-    for (const QVariant &card : state.mentors())
-        if (card.toMap().value(QStringLiteral("name")).toString() == name) return card.toMap();
+    const MentorListModel &model = *state.mentors();
+    const QHash<int, QByteArray> roles = model.roleNames();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        if (model.data(index, MentorListModel::NameRole).toString() != name) continue;
+        QVariantMap card;
+        for (auto it = roles.cbegin(); it != roles.cend(); ++it)
+            card.insert(QString::fromLatin1(it.value()), model.data(index, it.key()));
+        return card;
+    }
     return {};
 }
 
@@ -113,15 +120,16 @@ void DiscoverScreenTest::cardsSayWhoTheMentorIsAndTheirOpenSlots()
     auto state = started();
 
     const QVariantMap thandi = cardNamed(*state, QStringLiteral("Thandi Mokoena"));
-    QCOMPARE(thandi.value("id").toString(), MockFixtures::mentorId());
+    QCOMPARE(thandi.value("mentorId").toString(), MockFixtures::mentorId());
     QCOMPARE(
         thandi.value("roleLine").toString(), QStringLiteral("Data Engineer at Ukhozi Software"));
     QCOMPARE(thandi.value("bio").toString(), QStringLiteral("I help with SQL."));
     QCOMPARE(thandi.value("slotsText").toString(), QStringLiteral("1 open slot this week"));
     QVERIFY(thandi.value("hasOpenSlots").toBool());
     QCOMPARE(thandi.value("accessibleLabel").toString(), QStringLiteral("View Thandi Mokoena"));
-    QCOMPARE(thandi.value("domains").toList().first().toMap().value("name").toString(),
+    QCOMPARE(roleTexts(*thandi.value("domains").value<DomainListModel *>(), "name").first(),
         QStringLiteral("Data Science"));
+    QVERIFY(thandi.value("hasDomains").toBool());
     QVERIFY(!thandi.value("average").isValid());
 
     const QVariantMap sipho = cardNamed(*state, QStringLiteral("Sipho Dlamini"));
@@ -174,7 +182,7 @@ void DiscoverScreenTest::countLineAndPaging()
     QTEST(state->pageLabel(), "pageLabel");
     QTEST(state->canGoBack(), "canGoBack");
     QTEST(state->canGoOn(), "canGoOn");
-    QCOMPARE(state->mentors().size(), qMin(12, state->results()->total - (page - 1) * 12));
+    QCOMPARE(state->mentors()->rowCount(), qMin(12, state->results()->total - (page - 1) * 12));
 }
 
 void DiscoverScreenTest::nextAndPreviousAskForTheNeighbouringPage()
@@ -440,9 +448,7 @@ void DiscoverScreenTest::compactRowNamesOnlyChosenAreasItKnows()
     const QString unknown = QStringLiteral("d9000000-0000-4000-7100-000000000009");
 
     state->setDomains({ DiscoveryFixtures::designId(), unknown, DiscoveryFixtures::dataId() });
-    QStringList chips;
-    for (const QVariant &area : state->chosenAreas())
-        chips.append(area.toMap().value(QStringLiteral("name")).toString());
+    const QStringList chips = roleTexts(*state->chosenAreas(), "name");
     QCOMPARE(chips, QStringList({ "Design", "Data Science" }));
     // The unknown area still counts and still filters.
     QCOMPARE(state->interestsLabel(), QStringLiteral("Interests (3)"));
@@ -455,7 +461,7 @@ void DiscoverScreenTest::failedAreaNamesLeaveTheRowWithoutAreaChips()
     scope.repository->domainsFailure = std::make_exception_ptr(RepositoryException("down"));
     auto state = started(DiscoveryFixtures::dataId());
 
-    QVERIFY(state->chosenAreas().isEmpty());
+    QVERIFY(state->chosenAreas()->isEmpty());
     QCOMPARE(state->interestsLabel(), QStringLiteral("Interests (1)"));
     QCOMPARE(state->view()->status(), QStringLiteral("data"));
 }

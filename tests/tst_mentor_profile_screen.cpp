@@ -5,6 +5,7 @@
 #include "support/discovery_fixtures.h"
 #include "failures.h"
 #include "screens/mentee/mentor_profile_screen.h"
+#include "support/model_roles.h"
 
 #include <QTest>
 #include <memory>
@@ -40,6 +41,11 @@ QStringList field(const QVariantList &maps, const char *key)
     for (const QVariant &map : maps)
         values.append(map.toMap().value(QLatin1String(key)).toString());
     return values;
+}
+
+QStringList field(const QAbstractItemModel *model, const char *role)
+{
+    return roleTexts(*model, role);
 }
 
 Session pendingWith(const QString &mentorId, std::optional<Instant> start)
@@ -95,7 +101,7 @@ void MentorProfileScreenTest::loadsTheMentorTheirRequestsAndTwoWeeksOfTimes()
     QCOMPARE(state->ratingCount(), 0);
     QVERIFY(!state->hasPending());
     // The weekly Tuesday time, on the two Tuesdays of the next fortnight.
-    QCOMPARE(field(state->nextSlots(), "label"),
+    QCOMPARE(field(state->nextSlots(), "dayTimeText"),
         QStringList({ "Tue 17 Mar, 10:00–12:00", "Tue 24 Mar, 10:00–12:00" }));
     QCOMPARE(state->slotsCaption(), QStringLiteral("Tap a time to request it. SAST."));
     QCOMPARE(field(state->domains(), "name"), QStringList({ "Data Science" }));
@@ -191,8 +197,8 @@ void MentorProfileScreenTest::aboutWithoutBioOrAreas()
 
     QVERIFY(!state->hasBio());
     QCOMPARE(state->bioText(), QStringLiteral("This mentor has not written a bio yet."));
-    QVERIFY(state->domains().isEmpty());
-    QVERIFY(state->reviews().isEmpty());
+    QVERIFY(!state->hasDomains());
+    QCOMPARE(state->reviewCount(), 0);
 }
 
 void MentorProfileScreenTest::reviewsShowRatingDateCommentAndFirstName()
@@ -213,12 +219,11 @@ void MentorProfileScreenTest::reviewsShowRatingDateCommentAndFirstName()
     DiscoveryScope scope(data);
     auto state = loaded();
 
-    QCOMPARE(state->reviews().size(), 1);
-    const QVariantMap shown = state->reviews().first().toMap();
-    QCOMPARE(shown.value("rating").toInt(), 4);
-    QCOMPARE(shown.value("dateText").toString(), QStringLiteral("Tue 10 Mar"));
-    QCOMPARE(shown.value("comment").toString(), QStringLiteral("Clear advice on my CV."));
-    QCOMPARE(shown.value("reviewer").toString(), QStringLiteral("Lerato"));
+    QCOMPARE(state->reviewCount(), 1);
+    QCOMPARE(field(state->reviews(), "rating"), QStringList { "4" });
+    QCOMPARE(field(state->reviews(), "dateText"), QStringList { "Tue 10 Mar" });
+    QCOMPARE(field(state->reviews(), "comment"), QStringList { "Clear advice on my CV." });
+    QCOMPARE(field(state->reviews(), "reviewer"), QStringList { "Lerato" });
     QCOMPARE(state->average().toDouble(), 4.0);
     QCOMPARE(state->ratingCount(), 1);
 }
@@ -244,7 +249,7 @@ void MentorProfileScreenTest::nextTimesShowSixAndCountTheRest()
     DiscoveryScope scope(data);
     auto state = loaded();
 
-    QTEST(int(state->nextSlots().size()), "shown");
+    QTEST(state->nextSlots()->rowCount(), "shown");
     QTEST(state->moreSlotsText(), "more");
 }
 
@@ -255,8 +260,8 @@ void MentorProfileScreenTest::timeLabelsForWideAndNarrowPanels()
     DiscoveryScope scope(data);
     auto state = loaded();
 
-    const QVariantList slots = state->nextSlots();
-    QCOMPARE(field(slots, "label"),
+    const OpenSlotListModel *slots = state->nextSlots();
+    QCOMPARE(field(slots, "dayTimeText"),
         QStringList({ "Tomorrow, 14:00–15:00", "Fri 13 Mar, 14:00–15:00", "Sat 14 Mar, 14:00–15:00",
             "Tue 17 Mar, 10:00–12:00", "Tue 24 Mar, 10:00–12:00" }));
     QCOMPARE(field(slots, "dayText"),
@@ -264,8 +269,8 @@ void MentorProfileScreenTest::timeLabelsForWideAndNarrowPanels()
             { "Tomorrow, Thu 12 Mar", "Fri 13 Mar", "Sat 14 Mar", "Tue 17 Mar", "Tue 24 Mar" }));
     QCOMPARE(field(slots, "timeText"),
         QStringList({ "14:00–15:00", "14:00–15:00", "14:00–15:00", "10:00–12:00", "10:00–12:00" }));
-    QCOMPARE(field(slots, "extra"), QStringList({ "true", "true", "true", "false", "false" }));
-    QCOMPARE(slots.first().toMap().value("startsAt").toString(),
+    QCOMPARE(field(slots, "isExtra"), QStringList({ "true", "true", "true", "false", "false" }));
+    QCOMPARE(field(slots, "startsAt").first(),
         QStringLiteral("2026-03-12T12:00:00.000Z"));
 }
 
@@ -274,7 +279,7 @@ void MentorProfileScreenTest::withoutOpenTimesSaysSoWithTheFirstName()
     DiscoveryScope scope;
     auto state = loaded(MockFixtures::otherMentorId());
 
-    QVERIFY(state->nextSlots().isEmpty());
+    QVERIFY(!state->hasNextSlots());
     QCOMPARE(state->noSlotsText(),
         QStringLiteral("No open times in the next two weeks. Sipho may add more soon."));
     QCOMPARE(state->moreSlotsText(), QString());
@@ -315,7 +320,7 @@ void MentorProfileScreenTest::pendingRequest()
     QTEST(state->hasPending(), "pending");
     QTEST(state->pendingMessage(), "message");
     QTEST(state->slotsCaption(), "caption");
-    QCOMPARE(state->nextSlots().size(), 2);
+    QCOMPARE(state->nextSlots()->rowCount(), 2);
 }
 
 void MentorProfileScreenTest::weeklyTimesMondayFirstWithTheDaysAway()
@@ -411,7 +416,7 @@ void MentorProfileScreenTest::requestActionsPushTheRequestPage()
     scope.router->pop();
     QCOMPARE(scope.router->location(), profile);
 
-    state->requestAt(state->nextSlots().first().toMap().value("startsAt").toString());
+    state->requestAt(field(state->nextSlots(), "startsAt").first());
     const PageEntry top = scope.router->shellPageEntries().last();
     QCOMPARE(top.screen, QStringLiteral("RequestSessionScreen"));
     QCOMPARE(top.params.value("at").toString(), QStringLiteral("2026-03-17T08:00:00.000Z"));
@@ -428,7 +433,7 @@ void MentorProfileScreenTest::pickedTimeIsIgnoredWhileARequestIsPending()
     scope.router->go(profile);
     auto state = loaded();
 
-    state->requestAt(state->nextSlots().first().toMap().value("startsAt").toString());
+    state->requestAt(field(state->nextSlots(), "startsAt").first());
     QCOMPARE(scope.router->location(), profile);
 }
 

@@ -2,10 +2,14 @@
 // house day (not UTC day), own bubbles and sender names, bubble widths, open times grouped by
 // house day with their headers, selection by start, the wide switch, and a domain picker
 // that follows the set its parent gives.
+#include "features/domain_list_model.h"
 #include "features/domain_picker.h"
 #include "features/message_list.h"
 #include "features/message_list_model.h"
+#include "features/open_slot_list_model.h"
+#include "features/slot_day_list_model.h"
 #include "features/slot_picker.h"
+#include "support/model_roles.h"
 
 #include <QJSEngine>
 #include <QSignalSpy>
@@ -91,12 +95,18 @@ OpenSlot slot(const Instant &start, int minutes = 60, bool extra = false)
     return openSlot;
 }
 
-QVariantList slotMaps(const QList<OpenSlot> &openSlots)
+// One role of every row, in order.
+QVariantList column(const QAbstractListModel &model, int role)
 {
-    QVariantList maps;
-    for (const OpenSlot &openSlot : openSlots)
-        maps.append(toVariant(openSlot));
-    return maps;
+    QVariantList values;
+    for (int row = 0; row < model.rowCount(); ++row)
+        values.append(model.data(model.index(row), role));
+    return values;
+}
+
+OpenSlotListModel *chipsOfRow(const SlotDayListModel &days, int row)
+{
+    return days.data(days.index(row), SlotDayListModel::ChipsRole).value<OpenSlotListModel *>();
 }
 
 } // namespace
@@ -125,7 +135,7 @@ private Q_SLOTS:
     void selectionMatchesByStartOnly();
     void pickerIsWideFrom440_data();
     void pickerIsWideFrom440();
-    void qmlDaysPointBackIntoTheGivenList();
+    void pickerDaysHandBackTheStartsAndChangeRowByRow();
     void noOpenTimesGiveNoDays();
 
     void toggleHandsOnACopyAndChipsFollowTheParent();
@@ -393,25 +403,20 @@ void PickersTest::selectionMatchesByStartOnly()
     QVERIFY(!slotChipSelected(later, weekly));
     QVERIFY(!slotChipSelected(weekly, std::nullopt));
 
-    // The same through QML's maps: both chips of the shared start are selected.
-    const SlotPickerLayout layout(&kNow);
-    const QVariantList days = layout.days(slotMaps({ weekly, extra, later }), toVariant(extra));
-    QCOMPARE(days.size(), 1);
-    const QVariantList chips = days.at(0).toMap().value("chips").toList();
-    QCOMPARE(chips.size(), 3);
-    QCOMPARE(chips.at(0).toMap().value("selected").toBool(), true);
-    QCOMPARE(chips.at(1).toMap().value("selected").toBool(), true);
-    QCOMPARE(chips.at(2).toMap().value("selected").toBool(), false);
-    QCOMPARE(chips.at(1).toMap().value("extra").toBool(), true);
-    QCOMPARE(chips.at(1).toMap().value("accessibleLabel").toString(),
+    // The same through the picker's model: both chips of the shared start are selected.
+    SlotDayListModel days(nullptr, &kNow);
+    days.setOpenSlots({ weekly, extra, later });
+    days.setSelected(extra);
+    QCOMPARE(days.rowCount(), 1);
+    const OpenSlotListModel *chips = chipsOfRow(days, 0);
+    QCOMPARE(chips->rowCount(), 3);
+    QCOMPARE(column(*chips, OpenSlotListModel::IsSelectedRole), QVariantList({ true, true, false }));
+    QCOMPARE(column(*chips, OpenSlotListModel::IsExtraRole), QVariantList({ false, true, false }));
+    QCOMPARE(column(*chips, OpenSlotListModel::AccessibleLabelRole).at(1).toString(),
         QStringLiteral("09:00\u201309:30, extra time"));
-    for (const QVariant &chip :
-        layout.days(slotMaps({ weekly, extra }), QVariant::fromValue(nullptr))
-            .at(0)
-            .toMap()
-            .value("chips")
-            .toList())
-        QCOMPARE(chip.toMap().value("selected").toBool(), false);
+    days.setSelected(std::nullopt);
+    QCOMPARE(
+        column(*chips, OpenSlotListModel::IsSelectedRole), QVariantList({ false, false, false }));
 }
 
 void PickersTest::pickerIsWideFrom440_data()
@@ -431,43 +436,67 @@ void PickersTest::pickerIsWideFrom440()
     QTEST(slotPickerWide(width), "wide");
 }
 
-void PickersTest::qmlDaysPointBackIntoTheGivenList()
+void PickersTest::pickerDaysHandBackTheStartsAndChangeRowByRow()
 {
-    const SlotPickerLayout layout(&kNow);
-    QVariantList maps = slotMaps({ slot(utc(2025, 3, 8, 7)), slot(utc(2025, 3, 7, 7)) });
-    maps.prepend(QVariantMap { { "mentorId", "m1" }, { "startsAt", "soon" } });
-    QTest::ignoreMessage(
-        QtWarningMsg, "SlotPicker: an open time without a readable start and end is left out");
-    const QVariantList days = layout.days(maps, QVariant());
-    QCOMPARE(days.size(), 2);
-    const QVariantMap saturday = days.at(0).toMap();
-    QCOMPARE(saturday.value("header").toString(), QStringLiteral("Tomorrow, Sat 8 Mar"));
-    QCOMPARE(saturday.value("chips").toList().at(0).toMap().value("index").toInt(), 1);
-    QCOMPARE(days.at(1).toMap().value("chips").toList().at(0).toMap().value("index").toInt(), 2);
+    SlotDayListModel days(nullptr, &kNow);
+    const OpenSlot saturday = slot(utc(2025, 3, 8, 7));
+    const OpenSlot friday = slot(utc(2025, 3, 7, 7));
+    const OpenSlot fridayLater = slot(utc(2025, 3, 7, 12));
+    days.setOpenSlots({ saturday, friday, fridayLater });
+    QCOMPARE(column(days, SlotDayListModel::HeaderRole),
+        QVariantList({ "Tomorrow, Sat 8 Mar", "Today, Fri 7 Mar" }));
+    OpenSlotListModel *fridayChips = chipsOfRow(days, 1);
+    QCOMPARE(column(*fridayChips, OpenSlotListModel::StartsAtRole),
+        QVariantList({ friday.startsAt.toIso(), fridayLater.startsAt.toIso() }));
+    QCOMPARE(column(*fridayChips, OpenSlotListModel::TimeTextRole),
+        QVariantList({ "09:00\u201310:00", "14:00\u201315:00" }));
+
+    // Saturday's time was taken, Friday's later one too: the day that stays keeps its row and
+    // its chips' model, which loses one row; nothing is reset.
+    QSignalSpy resets(&days, &QAbstractItemModel::modelReset);
+    QSignalSpy dayRemovals(&days, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy chipRemovals(fridayChips, &QAbstractItemModel::rowsRemoved);
+    days.setOpenSlots({ friday });
+    QCOMPARE(days.rowCount(), 1);
+    QCOMPARE(dayRemovals.size(), 1);
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(chipsOfRow(days, 0), fridayChips);
+    QCOMPARE(chipsOfRow(days, 0)->rowCount(), 1);
+    QCOMPARE(chipRemovals.size(), 1);
+    QCOMPARE(days.chipsOf(QStringLiteral("Sat 8 Mar")), nullptr);
 }
 
 void PickersTest::noOpenTimesGiveNoDays()
 {
     QVERIFY(slotDays({}, kNow).isEmpty());
-    QVERIFY(SlotPickerLayout(&kNow).days({}, QVariant()).isEmpty());
+    SlotDayListModel days(nullptr, &kNow);
+    days.setOpenSlots({});
+    QCOMPARE(days.rowCount(), 0);
     QCOMPARE(SlotPickerLayout::caption(),
         QStringLiteral("All times are South African Standard Time (SAST)."));
 }
 
 namespace {
 
-const QVariantList kDomains {
-    QVariantMap { { "id", "d1" }, { "name", "Data science" } },
-    QVariantMap { { "id", "d2" }, { "name", "Design" } },
-    QVariantMap { { "id", "d3" }, { "name", "Finance" } },
+const QList<Domain> kDomains {
+    Domain { "d1", "Data science", std::nullopt },
+    Domain { "d2", "Design", std::nullopt },
+    Domain { "d3", "Finance", std::nullopt },
+};
+
+// The areas as the parent hands them to the picker.
+struct Areas
+{
+    Areas() { model.setRows(kDomains); }
+    DomainListModel model;
 };
 
 // The selected flags of the chips, in order.
 QList<bool> selectedFlags(const DomainPickerState &state)
 {
     QList<bool> flags;
-    for (const QVariant &chip : state.chips())
-        flags.append(chip.toMap().value("selected").toBool());
+    for (const QVariant &flag : roleValues(*state.chips(), "isSelected"))
+        flags.append(flag.toBool());
     return flags;
 }
 
@@ -475,8 +504,9 @@ QList<bool> selectedFlags(const DomainPickerState &state)
 
 void PickersTest::toggleHandsOnACopyAndChipsFollowTheParent()
 {
+    Areas areas;
     DomainPickerState state;
-    state.setDomains(kDomains);
+    state.setDomains(&areas.model);
     state.setSelectedIds({ "d3" });
     QSignalSpy changed(&state, &DomainPickerState::changed);
     QSignalSpy value(&state, &DomainPickerState::valueChanged);
@@ -492,9 +522,17 @@ void PickersTest::toggleHandsOnACopyAndChipsFollowTheParent()
 
     state.setSelectedIds({ "d3", "d1" });
     QCOMPARE(selectedFlags(state), QList<bool>({ true, false, true }));
-    const QVariantMap first = state.chips().at(0).toMap();
-    QCOMPARE(first.value("id").toString(), QStringLiteral("d1"));
-    QCOMPARE(first.value("name").toString(), QStringLiteral("Data science"));
+    QCOMPARE(roleTexts(*state.chips(), "domainId").first(), QStringLiteral("d1"));
+    QCOMPARE(roleTexts(*state.chips(), "name").first(), QStringLiteral("Data science"));
+
+    // Areas the parent loads again keep the chips that stay (and so their focus).
+    QSignalSpy resets(state.chips(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(state.chips(), &QAbstractItemModel::rowsRemoved);
+    areas.model.setRows({ kDomains.at(0), kDomains.at(2) });
+    QCOMPARE(roleTexts(*state.chips(), "name"), QStringList({ "Data science", "Finance" }));
+    QCOMPARE(selectedFlags(state), QList<bool>({ true, true }));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(resets.size(), 0);
 }
 
 void PickersTest::toggleOffRemovesTheId()
@@ -515,7 +553,8 @@ void PickersTest::validationRunsOnTheParentsSet()
     state.setValidator(engine.evaluate(
         QStringLiteral("(function (ids) { seen.push(ids.join(',')); "
                        "return ids.length === 0 ? 'Choose at least one.' : null })")));
-    state.setDomains(kDomains);
+    Areas areas;
+    state.setDomains(&areas.model);
     state.setSelectedIds({});
 
     QVERIFY(!state.validate());

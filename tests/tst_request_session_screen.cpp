@@ -142,17 +142,24 @@ struct RequestScope : ScreenScope
 
 OpenSlot openSlotAt(const RequestSessionScreenState &screen, const Instant &start)
 {
-    for (const QVariant &slot : screen.openSlotMaps())
-        if (slot.toMap().value(QStringLiteral("startsAt")).toString() == start.toIso())
-            return *openSlotFromVariant(slot);
+    const auto loaded = screen.data();
+    for (const OpenSlot &slot : loaded->openSlots)
+        if (slot.startsAt == start) return slot;
     return {};
 }
 
+// The starts the picker lists, day by day.
 QList<Instant> openStarts(const RequestSessionScreenState &screen)
 {
     QList<Instant> starts;
-    for (const QVariant &slot : screen.openSlotMaps())
-        starts.append(Instant::parse(slot.toMap().value(QStringLiteral("startsAt")).toString()));
+    const SlotDayListModel *days = screen.slotDays();
+    for (int day = 0; day < days->rowCount(); ++day) {
+        const auto *chips = days->data(days->index(day), SlotDayListModel::ChipsRole)
+                                .value<OpenSlotListModel *>();
+        for (int chip = 0; chip < chips->rowCount(); ++chip)
+            starts.append(Instant::parse(
+                chips->data(chips->index(chip), OpenSlotListModel::StartsAtRole).toString()));
+    }
     return starts;
 }
 
@@ -211,7 +218,7 @@ void RequestSessionScreenTest::loadsTheMentorTheNextThreeWeeksAndTheTexts()
 
     QCOMPARE(screen->view()->status(), QStringLiteral("data"));
     QCOMPARE(screen->firstName(), QStringLiteral("Thandi"));
-    QCOMPARE(screen->mentorPerson().value(QStringLiteral("name")).toString(),
+    QCOMPARE(screen->mentorPerson().name,
         QStringLiteral("Thandi Mokoena"));
     QCOMPARE(screen->roleLineText(), QStringLiteral("Software engineer at Quorvane Labs"));
     // 27 January 08:00 UTC lies inside the 21 days from now; 3 February does not.
@@ -278,7 +285,7 @@ void RequestSessionScreenTest::choosingATimeClearsTheMissingTimeMark()
     runTask(screen->submit());
     QVERIFY(screen->slotMissing());
 
-    screen->choose(QVariant(toVariant(openSlotAt(*screen, kJan13))));
+    screen->choose(openSlotAt(*screen, kJan13));
     QCOMPARE(chosenStart(*screen), std::optional(kJan13));
     QVERIFY(!screen->slotMissing());
     QCOMPARE(screen->timeSummary(), QStringLiteral("Tue 13 Jan, 10:00–12:00"));
@@ -409,6 +416,10 @@ void RequestSessionScreenTest::slotTakenClearsTheTimeAndReloadsTheOpenTimes()
     screen->setNote(kGoodNote);
     const int loads = screen->view()->loadNumber();
     bookElsewhere(*scope.repository, kJan13);
+    const OpenSlotListModel *jan13 = screen->slotDays()->chipsOf(QStringLiteral("Tue 13 Jan"));
+    const OpenSlotListModel *jan20 = screen->slotDays()->chipsOf(QStringLiteral("Tue 20 Jan"));
+    QVERIFY(jan13 && jan20);
+    QCOMPARE(jan13->data(jan13->index(0), OpenSlotListModel::IsSelectedRole), QVariant(true));
 
     runTask(screen->submit());
 
@@ -417,6 +428,10 @@ void RequestSessionScreenTest::slotTakenClearsTheTimeAndReloadsTheOpenTimes()
     QVERIFY(!screen->hasChosen());
     QCOMPARE(screen->view()->loadNumber(), loads + 1);
     QCOMPARE(openStarts(*screen), QList<Instant>({ kJan20, kJan27 }));
+    // The taken day leaves the picker; the days that stay keep their rows.
+    QCOMPARE(screen->slotDays()->chipsOf(QStringLiteral("Tue 13 Jan")), nullptr);
+    QCOMPARE(screen->slotDays()->chipsOf(QStringLiteral("Tue 20 Jan")), jan20);
+    QCOMPARE(jan20->data(jan20->index(0), OpenSlotListModel::IsSelectedRole), QVariant(false));
     QCOMPARE(screen->note(), kGoodNote);
     QVERIFY(!screen->busy());
     QCOMPARE(scope.journal, QStringList({ "busy", "request", "idle" }));
@@ -571,7 +586,7 @@ void RequestSessionScreenTest::otherLoadFailuresAreNotRefusals()
     // A reload that fails (here: signed out meanwhile) shows the error view in place of the
     // form; the form starts afresh with the next data.
     screen->setNote(kGoodNote);
-    screen->choose(QVariant(toVariant(openSlotAt(*screen, kJan13))));
+    screen->choose(openSlotAt(*screen, kJan13));
     runTask(scope.repository->signOut());
     runTask(screen->view()->reload());
     QCOMPARE(screen->view()->status(), QStringLiteral("error"));

@@ -4,6 +4,8 @@
 // picker's layout switch at 440 px and its chips; the domain picker following its parent.
 #include "components/calm_table.h"
 #include "features/message_list_model.h"
+#include "features/domain_list_model.h"
+#include "features/slot_day_list_model.h"
 #include "support/qml_harness.h"
 #include "theme/theme.h"
 
@@ -41,6 +43,18 @@ const char *kSessionColumns = R"qml([
 const QString kLongMessage = QStringLiteral(
     "This message is long enough to fill a bubble to the widest it may be, whatever the "
     "window, because it goes on and on about the session we had and the next one.");
+
+OpenSlot openSlot(const QString &start, const QString &end, const QString &slotId = "w1",
+    bool extra = false)
+{
+    OpenSlot slot { QStringLiteral("m1"), Instant::parse(start), Instant::parse(end) };
+    if (extra)
+        slot.overrideId = slotId;
+    else
+        slot.slotId = slotId;
+    slot.isExtra = extra;
+    return slot;
+}
 
 } // namespace
 
@@ -501,15 +515,19 @@ void TableComponentsTest::slotPickerPutsHeadersBesideTheChipsFrom440()
 {
     QFETCH(int, width);
     QFETCH(bool, beside);
+    SlotDayListModel days;
+    days.setOpenSlots({ openSlot("2020-03-06T07:00:00Z", "2020-03-06T08:00:00Z") });
     QVERIFY(m_qml.load(QStringLiteral(R"(
 Item {
+    property SlotDayListModel days
     SlotPicker {
         width: %1
-        openSlots: [{ mentorId: "m1", startsAt: "2020-03-06T07:00:00Z", endsAt: "2020-03-06T08:00:00Z" }]
+        days: parent.days
     }
 }
 )")
-                           .arg(width)));
+                           .arg(width),
+        { { "days", QVariant::fromValue(&days) } }));
     QQuickItem *header = m_qml.findByName(QStringLiteral("slotDayHeader"));
     QQuickItem *chips = m_qml.findByName(QStringLiteral("slotDayChips"));
     QVERIFY(header && chips);
@@ -529,15 +547,19 @@ void TableComponentsTest::slotPickerBreaksANearDayHeaderAfterTheDayName()
 {
     // Noon UTC tomorrow is tomorrow in house time too.
     const QDateTime start(QDateTime::currentDateTimeUtc().date().addDays(1), QTime(12, 0), Qt::UTC);
+    SlotDayListModel days;
+    days.setOpenSlots({ openSlot(
+        start.toString(Qt::ISODate), start.addSecs(3600).toString(Qt::ISODate)) });
     QVERIFY(m_qml.load(QStringLiteral(R"(
 Item {
+    property SlotDayListModel days
     SlotPicker {
         width: 600
-        openSlots: [{ mentorId: "m1", startsAt: "%1", endsAt: "%2" }]
+        days: parent.days
     }
 }
-)")
-                           .arg(start.toString(Qt::ISODate), start.addSecs(3600).toString(Qt::ISODate))));
+)"),
+        { { "days", QVariant::fromValue(&days) } }));
     QQuickItem *header = m_qml.findByName(QStringLiteral("slotDayHeader"));
     QVERIFY(header);
     const QString date = QLocale::c().toString(start.date(), QStringLiteral("ddd d MMM"));
@@ -547,22 +569,26 @@ Item {
 
 void TableComponentsTest::slotChipsOfTheChosenStartAreSelectedAndTapsPick()
 {
+    const QList<OpenSlot> openSlots {
+        openSlot("2020-03-06T07:00:00Z", "2020-03-06T08:00:00Z", "w1"),
+        openSlot("2020-03-06T07:00:00Z", "2020-03-06T07:30:00Z", "x1", true),
+        openSlot("2020-03-06T09:00:00Z", "2020-03-06T10:00:00Z", "w2"),
+    };
+    SlotDayListModel days;
+    days.setOpenSlots(openSlots);
+    days.setSelected(openSlots.at(0));
     QQuickItem *root = m_qml.load(QStringLiteral(R"(
 Item {
-    property string pickedEnd
+    property SlotDayListModel days
+    property string pickedStart
     SlotPicker {
         width: 600
-        openSlots: [
-            { mentorId: "m1", startsAt: "2020-03-06T07:00:00Z", endsAt: "2020-03-06T08:00:00Z", slotId: "w1" },
-            { mentorId: "m1", startsAt: "2020-03-06T07:00:00Z", endsAt: "2020-03-06T07:30:00Z",
-              overrideId: "x1", isExtra: true },
-            { mentorId: "m1", startsAt: "2020-03-06T09:00:00Z", endsAt: "2020-03-06T10:00:00Z", slotId: "w2" }
-        ]
-        selected: openSlots[0]
-        onPicked: openSlot => parent.pickedEnd = openSlot.endsAt
+        days: parent.days
+        onPicked: startsAt => parent.pickedStart = startsAt
     }
 }
-)"));
+)"),
+        { { "days", QVariant::fromValue(&days) } });
     QVERIFY(root);
     const auto chips = allNamed(QStringLiteral("slotChip"));
     QCOMPARE(chips.size(), 3);
@@ -581,7 +607,13 @@ Item {
     QVERIFY(!m_qml.findByName(QStringLiteral("slotChipIcon"), chips.at(2))->isVisible());
 
     QVERIFY(m_qml.click(chips.at(2)));
-    QCOMPARE(root->property("pickedEnd").toString(), QStringLiteral("2020-03-06T10:00:00Z"));
+    QCOMPARE(Instant::parse(root->property("pickedStart").toString()),
+        Instant::parse(QStringLiteral("2020-03-06T09:00:00Z")));
+    // Another chosen time moves the mark without making the chips again.
+    days.setSelected(openSlots.at(2));
+    QCOMPARE(allNamed(QStringLiteral("slotChip")), chips);
+    QCOMPARE(chips.at(0)->property("selected").toBool(), false);
+    QCOMPARE(chips.at(2)->property("selected").toBool(), true);
 
     // A compact window's chips are 40 tall in a 48 px tap target.
     m_qml.resizeWindow(QSize(500, 800));
@@ -591,28 +623,33 @@ Item {
 
 void TableComponentsTest::emptySlotPickerShowsTheCaptionAlone()
 {
-    QVERIFY(m_qml.load(QStringLiteral("SlotPicker { openSlots: [] }")));
+    QVERIFY(m_qml.load(QStringLiteral("SlotPicker {}")));
     QCOMPARE(m_qml.visibleTexts(),
         QStringList { QStringLiteral("All times are South African Standard Time (SAST).") });
 }
 
 void TableComponentsTest::domainPickerFollowsTheSetItsParentGives()
 {
+    DomainListModel areas;
+    areas.setRows({ Domain { "d1", "Data science", std::nullopt },
+        Domain { "d2", "Design", std::nullopt } });
     QQuickItem *root = m_qml.load(QStringLiteral(R"(
 Item {
+    property DomainListModel areas
     property var handed: []
     property var given: ["d1"]
     DomainPicker {
         id: picker
         objectName: "picker"
         width: 600
-        domains: [{ id: "d1", name: "Data science" }, { id: "d2", name: "Design" }]
+        domains: parent.areas
         selectedIds: parent.given
         validator: ids => ids.length < 2 ? "Choose at least one." : null
         onChanged: ids => parent.handed = ids
     }
 }
-)"));
+)"),
+        { { "areas", QVariant::fromValue(&areas) } });
     QVERIFY(root);
     QObject *picker = m_qml.findByName(QStringLiteral("picker"));
     // The field starts with the set its parent gives.

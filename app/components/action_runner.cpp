@@ -54,6 +54,12 @@ QCoro::Task<bool> ActionRunner::run(Action action, ActionOptions options)
             setErrorText(friendlyError(failure));
         else if (!options.quietFailure)
             context.showMessage(friendlyError(failure));
+        if (options.afterFailure && options.afterFailure(failure) && m_view) {
+            // The failure is already said; a failed reload shows the view's error state.
+            auto reload = m_view->reload();
+            co_await std::move(reload);
+        }
+        if (!self) co_return false;
     } else {
         if (!options.success.isEmpty()) context.showMessage(options.success);
         if (options.reload && m_view) {
@@ -63,6 +69,9 @@ QCoro::Task<bool> ActionRunner::run(Action action, ActionOptions options)
             co_await std::move(reload);
             if (!self) co_return false;
         }
+        // Leaving the page may take the runner with it.
+        if (options.afterSuccess) options.afterSuccess();
+        if (!self) co_return false;
     }
     if (failure || !options.stayBusy) setBusy(false);
     co_return !failure;

@@ -31,6 +31,12 @@ struct ActionOptions
     // After a success the runner stays busy: the page is about to go (the router moves a
     // signed-in user on) and must neither look idle nor take another press until then.
     bool stayBusy = false;
+    // After the success message and the reload, still busy: what the page does next (leave
+    // for the new record, say). Not called when the page went away meanwhile.
+    std::function<void()> afterSuccess;
+    // After a failure's sentence, still busy: true reloads the view (a refusal that says the
+    // page's data is stale). Not called when the page went away meanwhile.
+    std::function<bool(const std::exception_ptr &)> afterFailure;
 };
 
 class ActionRunner : public QObject

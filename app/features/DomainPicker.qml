@@ -4,7 +4,7 @@
 // run by the form (validate()) on the set the parent gave; its message stands under the chips.
 //
 //     DomainPicker {
-//         domains: state.domains               // maps {id, name}, in the order shown
+//         domains: state.domains               // a DomainListModel, in the order shown
 //         selectedIds: state.domainIds
 //         validator: ids => state.domainsError(ids)
 //         onChanged: ids => state.domainIds = ids
@@ -15,7 +15,8 @@ import Tandrel
 Column {
     id: picker
 
-    property var domains: []
+    // A DomainListModel, or any list model with `domainId` and `name` roles.
+    property QtObject domains: null
     property var selectedIds: []
     // (ids) -> the message to show, or null/"" when the set is acceptable.
     property var validator: null
@@ -30,7 +31,7 @@ Column {
 
     DomainPickerState {
         id: pickerState
-        domains: picker.domains || []
+        domains: picker.domains
         selectedIds: picker.selectedIds || []
         validator: picker.validator
         onChanged: ids => picker.changed(ids)
@@ -43,11 +44,13 @@ Column {
         Repeater {
             model: pickerState.chips
             delegate: AppChip {
-                required property var modelData
+                required property string domainId
+                required property string name
+                required property bool isSelected
                 objectName: "domainChip"
-                text: modelData.name
-                selected: modelData.selected
-                onClicked: pickerState.toggle(modelData.id, !modelData.selected)
+                text: name
+                selected: isSelected
+                onClicked: pickerState.toggle(domainId, !isSelected)
             }
         }
     }

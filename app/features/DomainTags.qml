@@ -6,27 +6,32 @@ import Tandrel
 Flow {
     id: tags
 
-    // A list of {id, name}.
-    property var domains: []
+    // A list model with a `name` role (a DomainListModel).
+    property QtObject domains: null
     // -1 shows them all.
     property int maxShown: -1
 
-    readonly property var allDomains: domains ? Array.prototype.slice.call(domains) : []
-    readonly property int shownCount: maxShown < 0 ? allDomains.length
-                                                   : Math.min(maxShown, allDomains.length)
-    readonly property int hiddenCount: allDomains.length - shownCount
+    readonly property int shownCount: tagsState.shownCount
 
     spacing: 6
 
+    DomainTagsState {
+        id: tagsState
+        domains: tags.domains
+        maxShown: tags.maxShown
+    }
+
     Repeater {
-        model: tags.allDomains.slice(0, tags.shownCount)
+        model: tags.domains
         delegate: Tag {
-            required property var modelData
-            text: modelData.name
+            required property string name
+            required property int index
+            visible: index < tagsState.shownCount
+            text: name
         }
     }
     Tag {
-        visible: tags.hiddenCount > 0
-        text: "+" + tags.hiddenCount + " more"
+        visible: tagsState.moreText !== ""
+        text: tagsState.moreText
     }
 }

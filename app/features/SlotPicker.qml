@@ -3,9 +3,8 @@
 // beside the chips, below that above them.
 //
 //     SlotPicker {
-//         openSlots: state.openSlots     // maps {startsAt, endsAt, isExtra, ...}
-//         selected: state.chosenSlot     // one of them, or null
-//         onPicked: openSlot => state.chosenSlot = openSlot
+//         days: state.slotDays                     // a SlotDayListModel
+//         onPicked: startsAt => state.chooseAt(startsAt)
 //     }
 import QtQuick
 import Tandrel
@@ -13,11 +12,13 @@ import Tandrel
 Column {
     id: picker
 
-    property var openSlots: []
-    property var selected: null
+    // The days to show, each with its times (a SlotDayListModel, or any model with its
+    // roles); the state that fills it marks the chosen time.
+    property QtObject days: null
     readonly property bool wide: SlotPickerLayout.isWide(width)
 
-    signal picked(var openSlot)
+    // A time was tapped: its start as ISO-8601 text.
+    signal picked(string startsAt)
 
     spacing: 16
 
@@ -25,7 +26,7 @@ Column {
         id: row
 
         property string header
-        property var chips: []
+        property QtObject chips: null
         property bool wide: false
 
         implicitHeight: wide ? Math.max(headerText.height, flow.implicitHeight)
@@ -51,12 +52,15 @@ Column {
             Repeater {
                 model: row.chips
                 delegate: SlotChip {
-                    required property var modelData
+                    required property string startsAt
+                    required property string timeText
+                    required property bool isSelected
+                    required property bool isExtra
                     objectName: "slotChip"
-                    label: modelData.label
-                    selected: modelData.selected
-                    extra: modelData.extra
-                    onClicked: picker.picked(picker.openSlots[modelData.index])
+                    label: timeText
+                    selected: isSelected
+                    extra: isExtra
+                    onClicked: picker.picked(startsAt)
                 }
             }
         }
@@ -71,13 +75,12 @@ Column {
     }
 
     Repeater {
-        model: SlotPickerLayout.days(picker.openSlots || [], picker.selected)
+        model: picker.days
         delegate: DayRow {
-            required property var modelData
+            required header
+            required chips
             objectName: "slotDayRow"
             width: picker.width
-            header: modelData.header
-            chips: modelData.chips
             wide: picker.wide
         }
     }

@@ -1,7 +1,6 @@
 #include "features/domain_picker.h"
 
 #include <QJSEngine>
-#include <QVariantMap>
 
 QStringList toggledDomainIds(const QStringList &given, const QString &id, bool on)
 {
@@ -14,10 +13,43 @@ QStringList toggledDomainIds(const QStringList &given, const QString &id, bool o
     return ids;
 }
 
-void DomainPickerState::setDomains(const QVariantList &domains)
+DomainPickerState::DomainPickerState(QObject *parent)
+    : QObject(parent)
+    , m_chips(new DomainListModel(this))
+{
+}
+
+void DomainPickerState::setDomains(QAbstractItemModel *domains)
 {
     if (domains == m_domains) return;
+    if (m_domains) disconnect(m_domains, nullptr, this, nullptr);
     m_domains = domains;
+    if (domains) {
+        // The chips follow the areas change by change, so a chip keeps its focus.
+        connect(domains, &QAbstractItemModel::rowsInserted, this, &DomainPickerState::copyDomains);
+        connect(domains, &QAbstractItemModel::rowsRemoved, this, &DomainPickerState::copyDomains);
+        connect(domains, &QAbstractItemModel::rowsMoved, this, &DomainPickerState::copyDomains);
+        connect(domains, &QAbstractItemModel::dataChanged, this, &DomainPickerState::copyDomains);
+        connect(domains, &QAbstractItemModel::modelReset, this, &DomainPickerState::copyDomains);
+    }
+    copyDomains();
+    Q_EMIT domainsChanged();
+}
+
+void DomainPickerState::copyDomains()
+{
+    QList<Domain> areas;
+    if (m_domains) {
+        const QHash<int, QByteArray> roles = m_domains->roleNames();
+        const int idRole = roles.key("domainId", -1);
+        const int nameRole = roles.key("name", -1);
+        for (int row = 0; row < m_domains->rowCount(); ++row) {
+            const QModelIndex index = m_domains->index(row, 0);
+            areas.append(Domain { m_domains->data(index, idRole).toString(),
+                m_domains->data(index, nameRole).toString(), std::nullopt });
+        }
+    }
+    m_chips->setRows(areas);
     Q_EMIT chipsChanged();
 }
 
@@ -27,6 +59,7 @@ void DomainPickerState::setSelectedIds(const QStringList &ids)
     if (!m_valueGiven) setValue(ids);
     if (ids == m_selectedIds) return;
     m_selectedIds = ids;
+    m_chips->setSelectedIds(ids);
     Q_EMIT chipsChanged();
 }
 
@@ -35,22 +68,6 @@ void DomainPickerState::setValidator(const QJSValue &validator)
     if (validator.strictlyEquals(m_validator)) return;
     m_validator = validator;
     Q_EMIT validatorChanged();
-}
-
-QVariantList DomainPickerState::chips() const
-{
-    QVariantList chips;
-    chips.reserve(m_domains.size());
-    for (const QVariant &domain : m_domains) {
-        const QVariantMap map = domain.toMap();
-        const QString id = map.value(QStringLiteral("id")).toString();
-        chips.append(QVariantMap {
-            { QStringLiteral("id"), id },
-            { QStringLiteral("name"), map.value(QStringLiteral("name")).toString() },
-            { QStringLiteral("selected"), m_selectedIds.contains(id) },
-        });
-    }
-    return chips;
 }
 
 void DomainPickerState::toggle(const QString &id, bool on)

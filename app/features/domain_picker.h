@@ -3,10 +3,12 @@
 // gives, so a parent that keeps the old set keeps showing and validating it.
 #pragma once
 
+#include "features/domain_list_model.h"
+
 #include <QJSValue>
+#include <QPointer>
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // A copy of the given ids with the id added (on) or removed (off); the given order is kept
@@ -17,27 +19,28 @@ class DomainPickerState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The interest areas in the order shown: {id, name}.
-    Q_PROPERTY(QVariantList domains READ domains WRITE setDomains NOTIFY chipsChanged)
+    // The interest areas in the order shown: a list model with `domainId` and `name` roles
+    // (a DomainListModel).
+    Q_PROPERTY(QAbstractItemModel *domains READ domains WRITE setDomains NOTIFY domainsChanged)
     // The set the parent gives.
     Q_PROPERTY(QStringList selectedIds READ selectedIds WRITE setSelectedIds NOTIFY chipsChanged)
     // (ids) -> error text, or null/undefined/"" when the set is acceptable.
     Q_PROPERTY(QJSValue validator READ validator WRITE setValidator NOTIFY validatorChanged)
-    // One {id, name, selected} per area, in the areas' order.
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+    // One chip per area, in the areas' order, selected by the set the parent gives.
+    Q_PROPERTY(DomainListModel *chips READ chips CONSTANT)
     // The form field's value: the first set given, then each set a toggle handed on.
     Q_PROPERTY(QStringList value READ value NOTIFY valueChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 public:
-    using QObject::QObject;
+    explicit DomainPickerState(QObject *parent = nullptr);
 
-    QVariantList domains() const { return m_domains; }
-    void setDomains(const QVariantList &domains);
+    QAbstractItemModel *domains() const { return m_domains; }
+    void setDomains(QAbstractItemModel *domains);
     QStringList selectedIds() const { return m_selectedIds; }
     void setSelectedIds(const QStringList &ids);
     QJSValue validator() const { return m_validator; }
     void setValidator(const QJSValue &validator);
-    QVariantList chips() const;
+    DomainListModel *chips() const { return m_chips; }
     QStringList value() const { return m_value; }
     QString errorText() const { return m_errorText; }
 
@@ -51,14 +54,17 @@ public:
 Q_SIGNALS:
     void changed(const QStringList &ids);
     void chipsChanged();
+    void domainsChanged();
     void validatorChanged();
     void valueChanged();
     void errorTextChanged();
 
 private:
     void setValue(const QStringList &value);
+    void copyDomains();
 
-    QVariantList m_domains;
+    QPointer<QAbstractItemModel> m_domains;
+    DomainListModel *m_chips;
     QStringList m_selectedIds;
     QJSValue m_validator;
     QStringList m_value;

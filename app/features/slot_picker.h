@@ -1,6 +1,6 @@
 // The open-time chooser's rules: open times grouped by house day, the day headers, the chips'
-// labels and which chips are selected, and when the picker is wide; for QML as the
-// `SlotPickerLayout` singleton.
+// labels and which chips are selected, and when the picker is wide (for QML as the
+// `SlotPickerLayout` singleton).
 #pragma once
 
 #include "clock.h"
@@ -8,7 +8,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -38,11 +37,6 @@ QString slotChipAccessibleLabel(const QString &label, bool extra);
 // At least 440 wide; a width that is not a number counts as narrow.
 bool slotPickerWide(double width);
 
-// An open time as QML holds it (instants as ISO texts, none as undefined), and back: none
-// (with a warning) without a readable start and end.
-QVariantMap toVariant(const OpenSlot &openSlot);
-std::optional<OpenSlot> openSlotFromVariant(const QVariant &value);
-
 class SlotPickerLayout : public QObject
 {
     Q_OBJECT
@@ -51,8 +45,7 @@ class SlotPickerLayout : public QObject
     Q_PROPERTY(QString caption READ caption CONSTANT)
     Q_PROPERTY(double headerWidth READ headerWidth CONSTANT)
 public:
-    // Without a clock, the clock of the run's AppScope (or the system clock before one exists).
-    explicit SlotPickerLayout(const Clock *clock = nullptr, QObject *parent = nullptr);
+    using QObject::QObject;
 
     static QString caption()
     {
@@ -60,18 +53,9 @@ public:
     }
     static double headerWidth() { return kSlotDayHeaderWidth; }
 
-    // openSlots: {mentorId, startsAt, endsAt, slotId, overrideId, isExtra} with the instants as
-    // ISO-8601 texts or Dates; selected: one of those, or null/undefined. One {key, header, chips}
-    // per day, each chip {index (into openSlots), label, selected, extra, accessibleLabel}.
-    Q_INVOKABLE QVariantList days(const QVariantList &openSlots, const QVariant &selected) const;
     Q_INVOKABLE bool isWide(double width) const { return slotPickerWide(width); }
     Q_INVOKABLE QString chipAccessibleLabel(const QString &label, bool extra) const
     {
         return slotChipAccessibleLabel(label, extra);
     }
-
-private:
-    const Clock &clock() const;
-
-    const Clock *m_clock;
 };

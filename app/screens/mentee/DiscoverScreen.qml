@@ -101,12 +101,13 @@ AppPage {
                         Repeater {
                             model: screen.chosenAreas
                             delegate: AppChip {
-                                required property var modelData
+                                required property string domainId
+                                required property string name
                                 objectName: "areaChip"
                                 kind: "input"
-                                text: modelData.name
-                                removeTip: "Remove " + modelData.name + " filter"
-                                onRemoved: screen.removeDomain(modelData.id)
+                                text: name
+                                removeTip: "Remove " + name + " filter"
+                                onRemoved: screen.removeDomain(domainId)
                             }
                         }
                     }
@@ -161,9 +162,7 @@ AppPage {
                             Repeater {
                                 model: screen.mentors
                                 delegate: MentorCard {
-                                    required property var modelData
-                                    mentor: modelData
-                                    onClicked: screen.openMentor(modelData.id)
+                                    onClicked: screen.openMentor(mentorId)
                                 }
                             }
                         }

@@ -1,7 +1,7 @@
 // One mentor in the discovery results: avatar, name, role line and rating; the bio; up to
 // three interest areas; and this week's open slots. The whole card opens the profile.
 //
-//     MentorCard { mentor: card; onClicked: screen.openMentor(card.id) }   // a card map
+//     Repeater { model: screen.mentors; delegate: MentorCard { onClicked: screen.openMentor(mentorId) } }
 import QtQuick
 import QtQuick.Layouts
 import Tandrel
@@ -9,7 +9,19 @@ import Tandrel
 SurfaceCard {
     id: card
 
-    property var mentor: ({})
+    // The roles of one row of a MentorListModel.
+    required property string mentorId
+    required property string name
+    required property string initials
+    required property string roleLine
+    required property string bio
+    required property DomainListModel domains
+    required property bool hasDomains
+    required property var average
+    required property int ratingCount
+    required property bool hasOpenSlots
+    required property string slotsText
+    required accessibleLabel
     // Cards from 380 px on say "View profile" before the chevron; outside a grid a card counts
     // as 400 wide.
     readonly property real tileWidth: TileWidth.inGrid ? TileWidth.width : 400
@@ -17,7 +29,6 @@ SurfaceCard {
 
     objectName: "mentorCard"
     clickable: true
-    accessibleLabel: "View " + (mentor.name || "")
     padding: Theme.dims.cardPadding
 
     ColumnLayout {
@@ -29,7 +40,8 @@ SurfaceCard {
 
             PersonAvatar {
                 Layout.alignment: Qt.AlignTop
-                person: card.mentor.person
+                personId: card.mentorId
+                initials: card.initials
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -37,7 +49,7 @@ SurfaceCard {
                 AppText {
                     objectName: "mentorName"
                     Layout.fillWidth: true
-                    text: card.mentor.name || ""
+                    text: card.name
                     textStyle: Theme.type.titleMedium
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -47,7 +59,7 @@ SurfaceCard {
                     objectName: "mentorRoleLine"
                     Layout.fillWidth: true
                     visible: text !== ""
-                    text: card.mentor.roleLine || ""
+                    text: card.roleLine
                     textStyle: Theme.type.bodySmall
                     color: Theme.scheme.onSurfaceVariant
                     wrapMode: Text.Wrap
@@ -58,8 +70,8 @@ SurfaceCard {
             }
             RatingBadge {
                 Layout.alignment: Qt.AlignTop
-                average: card.mentor.average
-                count: card.mentor.ratingCount || 0
+                average: card.average
+                count: card.ratingCount
                 Accessible.ignored: true
             }
         }
@@ -68,7 +80,7 @@ SurfaceCard {
             objectName: "mentorBio"
             Layout.fillWidth: true
             visible: text !== ""
-            text: card.mentor.bio || ""
+            text: card.bio
             textStyle: Theme.type.bodyMedium
             color: Theme.scheme.onSurfaceVariant
             wrapMode: Text.Wrap
@@ -79,8 +91,8 @@ SurfaceCard {
 
         DomainTags {
             Layout.fillWidth: true
-            visible: shownCount > 0
-            domains: card.mentor.domains || []
+            visible: card.hasDomains
+            domains: card.domains
             maxShown: 3
             Accessible.ignored: true
         }
@@ -103,15 +115,15 @@ SurfaceCard {
             Icon {
                 name: "calendar_today"
                 size: 18
-                color: card.mentor.hasOpenSlots ? Theme.palette.sky.foreground
+                color: card.hasOpenSlots ? Theme.palette.sky.foreground
                                                 : Theme.scheme.onSurfaceVariant
             }
             AppText {
                 objectName: "mentorSlots"
                 Layout.fillWidth: true
-                text: card.mentor.slotsText || ""
+                text: card.slotsText
                 textStyle: Theme.type.labelLarge
-                color: card.mentor.hasOpenSlots ? Theme.palette.sky.foreground
+                color: card.hasOpenSlots ? Theme.palette.sky.foreground
                                                 : Theme.scheme.onSurfaceVariant
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -62,7 +62,7 @@ AppPage {
         AppText {
             objectName: "noSlotsText"
             width: parent.width
-            visible: profile.nextSlots.length === 0
+            visible: !profile.hasNextSlots
             text: profile.noSlotsText
             textStyle: Theme.type.bodyMedium
             color: Theme.scheme.onSurfaceVariant
@@ -70,7 +70,7 @@ AppPage {
         }
         Column {
             width: parent.width
-            visible: profile.nextSlots.length > 0
+            visible: profile.hasNextSlots
             spacing: 4
             AppText {
                 width: parent.width
@@ -90,45 +90,50 @@ AppPage {
         }
         Flow {
             width: parent.width
-            visible: slotsPart.roomy && profile.nextSlots.length > 0
+            visible: slotsPart.roomy && profile.hasNextSlots
             spacing: 8
             Repeater {
-                model: slotsPart.roomy ? profile.nextSlots : []
+                model: slotsPart.roomy ? profile.nextSlots : null
                 delegate: SlotChip {
-                    required property var modelData
+                    required property string dayTimeText
+                    required property bool isExtra
+                    required property string startsAt
                     objectName: "timeChip"
-                    label: modelData.label
-                    extra: modelData.extra
+                    label: dayTimeText
+                    extra: isExtra
                     enabled: !profile.hasPending
                     opacity: enabled ? 1 : 0.5
-                    onClicked: profile.requestAt(modelData.startsAt)
+                    onClicked: profile.requestAt(startsAt)
                 }
             }
         }
         Column {
             width: parent.width
-            visible: !slotsPart.roomy && profile.nextSlots.length > 0
+            visible: !slotsPart.roomy && profile.hasNextSlots
             // The chips are a control tall on a desktop, so the rows need their own gap.
             spacing: 8
             Repeater {
-                model: slotsPart.roomy ? [] : profile.nextSlots
+                model: slotsPart.roomy ? null : profile.nextSlots
                 delegate: RowLayout {
-                    required property var modelData
+                    required property string dayText
+                    required property string timeText
+                    required property bool isExtra
+                    required property string startsAt
                     width: parent.width
                     spacing: 8
                     DayLabel {
                         objectName: "slotDayText"
                         Layout.fillWidth: true
-                        day: modelData.dayText
+                        day: dayText
                         textStyle: Theme.type.bodyMedium
                     }
                     SlotChip {
                         objectName: "timeChip"
-                        label: modelData.timeText
-                        extra: modelData.extra
+                        label: timeText
+                        extra: isExtra
                         enabled: !profile.hasPending
                         opacity: enabled ? 1 : 0.5
-                        onClicked: profile.requestAt(modelData.startsAt)
+                        onClicked: profile.requestAt(startsAt)
                     }
                 }
             }
@@ -439,13 +444,13 @@ AppPage {
                     }
                     DomainTags {
                         width: parent.width
-                        visible: screen.domains.length > 0
+                        visible: screen.hasDomains
                         domains: screen.domains
                     }
                     AppText {
                         objectName: "noAreasText"
                         width: parent.width
-                        visible: screen.domains.length === 0
+                        visible: !screen.hasDomains
                         text: "No areas listed yet."
                         textStyle: Theme.type.bodyMedium
                         color: Theme.scheme.onSurfaceVariant
@@ -459,12 +464,12 @@ AppPage {
                     SectionHeader {
                         width: parent.width
                         title: "Recent feedback"
-                        count: screen.reviews.length > 0 ? screen.reviews.length : -1
+                        count: screen.reviewCount > 0 ? screen.reviewCount : -1
                     }
                     SurfaceCard {
                         objectName: "noFeedbackCard"
                         width: parent.width
-                        visible: screen.reviews.length === 0
+                        visible: screen.reviewCount === 0
                         EmptyState {
                             compact: true
                             icon: "chat_bubble"
@@ -475,7 +480,7 @@ AppPage {
                     CardGrid {
                         objectName: "reviewGrid"
                         width: parent.width
-                        visible: screen.reviews.length > 0
+                        visible: screen.reviewCount > 0
                         minTileWidth: 300
                         maxColumns: 2
                         equalHeight: true
@@ -483,7 +488,11 @@ AppPage {
                         Repeater {
                             model: screen.reviews
                             delegate: SurfaceCard {
-                                required property var modelData
+                                id: reviewCard
+                                required property int rating
+                                required property string dateText
+                                required property string comment
+                                required property string reviewer
                                 objectName: "reviewCard"
                                 padding: Theme.dims.cardPadding
 
@@ -492,7 +501,7 @@ AppPage {
                                     RowLayout {
                                         Layout.fillWidth: true
                                         StarRow {
-                                            rating: modelData.rating
+                                            rating: reviewCard.rating
                                             starSize: 18
                                         }
                                         Item {
@@ -501,7 +510,7 @@ AppPage {
                                         AppText {
                                             objectName: "reviewDate"
                                             visible: text !== ""
-                                            text: modelData.dateText
+                                            text: reviewCard.dateText
                                             textStyle: Theme.type.bodySmall
                                             color: Theme.scheme.onSurfaceVariant
                                         }
@@ -510,7 +519,7 @@ AppPage {
                                         objectName: "reviewComment"
                                         Layout.fillWidth: true
                                         visible: text !== ""
-                                        text: modelData.comment
+                                        text: reviewCard.comment
                                         textStyle: Theme.type.bodyMedium
                                         wrapMode: Text.Wrap
                                     }
@@ -520,7 +529,7 @@ AppPage {
                                     AppText {
                                         objectName: "reviewer"
                                         Layout.fillWidth: true
-                                        text: modelData.reviewer
+                                        text: reviewCard.reviewer
                                         textStyle: Theme.type.labelLarge
                                         color: Theme.scheme.onSurfaceVariant
                                         elide: Text.ElideRight

@@ -46,9 +46,8 @@ AppPage {
                 x: Theme.dims.pagePadding
                 y: 8
                 width: parent.width - 2 * Theme.dims.pagePadding
-                openSlots: screen.openSlots
-                selected: screen.chosenSlot
-                onPicked: openSlot => Sheet.close(openSlot)
+                days: screen.slotDays
+                onPicked: startsAt => Sheet.close(startsAt)
             }
         }
     }
@@ -121,9 +120,8 @@ AppPage {
             objectName: "slotPicker"
             width: parent.width
             visible: screen.hasOpenSlots
-            openSlots: screen.openSlots
-            selected: screen.chosenSlot
-            onPicked: openSlot => screen.choose(openSlot)
+            days: screen.slotDays
+            onPicked: startsAt => screen.chooseAt(startsAt)
         }
     }
 

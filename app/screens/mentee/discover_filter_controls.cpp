@@ -1,7 +1,6 @@
 #include "screens/mentee/discover_filter_controls.h"
 
-#include "core/app_scope.h"
-#include "features/record_maps.h"
+#include "core/screen_context.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -15,7 +14,7 @@ QCoro::Task<QVariant> loadAreas(QPointer<TandrelRepository> repo)
     // Named first: GCC 12 mishandles a task made inside the co_await expression.
     auto request = repo->listDomains();
     auto answer = co_await std::move(request);
-    co_return QVariant(toVariantList(answer));
+    co_return QVariant::fromValue(answer);
 }
 
 } // namespace
@@ -23,17 +22,14 @@ QCoro::Task<QVariant> loadAreas(QPointer<TandrelRepository> repo)
 DiscoverFilterControlsState::DiscoverFilterControlsState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
+    , m_domains(new DomainListModel(this))
 {
-    m_view->setLoader([] {
-        AppScope *scope = AppScope::current();
-        return loadAreas(scope ? scope->repo() : nullptr);
+    m_view->setLoader([] { return loadAreas(ScreenContext::current().repoPointer()); });
+    m_view->setEmptyTest(
+        [](const QVariant &data) { return data.value<QList<Domain>>().isEmpty(); });
+    connect(m_view, &AsyncViewState::dataChanged, this, [this] {
+        m_domains->setRows(
+            m_view->hasData() ? m_view->data().value<QList<Domain>>() : QList<Domain>());
+        Q_EMIT domainsChanged();
     });
-    m_view->setEmptyTest([](const QVariant &data) { return data.toList().isEmpty(); });
-    connect(
-        m_view, &AsyncViewState::dataChanged, this, &DiscoverFilterControlsState::domainsChanged);
-}
-
-QVariantList DiscoverFilterControlsState::domains() const
-{
-    return m_view->hasData() ? m_view->data().toList() : QVariantList();
 }

@@ -2,24 +2,24 @@
 #pragma once
 
 #include "components/async_view.h"
+#include "features/domain_list_model.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class DiscoverFilterControlsState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // Loads every interest area as {id, name}, in the repository's order; empty when none.
+    // Loads every interest area, in the repository's order; empty when none.
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
-    Q_PROPERTY(QVariantList domains READ domains NOTIFY domainsChanged)
+    Q_PROPERTY(DomainListModel *domains READ domains CONSTANT)
 
 public:
     explicit DiscoverFilterControlsState(QObject *parent = nullptr);
 
     AsyncViewState *view() const { return m_view; }
-    QVariantList domains() const;
+    DomainListModel *domains() const { return m_domains; }
 
     static QString emptyText() { return QStringLiteral("No interest areas yet."); }
 
@@ -28,4 +28,5 @@ Q_SIGNALS:
 
 private:
     AsyncViewState *m_view;
+    DomainListModel *m_domains;
 };

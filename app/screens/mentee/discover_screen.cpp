@@ -1,9 +1,8 @@
 #include "screens/mentee/discover_screen.h"
 
-#include "core/app_scope.h"
+#include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
-#include "features/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QUrl>
@@ -29,30 +28,12 @@ QStringList sortedIds(QStringList ids)
     return ids;
 }
 
-QVariantMap cardOf(const MentorSummary &mentor)
-{
-    const Profile &profile = mentor.profile;
-    QVariantMap card;
-    card.insert(QStringLiteral("id"), profile.id);
-    card.insert(QStringLiteral("name"), profile.name);
-    card.insert(QStringLiteral("person"), toVariant(PersonSummary::fromProfile(profile)));
-    card.insert(QStringLiteral("roleLine"), roleLine(profile));
-    card.insert(QStringLiteral("bio"), profile.bio.value_or(QString()));
-    card.insert(QStringLiteral("domains"), toVariantList(mentor.domains));
-    card.insert(QStringLiteral("average"),
-        mentor.averageRating ? QVariant(*mentor.averageRating) : QVariant());
-    card.insert(QStringLiteral("ratingCount"), mentor.ratingCount);
-    card.insert(QStringLiteral("hasOpenSlots"), mentor.openSlotsThisWeek >= 1);
-    card.insert(
-        QStringLiteral("slotsText"), DiscoverScreenState::slotsText(mentor.openSlotsThisWeek));
-    card.insert(QStringLiteral("accessibleLabel"), QStringLiteral("View ") + profile.name);
-    return card;
-}
-
 } // namespace
 
 DiscoverScreenState::DiscoverScreenState(QObject *parent)
     : QObject(parent)
+    , m_mentors(new MentorListModel(this))
+    , m_chosenAreas(new DomainListModel(this))
     , m_view(new AsyncViewState(this))
 {
     m_debounce.setSingleShot(true);
@@ -61,20 +42,17 @@ DiscoverScreenState::DiscoverScreenState(QObject *parent)
     connect(&m_debounce, &QTimer::timeout, this, &DiscoverScreenState::applySearch);
 
     m_view->setLoader([this] {
-        AppScope *scope = AppScope::current();
         m_askedKey = loadKey();
         m_askedFiltered = filtered();
-        return loadMentors(
-            scope ? scope->repo() : nullptr, sortedIds(ids()), m_onlyOpen, m_page, m_searchText);
+        return loadMentors(ScreenContext::current().repoPointer(), sortedIds(ids()), m_onlyOpen,
+            m_page, m_searchText);
     });
     connect(m_view, &AsyncViewState::dataChanged, this, [this] {
         const bool replaced = m_askedKey != m_shownKey;
         m_shownKey = m_askedKey;
         m_shownFiltered = m_askedFiltered;
-        m_cards.clear();
-        if (const auto loaded = results())
-            for (const MentorSummary &mentor : loaded->items)
-                m_cards.append(cardOf(mentor));
+        const auto loaded = results();
+        m_mentors->setMentors(loaded ? loaded->items : QList<MentorSummary>());
         Q_EMIT resultsChanged();
         Q_EMIT textsChanged();
         if (replaced) Q_EMIT listReplaced();
@@ -83,6 +61,8 @@ DiscoverScreenState::DiscoverScreenState(QObject *parent)
     connect(this, &DiscoverScreenState::filtersChanged, this, &DiscoverScreenState::textsChanged);
     connect(
         this, &DiscoverScreenState::filtersChanged, this, &DiscoverScreenState::chosenAreasChanged);
+    connect(this, &DiscoverScreenState::chosenAreasChanged, this,
+        &DiscoverScreenState::showChosenAreas);
 }
 
 void DiscoverScreenState::start()
@@ -174,15 +154,15 @@ QString DiscoverScreenState::interestsLabel() const
     return QStringLiteral("Interests (%1)").arg(chosen);
 }
 
-QVariantList DiscoverScreenState::chosenAreas() const
+void DiscoverScreenState::showChosenAreas()
 {
-    QVariantList areas;
+    QList<Domain> areas;
     for (const QString &id : domainIds()) {
         const auto found = std::find_if(
             m_areas.cbegin(), m_areas.cend(), [&](const Domain &d) { return d.id == id; });
-        if (found != m_areas.cend()) areas.append(toVariant(*found));
+        if (found != m_areas.cend()) areas.append(*found);
     }
-    return areas;
+    m_chosenAreas->setRows(areas);
 }
 
 void DiscoverScreenState::setDomains(const QStringList &ids)
@@ -242,30 +222,30 @@ void DiscoverScreenState::nextPage()
 
 void DiscoverScreenState::openMentor(const QString &mentorId)
 {
-    AppScope *scope = AppScope::current();
-    if (!scope || mentorId.isEmpty()) return;
-    scope->router()->push(
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid() || mentorId.isEmpty()) return;
+    context.router().push(
         QStringLiteral("/mentors/") + QString::fromUtf8(QUrl::toPercentEncoding(mentorId)));
 }
 
 QCoro::Task<> DiscoverScreenState::openFilterSheet()
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope) co_return;
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid()) co_return;
     SheetRequest request { QStringLiteral("Filter mentors"), m_filterSheet };
-    auto sheet = scope->dialogs().showAdaptiveSheet(std::move(request));
+    auto sheet = context.dialogs().showAdaptiveSheet(std::move(request));
     // Changes were applied while it was open; how it closed says nothing more.
     co_await std::move(sheet);
 }
 
 QCoro::Task<> DiscoverScreenState::loadDomainNames()
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope) co_return;
+    const QPointer<TandrelRepository> repo = ScreenContext::current().repoPointer();
+    if (!repo) co_return;
     const QPointer<DiscoverScreenState> self(this);
     QList<Domain> areas;
     try {
-        auto answer = scope->repo()->listDomains();
+        auto answer = repo->listDomains();
         areas = co_await std::move(answer);
     } catch (...) {
         // Without names the compact row simply shows no area chips.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "components/async_view.h"
+#include "features/domain_list_model.h"
+#include "screens/mentee/mentor_list_model.h"
 #include "models_availability.h"
 #include "page.h"
 
@@ -40,15 +42,14 @@ class DiscoverScreenState : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool filtered READ filtered NOTIFY filtersChanged)
     // "Interests" or "Interests (<n>)".
     Q_PROPERTY(QString interestsLabel READ interestsLabel NOTIFY filtersChanged)
-    // The chosen areas that the loaded list names, {id, name}, in the order chosen.
-    Q_PROPERTY(QVariantList chosenAreas READ chosenAreas NOTIFY chosenAreasChanged)
+    // The chosen areas that the loaded list names, in the order chosen.
+    Q_PROPERTY(DomainListModel *chosenAreas READ chosenAreas CONSTANT)
 
     // The loaded page.
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged)
     Q_PROPERTY(bool noMentors READ noMentors NOTIFY resultsChanged)
-    // One card per mentor: {id, name, person, roleLine, bio, domains, average, ratingCount,
-    // hasOpenSlots, slotsText, accessibleLabel}.
-    Q_PROPERTY(QVariantList mentors READ mentors NOTIFY resultsChanged)
+    // One card per mentor of the loaded page.
+    Q_PROPERTY(MentorListModel *mentors READ mentors CONSTANT)
     Q_PROPERTY(QString countLine READ countLine NOTIFY textsChanged)
     Q_PROPERTY(bool showPagination READ showPagination NOTIFY resultsChanged)
     Q_PROPERTY(QString pageLabel READ pageLabel NOTIFY resultsChanged)
@@ -83,13 +84,13 @@ public:
     int page() const { return m_page; }
     bool filtered() const;
     QString interestsLabel() const;
-    QVariantList chosenAreas() const;
+    DomainListModel *chosenAreas() const { return m_chosenAreas; }
 
     // The loaded page; none before the first answer.
     std::optional<Page<MentorSummary>> results() const;
     bool hasResults() const { return results().has_value(); }
     bool noMentors() const;
-    QVariantList mentors() const { return m_cards; }
+    MentorListModel *mentors() const { return m_mentors; }
     QString countLine() const;
     bool showPagination() const;
     QString pageLabel() const;
@@ -140,6 +141,7 @@ private:
     void applySearch();
     void filtersMoved();
     QCoro::Task<> loadDomainNames();
+    void showChosenAreas();
 
     QString m_domain;
     QString m_fieldText;
@@ -154,8 +156,8 @@ private:
     QVariantList m_shownKey;
     bool m_shownFiltered = false;
     QList<Domain> m_areas;
-    // The cards of the loaded page, made once per answer.
-    QVariantList m_cards;
+    MentorListModel *m_mentors;
+    DomainListModel *m_chosenAreas;
     bool m_areasAsked = false;
     QTimer m_debounce;
     QPointer<QQmlComponent> m_filterSheet;

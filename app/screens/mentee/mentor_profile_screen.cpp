@@ -1,10 +1,9 @@
 #include "screens/mentee/mentor_profile_screen.h"
 
-#include "core/app_scope.h"
+#include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "failures.h"
 #include "format/formatters.h"
-#include "features/record_maps.h"
 #include "format/safe_link.h"
 #include "tandrel_repository.h"
 
@@ -35,9 +34,9 @@ QCoro::Task<QVariant> loadProfile(QPointer<TandrelRepository> repo, QString ment
     co_return QVariant::fromValue(data);
 }
 
-const Clock &clockOf(const AppScope *scope)
+const Clock &clockOf(const ScreenContext &context)
 {
-    return scope ? scope->clock() : Clock::system();
+    return context.isValid() ? context.clock() : Clock::system();
 }
 
 QString encoded(const QString &text)
@@ -55,14 +54,26 @@ QString timeRange(const LocalTime &start, const LocalTime &end)
 MentorProfileScreenState::MentorProfileScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
+    , m_domains(new DomainListModel(this))
+    , m_reviews(new ReviewListModel(this))
+    , m_nextSlots(new OpenSlotListModel(this))
 {
     m_view->setLoader([this] {
-        AppScope *scope = AppScope::current();
+        const ScreenContext context = ScreenContext::current();
         // One "now" for the whole load.
-        return loadProfile(
-            scope ? scope->repo() : nullptr, m_mentorId, clockOf(scope).now().toUtc());
+        return loadProfile(context.repoPointer(), m_mentorId, clockOf(context).now().toUtc());
     });
+    connect(m_view, &AsyncViewState::dataChanged, this, &MentorProfileScreenState::showLoaded);
     connect(m_view, &AsyncViewState::changed, this, &MentorProfileScreenState::shownChanged);
+}
+
+void MentorProfileScreenState::showLoaded()
+{
+    const auto loaded = data();
+    m_domains->setRows(loaded ? loaded->detail.summary.domains : QList<Domain>());
+    m_reviews->setReviews(loaded ? loaded->detail.recentFeedback : QList<FeedbackView>());
+    m_nextSlots->setRows(loaded ? loaded->openSlots.mid(0, kShownSlots) : QList<OpenSlot>());
+    Q_EMIT shownChanged();
 }
 
 void MentorProfileScreenState::setMentorId(const QString &id)
@@ -109,11 +120,11 @@ QString MentorProfileScreenState::firstName() const
     return loaded ? loaded->detail.summary.profile.firstName() : QString();
 }
 
-QVariantMap MentorProfileScreenState::person() const
+PersonValue MentorProfileScreenState::person() const
 {
     const auto loaded = data();
     if (!loaded) return {};
-    return toVariant(PersonSummary::fromProfile(loaded->detail.summary.profile));
+    return PersonValue::of(PersonSummary::fromProfile(loaded->detail.summary.profile));
 }
 
 QString MentorProfileScreenState::roleLine() const
@@ -177,30 +188,6 @@ bool MentorProfileScreenState::hasBio() const
     return loaded && !loaded->detail.summary.profile.bio.value_or(QString()).isEmpty();
 }
 
-QVariantList MentorProfileScreenState::domains() const
-{
-    const auto loaded = data();
-    return loaded ? toVariantList(loaded->detail.summary.domains) : QVariantList();
-}
-
-QVariantList MentorProfileScreenState::reviews() const
-{
-    const auto loaded = data();
-    if (!loaded) return {};
-    QVariantList reviews;
-    for (const FeedbackView &review : loaded->detail.recentFeedback) {
-        reviews.append(QVariantMap {
-            { QStringLiteral("rating"), int(review.rating) },
-            { QStringLiteral("dateText"),
-                review.createdAt ? Sast::date(*review.createdAt) : QString() },
-            { QStringLiteral("comment"), review.comment.value_or(QString()) },
-            // The backend may hand a whole name, with blanks around it.
-            { QStringLiteral("reviewer"), firstNameOf(review.reviewerFirstName) },
-        });
-    }
-    return reviews;
-}
-
 bool MentorProfileScreenState::hasPending() const
 {
     const auto loaded = data();
@@ -219,27 +206,6 @@ QString MentorProfileScreenState::pendingMessage() const
             + QStringLiteral(". You can send another request once they reply.");
     return QStringLiteral("You have a pending request with ") + first
         + QStringLiteral(". You can send another request once they reply.");
-}
-
-QVariantList MentorProfileScreenState::nextSlots() const
-{
-    const auto loaded = data();
-    if (!loaded) return {};
-    const Clock &clock = clockOf(AppScope::current());
-    QVariantList slots;
-    for (const OpenSlot &slot : loaded->openSlots.mid(0, kShownSlots)) {
-        const QString day = Sast::dayLabel(slot.startsAt, clock);
-        const QString date = Sast::date(slot.startsAt);
-        const QString times = Sast::range(slot.startsAt, slot.endsAt);
-        slots.append(QVariantMap {
-            { QStringLiteral("label"), day + QStringLiteral(", ") + times },
-            { QStringLiteral("dayText"), day == date ? date : day + QStringLiteral(", ") + date },
-            { QStringLiteral("timeText"), times },
-            { QStringLiteral("extra"), slot.isExtra },
-            { QStringLiteral("startsAt"), slot.startsAt.toUtc().toIso() },
-        });
-    }
-    return slots;
 }
 
 QString MentorProfileScreenState::noSlotsText() const
@@ -284,7 +250,7 @@ QStringList MentorProfileScreenState::awayOn() const
 {
     const auto loaded = data();
     if (!loaded || loaded->detail.slots.isEmpty()) return {};
-    const QDate today = Sast::today(clockOf(AppScope::current()));
+    const QDate today = Sast::today(clockOf(ScreenContext::current()));
     QList<AvailabilityOverride> away;
     for (const AvailabilityOverride &exception : loaded->detail.overrides)
         if (exception.isCancelled && exception.date >= today) away.append(exception);
@@ -306,37 +272,39 @@ QString MentorProfileScreenState::requestPath() const
 
 void MentorProfileScreenState::requestSession()
 {
-    if (AppScope *scope = AppScope::current()) scope->router()->push(requestPath());
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().push(requestPath());
 }
 
 void MentorProfileScreenState::requestAt(const QString &startsAt)
 {
-    AppScope *scope = AppScope::current();
+    const ScreenContext context = ScreenContext::current();
     // While a request waits for an answer no new time is offered.
-    if (!scope || hasPending()) return;
+    if (!context.isValid() || hasPending()) return;
     const std::optional<Instant> start = Instant::tryParse(startsAt);
     if (!start) return;
-    scope->router()->push(requestPath() + QStringLiteral("?at=") + encoded(start->toUtc().toIso()));
+    context.router().push(
+        requestPath() + QStringLiteral("?at=") + encoded(start->toUtc().toIso()));
 }
 
 void MentorProfileScreenState::viewRequest()
 {
-    AppScope *scope = AppScope::current();
+    const ScreenContext context = ScreenContext::current();
     const auto loaded = data();
-    if (!scope || !loaded || !loaded->pendingRequest) return;
-    scope->router()->push(
+    if (!context.isValid() || !loaded || !loaded->pendingRequest) return;
+    context.router().push(
         QStringLiteral("/sessions/") + encoded(loaded->pendingRequest->session.id));
 }
 
 void MentorProfileScreenState::discoverMentors()
 {
-    if (AppScope *scope = AppScope::current()) scope->router()->go(QStringLiteral("/mentors"));
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().go(QStringLiteral("/mentors"));
 }
 
 void MentorProfileScreenState::openLinkedin()
 {
-    AppScope *scope = AppScope::current();
     const QString link = linkedinUrl();
-    if (!scope || link.isEmpty()) return;
-    scope->openExternally(QUrl(link, QUrl::StrictMode));
+    if (link.isEmpty()) return;
+    ScreenContext::current().openExternally(QUrl(link, QUrl::StrictMode));
 }

@@ -4,6 +4,10 @@
 #pragma once
 
 #include "components/async_view.h"
+#include "features/domain_list_model.h"
+#include "features/open_slot_list_model.h"
+#include "features/person_value.h"
+#include "screens/mentee/review_list_model.h"
 #include "models_availability.h"
 #include "models_core.h"
 
@@ -38,7 +42,7 @@ class MentorProfileScreenState : public QObject
     // Header.
     Q_PROPERTY(QString name READ name NOTIFY shownChanged)
     Q_PROPERTY(QString firstName READ firstName NOTIFY shownChanged)
-    Q_PROPERTY(QVariantMap person READ person NOTIFY shownChanged)
+    Q_PROPERTY(PersonValue person READ person NOTIFY shownChanged)
     Q_PROPERTY(QString roleLine READ roleLine NOTIFY shownChanged)
     Q_PROPERTY(QVariant average READ average NOTIFY shownChanged)
     Q_PROPERTY(int ratingCount READ ratingCount NOTIFY shownChanged)
@@ -50,17 +54,19 @@ class MentorProfileScreenState : public QObject
     // About.
     Q_PROPERTY(QString bioText READ bioText NOTIFY shownChanged)
     Q_PROPERTY(bool hasBio READ hasBio NOTIFY shownChanged)
-    Q_PROPERTY(QVariantList domains READ domains NOTIFY shownChanged)
+    Q_PROPERTY(DomainListModel *domains READ domains CONSTANT)
+    Q_PROPERTY(bool hasDomains READ hasDomains NOTIFY shownChanged)
 
-    // Reviews: {rating, dateText, comment, reviewer}.
-    Q_PROPERTY(QVariantList reviews READ reviews NOTIFY shownChanged)
+    Q_PROPERTY(ReviewListModel *reviews READ reviews CONSTANT)
+    Q_PROPERTY(int reviewCount READ reviewCount NOTIFY shownChanged)
 
     // The request action.
     Q_PROPERTY(bool hasPending READ hasPending NOTIFY shownChanged)
     Q_PROPERTY(QString pendingMessage READ pendingMessage NOTIFY shownChanged)
 
-    // The next open times: the first six as {label, dayText, timeText, extra, startsAt}.
-    Q_PROPERTY(QVariantList nextSlots READ nextSlots NOTIFY shownChanged)
+    // The next open times: the first six.
+    Q_PROPERTY(OpenSlotListModel *nextSlots READ nextSlots CONSTANT)
+    Q_PROPERTY(bool hasNextSlots READ hasNextSlots NOTIFY shownChanged)
     Q_PROPERTY(QString noSlotsText READ noSlotsText NOTIFY shownChanged)
     Q_PROPERTY(QString slotsCaption READ slotsCaption NOTIFY shownChanged)
     Q_PROPERTY(QString moreSlotsText READ moreSlotsText NOTIFY shownChanged)
@@ -89,7 +95,7 @@ public:
 
     QString name() const;
     QString firstName() const;
-    QVariantMap person() const;
+    PersonValue person() const;
     QString roleLine() const;
     QVariant average() const;
     int ratingCount() const;
@@ -97,11 +103,14 @@ public:
     QString linkedinUrl() const;
     QString bioText() const;
     bool hasBio() const;
-    QVariantList domains() const;
-    QVariantList reviews() const;
+    DomainListModel *domains() const { return m_domains; }
+    bool hasDomains() const { return !m_domains->isEmpty(); }
+    ReviewListModel *reviews() const { return m_reviews; }
+    int reviewCount() const { return m_reviews->rowCount(); }
     bool hasPending() const;
     QString pendingMessage() const;
-    QVariantList nextSlots() const;
+    OpenSlotListModel *nextSlots() const { return m_nextSlots; }
+    bool hasNextSlots() const { return !m_nextSlots->isEmpty(); }
     QString noSlotsText() const;
     QString slotsCaption() const;
     QString moreSlotsText() const;
@@ -124,6 +133,11 @@ Q_SIGNALS:
 private:
     QString requestPath() const;
 
+    void showLoaded();
+
     QString m_mentorId;
     AsyncViewState *m_view;
+    DomainListModel *m_domains;
+    ReviewListModel *m_reviews;
+    OpenSlotListModel *m_nextSlots;
 };

@@ -1,11 +1,9 @@
 #include "screens/mentee/request_session_screen.h"
 
-#include "core/app_scope.h"
+#include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "failures.h"
 #include "format/formatters.h"
-#include "features/record_maps.h"
-#include "features/slot_picker.h"
 #include "tandrel_repository.h"
 #include "format/validators.h"
 
@@ -61,12 +59,18 @@ bool isRuleViolation(const std::exception_ptr &error)
 RequestSessionScreenState::RequestSessionScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
+    , m_actions(new ActionRunner(this, m_view))
+    , m_slotDays(new SlotDayListModel(this))
 {
     m_view->setLoader([this] {
-        AppScope *scope = AppScope::current();
-        const Instant now = scope ? scope->clock().now() : Clock::system().now();
-        return loadRequestData(scope ? scope->repo() : nullptr, m_mentorId, now);
+        const ScreenContext context = ScreenContext::current();
+        const Instant now = context.isValid() ? context.clock().now() : Clock::system().now();
+        return loadRequestData(context.repoPointer(), m_mentorId, now);
     });
+    // The form's busy flag and refusal are the runner's.
+    connect(m_actions, &ActionRunner::busyChanged, this, &RequestSessionScreenState::formChanged);
+    connect(
+        m_actions, &ActionRunner::errorTextChanged, this, &RequestSessionScreenState::formChanged);
     // The data arrives before the view's status says so: the form is ready when it is shown.
     connect(m_view, &AsyncViewState::dataChanged, this, &RequestSessionScreenState::applyLoad);
     connect(m_view, &AsyncViewState::changed, this, [this] {
@@ -75,9 +79,10 @@ RequestSessionScreenState::RequestSessionScreenState(QObject *parent)
             m_formStarted = false;
             m_note.clear();
             m_noteError.clear();
-            m_errorText.clear();
+            m_actions->setErrorText(QString());
             m_slotMissing = false;
             m_chosen.reset();
+            m_slotDays->setSelected(std::nullopt);
             Q_EMIT noteChanged();
             Q_EMIT formChanged();
             Q_EMIT chosenChanged();
@@ -136,6 +141,7 @@ void RequestSessionScreenState::applyLoad()
 {
     const auto loaded = data();
     if (!loaded) return;
+    m_slotDays->setOpenSlots(loaded->openSlots);
     if (!m_formStarted) {
         m_formStarted = true;
         setChosen(m_at ? slotStartingAt(loaded->openSlots, *m_at) : std::nullopt);
@@ -145,11 +151,11 @@ void RequestSessionScreenState::applyLoad()
     Q_EMIT loadChanged();
 }
 
-QVariantMap RequestSessionScreenState::mentorPerson() const
+PersonValue RequestSessionScreenState::mentorPerson() const
 {
     const auto loaded = data();
     if (!loaded) return {};
-    return toVariant(PersonSummary::fromProfile(loaded->mentor.summary.profile));
+    return PersonValue::of(PersonSummary::fromProfile(loaded->mentor.summary.profile));
 }
 
 QString RequestSessionScreenState::firstName() const
@@ -162,12 +168,6 @@ QString RequestSessionScreenState::roleLineText() const
 {
     const auto loaded = data();
     return loaded ? roleLine(loaded->mentor.summary.profile) : QString();
-}
-
-QVariantList RequestSessionScreenState::openSlotMaps() const
-{
-    const auto loaded = data();
-    return loaded ? toVariantList(loaded->openSlots) : QVariantList();
 }
 
 bool RequestSessionScreenState::hasOpenSlots() const
@@ -221,11 +221,6 @@ QString RequestSessionScreenState::sideCaption() const
         + QStringLiteral(" approves or declines it. Chat opens once it is confirmed.");
 }
 
-QVariant RequestSessionScreenState::chosenSlotValue() const
-{
-    return m_chosen ? QVariant(toVariant(*m_chosen)) : QVariant::fromValue(nullptr);
-}
-
 QString RequestSessionScreenState::timeSummary() const
 {
     if (!m_chosen) return QStringLiteral("Not chosen yet");
@@ -277,9 +272,13 @@ QString RequestSessionScreenState::noteSummary() const
     return QString::number(length) + QStringLiteral(" characters");
 }
 
-void RequestSessionScreenState::choose(const QVariant &openSlot)
+void RequestSessionScreenState::chooseAt(const QString &startsAt)
 {
-    if (const auto picked = openSlotFromVariant(openSlot)) choose(*picked);
+    const std::optional<Instant> start = Instant::tryParse(startsAt);
+    if (!start) return;
+    OpenSlot picked;
+    picked.startsAt = *start;
+    choose(picked);
 }
 
 void RequestSessionScreenState::choose(const OpenSlot &openSlot)
@@ -296,34 +295,33 @@ void RequestSessionScreenState::choose(const OpenSlot &openSlot)
 void RequestSessionScreenState::viewPending()
 {
     const auto loaded = data();
-    AppScope *scope = AppScope::current();
-    if (!loaded || !loaded->pending || !scope) return;
-    scope->router()->go(QStringLiteral("/sessions/") + loaded->pending->session.id);
+    const ScreenContext context = ScreenContext::current();
+    if (!loaded || !loaded->pending || !context.isValid()) return;
+    context.router().go(QStringLiteral("/sessions/") + loaded->pending->session.id);
 }
 
 void RequestSessionScreenState::discoverMentors()
 {
-    if (AppScope *scope = AppScope::current()) scope->router()->go(QStringLiteral("/mentors"));
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().go(QStringLiteral("/mentors"));
 }
 
 QCoro::Task<> RequestSessionScreenState::chooseInSheet()
 {
-    const QPointer<AppScope> scope = AppScope::current();
-    if (!scope || !m_view->hasData() || hasPending()) co_return;
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid() || !m_view->hasData() || hasPending()) co_return;
     const QPointer<RequestSessionScreenState> self(this);
-    auto sheet = scope->dialogs().showAdaptiveSheet(
+    auto sheet = context.dialogs().showAdaptiveSheet(
         SheetRequest { QStringLiteral("Choose a time"), m_slotSheet });
     const std::optional<QVariant> picked = co_await std::move(sheet);
     if (!self || !picked) co_return;
-    choose(*picked);
+    chooseAt(picked->toString());
 }
 
 QCoro::Task<> RequestSessionScreenState::submit()
 {
-    const QPointer<AppScope> scope = AppScope::current();
     const auto loaded = data();
-    if (!scope || !loaded || m_busy || loaded->pending) co_return;
-    const QPointer<RequestSessionScreenState> self(this);
+    if (!loaded || m_actions->busy() || loaded->pending) co_return;
 
     const std::optional<OpenSlot> slot = m_chosen;
     const std::optional<QString> noteProblem = Validators::requestNote(m_note);
@@ -331,45 +329,40 @@ QCoro::Task<> RequestSessionScreenState::submit()
     setSlotMissing(!slot);
     if (noteProblem || !slot) co_return;
 
-    setBusy(true);
-    setErrorText(QString());
-    const QString firstName = loaded->mentor.summary.profile.firstName();
-
-    std::exception_ptr failure;
-    std::optional<SessionView> sent;
-    try {
-        auto request = scope->repo()->requestSession(m_note, *slot);
-        sent = co_await std::move(request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !scope) co_return;
-
-    if (sent) {
-        scope->messages().showMessage(
-            QStringLiteral("Request sent to ") + firstName + QStringLiteral("."));
-        scope->router()->go(QStringLiteral("/sessions/") + sent->session.id);
-        if (!self) co_return;
-    } else if (isRuleViolation(failure)) {
-        const QString message = friendlyError(failure);
-        setErrorText(message);
-        // Someone else took the time: it leaves the list with the reload.
-        if (message.contains(QStringLiteral("just booked"))) {
-            setChosen(std::nullopt);
-            auto reload = m_view->reload();
-            co_await std::move(reload);
-            if (!self) co_return;
-        }
-    } else {
-        setErrorText(friendlyError(failure));
-    }
-    setBusy(false);
+    // The new session's id, from the request to the navigation after its message.
+    auto sentId = std::make_shared<QString>();
+    ActionOptions options;
+    options.success = QStringLiteral("Request sent to ")
+        + loaded->mentor.summary.profile.firstName() + QStringLiteral(".");
+    options.failureInline = true;
+    options.afterSuccess = [sentId] {
+        const ScreenContext context = ScreenContext::current();
+        if (context.isValid()) context.router().go(QStringLiteral("/sessions/") + *sentId);
+    };
+    // Someone else took the time: it leaves the list with the reload.
+    options.afterFailure = [this](const std::exception_ptr &failure) {
+        if (!isRuleViolation(failure)
+            || !friendlyError(failure).contains(QStringLiteral("just booked")))
+            return false;
+        setChosen(std::nullopt);
+        return true;
+    };
+    auto request = m_actions->run(
+        [repo = ScreenContext::current().repoPointer(), note = m_note, openSlot = *slot,
+            sentId]() -> QCoro::Task<> {
+            auto sending = repo->requestSession(note, openSlot);
+            const SessionView sent = co_await std::move(sending);
+            *sentId = sent.session.id;
+        },
+        std::move(options));
+    co_await std::move(request);
 }
 
 void RequestSessionScreenState::setChosen(std::optional<OpenSlot> slot)
 {
     if (slot == m_chosen) return;
     m_chosen = std::move(slot);
+    m_slotDays->setSelected(m_chosen);
     Q_EMIT chosenChanged();
 }
 
@@ -378,20 +371,6 @@ void RequestSessionScreenState::setSlotMissing(bool missing)
     if (missing == m_slotMissing) return;
     m_slotMissing = missing;
     Q_EMIT chosenChanged();
-}
-
-void RequestSessionScreenState::setBusy(bool busy)
-{
-    if (busy == m_busy) return;
-    m_busy = busy;
-    Q_EMIT formChanged();
-}
-
-void RequestSessionScreenState::setErrorText(const QString &text)
-{
-    if (text == m_errorText) return;
-    m_errorText = text;
-    Q_EMIT formChanged();
 }
 
 void RequestSessionScreenState::setNoteError(const QString &text)

@@ -3,7 +3,10 @@
 // request.
 #pragma once
 
+#include "components/action_runner.h"
 #include "components/async_view.h"
+#include "features/person_value.h"
+#include "features/slot_day_list_model.h"
 #include "instant.h"
 #include "models_availability.h"
 #include "models_core.h"
@@ -12,8 +15,6 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QVariant>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -38,14 +39,16 @@ class RequestSessionScreenState : public QObject
     // The slot list shown inside the compact window's sheet.
     Q_PROPERTY(QQmlComponent *slotSheet READ slotSheet WRITE setSlotSheet NOTIFY slotSheetChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
 
     // A load refused by a rule (an inactive mentor) is shown as its own empty state.
     Q_PROPERTY(bool loadRefused READ loadRefused NOTIFY loadChanged)
 
-    Q_PROPERTY(QVariantMap mentor READ mentorPerson NOTIFY loadChanged)
+    Q_PROPERTY(PersonValue mentor READ mentorPerson NOTIFY loadChanged)
     Q_PROPERTY(QString firstName READ firstName NOTIFY loadChanged)
     Q_PROPERTY(QString roleLine READ roleLineText NOTIFY loadChanged)
-    Q_PROPERTY(QVariantList openSlots READ openSlotMaps NOTIFY loadChanged)
+    // The open times by house day, the chosen one marked.
+    Q_PROPERTY(SlotDayListModel *slotDays READ slotDays CONSTANT)
     Q_PROPERTY(bool hasOpenSlots READ hasOpenSlots NOTIFY loadChanged)
 
     Q_PROPERTY(bool hasPending READ hasPending NOTIFY loadChanged)
@@ -56,8 +59,6 @@ class RequestSessionScreenState : public QObject
     Q_PROPERTY(QString confirmLine READ confirmLine NOTIFY loadChanged)
     Q_PROPERTY(QString sideCaption READ sideCaption NOTIFY loadChanged)
 
-    // The chosen open time as a map (see SlotPicker), or null.
-    Q_PROPERTY(QVariant chosenSlot READ chosenSlotValue NOTIFY chosenChanged)
     Q_PROPERTY(bool hasChosen READ hasChosen NOTIFY chosenChanged)
     Q_PROPERTY(bool slotMissing READ slotMissing NOTIFY chosenChanged)
     // "Not chosen yet" or "Thu 12 Mar, 17:00–18:00".
@@ -95,15 +96,16 @@ public:
     QQmlComponent *slotSheet() const { return m_slotSheet; }
     void setSlotSheet(QQmlComponent *component);
     AsyncViewState *view() const { return m_view; }
+    ActionRunner *actions() const { return m_actions; }
+    SlotDayListModel *slotDays() const { return m_slotDays; }
 
     // The loaded data; none before the first load.
     std::optional<RequestData> data() const;
     bool loadRefused() const;
 
-    QVariantMap mentorPerson() const;
+    PersonValue mentorPerson() const;
     QString firstName() const;
     QString roleLineText() const;
-    QVariantList openSlotMaps() const;
     bool hasOpenSlots() const;
     bool hasPending() const;
     QString pendingTitle() const;
@@ -114,7 +116,6 @@ public:
     QString sideCaption() const;
 
     std::optional<OpenSlot> chosenSlot() const { return m_chosen; }
-    QVariant chosenSlotValue() const;
     bool hasChosen() const { return m_chosen.has_value(); }
     bool slotMissing() const { return m_slotMissing; }
     QString timeSummary() const;
@@ -128,11 +129,12 @@ public:
     bool counterWarning() const;
     QString noteSummary() const;
     QString noteError() const { return m_noteError; }
-    QString errorText() const { return m_errorText; }
-    bool busy() const { return m_busy; }
+    QString errorText() const { return m_actions->errorText(); }
+    bool busy() const { return m_actions->busy(); }
 
-    // Chooses the loaded open time that starts when the given one (a SlotPicker map) does.
-    Q_INVOKABLE void choose(const QVariant &openSlot);
+    // Chooses the loaded open time that starts then (ISO-8601 text, as the picker hands it).
+    Q_INVOKABLE void chooseAt(const QString &startsAt);
+    // Chooses the loaded open time that starts when the given one does.
     void choose(const OpenSlot &openSlot);
     // "View your request", and the refused load's "Discover mentors".
     Q_INVOKABLE void viewPending();
@@ -160,14 +162,14 @@ private:
     void applyLoad();
     void setChosen(std::optional<OpenSlot> slot);
     void setSlotMissing(bool missing);
-    void setBusy(bool busy);
-    void setErrorText(const QString &text);
     void setNoteError(const QString &text);
 
     QString m_mentorId;
     std::optional<Instant> m_at;
     QPointer<QQmlComponent> m_slotSheet;
     AsyncViewState *m_view;
+    ActionRunner *m_actions;
+    SlotDayListModel *m_slotDays;
 
     // The form starts with the first data after a load it did not have before.
     bool m_formStarted = false;
@@ -175,6 +177,4 @@ private:
     bool m_slotMissing = false;
     QString m_note;
     QString m_noteError;
-    QString m_errorText;
-    bool m_busy = false;
 };

@@ -56,7 +56,9 @@ Column {
         RatingBadge { average: 4.26; count: 12; large: true }
         RatingBadge { count: 0 }
     }
-    DomainTags { width: 400; maxShown: 3; domains: [{id:"a",name:"Data"},{id:"b",name:"Design"},{id:"c",name:"Finance"},{id:"d",name:"Law"},{id:"e",name:"Media"}] }
+    DomainTags { width: 400; maxShown: 3; domains: ListModel {
+        ListElement { name: "Data" } ListElement { name: "Design" } ListElement { name: "Finance" }
+        ListElement { name: "Law" } ListElement { name: "Media" } } }
     PersonHeader { width: 400; person: ({id: "p1", name: "Ayanda Dlamini", initials: "AD"}); subtitle: "Engineer at Acme"
         RolePill { role: "mentor" } }
     Row {

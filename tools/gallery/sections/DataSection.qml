@@ -136,13 +136,22 @@ Column {
 
                     SlotPicker {
                         width: 560
-                        openSlots: [
-                            { mentorId: "m", startsAt: "2025-03-10T07:00:00Z", endsAt: "2025-03-10T08:00:00Z" },
-                            { mentorId: "m", startsAt: "2025-03-10T09:00:00Z", endsAt: "2025-03-10T10:00:00Z" },
-                            { mentorId: "m", startsAt: "2025-03-10T12:00:00Z", endsAt: "2025-03-10T12:30:00Z", isExtra: true },
-                            { mentorId: "m", startsAt: "2025-03-11T07:00:00Z", endsAt: "2025-03-11T08:00:00Z" }
-                        ]
-                        selected: openSlots[1]
+                        days: ListModel {
+                            ListElement {
+                                header: "Mon 10 Mar"
+                                chips: [
+                                    ListElement { startsAt: "2025-03-10T07:00:00Z"; timeText: "09:00–10:00"; isSelected: false; isExtra: false },
+                                    ListElement { startsAt: "2025-03-10T09:00:00Z"; timeText: "11:00–12:00"; isSelected: true; isExtra: false },
+                                    ListElement { startsAt: "2025-03-10T12:00:00Z"; timeText: "14:00–14:30"; isSelected: false; isExtra: true }
+                                ]
+                            }
+                            ListElement {
+                                header: "Tue 11 Mar"
+                                chips: [
+                                    ListElement { startsAt: "2025-03-11T07:00:00Z"; timeText: "09:00–10:00"; isSelected: false; isExtra: false }
+                                ]
+                            }
+                        }
                     }
                 }
                 Exhibit {
@@ -152,10 +161,15 @@ Column {
 
                     SlotPicker {
                         width: 400
-                        openSlots: [
-                            { mentorId: "m", startsAt: "2025-03-10T07:00:00Z", endsAt: "2025-03-10T08:00:00Z" },
-                            { mentorId: "m", startsAt: "2025-03-10T12:00:00Z", endsAt: "2025-03-10T12:30:00Z", isExtra: true }
-                        ]
+                        days: ListModel {
+                            ListElement {
+                                header: "Mon 10 Mar"
+                                chips: [
+                                    ListElement { startsAt: "2025-03-10T07:00:00Z"; timeText: "09:00–10:00"; isSelected: false; isExtra: false },
+                                    ListElement { startsAt: "2025-03-10T12:00:00Z"; timeText: "14:00–14:30"; isSelected: false; isExtra: true }
+                                ]
+                            }
+                        }
                     }
                 }
                 Exhibit {
@@ -166,8 +180,12 @@ Column {
                     DomainPicker {
                         id: domains
                         width: 560
-                        domains: [{ id: "1", name: "Data science" }, { id: "2", name: "Design" },
-                                  { id: "3", name: "Finance" }, { id: "4", name: "Software engineering" }]
+                        domains: ListModel {
+                            ListElement { domainId: "1"; name: "Data science" }
+                            ListElement { domainId: "2"; name: "Design" }
+                            ListElement { domainId: "3"; name: "Finance" }
+                            ListElement { domainId: "4"; name: "Software engineering" }
+                        }
                         selectedIds: ["2"]
                         validator: ids => ids.length < 2 ? "Choose at least one." : null
                         Component.onCompleted: validate()

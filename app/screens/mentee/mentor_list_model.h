@@ -1,0 +1,51 @@
+// The mentors of one discovery page as their cards show them, each with its interest areas
+// as a model of their own.
+#pragma once
+
+#include "components/record_list_model.h"
+#include "features/domain_list_model.h"
+#include "models_availability.h"
+
+#include <QHash>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class MentorListModel : public RecordListModel<MentorSummary>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the discovery page's state")
+
+public:
+    enum Role {
+        MentorIdRole = Qt::UserRole + 1,
+        NameRole,
+        InitialsRole,
+        RoleLineRole,
+        BioRole,
+        // The areas (a DomainListModel), kept as long as the mentor is listed.
+        DomainsRole,
+        HasDomainsRole,
+        // The average rating, or undefined without ratings.
+        AverageRole,
+        RatingCountRole,
+        HasOpenSlotsRole,
+        SlotsTextRole,
+        AccessibleLabelRole,
+    };
+
+    using RecordListModel<MentorSummary>::RecordListModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // A new page of mentors: those that stay keep their rows and their areas' models.
+    void setMentors(const QList<MentorSummary> &mentors);
+    DomainListModel *domainsOf(const QString &mentorId) const { return m_domains.value(mentorId); }
+
+protected:
+    QString keyOf(const MentorSummary &mentor) const override { return mentor.profile.id; }
+
+private:
+    QHash<QString, DomainListModel *> m_domains;
+};
