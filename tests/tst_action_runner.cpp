@@ -11,6 +11,7 @@
 #include "support/run_task.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 

@@ -24,7 +24,6 @@ void JoinCallState::setSessionItem(const SessionItem &item)
 {
     const bool wasShown = shown();
     m_item = item;
-    m_session = item.view.session;
     Q_EMIT changed();
     if (shown() != wasShown) Q_EMIT shownChanged();
 }
@@ -60,17 +59,17 @@ Instant JoinCallState::at() const
 
 bool JoinCallState::shown() const
 {
-    return JoinWindow::hasJoin(m_session);
+    return JoinWindow::hasJoin(session());
 }
 
 bool JoinCallState::isOpen() const
 {
-    return JoinWindow::isOpen(m_session, at());
+    return JoinWindow::isOpen(session(), at());
 }
 
 bool JoinCallState::isOver() const
 {
-    return JoinWindow::isOver(m_session, at());
+    return JoinWindow::isOver(session(), at());
 }
 
 QString JoinCallState::label() const
@@ -80,7 +79,7 @@ QString JoinCallState::label() const
 
 QString JoinCallState::caption() const
 {
-    return joinCaption(m_session, at());
+    return joinCaption(session(), at());
 }
 
 QString JoinCallState::callLocation(const QString &sessionId)
@@ -102,15 +101,15 @@ void JoinCallState::join()
 {
     // Judged at the time the button was drawn for, as its enabled state is.
     if (!isOpen()) return;
-    pushLocation(callLocation(m_session.id));
+    pushLocation(callLocation(session().id));
 }
 
 void JoinCallState::openDetails()
 {
-    pushLocation(detailLocation(m_session.id));
+    pushLocation(detailLocation(session().id));
 }
 
 void JoinCallState::openChat()
 {
-    pushLocation(chatLocation(m_session.id));
+    pushLocation(chatLocation(session().id));
 }

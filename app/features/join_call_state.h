@@ -35,7 +35,7 @@ public:
     const SessionItem &sessionItem() const { return m_item; }
     void setSessionItem(const SessionItem &item);
     void setSession(const Session &session);
-    const Session &session() const { return m_session; }
+    const Session &session() const { return m_item.view.session; }
     QDateTime now() const;
     void setNow(const QDateTime &now);
     void setNowInstant(std::optional<Instant> now);
@@ -45,7 +45,7 @@ public:
     bool isOver() const;
     QString label() const;
     QString caption() const;
-    QString sessionId() const { return m_session.id; }
+    QString sessionId() const { return session().id; }
 
     static QString callLocation(const QString &sessionId);
     static QString detailLocation(const QString &sessionId);
@@ -64,6 +64,5 @@ private:
     Instant at() const;
 
     SessionItem m_item;
-    Session m_session;
     std::optional<Instant> m_now;
 };
