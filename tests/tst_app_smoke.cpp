@@ -10,6 +10,7 @@
 #include "shell/screen_catalog.h"
 #include "theme/theme.h"
 
+#include <QAbstractItemModel>
 #include <QPointer>
 #include <QQuickItem>
 #include <QSet>
@@ -64,11 +65,15 @@ QString screenNameOf(QQuickItem *page)
     return page ? page->objectName() : QString();
 }
 
-QStringList labelsOf(const QVariantList &destinations)
+// The "label" role of each row of a destinations model, as the rail and the bar read it.
+QStringList labelsOf(const QVariant &destinations)
 {
     QStringList labels;
-    for (const QVariant &d : destinations)
-        labels << d.toMap().value(QStringLiteral("label")).toString();
+    const auto *model = destinations.value<QAbstractItemModel *>();
+    if (!model) return labels;
+    const int role = model->roleNames().key(QByteArrayLiteral("label"), -1);
+    for (int row = 0; row < model->rowCount(); ++row)
+        labels << model->data(model->index(row, 0), role).toString();
     return labels;
 }
 
@@ -196,7 +201,7 @@ void AppSmokeTest::shellShowsTheRoleDestinations()
     QObject *state = nullptr;
     QTRY_VERIFY((state = findNamed(window, QStringLiteral("shellState"))) != nullptr);
     QTRY_COMPARE(state->property("navigation").toString(), navigation);
-    QCOMPARE(labelsOf(state->property("destinations").toList()), labels);
+    QCOMPARE(labelsOf(state->property("destinations")), labels);
     QCOMPARE(state->property("selectedIndex").toInt(), selected);
 
     // Only the navigation that is shown is made.
@@ -207,7 +212,7 @@ void AppSmokeTest::shellShowsTheRoleDestinations()
     QCOMPARE(bar && bar->isVisible(), navigation == u"bar");
     if (railShown) {
         QCOMPARE(rail->width(), navigation == u"extendedRail" ? 248.0 : 96.0);
-        QCOMPARE(labelsOf(rail->property("destinations").toList()), labels);
+        QCOMPARE(labelsOf(rail->property("destinations")), labels);
     }
     if (navigation == u"bar") {
         QCOMPARE(bar->height(), 68.0);

@@ -176,7 +176,7 @@ void CallScreenTest::insideTheWindowJoinsAndShowsTheStage()
     QCOMPARE(call->shown(), QStringLiteral("stage"));
     QCOMPARE(call->data()->view.session.status, SessionStatus::inProgress);
     QCOMPARE(call->stageLabel(), QStringLiteral("Video call area for room tandrel-s-1"));
-    QCOMPARE(call->counterpartMap().value("name").toString(), QStringLiteral("Lerato Nkosi"));
+    QCOMPARE(call->counterpartItem().name(), QStringLiteral("Lerato Nkosi"));
     QCOMPARE(call->counterpartRoleLine(), QStringLiteral("Wits University"));
     QCOMPARE(call->scheduledLine(), QStringLiteral("Tue 6 Jan, 11:35–12:35 SAST"));
     QCOMPARE(call->room(), QStringLiteral("tandrel-s-1"));

@@ -6,6 +6,7 @@
 #include "support/qml_harness.h"
 #include "support/screen_scope.h"
 #include "features/record_maps.h"
+#include "features/session_item.h"
 #include "theme/theme.h"
 #include "components/ticker.h"
 
@@ -57,14 +58,13 @@ const char *kCardOfWidth = R"(
 Item {
     property alias card: card
     property real inner: 640
-    property var view
+    property sessionItem view
     implicitHeight: card.implicitHeight
     NextSessionCard {
         id: card
         objectName: "card"
         width: inner + 2 * padding
         view: parent.view
-        viewerId: "mentor"
     }
 }
 )";
@@ -73,16 +73,21 @@ const char *kTileInGrid = R"(
 Item {
     id: root
     property real gridWidth: 480
-    property var view
+    property sessionItem view
     implicitHeight: grid.implicitHeight
     CardGrid {
         id: grid
         width: gridWidth
         maxColumns: 1
-        SessionTile { objectName: "tile"; view: root.view; viewerId: "mentor" }
+        SessionTile { objectName: "tile"; view: root.view }
     }
 }
 )";
+
+QVariant itemOf(const SessionView &view)
+{
+    return QVariant::fromValue(SessionItem(view));
+}
 
 // The name screen readers hear for an item (from its attached Accessible object).
 QString accessibleName(QObject *item)
@@ -137,11 +142,13 @@ private Q_SLOTS:
     void cardButtonsPushTheirPages_data();
     void cardButtonsPushTheirPages();
     void cardGoesLiveAtTheNextTick();
+    void cardNamesTheSignedInUsersCounterpart();
+
+    void typedValuesReachQml();
 
 private:
     QQuickItem *loadJoinButton(const SessionView &view);
-    QQuickItem *loadTile(const SessionView &view,
-        const QVariant &viewerId = QStringLiteral("mentor"), bool showNote = false);
+    QQuickItem *loadTile(const SessionView &view, bool showNote = false, bool forViewer = true);
     QQuickItem *loadCard(const SessionView &view, double innerWidth = 800);
     // How many pills show this text.
     int pillsShowing(const QString &text) const;
@@ -164,6 +171,8 @@ void SessionComponentsTest::initTestCase()
 void SessionComponentsTest::init()
 {
     m_screen.clock.set(kTen);
+    m_repository.announce(
+        FakeRepository::profile(QStringLiteral("mentor"), UserRole::mentor, "Thandi Mokoena"));
     m_screen.router->go(QStringLiteral("/sessions"));
     QCOMPARE(m_screen.router->location(), QStringLiteral("/sessions"));
 }
@@ -178,24 +187,22 @@ void SessionComponentsTest::cleanup()
 QQuickItem *SessionComponentsTest::loadJoinButton(const SessionView &view)
 {
     return m_qml.load(
-        QStringLiteral("Item { property var session; implicitHeight: button.implicitHeight;"
+        QStringLiteral("Item { property sessionItem session; implicitHeight: button.implicitHeight;"
                        " JoinCallButton { id: button; objectName: \"join\";"
                        " width: parent.width; session: parent.session } }"),
-        { { "session", toVariant(view.session) } });
+        { { "session", itemOf(view) } });
 }
 
-QQuickItem *SessionComponentsTest::loadTile(
-    const SessionView &view, const QVariant &viewerId, bool showNote)
+QQuickItem *SessionComponentsTest::loadTile(const SessionView &view, bool showNote, bool forViewer)
 {
-    QVariantMap properties { { "view", toVariant(view) }, { "showNote", showNote } };
-    if (viewerId.isValid()) properties.insert("viewerId", viewerId);
-    return m_qml.loadComponent(QStringLiteral("SessionTile"), properties);
+    return m_qml.loadComponent(QStringLiteral("SessionTile"),
+        { { "view", itemOf(view) }, { "showNote", showNote }, { "forViewer", forViewer } });
 }
 
 QQuickItem *SessionComponentsTest::loadCard(const SessionView &view, double innerWidth)
 {
     QQuickItem *root = m_qml.load(
-        QString::fromUtf8(kCardOfWidth), { { "inner", innerWidth }, { "view", toVariant(view) } });
+        QString::fromUtf8(kCardOfWidth), { { "inner", innerWidth }, { "view", itemOf(view) } });
     return root ? m_qml.findByName(QStringLiteral("card"), root) : nullptr;
 }
 
@@ -375,26 +382,32 @@ void SessionComponentsTest::tickerReadsTheClockAfreshOnlyWhileRunning()
 
 void SessionComponentsTest::tileTitleAndAvatarFollowTheViewer_data()
 {
-    QTest::addColumn<QVariant>("viewerId"); // invalid: left out
+    QTest::addColumn<QString>("signedIn"); // empty: nobody
+    QTest::addColumn<bool>("forViewer");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("avatarId");
-    QTest::newRow("mentor sees the mentee") << QVariant("mentor") << "Sipho Dlamini"
+    QTest::newRow("mentor sees the mentee") << "mentor" << true << "Sipho Dlamini"
                                             << "mentee";
-    QTest::newRow("mentee sees the mentor") << QVariant("mentee") << "Thandi Mokoena"
+    QTest::newRow("mentee sees the mentor") << "mentee" << true << "Thandi Mokoena"
                                             << "mentor";
-    QTest::newRow("no viewer: both, with the mentor's avatar")
-        << QVariant() << "Thandi Mokoena with Sipho Dlamini"
+    QTest::newRow("an administrator's list: both, with the mentor's avatar")
+        << "mentor" << false << "Thandi Mokoena with Sipho Dlamini"
         << "mentor";
-    QTest::newRow("null viewer, as an administrator's list may give")
-        << QVariant::fromValue(nullptr) << "Thandi Mokoena with Sipho Dlamini"
-        << "mentor";
+    QTest::newRow("nobody signed in: both") << "" << true << "Thandi Mokoena with Sipho Dlamini"
+                                            << "mentor";
 }
 
 void SessionComponentsTest::tileTitleAndAvatarFollowTheViewer()
 {
-    QFETCH(QVariant, viewerId);
+    QFETCH(QString, signedIn);
+    QFETCH(bool, forViewer);
     QFETCH(QString, title);
-    QQuickItem *tile = loadTile(sessionView(), viewerId);
+    if (signedIn.isEmpty())
+        m_repository.announce(std::nullopt);
+    else if (signedIn == QStringLiteral("mentee"))
+        m_repository.announce(
+            FakeRepository::profile(QStringLiteral("mentee"), UserRole::mentee, "Sipho Dlamini"));
+    QQuickItem *tile = loadTile(sessionView(), false, forViewer);
     QVERIFY(tile);
     QVERIFY(m_qml.findByText(title));
     QQuickItem *avatar = m_qml.findByName(QStringLiteral("sessionTileAvatar"));
@@ -468,8 +481,7 @@ void SessionComponentsTest::tileUnreadPillAndNote()
     QFETCH(QString, newPill);
     QFETCH(QString, shownNote);
     const auto requestNote = note.isValid() ? std::optional(note.toString()) : std::nullopt;
-    QVERIFY(loadTile(sessionView(SessionStatus::confirmed, kTen, unread, requestNote),
-        QStringLiteral("mentor"), showNote));
+    QVERIFY(loadTile(sessionView(SessionStatus::confirmed, kTen, unread, requestNote), showNote));
     QStringList pills;
     for (const QString &text : m_qml.visibleTexts())
         if (text.endsWith(QStringLiteral(" new")) && !pills.contains(text)) pills.append(text);
@@ -498,7 +510,7 @@ void SessionComponentsTest::tileInAGridIsWideFrom480Px()
     QFETCH(bool, wide);
     QQuickItem *root = m_qml.load(QString::fromUtf8(kTileInGrid),
         { { "gridWidth", width },
-            { "view", toVariant(sessionView(SessionStatus::confirmed, kTen, 2)) } });
+            { "view", itemOf(sessionView(SessionStatus::confirmed, kTen, 2)) } });
     QVERIFY(root);
     QQuickItem *tile = m_qml.findByName(QStringLiteral("tile"), root);
     QVERIFY(QmlHarness::waitUntil([&] { return tile->width() == width; }));
@@ -544,10 +556,10 @@ void SessionComponentsTest::tileTapAndTrailingItem()
 {
     QQuickItem *tile = m_qml.load(
         QStringLiteral("SessionTile { id: tile; property int taps: 0; property int accepted: 0;"
-                       " viewerId: \"mentor\"; onClicked: taps++;"
+                       " onClicked: taps++;"
                        " AppButton { objectName: \"accept\"; text: \"Accept\";"
                        " onClicked: tile.accepted++ } }"),
-        { { "view", toVariant(sessionView(SessionStatus::pending)) } });
+        { { "view", itemOf(sessionView(SessionStatus::pending)) } });
     QVERIFY(tile);
     QQuickItem *accept = m_qml.findByName(QStringLiteral("accept"));
     QVERIFY(accept);
@@ -695,6 +707,32 @@ void SessionComponentsTest::cardGoesLiveAtTheNextTick()
     QVERIFY(hurryTicker(QStringLiteral("nextSessionTicker")));
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Live now")); }));
     QVERIFY(m_qml.findByName(QStringLiteral("nextSessionJoin"))->isEnabled());
+}
+
+void SessionComponentsTest::cardNamesTheSignedInUsersCounterpart()
+{
+    m_repository.announce(
+        FakeRepository::profile(QStringLiteral("mentee"), UserRole::mentee, "Sipho Dlamini"));
+    QQuickItem *card = loadCard(sessionView());
+    QVERIFY(card);
+    QCOMPARE(m_qml.findByName(QStringLiteral("nextSessionCounterpart"))->property("text").toString(),
+        QStringLiteral("Thandi Mokoena"));
+    QVERIFY(m_qml.findByText(QStringLiteral("TM")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Sipho Dlamini")));
+}
+
+void SessionComponentsTest::typedValuesReachQml()
+{
+    SessionView view = sessionView(SessionStatus::inProgress);
+    QQuickItem *root = m_qml.load(
+        QStringLiteral("Item { property sessionItem session; property personItem person;"
+                       " readonly property string line: session.id + '|' + session.status + '|'"
+                       " + person.id + '|' + person.name + '|' + person.firstName + '|'"
+                       " + person.initials }"),
+        { { "session", itemOf(view) }, { "person", QVariant::fromValue(PersonItem(view.mentee)) } });
+    QVERIFY(root);
+    QCOMPARE(root->property("line").toString(),
+        QStringLiteral("s1|inProgress|mentee|Sipho Dlamini|Sipho|SD"));
 }
 
 QTEST_MAIN(SessionComponentsTest)

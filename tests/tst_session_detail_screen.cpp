@@ -281,6 +281,9 @@ void SessionDetailScreenTest::offersWhatTheRoleAndStatusCallFor()
     QCOMPARE(page->chatOpen(), locked.isEmpty());
     QCOMPARE(page->chatLockedText(), locked);
     QCOMPARE(page->showRecord(), record);
+    // Every fixture session is scheduled: the join button goes with the status alone.
+    QCOMPARE(page->showJoin(),
+        status == SessionStatus::confirmed || status == SessionStatus::inProgress);
     QCOMPARE(page->personTitle(),
         mentor ? QStringLiteral("Your mentee") : QStringLiteral("Your mentor"));
     QCOMPARE(page->canViewProfile(), !mentor);
@@ -317,8 +320,9 @@ void SessionDetailScreenTest::summaryAndDetailsOfAScheduledRequest()
     QCOMPARE(page->requestedText(), QStringLiteral("Tue 6 Jan, 10:30"));
     QCOMPARE(page->callRoomText(), QStringLiteral("tandrel-fixture-") + id.right(4));
     QCOMPARE(page->counterpartLine(), counterpartLine);
-    QCOMPARE(page->counterpartMap().toMap().value("id").toString(), viewerOf(!mentor));
-    QCOMPARE(page->sessionMap().toMap().value("status").toString(), QStringLiteral("pending"));
+    QCOMPARE(page->counterpartItem().id(), viewerOf(!mentor));
+    QCOMPARE(page->session().status(), QStringLiteral("pending"));
+    QCOMPARE(page->session().id(), id);
 }
 
 void SessionDetailScreenTest::sessionWithoutStartNoteRoomOrCreationTime()
@@ -338,9 +342,10 @@ void SessionDetailScreenTest::sessionWithoutStartNoteRoomOrCreationTime()
     QCOMPARE(page->noteText(), QStringLiteral("No note was added."));
     QCOMPARE(page->callRoomText(), QStringLiteral("Assigned when the session is confirmed"));
     QCOMPARE(page->requestedText(), QString());
-    // Still a confirmed session: cancel and chat stay.
+    // Still a confirmed session: cancel and chat stay; with no time there is no call to join.
     QCOMPARE(page->cancelLabel(), QStringLiteral("Cancel session"));
     QVERIFY(page->chatOpen());
+    QVERIFY(!page->showJoin());
 }
 
 void SessionDetailScreenTest::declineBannerNeedsAReason_data()

@@ -7,6 +7,7 @@
 #include "support/screen_scope.h"
 #include "screens/shared/sessions_screen.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -40,15 +41,21 @@ std::unique_ptr<SessionsScreenState> loadedList()
     return list;
 }
 
-QStringList idsOf(const QVariantList &views)
+// What a delegate reads: the model's role of that name, row by row.
+QVariantList roleValues(const QAbstractItemModel &model, const QByteArray &role)
+{
+    const int key = model.roleNames().key(role, -1);
+    QVariantList values;
+    for (int row = 0; row < model.rowCount(); ++row)
+        values.append(key < 0 ? QVariant() : model.data(model.index(row, 0), key));
+    return values;
+}
+
+QStringList idsOf(const SessionListModel *model)
 {
     QStringList ids;
-    for (const QVariant &view : views)
-        ids.append(view.toMap()
-                       .value(QStringLiteral("session"))
-                       .toMap()
-                       .value(QStringLiteral("id"))
-                       .toString());
+    for (const QVariant &id : roleValues(*model, "sessionId"))
+        ids.append(id.toString());
     return ids;
 }
 
@@ -68,27 +75,30 @@ QString idFor(SessionStatus status)
 QStringList chipTexts(const SessionsScreenState &list)
 {
     QStringList texts;
-    for (const QVariant &chip : list.chips())
-        texts.append(chip.toMap().value(QStringLiteral("text")).toString());
+    for (const QVariant &text : roleValues(*list.chips(), "text"))
+        texts.append(text.toString());
     return texts;
+}
+
+// The texts (or labels) of the rows whose "selected" role is true.
+QStringList selectedOf(const QAbstractItemModel &model, const QByteArray &textRole)
+{
+    const QVariantList texts = roleValues(model, textRole);
+    const QVariantList selected = roleValues(model, "selected");
+    QStringList chosen;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        if (selected.at(i).toBool()) chosen.append(texts.at(i).toString());
+    return chosen;
 }
 
 QStringList selectedChips(const SessionsScreenState &list)
 {
-    QStringList texts;
-    for (const QVariant &chip : list.chips())
-        if (chip.toMap().value(QStringLiteral("selected")).toBool())
-            texts.append(chip.toMap().value(QStringLiteral("text")).toString());
-    return texts;
+    return selectedOf(*list.chips(), "text");
 }
 
 QStringList selectedRows(const SessionsScreenState &list)
 {
-    QStringList labels;
-    for (const QVariant &row : list.statusRows())
-        if (row.toMap().value(QStringLiteral("selected")).toBool())
-            labels.append(row.toMap().value(QStringLiteral("label")).toString());
-    return labels;
+    return selectedOf(*list.statusRows(), "label");
 }
 
 // The shell's pages, parents first, by the location each shows.
@@ -126,6 +136,7 @@ private Q_SLOTS:
     void filterWithoutSessionsNamesTheStatus_data();
     void filterWithoutSessionsNamesTheStatus();
     void reloadKeepsTheFilter();
+    void reloadChangesTheListsRowByRow();
     void emptyListOffersTheNextStepByRole_data();
     void emptyListOffersTheNextStepByRole();
     void failedLoadShowsTheFailuresText();
@@ -140,17 +151,17 @@ void SessionsScreenTest::groupsUpcomingByStartAndHistoryInTheRepositoryOrder()
     QCOMPARE(list->view()->status(), QStringLiteral("data"));
     QCOMPARE(list->total(), 6);
     // In progress started 10 minutes ago, confirmed starts in 2 days, pending in 3.
-    QCOMPARE(idsOf(list->upcomingMaps()),
+    QCOMPARE(idsOf(list->upcoming()),
         QStringList({ idFor(SessionStatus::inProgress), idFor(SessionStatus::confirmed),
             idFor(SessionStatus::pending) }));
     QCOMPARE(list->upcomingCount(), 3);
     // The backend lists the newest request first.
-    QCOMPARE(idsOf(list->historyMaps()),
+    QCOMPARE(idsOf(list->history()),
         QStringList({ idFor(SessionStatus::completed), idFor(SessionStatus::cancelled),
             idFor(SessionStatus::noShow) }));
     QCOMPARE(list->historyCount(), 3);
-    QVERIFY(list->filteredMaps().isEmpty());
-    QCOMPARE(list->viewerId(), MockFixtures::menteeId());
+    QVERIFY(list->filtered()->isEmpty());
+    QCOMPARE(list->filteredCount(), 0);
 }
 
 void SessionsScreenTest::upcomingSortsByStartElseCreationElseEpoch_data()
@@ -193,7 +204,7 @@ void SessionsScreenTest::withNothingUpcomingEveryoneIsHistory()
     auto list = loadedList();
 
     QCOMPARE(list->upcomingCount(), 0);
-    QVERIFY(list->upcomingMaps().isEmpty());
+    QVERIFY(list->upcoming()->isEmpty());
     QCOMPARE(list->historyCount(), 3);
 }
 
@@ -215,11 +226,12 @@ void SessionsScreenTest::countsEachStatusAndTheChipCountsAddUpToAll()
     QCOMPARE(sum, list->total());
 
     QStringList rows;
-    for (const QVariant &row : list->statusRows()) {
-        const QVariantMap map = row.toMap();
-        rows.append(map.value("label").toString() + "|" + map.value("icon").toString() + "|"
-            + QString::number(map.value("count").toInt()));
-    }
+    const QVariantList labels = roleValues(*list->statusRows(), "label");
+    const QVariantList icons = roleValues(*list->statusRows(), "iconName");
+    const QVariantList counts = roleValues(*list->statusRows(), "count");
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        rows.append(labels.at(i).toString() + "|" + icons.at(i).toString() + "|"
+            + QString::number(counts.at(i).toInt()));
     QCOMPARE(rows,
         QStringList(
             { "Pending|hourglass_top|1", "Confirmed|event_available|1", "In progress|videocam|1",
@@ -234,7 +246,7 @@ void SessionsScreenTest::chipNarrowsToOneStatusAndKeepsItWhenChosenAgain()
 
     list->selectChip(QStringLiteral("confirmed"));
     QVERIFY(list->hasFilter());
-    QCOMPARE(idsOf(list->filteredMaps()), QStringList { idFor(SessionStatus::confirmed) });
+    QCOMPARE(idsOf(list->filtered()), QStringList { idFor(SessionStatus::confirmed) });
     QCOMPARE(selectedChips(*list), QStringList { "Confirmed  1" });
     QCOMPARE(selectedRows(*list), QStringList { "Confirmed" });
 
@@ -253,7 +265,7 @@ void SessionsScreenTest::panelRowTogglesTheFilter()
     auto list = loadedList();
 
     list->toggleStatus(QStringLiteral("noShow"));
-    QCOMPARE(idsOf(list->filteredMaps()), QStringList { idFor(SessionStatus::noShow) });
+    QCOMPARE(idsOf(list->filtered()), QStringList { idFor(SessionStatus::noShow) });
     QCOMPARE(selectedRows(*list), QStringList { "No-show" });
     list->toggleStatus(QStringLiteral("completed"));
     QCOMPARE(selectedRows(*list), QStringList { "Completed" });
@@ -291,7 +303,7 @@ void SessionsScreenTest::filterWithoutSessionsNamesTheStatus()
     auto list = loadedList();
 
     list->selectChip(status);
-    QVERIFY(list->filteredMaps().isEmpty());
+    QVERIFY(list->filtered()->isEmpty());
     QCOMPARE(list->filterEmptyTitle(), title);
     QCOMPARE(list->filterIcon(), icon);
     list->showAll();
@@ -311,8 +323,36 @@ void SessionsScreenTest::reloadKeepsTheFilter()
     runTask(list->view()->reload());
 
     QCOMPARE(list->filterName(), QStringLiteral("pending"));
-    QCOMPARE(list->filteredMaps().size(), 2);
+    QCOMPARE(list->filteredCount(), 2);
     QCOMPARE(selectedChips(*list), QStringList { "Pending  2" });
+}
+
+void SessionsScreenTest::reloadChangesTheListsRowByRow()
+{
+    ListScope scope(MockFixtures::menteeId(), MockFixtures::withSessionsInEachStatus(kNow));
+    auto list = loadedList();
+    SessionListModel *upcoming = list->upcoming();
+    QSignalSpy reset(upcoming, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(upcoming, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(upcoming, &QAbstractItemModel::rowsRemoved);
+    const QString added = QStringLiteral("c9000000-7000-4000-8000-000000000103");
+    // Starts before every other upcoming session: the first row.
+    scope.repository->data().sessions.append(MockFixtures::session(
+        added, SessionStatus::confirmed, kNow.addMinutes(-20), MockFixtures::otherMentorId()));
+
+    runTask(list->view()->reload());
+
+    QCOMPARE(idsOf(upcoming),
+        QStringList({ added, idFor(SessionStatus::inProgress), idFor(SessionStatus::confirmed),
+            idFor(SessionStatus::pending) }));
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 0);
+    // The row's view is the session a tile shows.
+    const QVariant first = roleValues(*upcoming, "view").first();
+    QCOMPARE(first.value<SessionItem>().view.session.status, SessionStatus::confirmed);
+    QCOMPARE(first.value<SessionItem>().id(), added);
 }
 
 void SessionsScreenTest::emptyListOffersTheNextStepByRole_data()

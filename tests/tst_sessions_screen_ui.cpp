@@ -3,10 +3,12 @@
 // filtered view without sessions, a tile opening its session and the empty view by role.
 #include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
+#include "screens/shared/sessions_screen.h"
 #include "support/qml_harness.h"
 #include "support/screen_scope.h"
 #include "theme/theme.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void expandedListGroupsAndThePanelFilters();
     void compactChipsFilterAndNameAnEmptyStatus();
     void tileOpensItsSession();
+    void reloadKeepsTheTilesOfTheSessionsThatStay();
     void emptyListOffersTheNextStep_data();
     void emptyListOffersTheNextStep();
 };
@@ -139,6 +142,39 @@ void SessionsScreenUiTest::tileOpensItsSession()
     QCOMPARE(m_screen.router->location(),
         QStringLiteral("/sessions/") + MockFixtures::sessionIdFor(SessionStatus::completed));
     QVERIFY(m_screen.router->canPop());
+}
+
+void SessionsScreenUiTest::reloadKeepsTheTilesOfTheSessionsThatStay()
+{
+    QQuickItem *screen
+        = show(MockFixtures::menteeId(), MockFixtures::withSessionsInEachStatus(kNow));
+    QVERIFY(screen);
+    QVERIFY(QmlHarness::waitUntil([&] { return shownTiles() == 6; }));
+    const auto tilesBySession = [&] {
+        QHash<QString, QPointer<QQuickItem>> tiles;
+        for (const char *name : { "upcomingGrid", "historyGrid" })
+            for (QQuickItem *child :
+                m_qml.findByName(QString::fromLatin1(name))->childItems().first()->childItems())
+                if (child->objectName() == QStringLiteral("sessionTile"))
+                    tiles.insert(child->property("sessionId").toString(), child);
+        return tiles;
+    };
+    const QHash<QString, QPointer<QQuickItem>> before = tilesBySession();
+    QCOMPARE(before.size(), 6);
+
+    m_repository->data().sessions.append(
+        MockFixtures::session(QStringLiteral("c9000000-7000-4000-8000-000000000104"),
+            SessionStatus::pending, kNow.addDays(8), MockFixtures::otherMentorId()));
+    auto *state = screen->findChild<SessionsScreenState *>();
+    QVERIFY(state);
+    state->view()->reload();
+    QVERIFY(QmlHarness::waitUntil([&] { return shownTiles() == 7; }));
+
+    // The six tiles are the same items, still showing their sessions.
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QVERIFY2(it.value(), qPrintable(it.key()));
+        QCOMPARE(it.value()->property("sessionId").toString(), it.key());
+    }
 }
 
 void SessionsScreenUiTest::emptyListOffersTheNextStep_data()

@@ -8,8 +8,7 @@ import Tandrel
 Item {
     id: root
 
-    // The session as a map of its fields.
-    property var session
+    property sessionItem session
 
     visible: join.shown
     implicitWidth: join.shown ? column.implicitWidth : 0

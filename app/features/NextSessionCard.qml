@@ -10,9 +10,8 @@ import Tandrel
 Item {
     id: card
 
-    // The session view as a map of its fields; its session has a scheduled start.
-    property var view
-    property var viewerId
+    // Its session has a scheduled start.
+    property sessionItem view
 
     readonly property real padding: Theme.isCompact ? 20 : 24
     readonly property real contentWidth: width - 2 * padding
@@ -34,7 +33,6 @@ Item {
     NextSessionCardState {
         id: cardState
         view: card.view
-        viewerId: card.viewerId
         now: ticker.now
     }
 

@@ -7,7 +7,7 @@ import Tandrel
 RowLayout {
     id: header
 
-    // A person summary map ({id, name, initials, ...}).
+    // A personItem (or a person map): its id, name and initials are shown.
     property var person
     property string subtitle
     property real avatarSize: Theme.dims.avatarSize

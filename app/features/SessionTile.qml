@@ -9,10 +9,9 @@ import Tandrel
 Item {
     id: tile
 
-    // The session view as a map of its fields.
-    property var view
-    // The viewer's user id; leave it undefined in administrators' lists.
-    property var viewerId
+    property sessionItem view
+    // False in administrators' lists: the tile then names both people.
+    property bool forViewer: true
     property bool showNote: false
     // Leaves Theme.dims.gap below the tile.
     property bool bottomGap: false
@@ -51,7 +50,7 @@ Item {
     SessionTileState {
         id: tileState
         view: tile.view
-        viewerId: tile.viewerId
+        forViewer: tile.forViewer
         showNote: tile.showNote
     }
 

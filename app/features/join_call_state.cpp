@@ -1,32 +1,38 @@
 #include "features/join_call_state.h"
 
-#include "core/app_scope.h"
-#include "features/join_window.h"
-#include "features/record_maps.h"
-#include "features/session_maps.h"
 #include "components/ticker.h"
+#include "core/screen_context.h"
+#include "features/join_window.h"
+
+namespace {
+
+// Onto the navigation stack of the run's router; nothing outside a run.
+void pushLocation(const QString &location)
+{
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().push(location);
+}
+
+} // namespace
 
 JoinCallState::JoinCallState(QObject *parent)
     : QObject(parent)
 {
 }
 
-void JoinCallState::setSessionMap(const QVariant &session)
+void JoinCallState::setSessionItem(const SessionItem &item)
 {
     const bool wasShown = shown();
-    m_map = session;
-    m_session = sessionFromVariant(session);
+    m_item = item;
     Q_EMIT changed();
     if (shown() != wasShown) Q_EMIT shownChanged();
 }
 
 void JoinCallState::setSession(const Session &session)
 {
-    const bool wasShown = shown();
-    m_map = toVariant(session);
-    m_session = session;
-    Q_EMIT changed();
-    if (shown() != wasShown) Q_EMIT shownChanged();
+    SessionView view;
+    view.session = session;
+    setSessionItem(SessionItem(std::move(view)));
 }
 
 QDateTime JoinCallState::now() const
@@ -53,19 +59,17 @@ Instant JoinCallState::at() const
 
 bool JoinCallState::shown() const
 {
-    return m_session.scheduledAt
-        && (m_session.status == SessionStatus::confirmed
-            || m_session.status == SessionStatus::inProgress);
+    return JoinWindow::hasJoin(session());
 }
 
 bool JoinCallState::isOpen() const
 {
-    return JoinWindow::isOpen(m_session, at());
+    return JoinWindow::isOpen(session(), at());
 }
 
 bool JoinCallState::isOver() const
 {
-    return JoinWindow::isOver(m_session, at());
+    return JoinWindow::isOver(session(), at());
 }
 
 QString JoinCallState::label() const
@@ -75,7 +79,7 @@ QString JoinCallState::label() const
 
 QString JoinCallState::caption() const
 {
-    return joinCaption(m_session, at());
+    return joinCaption(session(), at());
 }
 
 QString JoinCallState::callLocation(const QString &sessionId)
@@ -97,20 +101,15 @@ void JoinCallState::join()
 {
     // Judged at the time the button was drawn for, as its enabled state is.
     if (!isOpen()) return;
-    pushLocation(callLocation(m_session.id));
+    pushLocation(callLocation(session().id));
 }
 
 void JoinCallState::openDetails()
 {
-    pushLocation(detailLocation(m_session.id));
+    pushLocation(detailLocation(session().id));
 }
 
 void JoinCallState::openChat()
 {
-    pushLocation(chatLocation(m_session.id));
-}
-
-void pushLocation(const QString &location)
-{
-    if (AppScope *scope = AppScope::current()) scope->router()->push(location);
+    pushLocation(chatLocation(session().id));
 }

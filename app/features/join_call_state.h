@@ -2,12 +2,12 @@
 // pressed and the caption under it, at the time of the enclosing Ticker.
 #pragma once
 
+#include "features/session_item.h"
 #include "instant.h"
 #include "models_core.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -15,8 +15,7 @@ class JoinCallState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The session as a map of its fields.
-    Q_PROPERTY(QVariant session READ sessionMap WRITE setSessionMap NOTIFY changed)
+    Q_PROPERTY(SessionItem session READ sessionItem WRITE setSessionItem NOTIFY changed)
     // The time to judge at (bind a Ticker's `now`); unset reads the scope's clock.
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
     // False without a scheduled start or unless confirmed or in progress: nothing is shown.
@@ -33,10 +32,10 @@ class JoinCallState : public QObject
 public:
     explicit JoinCallState(QObject *parent = nullptr);
 
-    QVariant sessionMap() const { return m_map; }
-    void setSessionMap(const QVariant &session);
+    const SessionItem &sessionItem() const { return m_item; }
+    void setSessionItem(const SessionItem &item);
     void setSession(const Session &session);
-    const Session &session() const { return m_session; }
+    const Session &session() const { return m_item.view.session; }
     QDateTime now() const;
     void setNow(const QDateTime &now);
     void setNowInstant(std::optional<Instant> now);
@@ -46,13 +45,13 @@ public:
     bool isOver() const;
     QString label() const;
     QString caption() const;
-    QString sessionId() const { return m_session.id; }
+    QString sessionId() const { return session().id; }
 
     static QString callLocation(const QString &sessionId);
     static QString detailLocation(const QString &sessionId);
     static QString chatLocation(const QString &sessionId);
 
-    // Pushes the call page; nothing happens while the window is closed.
+    // Push the call page (nothing while the window is closed), the session's page or its chat.
     Q_INVOKABLE void join();
     Q_INVOKABLE void openDetails();
     Q_INVOKABLE void openChat();
@@ -64,10 +63,6 @@ Q_SIGNALS:
 private:
     Instant at() const;
 
-    QVariant m_map;
-    Session m_session;
+    SessionItem m_item;
     std::optional<Instant> m_now;
 };
-
-// Pushes a location onto the navigation stack of the run's router (none outside a run).
-void pushLocation(const QString &location);

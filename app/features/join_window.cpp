@@ -31,6 +31,11 @@ bool JoinWindow::isOver(const Session &session, const Instant &now)
     return ends && now >= *ends;
 }
 
+bool JoinWindow::hasJoin(const Session &session)
+{
+    return session.scheduledAt && joinable(session.status);
+}
+
 std::optional<SessionView> nextSession(const QList<SessionView> &views, const Clock &clock)
 {
     const Instant now = clock.now().toUtc();

@@ -21,6 +21,9 @@ public:
     static bool isOpen(const Session &session, const Instant &now);
     // True from the end on, whatever the status; false without a scheduled start.
     static bool isOver(const Session &session, const Instant &now);
+    // A join button belongs to a scheduled session that is confirmed or in progress, open
+    // or not.
+    static bool hasJoin(const Session &session);
 };
 
 // The session the homes feature: of the scheduled, confirmed or running sessions whose call

@@ -1,10 +1,9 @@
 #include "features/next_session_card_state.h"
 
+#include "components/ticker.h"
+#include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
-#include "features/record_maps.h"
-#include "features/session_maps.h"
-#include "components/ticker.h"
 
 #include <cmath>
 
@@ -15,30 +14,10 @@ NextSessionCardState::NextSessionCardState(QObject *parent)
     connect(&m_call, &JoinCallState::changed, this, &NextSessionCardState::changed);
 }
 
-void NextSessionCardState::setViewMap(const QVariant &view)
+void NextSessionCardState::setView(const SessionItem &view)
 {
-    m_map = view;
-    m_view = sessionViewFromVariant(view);
-    m_call.setSession(m_view.session);
-}
-
-void NextSessionCardState::setView(const SessionView &view)
-{
-    m_map = toVariant(view);
-    m_view = view;
-    m_call.setSession(view.session);
-}
-
-void NextSessionCardState::setViewerIdValue(const QVariant &viewerId)
-{
-    m_viewerIdValue = viewerId;
-    m_viewerId = userIdFromVariant(viewerId).value_or(QString());
-    Q_EMIT changed();
-}
-
-void NextSessionCardState::setViewerId(const QString &viewerId)
-{
-    setViewerIdValue(viewerId);
+    // The join state announces the change for both.
+    m_call.setSessionItem(view);
 }
 
 void NextSessionCardState::setNow(const QDateTime &now)
@@ -59,7 +38,7 @@ Instant NextSessionCardState::at() const
 
 PersonSummary NextSessionCardState::counterpart() const
 {
-    return m_view.counterpart(m_viewerId);
+    return ScreenContext::current().viewer().counterpart(shownView());
 }
 
 QString NextSessionCardState::heading() const
@@ -69,7 +48,7 @@ QString NextSessionCardState::heading() const
 
 QString NextSessionCardState::dayText() const
 {
-    const auto &start = m_view.session.scheduledAt;
+    const auto &start = shownView().session.scheduledAt;
     if (!start) return QString();
     const FixedClock clock(at());
     const QString label = Sast::dayLabel(*start, clock);
@@ -81,9 +60,9 @@ QString NextSessionCardState::dayText() const
 
 QString NextSessionCardState::rangeText() const
 {
-    const auto &start = m_view.session.scheduledAt;
+    const auto &start = shownView().session.scheduledAt;
     if (!start) return QString();
-    return Sast::range(*start, *m_view.session.endsAt());
+    return Sast::range(*start, *shownView().session.endsAt());
 }
 
 QString NextSessionCardState::counterpartLine() const

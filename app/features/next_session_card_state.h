@@ -3,11 +3,11 @@
 #pragma once
 
 #include "features/join_call_state.h"
+#include "features/session_item.h"
 #include "models_core.h"
 
 #include <QDateTime>
 #include <QObject>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -15,9 +15,8 @@ class NextSessionCardState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The session view as a map of its fields; its session has a scheduled start.
-    Q_PROPERTY(QVariant view READ viewMap WRITE setViewMap NOTIFY changed)
-    Q_PROPERTY(QVariant viewerId READ viewerIdValue WRITE setViewerIdValue NOTIFY changed)
+    // Its session has a scheduled start; the counterpart is the signed-in user's.
+    Q_PROPERTY(SessionItem view READ view WRITE setView NOTIFY changed)
     // The time to judge at (bind a Ticker's `now`); unset reads the scope's clock.
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
     // The join button's state for the same session and time.
@@ -40,12 +39,8 @@ public:
 
     explicit NextSessionCardState(QObject *parent = nullptr);
 
-    QVariant viewMap() const { return m_map; }
-    void setViewMap(const QVariant &view);
-    void setView(const SessionView &view);
-    QVariant viewerIdValue() const { return m_viewerIdValue; }
-    void setViewerIdValue(const QVariant &viewerId);
-    void setViewerId(const QString &viewerId);
+    SessionItem view() const { return m_call.sessionItem(); }
+    void setView(const SessionItem &view);
     QDateTime now() const { return m_call.now(); }
     void setNow(const QDateTime &now);
     void setNowInstant(std::optional<Instant> now);
@@ -71,9 +66,7 @@ private:
     PersonSummary counterpart() const;
     Instant at() const;
 
-    QVariant m_map;
-    SessionView m_view;
-    QVariant m_viewerIdValue;
-    QString m_viewerId;
+    const SessionView &shownView() const { return m_call.sessionItem().view; }
+
     JoinCallState m_call;
 };

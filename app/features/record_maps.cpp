@@ -29,66 +29,6 @@ QVariantMap toVariant(const PersonSummary &person)
     };
 }
 
-QVariantMap toVariant(const Session &session)
-{
-    return {
-        { QStringLiteral("id"), session.id },
-        { QStringLiteral("mentorId"), session.mentorId },
-        { QStringLiteral("menteeId"), session.menteeId },
-        { QStringLiteral("slotId"), optional(session.slotId) },
-        { QStringLiteral("status"), enumName(session.status) },
-        { QStringLiteral("jitsiRoomId"), optional(session.jitsiRoomId) },
-        { QStringLiteral("requestNote"), optional(session.requestNote) },
-        { QStringLiteral("scheduledAt"), optional(session.scheduledAt) },
-        { QStringLiteral("endedAt"), optional(session.endedAt) },
-        { QStringLiteral("declineReason"), optional(session.declineReason) },
-        { QStringLiteral("durationMinutes"), session.durationMinutes },
-        { QStringLiteral("createdAt"), optional(session.createdAt) },
-        { QStringLiteral("updatedAt"), optional(session.updatedAt) },
-        { QStringLiteral("reminderSentAt"), optional(session.reminderSentAt) },
-        { QStringLiteral("feedbackPromptSentAt"), optional(session.feedbackPromptSentAt) },
-        { QStringLiteral("cohortId"), optional(session.cohortId) },
-        { QStringLiteral("mentorJoinedAt"), optional(session.mentorJoinedAt) },
-        { QStringLiteral("menteeJoinedAt"), optional(session.menteeJoinedAt) },
-        { QStringLiteral("endsAt"), optional(session.endsAt()) },
-    };
-}
-
-QVariantMap toVariant(const Feedback &feedback)
-{
-    return {
-        { QStringLiteral("id"), feedback.id },
-        { QStringLiteral("sessionId"), feedback.sessionId },
-        { QStringLiteral("reviewerId"), feedback.reviewerId },
-        { QStringLiteral("rating"), feedback.rating },
-        { QStringLiteral("comment"), optional(feedback.comment) },
-        { QStringLiteral("createdAt"), optional(feedback.createdAt) },
-    };
-}
-
-QVariantMap toVariant(const ChatPreview &preview)
-{
-    return {
-        { QStringLiteral("body"), preview.body },
-        { QStringLiteral("senderId"), preview.senderId },
-        { QStringLiteral("sentAt"), preview.sentAt.toIso() },
-    };
-}
-
-QVariantMap toVariant(const SessionView &view)
-{
-    return {
-        { QStringLiteral("session"), toVariant(view.session) },
-        { QStringLiteral("mentor"), toVariant(view.mentor) },
-        { QStringLiteral("mentee"), toVariant(view.mentee) },
-        { QStringLiteral("myFeedback"),
-            view.myFeedback ? QVariant(toVariant(*view.myFeedback)) : QVariant() },
-        { QStringLiteral("lastMessage"),
-            view.lastMessage ? QVariant(toVariant(*view.lastMessage)) : QVariant() },
-        { QStringLiteral("unreadMessages"), view.unreadMessages },
-    };
-}
-
 QVariantMap toVariant(const Domain &domain)
 {
     return {

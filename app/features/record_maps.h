@@ -1,8 +1,8 @@
-// Records as QML reads them: QVariantMaps keyed by the records' field names.
+// People and domains as the discovery and booking pages read them: QVariantMaps keyed by the records' field
+// names. Sessions reach QML as typed values (features/session_item.h).
 #pragma once
 
-// "None" becomes an invalid QVariant (undefined in QML), instants their ISO texts,
-// enumerations their declared names ("inProgress").
+// "None" becomes an invalid QVariant (undefined in QML), instants their ISO texts.
 
 #include "models_core.h"
 
@@ -12,12 +12,6 @@
 
 // Also "firstName" and "initials", which avatars and greetings show.
 QVariantMap toVariant(const PersonSummary &person);
-// Also "endsAt" (the start plus the duration, or none).
-QVariantMap toVariant(const Session &session);
-QVariantMap toVariant(const Feedback &feedback);
-QVariantMap toVariant(const ChatPreview &preview);
-// "session", "mentor" and "mentee" as maps; "myFeedback" and "lastMessage" maps or none.
-QVariantMap toVariant(const SessionView &view);
 QVariantMap toVariant(const Domain &domain);
 
 template<typename T> QVariantList toVariantList(const QList<T> &records)

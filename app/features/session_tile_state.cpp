@@ -1,10 +1,9 @@
 #include "features/session_tile_state.h"
 
+#include "components/ticker.h"
+#include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
-#include "features/record_maps.h"
-#include "features/session_maps.h"
-#include "components/ticker.h"
 
 #include <cmath>
 
@@ -13,31 +12,16 @@ SessionTileState::SessionTileState(QObject *parent)
 {
 }
 
-void SessionTileState::setViewMap(const QVariant &view)
+void SessionTileState::setView(const SessionItem &view)
 {
-    m_map = view;
-    m_view = sessionViewFromVariant(view);
+    m_item = view;
     Q_EMIT changed();
 }
 
-void SessionTileState::setView(const SessionView &view)
+void SessionTileState::setForViewer(bool forViewer)
 {
-    m_map = toVariant(view);
-    m_view = view;
-    Q_EMIT changed();
-}
-
-void SessionTileState::setViewerIdValue(const QVariant &viewerId)
-{
-    m_viewerIdValue = viewerId;
-    m_viewerId = userIdFromVariant(viewerId);
-    Q_EMIT changed();
-}
-
-void SessionTileState::setViewerId(const std::optional<QString> &viewerId)
-{
-    m_viewerIdValue = viewerId ? QVariant(*viewerId) : QVariant();
-    m_viewerId = viewerId;
+    if (forViewer == m_forViewer) return;
+    m_forViewer = forViewer;
     Q_EMIT changed();
 }
 
@@ -48,25 +32,26 @@ void SessionTileState::setShowNote(bool show)
     Q_EMIT changed();
 }
 
-PersonSummary SessionTileState::shownPerson() const
+Viewer SessionTileState::viewer() const
 {
-    return m_viewerId ? m_view.counterpart(*m_viewerId) : m_view.mentor;
+    return m_forViewer ? ScreenContext::current().viewer() : Viewer();
 }
 
-QVariantMap SessionTileState::person() const
+PersonSummary SessionTileState::shownPerson() const
 {
-    return toVariant(shownPerson());
+    const Viewer who = viewer();
+    return who.signedIn() ? who.counterpart(m_item.view) : m_item.view.mentor;
 }
 
 QString SessionTileState::title() const
 {
-    if (m_viewerId) return shownPerson().name;
-    return m_view.mentor.name + QLatin1String(" with ") + m_view.mentee.name;
+    if (viewer().signedIn()) return shownPerson().name;
+    return m_item.view.mentor.name + QLatin1String(" with ") + m_item.view.mentee.name;
 }
 
 QString SessionTileState::whenText() const
 {
-    const Session &session = m_view.session;
+    const Session &session = m_item.view.session;
     if (!session.scheduledAt) return QStringLiteral("Time to be confirmed");
     return Sast::dayLabel(*session.scheduledAt, Ticker::scopeClock()) + QLatin1String(", ")
         + Sast::range(*session.scheduledAt, *session.endsAt());
@@ -74,25 +59,25 @@ QString SessionTileState::whenText() const
 
 QString SessionTileState::status() const
 {
-    return enumName(m_view.session.status);
+    return enumName(m_item.view.session.status);
 }
 
 QString SessionTileState::unreadText() const
 {
-    if (m_view.unreadMessages <= 0) return QString();
-    return QString::number(m_view.unreadMessages) + QLatin1String(" new");
+    if (m_item.view.unreadMessages <= 0) return QString();
+    return QString::number(m_item.view.unreadMessages) + QLatin1String(" new");
 }
 
 QString SessionTileState::note() const
 {
     if (!m_showNote) return QString();
-    return m_view.session.requestNote.value_or(QString());
+    return m_item.view.session.requestNote.value_or(QString());
 }
 
 QString SessionTileState::accessibleLabel() const
 {
     return title() + QLatin1String(", ") + whenText() + QLatin1String(", ")
-        + sessionStatusLook(m_view.session.status).label;
+        + sessionStatusLook(m_item.view.session.status).label;
 }
 
 bool SessionTileState::isWide(double tileWidth, const QString &windowClass)

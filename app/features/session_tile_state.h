@@ -2,26 +2,24 @@
 // and note, and whether the tile has room to be laid out wide.
 #pragma once
 
+#include "core/viewer.h"
+#include "features/session_item.h"
 #include "models_core.h"
 
 #include <QObject>
-#include <QVariant>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 
 class SessionTileState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // The session view as a map of its fields.
-    Q_PROPERTY(QVariant view READ viewMap WRITE setViewMap NOTIFY changed)
-    // The viewer's user id; undefined, null or "" (administrators' lists) for none.
-    Q_PROPERTY(QVariant viewerId READ viewerIdValue WRITE setViewerIdValue NOTIFY changed)
+    Q_PROPERTY(SessionItem view READ view WRITE setView NOTIFY changed)
+    // False in administrators' lists, which show the session as an outsider reads it.
+    Q_PROPERTY(bool forViewer READ forViewer WRITE setForViewer NOTIFY changed)
     Q_PROPERTY(bool showNote READ showNote WRITE setShowNote NOTIFY changed)
-    // The counterpart of the viewer, or the mentor without a viewer (a person map).
-    Q_PROPERTY(QVariantMap person READ person NOTIFY changed)
-    // The person's name, or "<mentor> with <mentee>" without a viewer.
+    // The counterpart of the signed-in user, or the mentor in administrators' lists.
+    Q_PROPERTY(PersonItem person READ person NOTIFY changed)
+    // The person's name, or "<mentor> with <mentee>" in administrators' lists.
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // "Time to be confirmed", or the day label and the range: "Today, 10:00–11:00".
     Q_PROPERTY(QString whenText READ whenText NOTIFY changed)
@@ -40,20 +38,18 @@ public:
 
     explicit SessionTileState(QObject *parent = nullptr);
 
-    QVariant viewMap() const { return m_map; }
-    void setViewMap(const QVariant &view);
-    void setView(const SessionView &view);
-    QVariant viewerIdValue() const { return m_viewerIdValue; }
-    void setViewerIdValue(const QVariant &viewerId);
-    void setViewerId(const std::optional<QString> &viewerId);
+    SessionItem view() const { return m_item; }
+    void setView(const SessionItem &view);
+    bool forViewer() const { return m_forViewer; }
+    void setForViewer(bool forViewer);
     bool showNote() const { return m_showNote; }
     void setShowNote(bool show);
 
-    QVariantMap person() const;
+    PersonItem person() const { return PersonItem(shownPerson()); }
     QString title() const;
     QString whenText() const;
     QString status() const;
-    int unreadCount() const { return int(m_view.unreadMessages); }
+    int unreadCount() const { return int(m_item.view.unreadMessages); }
     QString unreadText() const;
     QString note() const;
     QString accessibleLabel() const;
@@ -66,11 +62,11 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The signed-in user while the tile is for them; nobody in administrators' lists.
+    Viewer viewer() const;
     PersonSummary shownPerson() const;
 
-    QVariant m_map;
-    SessionView m_view;
-    QVariant m_viewerIdValue;
-    std::optional<QString> m_viewerId;
+    SessionItem m_item;
+    bool m_forViewer = true;
     bool m_showNote = false;
 };

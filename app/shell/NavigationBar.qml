@@ -7,7 +7,7 @@ import Tandrel
 Rectangle {
     id: bar
 
-    property var destinations: []
+    property NavDestinationModel destinations
     // -1: nothing is selected; the first item is then the current one but looks unselected.
     property int selectedIndex: -1
 
@@ -29,20 +29,23 @@ Rectangle {
         anchors.topMargin: 1
 
         Repeater {
+            id: items
             model: bar.destinations
             delegate: T.AbstractButton {
                 id: navItem
                 ReturnKey.presses: true
-                required property var modelData
+                required property string label
+                required property string iconName
+                required property string selectedIconName
                 required property int index
                 readonly property bool selected: index === bar.selectedIndex
 
-                width: bar.destinations.length > 0 ? bar.width / bar.destinations.length : 0
+                width: items.count > 0 ? bar.width / items.count : 0
                 height: parent.height
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.PageTab
-                Accessible.name: modelData.label
+                Accessible.name: label
                 Accessible.selectable: true
                 Accessible.selected: selected
                 onClicked: bar.destinationChosen(index)
@@ -69,8 +72,8 @@ Rectangle {
                         }
                         Icon {
                             anchors.centerIn: parent
-                            name: navItem.selected ? navItem.modelData.selectedIcon
-                                                   : navItem.modelData.icon
+                            name: navItem.selected ? navItem.selectedIconName
+                                                   : navItem.iconName
                             size: 22
                             color: navItem.selected ? Theme.palette.accent.foreground
                                                     : Theme.scheme.onSurfaceVariant
@@ -80,7 +83,7 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: Math.min(implicitWidth, navItem.width - 4)
                         horizontalAlignment: Text.AlignHCenter
-                        text: navItem.modelData.label
+                        text: navItem.label
                         textStyle: Theme.type.labelMedium
                         weight: navItem.selected ? 700 : 500
                         color: navItem.selected ? Theme.palette.accent.foreground

@@ -6,7 +6,7 @@ import Tandrel
 Rectangle {
     id: rail
 
-    property var destinations: []
+    property NavDestinationModel destinations
     property int selectedIndex: -1
     property bool extended: false
     property string caption
@@ -85,13 +85,12 @@ Rectangle {
         model: rail.destinations
         keyNavigationEnabled: true
         delegate: RailItem {
-            required property var modelData
+            required label
+            required iconName
+            required selectedIconName
             required property int index
             width: list.width
             extended: rail.extended
-            label: modelData.label
-            iconName: modelData.icon
-            selectedIconName: modelData.selectedIcon
             selected: index === rail.selectedIndex
             onClicked: rail.destinationChosen(index)
         }

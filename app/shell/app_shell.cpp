@@ -19,12 +19,6 @@ NavDestination dest(const char *path, const char *label, const char *icon)
 
 } // namespace
 
-QVariantMap NavDestination::toMap() const
-{
-    return { { QStringLiteral("path"), path }, { QStringLiteral("label"), label },
-        { QStringLiteral("icon"), icon }, { QStringLiteral("selectedIcon"), selectedIcon } };
-}
-
 QList<NavDestination> destinationsFor(UserRole role, bool organisationHome)
 {
     switch (role) {
@@ -105,6 +99,7 @@ AppShellState::AppShellState(QObject *parent)
 
 AppShellState::AppShellState(AppScope *scope, QObject *parent)
     : QObject(parent)
+    , m_destinationModel(new NavDestinationModel(this))
 {
     attach(scope);
 }
@@ -137,6 +132,7 @@ void AppShellState::refresh()
     m_path = path;
     m_destinations
         = m_role ? destinationsFor(*m_role, m_organisationHome) : QList<NavDestination>();
+    m_destinationModel->setRows(m_destinations);
     m_selected = m_role ? selectedIndexFor(*m_role, m_path, m_organisationHome) : std::nullopt;
     Q_EMIT changed();
     const ShellNavigation next = shellNavigationFor(m_width, isTask());
@@ -144,14 +140,6 @@ void AppShellState::refresh()
         m_navigation = next;
         Q_EMIT navigationChanged();
     }
-}
-
-QVariantList AppShellState::destinations() const
-{
-    QVariantList list;
-    for (const auto &d : m_destinations)
-        list.append(d.toMap());
-    return list;
 }
 
 QString AppShellState::caption() const

@@ -3,27 +3,16 @@
 #pragma once
 
 #include "enums.h"
+#include "shell/nav_destination_model.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
 class AppScope;
-
-struct NavDestination
-{
-    QString path;
-    QString label;
-    QString icon; // outlined form, shown when not selected
-    QString selectedIcon; // filled form
-
-    QVariantMap toMap() const;
-    bool operator==(const NavDestination &other) const = default;
-};
 
 // `organisationHome`: the user's home is an organisation page or the organisations list.
 QList<NavDestination> destinationsFor(UserRole role, bool organisationHome);
@@ -70,7 +59,7 @@ class AppShellState : public QObject
     QML_ELEMENT
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
     Q_PROPERTY(QString path READ path NOTIFY changed)
-    Q_PROPERTY(QVariantList destinations READ destinations NOTIFY changed)
+    Q_PROPERTY(NavDestinationModel *destinations READ destinations CONSTANT)
     // -1 when no destination is current.
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY changed)
     Q_PROPERTY(bool isTask READ isTask NOTIFY changed)
@@ -93,7 +82,7 @@ public:
 
     bool signedIn() const { return m_role.has_value(); }
     QString path() const { return m_path; }
-    QVariantList destinations() const;
+    NavDestinationModel *destinations() const { return m_destinationModel; }
     int selectedIndex() const { return m_selected.value_or(-1); }
     bool isTask() const { return isTaskPath(m_path); }
     QString caption() const;
@@ -127,6 +116,7 @@ private:
     QString m_userId;
     QString m_userName;
     QList<NavDestination> m_destinations;
+    NavDestinationModel *m_destinationModel;
     std::optional<int> m_selected;
     double m_width = 1280;
     ShellNavigation m_navigation = ShellNavigation::rail;

@@ -125,8 +125,7 @@ AppPage {
                         Loader {
                             Layout.fillWidth: true
                             Layout.topMargin: 4
-                            active: screen.dateLine !== ""
-                                    && (screen.status === "confirmed" || screen.status === "inProgress")
+                            active: screen.showJoin
                             visible: active
                             sourceComponent: JoinCallButton {
                                 session: screen.session

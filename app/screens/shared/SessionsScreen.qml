@@ -18,23 +18,22 @@ AppPage {
     component SessionGrid: CardGrid {
         id: grid
 
-        property var sessions: []
+        property SessionListModel sessions
 
         minTileWidth: 360
         maxColumns: 2
         equalHeight: true
         // The tiles leave while the grid can still hear them, not after it went.
-        Component.onDestruction: sessions = []
+        Component.onDestruction: sessions = null
 
         Repeater {
             model: grid.sessions
             delegate: SessionTile {
-                required property var modelData
+                required property string sessionId
+                required view
                 objectName: "sessionTile"
-                view: modelData
-                viewerId: screen.viewerId
                 showNote: true
-                onClicked: screen.open(modelData.session.id)
+                onClicked: screen.open(sessionId)
             }
         }
     }
@@ -156,13 +155,13 @@ AppPage {
                             Repeater {
                                 model: screen.chips
                                 delegate: AppChip {
-                                    required property var modelData
+                                    required property string status
+                                    required text
+                                    required selected
                                     objectName: "statusChip"
                                     kind: "choice"
                                     tapHeight: 48
-                                    text: modelData.text
-                                    selected: modelData.selected
-                                    onClicked: screen.selectChip(modelData.status)
+                                    onClicked: screen.selectChip(status)
                                 }
                             }
                         }
@@ -221,13 +220,13 @@ AppPage {
                         SessionGrid {
                             objectName: "filteredGrid"
                             width: parent.width
-                            visible: screen.filtered.length > 0
+                            visible: screen.filteredCount > 0
                             sessions: screen.filtered
                         }
                         SurfaceCard {
                             objectName: "filterEmptyCard"
                             width: parent.width
-                            visible: screen.hasFilter && screen.filtered.length === 0
+                            visible: screen.hasFilter && screen.filteredCount === 0
 
                             EmptyState {
                                 compact: true
@@ -260,15 +259,14 @@ AppPage {
                         Repeater {
                             model: screen.statusRows
                             delegate: StatusRow {
-                                required property var modelData
+                                required status
+                                required label
+                                required iconName
+                                required count
+                                required selected
                                 objectName: "statusRow"
                                 width: parent.width
-                                status: modelData.status
-                                label: modelData.label
-                                iconName: modelData.icon
-                                count: modelData.count
-                                selected: modelData.selected
-                                onClicked: screen.toggleStatus(modelData.status)
+                                onClicked: screen.toggleStatus(status)
                             }
                         }
                     }

@@ -1,11 +1,10 @@
 #include "screens/shared/call_screen.h"
 
-#include "core/app_scope.h"
-#include "format/common_texts.h"
+#include "core/screen_context.h"
 #include "failures.h"
-#include "format/formatters.h"
 #include "features/join_call_state.h"
-#include "features/record_maps.h"
+#include "format/common_texts.h"
+#include "format/formatters.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -13,16 +12,10 @@
 
 namespace {
 
-TandrelRepository *scopeRepository()
-{
-    AppScope *scope = AppScope::current();
-    return scope ? scope->repo() : nullptr;
-}
-
 const Clock &scopeClock()
 {
-    AppScope *scope = AppScope::current();
-    return scope ? scope->clock() : Clock::system();
+    const ScreenContext context = ScreenContext::current();
+    return context.isValid() ? context.clock() : Clock::system();
 }
 
 bool hasRoom(const Session &session)
@@ -69,8 +62,11 @@ QString twoDigits(qint64 value)
 CallScreenState::CallScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
+    , m_actions(new ActionRunner(this, m_view))
 {
-    m_view->setLoader([this] { return loadCall(scopeRepository(), m_sessionId); });
+    m_view->setLoader(
+        [this] { return loadCall(ScreenContext::current().repoPointer(), m_sessionId); });
+    connect(m_actions, &ActionRunner::busyChanged, this, &CallScreenState::endingChanged);
     connect(m_view, &AsyncViewState::dataChanged, this, &CallScreenState::applyLoaded);
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &CallScreenState::tick);
@@ -205,14 +201,7 @@ QString CallScreenState::stageLabel() const
 PersonSummary CallScreenState::counterpart() const
 {
     if (!m_data) return {};
-    TandrelRepository *repo = scopeRepository();
-    const auto user = repo ? repo->currentUser() : std::nullopt;
-    return m_data->view.counterpart(user ? user->id : QString());
-}
-
-QVariantMap CallScreenState::counterpartMap() const
-{
-    return m_data ? toVariant(counterpart()) : QVariantMap();
+    return ScreenContext::current().viewer().counterpart(m_data->view);
 }
 
 QString CallScreenState::counterpartRoleLine() const
@@ -273,52 +262,45 @@ void CallScreenState::tick()
 void CallScreenState::openExternalCall()
 {
     if (!m_data || !m_data->meetingUri) return;
-    if (AppScope *scope = AppScope::current()) scope->openExternally(*m_data->meetingUri);
+    ScreenContext::current().openExternally(*m_data->meetingUri);
 }
 
 void CallScreenState::openChat()
 {
-    if (AppScope *scope = AppScope::current())
-        scope->router()->push(JoinCallState::chatLocation(m_sessionId));
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().push(JoinCallState::chatLocation(m_sessionId));
 }
 
 void CallScreenState::backToSession()
 {
-    if (AppScope *scope = AppScope::current())
-        scope->router()->go(JoinCallState::detailLocation(m_sessionId));
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().go(JoinCallState::detailLocation(m_sessionId));
 }
 
 void CallScreenState::leave()
 {
-    AppScope *scope = AppScope::current();
-    if (!scope) return;
-    if (scope->router()->canPop())
-        scope->router()->pop();
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid()) return;
+    Router &router = context.router();
+    if (router.canPop())
+        router.pop();
     else
-        scope->router()->go(JoinCallState::detailLocation(m_sessionId));
+        router.go(JoinCallState::detailLocation(m_sessionId));
 }
 
 QCoro::Task<> CallScreenState::endSession()
 {
-    if (m_ending) co_return;
-    QPointer<TandrelRepository> repo = scopeRepository();
-    if (!repo) co_return;
-    QPointer<CallScreenState> self(this);
-    m_ending = true;
+    if (ending()) co_return;
+    const QString id = m_sessionId;
+    const QPointer<CallScreenState> self(this);
+    auto task = m_actions->run([repo = ScreenContext::current().repoPointer(), id]()
+                                   -> QCoro::Task<> { co_await repo->endSession(id); });
+    const bool done = co_await std::move(task);
+    if (!self || !done) co_return;
+    // Still ending: the feedback page replaces this one.
+    m_ended = true;
     Q_EMIT endingChanged();
-    std::exception_ptr failure;
-    try {
-        co_await repo->endSession(m_sessionId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) co_return;
-    if (failure) {
-        m_ending = false;
-        Q_EMIT endingChanged();
-        AppScope::of().showMessage(friendlyError(failure));
-        co_return;
-    }
-    // The flag stays set: the feedback page replaces this one.
-    AppScope::of().router()->go(JoinCallState::detailLocation(m_sessionId) + QStringLiteral("/feedback"));
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid())
+        context.router().go(JoinCallState::detailLocation(id) + QStringLiteral("/feedback"));
 }

@@ -3,7 +3,9 @@
 // the page's actions (open the meeting, chat, complete the session, leave).
 #pragma once
 
+#include "components/action_runner.h"
 #include "components/async_view.h"
+#include "features/session_item.h"
 #include "instant.h"
 #include "models_availability.h"
 #include "models_core.h"
@@ -11,7 +13,6 @@
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -32,6 +33,7 @@ class CallScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(QString sessionId READ sessionId WRITE setSessionId NOTIFY sessionIdChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
 
     // What the loaded data shows: "notOpen", "stage" or "failed" (empty before any data).
     Q_PROPERTY(QString shown READ shown NOTIFY dataChanged)
@@ -48,7 +50,7 @@ class CallScreenState : public QObject
     Q_PROPERTY(QString stageLabel READ stageLabel NOTIFY dataChanged)
     Q_PROPERTY(QString clockText READ clockText NOTIFY clockChanged)
     Q_PROPERTY(QString clockLabel READ clockLabel NOTIFY clockChanged)
-    Q_PROPERTY(QVariantMap counterpart READ counterpartMap NOTIFY dataChanged)
+    Q_PROPERTY(PersonItem counterpart READ counterpartItem NOTIFY dataChanged)
     Q_PROPERTY(QString counterpartRoleLine READ counterpartRoleLine NOTIFY dataChanged)
     // "<date>, <range> SAST"; empty unless the session has a start and an end.
     Q_PROPERTY(QString scheduledLine READ scheduledLine NOTIFY dataChanged)
@@ -56,6 +58,8 @@ class CallScreenState : public QObject
     Q_PROPERTY(QString closesText READ closesText NOTIFY dataChanged)
     Q_PROPERTY(QString untilLine READ untilLine NOTIFY dataChanged)
     Q_PROPERTY(QString requestNote READ requestNote NOTIFY dataChanged)
+    // While the session is being completed, and after, until the feedback page replaces
+    // this one.
     Q_PROPERTY(bool ending READ ending NOTIFY endingChanged)
 
 public:
@@ -77,6 +81,7 @@ public:
     QString sessionId() const { return m_sessionId; }
     void setSessionId(const QString &id);
     AsyncViewState *view() const { return m_view; }
+    ActionRunner *actions() const { return m_actions; }
     std::optional<CallData> data() const { return m_data; }
 
     QString shown() const;
@@ -89,14 +94,14 @@ public:
     QString stageLabel() const;
     QString clockText() const { return clockFor(m_elapsedSeconds); }
     QString clockLabel() const { return QStringLiteral("Time in call ") + clockText(); }
-    QVariantMap counterpartMap() const;
+    PersonItem counterpartItem() const { return PersonItem(counterpart()); }
     QString counterpartRoleLine() const;
     QString scheduledLine() const;
     QString room() const;
     QString closesText() const;
     QString untilLine() const { return QStringLiteral("Until ") + closesText(); }
     QString requestNote() const;
-    bool ending() const { return m_ending; }
+    bool ending() const { return m_ended || m_actions->busy(); }
 
     // The stage calls these when it is first shown and when it goes: the clock counts from the
     // first start, once a second, and only while the stage is shown.
@@ -133,6 +138,7 @@ private:
 
     QString m_sessionId;
     AsyncViewState *m_view;
+    ActionRunner *m_actions;
     std::optional<CallData> m_data;
     // The time the not-open view judges by: when the data arrived.
     Instant m_judgedAt;
@@ -140,5 +146,6 @@ private:
     QTimer m_timer;
     std::optional<Instant> m_stageStart;
     qint64 m_elapsedSeconds = 0;
-    bool m_ending = false;
+    // The session was completed: the page is on its way to the feedback page.
+    bool m_ended = false;
 };

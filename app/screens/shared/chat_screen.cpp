@@ -5,6 +5,7 @@
 #include "failures.h"
 #include "format/formatters.h"
 #include "features/join_call_state.h"
+#include "features/message_list.h"
 #include "features/record_maps.h"
 #include "tandrel_repository.h"
 
@@ -116,9 +117,9 @@ QString ChatScreenState::closedMessage() const
     return m_loaded ? closedMessageFor(*m_loaded, myId()) : QString();
 }
 
-QVariantMap ChatScreenState::sessionMap() const
+SessionItem ChatScreenState::sessionItem() const
 {
-    return m_loaded ? toVariant(m_loaded->session) : QVariantMap();
+    return m_loaded ? SessionItem(*m_loaded) : SessionItem();
 }
 
 QString ChatScreenState::statusName() const
@@ -126,9 +127,9 @@ QString ChatScreenState::statusName() const
     return m_loaded ? enumName(m_loaded->session.status) : QString();
 }
 
-QVariantMap ChatScreenState::counterpartMap() const
+PersonItem ChatScreenState::counterpartItem() const
 {
-    return m_loaded ? toVariant(counterpart()) : QVariantMap();
+    return m_loaded ? PersonItem(counterpart()) : PersonItem();
 }
 
 QString ChatScreenState::counterpartRoleLine() const

@@ -4,6 +4,7 @@
 
 #include "components/async_view.h"
 #include "features/message_list_model.h"
+#include "features/session_item.h"
 #include "models_core.h"
 #include "streams.h"
 
@@ -25,9 +26,9 @@ class ChatScreenState : public QObject
     Q_PROPERTY(bool chatOpen READ chatOpen NOTIFY sessionChanged)
     // Why there is no chat, for a session whose chat is not open.
     Q_PROPERTY(QString closedMessage READ closedMessage NOTIFY sessionChanged)
-    Q_PROPERTY(QVariantMap session READ sessionMap NOTIFY sessionChanged)
+    Q_PROPERTY(SessionItem session READ sessionItem NOTIFY sessionChanged)
     Q_PROPERTY(QString status READ statusName NOTIFY sessionChanged)
-    Q_PROPERTY(QVariantMap counterpart READ counterpartMap NOTIFY sessionChanged)
+    Q_PROPERTY(PersonItem counterpart READ counterpartItem NOTIFY sessionChanged)
     Q_PROPERTY(QString counterpartRoleLine READ counterpartRoleLine NOTIFY sessionChanged)
     // "Session with <name>. Open session details".
     Q_PROPERTY(QString headerLabel READ headerLabel NOTIFY sessionChanged)
@@ -68,9 +69,9 @@ public:
     std::optional<SessionView> loaded() const { return m_loaded; }
     bool chatOpen() const;
     QString closedMessage() const;
-    QVariantMap sessionMap() const;
+    SessionItem sessionItem() const;
     QString statusName() const;
-    QVariantMap counterpartMap() const;
+    PersonItem counterpartItem() const;
     QString counterpartRoleLine() const;
     QString headerLabel() const;
     QString scheduleLine() const;

@@ -5,7 +5,7 @@
 #include "enum_table.h"
 #include "failures.h"
 #include "format/formatters.h"
-#include "features/record_maps.h"
+#include "features/join_window.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -81,15 +81,16 @@ PersonSummary SessionDetailScreenState::counterpart() const
     return view ? viewer().counterpart(*view) : PersonSummary();
 }
 
-QVariant SessionDetailScreenState::sessionMap() const
+SessionItem SessionDetailScreenState::session() const
 {
     const auto view = loaded();
-    return view ? QVariant(toVariant(view->session)) : QVariant();
+    return view ? SessionItem(*view) : SessionItem();
 }
 
-QVariant SessionDetailScreenState::counterpartMap() const
+bool SessionDetailScreenState::showJoin() const
 {
-    return loaded() ? QVariant(toVariant(counterpart())) : QVariant();
+    const auto view = loaded();
+    return view && JoinWindow::hasJoin(view->session);
 }
 
 QString SessionDetailScreenState::statusName() const

@@ -6,6 +6,7 @@
 #include "components/action_runner.h"
 #include "components/async_view.h"
 #include "core/viewer.h"
+#include "features/session_item.h"
 #include "models_core.h"
 
 #include <QObject>
@@ -24,9 +25,11 @@ class SessionDetailScreenState : public QObject
     // True while an action and the reload after it run; every action control is disabled.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
-    // The loaded session as QML reads it (for the join button), and the other participant.
-    Q_PROPERTY(QVariant session READ sessionMap NOTIFY shownChanged)
-    Q_PROPERTY(QVariant counterpart READ counterpartMap NOTIFY shownChanged)
+    // The loaded session, for the join button, and the other participant.
+    Q_PROPERTY(SessionItem session READ session NOTIFY shownChanged)
+    Q_PROPERTY(PersonItem counterpart READ counterpartItem NOTIFY shownChanged)
+    // The join button belongs beside a confirmed or running session with a start.
+    Q_PROPERTY(bool showJoin READ showJoin NOTIFY shownChanged)
     // The status by its declared name ("pending", "inProgress", ...).
     Q_PROPERTY(QString status READ statusName NOTIFY shownChanged)
     Q_PROPERTY(bool viewerIsMentor READ viewerIsMentor NOTIFY shownChanged)
@@ -91,8 +94,9 @@ public:
     // The loaded session view; none before the first answer.
     std::optional<SessionView> loaded() const;
 
-    QVariant sessionMap() const;
-    QVariant counterpartMap() const;
+    SessionItem session() const;
+    PersonItem counterpartItem() const { return PersonItem(counterpart()); }
+    bool showJoin() const;
     QString statusName() const;
     bool viewerIsMentor() const;
     QString headline() const;

@@ -1,9 +1,9 @@
 #include "screens/shared/sessions_screen.h"
 
-#include "core/app_scope.h"
-#include "format/common_texts.h"
+#include "core/screen_context.h"
 #include "enum_table.h"
-#include "features/record_maps.h"
+#include "features/session_item.h"
+#include "format/common_texts.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -19,11 +19,9 @@ QCoro::Task<QVariant> loadSessions(QPointer<TandrelRepository> repo)
     co_return QVariant::fromValue(sessions);
 }
 
-std::optional<SessionStatus> statusNamed(const QString &name)
+QString chipText(const QString &label, int count)
 {
-    for (const SessionStatus status : enumValues<SessionStatus>())
-        if (enumName(status) == name) return status;
-    return std::nullopt;
+    return label + QStringLiteral("  ") + QString::number(count);
 }
 
 bool isUpcoming(SessionStatus status)
@@ -44,20 +42,44 @@ Instant sortTimeOf(const SessionView &view)
 SessionsScreenState::SessionsScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
+    , m_upcoming(new SessionListModel(this))
+    , m_history(new SessionListModel(this))
+    , m_filtered(new SessionListModel(this))
+    , m_chips(new StatusChipModel(this))
+    , m_statusRows(new StatusCountModel(this))
 {
-    m_view->setLoader([] {
-        AppScope *scope = AppScope::current();
-        return loadSessions(scope ? scope->repo() : nullptr);
-    });
+    m_view->setLoader([] { return loadSessions(ScreenContext::current().repoPointer()); });
     m_view->setEmptyTest(
         [](const QVariant &data) { return data.value<QList<SessionView>>().isEmpty(); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &SessionsScreenState::shownChanged);
+    connect(m_view, &AsyncViewState::dataChanged, this, &SessionsScreenState::refill);
+    refill();
 }
 
 void SessionsScreenState::setFilter(std::optional<SessionStatus> status)
 {
     if (status == m_filter) return;
     m_filter = status;
+    refill();
+}
+
+void SessionsScreenState::refill()
+{
+    const QList<SessionView> all = sessions();
+    m_upcoming->setRows(upcomingOf(all));
+    m_history->setRows(historyOf(all));
+    m_filtered->setRows(m_filter ? withStatus(all, *m_filter) : QList<SessionView>());
+
+    QList<StatusChip> chips { { QString(), chipText(QStringLiteral("All"), int(all.size())),
+        !m_filter.has_value() } };
+    QList<StatusCount> rows;
+    for (const SessionStatus status : enumValues<SessionStatus>()) {
+        const PillLook look = sessionStatusLook(status);
+        const int count = countOf(status);
+        chips.append({ enumName(status), chipText(look.label, count), m_filter == status });
+        rows.append({ enumName(status), look.label, look.iconName, count, m_filter == status });
+    }
+    m_chips->setRows(chips);
+    m_statusRows->setRows(rows);
     Q_EMIT shownChanged();
 }
 
@@ -72,7 +94,7 @@ void SessionsScreenState::setFilterName(const QString &name)
         setFilter(std::nullopt);
         return;
     }
-    const auto status = statusNamed(name);
+    const auto status = sessionStatusNamed(name);
     if (!status) {
         qWarning("SessionsScreenState: unknown status \"%s\"", qPrintable(name));
         return;
@@ -91,43 +113,6 @@ int SessionsScreenState::countOf(SessionStatus status) const
     const QList<SessionView> all = sessions();
     return int(std::count_if(all.cbegin(), all.cend(),
         [status](const SessionView &view) { return view.session.status == status; }));
-}
-
-QVariantList SessionsScreenState::chips() const
-{
-    const auto chipText = [](const QString &label, int count) {
-        return label + QStringLiteral("  ") + QString::number(count);
-    };
-    QVariantList list;
-    list.append(QVariantMap {
-        { QStringLiteral("status"), QString() },
-        { QStringLiteral("text"), chipText(QStringLiteral("All"), total()) },
-        { QStringLiteral("selected"), !m_filter.has_value() },
-    });
-    for (const SessionStatus status : enumValues<SessionStatus>()) {
-        list.append(QVariantMap {
-            { QStringLiteral("status"), enumName(status) },
-            { QStringLiteral("text"), chipText(sessionStatusLook(status).label, countOf(status)) },
-            { QStringLiteral("selected"), m_filter == status },
-        });
-    }
-    return list;
-}
-
-QVariantList SessionsScreenState::statusRows() const
-{
-    QVariantList list;
-    for (const SessionStatus status : enumValues<SessionStatus>()) {
-        const PillLook look = sessionStatusLook(status);
-        list.append(QVariantMap {
-            { QStringLiteral("status"), enumName(status) },
-            { QStringLiteral("label"), look.label },
-            { QStringLiteral("icon"), look.iconName },
-            { QStringLiteral("count"), countOf(status) },
-            { QStringLiteral("selected"), m_filter == status },
-        });
-    }
-    return list;
 }
 
 QList<SessionView> SessionsScreenState::upcomingOf(const QList<SessionView> &sessions)
@@ -157,22 +142,6 @@ QList<SessionView> SessionsScreenState::withStatus(
     return matching;
 }
 
-QVariantList SessionsScreenState::upcomingMaps() const
-{
-    return toVariantList(upcomingOf(sessions()));
-}
-
-QVariantList SessionsScreenState::historyMaps() const
-{
-    return toVariantList(historyOf(sessions()));
-}
-
-QVariantList SessionsScreenState::filteredMaps() const
-{
-    if (!m_filter) return {};
-    return toVariantList(withStatus(sessions(), *m_filter));
-}
-
 QString SessionsScreenState::filterEmptyTitle() const
 {
     if (!m_filter) return {};
@@ -185,20 +154,10 @@ QString SessionsScreenState::filterIcon() const
     return m_filter ? sessionStatusLook(*m_filter).iconName : QString();
 }
 
-QString SessionsScreenState::viewerId() const
-{
-    AppScope *scope = AppScope::current();
-    if (!scope) return {};
-    const auto user = scope->repo()->currentUser();
-    return user ? user->id : QString();
-}
-
 bool SessionsScreenState::viewerIsMentee() const
 {
-    AppScope *scope = AppScope::current();
-    if (!scope) return true;
-    const auto user = scope->repo()->currentUser();
-    return !user || user->role == UserRole::mentee;
+    const Viewer viewer = ScreenContext::current().viewer();
+    return !viewer.role || *viewer.role == UserRole::mentee;
 }
 
 QString SessionsScreenState::emptyMessage() const
@@ -227,20 +186,21 @@ void SessionsScreenState::selectChip(const QString &status)
 
 void SessionsScreenState::toggleStatus(const QString &status)
 {
-    const auto chosen = statusNamed(status);
+    const auto chosen = sessionStatusNamed(status);
     if (!chosen) return;
     setFilter(m_filter == chosen ? std::nullopt : chosen);
 }
 
 void SessionsScreenState::open(const QString &sessionId)
 {
-    if (AppScope *scope = AppScope::current())
-        scope->router()->push(QStringLiteral("/sessions/") + sessionId);
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().push(QStringLiteral("/sessions/") + sessionId);
 }
 
 void SessionsScreenState::emptyAction()
 {
-    if (AppScope *scope = AppScope::current())
-        scope->router()->go(
-            viewerIsMentee() ? QStringLiteral("/mentors") : QStringLiteral("/availability"));
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid()) return;
+    context.router().go(
+        viewerIsMentee() ? QStringLiteral("/mentors") : QStringLiteral("/availability"));
 }

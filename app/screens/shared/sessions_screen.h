@@ -4,11 +4,12 @@
 
 #include "components/async_view.h"
 #include "enums.h"
+#include "features/session_list_model.h"
 #include "models_core.h"
+#include "screens/shared/session_status_models.h"
 
 #include <QList>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -21,22 +22,21 @@ class SessionsScreenState : public QObject
     Q_PROPERTY(QString filter READ filterName WRITE setFilterName NOTIFY shownChanged)
     Q_PROPERTY(bool hasFilter READ hasFilter NOTIFY shownChanged)
     Q_PROPERTY(int total READ total NOTIFY shownChanged)
-    // The compact row's chips: "All" first, then one per status; each {status ("" for All),
-    // text ("Pending  2"), selected}.
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY shownChanged)
-    // The side panel's rows, one per status: {status, label, icon, tone, count, selected}.
-    Q_PROPERTY(QVariantList statusRows READ statusRows NOTIFY shownChanged)
-    // Session views as maps, for the tiles.
-    Q_PROPERTY(QVariantList upcoming READ upcomingMaps NOTIFY shownChanged)
-    Q_PROPERTY(QVariantList history READ historyMaps NOTIFY shownChanged)
-    Q_PROPERTY(QVariantList filtered READ filteredMaps NOTIFY shownChanged)
+    // The compact row's chips: "All" first, then one per status.
+    Q_PROPERTY(StatusChipModel *chips READ chips CONSTANT)
+    // The side panel's rows, one per status.
+    Q_PROPERTY(StatusCountModel *statusRows READ statusRows CONSTANT)
+    // The tiles of each group, and of the chosen status (none without a filter).
+    Q_PROPERTY(SessionListModel *upcoming READ upcoming CONSTANT)
+    Q_PROPERTY(SessionListModel *history READ history CONSTANT)
+    Q_PROPERTY(SessionListModel *filtered READ filtered CONSTANT)
     Q_PROPERTY(int upcomingCount READ upcomingCount NOTIFY shownChanged)
     Q_PROPERTY(int historyCount READ historyCount NOTIFY shownChanged)
+    Q_PROPERTY(int filteredCount READ filteredCount NOTIFY shownChanged)
     // The filtered view's empty card: "No confirmed sessions" and the status's icon.
     Q_PROPERTY(QString filterEmptyTitle READ filterEmptyTitle NOTIFY shownChanged)
     Q_PROPERTY(QString filterIcon READ filterIcon NOTIFY shownChanged)
 
-    Q_PROPERTY(QString viewerId READ viewerId CONSTANT)
     // No session at all: what the empty view says and offers, by the user's role.
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
     Q_PROPERTY(QString emptyActionLabel READ emptyActionLabel CONSTANT)
@@ -56,8 +56,8 @@ public:
     QList<SessionView> sessions() const;
     int total() const { return int(sessions().size()); }
     int countOf(SessionStatus status) const;
-    QVariantList chips() const;
-    QVariantList statusRows() const;
+    StatusChipModel *chips() const { return m_chips; }
+    StatusCountModel *statusRows() const { return m_statusRows; }
 
     // Pending, confirmed and in progress by start (else creation time, else the epoch).
     static QList<SessionView> upcomingOf(const QList<SessionView> &sessions);
@@ -65,15 +65,15 @@ public:
     static QList<SessionView> historyOf(const QList<SessionView> &sessions);
     static QList<SessionView> withStatus(const QList<SessionView> &sessions, SessionStatus status);
 
-    QVariantList upcomingMaps() const;
-    QVariantList historyMaps() const;
-    QVariantList filteredMaps() const;
-    int upcomingCount() const { return int(upcomingOf(sessions()).size()); }
-    int historyCount() const { return int(historyOf(sessions()).size()); }
+    SessionListModel *upcoming() const { return m_upcoming; }
+    SessionListModel *history() const { return m_history; }
+    SessionListModel *filtered() const { return m_filtered; }
+    int upcomingCount() const { return m_upcoming->rowCount(); }
+    int historyCount() const { return m_history->rowCount(); }
+    int filteredCount() const { return m_filtered->rowCount(); }
     QString filterEmptyTitle() const;
     QString filterIcon() const;
 
-    QString viewerId() const;
     bool viewerIsMentee() const;
     QString emptyMessage() const;
     QString emptyActionLabel() const;
@@ -94,6 +94,14 @@ Q_SIGNALS:
     void shownChanged();
 
 private:
+    // The lists and filters again from the loaded sessions and the filter, row by row.
+    void refill();
+
     AsyncViewState *m_view;
     std::optional<SessionStatus> m_filter;
+    SessionListModel *m_upcoming;
+    SessionListModel *m_history;
+    SessionListModel *m_filtered;
+    StatusChipModel *m_chips;
+    StatusCountModel *m_statusRows;
 };

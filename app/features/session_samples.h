@@ -1,0 +1,24 @@
+// Example sessions for the component gallery (the screenshot tool and its test), which shows
+// the session components without a repository behind them. The application never uses it.
+#pragma once
+
+#include "features/session_item.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class SessionSamples : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // A session between the mentor "m1" and the mentee "e1": its id, its status by declared
+    // name, its start (none when invalid), an hour long, with unread messages and a note.
+    Q_INVOKABLE SessionItem session(const QString &id, const QString &status,
+        const QDateTime &start, int unread = 0, const QString &note = {}) const;
+};
