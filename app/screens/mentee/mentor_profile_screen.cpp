@@ -6,6 +6,7 @@
 #include "format/formatters.h"
 #include "features/record_maps.h"
 #include "format/safe_link.h"
+#include "house_time.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -284,7 +285,7 @@ QStringList MentorProfileScreenState::awayOn() const
 {
     const auto loaded = data();
     if (!loaded || loaded->detail.slots.isEmpty()) return {};
-    const QDate today = Sast::today(clockOf(AppScope::current()));
+    const QDate today = HouseTime::today(clockOf(AppScope::current()));
     QList<AvailabilityOverride> away;
     for (const AvailabilityOverride &exception : loaded->detail.overrides)
         if (exception.isCancelled && exception.date >= today) away.append(exception);
