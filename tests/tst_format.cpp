@@ -137,9 +137,9 @@ void FormatTest::showsHouseWallClockWhateverTheMachineZone()
 
 void FormatTest::wallIsUtcPlusTwoHours()
 {
-    const Instant wall = Sast::wall(kJustAfterHouseMidnight);
-    QCOMPARE(wall, utc(2026, 1, 6, 0, 30));
-    QVERIFY(wall.isUtc());
+    const HouseTime::Wall wall = HouseTime::wallOf(kJustAfterHouseMidnight);
+    QCOMPARE(wall.date, QDate(2026, 1, 6));
+    QCOMPARE(wall.time, LocalTime(0, 30));
 }
 
 void FormatTest::rangeJoinsTimesWithAnEnDash()
@@ -169,7 +169,7 @@ void FormatTest::todayIsTheHouseCalendarDate()
 {
     QFETCH(Instant, now);
     const FixedClock clock(now);
-    QTEST(Sast::today(clock), "today");
+    QTEST(HouseTime::today(clock), "today");
 }
 
 void FormatTest::dayLabelComparesHouseCalendarDays_data()

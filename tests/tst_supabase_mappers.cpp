@@ -66,10 +66,6 @@ private Q_SLOTS:
     void decimalReadsNumbersAndNumericTexts();
     void decimalRefusesATextThatIsNoNumber();
 
-    void sastDateOfShiftsByTwoHours_data();
-    void sastDateOfShiftsByTwoHours();
-    void instantOfSastGoesBackTwoHours_data();
-    void instantOfSastGoesBackTwoHours();
     void formatDatePadsEveryField_data();
     void formatDatePadsEveryField();
 
@@ -146,48 +142,6 @@ void SupabaseMappersTest::decimalRefusesATextThatIsNoNumber()
     // A decimal comma (as a German locale writes it) is not a number here.
     QVERIFY_THROWS_EXCEPTION(FormatError, decimal(QJsonValue(QStringLiteral("4,5"))));
     QVERIFY_THROWS_EXCEPTION(FormatError, decimal(QJsonValue(QStringLiteral("four"))));
-}
-
-void SupabaseMappersTest::sastDateOfShiftsByTwoHours_data()
-{
-    QTest::addColumn<Instant>("instant");
-    QTest::addColumn<QDate>("expected");
-    QTest::newRow("22:30 UTC on New Year's Eve")
-        << Instant::fromUtc(2024, 12, 31, 22, 30) << QDate(2025, 1, 1);
-    QTest::newRow("22:00 UTC is SAST midnight")
-        << Instant::fromUtc(2024, 12, 31, 22, 0) << QDate(2025, 1, 1);
-    QTest::newRow("21:59 UTC") << Instant::fromUtc(2024, 12, 31, 21, 59) << QDate(2024, 12, 31);
-    QTest::newRow("leap day evening") << Instant::fromUtc(2024, 2, 28, 23, 0) << QDate(2024, 2, 29);
-}
-
-void SupabaseMappersTest::sastDateOfShiftsByTwoHours()
-{
-    QFETCH(Instant, instant);
-    QFETCH(QDate, expected);
-    QCOMPARE(sastDateOf(instant), expected);
-}
-
-void SupabaseMappersTest::instantOfSastGoesBackTwoHours_data()
-{
-    QTest::addColumn<QDate>("date");
-    QTest::addColumn<LocalTime>("time");
-    QTest::addColumn<Instant>("expected");
-    QTest::newRow("1 March 00:30, leap year")
-        << QDate(2024, 3, 1) << LocalTime(0, 30) << Instant::fromUtc(2024, 2, 29, 22, 30);
-    QTest::newRow("1 March 00:30")
-        << QDate(2025, 3, 1) << LocalTime(0, 30) << Instant::fromUtc(2025, 2, 28, 22, 30);
-    // New York changes its clocks on 10 March 2024; South African time does not.
-    QTest::newRow("across a daylight-saving change elsewhere")
-        << QDate(2024, 3, 10) << LocalTime(9, 0) << Instant::fromUtc(2024, 3, 10, 7, 0);
-}
-
-void SupabaseMappersTest::instantOfSastGoesBackTwoHours()
-{
-    QFETCH(QDate, date);
-    QFETCH(LocalTime, time);
-    QFETCH(Instant, expected);
-    QCOMPARE(instantOfSast(date, time), expected);
-    QVERIFY(instantOfSast(date, time).isUtc());
 }
 
 void SupabaseMappersTest::formatDatePadsEveryField_data()

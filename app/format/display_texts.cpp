@@ -4,10 +4,7 @@
 
 QString greeting(const QString &firstName, const Clock &clock)
 {
-    const qint64 wallMicros = Sast::wall(clock.now()).micros();
-    const qint64 intoDay
-        = wallMicros - civil::floorDiv(wallMicros, Instant::kMicrosPerDay) * Instant::kMicrosPerDay;
-    const qint64 hour = intoDay / Instant::kMicrosPerHour;
+    const int hour = HouseTime::wallOf(clock.now()).time.hour();
     const char *phrase = hour < 12 ? "Good morning" : hour < 17 ? "Good afternoon" : "Good evening";
     return QLatin1String(phrase) + QLatin1String(", ") + firstName;
 }

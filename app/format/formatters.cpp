@@ -4,40 +4,11 @@
 
 namespace {
 
-constexpr qint64 kOffsetMicros = Sast::kOffsetSeconds * Instant::kMicrosPerSecond;
-
 // Monday first, as QDate::dayOfWeek counts (1 is Monday).
 constexpr std::array<const char *, 7> kWeekdays { "Monday", "Tuesday", "Wednesday", "Thursday",
     "Friday", "Saturday", "Sunday" };
 constexpr std::array<const char *, 12> kMonths { "January", "February", "March", "April", "May",
     "June", "July", "August", "September", "October", "November", "December" };
-
-// The house wall-clock fields of an instant.
-struct WallFields
-{
-    qint64 year = 1970;
-    unsigned month = 1;
-    unsigned day = 1;
-    int weekday = 0; // 0 is Monday
-    int hour = 0;
-    int minute = 0;
-};
-
-WallFields wallFields(const Instant &instant)
-{
-    const qint64 shifted = instant.micros() + kOffsetMicros;
-    const qint64 days = civil::floorDiv(shifted, Instant::kMicrosPerDay);
-    const qint64 minuteOfDay
-        = (shifted - days * Instant::kMicrosPerDay) / Instant::kMicrosPerMinute;
-    WallFields f;
-    civil::civilFromDays(days, f.year, f.month, f.day);
-    // 1 January 1970 was a Thursday.
-    const qint64 weekday = (days + 3) % 7;
-    f.weekday = int(weekday < 0 ? weekday + 7 : weekday);
-    f.hour = int(minuteOfDay / 60);
-    f.minute = int(minuteOfDay % 60);
-    return f;
-}
 
 QString two(int value)
 {
@@ -56,44 +27,38 @@ QString monthName(unsigned month, bool full)
     return full ? name : name.left(3);
 }
 
-// "EEE d MMM" of calendar fields.
-QString shortDay(int weekday, unsigned day, unsigned month)
+// "EEE d MMM" of a calendar date.
+QString shortDay(const QDate &date)
 {
-    return weekdayName(weekday, false) + QLatin1Char(' ') + QString::number(day) + QLatin1Char(' ')
-        + monthName(month, false);
+    return weekdayName(date.dayOfWeek() - 1, false) + QLatin1Char(' ') + QString::number(date.day())
+        + QLatin1Char(' ') + monthName(unsigned(date.month()), false);
 }
 
 } // namespace
 
-Instant Sast::wall(const Instant &instant)
-{
-    return Instant::fromMicros(instant.micros() + kOffsetMicros, true);
-}
-
 QString Sast::time(const Instant &instant)
 {
-    const WallFields f = wallFields(instant);
-    return two(f.hour) + QLatin1Char(':') + two(f.minute);
+    const LocalTime time = HouseTime::wallOf(instant).time;
+    return two(time.hour()) + QLatin1Char(':') + two(time.minute());
 }
 
 QString Sast::date(const Instant &instant)
 {
-    const WallFields f = wallFields(instant);
-    return shortDay(f.weekday, f.day, f.month);
+    return shortDay(HouseTime::dateOf(instant));
 }
 
 QString Sast::dateLong(const Instant &instant)
 {
-    const WallFields f = wallFields(instant);
-    return weekdayName(f.weekday, true) + QLatin1Char(' ') + QString::number(f.day)
-        + QLatin1Char(' ') + monthName(f.month, true);
+    const QDate day = HouseTime::dateOf(instant);
+    return weekdayName(day.dayOfWeek() - 1, true) + QLatin1Char(' ') + QString::number(day.day())
+        + QLatin1Char(' ') + monthName(unsigned(day.month()), true);
 }
 
 QString Sast::dateWithYear(const Instant &instant)
 {
-    const WallFields f = wallFields(instant);
-    return QString::number(f.day) + QLatin1Char(' ') + monthName(f.month, false) + QLatin1Char(' ')
-        + QString::number(f.year);
+    const QDate day = HouseTime::dateOf(instant);
+    return QString::number(day.day()) + QLatin1Char(' ') + monthName(unsigned(day.month()), false)
+        + QLatin1Char(' ') + QString::number(day.year());
 }
 
 QString Sast::dateTime(const Instant &instant)
@@ -106,25 +71,15 @@ QString Sast::range(const Instant &start, const Instant &end)
     return time(start) + QChar(0x2013) + time(end);
 }
 
-QDate Sast::houseDate(const Instant &instant)
-{
-    return instant.dateAtOffset(kOffsetSeconds);
-}
-
-QDate Sast::today(const Clock &clock)
-{
-    return houseDate(clock.now());
-}
-
 QString Sast::calendarDate(const QDate &date)
 {
     if (!date.isValid()) return QString();
-    return shortDay(date.dayOfWeek() - 1, unsigned(date.day()), unsigned(date.month()));
+    return shortDay(date);
 }
 
 QString Sast::dayLabel(const Instant &instant, const Clock &clock)
 {
-    const qint64 days = today(clock).daysTo(houseDate(instant));
+    const qint64 days = HouseTime::today(clock).daysTo(HouseTime::dateOf(instant));
     if (days == 0) return QStringLiteral("Today");
     if (days == 1) return QStringLiteral("Tomorrow");
     if (days == -1) return QStringLiteral("Yesterday");

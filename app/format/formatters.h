@@ -2,23 +2,18 @@
 #pragma once
 
 #include "clock.h"
+#include "house_time.h"
 #include "instant.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
 
-// House time is a fixed two hours ahead of UTC with no daylight saving. Everything here is
-// arithmetic on the instant with fixed English names, so neither the machine's zone nor its
-// locale can change a text.
+// Texts of house time (HouseTime) with fixed English names, so neither the machine's zone nor
+// its locale can change a text.
 class Sast
 {
 public:
-    static constexpr qint64 kOffsetSeconds = 2 * 3600;
-
-    // The instant moved two hours on, whose UTC fields read as the house wall clock.
-    static Instant wall(const Instant &instant);
-
     static QString time(const Instant &instant); // HH:mm
     static QString date(const Instant &instant); // Tue 6 Jan
     static QString dateLong(const Instant &instant); // Tuesday 6 January
@@ -27,9 +22,6 @@ public:
     // Two times joined by an en dash, no blanks: 09:00–10:00.
     static QString range(const Instant &start, const Instant &end);
 
-    // The house calendar date of an instant, and today's.
-    static QDate houseDate(const Instant &instant);
-    static QDate today(const Clock &clock = Clock::system());
     // A calendar date as it stands (no zone shift), as "EEE d MMM"; empty for an invalid date.
     static QString calendarDate(const QDate &date);
 

@@ -14,7 +14,7 @@ constexpr std::array<const char *, 12> kMonths { "Jan", "Feb", "Mar", "Apr", "Ma
 
 QString HouseDate::date(const Instant &instant)
 {
-    const QDate day = Sast::houseDate(instant);
+    const QDate day = HouseTime::dateOf(instant);
     return QLatin1String(kWeekdays[size_t(day.dayOfWeek() - 1)]) + QLatin1String(", ")
         + QString::number(day.day()) + QLatin1Char(' ')
         + QLatin1String(kMonths[size_t(day.month() - 1)]) + QLatin1Char(' ')

@@ -1,5 +1,6 @@
 #include "error_mapping.h"
 
+#include "refusal_texts.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -196,7 +197,7 @@ std::exception_ptr mapDatabaseError(const QString &message, const std::optional<
     if (state == QLatin1String("42501")) {
         if (message.contains(QLatin1String("permission denied for function")))
             return auth(signInText());
-        return rule(QStringLiteral("You do not have permission to do that."));
+        return rule(refusalText(Refusal::permissionDenied));
     }
     if (state == QLatin1String("23505") || state == QLatin1String("23514")) {
         if (constraint) {

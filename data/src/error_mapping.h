@@ -2,6 +2,7 @@
 #pragma once
 
 #include "failures.h"
+#include "refusal_texts.h"
 
 #include <QJsonValue>
 #include <QString>
@@ -21,7 +22,7 @@ struct ErrorMessageEntry
 inline constexpr std::array<ErrorMessageEntry, 55> refusalCodeMessages { {
     { "not_authenticated", "You need to sign in." },
     { "profile_not_found", "Finish setting up your profile first." },
-    { "account_suspended", "This account is suspended. Contact Quorvane for help." },
+    { "account_suspended", refusalSentence(Refusal::suspendedAccount) },
     { "forbidden_role", "You are not allowed to do this." },
     { "self_request", "Cannot request a session with yourself." },
     { "invalid_note",

@@ -1,38 +1,10 @@
 #include "evidence_csv.h"
 
+#include "house_time.h"
+
 #include <QStringList>
 
 namespace {
-
-// South African Standard Time is a fixed offset with no daylight saving, so it is plain
-// arithmetic on the instant and never depends on the machine's zone or locale.
-constexpr qint64 kHouseOffsetMicros = 2 * Instant::kMicrosPerHour;
-
-struct HouseFields
-{
-    qint64 year = 0;
-    unsigned month = 1;
-    unsigned day = 1;
-    int weekday = 0; // 0 is Monday
-    int hour = 0;
-    int minute = 0;
-};
-
-HouseFields houseFields(const Instant &instant)
-{
-    const qint64 shifted = instant.toUtc().micros() + kHouseOffsetMicros;
-    const qint64 days = civil::floorDiv(shifted, Instant::kMicrosPerDay);
-    const qint64 minuteOfDay =
-            (shifted - days * Instant::kMicrosPerDay) / Instant::kMicrosPerMinute;
-    HouseFields f;
-    civil::civilFromDays(days, f.year, f.month, f.day);
-    // Day 0 of the epoch, 1 January 1970, was a Thursday.
-    const qint64 weekday = (days + 3) % 7;
-    f.weekday = int(weekday < 0 ? weekday + 7 : weekday);
-    f.hour = int(minuteOfDay / 60);
-    f.minute = int(minuteOfDay % 60);
-    return f;
-}
 
 QString two(qint64 value)
 {
@@ -44,16 +16,16 @@ QString houseDate(const Instant &instant)
     static const char *const weekdays[] = { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
     static const char *const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-    const HouseFields f = houseFields(instant);
-    return QLatin1String(weekdays[f.weekday]) + QLatin1String(", ") + two(f.day)
-            + QLatin1Char(' ') + QLatin1String(months[f.month - 1]) + QLatin1Char(' ')
-            + QString::number(f.year);
+    const HouseTime::Wall wall = HouseTime::wallOf(instant);
+    return QLatin1String(weekdays[wall.weekday - 1]) + QLatin1String(", ") + two(wall.date.day())
+            + QLatin1Char(' ') + QLatin1String(months[wall.date.month() - 1]) + QLatin1Char(' ')
+            + QString::number(wall.date.year());
 }
 
 QString houseTime(const Instant &instant)
 {
-    const HouseFields f = houseFields(instant);
-    return two(f.hour) + QLatin1Char(':') + two(f.minute);
+    const LocalTime time = HouseTime::wallOf(instant).time;
+    return two(time.hour()) + QLatin1Char(':') + two(time.minute());
 }
 
 QString houseDateTime(const Instant &instant)

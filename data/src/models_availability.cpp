@@ -2,6 +2,7 @@
 
 #include "failures.h"
 #include "json_read.h"
+#include "refusal_texts.h"
 
 // AvailabilitySlot
 
@@ -86,7 +87,7 @@ bool insideJoinWindow(const Session &session, Instant now, bool includeEnd)
 JoinInfo joinInfoFor(const Session &session, Instant now)
 {
     if (!session.jitsiRoomId)
-        throw RuleViolation(QStringLiteral("This session has no call room yet."));
+        throw RuleViolation(refusalText(Refusal::noCallRoom));
     JoinInfo info;
     info.roomId = *session.jitsiRoomId;
     info.opensAt = joinWindowOpensAt(session);

@@ -356,3 +356,101 @@ Q_SIGNALS:
     // Broadcast, no replay.
     void authChanges(const std::optional<Profile> &profile);
 };
+
+// Every asynchronous operation above once more, in the same order, as
+// X(result, name, (parameters with their defaults), (arguments)), for the repositories that
+// answer every operation the same way (forwarding, refusing, scripted). The compiler keeps
+// it honest: their generated members are declared `override`, so an entry that differs from
+// the declaration above does not build, and a missing one leaves them abstract.
+#define TANDREL_REPOSITORY_OPERATIONS(X) \
+    X(Profile, signIn, (QString email, QString password), (email, password)) \
+    X(Profile, signUp, (SignUpInput input), (input)) \
+    X(void, sendPasswordReset, (QString email), (email)) \
+    X(Profile, updatePassword, (QString password), (password)) \
+    X(void, signOut, (), ()) \
+    X(Profile, recordPopiaConsent, (), ()) \
+    X(Profile, updateMyProfile, (ProfileUpdate update), (update)) \
+    X(Profile, resubmitMentorApplication, (), ()) \
+    X(QList<Domain>, listDomains, (), ()) \
+    X(QList<Domain>, domainsOf, (QString userId), (userId)) \
+    X(Page<MentorSummary>, listMentors, (QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search), (domainIds, onlyOpen, page, search)) \
+    X(MentorDetail, getMentor, (QString mentorId), (mentorId)) \
+    X(QList<OpenSlot>, openSlots, (QString mentorId, Instant from, Instant to), (mentorId, from, to)) \
+    X(SessionView, requestSession, (QString note, OpenSlot slot), (note, slot)) \
+    X(QList<SessionView>, mySessions, (std::optional<QSet<SessionStatus>> statuses), (statuses)) \
+    X(SessionView, getSession, (QString sessionId), (sessionId)) \
+    X(SessionView, approveSession, (QString sessionId), (sessionId)) \
+    X(SessionView, declineSession, (QString sessionId, QString reason), (sessionId, reason)) \
+    X(SessionView, cancelSession, (QString sessionId), (sessionId)) \
+    X(SessionView, endSession, (QString sessionId), (sessionId)) \
+    X(JoinInfo, joinInfo, (QString sessionId), (sessionId)) \
+    X(CallCredentials, joinCall, (QString sessionId), (sessionId)) \
+    X(Message, sendMessage, (QString sessionId, QString body), (sessionId, body)) \
+    X(void, markSessionRead, (QString sessionId), (sessionId)) \
+    X(QList<AppNotification>, myNotifications, (), ()) \
+    X(void, markAllNotificationsRead, (), ()) \
+    X(Feedback, submitFeedback, (FeedbackInput input), (input)) \
+    X(QList<AvailabilitySlot>, myAvailability, (), ()) \
+    X(AvailabilitySlot, addRecurringSlot, (RecurringSlotInput input), (input)) \
+    X(void, removeRecurringSlot, (QString slotId), (slotId)) \
+    X(QList<AvailabilityOverride>, myOverrides, (), ()) \
+    X(AvailabilityOverride, addOverride, (OverrideInput input), (input)) \
+    X(void, removeOverride, (QString overrideId), (overrideId)) \
+    X(std::optional<SessionLog>, sessionLog, (QString sessionId), (sessionId)) \
+    X(SessionLog, recordSessionLog, (SessionLogInput input), (input)) \
+    X(SessionLog, confirmSessionLog, (QString sessionId), (sessionId)) \
+    X(QList<CohortOutcome>, cohortOutcomes, (QString cohortId, bool includeArchived = false), (cohortId, includeArchived)) \
+    X(CohortOutcome, createCohortOutcome, (QString cohortId, QString title, std::optional<QString> description), (cohortId, title, description)) \
+    X(CohortOutcome, updateCohortOutcome, (CohortOutcomeUpdate update), (update)) \
+    X(CohortOutcome, moveCohortOutcome, (QString outcomeId, int direction), (outcomeId, direction)) \
+    X(MentorAnalytics, myMenteeAnalytics, (), ()) \
+    X(MenteeProgress, menteeProgress, (QString menteeId), (menteeId)) \
+    X(MenteeEvidence, menteeEvidence, (QString cohortId, QString menteeId), (cohortId, menteeId)) \
+    X(PlatformEngagement, platformEngagement, (), ()) \
+    X(PlatformStats, adminStats, (), ()) \
+    X(QList<Cohort>, myCohorts, (), ()) \
+    X(QList<Organisation>, myOrganisations, (), ()) \
+    X(OrgOverview, orgOverview, (QString orgId), (orgId)) \
+    X(Organisation, createOrganisation, (OrganisationInput input), (input)) \
+    X(OrgAdminEntry, addOrgAdmin, (OrgAdminInput input), (input)) \
+    X(Cohort, createCohort, (CohortInput input), (input)) \
+    X(Cohort, getCohort, (QString cohortId), (cohortId)) \
+    X(CohortStats, cohortStats, (QString cohortId), (cohortId)) \
+    X(QList<CohortRosterEntry>, cohortMembers, (QString cohortId), (cohortId)) \
+    X(QList<CohortAssignmentView>, cohortAssignments, (QString cohortId), (cohortId)) \
+    X(QList<AtRiskMentee>, cohortAtRisk, (QString cohortId), (cohortId)) \
+    X(CohortMember, addCohortMemberByEmail, (QString cohortId, QString email, CohortRole role), (cohortId, email, role)) \
+    X(void, removeCohortMember, (QString memberId), (memberId)) \
+    X(CohortAssignment, createAssignment, (AssignmentInput input), (input)) \
+    X(void, removeAssignment, (QString assignmentId), (assignmentId)) \
+    X(CsvImportResult, importCohortCsv, (QString cohortId, QString csv), (cohortId, csv)) \
+    X(QList<UserAdminView>, adminPendingMentors, (), ()) \
+    X(Profile, adminApproveMentor, (QString userId), (userId)) \
+    X(Profile, adminRejectMentor, (QString userId, QString reason), (userId, reason)) \
+    X(QList<UserAdminView>, adminListUsers, (QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status), (query, role, status)) \
+    X(UserAdminView, adminGetUser, (QString userId), (userId)) \
+    X(Profile, adminSuspendUser, (QString userId), (userId)) \
+    X(Profile, adminReactivateUser, (QString userId), (userId)) \
+    X(QList<AuditLogEntry>, adminAuditLog, (QString userId, std::optional<Instant> before = std::nullopt, int limit = 50), (userId, before, limit)) \
+    X(QList<SessionView>, adminListSessions, (), ()) \
+    X(QList<Message>, adminSessionChat, (QString sessionId), (sessionId)) \
+    X(Domain, adminAddDomain, (QString name), (name)) \
+    X(void, adminRemoveDomain, (QString domainId), (domainId))
+
+// One value per asynchronous operation, for code that treats them alike.
+enum class RepositoryOperation {
+#define TANDREL_OPERATION_ENUMERATOR(result, name, parameters, arguments) name,
+    TANDREL_REPOSITORY_OPERATIONS(TANDREL_OPERATION_ENUMERATOR)
+#undef TANDREL_OPERATION_ENUMERATOR
+};
+
+// The operation's name as written in the contract ("signIn").
+inline const char *operationName(RepositoryOperation operation)
+{
+    static constexpr const char *names[] = {
+#define TANDREL_OPERATION_NAME(result, name, parameters, arguments) #name,
+        TANDREL_REPOSITORY_OPERATIONS(TANDREL_OPERATION_NAME)
+#undef TANDREL_OPERATION_NAME
+    };
+    return names[static_cast<int>(operation)];
+}

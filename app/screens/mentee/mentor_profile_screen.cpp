@@ -5,6 +5,7 @@
 #include "failures.h"
 #include "format/formatters.h"
 #include "format/safe_link.h"
+#include "house_time.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -250,7 +251,7 @@ QStringList MentorProfileScreenState::awayOn() const
 {
     const auto loaded = data();
     if (!loaded || loaded->detail.slots.isEmpty()) return {};
-    const QDate today = Sast::today(clockOf(ScreenContext::current()));
+    const QDate today = HouseTime::today(clockOf(ScreenContext::current()));
     QList<AvailabilityOverride> away;
     for (const AvailabilityOverride &exception : loaded->detail.overrides)
         if (exception.isCancelled && exception.date >= today) away.append(exception);

@@ -15,7 +15,7 @@ QCoro::Task<QList<Domain>> CachedTandrelRepository::listDomains()
 {
     const QString scope = QStringLiteral("domains");
     auto task = _cachedRead(
-        directoryKey(scope), scope, [=, this] { return _inner.listDomains(); }, encodeDomains, decodeDomains);
+        directoryKey(scope), scope, [=, this] { return m_hosted.listDomains(); }, encodeDomains, decodeDomains);
     const QList<Domain> domains = co_await std::move(task);
     co_return QList<Domain>(domains);
 }
@@ -26,7 +26,7 @@ QCoro::Task<Page<MentorSummary>> CachedTandrelRepository::listMentors(
     // The backend gets the query as asked; only the record is shared by equivalent queries.
     const QString scope = CacheScopes::mentorList(domainIds, onlyOpen, page, search);
     auto task = _cachedRead(directoryKey(scope), scope,
-        [=, this] { return _inner.listMentors(domainIds, onlyOpen, page, search); }, encodeMentorPage, decodeMentorPage);
+        [=, this] { return m_hosted.listMentors(domainIds, onlyOpen, page, search); }, encodeMentorPage, decodeMentorPage);
     const Page<MentorSummary> mentors = co_await std::move(task);
     co_return Page<MentorSummary>(mentors);
 }
@@ -34,7 +34,7 @@ QCoro::Task<Page<MentorSummary>> CachedTandrelRepository::listMentors(
 QCoro::Task<MentorDetail> CachedTandrelRepository::getMentor(QString mentorId)
 {
     const QString scope = CacheScopes::mentor(mentorId);
-    auto task = _cachedRead(directoryKey(scope), scope, [=, this] { return _inner.getMentor(mentorId); },
+    auto task = _cachedRead(directoryKey(scope), scope, [=, this] { return m_hosted.getMentor(mentorId); },
         encodeMentorDetail, decodeMentorDetail);
     const MentorDetail detail = co_await std::move(task);
     co_return MentorDetail(detail);
@@ -52,7 +52,7 @@ QCoro::Task<QList<OpenSlot>> CachedTandrelRepository::openSlots(
     bool unreachable = !ready;
     if (ready) {
         try {
-            QList<OpenSlot> slots = co_await _inner.openSlots(mentorId, from, to);
+            QList<OpenSlot> slots = co_await m_hosted.openSlots(mentorId, from, to);
             fetched = std::move(slots);
         } catch (const ConnectionFailure &) {
             unreachable = true;
@@ -76,42 +76,3 @@ QCoro::Task<QList<OpenSlot>> CachedTandrelRepository::openSlots(
     co_return kept;
 }
 
-QCoro::Task<QList<AvailabilitySlot>> CachedTandrelRepository::myAvailability()
-{
-    auto task = _needsConnection([=, this] { return _inner.myAvailability(); });
-    const QList<AvailabilitySlot> slots = co_await std::move(task);
-    co_return QList<AvailabilitySlot>(slots);
-}
-
-QCoro::Task<AvailabilitySlot> CachedTandrelRepository::addRecurringSlot(RecurringSlotInput input)
-{
-    auto task = _needsConnection([=, this] { return _inner.addRecurringSlot(input); });
-    const AvailabilitySlot slot = co_await std::move(task);
-    co_return AvailabilitySlot(slot);
-}
-
-QCoro::Task<> CachedTandrelRepository::removeRecurringSlot(QString slotId)
-{
-    auto task = _needsConnection([=, this] { return _inner.removeRecurringSlot(slotId); });
-    co_await std::move(task);
-}
-
-QCoro::Task<QList<AvailabilityOverride>> CachedTandrelRepository::myOverrides()
-{
-    auto task = _needsConnection([=, this] { return _inner.myOverrides(); });
-    const QList<AvailabilityOverride> overrides = co_await std::move(task);
-    co_return QList<AvailabilityOverride>(overrides);
-}
-
-QCoro::Task<AvailabilityOverride> CachedTandrelRepository::addOverride(OverrideInput input)
-{
-    auto task = _needsConnection([=, this] { return _inner.addOverride(input); });
-    const AvailabilityOverride override = co_await std::move(task);
-    co_return AvailabilityOverride(override);
-}
-
-QCoro::Task<> CachedTandrelRepository::removeOverride(QString overrideId)
-{
-    auto task = _needsConnection([=, this] { return _inner.removeOverride(overrideId); });
-    co_await std::move(task);
-}

@@ -19,7 +19,7 @@ QCoro::Task<QList<SessionView>> CachedTandrelRepository::mySessions(
     // Always the whole list, so that the saved list is complete; filtered here.
     const QString asker = _userName();
     auto task = _cachedRead(_keyFor(asker, kSessionsScope), kSessionsScope,
-        [=, this] { return _inner.mySessions(std::nullopt); }, encodeSessionViews, decodeSessionViews);
+        [=, this] { return m_hosted.mySessions(std::nullopt); }, encodeSessionViews, decodeSessionViews);
     const QList<SessionView> list = co_await std::move(task);
     const bool fresh = !statusOf(kSessionsScope).stale;
     co_await _rememberEach(list, fresh, asker);
@@ -51,7 +51,7 @@ QCoro::Task<SessionView> CachedTandrelRepository::getSession(QString sessionId)
     const QString scope = CacheScopes::session(sessionId);
     const Fallback<SessionView> fromList
         = [this, sessionId, asker] { return _sessionFromSavedList(sessionId, asker); };
-    auto task = _cachedRead(_keyFor(asker, scope), scope, [=, this] { return _inner.getSession(sessionId); },
+    auto task = _cachedRead(_keyFor(asker, scope), scope, [=, this] { return m_hosted.getSession(sessionId); },
         encodeSessionView, decodeSessionView, fromList);
     const SessionView view = co_await std::move(task);
     co_return SessionView(view);
@@ -76,7 +76,7 @@ QCoro::Task<std::optional<SessionLog>> CachedTandrelRepository::sessionLog(QStri
     // The answer that a session has no record yet is saved and served like any other.
     const QString asker = _userName();
     const QString scope = CacheScopes::sessionLog(sessionId);
-    auto task = _cachedRead(_keyFor(asker, scope), scope, [=, this] { return _inner.sessionLog(sessionId); },
+    auto task = _cachedRead(_keyFor(asker, scope), scope, [=, this] { return m_hosted.sessionLog(sessionId); },
         encodeSessionLog, decodeSessionLog);
     const std::optional<SessionLog> log = co_await std::move(task);
     co_return std::optional<SessionLog>(log);
@@ -84,7 +84,7 @@ QCoro::Task<std::optional<SessionLog>> CachedTandrelRepository::sessionLog(QStri
 
 // --- session writes ------------------------------------------------------------------------
 
-QCoro::Task<SessionView> CachedTandrelRepository::_sessionWrite(Call<SessionView> action)
+QCoro::Task<SessionView> CachedTandrelRepository::_sessionWrite(Action<SessionView> action)
 {
     const QString asker = _userName();
     const SessionView view = co_await _needsConnection(std::move(action));
@@ -120,52 +120,45 @@ QCoro::Task<> CachedTandrelRepository::_rememberSession(SessionView view, QStrin
 
 QCoro::Task<SessionView> CachedTandrelRepository::requestSession(QString note, OpenSlot slot)
 {
-    auto task = _sessionWrite([=, this] { return _inner.requestSession(note, slot); });
+    auto task = _sessionWrite([=, this] { return m_hosted.requestSession(note, slot); });
     const SessionView view = co_await std::move(task);
     co_return SessionView(view);
 }
 
 QCoro::Task<SessionView> CachedTandrelRepository::approveSession(QString sessionId)
 {
-    auto task = _sessionWrite([=, this] { return _inner.approveSession(sessionId); });
+    auto task = _sessionWrite([=, this] { return m_hosted.approveSession(sessionId); });
     const SessionView view = co_await std::move(task);
     co_return SessionView(view);
 }
 
 QCoro::Task<SessionView> CachedTandrelRepository::declineSession(QString sessionId, QString reason)
 {
-    auto task = _sessionWrite([=, this] { return _inner.declineSession(sessionId, reason); });
+    auto task = _sessionWrite([=, this] { return m_hosted.declineSession(sessionId, reason); });
     const SessionView view = co_await std::move(task);
     co_return SessionView(view);
 }
 
 QCoro::Task<SessionView> CachedTandrelRepository::cancelSession(QString sessionId)
 {
-    auto task = _sessionWrite([=, this] { return _inner.cancelSession(sessionId); });
+    auto task = _sessionWrite([=, this] { return m_hosted.cancelSession(sessionId); });
     const SessionView view = co_await std::move(task);
     co_return SessionView(view);
 }
 
 QCoro::Task<SessionView> CachedTandrelRepository::endSession(QString sessionId)
 {
-    auto task = _sessionWrite([=, this] { return _inner.endSession(sessionId); });
+    auto task = _sessionWrite([=, this] { return m_hosted.endSession(sessionId); });
     const SessionView view = co_await std::move(task);
     co_return SessionView(view);
 }
 
 // --- calls and ratings ---------------------------------------------------------------------
 
-QCoro::Task<JoinInfo> CachedTandrelRepository::joinInfo(QString sessionId)
-{
-    auto task = _needsConnection([=, this] { return _inner.joinInfo(sessionId); });
-    const JoinInfo info = co_await std::move(task);
-    co_return JoinInfo(info);
-}
-
 QCoro::Task<CallCredentials> CachedTandrelRepository::joinCall(QString sessionId)
 {
     const QString asker = _userName();
-    auto task = _needsConnection([=, this] { return _inner.joinCall(sessionId); });
+    auto task = _needsConnection([=, this] { return m_hosted.joinCall(sessionId); });
     const CallCredentials credentials = co_await std::move(task);
     co_await _rememberSession(credentials.session, asker);
     co_return CallCredentials(credentials);
@@ -174,7 +167,7 @@ QCoro::Task<CallCredentials> CachedTandrelRepository::joinCall(QString sessionId
 QCoro::Task<Feedback> CachedTandrelRepository::submitFeedback(FeedbackInput input)
 {
     const QString asker = _userName();
-    auto task = _needsConnection([=, this] { return _inner.submitFeedback(input); });
+    auto task = _needsConnection([=, this] { return m_hosted.submitFeedback(input); });
     const Feedback feedback = co_await std::move(task);
     if (!_stillUser(asker)) co_return Feedback(feedback);
 
@@ -197,7 +190,7 @@ QCoro::Task<Feedback> CachedTandrelRepository::submitFeedback(FeedbackInput inpu
 // --- session records -----------------------------------------------------------------------
 
 QCoro::Task<SessionLog> CachedTandrelRepository::_logWrite(
-    Call<SessionLog> action, QString sessionId)
+    Action<SessionLog> action, QString sessionId)
 {
     const QString asker = _userName();
     const SessionLog log = co_await _needsConnection(std::move(action));
@@ -211,14 +204,14 @@ QCoro::Task<SessionLog> CachedTandrelRepository::_logWrite(
 
 QCoro::Task<SessionLog> CachedTandrelRepository::recordSessionLog(SessionLogInput input)
 {
-    auto task = _logWrite([=, this] { return _inner.recordSessionLog(input); }, input.sessionId);
+    auto task = _logWrite([=, this] { return m_hosted.recordSessionLog(input); }, input.sessionId);
     const SessionLog log = co_await std::move(task);
     co_return SessionLog(log);
 }
 
 QCoro::Task<SessionLog> CachedTandrelRepository::confirmSessionLog(QString sessionId)
 {
-    auto task = _logWrite([=, this] { return _inner.confirmSessionLog(sessionId); }, sessionId);
+    auto task = _logWrite([=, this] { return m_hosted.confirmSessionLog(sessionId); }, sessionId);
     const SessionLog log = co_await std::move(task);
     co_return SessionLog(log);
 }
@@ -233,7 +226,7 @@ QCoro::Task<> CachedTandrelRepository::markSessionRead(QString sessionId)
     bool unreachable = !ready;
     if (ready) {
         try {
-            co_await _inner.markSessionRead(sessionId);
+            co_await m_hosted.markSessionRead(sessionId);
         } catch (const ConnectionFailure &) {
             unreachable = true;
         }
@@ -292,7 +285,7 @@ std::unique_ptr<CountSubscription> CachedTandrelRepository::watchUnreadCount()
     QPointer<CachedTandrelRepository> self(this);
     subscription->setStartHook([self, watch] {
         if (!self || !watch->outer) return;
-        watch->inner = self->_inner.watchUnreadCount();
+        watch->inner = self->m_hosted.watchUnreadCount();
         CountSubscription *outer = watch->outer;
         connect(watch->inner.get(), &CountSubscription::valueChanged, outer,
             [outer](int value) { outer->deliver(value); });
@@ -315,15 +308,3 @@ std::unique_ptr<CountSubscription> CachedTandrelRepository::watchUnreadCount()
     return subscription;
 }
 
-QCoro::Task<QList<AppNotification>> CachedTandrelRepository::myNotifications()
-{
-    auto task = _needsConnection([=, this] { return _inner.myNotifications(); });
-    const QList<AppNotification> notifications = co_await std::move(task);
-    co_return QList<AppNotification>(notifications);
-}
-
-QCoro::Task<> CachedTandrelRepository::markAllNotificationsRead()
-{
-    auto task = _needsConnection([=, this] { return _inner.markAllNotificationsRead(); });
-    co_await std::move(task);
-}

@@ -24,39 +24,33 @@ bool isPerUserScope(const QString &scope)
 
 CachedTandrelRepository::CachedTandrelRepository(SupabaseTandrelRepository &inner,
     KeyValueStore &store, const Clock &clock, std::chrono::milliseconds syncPeriod, QObject *parent)
-    : TandrelRepository(parent)
-    , _inner(inner)
+    : ForwardingTandrelRepository(&inner, parent)
+    , m_hosted(inner)
     , m_store(store)
     , m_clock(clock)
     , m_syncPeriod(syncPeriod)
 {
-    connect(&_inner, &TandrelRepository::authChanges, this, &CachedTandrelRepository::_onInnerAuth);
 }
 
 CachedTandrelRepository::~CachedTandrelRepository() = default;
 
 std::optional<Profile> CachedTandrelRepository::currentUser() const
 {
-    std::optional<Profile> inner = _inner.currentUser();
-    return inner ? inner : _offlineMe;
-}
-
-bool CachedTandrelRepository::hasRecoverySession() const
-{
-    return _inner.hasRecoverySession();
+    std::optional<Profile> inner = m_hosted.currentUser();
+    return inner ? inner : m_offlineMe;
 }
 
 CacheStatus CachedTandrelRepository::statusOf(const QString &scope) const
 {
-    return _scopes.value(scope, CacheStatus {});
+    return m_scopes.value(scope, CacheStatus {});
 }
 
 // --- keys, time and the record envelope ----------------------------------------------------
 
 std::optional<QString> CachedTandrelRepository::_uid() const
 {
-    if (const std::optional<Profile> inner = _inner.currentUser()) return inner->id;
-    if (_offlineMe) return _offlineMe->id;
+    if (const std::optional<Profile> inner = m_hosted.currentUser()) return inner->id;
+    if (m_offlineMe) return m_offlineMe->id;
     return std::nullopt;
 }
 
@@ -119,24 +113,24 @@ QCoro::Task<> CachedTandrelRepository::_putAt(QString key, Instant at, OrderedJs
 
 void CachedTandrelRepository::_markFresh(const QString &scope)
 {
-    _scopes.insert(scope, CacheStatus { _now(), false });
+    m_scopes.insert(scope, CacheStatus { _now(), false });
 }
 
 void CachedTandrelRepository::_markStale(const QString &scope, Instant at)
 {
-    _scopes.insert(scope, CacheStatus { at, true });
+    m_scopes.insert(scope, CacheStatus { at, true });
 }
 
 // --- reachability --------------------------------------------------------------------------
 
 void CachedTandrelRepository::_setOnline(bool online)
 {
-    if (_offline == !online) return;
-    _offline = !online;
+    if (m_offline == !online) return;
+    m_offline = !online;
     _announce([this, online] { Q_EMIT onlineChanges(online); });
     if (!online) return;
     // After an offline start the hosted sign-in comes back first; adopting it sends the outbox.
-    if (_restorePending)
+    if (m_restorePending)
         _restoreAfterOffline();
     else
         _flushDetached();
@@ -152,7 +146,7 @@ void CachedTandrelRepository::_announceAuth(const std::optional<Profile> &profil
 QCoro::Task<> CachedTandrelRepository::_adopt(Profile profile)
 {
     QPointer<CachedTandrelRepository> self(this);
-    _offlineMe = profile;
+    m_offlineMe = profile;
     co_await _put(kMe, encodeProfile(profile));
     if (!self) co_return;
     co_await _loadQueue();
@@ -161,16 +155,16 @@ QCoro::Task<> CachedTandrelRepository::_adopt(Profile profile)
     if (_hasUnsent()) _flushDetached();
 }
 
-void CachedTandrelRepository::_onInnerAuth(const std::optional<Profile> &profile)
+void CachedTandrelRepository::innerAuthChanged(const std::optional<Profile> &profile)
 {
     if (!profile) {
         // The inner profile is already gone: this is the id of the profile held here.
         const std::optional<QString> user = _uid();
-        _offlineMe.reset();
-        _restorePending = false;
+        m_offlineMe.reset();
+        m_restorePending = false;
         _forgetDetached(user);
     } else {
-        _restorePending = false;
+        m_restorePending = false;
         _adoptDetached(*profile);
     }
     _announceAuth(profile);
@@ -178,12 +172,12 @@ void CachedTandrelRepository::_onInnerAuth(const std::optional<Profile> &profile
 
 QCoro::Task<> CachedTandrelRepository::_forgetUser(std::optional<QString> user)
 {
-    _queue.clear();
-    _queueOwner.reset();
+    m_queue.clear();
+    m_queueOwner.reset();
     _syncTimer();
-    for (auto it = _scopes.begin(); it != _scopes.end();) {
+    for (auto it = m_scopes.begin(); it != m_scopes.end();) {
         if (isPerUserScope(it.key()))
-            it = _scopes.erase(it);
+            it = m_scopes.erase(it);
         else
             ++it;
     }
@@ -223,32 +217,32 @@ QCoro::Task<> CachedTandrelRepository::_flushDetached()
 
 QCoro::Task<> CachedTandrelRepository::_restoreAfterOffline()
 {
-    if (_restoring) {
-        const std::shared_ptr<SharedRun> running = _restoring;
+    if (m_restoring) {
+        const std::shared_ptr<SharedRun> running = m_restoring;
         co_await running->wait();
         co_return;
     }
     const auto run = std::make_shared<SharedRun>();
-    _restoring = run;
+    m_restoring = run;
     QPointer<CachedTandrelRepository> self(this);
     try {
         co_await _restoreOnce();
     } catch (...) {
         // Each outcome is handled inside; nothing is left for the callers.
     }
-    if (self && _restoring == run) _restoring.reset();
+    if (self && m_restoring == run) m_restoring.reset();
     run->finish(nullptr);
 }
 
 QCoro::Task<> CachedTandrelRepository::_restoreOnce()
 {
     QPointer<CachedTandrelRepository> self(this);
-    _restorePending = false;
+    m_restorePending = false;
     std::optional<Profile> restored;
     bool unreachable = false;
     bool failed = false;
     try {
-        std::optional<Profile> profile = co_await _inner.restoreSession();
+        std::optional<Profile> profile = co_await m_hosted.restoreSession();
         restored = std::move(profile);
     } catch (const ConnectionFailure &) {
         unreachable = true;
@@ -258,15 +252,15 @@ QCoro::Task<> CachedTandrelRepository::_restoreOnce()
     if (!self) co_return;
     if (unreachable) {
         // Not restored yet: the next return of the connection tries again.
-        if (_offlineMe && !_inner.currentUser()) _restorePending = true;
+        if (m_offlineMe && !m_hosted.currentUser()) m_restorePending = true;
         _setOnline(false);
         co_return;
     }
     // A restored profile was announced by the inner repository and is adopted from there.
     if (restored && !failed) co_return;
-    if (_inner.currentUser() || !_offlineMe) co_return; // someone signed in meanwhile
+    if (m_hosted.currentUser() || !m_offlineMe) co_return; // someone signed in meanwhile
     const std::optional<QString> user = _uid();
-    _offlineMe.reset();
+    m_offlineMe.reset();
     _announceAuth(std::nullopt);
     try {
         co_await _forgetUser(user);
@@ -276,22 +270,28 @@ QCoro::Task<> CachedTandrelRepository::_restoreOnce()
 
 QCoro::Task<bool> CachedTandrelRepository::_hostedUserReady()
 {
-    if (!_offlineMe || _inner.currentUser()) co_return true;
+    if (!m_offlineMe || m_hosted.currentUser()) co_return true;
     QPointer<CachedTandrelRepository> self(this);
-    if (_restoring) {
-        const std::shared_ptr<SharedRun> running = _restoring;
+    if (m_restoring) {
+        const std::shared_ptr<SharedRun> running = m_restoring;
         co_await running->wait();
         if (!self) co_return false;
     }
     // A restore begun before this call may have failed before the backend came back: this
     // call tries once itself.
-    if (_offlineMe && !_inner.currentUser() && _restorePending) {
+    if (m_offlineMe && !m_hosted.currentUser() && m_restorePending) {
         co_await _restoreAfterOffline();
         if (!self) co_return false;
     }
     // Signed out meanwhile (a refused kept sign-in): the call goes ahead and is refused as
     // signed out, which is what it is now.
-    co_return !_offlineMe || _inner.currentUser().has_value();
+    co_return !m_offlineMe || m_hosted.currentUser().has_value();
+}
+
+QCoro::Task<> CachedTandrelRepository::around(RepositoryOperation, Call call)
+{
+    auto task = _needsConnection(std::move(call));
+    co_await std::move(task);
 }
 
 // --- start-up and sign-out -----------------------------------------------------------------
@@ -301,14 +301,14 @@ QCoro::Task<std::optional<Profile>> CachedTandrelRepository::restoreSession()
     std::optional<Profile> restored;
     bool unreachable = false;
     try {
-        std::optional<Profile> profile = co_await _inner.restoreSession();
+        std::optional<Profile> profile = co_await m_hosted.restoreSession();
         restored = std::move(profile);
     } catch (const ConnectionFailure &) {
         unreachable = true;
     }
     if (!unreachable) {
         if (restored) {
-            _restorePending = false;
+            m_restorePending = false;
             co_await _adopt(*restored);
         }
         co_return restored;
@@ -318,8 +318,8 @@ QCoro::Task<std::optional<Profile>> CachedTandrelRepository::restoreSession()
     const std::optional<Saved> saved = co_await _get(kMe);
     if (!saved) throw NeedsConnection(NeedsConnection::actionMessage());
     const Profile profile = decodeProfile(QJsonValue(saved->data));
-    _offlineMe = profile;
-    _restorePending = true;
+    m_offlineMe = profile;
+    m_restorePending = true;
     co_await _loadQueue();
     _syncTimer(); // not sent now: the timer or the return of the connection does it
     _announceAuth(profile);
@@ -334,15 +334,15 @@ QCoro::Task<> CachedTandrelRepository::signOut()
     }
     const std::optional<QString> user = _uid();
     // After an offline start the inner repository holds nobody and announces nothing.
-    const bool announceHere = !_inner.currentUser() && _offlineMe.has_value();
+    const bool announceHere = !m_hosted.currentUser() && m_offlineMe.has_value();
     try {
-        co_await _inner.signOut();
+        co_await m_hosted.signOut();
     } catch (const Failure &) {
         // The device is signed out whatever the backend answered: its data is forgotten
         // and the caller hears of no failure.
     }
-    _offlineMe.reset();
-    _restorePending = false;
+    m_offlineMe.reset();
+    m_restorePending = false;
     if (announceHere) _announceAuth(std::nullopt);
     co_await _forgetUser(user);
 }

@@ -1,6 +1,7 @@
 // The repository the application uses with the hosted backend: every operation goes to the
-// hosted repository; selected reads are saved on the device and served from there while the
-// backend cannot be reached, and chat messages written meanwhile wait in an outbox.
+// hosted repository and needs it to be reachable (NeedsConnection otherwise); selected reads
+// are saved on the device and served from there while the backend cannot be reached, and
+// chat messages written meanwhile wait in an outbox.
 #pragma once
 
 #include "cache/cache_codecs.h"
@@ -10,6 +11,7 @@
 #include "cache/shared_run.h"
 #include "clock.h"
 #include "failures.h"
+#include "forwarding_tandrel_repository.h"
 #include "supabase/supabase_tandrel_repository.h"
 #include "tandrel_repository.h"
 
@@ -27,7 +29,7 @@
 #include <optional>
 #include <type_traits>
 
-class CachedTandrelRepository : public TandrelRepository
+class CachedTandrelRepository : public ForwardingTandrelRepository
 {
     Q_OBJECT
 public:
@@ -52,7 +54,6 @@ public:
     QCoro::Task<> flushPending();
 
     std::optional<Profile> currentUser() const override;
-    bool hasRecoverySession() const override;
 
     // --- Account and own profile (cached_operations_account.cpp)
     QCoro::Task<Profile> signIn(QString email, QString password) override;
@@ -62,8 +63,6 @@ public:
     QCoro::Task<> signOut() override;
     QCoro::Task<Profile> recordPopiaConsent() override;
     QCoro::Task<Profile> updateMyProfile(ProfileUpdate update) override;
-    QCoro::Task<Profile> resubmitMentorApplication() override;
-    QCoro::Task<QList<Domain>> domainsOf(QString userId) override;
 
     // --- Discovery and availability (cached_operations_discovery.cpp)
     QCoro::Task<QList<Domain>> listDomains() override;
@@ -71,12 +70,6 @@ public:
         QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search) override;
     QCoro::Task<MentorDetail> getMentor(QString mentorId) override;
     QCoro::Task<QList<OpenSlot>> openSlots(QString mentorId, Instant from, Instant to) override;
-    QCoro::Task<QList<AvailabilitySlot>> myAvailability() override;
-    QCoro::Task<AvailabilitySlot> addRecurringSlot(RecurringSlotInput input) override;
-    QCoro::Task<> removeRecurringSlot(QString slotId) override;
-    QCoro::Task<QList<AvailabilityOverride>> myOverrides() override;
-    QCoro::Task<AvailabilityOverride> addOverride(OverrideInput input) override;
-    QCoro::Task<> removeOverride(QString overrideId) override;
 
     // --- Sessions, calls, feedback, session records (cached_operations_sessions.cpp)
     QCoro::Task<QList<SessionView>> mySessions(
@@ -87,7 +80,6 @@ public:
     QCoro::Task<SessionView> declineSession(QString sessionId, QString reason) override;
     QCoro::Task<SessionView> cancelSession(QString sessionId) override;
     QCoro::Task<SessionView> endSession(QString sessionId) override;
-    QCoro::Task<JoinInfo> joinInfo(QString sessionId) override;
     QCoro::Task<CallCredentials> joinCall(QString sessionId) override;
     QCoro::Task<Feedback> submitFeedback(FeedbackInput input) override;
     QCoro::Task<std::optional<SessionLog>> sessionLog(QString sessionId) override;
@@ -95,56 +87,19 @@ public:
     QCoro::Task<SessionLog> confirmSessionLog(QString sessionId) override;
     QCoro::Task<> markSessionRead(QString sessionId) override;
     std::unique_ptr<CountSubscription> watchUnreadCount() override;
-    QCoro::Task<QList<AppNotification>> myNotifications() override;
-    QCoro::Task<> markAllNotificationsRead() override;
 
     // --- Chat outbox and the merged message stream (chat_outbox.cpp)
     std::unique_ptr<MessagesSubscription> watchMessages(QString sessionId) override;
     QCoro::Task<Message> sendMessage(QString sessionId, QString body) override;
 
     // --- Reports, programmes and administration (cached_operations_programmes.cpp)
-    QCoro::Task<MentorAnalytics> myMenteeAnalytics() override;
-    QCoro::Task<MenteeProgress> menteeProgress(QString menteeId) override;
-    QCoro::Task<MenteeEvidence> menteeEvidence(QString cohortId, QString menteeId) override;
-    QCoro::Task<PlatformEngagement> platformEngagement() override;
-    QCoro::Task<PlatformStats> adminStats() override;
-    QCoro::Task<QList<Cohort>> myCohorts() override;
-    QCoro::Task<QList<Organisation>> myOrganisations() override;
-    QCoro::Task<OrgOverview> orgOverview(QString orgId) override;
-    QCoro::Task<Organisation> createOrganisation(OrganisationInput input) override;
-    QCoro::Task<OrgAdminEntry> addOrgAdmin(OrgAdminInput input) override;
-    QCoro::Task<Cohort> createCohort(CohortInput input) override;
-    QCoro::Task<Cohort> getCohort(QString cohortId) override;
-    QCoro::Task<CohortStats> cohortStats(QString cohortId) override;
-    QCoro::Task<QList<CohortRosterEntry>> cohortMembers(QString cohortId) override;
-    QCoro::Task<QList<CohortAssignmentView>> cohortAssignments(QString cohortId) override;
-    QCoro::Task<QList<AtRiskMentee>> cohortAtRisk(QString cohortId) override;
-    QCoro::Task<CohortMember> addCohortMemberByEmail(
-        QString cohortId, QString email, CohortRole role) override;
-    QCoro::Task<> removeCohortMember(QString memberId) override;
-    QCoro::Task<CohortAssignment> createAssignment(AssignmentInput input) override;
-    QCoro::Task<> removeAssignment(QString assignmentId) override;
-    QCoro::Task<CsvImportResult> importCohortCsv(QString cohortId, QString csv) override;
     QCoro::Task<QList<CohortOutcome>> cohortOutcomes(
         QString cohortId, bool includeArchived = false) override;
-    QCoro::Task<CohortOutcome> createCohortOutcome(
-        QString cohortId, QString title, std::optional<QString> description) override;
-    QCoro::Task<CohortOutcome> updateCohortOutcome(CohortOutcomeUpdate update) override;
-    QCoro::Task<CohortOutcome> moveCohortOutcome(QString outcomeId, int direction) override;
-    QCoro::Task<QList<UserAdminView>> adminPendingMentors() override;
-    QCoro::Task<Profile> adminApproveMentor(QString userId) override;
-    QCoro::Task<Profile> adminRejectMentor(QString userId, QString reason) override;
-    QCoro::Task<QList<UserAdminView>> adminListUsers(
-        QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status) override;
-    QCoro::Task<UserAdminView> adminGetUser(QString userId) override;
-    QCoro::Task<Profile> adminSuspendUser(QString userId) override;
-    QCoro::Task<Profile> adminReactivateUser(QString userId) override;
-    QCoro::Task<QList<AuditLogEntry>> adminAuditLog(
-        QString userId, std::optional<Instant> before = std::nullopt, int limit = 50) override;
-    QCoro::Task<QList<SessionView>> adminListSessions() override;
-    QCoro::Task<QList<Message>> adminSessionChat(QString sessionId) override;
-    QCoro::Task<Domain> adminAddDomain(QString name) override;
-    QCoro::Task<> adminRemoveDomain(QString domainId) override;
+
+protected:
+    // Every other operation: acts as the signed-in user, and needs the backend.
+    QCoro::Task<> around(RepositoryOperation operation, Call call) override;
+    void innerAuthChanged(const std::optional<Profile> &profile) override;
 
 Q_SIGNALS:
     // True when the backend answered after it was taken as unreachable, false when it became
@@ -166,7 +121,7 @@ private:
     template<typename T> using Fallback = std::function<QCoro::Task<std::optional<T>>()>;
     // A backend call, made only once the wrapper around it is ready for it: a task runs as
     // soon as it exists, so the wrappers take the call rather than its task.
-    template<typename T> using Call = std::function<QCoro::Task<T>()>;
+    template<typename T> using Action = std::function<QCoro::Task<T>()>;
     template<typename Make> using ResultOf = typename std::invoke_result_t<Make &>::value_type;
     struct ChatWatch;
     struct UnreadWatch;
@@ -188,7 +143,6 @@ private:
     void _markStale(const QString &scope, Instant at);
     void _setOnline(bool online);
     QCoro::Task<> _adopt(Profile profile);
-    void _onInnerAuth(const std::optional<Profile> &profile);
     QCoro::Task<> _forgetUser(std::optional<QString> user);
     // Started without being awaited: each catches its own failures.
     QCoro::Task<> _adoptDetached(Profile profile);
@@ -218,15 +172,15 @@ private:
     QCoro::Task<T> _needsConnection(Make action, bool asUser = true);
 
     // --- sessions (cached_operations_sessions.cpp)
-    QCoro::Task<SessionView> _sessionWrite(Call<SessionView> action);
+    QCoro::Task<SessionView> _sessionWrite(Action<SessionView> action);
     QCoro::Task<> _rememberSession(SessionView view, QString user);
     QCoro::Task<> _rememberEach(QList<SessionView> views, bool fresh, QString user);
-    QCoro::Task<SessionLog> _logWrite(Call<SessionLog> action, QString sessionId);
+    QCoro::Task<SessionLog> _logWrite(Action<SessionLog> action, QString sessionId);
     QCoro::Task<> _clearSavedUnread(QString sessionId, QString user);
     QCoro::Task<std::optional<SessionView>> _sessionFromSavedList(QString sessionId, QString user);
     // Profile writes: the returned profile becomes the saved "me".
-    QCoro::Task<Profile> _profileWrite(Call<Profile> action);
-    QCoro::Task<Profile> _accountWrite(Call<Profile> action, bool asUser);
+    QCoro::Task<Profile> _profileWrite(Action<Profile> action);
+    QCoro::Task<Profile> _accountWrite(Action<Profile> action, bool asUser);
 
     // --- outbox (chat_outbox.cpp)
     QCoro::Task<> _loadQueue();
@@ -244,23 +198,23 @@ private:
     QCoro::Task<> _onLiveError(std::shared_ptr<ChatWatch> watch, std::exception_ptr error);
     void _emitWatch(const std::shared_ptr<ChatWatch> &watch) const;
 
-    SupabaseTandrelRepository &_inner;
+    SupabaseTandrelRepository &m_hosted;
     KeyValueStore &m_store;
     const Clock &m_clock;
     std::chrono::milliseconds m_syncPeriod;
-    QTimer *_flushTimer = nullptr;
-    std::optional<Profile> _offlineMe;
-    bool _offline = false;
-    QHash<QString, CacheStatus> _scopes;
-    std::optional<QString> _queueOwner;
+    QTimer *m_flushTimer = nullptr;
+    std::optional<Profile> m_offlineMe;
+    bool m_offline = false;
+    QHash<QString, CacheStatus> m_scopes;
+    std::optional<QString> m_queueOwner;
     // Shared entries: an outbox run finds the entry it sent by identity.
-    QList<std::shared_ptr<QueuedMessage>> _queue;
-    std::shared_ptr<SharedRun> _flushing;
+    QList<std::shared_ptr<QueuedMessage>> m_queue;
+    std::shared_ptr<SharedRun> m_flushing;
     // The restore of the hosted sign-in under way, which other callers wait for.
-    std::shared_ptr<SharedRun> _restoring;
-    qint64 _localSeq = 0;
+    std::shared_ptr<SharedRun> m_restoring;
+    qint64 m_localSeq = 0;
     // Set by an offline restoreSession until the hosted sign-in was restored.
-    bool _restorePending = false;
+    bool m_restorePending = false;
 };
 
 // --- wrappers every operation uses --------------------------------------------------------

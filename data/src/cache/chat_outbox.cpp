@@ -4,6 +4,7 @@
 #include "cache/cached_tandrel_repository.h"
 
 #include "error_mapping.h"
+#include "refusal_texts.h"
 
 #include <algorithm>
 #include <coroutine>
@@ -13,7 +14,7 @@ namespace {
 
 constexpr qsizetype kMaxMessageBody = 2000;
 const QString kChatClosed
-    = QStringLiteral("Messages can only be sent while the session is confirmed or in progress.");
+    = refusalText(Refusal::messagingClosed);
 const QString kQueueSuffix = QStringLiteral("queue");
 
 void sortBySentTime(QList<Message> &messages)
@@ -50,13 +51,13 @@ struct CachedTandrelRepository::ChatWatch
 QCoro::Task<> CachedTandrelRepository::_loadQueue()
 {
     const std::optional<QString> user = _uid();
-    if (!user || user == _queueOwner) co_return;
+    if (!user || user == m_queueOwner) co_return;
     // Owner first, so that a second call during the read returns at once.
-    _queueOwner = user;
-    _queue.clear();
+    m_queueOwner = user;
+    m_queue.clear();
     QPointer<CachedTandrelRepository> self(this);
     const std::optional<Saved> saved = co_await _get(_keyFor(*user, kQueueSuffix));
-    if (!self || _queueOwner != user) co_return; // forgotten or replaced meanwhile
+    if (!self || m_queueOwner != user) co_return; // forgotten or replaced meanwhile
 
     QList<std::shared_ptr<QueuedMessage>> loaded;
     if (saved) {
@@ -72,22 +73,22 @@ QCoro::Task<> CachedTandrelRepository::_loadQueue()
         }
     }
     // Messages queued while the record was read stay behind the saved ones.
-    _queue = loaded + _queue;
+    m_queue = loaded + m_queue;
 }
 
 QCoro::Task<> CachedTandrelRepository::_saveQueue()
 {
-    if (!_queueOwner) co_return;
-    const QString key = _keyFor(*_queueOwner, kQueueSuffix);
+    if (!m_queueOwner) co_return;
+    const QString key = _keyFor(*m_queueOwner, kQueueSuffix);
     QPointer<CachedTandrelRepository> self(this);
-    if (_queue.isEmpty()) {
+    if (m_queue.isEmpty()) {
         try {
             co_await m_store.remove(key);
         } catch (...) {
         }
     } else {
         OrderedJsonList items;
-        for (const std::shared_ptr<QueuedMessage> &entry : std::as_const(_queue))
+        for (const std::shared_ptr<QueuedMessage> &entry : std::as_const(m_queue))
             items.append(entry->toJson());
         OrderedJsonObject payload;
         payload.insert(QStringLiteral("items"), items);
@@ -106,7 +107,7 @@ QCoro::Task<> CachedTandrelRepository::_saveQueue()
 bool CachedTandrelRepository::_hasUnsent(const std::optional<QString> &sessionId) const
 {
     return std::any_of(
-        _queue.cbegin(), _queue.cend(), [&](const std::shared_ptr<QueuedMessage> &entry) {
+        m_queue.cbegin(), m_queue.cend(), [&](const std::shared_ptr<QueuedMessage> &entry) {
             return entry->isUnsent() && (!sessionId || entry->sessionId == *sessionId);
         });
 }
@@ -114,30 +115,30 @@ bool CachedTandrelRepository::_hasUnsent(const std::optional<QString> &sessionId
 void CachedTandrelRepository::_syncTimer()
 {
     if (_hasUnsent()) {
-        if (_flushTimer) return;
-        _flushTimer = new QTimer(this);
-        _flushTimer->setInterval(m_syncPeriod);
-        connect(_flushTimer, &QTimer::timeout, this, [this] { _flushDetached(); });
-        _flushTimer->start();
-    } else if (_flushTimer) {
+        if (m_flushTimer) return;
+        m_flushTimer = new QTimer(this);
+        m_flushTimer->setInterval(m_syncPeriod);
+        connect(m_flushTimer, &QTimer::timeout, this, [this] { _flushDetached(); });
+        m_flushTimer->start();
+    } else if (m_flushTimer) {
         // Possibly inside its own tick: deleted once the tick is over.
-        _flushTimer->stop();
-        _flushTimer->deleteLater();
-        _flushTimer = nullptr;
+        m_flushTimer->stop();
+        m_flushTimer->deleteLater();
+        m_flushTimer = nullptr;
     }
 }
 
 QCoro::Task<Message> CachedTandrelRepository::_enqueue(
     QString senderId, QString sessionId, QString body)
 {
-    ++_localSeq;
+    ++m_localSeq;
     auto entry = std::make_shared<QueuedMessage>();
-    entry->localId = QStringLiteral("pending-%1-%2").arg(_localSeq).arg(_now().micros());
+    entry->localId = QStringLiteral("pending-%1-%2").arg(m_localSeq).arg(_now().micros());
     entry->sessionId = sessionId;
     entry->senderId = senderId;
     entry->body = body;
     entry->queuedAt = _now();
-    _queue.append(entry);
+    m_queue.append(entry);
     QPointer<CachedTandrelRepository> self(this);
     co_await _saveQueue();
     if (self) _announce([this, sessionId] { Q_EMIT sessionChanges(sessionId); });
@@ -169,7 +170,7 @@ QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QSt
     if (_hasUnsent(sessionId)) {
         co_await flushPending();
         if (_hasUnsent(sessionId)) {
-            if (_queueOwner != asker) throw NeedsConnection(NeedsConnection::actionMessage());
+            if (m_queueOwner != asker) throw NeedsConnection(NeedsConnection::actionMessage());
             const Message queued = co_await _enqueue(asker, sessionId, body);
             co_return Message(queued);
         }
@@ -185,7 +186,7 @@ QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QSt
     bool unreachable = !ready;
     if (ready) {
         try {
-            Message stored = co_await _inner.sendMessage(sessionId, body);
+            Message stored = co_await m_hosted.sendMessage(sessionId, body);
             sent = std::move(stored);
         } catch (const ConnectionFailure &) {
             unreachable = true;
@@ -198,21 +199,21 @@ QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QSt
     }
     _setOnline(false);
     // Whoever signed in meanwhile must not send this user's message.
-    if (_queueOwner != asker) throw NeedsConnection(NeedsConnection::actionMessage());
+    if (m_queueOwner != asker) throw NeedsConnection(NeedsConnection::actionMessage());
     const Message queued = co_await _enqueue(asker, sessionId, body);
     co_return Message(queued);
 }
 
 QCoro::Task<> CachedTandrelRepository::flushPending()
 {
-    if (_flushing) {
-        const std::shared_ptr<SharedRun> running = _flushing;
+    if (m_flushing) {
+        const std::shared_ptr<SharedRun> running = m_flushing;
         co_await running->wait();
         if (running->error) std::rethrow_exception(running->error);
         co_return;
     }
     const auto run = std::make_shared<SharedRun>();
-    _flushing = run;
+    m_flushing = run;
     QPointer<CachedTandrelRepository> self(this);
     std::exception_ptr error;
     try {
@@ -220,7 +221,7 @@ QCoro::Task<> CachedTandrelRepository::flushPending()
     } catch (...) {
         error = std::current_exception();
     }
-    if (self && _flushing == run) _flushing.reset();
+    if (self && m_flushing == run) m_flushing.reset();
     run->finish(error);
     if (error) std::rethrow_exception(error);
 }
@@ -233,13 +234,13 @@ QCoro::Task<> CachedTandrelRepository::_flush()
     // Nothing is sent before the hosted sign-in is back; the timer tries again.
     const bool ready = co_await _hostedUserReady();
     if (!self || !ready) co_return;
-    const std::optional<QString> owner = _queueOwner;
+    const std::optional<QString> owner = m_queueOwner;
     bool changed = false;
     // A copy: messages queued during the run wait for the next one.
-    const QList<std::shared_ptr<QueuedMessage>> walk = _queue;
+    const QList<std::shared_ptr<QueuedMessage>> walk = m_queue;
     for (const std::shared_ptr<QueuedMessage> &entry : walk) {
         // The user changed: their messages are not sent in someone else's name.
-        if (!owner || _queueOwner != owner) break;
+        if (!owner || m_queueOwner != owner) break;
         if (!entry->isUnsent()) continue;
 
         std::optional<Message> sent;
@@ -247,7 +248,7 @@ QCoro::Task<> CachedTandrelRepository::_flush()
         bool unreachable = false;
         bool stop = false;
         try {
-            Message stored = co_await _inner.sendMessage(entry->sessionId, entry->body);
+            Message stored = co_await m_hosted.sendMessage(entry->sessionId, entry->body);
             sent = std::move(stored);
         } catch (const RuleViolation &violation) {
             refusal = violation.message();
@@ -262,7 +263,7 @@ QCoro::Task<> CachedTandrelRepository::_flush()
 
         if (sent) {
             _setOnline(true);
-            _queue.removeIf(
+            m_queue.removeIf(
                 [&](const std::shared_ptr<QueuedMessage> &held) { return held == entry; });
             changed = true;
             co_await _appendToSavedChat(*sent, *owner);
@@ -323,7 +324,7 @@ QList<Message> CachedTandrelRepository::_merge(
 {
     QList<Message> all = list;
     bool pending = false;
-    for (const std::shared_ptr<QueuedMessage> &entry : _queue) {
+    for (const std::shared_ptr<QueuedMessage> &entry : m_queue) {
         if (!entry->isUnsent() || entry->sessionId != sessionId) continue;
         all.append(entry->toMessage());
         pending = true;
@@ -406,7 +407,7 @@ QCoro::Task<> CachedTandrelRepository::_startWatch(std::shared_ptr<ChatWatch> wa
 void CachedTandrelRepository::_subscribeLive(const std::shared_ptr<ChatWatch> &watch)
 {
     if (watch->cancelled) return;
-    watch->live = _inner.watchMessages(watch->sessionId);
+    watch->live = m_hosted.watchMessages(watch->sessionId);
     MessagesSubscription *live = watch->live.get();
     const std::weak_ptr<ChatWatch> weak = watch;
     QPointer<CachedTandrelRepository> self(this);

@@ -1,6 +1,7 @@
 // The demo data set generator and the shared-cohort look-up.
 #include "mock/fixture_set.h"
 
+#include "house_time.h"
 #include "mock/fixture_texts.h"
 
 #include <QJsonObject>
@@ -10,13 +11,6 @@
 #include <initializer_list>
 
 namespace {
-
-constexpr qint64 kSastOffsetSeconds = 2 * 3600;
-
-QDate sastDate(const Instant &instant)
-{
-    return instant.dateAtOffset(kSastOffsetSeconds);
-}
 
 struct MentorRow
 {
@@ -137,7 +131,7 @@ public:
     explicit FixtureBuilder(Instant now)
     {
         m_set.m_now = now.toUtc();
-        m_today = Instant::fromUtcDate(sastDate(m_set.m_now));
+        m_today = Instant::fromUtcDate(HouseTime::dateOf(m_set.m_now));
     }
 
     FixtureSet populate()
@@ -190,7 +184,9 @@ private:
     // h:m South African time on the date `days` after today's.
     Instant at(qint64 days, qint64 hour, qint64 minute = 0) const
     {
-        return m_today.addDays(days).addHours(hour).addMinutes(minute).addSecs(-kSastOffsetSeconds);
+        return HouseTime::instantAt(m_today.dateInOwnZone().addDays(days), LocalTime(0, 0))
+            .addHours(hour)
+            .addMinutes(minute);
     }
     // The first date on or after today + days with that weekday (0 = Sunday).
     QDate nextDate(int weekday, qint64 days) const
@@ -869,7 +865,7 @@ FixtureSet FixtureSet::build(Instant now)
 std::optional<QString> FixtureSet::sharedCohortId(
     const QString &mentorId, const QString &menteeId, std::optional<Instant> asOf) const
 {
-    const QDate day = sastDate(asOf ? asOf->toUtc() : m_now);
+    const QDate day = HouseTime::dateOf(asOf ? asOf->toUtc() : m_now);
 
     QSet<QString> withMentor;
     QSet<QString> withMentee;

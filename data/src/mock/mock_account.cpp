@@ -2,6 +2,7 @@
 #include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
+#include "refusal_texts.h"
 
 #include <algorithm>
 
@@ -64,13 +65,13 @@ QCoro::Task<Profile> MockTandrelRepository::signIn(QString email, QString passwo
     const QString address = email.trimmed().toLower();
     const std::optional<QString> aliasId = aliasTarget(address);
     const std::optional<Profile> profile
-        = aliasId ? profileById(_data, *aliasId) : profileByEmail(_data, address);
+        = aliasId ? profileById(m_data, *aliasId) : profileByEmail(m_data, address);
     if (!profile || password.size() < kMinPasswordLength)
-        throw AuthFailure(QStringLiteral("Invalid email or password."));
+        throw AuthFailure(refusalText(Refusal::invalidCredentials));
     // Suspended mentors (rejected applicants among them) are let in; the operation gate
     // decides what they may do.
     if (profile->status == ProfileStatus::suspended && profile->role != UserRole::mentor)
-        throw AuthFailure(QStringLiteral("This account is suspended. Contact Quorvane for help."));
+        throw AuthFailure(refusalText(Refusal::suspendedAccount));
     // The grant comes only after the suspension check, so a refused sign-in grants nothing.
     if (address == aliasAddress("demo.orgadmin")) _ensureOrgAdmin(profile->id);
 
@@ -85,17 +86,17 @@ QCoro::Task<Profile> MockTandrelRepository::signUp(SignUpInput input)
     _failInErrorScenario();
 
     if (input.role == UserRole::admin)
-        throw AuthFailure(QStringLiteral("Admin accounts cannot be self-registered."));
+        throw AuthFailure(refusalText(Refusal::adminSelfRegistration));
     if (!input.popiaConsent)
-        throw AuthFailure(QStringLiteral("You must accept the privacy notice to register."));
+        throw AuthFailure(refusalText(Refusal::consentRequired));
     if (input.password.size() < kMinPasswordLength)
-        throw AuthFailure(QStringLiteral("Use a password of at least 8 characters."));
+        throw AuthFailure(refusalText(Refusal::passwordTooShort));
     if (input.domainIds.size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
     const QString address = input.email.trimmed().toLower();
     // The alias addresses are taken: registering one would give an account that can never
     // sign in, because the alias always wins.
-    if (aliasTarget(address) || profileByEmail(_data, address))
-        throw AuthFailure(QStringLiteral("An account with this email already exists."));
+    if (aliasTarget(address) || profileByEmail(m_data, address))
+        throw AuthFailure(refusalText(Refusal::emailInUse));
 
     const Instant now = _now();
     Profile profile;
@@ -115,9 +116,9 @@ QCoro::Task<Profile> MockTandrelRepository::signUp(SignUpInput input)
     profile.createdAt = now;
     profile.updatedAt = now;
     profile.popiaConsentAt = now;
-    _data.profiles.append(profile);
+    m_data.profiles.append(profile);
     for (const QString &domainId : std::as_const(input.domainIds))
-        _data.profileDomains.append(ProfileDomain { profile.id, domainId });
+        m_data.profileDomains.append(ProfileDomain { profile.id, domainId });
 
     m_recovery = false;
     co_return _signInProfile(profile);
@@ -135,9 +136,9 @@ QCoro::Task<Profile> MockTandrelRepository::updatePassword(QString password)
     _failInErrorScenario();
 
     if (!m_recovery || !m_currentUser)
-        throw AuthFailure(QStringLiteral("This link has expired. Ask for a new one."));
+        throw AuthFailure(refusalText(Refusal::recoveryLinkExpired));
     if (password.size() < kMinPasswordLength)
-        throw AuthFailure(QStringLiteral("Use a password of at least 8 characters."));
+        throw AuthFailure(refusalText(Refusal::passwordTooShort));
     // The link is used up: a second change needs a new link.
     m_recovery = false;
     // A prvalue: QCoro's return_value moves from a non-const lvalue, which would empty the
@@ -194,10 +195,10 @@ QCoro::Task<Profile> MockTandrelRepository::updateMyProfile(ProfileUpdate update
                 updated.linkedinUrl.reset();
 
             if (update.domainIds) {
-                _data.profileDomains.removeIf(
+                m_data.profileDomains.removeIf(
                     [&](const ProfileDomain &pd) { return pd.profileId == me.id; });
                 for (const QString &domainId : *update.domainIds)
-                    _data.profileDomains.append(ProfileDomain { me.id, domainId });
+                    m_data.profileDomains.append(ProfileDomain { me.id, domainId });
             }
             _replaceProfile(updated);
             return updated;
@@ -210,10 +211,10 @@ QCoro::Task<Profile> MockTandrelRepository::resubmitMentorApplication()
     return _call(
         [this] {
             const Profile me = _requireRole(
-                UserRole::mentor, QStringLiteral("Only mentors can resubmit an application."));
+                UserRole::mentor, refusalText(Refusal::onlyMentorsResubmit));
             if (me.status != ProfileStatus::suspended)
                 failWith(QStringLiteral("not_suspended"),
-                    QStringLiteral("Only suspended profiles can be re-submitted for review."));
+                    refusalText(Refusal::onlySuspendedResubmit));
             ProfilePatch patch;
             patch.status = ProfileStatus::pending;
             patch.updatedAt = _now();
@@ -229,7 +230,7 @@ QCoro::Task<QList<Domain>> MockTandrelRepository::listDomains()
 {
     return _call(
         [this] {
-            QList<Domain> domains = _data.domains;
+            QList<Domain> domains = m_data.domains;
             std::stable_sort(domains.begin(), domains.end(),
                 [](const Domain &a, const Domain &b) { return a.name < b.name; });
             return domains;

@@ -3,6 +3,7 @@
 #include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
+#include "refusal_texts.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -43,14 +44,14 @@ QCoro::Task<PlatformStats> MockTandrelRepository::adminStats()
         _requireAdmin();
         // The month is the South African one, as the overview labels it: a session at 23:30
         // UTC on the last day of a month already belongs to the next month.
-        const QDate today = _sastDate(_now());
+        const QDate today = HouseTime::dateOf(_now());
         const QDate firstDay(today.year(), today.month(), 1);
-        const Instant monthStart = _utcAt(firstDay, LocalTime(0, 0));
-        const Instant nextMonthStart = _utcAt(firstDay.addMonths(1), LocalTime(0, 0));
+        const Instant monthStart = HouseTime::instantAt(firstDay, LocalTime(0, 0));
+        const Instant nextMonthStart = HouseTime::instantAt(firstDay.addMonths(1), LocalTime(0, 0));
 
         PlatformStats stats;
-        stats.totalUsers = _data.profiles.size();
-        for (const Profile &p : _data.profiles) {
+        stats.totalUsers = m_data.profiles.size();
+        for (const Profile &p : m_data.profiles) {
             if (p.role == UserRole::mentor && isActiveOrVerified(p.status)) ++stats.activeMentors;
             if (p.role == UserRole::mentee && isActiveOrVerified(p.status)) ++stats.activeMentees;
             if (p.role == UserRole::mentor && p.status == ProfileStatus::pending)
@@ -60,8 +61,8 @@ QCoro::Task<PlatformStats> MockTandrelRepository::adminStats()
         for (SessionStatus status : enumValues<SessionStatus>())
             stats.sessionsByStatus.insert(status, 0);
         const AdminViewIndex index = _adminViewIndex();
-        QList<qint64> domainCounts(_data.domains.size(), 0);
-        for (const Session &s : _data.sessions) {
+        QList<qint64> domainCounts(m_data.domains.size(), 0);
+        for (const Session &s : m_data.sessions) {
             ++stats.sessionsByStatus[s.status];
             if (s.scheduledAt && *s.scheduledAt >= monthStart && *s.scheduledAt < nextMonthStart) {
                 ++stats.sessionsThisMonth;
@@ -72,9 +73,9 @@ QCoro::Task<PlatformStats> MockTandrelRepository::adminStats()
         }
 
         QList<DomainCount> popular;
-        popular.reserve(_data.domains.size());
-        for (qsizetype i = 0; i < _data.domains.size(); ++i)
-            popular.append(DomainCount { _data.domains.at(i), domainCounts.at(i) });
+        popular.reserve(m_data.domains.size());
+        for (qsizetype i = 0; i < m_data.domains.size(); ++i)
+            popular.append(DomainCount { m_data.domains.at(i), domainCounts.at(i) });
         // Stable, so equal counts keep the order of the interest-area list.
         std::stable_sort(popular.begin(), popular.end(),
             [](const DomainCount &a, const DomainCount &b) { return a.count > b.count; });
@@ -90,7 +91,7 @@ QCoro::Task<QList<UserAdminView>> MockTandrelRepository::adminPendingMentors()
     return _list([this] {
         _requireAdmin();
         QList<const Profile *> pending;
-        for (const Profile &p : _data.profiles)
+        for (const Profile &p : m_data.profiles)
             if (p.role == UserRole::mentor && p.status == ProfileStatus::pending)
                 pending.append(&p);
         // A missing creation time sorts first, as the oldest.
@@ -112,7 +113,7 @@ QCoro::Task<Profile> MockTandrelRepository::adminApproveMentor(QString userId)
         const Profile profile = _profile(userId);
         if (profile.role != UserRole::mentor)
             failWith(QStringLiteral("not_a_mentor"),
-                QStringLiteral("Only mentor profiles can be approved."));
+                refusalText(Refusal::onlyMentorsApproved));
         if (profile.status != ProfileStatus::pending && profile.status != ProfileStatus::suspended)
             failWith(QStringLiteral("invalid_status"),
                 profileStatusMessage(QStringLiteral("approve"), profile.status));
@@ -137,11 +138,11 @@ QCoro::Task<Profile> MockTandrelRepository::adminRejectMentor(QString userId, QS
         // Checked before the look-up, so a short reason is reported even for an unknown user.
         if (reason.size() < kMinRejectReasonLength || reason.size() > kMaxRejectReasonLength)
             failWith(QStringLiteral("invalid_reason"),
-                QStringLiteral("The reason must be between 10 and 500 characters."));
+                refusalText(Refusal::rejectionReasonLength));
         const Profile profile = _profile(userId);
         if (profile.role != UserRole::mentor)
             failWith(
-                QStringLiteral("not_a_mentor"), QStringLiteral("Can only reject MENTOR profiles."));
+                QStringLiteral("not_a_mentor"), refusalText(Refusal::onlyMentorsRejected));
 
         const Instant now = _now();
         const Profile rejected = profile.copyWith({ .status = ProfileStatus::suspended,
@@ -176,7 +177,7 @@ QCoro::Task<QList<UserAdminView>> MockTandrelRepository::adminListUsers(
             bool prefixMatch;
         };
         QList<Kept> kept;
-        for (const Profile &p : _data.profiles) {
+        for (const Profile &p : m_data.profiles) {
             if (role && p.role != *role) continue;
             if (status && p.status != *status) continue;
             if (search.isEmpty()) {
@@ -251,7 +252,7 @@ QCoro::Task<QList<AuditLogEntry>> MockTandrelRepository::adminAuditLog(
     return _list([this, userId, before, limit] {
         _requireAdmin();
         QList<AuditLogEntry> entries;
-        for (const AuditLogEntry &e : _data.auditLog) {
+        for (const AuditLogEntry &e : m_data.auditLog) {
             if (e.targetUserId != userId) continue;
             // `before` pages back: only entries strictly older than it.
             if (before && !(e.createdAt < *before)) continue;
@@ -274,8 +275,8 @@ QCoro::Task<QList<SessionView>> MockTandrelRepository::adminListSessions()
         _requireAdmin();
         const Instant now = _now();
         QList<std::pair<Instant, const Session *>> byCreation;
-        byCreation.reserve(_data.sessions.size());
-        for (const Session &s : _data.sessions)
+        byCreation.reserve(m_data.sessions.size());
+        for (const Session &s : m_data.sessions)
             byCreation.append({ s.createdAt.value_or(now), &s });
         std::stable_sort(byCreation.begin(), byCreation.end(),
             [](const auto &a, const auto &b) { return a.first > b.first; });
@@ -306,14 +307,14 @@ QCoro::Task<Domain> MockTandrelRepository::adminAddDomain(QString name)
         if (trimmed.isEmpty() || trimmed.size() > kMaxDomainNameLength)
             failConstraint(QStringLiteral("chk_domains_name_len"));
         const QString key = trimmed.toLower();
-        for (const Domain &d : _data.domains)
+        for (const Domain &d : m_data.domains)
             if (d.name.toLower() == key) failConstraint(QStringLiteral("domains_name_key"));
 
         Domain domain;
         domain.id = _newId(QStringLiteral("d9000000"));
         domain.name = trimmed;
         domain.createdAt = _now();
-        _data.domains.append(domain);
+        m_data.domains.append(domain);
         return domain;
     });
 }
@@ -323,8 +324,8 @@ QCoro::Task<> MockTandrelRepository::adminRemoveDomain(QString domainId)
     return _call([this, domainId] {
         _requireAdmin();
         // Sessions and other records keep their references; an unknown id changes nothing.
-        _data.domains.removeIf([&](const Domain &d) { return d.id == domainId; });
-        _data.profileDomains.removeIf(
+        m_data.domains.removeIf([&](const Domain &d) { return d.id == domainId; });
+        m_data.profileDomains.removeIf(
             [&](const ProfileDomain &pd) { return pd.domainId == domainId; });
     });
 }
@@ -336,7 +337,7 @@ UserAdminView MockTandrelRepository::_adminView(const Profile &profile) const
     UserAdminView view;
     view.profile = profile;
     view.domains = _domainsOf(profile.id);
-    view.sessionCount = std::count_if(_data.sessions.cbegin(), _data.sessions.cend(),
+    view.sessionCount = std::count_if(m_data.sessions.cbegin(), m_data.sessions.cend(),
         [&](const Session &s) { return _involves(s, profile); });
     return view;
 }
@@ -344,17 +345,17 @@ UserAdminView MockTandrelRepository::_adminView(const Profile &profile) const
 MockTandrelRepository::AdminViewIndex MockTandrelRepository::_adminViewIndex() const
 {
     AdminViewIndex index;
-    for (const Session &s : _data.sessions) {
+    for (const Session &s : m_data.sessions) {
         ++index.sessionCounts[s.mentorId];
         if (s.menteeId != s.mentorId) ++index.sessionCounts[s.menteeId];
     }
 
     // The same answer as _domainsOf: each tagged area once, in the order of domains.
     QHash<QString, QList<qsizetype>> positionsOfDomain;
-    for (qsizetype i = 0; i < _data.domains.size(); ++i)
-        positionsOfDomain[_data.domains.at(i).id].append(i);
+    for (qsizetype i = 0; i < m_data.domains.size(); ++i)
+        positionsOfDomain[m_data.domains.at(i).id].append(i);
     QHash<QString, QSet<qsizetype>> tagged;
-    for (const ProfileDomain &pd : _data.profileDomains) {
+    for (const ProfileDomain &pd : m_data.profileDomains) {
         const auto positions = positionsOfDomain.constFind(pd.domainId);
         if (positions == positionsOfDomain.cend()) continue;
         QSet<qsizetype> &mine = tagged[pd.profileId];
@@ -377,7 +378,7 @@ UserAdminView MockTandrelRepository::_adminView(
     const QList<qsizetype> positions = index.domainPositions.value(profile.id);
     view.domains.reserve(positions.size());
     for (qsizetype position : positions)
-        view.domains.append(_data.domains.at(position));
+        view.domains.append(m_data.domains.at(position));
     view.sessionCount = index.sessionCounts.value(profile.id);
     return view;
 }

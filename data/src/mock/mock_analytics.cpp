@@ -2,6 +2,7 @@
 #include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
+#include "refusal_texts.h"
 
 #include <QSet>
 #include <algorithm>
@@ -170,7 +171,7 @@ QHash<QString, QString> MockTandrelRepository::_assignedCohortIds(const QString 
     // The newest match wins; a match without a creation time counts as the oldest, and of
     // equally old matches the first one stays.
     QHash<QString, const CohortAssignment *> newest;
-    for (const CohortAssignment &a : _data.assignments) {
+    for (const CohortAssignment &a : m_data.assignments) {
         if (a.mentorId != mentorId) continue;
         const CohortAssignment *&kept = newest[a.menteeId];
         if (!kept || a.createdAt > kept->createdAt) kept = &a;
@@ -187,7 +188,7 @@ QHash<QString, QString> MockTandrelRepository::_assignedCohortIds(const QString 
 QCoro::Task<PlatformEngagement> MockTandrelRepository::platformEngagement()
 {
     return _call([this] {
-        _requireRole(UserRole::admin, QStringLiteral("Only administrators can do this."));
+        _requireRole(UserRole::admin, refusalText(Refusal::onlyAdministrators));
         const Instant now = _now();
         const Instant goalFrom = now.addDays(-kGoalWindowDays);
 
@@ -198,7 +199,7 @@ QCoro::Task<PlatformEngagement> MockTandrelRepository::platformEngagement()
             pairs; // (mentor, mentee) → completed in the window
         QList<const Session *> stale;
         qint64 waitingRequests = 0;
-        for (const Session &s : _data.sessions) {
+        for (const Session &s : m_data.sessions) {
             if (!isLive(s)) continue;
             live.append(&s);
             liveByMentee[s.menteeId].append(&s);
@@ -236,7 +237,7 @@ QCoro::Task<PlatformEngagement> MockTandrelRepository::platformEngagement()
         // Drifting mentees: active mentees who need attention, or who never booked at all.
         const Instant neverBookedBefore = now.addDays(-kNeverBookedDays);
         QList<DriftingMentee> drifting;
-        for (const Profile &p : _data.profiles) {
+        for (const Profile &p : m_data.profiles) {
             if (p.role != UserRole::mentee || p.status != ProfileStatus::active) continue;
             ++report.activeMentees;
             const QList<const Session *> sessions = liveByMentee.value(p.id);
@@ -261,7 +262,7 @@ QCoro::Task<PlatformEngagement> MockTandrelRepository::platformEngagement()
         report.driftingMentees = drifting.mid(0, kDriftingMenteesListed);
 
         QList<const Profile *> mentors;
-        for (const Profile &p : _data.profiles)
+        for (const Profile &p : m_data.profiles)
             if (p.role == UserRole::mentor && p.status == ProfileStatus::active) mentors.append(&p);
         std::stable_sort(mentors.begin(), mentors.end(),
             [](const Profile *a, const Profile *b) { return a->name < b->name; });
@@ -323,7 +324,7 @@ QCoro::Task<MentorAnalytics> MockTandrelRepository::myMenteeAnalytics()
 {
     return _call([this] {
         const Profile me = _requireRole(
-            UserRole::mentor, QStringLiteral("Only mentors can see their own analytics."));
+            UserRole::mentor, refusalText(Refusal::onlyMentorsSeeAnalytics));
         const Instant now = _now();
         const Instant goalFrom = now.addDays(-kGoalWindowDays);
 
@@ -331,7 +332,7 @@ QCoro::Task<MentorAnalytics> MockTandrelRepository::myMenteeAnalytics()
         QList<const Session *> mine;
         QStringList menteeOrder;
         QHash<QString, QList<const Session *>> byMentee;
-        for (const Session &s : _data.sessions) {
+        for (const Session &s : m_data.sessions) {
             if (s.mentorId != me.id || !isLive(s)) continue;
             mine.append(&s);
             auto group = byMentee.find(s.menteeId);
@@ -411,26 +412,26 @@ QCoro::Task<MenteeProgress> MockTandrelRepository::menteeProgress(QString mentee
         std::optional<QString> viewingMentor;
         if (me.role == UserRole::mentor) {
             const bool hasLiveSession = std::any_of(
-                _data.sessions.cbegin(), _data.sessions.cend(), [&](const Session &s) {
+                m_data.sessions.cbegin(), m_data.sessions.cend(), [&](const Session &s) {
                     return isLive(s) && s.mentorId == me.id && s.menteeId == menteeId;
                 });
             if (!hasLiveSession)
                 failWith(QStringLiteral("forbidden_role"),
-                    QStringLiteral("You can only see mentees you have sessions with."));
+                    refusalText(Refusal::onlyOwnMentees));
             viewingMentor = me.id;
         } else if (me.role != UserRole::admin) {
             failWith(QStringLiteral("forbidden_role"),
-                QStringLiteral("Only mentors and administrators can see this."));
+                refusalText(Refusal::onlyMentorsAndAdministrators));
         }
-        const auto mentee = std::find_if(_data.profiles.cbegin(), _data.profiles.cend(),
+        const auto mentee = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(),
             [&](const Profile &p) { return p.id == menteeId && p.role == UserRole::mentee; });
-        if (mentee == _data.profiles.cend()) failWith(QStringLiteral("mentee_not_found"));
+        if (mentee == m_data.profiles.cend()) failWith(QStringLiteral("mentee_not_found"));
 
         QList<const Session *> sessions; // every status, limited to the viewing mentor's
         QList<const Session *> live;
         QSet<QString> sessionIds;
         QHash<QString, QList<const Session *>> completedByCohort; // whatever the mentor
-        for (const Session &s : _data.sessions) {
+        for (const Session &s : m_data.sessions) {
             if (s.menteeId != menteeId) continue;
             if (s.status == SessionStatus::completed && s.cohortId)
                 completedByCohort[*s.cohortId].append(&s);
@@ -465,7 +466,7 @@ QCoro::Task<MenteeProgress> MockTandrelRepository::menteeProgress(QString mentee
         progress.attendance = _attendance(sessions);
         progress.northStar = goal(completedInWindow);
 
-        for (const Message &m : _data.messages) {
+        for (const Message &m : m_data.messages) {
             if (!sessionIds.contains(m.sessionId)) continue;
             if (m.senderId == menteeId) {
                 ++progress.chat.menteeMessages;
@@ -503,7 +504,7 @@ QCoro::Task<MenteeProgress> MockTandrelRepository::menteeProgress(QString mentee
         // they are matched with the mentee, but then the mentee's whole record there.
         QList<const CohortMember *> memberships;
         QSet<QString> memberCohorts;
-        for (const CohortMember &m : _data.cohortMembers) {
+        for (const CohortMember &m : m_data.cohortMembers) {
             if (m.profileId != menteeId || m.memberRole != CohortRole::mentee) continue;
             memberships.append(&m);
             memberCohorts.insert(m.cohortId);
@@ -512,22 +513,22 @@ QCoro::Task<MenteeProgress> MockTandrelRepository::menteeProgress(QString mentee
 
         QSet<QString> matchedCohorts;
         if (viewingMentor) {
-            for (const CohortAssignment &a : _data.assignments)
+            for (const CohortAssignment &a : m_data.assignments)
                 if (a.mentorId == *viewingMentor && a.menteeId == menteeId)
                     matchedCohorts.insert(a.cohortId);
         }
         QHash<QString, const Cohort *> cohortsById;
-        for (const Cohort &c : _data.cohorts)
+        for (const Cohort &c : m_data.cohorts)
             if (memberCohorts.contains(c.id) && !cohortsById.contains(c.id))
                 cohortsById.insert(c.id, &c);
         QHash<QString, QList<const SessionLog *>> logsByCohort;
         QSet<QString> loggedSessions;
-        for (const SessionLog &log : _data.sessionLogs) {
+        for (const SessionLog &log : m_data.sessionLogs) {
             loggedSessions.insert(log.sessionId);
             if (log.menteeId == menteeId && log.cohortId) logsByCohort[*log.cohortId].append(&log);
         }
         QHash<QString, QStringList> activeOutcomes;
-        for (const CohortOutcome &o : _data.outcomes)
+        for (const CohortOutcome &o : m_data.outcomes)
             if (o.isActive && memberCohorts.contains(o.cohortId))
                 activeOutcomes[o.cohortId].append(o.id);
 
@@ -546,7 +547,7 @@ QCoro::Task<MenteeProgress> MockTandrelRepository::menteeProgress(QString mentee
             for (const SessionLog *log : logs) {
                 if (!log->menteeConfirmedAt) continue;
                 ++line.logsConfirmed;
-                for (const QString &outcomeId : _data.logOutcomes.value(log->id))
+                for (const QString &outcomeId : m_data.logOutcomes.value(log->id))
                     covered.insert(outcomeId);
             }
             line.logsUnconfirmed = logs.size() - line.logsConfirmed;

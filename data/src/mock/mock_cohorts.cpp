@@ -3,6 +3,7 @@
 
 #include "csv_import.h"
 #include "failures.h"
+#include "refusal_texts.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -33,7 +34,7 @@ QString cleanEmail(const QString &email) { return email.trimmed().toLower(); }
 
 [[noreturn]] void denied()
 {
-    throw RuleViolation(QStringLiteral("You do not have permission to do that."));
+    throw RuleViolation(refusalText(Refusal::permissionDenied));
 }
 
 // Newest first; records without a creation time go last.
@@ -63,10 +64,10 @@ QCoro::Task<QList<Organisation>> MockTandrelRepository::myOrganisations()
         const Profile me = _requireMe();
         const bool admin = me.role == UserRole::admin;
         QSet<QString> granted;
-        for (const OrgAdmin &grant : _data.orgAdmins)
+        for (const OrgAdmin &grant : m_data.orgAdmins)
             if (grant.userId == me.id) granted.insert(grant.orgId);
         QList<Organisation> out;
-        for (const Organisation &org : _data.organisations)
+        for (const Organisation &org : m_data.organisations)
             if (org.isActive && (admin || granted.contains(org.id))) out.append(org);
         std::stable_sort(out.begin(), out.end(),
                          [](const Organisation &a, const Organisation &b) { return a.name < b.name; });
@@ -78,17 +79,17 @@ QCoro::Task<OrgOverview> MockTandrelRepository::orgOverview(QString orgId)
 {
     return _call([this, orgId] {
         const Profile me = _requireMe();
-        if (!_manages(orgId, me)) failWith(QStringLiteral("forbidden_role"), QStringLiteral("Not an org admin."));
-        const auto org = std::find_if(_data.organisations.cbegin(), _data.organisations.cend(),
+        if (!_manages(orgId, me)) failWith(QStringLiteral("forbidden_role"), refusalText(Refusal::notOrgAdmin));
+        const auto org = std::find_if(m_data.organisations.cbegin(), m_data.organisations.cend(),
                                       [&](const Organisation &o) { return o.id == orgId; });
-        if (org == _data.organisations.cend()) failWith(QStringLiteral("org_not_found"));
+        if (org == m_data.organisations.cend()) failWith(QStringLiteral("org_not_found"));
 
         OrgOverview overview;
         overview.organisation = *org;
 
         const QHash<QString, qsizetype> profiles = _profileIndex();
         QList<OrgAdmin> grants;
-        for (const OrgAdmin &grant : _data.orgAdmins)
+        for (const OrgAdmin &grant : m_data.orgAdmins)
             if (grant.orgId == orgId) grants.append(grant);
         std::stable_sort(grants.begin(), grants.end(),
                          [](const OrgAdmin &a, const OrgAdmin &b) { return a.createdAt < b.createdAt; });
@@ -99,7 +100,7 @@ QCoro::Task<OrgOverview> MockTandrelRepository::orgOverview(QString orgId)
 
         QList<Cohort> cohorts;
         QSet<QString> cohortIds;
-        for (const Cohort &c : _data.cohorts) {
+        for (const Cohort &c : m_data.cohorts) {
             if (c.orgId == orgId && c.isActive) {
                 cohorts.append(c);
                 cohortIds.insert(c.id);
@@ -108,7 +109,7 @@ QCoro::Task<OrgOverview> MockTandrelRepository::orgOverview(QString orgId)
         sortNewestFirst(cohorts);
 
         QHash<QString, qint64> memberCounts;
-        for (const CohortMember &m : _data.cohortMembers) {
+        for (const CohortMember &m : m_data.cohortMembers) {
             if (!cohortIds.contains(m.cohortId)) continue;
             ++memberCounts[m.cohortId];
             if (m.memberRole == CohortRole::mentor)
@@ -117,12 +118,12 @@ QCoro::Task<OrgOverview> MockTandrelRepository::orgOverview(QString orgId)
                 ++overview.stats.menteeCount;
         }
         QHash<QString, qint64> assignmentCounts;
-        for (const CohortAssignment &a : _data.assignments)
+        for (const CohortAssignment &a : m_data.assignments)
             if (cohortIds.contains(a.cohortId)) ++assignmentCounts[a.cohortId];
         for (const Cohort &c : cohorts)
             overview.cohorts.append(CohortSummary { c, memberCounts.value(c.id), assignmentCounts.value(c.id) });
 
-        for (const Session &s : _data.sessions) {
+        for (const Session &s : m_data.sessions) {
             if (!s.cohortId || !cohortIds.contains(*s.cohortId)) continue;
             ++overview.stats.totalSessions;
             if (s.status == SessionStatus::completed) ++overview.stats.completedSessions;
@@ -138,7 +139,7 @@ QCoro::Task<Organisation> MockTandrelRepository::createOrganisation(Organisation
         if (input.name.size() < 2 || input.name.size() > 120) failConstraint(QStringLiteral("chk_orgs_name_len"));
         if (!slugPattern().match(input.slug).hasMatch()) failConstraint(QStringLiteral("chk_orgs_slug"));
         if (!isEmail(input.contactEmail)) failConstraint(QStringLiteral("chk_orgs_email"));
-        for (const Organisation &o : _data.organisations)
+        for (const Organisation &o : m_data.organisations)
             if (o.slug == input.slug) failConstraint(QStringLiteral("organisations_slug_key"));
         Organisation org;
         org.id = _newId(QStringLiteral("0a100000"));
@@ -146,7 +147,7 @@ QCoro::Task<Organisation> MockTandrelRepository::createOrganisation(Organisation
         org.slug = input.slug;
         org.contactEmail = input.contactEmail;
         org.isActive = true;
-        _data.organisations.append(org);
+        m_data.organisations.append(org);
         return org;
     });
 }
@@ -155,15 +156,15 @@ QCoro::Task<OrgAdminEntry> MockTandrelRepository::addOrgAdmin(OrgAdminInput inpu
 {
     return _call([this, input] {
         const Profile admin = _requireAdmin();
-        const bool orgExists = std::any_of(_data.organisations.cbegin(), _data.organisations.cend(),
+        const bool orgExists = std::any_of(m_data.organisations.cbegin(), m_data.organisations.cend(),
                                            [&](const Organisation &o) { return o.id == input.orgId; });
         if (!orgExists) failWith(QStringLiteral("org_not_found"));
         const QString email = cleanEmail(input.email);
         if (!isEmail(email)) failWith(QStringLiteral("invalid_email"));
-        const auto person = std::find_if(_data.profiles.cbegin(), _data.profiles.cend(), [&](const Profile &p) {
+        const auto person = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(), [&](const Profile &p) {
             return p.email && p.email->toLower() == email;
         });
-        if (person == _data.profiles.cend())
+        if (person == m_data.profiles.cend())
             failWith(QStringLiteral("no_account"), QStringLiteral("No account found for ") + email + QStringLiteral("."));
         const Profile granted = *person;
         if (_isOrgAdmin(input.orgId, granted)) failWith(QStringLiteral("already_org_admin"));
@@ -173,7 +174,7 @@ QCoro::Task<OrgAdminEntry> MockTandrelRepository::addOrgAdmin(OrgAdminInput inpu
         grant.orgId = input.orgId;
         grant.userId = granted.id;
         grant.createdAt = _now();
-        _data.orgAdmins.append(grant);
+        m_data.orgAdmins.append(grant);
         _audit(admin, granted.id, QStringLiteral("org_admin_granted"),
                QJsonObject { { QStringLiteral("org_id"), input.orgId } });
         return OrgAdminEntry { PersonSummary::fromProfile(granted) };
@@ -187,10 +188,10 @@ QCoro::Task<QList<Cohort>> MockTandrelRepository::myCohorts()
     return _list([this] {
         const Profile me = _requireMe();
         QSet<QString> mine;
-        for (const CohortMember &m : _data.cohortMembers)
+        for (const CohortMember &m : m_data.cohortMembers)
             if (m.profileId == me.id) mine.insert(m.cohortId);
         QList<Cohort> out;
-        for (const Cohort &c : _data.cohorts)
+        for (const Cohort &c : m_data.cohorts)
             if (mine.contains(c.id)) out.append(c);
         sortNewestFirst(out);
         return out;
@@ -212,7 +213,7 @@ QCoro::Task<Cohort> MockTandrelRepository::createCohort(CohortInput input)
 {
     return _call([this, input] {
         _requireOrgManager(input.orgId);
-        const bool orgExists = std::any_of(_data.organisations.cbegin(), _data.organisations.cend(),
+        const bool orgExists = std::any_of(m_data.organisations.cbegin(), m_data.organisations.cend(),
                                            [&](const Organisation &o) { return o.id == input.orgId; });
         if (!orgExists) failWith(QStringLiteral("org_not_found"));
         if (input.name.size() < 2 || input.name.size() > 120) failConstraint(QStringLiteral("chk_cohorts_name_len"));
@@ -224,7 +225,7 @@ QCoro::Task<Cohort> MockTandrelRepository::createCohort(CohortInput input)
         cohort.description = input.description;
         cohort.isActive = true;
         cohort.createdAt = _now();
-        _data.cohorts.append(cohort);
+        m_data.cohorts.append(cohort);
         return cohort;
     });
 }
@@ -235,7 +236,7 @@ QCoro::Task<CohortStats> MockTandrelRepository::cohortStats(QString cohortId)
         const Cohort cohort = _requireCohortManager(cohortId).second;
         CohortStats stats;
         QList<const CohortMember *> mentees;
-        for (const CohortMember &m : _data.cohortMembers) {
+        for (const CohortMember &m : m_data.cohortMembers) {
             if (m.cohortId != cohort.id) continue;
             if (m.memberRole == CohortRole::mentor) {
                 ++stats.mentorCount;
@@ -244,13 +245,13 @@ QCoro::Task<CohortStats> MockTandrelRepository::cohortStats(QString cohortId)
                 mentees.append(&m);
             }
         }
-        for (const CohortAssignment &a : _data.assignments)
+        for (const CohortAssignment &a : m_data.assignments)
             if (a.cohortId == cohort.id) ++stats.totalAssignments;
 
         qint64 total = 0;
         qint64 completed = 0;
         QSet<QString> menteesWithSessions;
-        for (const Session &s : _data.sessions) {
+        for (const Session &s : m_data.sessions) {
             if (s.cohortId != cohort.id) continue;
             ++total;
             if (s.status == SessionStatus::completed) ++completed;
@@ -277,7 +278,7 @@ QCoro::Task<QList<CohortRosterEntry>> MockTandrelRepository::cohortMembers(QStri
         const std::optional<Cohort> cohort = _findCohort(cohortId);
         if (!cohort || !(_manages(cohort->orgId, me) || _isMember(cohort->id, me))) return out;
         const QHash<QString, qsizetype> profiles = _profileIndex();
-        for (const CohortMember &m : _data.cohortMembers)
+        for (const CohortMember &m : m_data.cohortMembers)
             if (m.cohortId == cohort->id)
                 out.append(CohortRosterEntry { m, PersonSummary::fromProfile(_indexedProfile(profiles, m.profileId)) });
         std::stable_sort(out.begin(), out.end(), [](const CohortRosterEntry &a, const CohortRosterEntry &b) {
@@ -299,7 +300,7 @@ QCoro::Task<QList<CohortAssignmentView>> MockTandrelRepository::cohortAssignment
         if (!cohort) return out;
         const bool manager = _manages(cohort->orgId, me);
         const QHash<QString, qsizetype> profiles = _profileIndex();
-        for (const CohortAssignment &a : _data.assignments) {
+        for (const CohortAssignment &a : m_data.assignments) {
             if (a.cohortId != cohort->id) continue;
             if (!manager && a.mentorId != me.id && a.menteeId != me.id) continue;
             out.append(CohortAssignmentView { a, PersonSummary::fromProfile(_indexedProfile(profiles, a.mentorId)),
@@ -323,7 +324,7 @@ QCoro::Task<QList<AtRiskMentee>> MockTandrelRepository::cohortAtRisk(QString coh
 
         // Latest completed session and latest confirmed log per mentee, one pass each.
         QHash<QString, Instant> lastSession;
-        for (const Session &s : _data.sessions) {
+        for (const Session &s : m_data.sessions) {
             if (s.status != SessionStatus::completed || s.cohortId != cohort->id) continue;
             const std::optional<Instant> at = s.endedAt ? s.endedAt : s.scheduledAt;
             if (!at) continue;
@@ -334,7 +335,7 @@ QCoro::Task<QList<AtRiskMentee>> MockTandrelRepository::cohortAtRisk(QString coh
                 *it = *at;
         }
         QHash<QString, Instant> lastConfirmed;
-        for (const SessionLog &log : _data.sessionLogs) {
+        for (const SessionLog &log : m_data.sessionLogs) {
             if (!log.menteeConfirmedAt || log.cohortId != cohort->id) continue;
             auto it = lastConfirmed.find(log.menteeId);
             if (it == lastConfirmed.end())
@@ -343,12 +344,12 @@ QCoro::Task<QList<AtRiskMentee>> MockTandrelRepository::cohortAtRisk(QString coh
                 *it = *log.menteeConfirmedAt;
         }
         QHash<QString, QString> firstMentor; // mentee profile id → mentor of the first match
-        for (const CohortAssignment &a : _data.assignments)
+        for (const CohortAssignment &a : m_data.assignments)
             if (a.cohortId == cohort->id && !firstMentor.contains(a.menteeId)) firstMentor.insert(a.menteeId, a.mentorId);
 
         const QHash<QString, qsizetype> profiles = _profileIndex();
         QList<AtRiskMentee> out;
-        for (const CohortMember &m : _data.cohortMembers) {
+        for (const CohortMember &m : m_data.cohortMembers) {
             if (m.cohortId != cohort->id || m.memberRole != CohortRole::mentee) continue;
             const Instant joined = m.addedAt.value_or(now);
             const auto sessionIt = lastSession.constFind(m.profileId);
@@ -391,10 +392,10 @@ QCoro::Task<CohortMember> MockTandrelRepository::addCohortMemberByEmail(QString 
         const Cohort cohort = _requireCohortManager(cohortId).second;
         const QString cleaned = cleanEmail(email);
         if (!isEmail(cleaned)) failWith(QStringLiteral("invalid_email"));
-        const auto account = std::find_if(_data.profiles.cbegin(), _data.profiles.cend(), [&](const Profile &p) {
+        const auto account = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(), [&](const Profile &p) {
             return p.email && p.email->toLower() == cleaned;
         });
-        if (account == _data.profiles.cend())
+        if (account == m_data.profiles.cend())
             failWith(QStringLiteral("no_account"), QStringLiteral("No account found for ") + cleaned
                              + QStringLiteral(". Use CSV import to create new accounts."));
         return _addMember(cohort.id, account->id, role);
@@ -405,13 +406,13 @@ QCoro::Task<> MockTandrelRepository::removeCohortMember(QString memberId)
 {
     return _call([this, memberId] {
         const Profile me = _requireMe();
-        const auto member = std::find_if(_data.cohortMembers.cbegin(), _data.cohortMembers.cend(),
+        const auto member = std::find_if(m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(),
                                          [&](const CohortMember &m) { return m.id == memberId; });
-        if (member == _data.cohortMembers.cend()) return;
+        if (member == m_data.cohortMembers.cend()) return;
         const std::optional<Cohort> cohort = _findCohort(member->cohortId);
         if (!cohort || !_manages(cohort->orgId, me)) denied();
-        _data.cohortMembers.removeIf([&](const CohortMember &m) { return m.id == memberId; });
-        _data.assignments.removeIf([&](const CohortAssignment &a) {
+        m_data.cohortMembers.removeIf([&](const CohortMember &m) { return m.id == memberId; });
+        m_data.assignments.removeIf([&](const CohortAssignment &a) {
             return a.mentorMemberId == memberId || a.menteeMemberId == memberId;
         });
     });
@@ -422,7 +423,7 @@ QCoro::Task<CohortAssignment> MockTandrelRepository::createAssignment(Assignment
     return _call([this, input] {
         const Cohort cohort = _requireCohortManager(input.cohortId).second;
         const auto memberOf = [&](const QString &memberId, CohortRole role) -> const CohortMember * {
-            for (const CohortMember &m : _data.cohortMembers)
+            for (const CohortMember &m : m_data.cohortMembers)
                 if (m.id == memberId && m.cohortId == cohort.id && m.memberRole == role) return &m;
             return nullptr;
         };
@@ -434,7 +435,7 @@ QCoro::Task<CohortAssignment> MockTandrelRepository::createAssignment(Assignment
 
         qint64 mentorLoad = 0;
         bool menteeTaken = false;
-        for (const CohortAssignment &a : _data.assignments) {
+        for (const CohortAssignment &a : m_data.assignments) {
             if (a.cohortId != cohort.id) continue;
             if (a.mentorMemberId == mentor->id) ++mentorLoad;
             if (a.menteeMemberId == mentee->id) menteeTaken = true;
@@ -454,7 +455,7 @@ QCoro::Task<CohortAssignment> MockTandrelRepository::createAssignment(Assignment
         assignment.mentorId = mentor->profileId;
         assignment.menteeId = mentee->profileId;
         assignment.createdAt = _now();
-        _data.assignments.append(assignment);
+        m_data.assignments.append(assignment);
         return assignment;
     });
 }
@@ -463,12 +464,12 @@ QCoro::Task<> MockTandrelRepository::removeAssignment(QString assignmentId)
 {
     return _call([this, assignmentId] {
         const Profile me = _requireMe();
-        const auto assignment = std::find_if(_data.assignments.cbegin(), _data.assignments.cend(),
+        const auto assignment = std::find_if(m_data.assignments.cbegin(), m_data.assignments.cend(),
                                              [&](const CohortAssignment &a) { return a.id == assignmentId; });
-        if (assignment == _data.assignments.cend()) return;
+        if (assignment == m_data.assignments.cend()) return;
         const std::optional<Cohort> cohort = _findCohort(assignment->cohortId);
         if (!cohort || !_manages(cohort->orgId, me)) denied();
-        _data.assignments.removeIf([&](const CohortAssignment &a) { return a.id == assignmentId; });
+        m_data.assignments.removeIf([&](const CohortAssignment &a) { return a.id == assignmentId; });
     });
 }
 
@@ -495,7 +496,7 @@ QCoro::Task<CsvImportResult> MockTandrelRepository::importCohortCsv(QString coho
         // Accounts by lower-cased e-mail, the first profile winning; kept up to date as rows
         // create accounts.
         QHash<QString, QString> accounts;
-        for (const Profile &p : _data.profiles) {
+        for (const Profile &p : m_data.profiles) {
             if (!p.email) continue;
             const QString key = p.email->toLower();
             if (!accounts.contains(key)) accounts.insert(key, p.id);
@@ -525,7 +526,7 @@ QCoro::Task<CsvImportResult> MockTandrelRepository::importCohortCsv(QString coho
                     p.rightToDelete = false;
                     p.createdAt = now;
                     p.updatedAt = now;
-                    _data.profiles.append(p);
+                    m_data.profiles.append(p);
                     accounts.insert(row.email, p.id);
                     _addMember(cohort.id, p.id, row.role);
                     rowResult.status = CsvRowStatus::created;
@@ -548,7 +549,7 @@ QCoro::Task<CsvImportResult> MockTandrelRepository::importCohortCsv(QString coho
 
 bool MockTandrelRepository::_isOrgAdmin(const QString &orgId, const Profile &user) const
 {
-    return std::any_of(_data.orgAdmins.cbegin(), _data.orgAdmins.cend(), [&](const OrgAdmin &grant) {
+    return std::any_of(m_data.orgAdmins.cbegin(), m_data.orgAdmins.cend(), [&](const OrgAdmin &grant) {
         return grant.orgId == orgId && grant.userId == user.id;
     });
 }
@@ -561,20 +562,20 @@ bool MockTandrelRepository::_manages(const QString &orgId, const Profile &user) 
 bool MockTandrelRepository::_managesSomething(const Profile &user) const
 {
     return user.role == UserRole::admin
-            || std::any_of(_data.orgAdmins.cbegin(), _data.orgAdmins.cend(),
+            || std::any_of(m_data.orgAdmins.cbegin(), m_data.orgAdmins.cend(),
                            [&](const OrgAdmin &grant) { return grant.userId == user.id; });
 }
 
 bool MockTandrelRepository::_isMember(const QString &cohortId, const Profile &user) const
 {
-    return std::any_of(_data.cohortMembers.cbegin(), _data.cohortMembers.cend(), [&](const CohortMember &m) {
+    return std::any_of(m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(), [&](const CohortMember &m) {
         return m.cohortId == cohortId && m.profileId == user.id;
     });
 }
 
 std::optional<Cohort> MockTandrelRepository::_findCohort(const QString &cohortId) const
 {
-    for (const Cohort &c : _data.cohorts)
+    for (const Cohort &c : m_data.cohorts)
         if (c.id == cohortId) return c;
     return std::nullopt;
 }
@@ -585,7 +586,7 @@ std::pair<Profile, Cohort> MockTandrelRepository::_requireCohortManager(const QS
     const std::optional<Cohort> cohort = _findCohort(cohortId);
     if (me.role != UserRole::admin) {
         if (!cohort || !_isOrgAdmin(cohort->orgId, me))
-            failWith(QStringLiteral("forbidden_role"), QStringLiteral("Not an org admin."));
+            failWith(QStringLiteral("forbidden_role"), refusalText(Refusal::notOrgAdmin));
     } else if (!cohort) {
         failWith(QStringLiteral("cohort_not_found"));
     }
@@ -608,7 +609,7 @@ Profile MockTandrelRepository::_requirePlatformAdmin() const
 
 CohortMember MockTandrelRepository::_addMember(const QString &cohortId, const QString &profileId, CohortRole role)
 {
-    const bool already = std::any_of(_data.cohortMembers.cbegin(), _data.cohortMembers.cend(), [&](const CohortMember &m) {
+    const bool already = std::any_of(m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(), [&](const CohortMember &m) {
         return m.cohortId == cohortId && m.profileId == profileId;
     });
     if (already) failWith(QStringLiteral("already_member"));
@@ -618,16 +619,16 @@ CohortMember MockTandrelRepository::_addMember(const QString &cohortId, const QS
     member.profileId = profileId;
     member.memberRole = role;
     member.addedAt = _now();
-    _data.cohortMembers.append(member);
+    m_data.cohortMembers.append(member);
     return member;
 }
 
 QHash<QString, qsizetype> MockTandrelRepository::_profileIndex() const
 {
     QHash<QString, qsizetype> index;
-    index.reserve(_data.profiles.size());
-    for (qsizetype i = 0; i < _data.profiles.size(); ++i)
-        if (!index.contains(_data.profiles[i].id)) index.insert(_data.profiles[i].id, i);
+    index.reserve(m_data.profiles.size());
+    for (qsizetype i = 0; i < m_data.profiles.size(); ++i)
+        if (!index.contains(m_data.profiles[i].id)) index.insert(m_data.profiles[i].id, i);
     return index;
 }
 
@@ -636,5 +637,5 @@ const Profile &MockTandrelRepository::_indexedProfile(const QHash<QString, qsize
 {
     const auto it = index.constFind(profileId);
     if (it == index.cend()) failWith(QStringLiteral("user_not_found"));
-    return _data.profiles[*it];
+    return m_data.profiles[*it];
 }

@@ -2,6 +2,7 @@
 #include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
+#include "refusal_texts.h"
 
 #include <QSet>
 #include <algorithm>
@@ -60,16 +61,16 @@ MockTandrelRepository::DiscoveryIndex MockTandrelRepository::_discoveryIndex(
     const auto wanted = [&](const QString &id) { return !mentorId || *mentorId == id; };
     DiscoveryIndex index;
 
-    for (const AvailabilitySlot &slot : _data.slots)
+    for (const AvailabilitySlot &slot : m_data.slots)
         if (wanted(slot.mentorId)) index.slots[slot.mentorId].append(slot);
-    for (const AvailabilityOverride &o : _data.overrides)
+    for (const AvailabilityOverride &o : m_data.overrides)
         if (wanted(o.mentorId)) index.overrides[o.mentorId].append(o);
 
     // Busy times, and for the ratings each session's mentor and mentee (the first session
     // with an id is the one that counts, as in every look-up by id).
     QHash<QString, QList<std::pair<Instant, Instant>>> busyTimes;
     QHash<QString, std::pair<QString, QString>> participants; // session id → mentor, mentee
-    for (const Session &s : _data.sessions) {
+    for (const Session &s : m_data.sessions) {
         if (!participants.contains(s.id)) participants.insert(s.id, { s.mentorId, s.menteeId });
         if (wanted(s.mentorId) && isBusy(s))
             busyTimes[s.mentorId].append({ *s.scheduledAt, *s.endsAt() });
@@ -90,7 +91,7 @@ MockTandrelRepository::DiscoveryIndex MockTandrelRepository::_discoveryIndex(
 
     // Only the mentee's rating of a session speaks about the mentor; the mentor's own
     // rating of the same session never counts.
-    for (const Feedback &f : _data.feedback) {
+    for (const Feedback &f : m_data.feedback) {
         const auto session = participants.constFind(f.sessionId);
         if (session == participants.cend()) continue;
         const auto &[sessionMentor, sessionMentee] = session.value();
@@ -98,10 +99,10 @@ MockTandrelRepository::DiscoveryIndex MockTandrelRepository::_discoveryIndex(
             index.menteeFeedback[sessionMentor].append(f);
     }
 
-    for (const ProfileDomain &pd : _data.profileDomains)
+    for (const ProfileDomain &pd : m_data.profileDomains)
         if (wanted(pd.profileId)) index.domainIds[pd.profileId].append(pd.domainId);
-    for (qsizetype i = 0; i < _data.domains.size(); ++i)
-        index.domainPositions[_data.domains.at(i).id].append(i);
+    for (qsizetype i = 0; i < m_data.domains.size(); ++i)
+        index.domainPositions[m_data.domains.at(i).id].append(i);
     return index;
 }
 
@@ -118,7 +119,7 @@ QList<Domain> MockTandrelRepository::_domainsOf(
     QList<Domain> out;
     out.reserve(ordered.size());
     for (qsizetype position : std::as_const(ordered))
-        out.append(_data.domains.at(position));
+        out.append(m_data.domains.at(position));
     return out;
 }
 
@@ -141,28 +142,26 @@ QList<OpenSlot> MockTandrelRepository::_openSlots(const DiscoveryIndex &index,
     }
 
     QList<OpenSlot> gathered;
-    // The last day visited is the South African date of `to`.
-    const Instant lastMidnight = to.addHours(2);
-    // Times that start before now are never bookable, so the walk starts no earlier than
-    // the day before now, whatever `from` says.
-    QDate day = _sastDate(std::max(from, now.addDays(-1)));
-    for (Instant midnight = Instant::fromUtcDate(day); midnight <= lastMidnight;
-         midnight = midnight.addDays(1), day = day.addDays(1)) {
+    // The last day visited is the house date of `to`. Times that start before now are never
+    // bookable, so the walk starts no earlier than the day before now, whatever `from` says.
+    const QDate lastDay = HouseTime::dateOf(to);
+    for (QDate day = HouseTime::dateOf(std::max(from, now.addDays(-1))); day <= lastDay;
+         day = day.addDays(1)) {
         for (const AvailabilitySlot &slot : weeklyByWeekday[_weekday(day)]) {
             if (cancelledStarts.contains({ day, slot.startTime })) continue;
             if (slot.blockedDate && *slot.blockedDate == day) continue;
             OpenSlot open;
             open.mentorId = mentorId;
-            open.startsAt = _utcAt(day, slot.startTime);
-            open.endsAt = _utcAt(day, slot.endTime);
+            open.startsAt = HouseTime::instantAt(day, slot.startTime);
+            open.endsAt = HouseTime::instantAt(day, slot.endTime);
             open.slotId = slot.id;
             gathered.append(open);
         }
         for (const AvailabilityOverride &o : extrasByDate.value(day)) {
             OpenSlot open;
             open.mentorId = mentorId;
-            open.startsAt = _utcAt(day, o.startTime);
-            open.endsAt = _utcAt(day, o.endTime);
+            open.startsAt = HouseTime::instantAt(day, o.startTime);
+            open.endsAt = HouseTime::instantAt(day, o.endTime);
             open.overrideId = o.id;
             open.isExtra = true;
             gathered.append(open);
@@ -246,7 +245,7 @@ std::optional<double> MockTandrelRepository::_averageOf(const QList<qint64> &rat
 AvailabilityOverride MockTandrelRepository::_upsertOverride(const QString &mentorId,
     const QDate &day, const LocalTime &start, const LocalTime &end, bool cancelled)
 {
-    for (AvailabilityOverride &o : _data.overrides) {
+    for (AvailabilityOverride &o : m_data.overrides) {
         if (o.mentorId == mentorId && o.date == day && o.startTime == start) {
             // One exception per date and start: a repeat updates it in place, end included,
             // so the mentor gets the time they just asked for.
@@ -263,7 +262,7 @@ AvailabilityOverride MockTandrelRepository::_upsertOverride(const QString &mento
     created.endTime = end;
     created.isCancelled = cancelled;
     created.createdAt = _now();
-    _data.overrides.append(created);
+    m_data.overrides.append(created);
     return created;
 }
 
@@ -289,7 +288,7 @@ QCoro::Task<Page<MentorSummary>> MockTandrelRepository::listMentors(
         const DiscoveryIndex index = _discoveryIndex();
 
         QList<MentorSummary> summaries;
-        for (const Profile &p : _data.profiles) {
+        for (const Profile &p : m_data.profiles) {
             if (p.role != UserRole::mentor || p.status != ProfileStatus::active || !matches(p))
                 continue;
             MentorSummary summary = _summary(p, index);
@@ -318,11 +317,11 @@ QCoro::Task<Page<MentorSummary>> MockTandrelRepository::listMentors(
 QCoro::Task<MentorDetail> MockTandrelRepository::getMentor(QString mentorId)
 {
     return _call([this, mentorId] {
-        const auto found = std::find_if(_data.profiles.cbegin(), _data.profiles.cend(),
+        const auto found = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(),
             [&](const Profile &p) { return p.id == mentorId; });
-        if (found == _data.profiles.cend() || found->role != UserRole::mentor
+        if (found == m_data.profiles.cend() || found->role != UserRole::mentor
             || found->status != ProfileStatus::active)
-            throw RuleViolation(QStringLiteral("This mentor is not currently available."));
+            throw RuleViolation(refusalText(Refusal::mentorUnavailable));
 
         const DiscoveryIndex index = _discoveryIndex(mentorId);
         MentorDetail detail;
@@ -366,7 +365,7 @@ QCoro::Task<QList<AvailabilitySlot>> MockTandrelRepository::myAvailability()
     return _list([this] {
         const Profile me = _requireRole(UserRole::mentor);
         QList<AvailabilitySlot> mine;
-        for (const AvailabilitySlot &slot : _data.slots)
+        for (const AvailabilitySlot &slot : m_data.slots)
             if (slot.mentorId == me.id) mine.append(slot);
         std::stable_sort(
             mine.begin(), mine.end(), [](const AvailabilitySlot &a, const AvailabilitySlot &b) {
@@ -383,7 +382,7 @@ QCoro::Task<AvailabilitySlot> MockTandrelRepository::addRecurringSlot(RecurringS
         const Profile me = _requireRole(UserRole::mentor);
         if (input.endTime.minutesOfDay() <= input.startTime.minutesOfDay())
             failConstraint(QStringLiteral("chk_slots_time_order"));
-        for (const AvailabilitySlot &slot : std::as_const(_data.slots)) {
+        for (const AvailabilitySlot &slot : std::as_const(m_data.slots)) {
             if (slot.mentorId == me.id && slot.isRecurring && !slot.blockedDate
                 && slot.dayOfWeek == input.dayOfWeek && slot.startTime == input.startTime)
                 failConstraint(QStringLiteral("uq_recurring_slot"));
@@ -396,7 +395,7 @@ QCoro::Task<AvailabilitySlot> MockTandrelRepository::addRecurringSlot(RecurringS
         slot.endTime = input.endTime;
         slot.isRecurring = true;
         slot.createdAt = _now();
-        _data.slots.append(slot);
+        m_data.slots.append(slot);
         return slot;
     });
 }
@@ -405,7 +404,7 @@ QCoro::Task<> MockTandrelRepository::removeRecurringSlot(QString slotId)
 {
     return _call([this, slotId] {
         const Profile me = _requireRole(UserRole::mentor);
-        _data.slots.removeIf([&](const AvailabilitySlot &slot) {
+        m_data.slots.removeIf([&](const AvailabilitySlot &slot) {
             return slot.id == slotId && slot.mentorId == me.id;
         });
     });
@@ -416,7 +415,7 @@ QCoro::Task<QList<AvailabilityOverride>> MockTandrelRepository::myOverrides()
     return _list([this] {
         const Profile me = _requireRole(UserRole::mentor);
         QList<AvailabilityOverride> mine;
-        for (const AvailabilityOverride &o : _data.overrides)
+        for (const AvailabilityOverride &o : m_data.overrides)
             if (o.mentorId == me.id) mine.append(o);
         std::stable_sort(mine.begin(), mine.end(),
             [](const AvailabilityOverride &a, const AvailabilityOverride &b) {
@@ -430,16 +429,16 @@ QCoro::Task<AvailabilityOverride> MockTandrelRepository::addOverride(OverrideInp
 {
     return _call([this, input] {
         const Profile me = _requireRole(
-            UserRole::mentor, QStringLiteral("Only mentors can change their availability."));
+            UserRole::mentor, refusalText(Refusal::onlyMentorsChangeAvailability));
         if (input.startTime.minutesOfDay() >= input.endTime.minutesOfDay())
             failWith(QStringLiteral("invalid_time_range"));
         const QDate day = input.date;
         if (input.isCancelled) {
             // Only booked time blocks a cancellation: pending requests can still be declined,
             // and a session that began earlier is not in the removed time.
-            const Instant windowStart = _utcAt(day, input.startTime);
-            const Instant windowEnd = _utcAt(day, input.endTime);
-            for (const Session &s : std::as_const(_data.sessions)) {
+            const Instant windowStart = HouseTime::instantAt(day, input.startTime);
+            const Instant windowEnd = HouseTime::instantAt(day, input.endTime);
+            for (const Session &s : std::as_const(m_data.sessions)) {
                 if (s.mentorId == me.id && blocksCancellation(s.status) && s.scheduledAt
                     && *s.scheduledAt >= windowStart && *s.scheduledAt < windowEnd)
                     failWith(QStringLiteral("session_conflict"));
@@ -453,7 +452,7 @@ QCoro::Task<> MockTandrelRepository::removeOverride(QString overrideId)
 {
     return _call([this, overrideId] {
         const Profile me = _requireRole(UserRole::mentor);
-        _data.overrides.removeIf([&](const AvailabilityOverride &o) {
+        m_data.overrides.removeIf([&](const AvailabilityOverride &o) {
             return o.id == overrideId && o.mentorId == me.id;
         });
     });

@@ -54,7 +54,7 @@ QCoro::Task<CohortOutcome> MockTandrelRepository::createCohortOutcome(QString co
         const QString cleanTitle = _outcomeTitle(title, cohort.id);
         const std::optional<QString> cleanDescription = _outcomeDescription(description);
         std::optional<qint64> highest;
-        for (const CohortOutcome &o : _data.outcomes)
+        for (const CohortOutcome &o : m_data.outcomes)
             if (o.cohortId == cohort.id && (!highest || o.position > *highest)) highest = o.position;
 
         const Instant now = _now();
@@ -68,7 +68,7 @@ QCoro::Task<CohortOutcome> MockTandrelRepository::createCohortOutcome(QString co
         outcome.createdBy = me.id;
         outcome.createdAt = now;
         outcome.updatedAt = now;
-        _data.outcomes.append(outcome);
+        m_data.outcomes.append(outcome);
         return outcome;
     });
 }
@@ -94,7 +94,7 @@ QCoro::Task<CohortOutcome> MockTandrelRepository::updateCohortOutcome(CohortOutc
         patch.updatedAt = _now();
 
         const CohortOutcome updated = outcome->copyWith(patch);
-        for (CohortOutcome &o : _data.outcomes) {
+        for (CohortOutcome &o : m_data.outcomes) {
             if (o.id == updated.id) {
                 o = updated;
                 break;
@@ -122,7 +122,7 @@ QCoro::Task<CohortOutcome> MockTandrelRepository::moveCohortOutcome(QString outc
             patch.position = position;
             patch.updatedAt = now;
             list[index] = list[index].copyWith(patch);
-            _data.outcomes[stored.value(list[index].id)] = list[index];
+            m_data.outcomes[stored.value(list[index].id)] = list[index];
         };
 
         // Make the positions run 0 to n-1 in the current order before swapping.
@@ -136,7 +136,7 @@ QCoro::Task<CohortOutcome> MockTandrelRepository::moveCohortOutcome(QString outc
             place(index, target);
             place(target, index);
         }
-        return _data.outcomes[stored.value(outcomeId)];
+        return m_data.outcomes[stored.value(outcomeId)];
     });
 }
 
@@ -176,12 +176,12 @@ QCoro::Task<SessionLog> MockTandrelRepository::recordSessionLog(SessionLogInput 
             seen.insert(id);
             outcomeIds.append(id);
         }
-        const QStringList covered = existing ? _data.logOutcomes.value(existing->id) : QStringList();
+        const QStringList covered = existing ? m_data.logOutcomes.value(existing->id) : QStringList();
         const QHash<QString, qsizetype> outcomes = _outcomeIndex();
         for (const QString &id : outcomeIds) {
             const auto it = outcomes.constFind(id);
             if (it == outcomes.cend()) failWith(QStringLiteral("invalid_outcome"));
-            const CohortOutcome &o = _data.outcomes[*it];
+            const CohortOutcome &o = m_data.outcomes[*it];
             // An outcome archived after the mentor chose it may stay on the log.
             const bool usable = o.isActive || covered.contains(id);
             if (!usable || !session.cohortId || o.cohortId != *session.cohortId)
@@ -195,7 +195,7 @@ QCoro::Task<SessionLog> MockTandrelRepository::recordSessionLog(SessionLogInput 
             patch.summary = summary;
             patch.mentorSignedAt = now;
             stored = existing->copyWith(patch);
-            for (SessionLog &log : _data.sessionLogs) {
+            for (SessionLog &log : m_data.sessionLogs) {
                 if (log.id == stored.id) {
                     log = stored;
                     break;
@@ -209,9 +209,9 @@ QCoro::Task<SessionLog> MockTandrelRepository::recordSessionLog(SessionLogInput 
             stored.menteeId = session.menteeId;
             stored.summary = summary;
             stored.mentorSignedAt = now;
-            _data.sessionLogs.append(stored);
+            m_data.sessionLogs.append(stored);
         }
-        _data.logOutcomes.insert(stored.id, outcomeIds);
+        m_data.logOutcomes.insert(stored.id, outcomeIds);
         if (!existing)
             _notify(session.menteeId, NotificationType::sessionLogRecorded,
                     me.name + QStringLiteral(" recorded the log of your session. Please check it and confirm it is accurate."));
@@ -231,7 +231,7 @@ QCoro::Task<SessionLog> MockTandrelRepository::confirmSessionLog(QString session
         SessionLogPatch patch;
         patch.menteeConfirmedAt = _now();
         const SessionLog confirmed = log->copyWith(patch);
-        for (SessionLog &l : _data.sessionLogs) {
+        for (SessionLog &l : m_data.sessionLogs) {
             if (l.id == confirmed.id) {
                 l = confirmed;
                 break;
@@ -251,17 +251,17 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(QString cohort
         if (!cohort) failWith(_managesSomething(me) ? QStringLiteral("cohort_not_found") : QStringLiteral("forbidden_role"));
 
         QStringList assignedMentors; // mentors matched with this mentee in the cohort, stored order
-        for (const CohortAssignment &a : _data.assignments)
+        for (const CohortAssignment &a : m_data.assignments)
             if (a.cohortId == cohort->id && a.menteeId == menteeId) assignedMentors.append(a.mentorId);
         const bool allowed = _manages(cohort->orgId, me) || me.id == menteeId || assignedMentors.contains(me.id);
         if (!allowed) failWith(QStringLiteral("forbidden_role"));
-        const bool inCohort = std::any_of(_data.cohortMembers.cbegin(), _data.cohortMembers.cend(), [&](const CohortMember &m) {
+        const bool inCohort = std::any_of(m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(), [&](const CohortMember &m) {
             return m.cohortId == cohort->id && m.profileId == menteeId && m.memberRole == CohortRole::mentee;
         });
         if (!inCohort) failWith(QStringLiteral("mentee_not_in_cohort"));
 
         QList<const Session *> sessions;
-        for (const Session &s : _data.sessions) {
+        for (const Session &s : m_data.sessions) {
             if (s.cohortId != cohort->id || s.menteeId != menteeId || !s.scheduledAt) continue;
             if (s.status == SessionStatus::completed || s.status == SessionStatus::noShow) sessions.append(&s);
         }
@@ -270,8 +270,8 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(QString cohort
 
         // The first log of each session, and every index this read needs, built once.
         QHash<QString, qsizetype> logs;
-        for (qsizetype i = 0; i < _data.sessionLogs.size(); ++i)
-            if (!logs.contains(_data.sessionLogs[i].sessionId)) logs.insert(_data.sessionLogs[i].sessionId, i);
+        for (qsizetype i = 0; i < m_data.sessionLogs.size(); ++i)
+            if (!logs.contains(m_data.sessionLogs[i].sessionId)) logs.insert(m_data.sessionLogs[i].sessionId, i);
         const QHash<QString, qsizetype> outcomeIndex = _outcomeIndex();
         const QHash<QString, qsizetype> profiles = _profileIndex();
 
@@ -289,7 +289,7 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(QString cohort
             item.mentorName = _indexedProfile(profiles, s->mentorId).name;
             const auto logIt = logs.constFind(s->id);
             if (logIt != logs.cend()) {
-                const SessionLog log = _withOutcomes(_data.sessionLogs[*logIt], outcomeIndex);
+                const SessionLog log = _withOutcomes(m_data.sessionLogs[*logIt], outcomeIndex);
                 item.log = EvidenceLog { log.summary, log.mentorSignedAt, log.menteeConfirmedAt, log.outcomes };
                 if (log.menteeConfirmedAt) {
                     QSet<QString> counted; // a session counts once per outcome
@@ -324,7 +324,7 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(QString cohort
         });
 
         QString orgName;
-        for (const Organisation &org : _data.organisations) {
+        for (const Organisation &org : m_data.organisations) {
             if (org.id == cohort->orgId) {
                 orgName = org.name;
                 break;
@@ -341,7 +341,7 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(QString cohort
 
 std::optional<CohortOutcome> MockTandrelRepository::_findOutcome(const QString &outcomeId) const
 {
-    for (const CohortOutcome &o : _data.outcomes)
+    for (const CohortOutcome &o : m_data.outcomes)
         if (o.id == outcomeId) return o;
     return std::nullopt;
 }
@@ -349,7 +349,7 @@ std::optional<CohortOutcome> MockTandrelRepository::_findOutcome(const QString &
 QList<CohortOutcome> MockTandrelRepository::_outcomesOf(const QString &cohortId) const
 {
     QList<CohortOutcome> out;
-    for (const CohortOutcome &o : _data.outcomes)
+    for (const CohortOutcome &o : m_data.outcomes)
         if (o.cohortId == cohortId) out.append(o);
     std::stable_sort(out.begin(), out.end(), outcomeOrder);
     return out;
@@ -360,7 +360,7 @@ QString MockTandrelRepository::_outcomeTitle(const QString &title, const QString
 {
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > 120) failWith(QStringLiteral("invalid_title"));
-    for (const CohortOutcome &o : _data.outcomes)
+    for (const CohortOutcome &o : m_data.outcomes)
         if (o.cohortId == cohortId && o.id != exceptId && o.title == trimmed)
             failWith(QStringLiteral("duplicate_outcome"));
     return trimmed;
@@ -377,7 +377,7 @@ std::optional<QString> MockTandrelRepository::_outcomeDescription(const std::opt
 
 std::optional<SessionLog> MockTandrelRepository::_logRow(const QString &sessionId) const
 {
-    for (const SessionLog &log : _data.sessionLogs)
+    for (const SessionLog &log : m_data.sessionLogs)
         if (log.sessionId == sessionId) return log;
     return std::nullopt;
 }
@@ -391,12 +391,12 @@ SessionLog MockTandrelRepository::_withOutcomes(const SessionLog &log,
                                                 const QHash<QString, qsizetype> &outcomeIndex) const
 {
     QList<LoggedOutcome> covered;
-    const auto ids = _data.logOutcomes.constFind(log.id);
-    if (ids != _data.logOutcomes.cend()) {
+    const auto ids = m_data.logOutcomes.constFind(log.id);
+    if (ids != m_data.logOutcomes.cend()) {
         for (const QString &id : *ids) {
             const auto it = outcomeIndex.constFind(id);
             if (it == outcomeIndex.cend()) continue;
-            const CohortOutcome &o = _data.outcomes[*it];
+            const CohortOutcome &o = m_data.outcomes[*it];
             covered.append(LoggedOutcome { o.id, o.title, o.position, o.isActive });
         }
     }
@@ -409,8 +409,8 @@ SessionLog MockTandrelRepository::_withOutcomes(const SessionLog &log,
 QHash<QString, qsizetype> MockTandrelRepository::_outcomeIndex() const
 {
     QHash<QString, qsizetype> index;
-    index.reserve(_data.outcomes.size());
-    for (qsizetype i = 0; i < _data.outcomes.size(); ++i)
-        if (!index.contains(_data.outcomes[i].id)) index.insert(_data.outcomes[i].id, i);
+    index.reserve(m_data.outcomes.size());
+    for (qsizetype i = 0; i < m_data.outcomes.size(); ++i)
+        if (!index.contains(m_data.outcomes[i].id)) index.insert(m_data.outcomes[i].id, i);
     return index;
 }

@@ -2,6 +2,7 @@
 #include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
+#include "refusal_texts.h"
 
 #include <QCoro/QCoroTimer>
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kLatency { 450 };
 constexpr std::chrono::milliseconds kSlowLatency { 2500 };
-constexpr qint64 kSastOffsetSeconds = 2 * 3600;
 
 std::chrono::milliseconds latencyFor(MockScenario scenario, const MockOptions &options)
 {
@@ -32,7 +32,7 @@ MockTandrelRepository::MockTandrelRepository(MockScenario scenario, FixtureSet d
                                              MockOptions options, QObject *parent)
     : TandrelRepository(parent),
       m_clock(options.clock ? *options.clock : Clock::system()),
-      _data(std::move(data)),
+      m_data(std::move(data)),
       m_scenario(scenario),
       m_latency(latencyFor(scenario, options))
 {
@@ -76,16 +76,6 @@ Instant MockTandrelRepository::_now() const { return m_clock.now().toUtc(); }
 
 QDate MockTandrelRepository::_dayOnly(const Instant &instant) { return instant.dateInOwnZone(); }
 
-Instant MockTandrelRepository::_utcAt(const QDate &date, const LocalTime &time)
-{
-    return Instant::fromUtcDate(date).addMinutes(time.minutesOfDay()).addSecs(-kSastOffsetSeconds);
-}
-
-QDate MockTandrelRepository::_sastDate(const Instant &instant)
-{
-    return instant.dateAtOffset(kSastOffsetSeconds);
-}
-
 int MockTandrelRepository::_weekday(const QDate &date) { return date.dayOfWeek() % 7; }
 
 // --- guards and look-ups -----------------------------------------------------------------
@@ -105,12 +95,12 @@ Profile MockTandrelRepository::_requireRole(UserRole role, const std::optional<Q
 
 Profile MockTandrelRepository::_requireAdmin() const
 {
-    return _requireRole(UserRole::admin, QStringLiteral("Only administrators can do this."));
+    return _requireRole(UserRole::admin, refusalText(Refusal::onlyAdministrators));
 }
 
 Profile MockTandrelRepository::_profile(const QString &profileId) const
 {
-    for (const Profile &p : _data.profiles)
+    for (const Profile &p : m_data.profiles)
         if (p.id == profileId) return p;
     failWith(QStringLiteral("user_not_found"));
 }
@@ -122,7 +112,7 @@ PersonSummary MockTandrelRepository::_person(const QString &profileId) const
 
 Session MockTandrelRepository::_session(const QString &sessionId) const
 {
-    for (const Session &s : _data.sessions)
+    for (const Session &s : m_data.sessions)
         if (s.id == sessionId) return s;
     failWith(QStringLiteral("session_not_found"));
 }
@@ -141,7 +131,7 @@ Session MockTandrelRepository::_participantSession(const QString &sessionId, con
 
 void MockTandrelRepository::_replaceProfile(const Profile &profile)
 {
-    for (Profile &p : _data.profiles) {
+    for (Profile &p : m_data.profiles) {
         if (p.id == profile.id) {
             p = profile;
             break;
@@ -155,7 +145,7 @@ void MockTandrelRepository::_replaceProfile(const Profile &profile)
 
 void MockTandrelRepository::_replaceSession(const Session &session)
 {
-    for (Session &s : _data.sessions) {
+    for (Session &s : m_data.sessions) {
         if (s.id == session.id) {
             s = session;
             return;
@@ -173,7 +163,7 @@ void MockTandrelRepository::_notify(const QString &recipientId, NotificationType
     n.message = message;
     n.isRead = false;
     n.createdAt = _now();
-    _data.notifications.append(n);
+    m_data.notifications.append(n);
     if (m_currentUser && m_currentUser->id == recipientId) _emitUnread();
 }
 
@@ -181,7 +171,7 @@ int MockTandrelRepository::_unreadCountOfCurrentUser() const
 {
     if (!m_currentUser) return 0;
     const QString me = m_currentUser->id;
-    return int(std::count_if(_data.notifications.cbegin(), _data.notifications.cend(),
+    return int(std::count_if(m_data.notifications.cbegin(), m_data.notifications.cend(),
                              [&](const AppNotification &n) { return n.userId == me && !n.isRead; }));
 }
 
@@ -197,17 +187,17 @@ void MockTandrelRepository::_audit(const Profile &admin, const QString &targetUs
     entry.action = action;
     entry.metadata = metadata;
     entry.createdAt = _now();
-    _data.auditLog.append(entry);
+    m_data.auditLog.append(entry);
 }
 
 QList<Domain> MockTandrelRepository::_domainsOf(const QString &profileId) const
 {
     QSet<QString> tagged;
-    for (const ProfileDomain &pd : _data.profileDomains)
+    for (const ProfileDomain &pd : m_data.profileDomains)
         if (pd.profileId == profileId) tagged.insert(pd.domainId);
     QList<Domain> out;
     if (tagged.isEmpty()) return out;
-    for (const Domain &d : _data.domains)
+    for (const Domain &d : m_data.domains)
         if (tagged.contains(d.id)) out.append(d);
     return out;
 }
@@ -215,14 +205,14 @@ QList<Domain> MockTandrelRepository::_domainsOf(const QString &profileId) const
 void MockTandrelRepository::_ensureOrgAdmin(const QString &profileId)
 {
     const QString orgId = FixtureSet::demoOrganisationId();
-    for (const OrgAdmin &grant : _data.orgAdmins)
+    for (const OrgAdmin &grant : m_data.orgAdmins)
         if (grant.orgId == orgId && grant.userId == profileId) return;
     (void)_newId(QStringLiteral("0a500000")); // grants keep no id, but the draw is part of the scheme
     OrgAdmin grant;
     grant.orgId = orgId;
     grant.userId = profileId;
     grant.createdAt = _now();
-    _data.orgAdmins.append(grant);
+    m_data.orgAdmins.append(grant);
 }
 
 Profile MockTandrelRepository::_signInProfile(const Profile &profile)
@@ -248,7 +238,7 @@ Profile MockTandrelRepository::signInAsDemo(UserRole role)
     case UserRole::mentee: email = FixtureSet::demoMenteeEmail(); break;
     case UserRole::mentor: email = FixtureSet::demoMentorEmail(); break;
     }
-    for (const Profile &p : _data.profiles)
+    for (const Profile &p : m_data.profiles)
         if (p.email && p.email->compare(email, Qt::CaseInsensitive) == 0) return signInAs(p.id);
     failWith(QStringLiteral("user_not_found"));
 }

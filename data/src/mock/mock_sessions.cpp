@@ -2,6 +2,7 @@
 #include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
+#include "refusal_texts.h"
 
 #include <QPointer>
 #include <QSet>
@@ -61,7 +62,7 @@ QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, Ope
 {
     return _call([this, note, slot] {
         const Profile me
-            = _requireRole(UserRole::mentee, QStringLiteral("Only mentees can request sessions."));
+            = _requireRole(UserRole::mentee, refusalText(Refusal::onlyMenteesRequest));
         if (slot.mentorId == me.id) failWith(QStringLiteral("self_request"));
         if (note.size() < kMinNoteLength) failWith(QStringLiteral("invalid_note"));
         if (note.size() > kMaxNoteLength)
@@ -73,13 +74,13 @@ QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, Ope
         if (!slot.slotId && !slot.overrideId)
             failWith(QStringLiteral("invalid_slot"), QStringLiteral("Choose a time to request."));
 
-        const auto mentor = std::find_if(_data.profiles.cbegin(), _data.profiles.cend(),
+        const auto mentor = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(),
             [&](const Profile &p) { return p.id == slot.mentorId; });
-        if (mentor == _data.profiles.cend() || mentor->role != UserRole::mentor
+        if (mentor == m_data.profiles.cend() || mentor->role != UserRole::mentor
             || mentor->status != ProfileStatus::active)
             failWith(QStringLiteral("mentor_not_found"));
 
-        for (const Session &s : _data.sessions) {
+        for (const Session &s : m_data.sessions) {
             if (s.menteeId == me.id && s.mentorId == slot.mentorId
                 && s.status == SessionStatus::pending)
                 failWith(QStringLiteral("duplicate_pending"));
@@ -87,45 +88,45 @@ QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, Ope
 
         Instant start;
         if (slot.overrideId) {
-            const auto extra = std::find_if(_data.overrides.cbegin(), _data.overrides.cend(),
+            const auto extra = std::find_if(m_data.overrides.cbegin(), m_data.overrides.cend(),
                 [&](const AvailabilityOverride &o) {
                     return o.id == *slot.overrideId && o.mentorId == slot.mentorId
                         && !o.isCancelled;
                 });
-            if (extra == _data.overrides.cend())
+            if (extra == m_data.overrides.cend())
                 failWith(QStringLiteral("slot_not_found"),
                     QStringLiteral("That extra time is not offered by this mentor."));
-            start = _utcAt(extra->date, extra->startTime);
+            start = HouseTime::instantAt(extra->date, extra->startTime);
         } else {
             const auto weekly = std::find_if(
-                _data.slots.cbegin(), _data.slots.cend(), [&](const AvailabilitySlot &s) {
+                m_data.slots.cbegin(), m_data.slots.cend(), [&](const AvailabilitySlot &s) {
                     return s.id == *slot.slotId && s.mentorId == slot.mentorId;
                 });
-            if (weekly == _data.slots.cend()) failWith(QStringLiteral("slot_not_found"));
+            if (weekly == m_data.slots.cend()) failWith(QStringLiteral("slot_not_found"));
             if (!weekly->isRecurring || weekly->blockedDate)
                 failWith(QStringLiteral("slot_unavailable"),
                     QStringLiteral("That slot is not available."));
             // The weekday is judged on the South African calendar, whatever UTC says.
-            const QDate date = _sastDate(slot.startsAt);
+            const QDate date = HouseTime::dateOf(slot.startsAt);
             if (_weekday(date) != weekly->dayOfWeek)
                 failWith(QStringLiteral("slot_date_mismatch"),
                     QStringLiteral("That date does not fall on the weekday of this slot."));
-            const bool cancelledThatDay = std::any_of(_data.overrides.cbegin(),
-                _data.overrides.cend(), [&](const AvailabilityOverride &o) {
+            const bool cancelledThatDay = std::any_of(m_data.overrides.cbegin(),
+                m_data.overrides.cend(), [&](const AvailabilityOverride &o) {
                     return o.mentorId == slot.mentorId && o.isCancelled && o.date == date
                         && o.startTime == weekly->startTime;
                 });
             if (cancelledThatDay)
                 failWith(QStringLiteral("slot_unavailable"),
                     QStringLiteral("The mentor is not available at that time on that date."));
-            start = _utcAt(date, weekly->startTime);
+            start = HouseTime::instantAt(date, weekly->startTime);
         }
 
         const Instant now = _now();
         if (start < now.addHours(kMinNoticeHours)) failWith(QStringLiteral("notice_too_short"));
 
         const Instant end = start.addMinutes(kRequestedMinutes);
-        for (const Session &s : _data.sessions) {
+        for (const Session &s : m_data.sessions) {
             if (s.mentorId != slot.mentorId || !blocksBooking(s.status) || !s.scheduledAt) continue;
             // Touching hours do not overlap.
             if (*s.scheduledAt<end && * s.endsAt()> start) failWith(QStringLiteral("slot_taken"));
@@ -144,7 +145,7 @@ QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, Ope
         session.createdAt = now;
         session.updatedAt = now;
         session.cohortId = _sharedCohortId(slot.mentorId, me.id);
-        _data.sessions.append(session);
+        m_data.sessions.append(session);
         _notify(slot.mentorId, NotificationType::sessionRequest,
             QStringLiteral("New session request from ") + me.name);
         return _view(session);
@@ -160,7 +161,7 @@ QCoro::Task<QList<SessionView>> MockTandrelRepository::mySessions(
         const Profile me = _requireMe();
         const Instant now = _now();
         QList<std::pair<Instant, const Session *>> mine;
-        for (const Session &s : _data.sessions) {
+        for (const Session &s : m_data.sessions) {
             if (!_involves(s, me)) continue;
             if (statuses && !statuses->contains(s.status)) continue;
             mine.append({ s.createdAt.value_or(now), &s });
@@ -192,7 +193,7 @@ QCoro::Task<SessionView> MockTandrelRepository::approveSession(QString sessionId
 {
     return _call([this, sessionId] {
         const Profile me = _requireRole(
-            UserRole::mentor, QStringLiteral("Only mentors can approve session requests."));
+            UserRole::mentor, refusalText(Refusal::onlyMentorsApprove));
         const Session session = _session(sessionId);
         if (session.mentorId != me.id) failWith(QStringLiteral("session_not_found"));
         if (session.status != SessionStatus::pending)
@@ -211,7 +212,7 @@ QCoro::Task<SessionView> MockTandrelRepository::declineSession(QString sessionId
 {
     return _call([this, sessionId, reason] {
         const Profile me = _requireRole(
-            UserRole::mentor, QStringLiteral("Only mentors can decline session requests."));
+            UserRole::mentor, refusalText(Refusal::onlyMentorsDecline));
         if (reason.size() > kMaxDeclineReasonLength) failWith(QStringLiteral("invalid_reason"));
         const Session session = _session(sessionId);
         if (session.mentorId != me.id) failWith(QStringLiteral("session_not_found"));
@@ -303,7 +304,7 @@ Session MockTandrelRepository::_join(const QString &sessionId)
     }
     // Without a room every such session would share the one room "mock-app/".
     if (!session.jitsiRoomId)
-        throw RuleViolation(QStringLiteral("This session has no call room yet."));
+        throw RuleViolation(refusalText(Refusal::noCallRoom));
 
     Session updated = session;
     if (me.id == session.mentorId) {
@@ -399,7 +400,7 @@ QCoro::Task<Message> MockTandrelRepository::sendMessage(QString sessionId, QStri
         message.senderId = me.id;
         message.body = body;
         message.sentAt = _now();
-        _data.messages.append(message);
+        m_data.messages.append(message);
         if (const auto broadcast = m_chatBroadcasts.value(sessionId))
             broadcast->send(_messagesFor(sessionId));
         return message;
@@ -413,10 +414,10 @@ QCoro::Task<> MockTandrelRepository::markSessionRead(QString sessionId)
         _participantSession(sessionId, me);
         const Instant now = _now();
         const ReadMarkKey key(sessionId, me.id);
-        const auto stored = _data.readMarks.constFind(key);
+        const auto stored = m_data.readMarks.constFind(key);
         // Read marks only move forward.
-        if (stored != _data.readMarks.cend() && *stored >= now) return;
-        _data.readMarks.insert(key, now);
+        if (stored != m_data.readMarks.cend() && *stored >= now) return;
+        m_data.readMarks.insert(key, now);
     });
 }
 
@@ -432,7 +433,7 @@ Session MockTandrelRepository::_chatSession(const QString &sessionId) const
 QList<Message> MockTandrelRepository::_messagesFor(const QString &sessionId) const
 {
     QList<Message> out;
-    for (const Message &m : _data.messages)
+    for (const Message &m : m_data.messages)
         if (m.sessionId == sessionId) out.append(m);
     std::stable_sort(out.begin(), out.end(),
         [](const Message &a, const Message &b) { return a.sentAt < b.sentAt; });
@@ -470,7 +471,7 @@ QCoro::Task<QList<AppNotification>> MockTandrelRepository::myNotifications()
         [this] {
             const Profile me = _requireMe();
             QList<AppNotification> mine;
-            for (const AppNotification &n : _data.notifications)
+            for (const AppNotification &n : m_data.notifications)
                 if (n.userId == me.id) mine.append(n);
             std::stable_sort(
                 mine.begin(), mine.end(), [](const AppNotification &a, const AppNotification &b) {
@@ -485,7 +486,7 @@ QCoro::Task<> MockTandrelRepository::markAllNotificationsRead()
 {
     return _call([this] {
         const Profile me = _requireMe();
-        for (AppNotification &n : _data.notifications)
+        for (AppNotification &n : m_data.notifications)
             if (n.userId == me.id && !n.isRead) n.isRead = true;
         _emitUnread();
     });
@@ -497,15 +498,15 @@ QCoro::Task<Feedback> MockTandrelRepository::submitFeedback(FeedbackInput input)
 {
     return _call([this, input] {
         const Profile me = _requireMe();
-        const auto session = std::find_if(_data.sessions.cbegin(), _data.sessions.cend(),
+        const auto session = std::find_if(m_data.sessions.cbegin(), m_data.sessions.cend(),
             [&](const Session &s) { return s.id == input.sessionId; });
-        if (session == _data.sessions.cend() || !_involves(*session, me)
+        if (session == m_data.sessions.cend() || !_involves(*session, me)
             || session->status != SessionStatus::completed)
-            throw RuleViolation(QStringLiteral("Feedback opens once the session is completed."));
+            throw RuleViolation(refusalText(Refusal::feedbackNotOpen));
         if (input.rating < 1 || input.rating > 5)
             failConstraint(QStringLiteral("feedback_rating_check"));
         const bool rated
-            = std::any_of(_data.feedback.cbegin(), _data.feedback.cend(), [&](const Feedback &f) {
+            = std::any_of(m_data.feedback.cbegin(), m_data.feedback.cend(), [&](const Feedback &f) {
                   return f.sessionId == input.sessionId && f.reviewerId == me.id;
               });
         if (rated) failConstraint(QStringLiteral("feedback_session_id_reviewer_id_key"));
@@ -520,7 +521,7 @@ QCoro::Task<Feedback> MockTandrelRepository::submitFeedback(FeedbackInput input)
         feedback.rating = input.rating;
         if (!comment.isEmpty()) feedback.comment = comment;
         feedback.createdAt = _now();
-        _data.feedback.append(feedback);
+        m_data.feedback.append(feedback);
         return feedback;
     });
 }
@@ -530,7 +531,7 @@ QCoro::Task<Feedback> MockTandrelRepository::submitFeedback(FeedbackInput input)
 std::optional<QString> MockTandrelRepository::_sharedCohortId(
     const QString &mentorId, const QString &menteeId) const
 {
-    return _data.sharedCohortId(mentorId, menteeId, _now());
+    return m_data.sharedCohortId(mentorId, menteeId, _now());
 }
 
 MockTandrelRepository::ViewIndex MockTandrelRepository::_viewIndex(
@@ -546,16 +547,16 @@ MockTandrelRepository::ViewIndex MockTandrelRepository::_viewIndex(
         people.insert(s.mentorId);
         people.insert(s.menteeId);
     }
-    for (const Profile &p : _data.profiles)
+    for (const Profile &p : m_data.profiles)
         if (people.contains(p.id) && !index.profiles.contains(p.id))
             index.profiles.insert(p.id, &p);
 
     // Chat previews and unread counts are only shown to participants.
     if (m_currentUser) {
         const QString me = m_currentUser->id;
-        for (const Message &m : _data.messages)
+        for (const Message &m : m_data.messages)
             if (wanted.contains(m.sessionId)) index.messages[m.sessionId].append(&m);
-        for (const Feedback &f : _data.feedback) {
+        for (const Feedback &f : m_data.feedback) {
             if (f.reviewerId == me && wanted.contains(f.sessionId)
                 && !index.myFeedback.contains(f.sessionId))
                 index.myFeedback.insert(f.sessionId, &f);
@@ -597,8 +598,8 @@ SessionView MockTandrelRepository::_view(const Session &session, const ViewIndex
 
     const auto chat = index.messages.constFind(session.id);
     if (chat == index.messages.cend()) return view;
-    const auto mark = _data.readMarks.constFind(ReadMarkKey(session.id, me.id));
-    const bool hasMark = mark != _data.readMarks.cend();
+    const auto mark = m_data.readMarks.constFind(ReadMarkKey(session.id, me.id));
+    const bool hasMark = mark != m_data.readMarks.cend();
     const Message *last = nullptr;
     for (const Message *m : *chat) {
         // Among equal times the later entry is the last, as in the oldest-first chat list.

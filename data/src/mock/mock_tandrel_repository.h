@@ -4,6 +4,7 @@
 
 #include "clock.h"
 #include "error_mapping.h"
+#include "house_time.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_broadcast.h"
 #include "mock_scenario.h"
@@ -58,8 +59,8 @@ public:
     QCoro::Task<QList<Message>> messages(QString sessionId);
 
     MockScenario scenario() const { return m_scenario; }
-    FixtureSet &data() { return _data; }
-    const FixtureSet &data() const { return _data; }
+    FixtureSet &data() { return m_data; }
+    const FixtureSet &data() const { return m_data; }
 
     std::optional<Profile> currentUser() const override;
     bool hasRecoverySession() const override;
@@ -218,11 +219,8 @@ private:
     // Makes the profile the current user and announces it (profile, then unread count).
     Profile _signInProfile(const Profile &profile);
 
-    // --- South African dates (mock_repository.cpp). Dates are QDate; South African time is
-    // a fixed UTC+2.
+    // --- calendar dates (mock_repository.cpp); house time is in house_time.h
     static QDate _dayOnly(const Instant &instant);
-    static Instant _utcAt(const QDate &date, const LocalTime &time);
-    static QDate _sastDate(const Instant &instant);
     static int _weekday(const QDate &date); // 0 = Sunday … 6 = Saturday
 
     // --- discovery helpers (mock_discovery.cpp)
@@ -282,7 +280,7 @@ private:
     QHash<QString, QList<Feedback>> _menteeFeedbackByMentor() const;
     // --- [sessions] ---
     // Look-ups prepared once per call, so that views of many sessions stay near linear.
-    // The pointers point into _data and are valid until the data set next changes.
+    // The pointers point into m_data and are valid until the data set next changes.
     struct ViewIndex
     {
         QHash<QString, const Profile *> profiles; // by id, the first of each id
@@ -348,7 +346,7 @@ private:
                              const QHash<QString, qsizetype> &outcomeIndex) const;
 
     const Clock &m_clock;
-    FixtureSet _data;
+    FixtureSet m_data;
     MockScenario m_scenario;
     std::chrono::milliseconds m_latency;
     std::optional<Profile> m_currentUser;

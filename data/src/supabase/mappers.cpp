@@ -10,9 +10,6 @@ namespace mappers {
 
 namespace {
 
-// South African Standard Time is UTC+2 all year.
-constexpr qint64 kSastOffsetSeconds = 7200;
-
 QList<Domain> domainList(const QList<QJsonObject> &rows)
 {
     QList<Domain> out;
@@ -58,17 +55,6 @@ std::optional<double> decimal(const QJsonValue &value)
 QString formatDate(const QDate &date)
 {
     return iso::dateIso(date);
-}
-
-QDate sastDateOf(const Instant &instant)
-{
-    return instant.dateAtOffset(kSastOffsetSeconds);
-}
-
-Instant instantOfSast(const QDate &date, const LocalTime &time)
-{
-    return Instant::fromUtc(date.year(), date.month(), date.day(), time.hour(), time.minute())
-        .addSecs(-kSastOffsetSeconds);
 }
 
 ChatSummary ChatSummary::fromRow(const QJsonObject &row)
@@ -181,9 +167,9 @@ OpenSlot openSlotFromCalendarRow(const QJsonObject &row, const QString &mentorId
     else
         slot.slotId = json::optText(row, QStringLiteral("slot_id"));
     slot.startsAt
-        = instantOfSast(date, LocalTime::parse(json::text(row, QStringLiteral("start_time"))));
+        = HouseTime::instantAt(date, LocalTime::parse(json::text(row, QStringLiteral("start_time"))));
     slot.endsAt
-        = instantOfSast(date, LocalTime::parse(json::text(row, QStringLiteral("end_time"))));
+        = HouseTime::instantAt(date, LocalTime::parse(json::text(row, QStringLiteral("end_time"))));
     return slot;
 }
 

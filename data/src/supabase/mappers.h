@@ -1,7 +1,8 @@
 // Turns the hosted backend's decoded JSON (rows, procedure replies, realtime payloads,
-// function replies) into records, and South African calendar-date arithmetic for it.
+// function replies) into records.
 #pragma once
 
+#include "house_time.h"
 #include "models_availability.h"
 #include "models_core.h"
 #include "models_programme.h"
@@ -22,10 +23,8 @@ QList<QJsonObject> asRows(const QJsonValue &value);
 // is not one); anything else gives none.
 std::optional<double> decimal(const QJsonValue &value);
 
-// South African dates (UTC+2, no daylight saving); no machine zone is consulted.
+// YYYY-MM-DD of the date's own fields, as the backend's date columns take it.
 QString formatDate(const QDate &date);
-QDate sastDateOf(const Instant &instant);
-Instant instantOfSast(const QDate &date, const LocalTime &time);
 
 // The chat state of one session for the signed-in user.
 struct ChatSummary

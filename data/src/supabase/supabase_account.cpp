@@ -3,6 +3,7 @@
 
 #include "failures.h"
 #include "json_read.h"
+#include "refusal_texts.h"
 #include "supabase/client/uuid_shape.h"
 
 #include <QJsonArray>
@@ -11,15 +12,8 @@
 
 namespace {
 
-const QString kInvalidCredentials = QStringLiteral("Invalid email or password.");
-const QString kSuspended = QStringLiteral("This account is suspended. Contact Quorvane for help.");
-const QString kAdminNotSelfRegistered = QStringLiteral("Admin accounts cannot be self-registered.");
-const QString kConsentNeeded = QStringLiteral("You must accept the privacy notice to register.");
-const QString kPasswordTooShort = QStringLiteral("Use a password of at least 8 characters.");
-const QString kAlreadyRegistered = QStringLiteral("An account with this email already exists.");
 const QString kConfirmFirst = QStringLiteral(
     "Check your email and confirm your address, then sign in to finish setting up.");
-const QString kLinkExpired = QStringLiteral("This link has expired. Ask for a new one.");
 
 constexpr qsizetype kMinPasswordLength = 8;
 constexpr qsizetype kMaxDomains = 5;
@@ -251,7 +245,7 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString pa
 {
     const std::optional<AuthSession> session
         = co_await _guard(m_client.auth().signInWithPassword(email.trimmed(), password));
-    if (!session || session->user.id.isEmpty()) throw AuthFailure(kInvalidCredentials);
+    if (!session || session->user.id.isEmpty()) throw AuthFailure(refusalText(Refusal::invalidCredentials));
     const std::optional<Profile> profile = co_await _resolveOwnProfile(session->user);
     // A refused sign-in leaves no half-signed-in session behind.
     if (!profile) {
@@ -260,7 +254,7 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString pa
     }
     if (profile->status == ProfileStatus::suspended && profile->role != UserRole::mentor) {
         co_await _guard(m_client.auth().signOut());
-        throw AuthFailure(kSuspended);
+        throw AuthFailure(refusalText(Refusal::suspendedAccount));
     }
     _setMe(*profile);
     co_return Profile(*profile);
@@ -268,9 +262,9 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString pa
 
 QCoro::Task<Profile> SupabaseTandrelRepository::signUp(SignUpInput input)
 {
-    if (input.role == UserRole::admin) throw AuthFailure(kAdminNotSelfRegistered);
-    if (!input.popiaConsent) throw AuthFailure(kConsentNeeded);
-    if (input.password.size() < kMinPasswordLength) throw AuthFailure(kPasswordTooShort);
+    if (input.role == UserRole::admin) throw AuthFailure(refusalText(Refusal::adminSelfRegistration));
+    if (!input.popiaConsent) throw AuthFailure(refusalText(Refusal::consentRequired));
+    if (input.password.size() < kMinPasswordLength) throw AuthFailure(refusalText(Refusal::passwordTooShort));
     if (input.domainIds.size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
 
     const QJsonObject metadata = signupMetadata(input, _now());
@@ -279,7 +273,7 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signUp(SignUpInput input)
     userMetadata.insert(kSignupKey, metadata);
     const SignUpResult result = co_await _guard(
         m_client.auth().signUp(input.email.trimmed(), input.password, userMetadata));
-    if (result.isAlreadyRegistered()) throw AuthFailure(kAlreadyRegistered);
+    if (result.isAlreadyRegistered()) throw AuthFailure(refusalText(Refusal::emailInUse));
     // The address must be confirmed first; the first sign-in creates the profile.
     if (!result.session) throw AuthFailure(kConfirmFirst);
 
@@ -307,18 +301,18 @@ QCoro::Task<> SupabaseTandrelRepository::sendPasswordReset(QString email)
 
 QCoro::Task<Profile> SupabaseTandrelRepository::updatePassword(QString password)
 {
-    if (!hasRecoverySession()) throw AuthFailure(kLinkExpired);
-    if (password.size() < kMinPasswordLength) throw AuthFailure(kPasswordTooShort);
+    if (!hasRecoverySession()) throw AuthFailure(refusalText(Refusal::recoveryLinkExpired));
+    if (password.size() < kMinPasswordLength) throw AuthFailure(refusalText(Refusal::passwordTooShort));
     AuthUser user = co_await _guard(m_client.auth().updatePassword(password));
     if (user.id.isEmpty()) {
         const auto current = m_client.auth().currentUser();
-        if (!current) throw AuthFailure(kLinkExpired);
+        if (!current) throw AuthFailure(refusalText(Refusal::recoveryLinkExpired));
         user = *current;
     }
     const std::optional<Profile> profile = co_await _resolveOwnProfile(user);
     if (!profile) throw profileNotFound();
     // The recovery link is used up: setting another password needs a new one.
-    _recoveryPending = false;
+    m_recoveryPending = false;
     _setMe(*profile);
     co_return Profile(*profile);
 }
@@ -331,7 +325,7 @@ QCoro::Task<> SupabaseTandrelRepository::signOut()
         co_await _guard(m_client.auth().signOut());
     } catch (const Failure &) {
     }
-    _recoveryPending = false;
+    m_recoveryPending = false;
     _clearMe();
 }
 

@@ -5,6 +5,7 @@
 #include "failures.h"
 #include "json_read.h"
 #include "local_time.h"
+#include "refusal_texts.h"
 #include "supabase/client/uuid_shape.h"
 #include "wait_all.h"
 
@@ -25,7 +26,7 @@ template<typename F> auto decoded(F &&read)
     }
 }
 
-const QString kAdminsOnly = QStringLiteral("Only administrators can do this.");
+const QString kAdminsOnly = refusalText(Refusal::onlyAdministrators);
 const QString kProfileWithDomains = QStringLiteral("*, user_domains(domains(id,name,created_at))");
 
 constexpr int kSearchPageSize = 100;
@@ -116,11 +117,11 @@ QCoro::Task<PlatformStats> SupabaseTandrelRepository::adminStats()
 
     // "This month" is the South African calendar month the dashboard names: from its first
     // midnight up to, not including, the next month's.
-    const QDate today = mappers::sastDateOf(_now());
+    const QDate today = HouseTime::dateOf(_now());
     const QDate firstDay(today.year(), today.month(), 1);
-    const QString monthStart = mappers::instantOfSast(firstDay, LocalTime(0, 0)).toIso();
+    const QString monthStart = HouseTime::instantAt(firstDay, LocalTime(0, 0)).toIso();
     const QString nextMonthStart
-        = mappers::instantOfSast(firstDay.addMonths(1), LocalTime(0, 0)).toIso();
+        = HouseTime::instantAt(firstDay.addMonths(1), LocalTime(0, 0)).toIso();
     const auto inMonth = [&](PostgrestQuery query) {
         query.gte(QStringLiteral("scheduled_at"), monthStart)
             .lt(QStringLiteral("scheduled_at"), nextMonthStart);

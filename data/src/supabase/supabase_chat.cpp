@@ -3,6 +3,7 @@
 
 #include "failures.h"
 #include "json_read.h"
+#include "refusal_texts.h"
 #include "supabase/client/realtime_channel.h"
 #include "supabase/client/realtime_client.h"
 #include "supabase/client/uuid_shape.h"
@@ -16,7 +17,7 @@ constexpr qsizetype kMaxMessageBody = 2000;
 constexpr qint64 kNotificationPage = 50;
 
 const QString kChatClosed
-    = QStringLiteral("Messages can only be sent while the session is confirmed or in progress.");
+    = refusalText(Refusal::messagingClosed);
 const QString kAccessRefused = QStringLiteral("42501");
 const QString kNewMessage = QStringLiteral("new_message");
 const QString kNewNotification = QStringLiteral("new_notification");

@@ -3,6 +3,7 @@
 
 #include "failures.h"
 #include "json_read.h"
+#include "refusal_texts.h"
 #include "supabase/client/uuid_shape.h"
 #include "wait_all.h"
 
@@ -19,8 +20,8 @@ constexpr int kMentorPageSize = 12;
 constexpr qint64 kCalendarWindowDays = 29;
 constexpr qint64 kWeekSeconds = 7 * 24 * 3600;
 
-const QString kMentorUnavailable = QStringLiteral("This mentor is not currently available.");
-const QString kMentorsOnly = QStringLiteral("Only mentors can change their availability.");
+const QString kMentorUnavailable = refusalText(Refusal::mentorUnavailable);
+const QString kMentorsOnly = refusalText(Refusal::onlyMentorsChangeAvailability);
 
 // Reading a reply outside a guarded request fails the way a guarded one would.
 template<typename F> auto decoded(F &&read)
@@ -210,7 +211,7 @@ QCoro::Task<MentorDetail> SupabaseTandrelRepository::getMentor(QString mentorId)
         _table(QStringLiteral("public_mentors")).eq(QStringLiteral("id"), mentorId).maybeSingle());
     if (!row) throw RuleViolation(kMentorUnavailable);
 
-    const QString today = mappers::formatDate(mappers::sastDateOf(_now()));
+    const QString today = mappers::formatDate(HouseTime::dateOf(_now()));
     auto [slotRows, overrideRows, openCount, reviewsReply] = co_await waitAll(
         _guard(_table(QStringLiteral("availability_slots"))
                    .eq(QStringLiteral("mentor_id"), mentorId)
@@ -240,9 +241,9 @@ QCoro::Task<QList<OpenSlot>> SupabaseTandrelRepository::openSlots(
 {
     // An id that is not one names no mentor: no bookable times, nothing asked.
     if (!isUuidShaped(mentorId)) co_return QList<OpenSlot>();
-    const QDate last = mappers::sastDateOf(to);
+    const QDate last = HouseTime::dateOf(to);
     QList<OpenSlot> all;
-    for (QDate start = mappers::sastDateOf(from); start <= last;
+    for (QDate start = HouseTime::dateOf(from); start <= last;
          start = start.addDays(kCalendarWindowDays)) {
         const QDate end = std::min(start.addDays(kCalendarWindowDays - 1), last);
         const QJsonValue reply = co_await _rpc(

@@ -3,6 +3,7 @@
 #include "supabase/supabase_tandrel_repository.h"
 
 #include "failures.h"
+#include "refusal_texts.h"
 
 #include <QRegularExpression>
 
@@ -19,7 +20,7 @@ bool isGatewayCode(const std::optional<QString> &code)
 
 // A refused function's own words reach the user only when they read as a short plain
 // sentence: a gateway's HTML page or a long dump says nothing the user could act on.
-std::optional<QString> refusalText(const QString &text)
+std::optional<QString> plainRefusal(const QString &text)
 {
     static constexpr qsizetype kLongestRefusal = 300;
     static const QRegularExpression markup(QStringLiteral("<\\s*[A-Za-z!/?]"));
@@ -37,21 +38,21 @@ SupabaseTandrelRepository::SupabaseTandrelRepository(SupabaseClient &client, con
 {
     connect(&m_client.auth(), &AuthClient::authStateChanged, this, [this](AuthClient::Event event) {
         if (event == AuthClient::Event::SignedOut) {
-            _recoveryPending = false;
+            m_recoveryPending = false;
             _clearMe();
         } else if (event == AuthClient::Event::PasswordRecovery) {
-            _recoveryPending = true;
+            m_recoveryPending = true;
         }
     });
 }
 
-std::optional<Profile> SupabaseTandrelRepository::currentUser() const { return _me; }
+std::optional<Profile> SupabaseTandrelRepository::currentUser() const { return m_me; }
 
 // Only a real recovery sign-in counts: an ordinary signed-in session must not be allowed to
 // set a new password without the old one.
 bool SupabaseTandrelRepository::hasRecoverySession() const
 {
-    return _recoveryPending && m_client.auth().session().has_value();
+    return m_recoveryPending && m_client.auth().session().has_value();
 }
 
 QCoro::Task<> SupabaseTandrelRepository::_guard(QCoro::Task<> action)
@@ -82,8 +83,8 @@ QString SupabaseTandrelRepository::_uid() const
 
 Profile SupabaseTandrelRepository::_requireMe() const
 {
-    if (!_me) failWith(QStringLiteral("not_authenticated"));
-    return *_me;
+    if (!m_me) failWith(QStringLiteral("not_authenticated"));
+    return *m_me;
 }
 
 Profile SupabaseTandrelRepository::_requireRole(UserRole role, const std::optional<QString> &message) const
@@ -95,14 +96,14 @@ Profile SupabaseTandrelRepository::_requireRole(UserRole role, const std::option
 
 void SupabaseTandrelRepository::_setMe(const Profile &profile)
 {
-    _me = profile;
-    Q_EMIT authChanges(_me);
+    m_me = profile;
+    Q_EMIT authChanges(m_me);
 }
 
 void SupabaseTandrelRepository::_clearMe()
 {
-    if (!_me) return;
-    _me.reset();
+    if (!m_me) return;
+    m_me.reset();
     Q_EMIT authChanges(std::nullopt);
 }
 
@@ -147,10 +148,10 @@ std::exception_ptr SupabaseTandrelRepository::_mapAuth(const AuthError &error)
         const char *message;
     };
     static const CodeRule codeRules[] = {
-        { { "invalid_credentials" }, "Invalid email or password." },
+        { { "invalid_credentials" }, refusalSentence(Refusal::invalidCredentials).data() },
         { { "email_not_confirmed" }, "Confirm your email address first. Check your inbox for the link." },
-        { { "user_already_exists" }, "An account with this email already exists." },
-        { { "email_exists" }, "An account with this email already exists." },
+        { { "user_already_exists" }, refusalSentence(Refusal::emailInUse).data() },
+        { { "email_exists" }, refusalSentence(Refusal::emailInUse).data() },
         { { "weak_password" }, "Use a stronger password of at least 8 characters." },
         { { "over_request_rate_limit", "over_email_send_rate_limit" },
           "Too many attempts. Please wait a moment and try again." },
@@ -159,8 +160,8 @@ std::exception_ptr SupabaseTandrelRepository::_mapAuth(const AuthError &error)
           "Your session has expired. Please sign in again." },
     };
     static const std::pair<const char *, const char *> fragments[] = {
-        { "invalid login credentials", "Invalid email or password." },
-        { "already registered", "An account with this email already exists." },
+        { "invalid login credentials", refusalSentence(Refusal::invalidCredentials).data() },
+        { "already registered", refusalSentence(Refusal::emailInUse).data() },
         { "email not confirmed", "Confirm your email address first. Check your inbox for the link." },
     };
     if (error.code()) {
@@ -184,9 +185,9 @@ std::exception_ptr SupabaseTandrelRepository::_mapFunction(const FunctionError &
         const QJsonValue errorValue = object.value(QStringLiteral("error"));
         const QJsonValue messageValue = object.value(QStringLiteral("message"));
         const QJsonValue chosen = errorValue.isNull() || errorValue.isUndefined() ? messageValue : errorValue;
-        if (chosen.isString()) text = refusalText(chosen.toString());
+        if (chosen.isString()) text = plainRefusal(chosen.toString());
     } else if (body.isString()) {
-        text = refusalText(body.toString());
+        text = plainRefusal(body.toString());
     }
     switch (error.status()) {
     case 400:

@@ -4,6 +4,7 @@
 
 #include "failures.h"
 #include "json_read.h"
+#include "refusal_texts.h"
 #include "supabase/client/uuid_shape.h"
 
 #include <QJsonArray>
@@ -14,9 +15,9 @@ namespace {
 
 constexpr qsizetype kMaxFeedbackComment = 500;
 
-const QString kMenteesOnly = QStringLiteral("Only mentees can request sessions.");
-const QString kMentorsOnlyAnalytics = QStringLiteral("Only mentors can see their own analytics.");
-const QString kFeedbackNotOpen = QStringLiteral("Feedback opens once the session is completed.");
+const QString kMenteesOnly = refusalText(Refusal::onlyMenteesRequest);
+const QString kMentorsOnlyAnalytics = refusalText(Refusal::onlyMentorsSeeAnalytics);
+const QString kFeedbackNotOpen = refusalText(Refusal::feedbackNotOpen);
 const QString kCallsUnavailable = QStringLiteral("Video calls are not available yet.");
 const QString kUnknownPerson = QStringLiteral("Unknown person");
 const QString kPersonColumns = QStringLiteral("id,name,photo_url,job_title,company,institution");
@@ -106,7 +107,7 @@ QCoro::Task<mappers::CallToken> fetchCallToken(const FunctionsClient &functions,
 
 QCoro::Task<SessionView> SupabaseTandrelRepository::_sessionView(QString sessionId)
 {
-    if (_me && _me->role == UserRole::admin) co_return co_await _adminSessionView(sessionId);
+    if (m_me && m_me->role == UserRole::admin) co_return co_await _adminSessionView(sessionId);
 
     const QJsonValue reply
         = co_await _rpc(QStringLiteral("session_detail"), sessionParams(sessionId));
@@ -214,7 +215,7 @@ QCoro::Task<SessionView> SupabaseTandrelRepository::requestSession(QString note,
         params.insert(QStringLiteral("p_slot_id"), *slot.slotId);
         // The weekly slot is booked on its South African calendar date.
         params.insert(
-            QStringLiteral("p_slot_date"), mappers::formatDate(mappers::sastDateOf(slot.startsAt)));
+            QStringLiteral("p_slot_date"), mappers::formatDate(HouseTime::dateOf(slot.startsAt)));
     }
     const QJsonValue reply = co_await _rpc(QStringLiteral("request_session"), params);
     co_return co_await _afterTransition(reply);

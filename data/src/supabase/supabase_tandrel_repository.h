@@ -243,6 +243,6 @@ private:
 
     SupabaseClient &m_client;
     const Clock &m_clock;
-    std::optional<Profile> _me;
-    bool _recoveryPending = false;
+    std::optional<Profile> m_me;
+    bool m_recoveryPending = false;
 };

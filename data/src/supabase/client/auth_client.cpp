@@ -1,5 +1,6 @@
 #include "supabase/client/auth_client.h"
 
+#include "refusal_texts.h"
 #include "supabase/client/auth_error.h"
 #include "clock.h"
 #include "failures.h"
@@ -324,7 +325,7 @@ QCoro::Task<AuthSession> AuthClient::exchangeCodeForSession(QString authCode)
         // The link was not asked for on this device (or was already used): the service
         // could not accept the code without its verifier.
         throw AuthError(0, QStringLiteral("pkce_verifier_missing"),
-            QStringLiteral("This link has expired. Ask for a new one."), false);
+            refusalText(Refusal::recoveryLinkExpired), false);
     }
     HttpRequest request = authRequest("POST", QStringLiteral("/token"), "grant_type=pkce",
         QJsonObject { { QStringLiteral("auth_code"), authCode },

@@ -1,0 +1,21 @@
+#include "forwarding_tandrel_repository.h"
+
+ForwardingTandrelRepository::ForwardingTandrelRepository(TandrelRepository *inner, QObject *parent)
+    : TandrelRepository(parent)
+    , m_inner(inner)
+{
+    if (m_inner)
+        connect(m_inner, &TandrelRepository::authChanges, this,
+            [this](const std::optional<Profile> &profile) { innerAuthChanged(profile); });
+}
+
+QCoro::Task<> ForwardingTandrelRepository::around(RepositoryOperation, Call call)
+{
+    auto task = call();
+    co_await std::move(task);
+}
+
+void ForwardingTandrelRepository::innerAuthChanged(const std::optional<Profile> &profile)
+{
+    Q_EMIT authChanges(profile);
+}
