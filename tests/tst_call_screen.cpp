@@ -92,6 +92,7 @@ private Q_SLOTS:
     void clockReadsHoursMinutesAndSeconds();
     void clockCountsFromTheFirstShowingOfTheStage();
     void clockReadsTheTimeInCallFromTheFirstFrameOfAShownAgainStage();
+    void clockKeepsTickingWhenAStageIsMadeAgain();
 
     void completingTheSessionLeadsToFeedback();
     void failedCompletionKeepsTheStageAndSaysWhy();
@@ -446,6 +447,27 @@ void CallScreenTest::clockReadsTheTimeInCallFromTheFirstFrameOfAShownAgainStage(
     QCOMPARE(call->clockText(), QStringLiteral("00:00:13"));
     QCOMPARE(clockChanges.count(), 1);
     call->stopStage();
+}
+
+void CallScreenTest::clockKeepsTickingWhenAStageIsMadeAgain()
+{
+    scriptJoin(F::view(SessionStatus::confirmed, F::now()));
+    const auto call = loadedCall();
+    // A reload makes the new stage before the old one goes.
+    call->startStage();
+    call->startStage();
+    call->stopStage();
+    QVERIFY(call->stageTicking());
+    m_fixture.clock.advanceSecs(3);
+    QTRY_COMPARE_WITH_TIMEOUT(call->clockText(), QStringLiteral("00:00:03"), 3000);
+
+    call->stopStage();
+    QVERIFY(!call->stageTicking());
+    call->stopStage(); // a stray stop keeps the count at none
+    call->startStage();
+    QVERIFY(call->stageTicking());
+    call->stopStage();
+    QVERIFY(!call->stageTicking());
 }
 
 void CallScreenTest::completingTheSessionLeadsToFeedback()

@@ -87,10 +87,10 @@ T.Popup {
         Rectangle {
             anchors.fill: parent
             radius: 28
-            color: Theme.palette.card
+            color: Theme.palette.raisedCard
         }
         Rectangle {
-            color: Theme.palette.card
+            color: Theme.palette.raisedCard
             x: sheet.bottom ? 0 : parent.width - 28
             y: sheet.bottom ? parent.height - 28 : 0
             width: sheet.bottom ? parent.width : 28

@@ -67,7 +67,9 @@ T.Popup {
 
     background: Rectangle {
         radius: 28
-        color: Theme.palette.card
+        color: Theme.palette.raisedCard
+        border.width: 1
+        border.color: Theme.palette.raisedEdge
     }
 
     contentItem: Item {

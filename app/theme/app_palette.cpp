@@ -55,6 +55,8 @@ const AppPalette &AppPalette::light()
         p.onGradientMuted = rgb(0xE3E7FF);
         p.card = rgb(0xFFFFFF);
         p.hairline = rgb(0xE1E5EF);
+        p.raisedCard = rgb(0xFFFFFF);
+        p.raisedEdge = rgb(0xFFFFFF);
         p.cardShadow = { { argb(0x0A0F172A), 0, 1, 2 }, { argb(0x080F172A), 0, 4, 12 } };
         p.focusRing = rgb(0x3B5BFF);
         p.stage = rgb(0x0F172A);
@@ -86,6 +88,8 @@ const AppPalette &AppPalette::dark()
         p.onGradientMuted = rgb(0xDCE2FF);
         p.card = rgb(0x121B30);
         p.hairline = rgb(0x243049);
+        p.raisedCard = rgb(0x1B2742);
+        p.raisedEdge = rgb(0x3A4867);
         p.cardShadow = {};
         p.focusRing = rgb(0x9DAEFF);
         p.stage = rgb(0x070C18);
@@ -134,6 +138,8 @@ AppPalette AppPalette::mix(const AppPalette &a, const AppPalette &b, double t)
     p.onGradientMuted = mixColor(a.onGradientMuted, b.onGradientMuted, t);
     p.card = mixColor(a.card, b.card, t);
     p.hairline = mixColor(a.hairline, b.hairline, t);
+    p.raisedCard = mixColor(a.raisedCard, b.raisedCard, t);
+    p.raisedEdge = mixColor(a.raisedEdge, b.raisedEdge, t);
     p.cardShadow = t < 0.5 ? a.cardShadow : b.cardShadow;
     p.focusRing = mixColor(a.focusRing, b.focusRing, t);
     p.stage = mixColor(a.stage, b.stage, t);

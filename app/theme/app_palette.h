@@ -25,6 +25,8 @@ struct AppPalette
     Q_PROPERTY(QColor onGradientMuted MEMBER onGradientMuted)
     Q_PROPERTY(QColor card MEMBER card)
     Q_PROPERTY(QColor hairline MEMBER hairline)
+    Q_PROPERTY(QColor raisedCard MEMBER raisedCard)
+    Q_PROPERTY(QColor raisedEdge MEMBER raisedEdge)
     Q_PROPERTY(QVariantList cardShadow READ cardShadowList)
     Q_PROPERTY(QColor focusRing MEMBER focusRing)
     Q_PROPERTY(QColor stage MEMBER stage)
@@ -47,6 +49,10 @@ public:
     QColor onGradientMuted;
     QColor card;
     QColor hairline;
+    // Dialogs and sheets over a dimmed page: in dark mode a plain card would barely stand out
+    // from the scrim, so they sit one tone lighter with a visible edge.
+    QColor raisedCard;
+    QColor raisedEdge;
     QList<CardShadow> cardShadow;
     QColor focusRing;
     QColor stage;

@@ -239,6 +239,7 @@ QString CallScreenState::requestNote() const
 
 void CallScreenState::startStage()
 {
+    ++m_shownStages;
     if (!m_stageStart) m_stageStart = scopeClock().now();
     // A stage shown again reads the time in call from its first frame, not the value it had
     // when it was last hidden.
@@ -248,7 +249,10 @@ void CallScreenState::startStage()
 
 void CallScreenState::stopStage()
 {
-    m_timer.stop();
+    // A stage made again (a reload) starts before the old one goes: the clock stops only when
+    // no stage is left.
+    if (m_shownStages > 0) --m_shownStages;
+    if (m_shownStages == 0) m_timer.stop();
 }
 
 void CallScreenState::tick()

@@ -103,8 +103,8 @@ public:
     QString requestNote() const;
     bool ending() const { return m_ended || m_actions->busy(); }
 
-    // The stage calls these when it is first shown and when it goes: the clock counts from the
-    // first start, once a second, and only while the stage is shown.
+    // Each stage calls these when it is first shown and when it goes: the clock counts from the
+    // first start, once a second, and only while a stage is shown.
     Q_INVOKABLE void startStage();
     Q_INVOKABLE void stopStage();
     bool stageTicking() const { return m_timer.isActive(); }
@@ -145,6 +145,8 @@ private:
 
     QTimer m_timer;
     std::optional<Instant> m_stageStart;
+    // Stages that started and have not stopped yet.
+    int m_shownStages = 0;
     qint64 m_elapsedSeconds = 0;
     // The session was completed: the page is on its way to the feedback page.
     bool m_ended = false;
