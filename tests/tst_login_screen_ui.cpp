@@ -167,11 +167,17 @@ void LoginScreenUiTest::failureShowsTheBannerUntilTheNextPress()
     const QString invalid = QStringLiteral("Invalid email or password.");
     m_repository.scripts.signIn.failWith(AuthFailure(invalid));
     QVERIFY(show());
+    QQuickItem *content = m_qml.findByName(QStringLiteral("formContent"));
+    QVERIFY(content);
+    const qreal restingY = content->y();
     fill(QStringLiteral("lerato@example.org"), QStringLiteral("wrong-pass"));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Sign in"))));
     QVERIFY(QmlHarness::waitUntil([&] { return shown(invalid); }));
     QQuickItem *banner = m_qml.findByName(QStringLiteral("loginError"));
     QVERIFY(banner->isVisible());
+    // The banner grows the page downwards: the form does not move up to stay centred.
+    QVERIFY(restingY > 16);
+    QCOMPARE(content->y(), restingY);
     QCOMPARE(banner->property("tone").toString(), QStringLiteral("danger"));
     // What was typed survives the failure.
     QCOMPARE(

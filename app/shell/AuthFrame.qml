@@ -20,6 +20,9 @@ Item {
     property string pageKey
     property string pageMotion: "tab"
 
+    // The height of the form's passing messages (a refusal banner): the form is centred
+    // without them, so that one appearing grows the page downwards instead of moving it.
+    property real messageHeight: 0
     // The form; each item is stretched to the content width.
     default property alias form: formSlot.data
 
@@ -64,7 +67,7 @@ Item {
             objectName: "formContent"
             width: Math.max(0, Math.min(frame.maxContentWidth, formSide.width - 2 * Theme.dims.pagePadding))
             x: (formSide.width - width) / 2
-            y: 16 + Math.max(0, (formSide.height - (implicitHeight + 16 + 48)) / 2)
+            y: 16 + Math.max(0, (formSide.height - (implicitHeight - frame.messageHeight + 16 + 48)) / 2)
 
             RowLayout {
                 objectName: "frameHeader"

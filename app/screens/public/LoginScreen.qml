@@ -13,6 +13,7 @@ AuthFrame {
     showBack: true
     panelHeadline: "Mentorship that fits around your studies and your work."
     panelText: "Students and young innovators in Velmar meet technology and business professionals for one-on-one video sessions."
+    messageHeight: loginError.visible ? loginError.height + bannerGap.height : 0
 
     LoginScreenState {
         id: screenState
@@ -34,6 +35,7 @@ AuthFrame {
         objectName: "loginForm"
 
         InlineBanner {
+            id: loginError
             objectName: "loginError"
             visible: screenState.errorText !== ""
             width: parent.width
@@ -41,6 +43,7 @@ AuthFrame {
             message: screenState.errorText
         }
         Item {
+            id: bannerGap
             visible: screenState.errorText !== ""
             width: 1
             height: 16
