@@ -5,7 +5,6 @@
 #include "format/formatters.h"
 #include "support/qml_harness.h"
 #include "support/screen_scope.h"
-#include "features/record_maps.h"
 #include "features/session_item.h"
 #include "theme/theme.h"
 #include "components/ticker.h"

@@ -6,7 +6,6 @@
 #include "format/formatters.h"
 #include "features/join_call_state.h"
 #include "features/message_list.h"
-#include "features/record_maps.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
