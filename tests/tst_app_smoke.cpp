@@ -419,6 +419,8 @@ void AppSmokeTest::loadedPagesDrawNoFrames_data()
                               << "sessionTile";
     QTest::newRow("session detail") << "tandrel://start/sessions/" + kCompletedId + "?demo=mentee"
                                     << "SessionDetailScreen" << "feedbackCard";
+    QTest::newRow("chat") << "tandrel://start/sessions/" + kJoinableId + "/chat?demo=mentee"
+                          << "ChatScreen" << "";
 }
 
 // Once a page has loaded and its entrance is over, nothing moves: the window asks for no frame.

@@ -33,6 +33,10 @@ ListView {
     spacing: 8
     implicitHeight: shrinkWrap ? contentHeight + topMargin + bottomMargin : 200
     reuseItems: true
+    // No current item: the view would otherwise glide after the first row at the highlight's
+    // speed whenever rows come in, drawing frames for seconds after the page has loaded.
+    currentIndex: -1
+    highlightFollowsCurrentItem: false
 
     T.ScrollBar.vertical: AppScrollBar {
         policy: list.shrinkWrap ? T.ScrollBar.AlwaysOff : T.ScrollBar.AsNeeded
