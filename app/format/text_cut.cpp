@@ -43,3 +43,9 @@ TextOverflow overflowOfEdit(
     // What the edit put in is [prefix, n - suffix); the room left keeps its start.
     return { pairSafe(after, limit - suffix), n - suffix };
 }
+
+QString cutToLimit(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit) return text;
+    return text.left(pairSafe(text, std::max<qsizetype>(0, limit)));
+}

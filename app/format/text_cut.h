@@ -18,3 +18,6 @@ struct TextOverflow
 // nothing. A text that was over the limit without an edit (set from outside) keeps its start.
 TextOverflow overflowOfEdit(
     const QString &before, const QString &after, qsizetype cursor, qsizetype limit);
+
+// The text kept within the limit: its start, cut off the middle of a surrogate pair.
+QString cutToLimit(const QString &text, qsizetype limit);

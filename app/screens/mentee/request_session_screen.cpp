@@ -1,6 +1,7 @@
 #include "screens/mentee/request_session_screen.h"
 
 #include "core/screen_context.h"
+#include "error_mapping.h"
 #include "format/common_texts.h"
 #include "failures.h"
 #include "format/formatters.h"
@@ -342,7 +343,7 @@ QCoro::Task<> RequestSessionScreenState::submit()
     // Someone else took the time: it leaves the list with the reload.
     options.afterFailure = [this](const std::exception_ptr &failure) {
         if (!isRuleViolation(failure)
-            || !friendlyError(failure).contains(QStringLiteral("just booked")))
+            || friendlyError(failure) != codeMessage(QStringLiteral("slot_taken")))
             return false;
         setChosen(std::nullopt);
         return true;

@@ -1,9 +1,11 @@
 #include "screens/shared/chat_screen.h"
 
-#include "core/app_scope.h"
+#include "components/action_runner.h"
+#include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "failures.h"
 #include "format/formatters.h"
+#include "format/text_cut.h"
 #include "features/join_call_state.h"
 #include "features/message_list.h"
 #include "tandrel_repository.h"
@@ -13,11 +15,6 @@
 
 namespace {
 
-TandrelRepository *scopeRepository()
-{
-    AppScope *scope = AppScope::current();
-    return scope ? scope->repo() : nullptr;
-}
 
 QCoro::Task<QVariant> loadSession(QPointer<TandrelRepository> repo, QString sessionId)
 {
@@ -48,9 +45,15 @@ ChatScreenState::ChatScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
     , m_messageModel(new MessageListModel(this))
+    , m_actions(new ActionRunner(this))
 {
-    m_view->setLoader([this] { return loadSession(scopeRepository(), m_sessionId); });
+    m_view->setLoader(
+        [this] { return loadSession(ScreenContext::current().repoPointer(), m_sessionId); });
     connect(m_view, &AsyncViewState::dataChanged, this, &ChatScreenState::applyLoaded);
+    connect(m_actions, &ActionRunner::busyChanged, this, [this] {
+        Q_EMIT sendingChanged();
+        Q_EMIT canSendChanged();
+    });
 }
 
 ChatScreenState::~ChatScreenState() = default;
@@ -77,14 +80,12 @@ void ChatScreenState::applyLoaded()
 
 QString ChatScreenState::myId() const
 {
-    TandrelRepository *repo = scopeRepository();
-    const auto user = repo ? repo->currentUser() : std::nullopt;
-    return user ? user->id : QString();
+    return ScreenContext::current().viewer().id;
 }
 
 PersonSummary ChatScreenState::counterpart() const
 {
-    return m_loaded ? m_loaded->counterpart(myId()) : PersonSummary();
+    return m_loaded ? ScreenContext::current().viewer().counterpart(*m_loaded) : PersonSummary();
 }
 
 bool ChatScreenState::chatOpen() const
@@ -209,9 +210,9 @@ void ChatScreenState::subscribe()
 {
     // Dropping the old subscription cancels it: nothing more arrives from it.
     m_subscription.reset();
-    TandrelRepository *repo = scopeRepository();
-    if (!repo) return;
-    m_subscription = repo->watchMessages(m_sessionId);
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid()) return;
+    m_subscription = context.repo().watchMessages(m_sessionId);
     MessagesSubscription *subscription = m_subscription.get();
     connect(subscription, &MessagesSubscription::messagesChanged, this,
         [this, subscription](const QList<Message> &messages) {
@@ -242,17 +243,13 @@ void ChatScreenState::fail(std::exception_ptr error)
 
 void ChatScreenState::markRead()
 {
-    markReadQuietly(scopeRepository(), m_sessionId);
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) markReadQuietly(context.repoPointer(), m_sessionId);
 }
 
 void ChatScreenState::setDraft(const QString &text)
 {
-    QString value = text;
-    if (value.size() > kMaxLength) {
-        qsizetype cut = kMaxLength;
-        if (value.at(cut - 1).isHighSurrogate()) --cut;
-        value.truncate(cut);
-    }
+    const QString value = cutToLimit(text, kMaxLength);
     if (value == m_draft) return;
     const bool couldSend = canSend();
     m_draft = value;
@@ -260,47 +257,40 @@ void ChatScreenState::setDraft(const QString &text)
     if (couldSend != canSend()) Q_EMIT canSendChanged();
 }
 
-bool ChatScreenState::canSend() const
+bool ChatScreenState::sending() const
 {
-    return !m_sending && !m_draft.trimmed().isEmpty();
+    return m_actions->busy();
 }
 
-void ChatScreenState::setSending(bool sending)
+bool ChatScreenState::canSend() const
 {
-    if (sending == m_sending) return;
-    const bool couldSend = canSend();
-    m_sending = sending;
-    Q_EMIT sendingChanged();
-    if (couldSend != canSend()) Q_EMIT canSendChanged();
+    return !sending() && !m_draft.trimmed().isEmpty();
 }
 
 QCoro::Task<> ChatScreenState::send()
 {
     const QString body = m_draft.trimmed();
-    if (body.isEmpty() || m_sending) co_return;
-    QPointer<TandrelRepository> repo = scopeRepository();
-    if (!repo) co_return;
-    QPointer<ChatScreenState> self(this);
-    setSending(true);
-    std::exception_ptr failure;
-    try {
-        // The message reaches the list through the stream, not from this answer.
-        co_await repo->sendMessage(m_sessionId, body);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self) co_return;
-    if (failure) {
-        AppScope::of().showMessage(friendlyError(failure));
-    } else {
+    if (body.isEmpty() || sending()) co_return;
+    ActionOptions options;
+    // The message reaches the list through the stream, not from this answer.
+    options.afterSuccess = [this] {
         setDraft(QString());
-    }
-    setSending(false);
-    Q_EMIT focusComposer();
+        Q_EMIT focusComposer();
+    };
+    // A failure keeps the text, for another try.
+    options.afterFailure = [this](const std::exception_ptr &) {
+        Q_EMIT focusComposer();
+        return false;
+    };
+    auto sent = m_actions->run(
+        [repo = ScreenContext::current().repoPointer(), id = m_sessionId,
+            body]() -> QCoro::Task<> { co_await repo->sendMessage(id, body); },
+        std::move(options));
+    co_await std::move(sent);
 }
 
 void ChatScreenState::openDetails()
 {
-    if (AppScope *scope = AppScope::current())
-        scope->router()->go(JoinCallState::detailLocation(m_sessionId));
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().go(JoinCallState::detailLocation(m_sessionId));
 }

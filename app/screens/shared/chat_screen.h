@@ -9,10 +9,11 @@
 #include "streams.h"
 
 #include <QObject>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
+
+class ActionRunner;
 
 class ChatScreenState : public QObject
 {
@@ -90,7 +91,7 @@ public:
     QString draft() const { return m_draft; }
     // Keeps at most 1000 UTF-16 units, never half a surrogate pair.
     void setDraft(const QString &text);
-    bool sending() const { return m_sending; }
+    bool sending() const;
     bool canSend() const;
     static int maxLength() { return kMaxLength; }
 
@@ -128,7 +129,6 @@ private:
     void receive(const QList<Message> &messages);
     void fail(std::exception_ptr error);
     void markRead();
-    void setSending(bool sending);
     PersonSummary counterpart() const;
 
     QString m_sessionId;
@@ -143,5 +143,6 @@ private:
     QString m_messagesError;
 
     QString m_draft;
-    bool m_sending = false;
+    // Sends: busy while a message is under way.
+    ActionRunner *m_actions;
 };
