@@ -50,6 +50,8 @@ private Q_SLOTS:
     void hoursText_data();
     void hoursText();
     void rateTextWithoutARateSaysNoneYet();
+    void ratingShowsOneDecimalOrNew_data();
+    void ratingShowsOneDecimalOrNew();
     void agoTextWithoutAnInstantGivesTheFallback();
     void desktopOpensMeetingsOutside();
     void qmlFormatReadsDatesAndIsoTexts();
@@ -475,6 +477,32 @@ void FormatTest::qmlFormatPluralAndLinks()
     QCOMPARE(format.csvSaverNote(),
         QStringLiteral("On this device the file is saved to the app documents folder, and "
                        "its path is shown here once it is saved."));
+}
+
+
+void FormatTest::ratingShowsOneDecimalOrNew_data()
+{
+    QTest::addColumn<QVariant>("average"); // null: none
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("described");
+    QTest::newRow("one review") << QVariant(5.0) << 1 << "5.0" << "Rated 5.0 out of 5 from 1 review";
+    QTest::newRow("a half rounds up") << QVariant(4.25) << 4 << "4.3"
+                                      << "Rated 4.3 out of 5 from 4 reviews";
+    QTest::newRow("below a half") << QVariant(4.349) << 12 << "4.3"
+                                  << "Rated 4.3 out of 5 from 12 reviews";
+    QTest::newRow("no average") << QVariant() << 3 << "" << "New mentor, no ratings yet";
+    QTest::newRow("no reviews") << QVariant(4.0) << 0 << "" << "New mentor, no ratings yet";
+    QTest::newRow("not a number") << QVariant(qQNaN()) << 2 << "" << "New mentor, no ratings yet";
+}
+
+void FormatTest::ratingShowsOneDecimalOrNew()
+{
+    QFETCH(QVariant, average);
+    QFETCH(int, count);
+    Format format;
+    QTEST(format.ratingAverage(average, count), "shown");
+    QTEST(format.ratingDescription(average, count), "described");
 }
 
 QTEST_GUILESS_MAIN(FormatTest)

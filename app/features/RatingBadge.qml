@@ -11,17 +11,15 @@ Item {
     property int count: 0
     property bool large: false
 
-    readonly property bool rated: typeof average === "number" && isFinite(average) && count !== 0
-    readonly property string averageText: rated ? average.toFixed(1) : ""
+    readonly property string averageText: Format.ratingAverage(average, count)
+    readonly property bool rated: averageText !== ""
 
     implicitWidth: rated ? star.width + averageLabel.implicitWidth + countLabel.implicitWidth
                            + 2 * ratedRow.spacing
                          : newPill.implicitWidth
     implicitHeight: rated ? ratedRow.implicitHeight : newPill.implicitHeight
     Accessible.role: Accessible.StaticText
-    Accessible.name: !rated ? "New mentor, no ratings yet"
-        : count === 1 ? "Rated " + averageText + " out of 5 from 1 review"
-        : "Rated " + averageText + " out of 5 from " + count + " reviews"
+    Accessible.name: Format.ratingDescription(average, count)
 
     Row {
         id: ratedRow

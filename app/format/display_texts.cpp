@@ -2,6 +2,8 @@
 
 #include "format/formatters.h"
 
+#include <cmath>
+
 QString greeting(const QString &firstName, const Clock &clock)
 {
     const int hour = HouseTime::wallOf(clock.now()).time.hour();
@@ -31,4 +33,18 @@ QString agoText(const std::optional<Instant> &instant, const QString &fallback, 
 {
     if (!instant) return fallback;
     return Sast::ago(*instant, clock);
+}
+
+QString ratingAverageText(const std::optional<double> &average, qint64 count)
+{
+    if (!average || !std::isfinite(*average) || count == 0) return {};
+    return QString::number(*average, 'f', 1);
+}
+
+QString ratingDescription(const std::optional<double> &average, qint64 count)
+{
+    const QString text = ratingAverageText(average, count);
+    if (text.isEmpty()) return QStringLiteral("New mentor, no ratings yet");
+    return QStringLiteral("Rated ") + text + QStringLiteral(" out of 5 from ")
+        + (count == 1 ? QStringLiteral("1 review") : QString::number(count) + QStringLiteral(" reviews"));
 }

@@ -19,6 +19,12 @@ QString hoursText(qint64 minutes);
 // "None yet" without a rate, else the whole percent and "%".
 QString rateText(const std::optional<qint64> &percent);
 
+// A mentor's rating as its badge shows it: the average with one decimal ("4.3", halves
+// rounded up), or empty while there is no average or no review (a "New" mentor).
+QString ratingAverageText(const std::optional<double> &average, qint64 count);
+// What a screen reader says of that badge.
+QString ratingDescription(const std::optional<double> &average, qint64 count);
+
 // The fallback without an instant, else Sast::ago of it.
 QString agoText(const std::optional<Instant> &instant, const QString &fallback,
     const Clock &clock = Clock::system());

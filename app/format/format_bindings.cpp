@@ -156,6 +156,28 @@ QString Format::rateText(const QVariant &percent) const
     return ::rateText(ok ? std::optional<qint64>(value) : std::nullopt);
 }
 
+namespace {
+
+std::optional<double> numberOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+} // namespace
+
+QString Format::ratingAverage(const QVariant &average, qint64 count) const
+{
+    return ::ratingAverageText(numberOf(average), count);
+}
+
+QString Format::ratingDescription(const QVariant &average, qint64 count) const
+{
+    return ::ratingDescription(numberOf(average), count);
+}
+
 QString Format::agoText(const QVariant &instant, const QString &fallback) const
 {
     return ::agoText(instantOf(instant), fallback, clock());

@@ -51,6 +51,9 @@ public:
     // percent: a whole number, or null/undefined for none.
     Q_INVOKABLE QString rateText(const QVariant &percent) const;
     Q_INVOKABLE QString agoText(const QVariant &instant, const QString &fallback) const;
+    // average: a number, or null/undefined for none.
+    Q_INVOKABLE QString ratingAverage(const QVariant &average, qint64 count) const;
+    Q_INVOKABLE QString ratingDescription(const QVariant &average, qint64 count) const;
 
     QString csvSaverNote() const;
     QString meetingNote() const;
