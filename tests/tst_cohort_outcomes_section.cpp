@@ -366,7 +366,7 @@ void CohortOutcomesSectionTest::sheetAnswerDecidesTheMessageAndTheReload()
     const auto section = loadedSection();
     QQmlEngine engine;
     QQmlComponent sheet(&engine);
-    section->setEditorSheet(&sheet);
+    section->editor()->setComponent(&sheet);
     f.dialogs.sheetAnswers = { answer };
     QSignalSpy busy(section.get(), &CohortOutcomesSectionState::busyChanged);
     const int loads = section->view()->loadNumber();
@@ -378,7 +378,7 @@ void CohortOutcomesSectionTest::sheetAnswerDecidesTheMessageAndTheReload()
     QCOMPARE(f.messages.shown, messages);
     QCOMPARE(section->view()->loadNumber(), loads + (messages.isEmpty() ? 0 : 1));
     QCOMPARE(busy.count(), 0);
-    QVERIFY(!section->editorInput().isValid());
+    QVERIFY(!section->editor()->input().isValid());
 }
 
 void CohortOutcomesSectionTest::archiveDisablesEveryButtonThenMessagesAndReloads()

@@ -494,7 +494,7 @@ void SessionLogSectionTest::closingTheEditorDecidesTheMessageAndTheReload()
     const auto section = loadedSection(SessionLogViewer::mentor);
     QQmlEngine engine;
     QQmlComponent sheet(&engine);
-    section->setEditorSheet(&sheet);
+    section->editor()->setComponent(&sheet);
     f.dialogs.sheetAnswers = { answer };
     const int loads = section->view()->loadNumber();
     runTask(section->edit());
@@ -504,7 +504,7 @@ void SessionLogSectionTest::closingTheEditorDecidesTheMessageAndTheReload()
     QCOMPARE(f.dialogs.sheetRequests.first().content, &sheet);
     QCOMPARE(f.messages.shown, messages);
     QCOMPARE(section->view()->loadNumber(), loads + (messages.isEmpty() ? 0 : 1));
-    QVERIFY(!section->editorInput().isValid());
+    QVERIFY(!section->editor()->input().isValid());
 }
 
 void SessionLogSectionTest::editorCannotOpenBeforeTheRecordLoaded()

@@ -18,13 +18,13 @@ Item {
     CohortOutcomesSectionState {
         id: sectionState
         cohortId: section.cohortId
-        editorSheet: editorSheet
+        editor.component: editorSheet
     }
 
     Component {
         id: editorSheet
         OutcomeEditor {
-            input: sectionState.editorInput
+            input: sectionState.editor.input
         }
     }
 

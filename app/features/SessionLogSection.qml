@@ -32,13 +32,13 @@ Item {
         viewer: section.viewer
         mentorName: section.mentorName
         menteeName: section.menteeName
-        editorSheet: editorSheet
+        editor.component: editorSheet
     }
 
     Component {
         id: editorSheet
         SessionLogEditor {
-            input: sectionState.editorInput
+            input: sectionState.editor.input
         }
     }
 

@@ -22,6 +22,7 @@ CohortOutcomesSectionState::CohortOutcomesSectionState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
     , m_actions(new ActionRunner(this, m_view))
+    , m_editor(new EditorSheet(this))
     , m_rows(new OutcomeListModel(this))
 {
     m_view->setLoader(
@@ -38,13 +39,6 @@ void CohortOutcomesSectionState::setCohortId(const QString &id)
     if (id == m_cohortId) return;
     m_cohortId = id;
     Q_EMIT cohortIdChanged();
-}
-
-void CohortOutcomesSectionState::setEditorSheet(QQmlComponent *component)
-{
-    if (component == m_editorSheet) return;
-    m_editorSheet = component;
-    Q_EMIT editorSheetChanged();
 }
 
 QList<CohortOutcome> CohortOutcomesSectionState::outcomes() const
@@ -107,20 +101,12 @@ QCoro::Task<> CohortOutcomesSectionState::edit(QString outcomeId)
         outcome = findOutcome(outcomeId);
         if (!outcome) co_return;
     }
-    const QPointer<CohortOutcomesSectionState> self(this);
     const bool adding = !outcome;
-    m_editorInput = QVariant::fromValue(OutcomeEditorInput { m_cohortId, outcome });
-    Q_EMIT editorInputChanged();
-
-    SheetRequest request {
-        adding ? QStringLiteral("Add an outcome") : QStringLiteral("Edit outcome"), m_editorSheet
-    };
-    auto sheet = context.dialogs().showAdaptiveSheet(std::move(request));
-    const std::optional<QVariant> result = co_await std::move(sheet);
-    if (!self || !context.isValid()) co_return;
-    m_editorInput = QVariant();
-    Q_EMIT editorInputChanged();
-    if (!result || !result->toBool()) co_return;
+    auto editing = m_editor->open(
+        adding ? QStringLiteral("Add an outcome") : QStringLiteral("Edit outcome"),
+        QVariant::fromValue(OutcomeEditorInput { m_cohortId, outcome }));
+    const bool saved = co_await std::move(editing);
+    if (!saved) co_return;
 
     // The editor saved the outcome itself: only what the list says and shows follows here.
     context.showMessage(

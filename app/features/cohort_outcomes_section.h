@@ -4,6 +4,7 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
+#include "features/editor_sheet.h"
 #include "features/outcome_list_model.h"
 #include "models_programme.h"
 
@@ -26,9 +27,8 @@ class CohortOutcomesSectionState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString cohortId READ cohortId WRITE setCohortId NOTIFY cohortIdChanged)
-    // The editor's view, built inside the sheet.
-    Q_PROPERTY(
-        QQmlComponent *editorSheet READ editorSheet WRITE setEditorSheet NOTIFY editorSheetChanged)
+    // The editor in its sheet: the QML sets its component, the editor reads its input.
+    Q_PROPERTY(EditorSheet *editor READ editor CONSTANT)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
     // True while an archive, restore or move is in flight.
@@ -37,8 +37,6 @@ class CohortOutcomesSectionState : public QObject
     // The rows, in the backend's order.
     Q_PROPERTY(OutcomeListModel *rows READ rowModel CONSTANT)
     Q_PROPERTY(bool addEnabled READ addEnabled NOTIFY busyChanged)
-    // What the open editor starts from (an OutcomeEditorInput); invalid while none is open.
-    Q_PROPERTY(QVariant editorInput READ editorInput NOTIFY editorInputChanged)
 
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
@@ -50,8 +48,7 @@ public:
 
     QString cohortId() const { return m_cohortId; }
     void setCohortId(const QString &id);
-    QQmlComponent *editorSheet() const { return m_editorSheet; }
-    void setEditorSheet(QQmlComponent *component);
+    EditorSheet *editor() const { return m_editor; }
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
 
@@ -62,7 +59,6 @@ public:
     bool busy() const { return m_actions->busy(); }
     bool isEmpty() const { return outcomes().isEmpty(); }
     bool addEnabled() const { return !busy(); }
-    QVariant editorInput() const { return m_editorInput; }
 
     static QString emptyTitle() { return QStringLiteral("No outcomes yet"); }
     static QString emptyMessage()
@@ -87,10 +83,8 @@ public:
 
 Q_SIGNALS:
     void cohortIdChanged();
-    void editorSheetChanged();
     void busyChanged();
     void rowsChanged();
-    void editorInputChanged();
 
 private:
     std::optional<CohortOutcome> findOutcome(const QString &outcomeId) const;
@@ -99,9 +93,8 @@ private:
     void refreshRows();
 
     QString m_cohortId;
-    QPointer<QQmlComponent> m_editorSheet;
     AsyncViewState *m_view;
     ActionRunner *m_actions;
+    EditorSheet *m_editor;
     OutcomeListModel *m_rows;
-    QVariant m_editorInput;
 };

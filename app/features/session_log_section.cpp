@@ -36,6 +36,7 @@ SessionLogSectionState::SessionLogSectionState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
     , m_actions(new ActionRunner(this, m_view))
+    , m_editor(new EditorSheet(this))
 {
     m_view->setLoader([this] {
         return loadSessionLog(
@@ -105,13 +106,6 @@ void SessionLogSectionState::setMenteeName(const QString &name)
     if (name == m_menteeName) return;
     m_menteeName = name;
     Q_EMIT inputChanged();
-}
-
-void SessionLogSectionState::setEditorSheet(QQmlComponent *component)
-{
-    if (component == m_editorSheet) return;
-    m_editorSheet = component;
-    Q_EMIT editorSheetChanged();
 }
 
 std::optional<SessionLog> SessionLogSectionState::log() const
@@ -218,22 +212,13 @@ QCoro::Task<> SessionLogSectionState::edit()
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid() || !m_view->hasData()) co_return;
-    const QPointer<SessionLogSectionState> self(this);
     const SessionLogData data = m_view->data().value<SessionLogData>();
     const bool existed = data.log.has_value();
-    m_editorInput
-        = QVariant::fromValue(SessionLogEditorInput { m_sessionId, data.log, data.outcomes });
-    Q_EMIT editorInputChanged();
-
-    SheetRequest request { existed ? QStringLiteral("Edit session log")
-                                   : QStringLiteral("Record this session"),
-        m_editorSheet };
-    auto sheet = context.dialogs().showAdaptiveSheet(std::move(request));
-    const std::optional<QVariant> result = co_await std::move(sheet);
-    if (!self || !context.isValid()) co_return;
-    m_editorInput = QVariant();
-    Q_EMIT editorInputChanged();
-    if (!result || !result->toBool()) co_return;
+    auto editing = m_editor->open(
+        existed ? QStringLiteral("Edit session log") : QStringLiteral("Record this session"),
+        QVariant::fromValue(SessionLogEditorInput { m_sessionId, data.log, data.outcomes }));
+    const bool saved = co_await std::move(editing);
+    if (!saved) co_return;
 
     // The editor saved the record itself: only what the card says and shows follows here.
     context.showMessage(existed ? QStringLiteral("Record updated. Waiting for ")

@@ -5,6 +5,7 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
+#include "features/editor_sheet.h"
 #include "enum_table.h"
 #include "models_programme.h"
 
@@ -57,9 +58,8 @@ class SessionLogSectionState : public QObject
     // First names.
     Q_PROPERTY(QString mentorName READ mentorName WRITE setMentorName NOTIFY inputChanged)
     Q_PROPERTY(QString menteeName READ menteeName WRITE setMenteeName NOTIFY inputChanged)
-    // The editor's view, built inside the sheet.
-    Q_PROPERTY(
-        QQmlComponent *editorSheet READ editorSheet WRITE setEditorSheet NOTIFY editorSheetChanged)
+    // The editor in its sheet: the QML sets its component, the editor reads its input.
+    Q_PROPERTY(EditorSheet *editor READ editor CONSTANT)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
 
@@ -78,8 +78,6 @@ class SessionLogSectionState : public QObject
     Q_PROPERTY(QString lockText READ lockText NOTIFY shownChanged)
     // True while the mentee's confirmation (and the reload after it) runs.
     Q_PROPERTY(bool confirmBusy READ confirmBusy NOTIFY confirmBusyChanged)
-    // What the open editor starts from (a SessionLogEditorInput); invalid while none is open.
-    Q_PROPERTY(QVariant editorInput READ editorInput NOTIFY editorInputChanged)
 
     Q_PROPERTY(QString recordLabel READ recordLabel CONSTANT)
     Q_PROPERTY(QString editLabel READ editLabel CONSTANT)
@@ -102,8 +100,7 @@ public:
     void setMentorName(const QString &name);
     QString menteeName() const { return m_menteeName; }
     void setMenteeName(const QString &name);
-    QQmlComponent *editorSheet() const { return m_editorSheet; }
-    void setEditorSheet(QQmlComponent *component);
+    EditorSheet *editor() const { return m_editor; }
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
 
@@ -122,7 +119,6 @@ public:
     bool canConfirm() const;
     QString lockText() const;
     bool confirmBusy() const { return m_actions->busy(); }
-    QVariant editorInput() const { return m_editorInput; }
 
     static QString recordLabel() { return QStringLiteral("Record session log"); }
     static QString editLabel() { return QStringLiteral("Edit log"); }
@@ -146,10 +142,8 @@ public:
 
 Q_SIGNALS:
     void inputChanged();
-    void editorSheetChanged();
     void shownChanged();
     void confirmBusyChanged();
-    void editorInputChanged();
 
 private:
     QString m_sessionId;
@@ -157,8 +151,7 @@ private:
     SessionLogViewer m_viewer = SessionLogViewer::mentee;
     QString m_mentorName;
     QString m_menteeName;
-    QPointer<QQmlComponent> m_editorSheet;
     AsyncViewState *m_view;
     ActionRunner *m_actions;
-    QVariant m_editorInput;
+    EditorSheet *m_editor;
 };
