@@ -144,6 +144,8 @@ private Q_SLOTS:
     void noInterestAreasShowTheInformationBanner();
     void privacyNoticeOpensFromTheConsentCard();
     void keyboardChoosesARoleCard();
+    void returnMovesOnToTheRolesNextField_data();
+    void returnMovesOnToTheRolesNextField();
 };
 
 void RegisterScreenUiTest::eachRoleShowsItsFields()
@@ -347,6 +349,30 @@ void RegisterScreenUiTest::keyboardChoosesARoleCard()
     m_qml.pressKey(Qt::Key_Backtab);
     m_qml.pressKey(Qt::Key_Space);
     QVERIFY(QmlHarness::waitUntil([&] { return shown(QStringLiteral("Province")); }));
+}
+
+void RegisterScreenUiTest::returnMovesOnToTheRolesNextField_data()
+{
+    QTest::addColumn<bool>("asMentor");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("mentee") << false << QStringLiteral("provinceField");
+    QTest::newRow("mentor") << true << QStringLiteral("companyField");
+}
+
+void RegisterScreenUiTest::returnMovesOnToTheRolesNextField()
+{
+    QFETCH(bool, asMentor);
+    QFETCH(QString, next);
+    QVERIFY(show());
+    if (asMentor) QVERIFY(press(item("mentorCard")));
+    m_qml.typeText(QStringLiteral("secret123"), input("passwordField"));
+    m_qml.pressKey(Qt::Key_Return);
+    QVERIFY(QmlHarness::waitUntil([&] {
+        return m_qml.findByName(next)->property("field").value<QQuickItem *>()->hasActiveFocus();
+    }));
+    // Return never sends the form from a field.
+    QVERIFY(m_repository.inputs.isEmpty());
+    QVERIFY(!shown(QStringLiteral("Enter your full name.")));
 }
 
 QTEST_MAIN(RegisterScreenUiTest)

@@ -131,6 +131,8 @@ AuthFrame {
             echoMode: screenState.obscured ? TextInput.Password : TextInput.Normal
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             onTextChanged: screenState.password = text
+            onAccepted: (screenState.asMentor ? companyField.field : provinceField.field)
+                        .forceActiveFocus(Qt.TabFocusReason)
             trailing: Component {
                 AppIconButton {
                     objectName: "passwordToggle"
@@ -156,6 +158,7 @@ AuthFrame {
                 iconName: "apartment"
                 errorText: screenState.companyError
                 onTextChanged: screenState.company = text
+                onAccepted: jobTitleField.field.forceActiveFocus(Qt.TabFocusReason)
             }
             Gap { }
             CredentialField {
@@ -166,6 +169,7 @@ AuthFrame {
                 iconName: "work"
                 errorText: screenState.jobTitleError
                 onTextChanged: screenState.jobTitle = text
+                onAccepted: yearsField.field.forceActiveFocus(Qt.TabFocusReason)
             }
             Gap { }
             CredentialField {
@@ -177,6 +181,7 @@ AuthFrame {
                 errorText: screenState.yearsError
                 inputMethodHints: Qt.ImhDigitsOnly
                 onTextChanged: screenState.years = text
+                onAccepted: linkedinField.field.forceActiveFocus(Qt.TabFocusReason)
             }
             Gap { }
             CredentialField {
@@ -190,6 +195,7 @@ AuthFrame {
                 inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
                                   | Qt.ImhNoPredictiveText
                 onTextChanged: screenState.linkedin = text
+                onAccepted: bioField.field.forceActiveFocus(Qt.TabFocusReason)
             }
             Gap { }
         }
