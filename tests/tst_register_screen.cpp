@@ -11,6 +11,7 @@
 #include "support/run_task.h"
 #include "support/screen_scope.h"
 
+#include <QFile>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -428,8 +429,13 @@ void RegisterScreenTest::resultFollowsTheNewAccount()
     QCOMPARE(state->resultTitle(), title);
     QCOMPARE(state->resultSubtitle(), subtitle);
     QStringList shown;
-    for (const NextStep &step : state->nextSteps()->rows())
+    for (const NextStep &step : state->nextSteps()->rows()) {
         shown << step.text;
+        // An icon that does not ship would leave its circle empty.
+        const QString icon
+            = QStringLiteral(":/qt/qml/Tandrel/components/icons/%1.svg").arg(step.iconName);
+        QVERIFY2(QFile::exists(icon), qPrintable(icon));
+    }
     QCOMPARE(shown, steps);
     // The hold stays while the result is shown.
     QVERIFY(f.auth->registering());
