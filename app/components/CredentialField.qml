@@ -14,6 +14,10 @@ Item {
     property alias echoMode: input.echoMode
     property alias inputMethodHints: input.inputMethodHints
     property string errorText
+    // A line under the field while it has no message ("At least 8 characters.").
+    property string helperText
+    // Shown in the empty field once the label has moved up (an example of what to type).
+    property string hint
     // Shown at the field's end, inside the border.
     property Component trailing: null
     readonly property alias field: input
@@ -79,7 +83,21 @@ Item {
                 visible: input.activeFocus && input.cursorVisible
             }
             Accessible.name: control.label
+            Accessible.description: control.errorText !== "" ? control.errorText : control.helperText
             onAccepted: control.accepted()
+        }
+
+        AppText {
+            objectName: "credentialHint"
+            x: input.x
+            width: input.width
+            anchors.verticalCenter: parent.verticalCenter
+            visible: control.hint !== "" && input.activeFocus && input.length === 0
+            text: control.hint
+            textStyle: Theme.type.bodyLarge
+            color: Theme.alpha(Theme.scheme.onSurfaceVariant, 0.7)
+            elide: Text.ElideRight
+            Accessible.ignored: true
         }
 
         Loader {
@@ -119,7 +137,8 @@ Item {
         id: footer
         y: box.height
         width: parent.width
-        height: errorLine.visible ? errorLine.implicitHeight + 4 : 0
+        height: errorLine.visible ? errorLine.implicitHeight + 4
+              : helperLine.visible ? helperLine.implicitHeight + 4 : 0
 
         AppText {
             id: errorLine
@@ -135,6 +154,19 @@ Item {
             verticalAlignment: Text.AlignTop
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
+        }
+        AppText {
+            id: helperLine
+            objectName: "credentialHelper"
+            x: 16
+            y: 4
+            width: Math.max(0, parent.width - 32)
+            visible: !errorLine.visible && text !== ""
+            text: control.helperText
+            textStyle: Theme.type.bodySmall
+            color: Theme.scheme.onSurfaceVariant
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignTop
         }
     }
 }

@@ -1,17 +1,151 @@
-// The page that sends a password-recovery link (a placeholder until the screen is built).
+// The forgotten-password page: the address to send a reset link to, then a confirmation that
+// reads the same whether or not an account exists for it.
 import QtQuick
 import Tandrel
 
-AppPage {
+AuthFrame {
     id: page
 
-    title: "Reset your password"
-    backPath: "/login"
-    bell: false
+    title: screenState.sent ? "Check your inbox" : "Reset your password"
+    subtitle: screenState.sent ? screenState.confirmationText
+                               : "Enter the email you registered with and we will send you a reset link."
+    maxContentWidth: 460
+    showBack: true
 
-    ScreenPlaceholder {
-        anchors.fill: parent
-        screenName: "ForgotPasswordScreen"
-        params: page.params
+    ForgotPasswordScreenState {
+        id: screenState
+        objectName: "forgotPasswordState"
+    }
+
+    function send() {
+        screenState.send()
+        if (screenState.emailError !== "")
+            emailField.field.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    Column {
+        id: form
+        objectName: "forgotForm"
+        visible: !screenState.sent
+
+        InlineBanner {
+            objectName: "forgotError"
+            visible: screenState.errorText !== ""
+            width: parent.width
+            tone: "danger"
+            message: screenState.errorText
+        }
+        Item {
+            visible: screenState.errorText !== ""
+            width: 1
+            height: 16
+        }
+
+        CredentialField {
+            id: emailField
+            objectName: "emailField"
+            width: parent.width
+            label: "Email"
+            iconName: "mail"
+            errorText: screenState.emailError
+            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                              | Qt.ImhNoPredictiveText
+            onTextChanged: screenState.email = text
+            onAccepted: page.send()
+        }
+        Item {
+            width: 1
+            height: 24
+        }
+
+        BusyButton {
+            objectName: "sendButton"
+            width: parent.width
+            text: "Send reset link"
+            busy: screenState.busy
+            onClicked: page.send()
+        }
+        Item {
+            width: 1
+            height: 8
+        }
+
+        Item {
+            width: parent.width
+            height: formBack.implicitHeight
+
+            AppButton {
+                id: formBack
+                objectName: "formBackToSignIn"
+                anchors.horizontalCenter: parent.horizontalCenter
+                kind: "text"
+                text: "Back to sign in"
+                onClicked: screenState.backToSignIn()
+            }
+        }
+    }
+
+    Column {
+        id: confirmation
+        objectName: "forgotConfirmation"
+        visible: screenState.sent
+        spacing: 0
+
+        SurfaceCard {
+            objectName: "inboxCard"
+            width: parent.width
+            color: Theme.scheme.secondaryContainer
+            padding: Theme.isCompact ? 16 : 20
+
+            Row {
+                spacing: 16
+
+                Icon {
+                    name: "mark_email_read"
+                    size: 28
+                    color: Theme.scheme.onSecondaryContainer
+                }
+                AppText {
+                    width: confirmation.width - 2 * (Theme.isCompact ? 16 : 20) - 28 - 16
+                    text: "Open the link in the email to choose a new password. Nothing arrived after a few minutes? Check your spam folder, or try again with the address you registered with."
+                    textStyle: Theme.type.bodyMedium
+                    color: Theme.scheme.onSecondaryContainer
+                    wrapMode: Text.Wrap
+                    verticalAlignment: Text.AlignTop
+                }
+            }
+        }
+        Item {
+            width: 1
+            height: 24
+        }
+
+        AppButton {
+            objectName: "backToSignIn"
+            width: parent.width
+            text: "Back to sign in"
+            onClicked: screenState.backToSignIn()
+        }
+        Item {
+            width: 1
+            height: 8
+        }
+
+        Item {
+            width: parent.width
+            height: differentEmail.implicitHeight
+
+            AppButton {
+                id: differentEmail
+                objectName: "useDifferentEmail"
+                anchors.horizontalCenter: parent.horizontalCenter
+                kind: "text"
+                text: "Use a different email"
+                onClicked: {
+                    screenState.useDifferentEmail()
+                    emailField.field.forceActiveFocus(Qt.TabFocusReason)
+                }
+            }
+        }
     }
 }

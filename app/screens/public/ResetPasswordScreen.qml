@@ -1,16 +1,134 @@
-// The page that sets a new password after a recovery link (a placeholder until the screen is built).
+// The reset-password page: with a password-recovery session, the new password and its
+// confirmation; without one, the expired-link view and the way to a new link.
 import QtQuick
 import Tandrel
 
-AppPage {
+AuthFrame {
     id: page
 
-    title: "Choose a new password"
-    bell: false
+    title: screenState.hasRecoverySession ? "Choose a password" : "This link has expired"
+    subtitle: screenState.hasRecoverySession
+              ? "Use at least 8 characters. You will use it to sign in from now on."
+              : "Links to choose a password work once and for a short time."
+    maxContentWidth: 460
+    showBack: true
 
-    ScreenPlaceholder {
-        anchors.fill: parent
-        screenName: "ResetPasswordScreen"
-        params: page.params
+    ResetPasswordScreenState {
+        id: screenState
+        objectName: "resetPasswordState"
+    }
+
+    function save() {
+        screenState.save()
+        if (screenState.passwordError !== "")
+            passwordField.field.forceActiveFocus(Qt.TabFocusReason)
+        else if (screenState.confirmationError !== "")
+            confirmationField.field.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    Column {
+        objectName: "expiredView"
+        visible: !screenState.hasRecoverySession
+
+        InlineBanner {
+            objectName: "expiredBanner"
+            width: parent.width
+            tone: "warning"
+            message: "Ask for a new link and use it soon after it arrives."
+        }
+        Item {
+            width: 1
+            height: 24
+        }
+        AppButton {
+            objectName: "forgotPasswordButton"
+            width: parent.width
+            text: "Forgot password"
+            onClicked: screenState.forgotPassword()
+        }
+        Item {
+            width: 1
+            height: 8
+        }
+        Item {
+            width: parent.width
+            height: expiredBack.implicitHeight
+
+            AppButton {
+                id: expiredBack
+                objectName: "backToSignIn"
+                anchors.horizontalCenter: parent.horizontalCenter
+                kind: "text"
+                text: "Back to sign in"
+                onClicked: screenState.backToSignIn()
+            }
+        }
+    }
+
+    Column {
+        objectName: "resetForm"
+        visible: screenState.hasRecoverySession
+
+        InlineBanner {
+            objectName: "resetError"
+            visible: screenState.errorText !== ""
+            width: parent.width
+            tone: "danger"
+            message: screenState.errorText
+        }
+        Item {
+            visible: screenState.errorText !== ""
+            width: 1
+            height: 16
+        }
+
+        CredentialField {
+            id: passwordField
+            objectName: "newPasswordField"
+            width: parent.width
+            label: "New password"
+            iconName: "lock"
+            errorText: screenState.passwordError
+            echoMode: screenState.obscured ? TextInput.Password : TextInput.Normal
+            inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            onTextChanged: screenState.password = text
+            onAccepted: confirmationField.field.forceActiveFocus(Qt.TabFocusReason)
+            trailing: Component {
+                AppIconButton {
+                    objectName: "passwordToggle"
+                    iconName: screenState.toggleIcon
+                    tooltip: screenState.toggleTooltip
+                    onClicked: screenState.toggleObscured()
+                }
+            }
+        }
+        Item {
+            width: 1
+            height: 16
+        }
+        CredentialField {
+            id: confirmationField
+            objectName: "confirmPasswordField"
+            width: parent.width
+            label: "Confirm password"
+            iconName: "lock"
+            errorText: screenState.confirmationError
+            echoMode: screenState.obscured ? TextInput.Password : TextInput.Normal
+            inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            onTextChanged: screenState.confirmation = text
+            onAccepted: page.save()
+        }
+        Item {
+            width: 1
+            height: 24
+        }
+
+        BusyButton {
+            objectName: "savePasswordButton"
+            width: parent.width
+            text: "Save password"
+            busy: screenState.busy
+            onClicked: page.save()
+        }
     }
 }

@@ -1,0 +1,32 @@
+#include "screens/public/landing_screen.h"
+
+#include "core/screen_context.h"
+#include "format/south_africa.h"
+
+LandingScreenState::LandingScreenState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString LandingScreenState::studentsVerifiedPoint() const
+{
+    return QStringLiteral("Verified straight away with your ") + academicEmailSuffix()
+        + QStringLiteral(" email");
+}
+
+void LandingScreenState::signIn()
+{
+    ScreenContext::current().router().go(QStringLiteral("/login"));
+}
+
+void LandingScreenState::createAccount()
+{
+    ScreenContext::current().router().go(QStringLiteral("/register"));
+}
+
+QCoro::Task<> LandingScreenState::showPrivacyNotice()
+{
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid()) co_return;
+    co_await context.dialogs().showPrivacyNotice();
+}

@@ -1,0 +1,80 @@
+// The reset-password page's state: whether a password-recovery session is held (the form, or
+// the expired-link view), the new password and its confirmation with their messages, the
+// hidden-password flag shared by both fields, and the running save and its failure text.
+#pragma once
+
+#include "components/action_runner.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class ResetPasswordScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Read from the repository afresh on every call; announced again whenever the signed-in
+    // user changes and after a failed save (a refused save often means the link went stale).
+    Q_PROPERTY(bool hasRecoverySession READ hasRecoverySession NOTIFY recoverySessionChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(QString confirmation READ confirmation WRITE setConfirmation NOTIFY confirmationChanged)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY fieldErrorsChanged)
+    Q_PROPERTY(QString confirmationError READ confirmationError NOTIFY fieldErrorsChanged)
+    // Both fields are drawn as dots while set.
+    Q_PROPERTY(bool obscured READ obscured WRITE setObscured NOTIFY obscuredChanged)
+    Q_PROPERTY(QString toggleTooltip READ toggleTooltip NOTIFY obscuredChanged)
+    Q_PROPERTY(QString toggleIcon READ toggleIcon NOTIFY obscuredChanged)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+
+public:
+    explicit ResetPasswordScreenState(QObject *parent = nullptr);
+
+    bool hasRecoverySession() const;
+    QString password() const { return m_password; }
+    void setPassword(const QString &password);
+    QString confirmation() const { return m_confirmation; }
+    void setConfirmation(const QString &confirmation);
+    QString passwordError() const { return m_passwordError; }
+    QString confirmationError() const { return m_confirmationError; }
+    bool obscured() const { return m_obscured; }
+    void setObscured(bool obscured);
+    QString toggleTooltip() const;
+    QString toggleIcon() const;
+    ActionRunner *actions() const { return m_actions; }
+    bool busy() const { return m_actions->busy(); }
+    QString errorText() const { return m_actions->errorText(); }
+
+    Q_INVOKABLE void toggleObscured() { setObscured(!m_obscured); }
+    // Checks both fields and stops on a message; otherwise saves the password exactly as
+    // typed, then goes to "/admin" for an administrator and "/home" for anyone else. A
+    // failure stands in errorText and the recovery session is read again. Ignored while busy.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void save();
+#else
+    QCoro::Task<> save();
+#endif
+    Q_INVOKABLE void forgotPassword();
+    Q_INVOKABLE void backToSignIn();
+
+    bool validate();
+
+Q_SIGNALS:
+    void recoverySessionChanged();
+    void passwordChanged();
+    void confirmationChanged();
+    void fieldErrorsChanged();
+    void obscuredChanged();
+    void busyChanged();
+    void errorTextChanged();
+
+private:
+    QString m_password;
+    QString m_confirmation;
+    QString m_passwordError;
+    QString m_confirmationError;
+    bool m_obscured = true;
+    ActionRunner *m_actions;
+};
