@@ -1,6 +1,6 @@
 // The scope the notifications page runs in under test: the demo backend over a small data set
-// of notifications at a fixed time, which can be told to refuse marking them read, with fake
-// messages; signed in as the main mentee unless told otherwise.
+// of notifications at a fixed time, which can be told to refuse loading them or marking them
+// read, with fake messages; signed in as the main mentee unless told otherwise.
 #pragma once
 
 #include "failures.h"
@@ -16,7 +16,15 @@ public:
     using MockTandrelRepository::MockTandrelRepository;
 
     std::exception_ptr markFailure;
+    std::exception_ptr loadFailure;
     int marks = 0;
+
+    QCoro::Task<QList<AppNotification>> myNotifications() override
+    {
+        if (loadFailure) std::rethrow_exception(loadFailure);
+        auto task = MockTandrelRepository::myNotifications();
+        co_return co_await std::move(task);
+    }
 
     QCoro::Task<> markAllNotificationsRead() override
     {
@@ -68,6 +76,7 @@ struct NotificationFixture : ScreenScope
     {
         repository->data() = data(withNotifications);
         repository->markFailure = nullptr;
+        repository->loadFailure = nullptr;
         repository->marks = 0;
         repository->signInAs(personId);
         messages.shown.clear();
