@@ -280,36 +280,43 @@ AppPage {
             ]
 
             sideItems: [
-                SidePanel {
-                    objectName: "mentorshipPanel"
-                    visible: screen.hasSessions
-                    title: "Your mentorship"
-                    iconName: "analytics"
+                // The layout shows every side item it holds; the panel itself comes and goes.
+                Item {
+                    implicitHeight: mentorship.visible ? mentorship.implicitHeight : 0
 
-                    Column {
+                    SidePanel {
+                        id: mentorship
+                        objectName: "mentorshipPanel"
                         width: parent.width
-                        spacing: 12
+                        visible: screen.hasSessions
+                        title: "Your mentorship"
+                        iconName: "analytics"
 
-                        CountRow {
-                            objectName: "confirmedCount"
+                        Column {
                             width: parent.width
-                            label: "Confirmed and coming up"
-                            count: screen.confirmedCount
-                            dotColor: Theme.palette.accent.foreground
-                        }
-                        CountRow {
-                            objectName: "waitingCount"
-                            width: parent.width
-                            label: "Waiting for a reply"
-                            count: screen.waitingCount
-                            dotColor: Theme.palette.warning.foreground
-                        }
-                        CountRow {
-                            objectName: "completedCount"
-                            width: parent.width
-                            label: "Completed sessions"
-                            count: screen.completedCount
-                            dotColor: Theme.palette.success.foreground
+                            spacing: 12
+
+                            CountRow {
+                                objectName: "confirmedCount"
+                                width: parent.width
+                                label: "Confirmed and coming up"
+                                count: screen.confirmedCount
+                                dotColor: Theme.palette.accent.foreground
+                            }
+                            CountRow {
+                                objectName: "waitingCount"
+                                width: parent.width
+                                label: "Waiting for a reply"
+                                count: screen.waitingCount
+                                dotColor: Theme.palette.warning.foreground
+                            }
+                            CountRow {
+                                objectName: "completedCount"
+                                width: parent.width
+                                label: "Completed sessions"
+                                count: screen.completedCount
+                                dotColor: Theme.palette.success.foreground
+                            }
                         }
                     }
                 },
