@@ -75,6 +75,7 @@ private Q_SLOTS:
     void pendingAccountShowsTheReviewBanner();
     void linksLeadToSessionsFeedbackAndDiscovery();
     void interestAreasLoadOnTheirOwn();
+    void closingThePageOpenedFromTheHomeReloadsIt();
 };
 
 void MenteeHomeScreenTest::greetingFollowsTheHouseHour_data()
@@ -227,6 +228,23 @@ void MenteeHomeScreenTest::interestAreasLoadOnTheirOwn()
     QCOMPARE(state->domainsView()->status(), QStringLiteral("error"));
     QCOMPARE(state->domainsView()->errorText(), NeedsConnection::actionMessage());
     QCOMPARE(state->view()->status(), QStringLiteral("data"));
+}
+
+void MenteeHomeScreenTest::closingThePageOpenedFromTheHomeReloadsIt()
+{
+    m_fixture.router->go(QStringLiteral("/home"));
+    const auto state = loaded({ session("s-9", SessionStatus::completed, inHours(-24)) });
+    state->leaveFeedback(QStringLiteral("s-9"));
+    QCOMPARE(m_fixture.repository.scripts.mySessions.calls(), 1);
+
+    // Rated meanwhile: back on the home the session is no longer asked about.
+    SessionView done = session("s-9", SessionStatus::completed, inHours(-24));
+    done.myFeedback = rated();
+    m_fixture.repository.scripts.mySessions.answer({ done });
+    m_fixture.router->pop();
+    QTRY_COMPARE(m_fixture.repository.scripts.mySessions.calls(), 2);
+    QTRY_COMPARE(state->toRateCount(), 0);
+    QCOMPARE(state->completedCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(MenteeHomeScreenTest)

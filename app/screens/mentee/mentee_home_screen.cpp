@@ -1,5 +1,6 @@
 #include "screens/mentee/mentee_home_screen.h"
 
+#include "components/push_then_reload.h"
 #include "core/screen_context.h"
 #include "features/join_window.h"
 #include "format/display_texts.h"
@@ -166,16 +167,13 @@ QString MenteeHomeScreenState::noNextLine() const
 
 void MenteeHomeScreenState::open(const QString &sessionId)
 {
-    const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().push(QStringLiteral("/sessions/") + sessionId);
+    pushThenReload(this, m_view, QStringLiteral("/sessions/") + sessionId);
 }
 
 void MenteeHomeScreenState::leaveFeedback(const QString &sessionId)
 {
-    const ScreenContext context = ScreenContext::current();
-    if (context.isValid())
-        context.router().push(
-            QStringLiteral("/sessions/") + sessionId + QStringLiteral("/feedback"));
+    pushThenReload(
+        this, m_view, QStringLiteral("/sessions/") + sessionId + QStringLiteral("/feedback"));
 }
 
 void MenteeHomeScreenState::allSessions()

@@ -81,7 +81,8 @@ public:
     // Derives everything again at the clock's time (the page's ticker calls it).
     Q_INVOKABLE void rebuild();
 
-    // A tile pushes its session; "Leave feedback" pushes the session's feedback form.
+    // A tile pushes its session; "Leave feedback" pushes the session's feedback form. The
+    // sessions load again once the pushed page has been closed.
     Q_INVOKABLE void open(const QString &sessionId);
     Q_INVOKABLE void leaveFeedback(const QString &sessionId);
     // "All sessions", "Find a mentor" and "Discover mentors", and an interest chip.
