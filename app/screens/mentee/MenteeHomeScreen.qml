@@ -38,17 +38,32 @@ AppPage {
 
         Repeater {
             model: grid.sessions
-            delegate: SessionTile {
-                id: tile
+            delegate: grid.rateButton ? rateTile : plainTile
+        }
+
+        // Only the tiles to rate carry a button: an item below a tile takes its room even
+        // while hidden.
+        Component {
+            id: plainTile
+            SessionTile {
                 required property string sessionId
                 required view
                 objectName: "homeSessionTile"
                 showNote: grid.showNote
                 onClicked: screen.open(sessionId)
+            }
+        }
+        Component {
+            id: rateTile
+            SessionTile {
+                id: tile
+                required property string sessionId
+                required view
+                objectName: "homeSessionTile"
+                onClicked: screen.open(sessionId)
 
                 AppButton {
                     objectName: "leaveFeedback"
-                    visible: grid.rateButton
                     kind: "tonal"
                     iconName: "star"
                     text: "Leave feedback"
