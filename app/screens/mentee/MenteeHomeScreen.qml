@@ -16,10 +16,11 @@ AppPage {
     }
 
     // The lists are derived at the time of each rebuild, so that a session whose time passed
-    // leaves them while the page stays open.
+    // leaves them while the page stays open; quiet while another page covers the home.
     Ticker {
         id: ticker
         period: 15000
+        running: page.visible
         onNowChanged: screen.rebuild()
     }
 
