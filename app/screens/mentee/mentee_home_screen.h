@@ -72,7 +72,7 @@ public:
     int confirmedCount() const { return alsoComingCount() + (m_next ? 1 : 0); }
     int completedCount() const { return m_completed; }
 
-    // The derived lists, each as the home shows it at `now` for the viewer of that id.
+    // The derived lists, each in the order the home shows it at `now`.
     static QList<SessionView> waitingOf(const QList<SessionView> &sessions, const Instant &now);
     static QList<SessionView> toRateOf(const QList<SessionView> &sessions);
     static QList<SessionView> alsoComingOf(const QList<SessionView> &sessions,
