@@ -29,6 +29,8 @@ Item {
     property bool counterWarning: false
     property string counterObjectName: "formTextAreaCounter"
     property string errorText
+    // A muted example shown in the empty field once the label has moved up.
+    property string hint
     readonly property alias field: area
 
     readonly property bool hasError: errorText !== ""
@@ -109,6 +111,18 @@ Item {
             T.ScrollBar.vertical: AppScrollBar { }
         }
 
+        AppText {
+            objectName: "formTextAreaHint"
+            x: control.padX
+            y: control.padY
+            width: box.width - 2 * control.padX
+            visible: control.hint !== "" && control.floated && area.length === 0
+            text: control.hint
+            textStyle: Theme.type.bodyLarge
+            color: Theme.scheme.onSurfaceVariant
+            elide: Text.ElideRight
+            Accessible.ignored: true
+        }
         Rectangle {
             // The label's notch in the border.
             visible: control.floated

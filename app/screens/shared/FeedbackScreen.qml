@@ -1,5 +1,7 @@
-// The feedback form after a session (a placeholder until the screen is built).
+// Rating a completed session once: the stars, an optional comment and who sees them; the
+// thanks once it is sent, the rating already given, or a note that feedback opens later.
 import QtQuick
+import QtQuick.Layouts
 import Tandrel
 
 AppPage {
@@ -10,9 +12,257 @@ AppPage {
     closeIcon: true
     bell: false
 
-    ScreenPlaceholder {
+    FeedbackScreenState {
+        id: screen
+        objectName: "feedbackState"
+        sessionId: page.params && page.params.id !== undefined ? page.params.id : ""
+    }
+
+    component BackButton: AppButton {
+        objectName: "backToSession"
+        text: "Back to session"
+        onClicked: screen.backToSession()
+    }
+
+    Component {
+        id: notCompleted
+        EmptyState {
+            objectName: "feedbackNotOpen"
+            icon: "hourglass"
+            title: "Feedback opens after the session"
+            message: "You can rate this session once it is completed."
+            action: Component {
+                BackButton { kind: "outlined" }
+            }
+        }
+    }
+
+    Component {
+        id: done
+        EmptyState {
+            objectName: "feedbackDone"
+            icon: screen.doneIcon
+            title: screen.doneTitle
+            message: screen.doneMessage
+            action: Component {
+                Column {
+                    spacing: 24
+                    StarRow {
+                        objectName: "doneStars"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        rating: screen.doneRating
+                        starSize: 32
+                    }
+                    BackButton {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        kind: "filled"
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: form
+        PaneLayout {
+            maxWidth: Theme.isWide ? 1440 : 720
+            compactSide: "below"
+
+            mainItems: [
+                Item {
+                    visible: !Theme.isWide
+                    implicitHeight: sessionCard.implicitHeight + Theme.dims.sectionGap - 8
+                    SurfaceCard {
+                        id: sessionCard
+                        objectName: "sessionCard"
+                        width: parent.width
+                        Column {
+                            spacing: 8
+                            PersonHeader {
+                                width: parent.width
+                                person: screen.counterpart
+                                subtitle: screen.counterpartLine
+                            }
+                            AppText {
+                                width: parent.width
+                                visible: text !== ""
+                                text: screen.whenLine
+                                textStyle: Theme.type.bodyMedium
+                                color: Theme.scheme.onSurfaceVariant
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                    }
+                },
+                AppText {
+                    objectName: "headline"
+                    text: screen.headline
+                    textFormat: Text.PlainText
+                    textStyle: Theme.isCompact ? Theme.type.titleLarge : Theme.type.headlineSmall
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                },
+                Item {
+                    implicitHeight: intro.implicitHeight + 4 + Theme.dims.sectionGap - 8
+                    AppText {
+                        id: intro
+                        y: 4
+                        width: parent.width
+                        text: screen.introLine
+                        textStyle: Theme.type.bodyMedium
+                        color: Theme.scheme.onSurfaceVariant
+                        wrapMode: Text.Wrap
+                    }
+                },
+                SurfaceCard {
+                    objectName: "formCard"
+
+                    ColumnLayout {
+                        spacing: 0
+
+                        RowLayout {
+                            objectName: "stars"
+                            spacing: 12
+                            Row {
+                                spacing: 0
+                                Repeater {
+                                    model: 5
+                                    delegate: AppIconButton {
+                                        required property int index
+                                        readonly property int stars: index + 1
+                                        objectName: "starButton" + stars
+                                        width: 40
+                                        height: 40
+                                        iconName: "star"
+                                        iconSize: 32
+                                        filled: screen.rating >= stars
+                                        iconColor: filled ? Theme.palette.star : Theme.scheme.outline
+                                        tooltip: screen.starTooltip(stars)
+                                        enabled: !screen.busy
+                                        onClicked: screen.chooseRating(stars)
+                                    }
+                                }
+                            }
+                            AppText {
+                                objectName: "ratingLabel"
+                                text: screen.ratingLabel
+                                textStyle: Theme.type.titleSmall
+                                color: screen.rating === 0 ? Theme.scheme.onSurfaceVariant
+                                                           : Theme.scheme.onSurface
+                            }
+                        }
+                        AppText {
+                            objectName: "ratingError"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 4
+                            visible: text !== ""
+                            text: screen.ratingError
+                            textStyle: Theme.type.bodySmall
+                            color: Theme.scheme.error
+                            wrapMode: Text.Wrap
+                        }
+                        FormTextArea {
+                            id: commentField
+                            objectName: "commentField"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 24
+                            label: "Comment (optional)"
+                            hint: "What was most helpful? What could be better?"
+                            maxLength: 500
+                            minLines: 3
+                            maxLines: 6
+                            enabled: !screen.busy
+                            errorText: screen.commentError
+                            onTextChanged: screen.comment = text
+                        }
+                        InlineBanner {
+                            objectName: "errorBanner"
+                            Layout.fillWidth: true
+                            Layout.topMargin: 16
+                            visible: screen.errorText !== ""
+                            tone: "danger"
+                            message: screen.errorText
+                        }
+                        BrandButton {
+                            objectName: "submitButton"
+                            Layout.topMargin: 16
+                            Layout.fillWidth: Theme.isCompact
+                            Layout.alignment: Qt.AlignLeft
+                            text: "Submit feedback"
+                            iconName: "send"
+                            busy: screen.busy
+                            expand: Theme.isCompact
+                            onClicked: screen.submit()
+                        }
+                    }
+                }
+            ]
+
+            sideItems: [
+                SidePanel {
+                    objectName: "aboutPanel"
+                    title: "About this session"
+                    iconName: "calendar_today"
+
+                    Column {
+                        width: parent.width
+                        spacing: 12
+
+                        PersonHeader {
+                            width: parent.width
+                            person: screen.counterpart
+                            subtitle: screen.counterpartLine
+                        }
+                        InfoRow {
+                            width: parent.width
+                            visible: screen.whenValue !== ""
+                            iconName: "schedule"
+                            label: "When (SAST)"
+                            value: screen.whenValue
+                        }
+                        AppText {
+                            visible: screen.requestNote !== ""
+                            text: "Request note"
+                            textStyle: Theme.type.titleSmall
+                        }
+                        AppText {
+                            objectName: "requestNote"
+                            width: parent.width
+                            visible: screen.requestNote !== ""
+                            text: screen.requestNote
+                            textFormat: Text.PlainText
+                            textStyle: Theme.type.bodyMedium
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                },
+                SidePanel {
+                    objectName: "whoSeesPanel"
+                    title: "Who sees this"
+                    iconName: "visibility"
+
+                    AppText {
+                        width: parent.width
+                        text: screen.whoSeesText
+                        textStyle: Theme.type.bodyMedium
+                        color: Theme.scheme.onSurfaceVariant
+                        wrapMode: Text.Wrap
+                    }
+                }
+            ]
+        }
+    }
+
+    AsyncView {
         anchors.fill: parent
-        screenName: "FeedbackScreen"
-        params: page.params
+        state: screen.view
+
+        Loader {
+            objectName: "feedbackBody"
+            sourceComponent: screen.mode === "form" ? form
+                : screen.mode === "done" ? done
+                : screen.mode === "notCompleted" ? notCompleted : null
+        }
     }
 }

@@ -1,5 +1,6 @@
 #include "screens/shared/session_detail_screen.h"
 
+#include "components/push_then_reload.h"
 #include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "enum_table.h"
@@ -9,8 +10,6 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <QSet>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -23,16 +22,6 @@ QCoro::Task<QVariant> loadSession(QPointer<TandrelRepository> repo, QString sess
     auto task = repo->getSession(sessionId);
     SessionView view = co_await std::move(task);
     co_return QVariant::fromValue(std::move(view));
-}
-
-QSet<QString> pageKeys(const Router &router)
-{
-    QSet<QString> keys;
-    for (const PageEntry &page : router.rootPageEntries())
-        keys.insert(page.key);
-    for (const PageEntry &page : router.shellPageEntries())
-        keys.insert(page.key);
-    return keys;
 }
 
 bool present(const std::optional<QString> &text)
@@ -410,40 +399,16 @@ QCoro::Task<> SessionDetailScreenState::endSession()
     co_await std::move(task);
 }
 
-void SessionDetailScreenState::pushThenReload(const QString &location)
-{
-    const ScreenContext context = ScreenContext::current();
-    if (!context.isValid()) return;
-    Router *router = &context.router();
-    const QSet<QString> before = pageKeys(*router);
-    router->push(location);
-    // The pushed page is the one whose key was not there before; none when the router went
-    // elsewhere instead (this page is then gone too).
-    QString pushed;
-    for (const QString &key : pageKeys(*router))
-        if (!before.contains(key)) pushed = key;
-    if (pushed.isEmpty()) return;
-
-    auto watch = std::make_shared<QMetaObject::Connection>();
-    *watch = connect(router, &Router::pagesChanged, this, [this, router, pushed, watch] {
-        if (pageKeys(*router).contains(pushed)) return;
-        disconnect(*watch);
-        // Not awaited: the load carries on by itself and the view shows its outcome.
-        auto reload = m_view->reload();
-        Q_UNUSED(reload);
-    });
-}
-
 void SessionDetailScreenState::openChat()
 {
     if (!chatOpen()) return;
-    pushThenReload(chatLocation(m_sessionId));
+    pushThenReload(this, m_view, chatLocation(m_sessionId));
 }
 
 void SessionDetailScreenState::openFeedback()
 {
     if (!showRecord() || hasFeedback()) return;
-    pushThenReload(feedbackLocation(m_sessionId));
+    pushThenReload(this, m_view, feedbackLocation(m_sessionId));
 }
 
 void SessionDetailScreenState::viewProfile()

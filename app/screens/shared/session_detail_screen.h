@@ -163,7 +163,6 @@ private:
     PersonSummary counterpart() const;
     // Withdrawing: the mentee's own request that is still pending.
     bool withdrawing() const;
-    void pushThenReload(const QString &location);
 
     QString m_sessionId;
     AsyncViewState *m_view;

@@ -1,0 +1,199 @@
+#include "screens/mentee/mentee_home_screen.h"
+
+#include "components/push_then_reload.h"
+#include "core/screen_context.h"
+#include "features/join_window.h"
+#include "format/display_texts.h"
+#include "tandrel_repository.h"
+
+#include <QPointer>
+#include <QUrlQuery>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+QCoro::Task<QVariant> loadSessions(QPointer<TandrelRepository> repo)
+{
+    if (!repo) throw std::logic_error("MenteeHomeScreenState: no repository");
+    auto task = repo->mySessions(std::nullopt);
+    co_return QVariant::fromValue(co_await std::move(task));
+}
+
+QCoro::Task<QVariant> loadDomains(QPointer<TandrelRepository> repo)
+{
+    if (!repo) throw std::logic_error("MenteeHomeScreenState: no repository");
+    auto task = repo->listDomains();
+    co_return QVariant::fromValue(co_await std::move(task));
+}
+
+// The scheduled start, else the creation time, else now.
+Instant sortTimeOf(const SessionView &view, const Instant &now)
+{
+    if (view.session.scheduledAt) return *view.session.scheduledAt;
+    if (view.session.createdAt) return *view.session.createdAt;
+    return now;
+}
+
+void sortByTime(QList<SessionView> &views, const Instant &now)
+{
+    std::stable_sort(views.begin(), views.end(), [&now](const SessionView &a, const SessionView &b) {
+        return sortTimeOf(a, now) < sortTimeOf(b, now);
+    });
+}
+
+bool isAhead(const SessionView &view, const Instant &now)
+{
+    const Session &s = view.session;
+    return s.scheduledAt
+        && (s.status == SessionStatus::confirmed || s.status == SessionStatus::inProgress)
+        && !JoinWindow::isOver(s, now);
+}
+
+const Clock &clockOf(const ScreenContext &context)
+{
+    return context.isValid() ? context.clock() : Clock::system();
+}
+
+} // namespace
+
+MenteeHomeScreenState::MenteeHomeScreenState(QObject *parent)
+    : QObject(parent)
+    , m_view(new AsyncViewState(this))
+    , m_domainsView(new AsyncViewState(this))
+    , m_domains(new DomainListModel(this))
+    , m_waiting(new SessionListModel(this))
+    , m_toRate(new SessionListModel(this))
+    , m_alsoComing(new SessionListModel(this))
+{
+    m_view->setLoader([] { return loadSessions(ScreenContext::current().repoPointer()); });
+    m_domainsView->setLoader([] { return loadDomains(ScreenContext::current().repoPointer()); });
+    m_domainsView->setEmptyTest(
+        [](const QVariant &data) { return data.value<QList<Domain>>().isEmpty(); });
+    connect(m_view, &AsyncViewState::dataChanged, this, &MenteeHomeScreenState::rebuild);
+    connect(m_domainsView, &AsyncViewState::dataChanged, this, [this] {
+        m_domains->setRows(m_domainsView->hasData() ? m_domainsView->data().value<QList<Domain>>()
+                                                    : QList<Domain>());
+    });
+    if (AppScope *scope = AppScope::current())
+        connect(scope, &AppScope::meChanged, this, &MenteeHomeScreenState::rebuild);
+    rebuild();
+}
+
+QList<SessionView> MenteeHomeScreenState::sessions() const
+{
+    if (!m_view->hasData()) return {};
+    return m_view->data().value<QList<SessionView>>();
+}
+
+std::optional<Profile> MenteeHomeScreenState::me() const
+{
+    const ScreenContext context = ScreenContext::current();
+    return context.isValid() ? context.repo().currentUser() : std::nullopt;
+}
+
+QList<SessionView> MenteeHomeScreenState::waitingOf(
+    const QList<SessionView> &sessions, const Instant &now)
+{
+    QList<SessionView> waiting;
+    for (const SessionView &view : sessions)
+        if (view.session.status == SessionStatus::pending) waiting.append(view);
+    sortByTime(waiting, now);
+    return waiting;
+}
+
+QList<SessionView> MenteeHomeScreenState::toRateOf(const QList<SessionView> &sessions)
+{
+    QList<SessionView> toRate;
+    for (const SessionView &view : sessions)
+        if (view.session.status == SessionStatus::completed && !view.myFeedback)
+            toRate.append(view);
+    return toRate;
+}
+
+QList<SessionView> MenteeHomeScreenState::alsoComingOf(const QList<SessionView> &sessions,
+    const std::optional<SessionView> &next, const Instant &now)
+{
+    QList<SessionView> ahead;
+    for (const SessionView &view : sessions)
+        if (isAhead(view, now) && !(next && next->session.id == view.session.id))
+            ahead.append(view);
+    sortByTime(ahead, now);
+    return ahead;
+}
+
+void MenteeHomeScreenState::rebuild()
+{
+    const ScreenContext context = ScreenContext::current();
+    const Clock &clock = clockOf(context);
+    const Instant now = clock.now();
+    const QList<SessionView> all = sessions();
+
+    const std::optional<Profile> user = me();
+    m_greeting = ::greeting(user ? user->firstName() : QString(), clock);
+    m_next = nextSession(all, clock);
+    m_waiting->setRows(waitingOf(all, now));
+    m_toRate->setRows(toRateOf(all));
+    m_alsoComing->setRows(alsoComingOf(all, m_next, now));
+    m_completed = int(std::count_if(all.cbegin(), all.cend(),
+        [](const SessionView &v) { return v.session.status == SessionStatus::completed; }));
+    Q_EMIT shownChanged();
+}
+
+QString MenteeHomeScreenState::subtitle() const
+{
+    return hasSessions() ? QStringLiteral("Here is where your mentorship stands today.")
+                         : QStringLiteral("Welcome to Tandrel.");
+}
+
+bool MenteeHomeScreenState::pendingReview() const
+{
+    const std::optional<Profile> user = me();
+    return user && user->status == ProfileStatus::pending;
+}
+
+QString MenteeHomeScreenState::lead() const
+{
+    if (!hasSessions()) return QStringLiteral("start");
+    return m_next ? QStringLiteral("next") : QStringLiteral("none");
+}
+
+QString MenteeHomeScreenState::noNextLine() const
+{
+    return waitingCount() > 0
+        ? QStringLiteral("Your mentors have not replied yet. Confirmed sessions will appear here.")
+        : QStringLiteral("Request a session with a mentor to get one on the calendar.");
+}
+
+void MenteeHomeScreenState::open(const QString &sessionId)
+{
+    pushThenReload(this, m_view, QStringLiteral("/sessions/") + sessionId);
+}
+
+void MenteeHomeScreenState::leaveFeedback(const QString &sessionId)
+{
+    pushThenReload(
+        this, m_view, QStringLiteral("/sessions/") + sessionId + QStringLiteral("/feedback"));
+}
+
+void MenteeHomeScreenState::allSessions()
+{
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().go(QStringLiteral("/sessions"));
+}
+
+void MenteeHomeScreenState::findMentor()
+{
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().go(QStringLiteral("/mentors"));
+}
+
+void MenteeHomeScreenState::openDomain(const QString &domainId)
+{
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid()) return;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("domain"), domainId);
+    context.router().go(
+        QStringLiteral("/mentors?") + query.toString(QUrl::FullyEncoded));
+}

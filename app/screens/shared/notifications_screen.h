@@ -1,0 +1,68 @@
+// The notifications page's state: loads the signed-in user's notifications, counts the unread
+// ones and each type the user's role hears about, and marks them all read.
+#pragma once
+
+#include "components/action_runner.h"
+#include "components/async_view.h"
+#include "enums.h"
+#include "models_core.h"
+#include "screens/shared/notification_list_model.h"
+
+#include <QList>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class NotificationsScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(NotificationListModel *notifications READ notifications CONSTANT)
+    Q_PROPERTY(NotificationTypeCountModel *typeRows READ typeRows CONSTANT)
+    Q_PROPERTY(int unreadCount READ unreadCount NOTIFY shownChanged)
+    // "3 unread notifications", or "No unread notifications".
+    Q_PROPERTY(QString headerText READ headerText NOTIFY shownChanged)
+    Q_PROPERTY(bool canMarkAllRead READ canMarkAllRead NOTIFY shownChanged)
+
+public:
+    explicit NotificationsScreenState(QObject *parent = nullptr);
+
+    AsyncViewState *view() const { return m_view; }
+    ActionRunner *actions() const { return m_actions; }
+    bool busy() const { return m_actions->busy(); }
+    NotificationListModel *notifications() const { return m_notifications; }
+    NotificationTypeCountModel *typeRows() const { return m_typeRows; }
+
+    // The loaded list in the repository's order; empty before the first load.
+    QList<AppNotification> loaded() const;
+    int unreadCount() const;
+    QString headerText() const;
+    bool canMarkAllRead() const { return unreadCount() > 0 && !busy(); }
+
+    // The types the side panel lists for a role, in the page's order (all of them without one).
+    static QList<NotificationType> typesFor(std::optional<UserRole> role);
+
+    // Marks every notification read and loads the list again; a failure is said in a short
+    // message and the list stays as it was. Ignored while it runs.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void markAllRead();
+#else
+    QCoro::Task<> markAllRead();
+#endif
+
+Q_SIGNALS:
+    void busyChanged();
+    void shownChanged();
+
+private:
+    // The rows again from the loaded list, the clock and who is signed in.
+    void refill();
+
+    AsyncViewState *m_view;
+    ActionRunner *m_actions;
+    NotificationListModel *m_notifications;
+    NotificationTypeCountModel *m_typeRows;
+};
