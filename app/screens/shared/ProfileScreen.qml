@@ -338,14 +338,21 @@ AppPage {
                                     onClicked: screen.startEditing()
                                 }
                             }
-                            Repeater {
-                                model: screen.details
-                                delegate: InfoRow {
-                                    required iconName
-                                    required label
-                                    required value
-                                    objectName: "detailRow"
-                                    Layout.fillWidth: true
+                            // A column rather than the layout: a wrapped bio's height is
+                            // known only once the row has its width.
+                            Column {
+                                Layout.fillWidth: true
+                                spacing: 16
+
+                                Repeater {
+                                    model: screen.details
+                                    delegate: InfoRow {
+                                        required iconName
+                                        required label
+                                        required value
+                                        objectName: "detailRow"
+                                        width: parent ? parent.width : 0
+                                    }
                                 }
                             }
                         }
