@@ -191,12 +191,19 @@ AppPage {
                     visible: screen.hasNext && screen.live
                     title: "Live now"
                 },
-                Loader {
-                    objectName: "liveCard"
-                    active: screen.hasNext && screen.live
-                    visible: active
-                    sourceComponent: NextSessionCard {
-                        view: screen.nextSession
+                Item {
+                    visible: screen.hasNext && screen.live
+                    implicitHeight: liveCard.implicitHeight + 8
+
+                    Loader {
+                        id: liveCard
+                        objectName: "liveCard"
+                        y: 8
+                        width: parent.width
+                        active: screen.hasNext && screen.live
+                        sourceComponent: NextSessionCard {
+                            view: screen.nextSession
+                        }
                     }
                 },
 
@@ -265,12 +272,19 @@ AppPage {
                     visible: screen.hasNext && !screen.live
                     title: "Up next"
                 },
-                Loader {
-                    objectName: "nextCard"
-                    active: screen.hasNext && !screen.live
-                    visible: active
-                    sourceComponent: NextSessionCard {
-                        view: screen.nextSession
+                Item {
+                    visible: screen.hasNext && !screen.live
+                    implicitHeight: nextCard.implicitHeight + 8
+
+                    Loader {
+                        id: nextCard
+                        objectName: "nextCard"
+                        y: 8
+                        width: parent.width
+                        active: screen.hasNext && !screen.live
+                        sourceComponent: NextSessionCard {
+                            view: screen.nextSession
+                        }
                     }
                 },
 
