@@ -120,6 +120,7 @@ private Q_SLOTS:
     void rejectedMentorResubmitsAndIsUnderReview();
     void failedResubmissionShowsItsSentence();
     void linksLeadWhereTheySay();
+    void failedLoadShowsTheErrorState();
 };
 
 void MentorHomeScreenTest::derivesTheHomeFromEverySession()
@@ -432,6 +433,16 @@ void MentorHomeScreenTest::linksLeadWhereTheySay()
     QCOMPARE(scope.router->location(), QStringLiteral("/mentees"));
     home->openProfile();
     QCOMPARE(scope.router->location(), QStringLiteral("/profile"));
+}
+
+void MentorHomeScreenTest::failedLoadShowsTheErrorState()
+{
+    FakeHome scope(mentorWith(ProfileStatus::active));
+    scope.repo.scripts.mySessions.failWith(NeedsConnection(NeedsConnection::actionMessage()));
+    const auto home = scope.open();
+    QCOMPARE(home->view()->status(), QStringLiteral("error"));
+    QCOMPARE(home->view()->errorText(), NeedsConnection::actionMessage());
+    QVERIFY(!home->showNoRequests());
 }
 
 QTEST_GUILESS_MAIN(MentorHomeScreenTest)

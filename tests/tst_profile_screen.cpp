@@ -154,6 +154,8 @@ private Q_SLOTS:
     void refusedSaveStaysInTheForm();
     void cancelDiscardsTheChanges();
 
+    void failedLoadShowsTheErrorState_data();
+    void failedLoadShowsTheErrorState();
     void signOutAsksThenEndsSignedOutOnTheLandingPage_data();
     void signOutAsksThenEndsSignedOutOnTheLandingPage();
     void failedSignOutSaysSoAndStays();
@@ -552,6 +554,27 @@ void ProfileScreenTest::cancelDiscardsTheChanges()
 
     page->startEditing();
     QCOMPARE(page->form()->bio(), QStringLiteral("Second-year student."));
+}
+
+void ProfileScreenTest::failedLoadShowsTheErrorState_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("own interests") << QStringLiteral("domainsOf");
+    QTest::newRow("programmes") << QStringLiteral("myCohorts");
+    QTest::newRow("weekly times") << QStringLiteral("myAvailability");
+}
+
+void ProfileScreenTest::failedLoadShowsTheErrorState()
+{
+    QFETCH(QString, failing);
+    FakeProfile scope(mentorProfile());
+    const auto offline = std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage()));
+    if (failing == QLatin1String("domainsOf")) scope.repo.scripts.domainsOf.fail(offline);
+    if (failing == QLatin1String("myCohorts")) scope.repo.scripts.myCohorts.fail(offline);
+    if (failing == QLatin1String("myAvailability")) scope.repo.scripts.myAvailability.fail(offline);
+    const auto page = scope.open();
+    QCOMPARE(page->view()->status(), QStringLiteral("error"));
+    QCOMPARE(page->view()->errorText(), NeedsConnection::actionMessage());
 }
 
 void ProfileScreenTest::signOutAsksThenEndsSignedOutOnTheLandingPage_data()

@@ -31,6 +31,7 @@ FixtureSet withInterests()
         if (p.id != MockFixtures::menteeId()) continue;
         p.province = QStringLiteral("Gauteng");
         p.bio = QStringLiteral("Second-year student.");
+        p.institution = QStringLiteral("<b>Wits</b> & Co");
     }
     return set;
 }
@@ -128,7 +129,7 @@ void ProfileScreenUiTest::menteeSeesTheirPage()
     QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
     QVERIFY(shown({ QStringLiteral("Profile"), QStringLiteral("Your details"),
         QStringLiteral("Province"), QStringLiteral("Gauteng"), QStringLiteral("Institution"),
-        QStringLiteral("Not added yet"), QStringLiteral("Bio"),
+        QStringLiteral("Bio"),
         QStringLiteral("Second-year student."), QStringLiteral("Interests"),
         QStringLiteral("Data Science"), QStringLiteral("Cohorts & programmes"),
         QStringLiteral("You are not part of a cohort yet."), QStringLiteral("Account"),
@@ -136,6 +137,10 @@ void ProfileScreenUiTest::menteeSeesTheirPage()
         QStringLiteral("Member since"), QStringLiteral("6 Jan 2025"),
         QStringLiteral("Privacy notice"), QStringLiteral("Sign out"), QStringLiteral("Mentee"),
         QStringLiteral("Active") }));
+    // Text from a person is shown as typed, never read as markup.
+    QQuickItem *institution = m_qml.findByText(QStringLiteral("<b>Wits</b> & Co"));
+    QVERIFY(institution);
+    QCOMPARE(institution->property("textFormat").toInt(), int(Qt::PlainText));
     QVERIFY(hidden({ QStringLiteral("Weekly availability"), QStringLiteral("Company"),
         QStringLiteral("Your mentor application was not approved"),
         QStringLiteral("Manage organisations") }));
@@ -166,6 +171,7 @@ void ProfileScreenUiTest::menteeEditsAndSaves()
     QCOMPARE(input(QStringLiteral("nameField"))->property("text").toString(),
         QStringLiteral("Lerato Nkosi"));
 
+    input(QStringLiteral("institutionField"))->setProperty("text", QString());
     m_qml.typeText(QStringLiteral("Wits"), input(QStringLiteral("institutionField")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Limpopo"))));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Design"))));
