@@ -33,8 +33,8 @@ SessionView viewOf(const QString &id, SessionStatus status, std::optional<Instan
     std::optional<Instant> createdAt = std::nullopt)
 {
     SessionView view;
-    view.session = MockFixtures::session(id, status, start, MockFixtures::mentorId(),
-        MockFixtures::menteeId(), createdAt);
+    view.session = MockFixtures::session(
+        id, status, start, MockFixtures::mentorId(), MockFixtures::menteeId(), createdAt);
     view.mentor = person(MockFixtures::mentorId(), QStringLiteral("Thandi Mokoena"));
     view.mentee = person(MockFixtures::menteeId(), menteeName);
     return view;
@@ -80,8 +80,8 @@ struct DemoHome : ScreenScope
     explicit DemoHome(const QString &id)
     {
         at(kNow);
-        own<MockTandrelRepository>(MockScenario::normal,
-            MockFixtures::withSessionsInEachStatus(kNow), mockOptions());
+        own<MockTandrelRepository>(
+            MockScenario::normal, MockFixtures::withSessionsInEachStatus(kNow), mockOptions());
         signedIn(id).on(QStringLiteral("/home")).fakes(allFakes()).start();
     }
     std::unique_ptr<MentorHomeScreenState> open()
@@ -196,9 +196,9 @@ void MentorHomeScreenTest::applicationStateByProfile()
     QCOMPARE(home->showNoRequests(), noRequestsCard);
     const bool requestsShown = withRequest && sessionReads > 0;
     QCOMPARE(home->requestCount(), requestsShown ? 1 : 0);
-    QCOMPARE(home->summaryLine(), requestsShown
-            ? QStringLiteral("1 request waiting for your decision.")
-            : QStringLiteral("No requests waiting on you."));
+    QCOMPARE(home->summaryLine(),
+        requestsShown ? QStringLiteral("1 request waiting for your decision.")
+                      : QStringLiteral("No requests waiting on you."));
     QCOMPARE(home->soonCount(), 0);
     QCOMPARE(home->completedCount(), 0);
 }
@@ -309,8 +309,10 @@ void MentorHomeScreenTest::refusedAnswerShowsItsSentenceAndStaysAnswerable_data(
     QTest::addColumn<QString>("failure");
     QTest::addColumn<bool>("offline");
 
-    QTest::newRow("approval refused") << true << QStringLiteral("This request was already answered.") << false;
-    QTest::newRow("decline refused") << false << QStringLiteral("This request was already answered.") << false;
+    QTest::newRow("approval refused")
+        << true << QStringLiteral("This request was already answered.") << false;
+    QTest::newRow("decline refused")
+        << false << QStringLiteral("This request was already answered.") << false;
     QTest::newRow("approval offline") << true << NeedsConnection::actionMessage() << true;
 }
 
@@ -324,8 +326,9 @@ void MentorHomeScreenTest::refusedAnswerShowsItsSentenceAndStaysAnswerable()
         { viewOf(QStringLiteral("a"), SessionStatus::pending, kNow.addSecs(3600)) });
     const auto home = scope.open();
     const int loads = home->view()->loadNumber();
-    const std::exception_ptr error = offline ? std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage()))
-                                             : std::make_exception_ptr(RuleViolation(failure));
+    const std::exception_ptr error = offline
+        ? std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage()))
+        : std::make_exception_ptr(RuleViolation(failure));
     scope.repo.scripts.approveSession.fail(error);
     scope.repo.scripts.declineSession.fail(error);
     scope.dialogs.reasonAnswers = { QStringLiteral("Away"), QStringLiteral("Away") };
@@ -338,7 +341,9 @@ void MentorHomeScreenTest::refusedAnswerShowsItsSentenceAndStaysAnswerable()
 
     // The same request can be answered again.
     runTask(approve ? home->approve(QStringLiteral("a")) : home->decline(QStringLiteral("a")));
-    QCOMPARE((approve ? scope.repo.scripts.approveSession : scope.repo.scripts.declineSession).calls(), 2);
+    QCOMPARE(
+        (approve ? scope.repo.scripts.approveSession : scope.repo.scripts.declineSession).calls(),
+        2);
 }
 
 void MentorHomeScreenTest::declineAsksForAnOptionalReason_data()
@@ -348,7 +353,8 @@ void MentorHomeScreenTest::declineAsksForAnOptionalReason_data()
 
     QTest::newRow("gone back") << std::optional<QString>() << 0;
     QTest::newRow("empty reason") << std::optional<QString>(QString()) << 1;
-    QTest::newRow("a reason") << std::optional<QString>(QStringLiteral("I am away that week.")) << 1;
+    QTest::newRow("a reason") << std::optional<QString>(QStringLiteral("I am away that week."))
+                              << 1;
 }
 
 void MentorHomeScreenTest::declineAsksForAnOptionalReason()
@@ -369,7 +375,8 @@ void MentorHomeScreenTest::declineAsksForAnOptionalReason()
     const ReasonRequest &asked = scope.dialogs.reasonRequests.at(0);
     QCOMPARE(asked.title, QStringLiteral("Decline Lerato's request?"));
     QCOMPARE(asked.message,
-        QStringLiteral("Add a short reason if you like. Lerato is notified and the time is freed."));
+        QStringLiteral(
+            "Add a short reason if you like. Lerato is notified and the time is freed."));
     QCOMPARE(asked.fieldLabel, QStringLiteral("Reason (optional)"));
     QCOMPARE(asked.confirmLabel, QStringLiteral("Decline request"));
     QVERIFY(!asked.required);
@@ -394,7 +401,8 @@ void MentorHomeScreenTest::rejectedMentorResubmitsAndIsUnderReview()
     auto task = home->resubmit();
     runTask(std::move(task));
 
-    QCOMPARE(scope.messages.shown, QStringList { QStringLiteral("Application sent for review again.") });
+    QCOMPARE(
+        scope.messages.shown, QStringList { QStringLiteral("Application sent for review again.") });
     QVERIFY(!home->showRejected());
     QVERIFY(home->showReview());
     QVERIFY(!home->resubmitBusy());

@@ -145,8 +145,8 @@ void MentorHomeScreenUiTest::declineAsksForAReasonInTheDialog()
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Decline"))));
     QVERIFY(waitForText(QStringLiteral("Decline Lerato's request?")));
-    m_qml.typeText(QStringLiteral("I am away that week."),
-        m_qml.findByName(QStringLiteral("reasonField")));
+    m_qml.typeText(
+        QStringLiteral("I am away that week."), m_qml.findByName(QStringLiteral("reasonField")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("dialogConfirmButton"))));
     QVERIFY(waitForText(QStringLiteral("No requests waiting on you.")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Request declined.") });

@@ -191,8 +191,8 @@ void ProfileRoadTest::rejectedApplicantCompletesTheProfileAndResubmits()
     QTRY_VERIFY(m_road->withText(QStringLiteral("Company is required.")));
     QVERIFY(m_road->type(field(QStringLiteral("companyField")), QStringLiteral("Jacobs Web")));
     QVERIFY(m_road->type(field(QStringLiteral("yearsField")), QStringLiteral("6")));
-    QVERIFY(m_road->type(field(QStringLiteral("linkedinField")),
-        QStringLiteral("linkedin.com/in/dean-jacobs")));
+    QVERIFY(m_road->type(
+        field(QStringLiteral("linkedinField")), QStringLiteral("linkedin.com/in/dean-jacobs")));
     if (!m_road->named(QStringLiteral("domainChip"))->property("selected").toBool())
         QVERIFY(m_road->click(m_road->named(QStringLiteral("domainChip"))));
     QVERIFY(m_road->click(m_road->named(QStringLiteral("saveButton"))));
@@ -200,7 +200,8 @@ void ProfileRoadTest::rejectedApplicantCompletesTheProfileAndResubmits()
     const Profile saved = *m_app->repository().currentUser();
     QCOMPARE(saved.company, std::optional(QStringLiteral("Jacobs Web")));
     QCOMPARE(saved.experienceYears, std::optional<qint64>(6));
-    QCOMPARE(saved.linkedinUrl, std::optional(QStringLiteral("https://linkedin.com/in/dean-jacobs")));
+    QCOMPARE(
+        saved.linkedinUrl, std::optional(QStringLiteral("https://linkedin.com/in/dean-jacobs")));
 
     QVERIFY(m_road->click(m_road->named(QStringLiteral("resubmitButton"))));
     QTRY_VERIFY(m_road->inWindow(QStringLiteral("Application sent for review again.")));

@@ -98,8 +98,8 @@ struct DemoProfile : ScreenScope
 {
     explicit DemoProfile(const QString &id)
     {
-        demo = &own<MockTandrelRepository>(
-            MockScenario::normal, MockFixtures::withSessionsInEachStatus(defaultNow()), mockOptions());
+        demo = &own<MockTandrelRepository>(MockScenario::normal,
+            MockFixtures::withSessionsInEachStatus(defaultNow()), mockOptions());
         signedIn(id).on(QStringLiteral("/profile")).fakes(allFakes()).start();
     }
     std::unique_ptr<ProfileScreenState> open()
@@ -284,7 +284,8 @@ void ProfileScreenTest::rejectedApplicantResubmits()
 
     runTask(page->resubmit());
 
-    QCOMPARE(scope.messages.shown, QStringList { QStringLiteral("Application sent for review again.") });
+    QCOMPARE(
+        scope.messages.shown, QStringList { QStringLiteral("Application sent for review again.") });
     QCOMPARE(page->view()->loadNumber(), loads + 1);
     QVERIFY(!page->showRejected());
     QCOMPARE(page->statusName(), QStringLiteral("pending"));
@@ -293,8 +294,9 @@ void ProfileScreenTest::rejectedApplicantResubmits()
 
 void ProfileScreenTest::weeklyTimesRunMondayToSunday()
 {
-    const QList<WeekdayTimes> rows = ProfileScreenState::weekdayTimes({ slot(0, { 9, 0 }, { 10, 0 }),
-        slot(1, { 17, 30 }, { 18, 30 }), slot(0, { 8, 0 }, { 9, 0 }), slot(3, { 7, 5 }, { 8, 5 }) });
+    const QList<WeekdayTimes> rows = ProfileScreenState::weekdayTimes(
+        { slot(0, { 9, 0 }, { 10, 0 }), slot(1, { 17, 30 }, { 18, 30 }),
+            slot(0, { 8, 0 }, { 9, 0 }), slot(3, { 7, 5 }, { 8, 5 }) });
     QStringList shown;
     for (const WeekdayTimes &row : rows)
         shown.append(row.day + QLatin1Char(' ') + row.times);
@@ -306,7 +308,8 @@ void ProfileScreenTest::weeklyTimesRunMondayToSunday()
 void ProfileScreenTest::linksLeadWhereTheySay()
 {
     FakeProfile scope(menteeProfile());
-    scope.repo.scripts.myOrganisations.answer({ FakeRepository::organisation(QStringLiteral("o-1")) });
+    scope.repo.scripts.myOrganisations.answer(
+        { FakeRepository::organisation(QStringLiteral("o-1")) });
     const auto page = scope.open();
 
     page->openAvailability(); // a mentee has no weekly times
@@ -335,13 +338,12 @@ void ProfileScreenTest::saveSendsOnlyTheRolesFields_data()
                             << QStringList { "name=Thandi Mokoena", "bio=I build things.",
                                    "institution=none", "company=Ukhozi Software",
                                    "jobTitle=Engineer",
-                                   "linkedin=https://www.linkedin.com/in/thandi",
-                                   "province=none", "years=7", "domains=d-2" };
+                                   "linkedin=https://www.linkedin.com/in/thandi", "province=none",
+                                   "years=7", "domains=d-2" };
     QTest::newRow("admin") << adminProfile()
                            << QStringList { "name=Quorvane Admin", "bio=Runs the programme.",
                                   "institution=none", "company=none", "jobTitle=none",
-                                  "linkedin=none", "province=none", "years=none",
-                                  "domains=none" };
+                                  "linkedin=none", "province=none", "years=none", "domains=none" };
 }
 
 namespace {
@@ -395,21 +397,36 @@ void ProfileScreenTest::badInputIsRefusedAndKept_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("empty name") << mentorProfile() << "name" << "  " << "Enter your full name.";
-    QTest::newRow("one-letter name") << menteeProfile() << "name" << "A" << "That name looks too short.";
-    QTest::newRow("blank bio") << menteeProfile() << "bio" << " "
+    QTest::newRow("empty name") << mentorProfile() << "name"
+                                << "  "
+                                << "Enter your full name.";
+    QTest::newRow("one-letter name") << menteeProfile() << "name"
+                                     << "A"
+                                     << "That name looks too short.";
+    QTest::newRow("blank bio") << menteeProfile() << "bio"
+                               << " "
                                << "Add a short bio so others know who you are.";
     QTest::newRow("long institution") << menteeProfile() << "institution" << QString(121, u'x')
                                       << "Keep this to 120 characters or fewer.";
-    QTest::newRow("no company") << mentorProfile() << "company" << "" << "Company is required.";
-    QTest::newRow("no job title") << mentorProfile() << "jobTitle" << " " << "Job title is required.";
-    QTest::newRow("years not a number") << mentorProfile() << "years" << "seven"
+    QTest::newRow("no company") << mentorProfile() << "company"
+                                << ""
+                                << "Company is required.";
+    QTest::newRow("no job title") << mentorProfile() << "jobTitle"
+                                  << " "
+                                  << "Job title is required.";
+    QTest::newRow("years not a number") << mentorProfile() << "years"
+                                        << "seven"
                                         << "Use a whole number, like 5.";
-    QTest::newRow("years too many") << mentorProfile() << "years" << "61"
+    QTest::newRow("years too many") << mentorProfile() << "years"
+                                    << "61"
                                     << "Enter a number between 0 and 60.";
-    QTest::newRow("another site") << mentorProfile() << "linkedin" << "notlinkedin.com/in/x"
-                                  << "Enter a LinkedIn profile link, like linkedin.com/in/your-name.";
-    QTest::newRow("no interests") << menteeProfile() << "domains" << "" << "Choose at least one.";
+    QTest::newRow("another site")
+        << mentorProfile() << "linkedin"
+        << "notlinkedin.com/in/x"
+        << "Enter a LinkedIn profile link, like linkedin.com/in/your-name.";
+    QTest::newRow("no interests") << menteeProfile() << "domains"
+                                  << ""
+                                  << "Choose at least one.";
 }
 
 void ProfileScreenTest::badInputIsRefusedAndKept()
@@ -480,7 +497,8 @@ void ProfileScreenTest::storedTextLongerThanTheChecksIsKeptWhole()
     page->startEditing();
     page->form()->setBio(QString(1100, u'c'));
     runTask(page->form()->save());
-    QCOMPARE(page->form()->bioError(), QStringLiteral("Keep your bio to 1000 characters or fewer."));
+    QCOMPARE(
+        page->form()->bioError(), QStringLiteral("Keep your bio to 1000 characters or fewer."));
     QCOMPARE(scope.repo.updates.size(), 1);
 }
 
@@ -511,7 +529,8 @@ void ProfileScreenTest::refusedSaveStaysInTheForm_data()
 {
     QTest::addColumn<bool>("offline");
     QTest::addColumn<QString>("banner");
-    QTest::newRow("too many interests") << false << QStringLiteral("A profile can have at most 5 domains.");
+    QTest::newRow("too many interests")
+        << false << QStringLiteral("A profile can have at most 5 domains.");
     QTest::newRow("offline") << true << NeedsConnection::actionMessage();
 }
 

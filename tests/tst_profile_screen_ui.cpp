@@ -88,15 +88,16 @@ class ProfileScreenUiTest : public QObject
     Profile me() const { return *m_scope->repository->currentUser(); }
     bool openForm()
     {
-        return waitForText(QStringLiteral("Edit")) && m_qml.click(m_qml.findByName(QStringLiteral("editButton")))
+        return waitForText(QStringLiteral("Edit"))
+            && m_qml.click(m_qml.findByName(QStringLiteral("editButton")))
             && waitForText(QStringLiteral("Edit your profile"));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        m_scope = std::make_unique<ProgrammeScope>(MockFixtures::menteeId(), withInterests(),
-            std::chrono::milliseconds(0), true);
+        m_scope = std::make_unique<ProgrammeScope>(
+            MockFixtures::menteeId(), withInterests(), std::chrono::milliseconds(0), true);
         QVERIFY(m_qml.start());
         m_qml.theme()->setReducedMotion(true);
     }
@@ -129,8 +130,7 @@ void ProfileScreenUiTest::menteeSeesTheirPage()
     QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
     QVERIFY(shown({ QStringLiteral("Profile"), QStringLiteral("Your details"),
         QStringLiteral("Province"), QStringLiteral("Gauteng"), QStringLiteral("Institution"),
-        QStringLiteral("Bio"),
-        QStringLiteral("Second-year student."), QStringLiteral("Interests"),
+        QStringLiteral("Bio"), QStringLiteral("Second-year student."), QStringLiteral("Interests"),
         QStringLiteral("Data Science"), QStringLiteral("Cohorts & programmes"),
         QStringLiteral("You are not part of a cohort yet."), QStringLiteral("Account"),
         QStringLiteral("Email"), QStringLiteral("lerato.nkosi@example.org"),
@@ -150,11 +150,11 @@ void ProfileScreenUiTest::mentorSeesTheirWeeklyTimes()
 {
     QVERIFY(show(MockFixtures::mentorId()));
     QVERIFY(waitForText(QStringLiteral("Weekly availability")));
-    QVERIFY(shown({ QStringLiteral("Tue"), QStringLiteral("10:00–12:00"),
-        QStringLiteral("Times in SAST."), QStringLiteral("Manage availability"),
-        QStringLiteral("Areas of expertise"),
-        QStringLiteral("None chosen yet. Edit your profile to add some."),
-        QStringLiteral("Company"), QStringLiteral("Experience") }));
+    QVERIFY(shown(
+        { QStringLiteral("Tue"), QStringLiteral("10:00–12:00"), QStringLiteral("Times in SAST."),
+            QStringLiteral("Manage availability"), QStringLiteral("Areas of expertise"),
+            QStringLiteral("None chosen yet. Edit your profile to add some."),
+            QStringLiteral("Company"), QStringLiteral("Experience") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Manage availability"))));
     QCOMPARE(m_scope->router->location(), QStringLiteral("/availability"));
 }
@@ -246,7 +246,8 @@ void ProfileScreenUiTest::signOutCanBeKeptOrDone()
     QVERIFY(waitForText(QStringLiteral("Sign out")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("signOutButton"))));
     QVERIFY(waitForText(QStringLiteral("Sign out?")));
-    QVERIFY(shown({ QStringLiteral("You can sign back in at any time."), QStringLiteral("Keep it") }));
+    QVERIFY(
+        shown({ QStringLiteral("You can sign back in at any time."), QStringLiteral("Keep it") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
     QVERIFY(waitForNoText(QStringLiteral("Sign out?")));
     QVERIFY(m_scope->repository->currentUser());

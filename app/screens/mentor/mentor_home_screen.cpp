@@ -42,9 +42,10 @@ Instant sortTimeOf(const SessionView &view, const Instant &now)
 
 void sortByTime(QList<SessionView> &views, const Instant &now)
 {
-    std::stable_sort(views.begin(), views.end(), [&now](const SessionView &a, const SessionView &b) {
-        return sortTimeOf(a, now) < sortTimeOf(b, now);
-    });
+    std::stable_sort(
+        views.begin(), views.end(), [&now](const SessionView &a, const SessionView &b) {
+            return sortTimeOf(a, now) < sortTimeOf(b, now);
+        });
 }
 
 } // namespace
@@ -163,8 +164,10 @@ bool MentorHomeScreenState::showNoRequests() const
 
 void MentorHomeScreenState::setBusy(const QString &key, bool busy)
 {
-    if (busy) m_busyKeys.insert(key);
-    else m_busyKeys.remove(key);
+    if (busy)
+        m_busyKeys.insert(key);
+    else
+        m_busyKeys.remove(key);
     m_requests->setBusyIds(m_busyKeys);
     Q_EMIT shownChanged();
 }
@@ -188,7 +191,8 @@ QCoro::Task<> MentorHomeScreenState::approve(const QString &sessionId)
     const std::optional<SessionView> view = request(sessionId);
     if (!view) co_return;
     const QString id = sessionId;
-    auto task = act(id,
+    auto task = act(
+        id,
         [repo = ScreenContext::current().repoPointer(), id]() -> QCoro::Task<> {
             co_await repo->approveSession(id);
         },
@@ -212,7 +216,8 @@ QCoro::Task<> MentorHomeScreenState::decline(const QString &sessionId)
     auto asking = context.dialogs().askForReason(std::move(ask));
     const std::optional<QString> reason = co_await std::move(asking);
     if (!self || !reason) co_return;
-    auto task = act(id,
+    auto task = act(
+        id,
         [repo = ScreenContext::current().repoPointer(), id, text = *reason]() -> QCoro::Task<> {
             co_await repo->declineSession(id, text);
         },
@@ -224,7 +229,8 @@ QCoro::Task<> MentorHomeScreenState::resubmit()
 {
     const std::optional<Profile> profile = me();
     if (!isRejectedApplicant(profile)) co_return;
-    auto task = act(profile->id,
+    auto task = act(
+        profile->id,
         [repo = ScreenContext::current().repoPointer()]() -> QCoro::Task<> {
             co_await repo->resubmitMentorApplication();
         },

@@ -108,7 +108,8 @@ bool ProfileFormState::validate()
             m_institution, m_profile.institution, kInstitutionMax);
     }
     if (mentorFields()) {
-        errors.company = Validators::required(m_company, QStringLiteral("Company")).value_or(QString());
+        errors.company
+            = Validators::required(m_company, QStringLiteral("Company")).value_or(QString());
         errors.jobTitle
             = Validators::required(m_jobTitle, QStringLiteral("Job title")).value_or(QString());
         errors.years = Validators::years(m_years).value_or(QString());

@@ -66,10 +66,14 @@ QVariant ProfileDetailListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const ProfileDetail &row = at(index.row());
     switch (role) {
-    case IconNameRole: return row.iconName;
-    case LabelRole: return row.label;
-    case ValueRole: return row.value;
-    default: return {};
+    case IconNameRole:
+        return row.iconName;
+    case LabelRole:
+        return row.label;
+    case ValueRole:
+        return row.value;
+    default:
+        return {};
     }
 }
 
@@ -83,9 +87,12 @@ QVariant WeekdayTimesListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const WeekdayTimes &row = at(index.row());
     switch (role) {
-    case DayRole: return row.day;
-    case TimesRole: return row.times;
-    default: return {};
+    case DayRole:
+        return row.day;
+    case TimesRole:
+        return row.times;
+    default:
+        return {};
     }
 }
 
@@ -99,9 +106,12 @@ QVariant ProfileCohortListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const Cohort &cohort = at(index.row());
     switch (role) {
-    case CohortIdRole: return cohort.id;
-    case NameRole: return cohort.name;
-    default: return {};
+    case CohortIdRole:
+        return cohort.id;
+    case NameRole:
+        return cohort.name;
+    default:
+        return {};
     }
 }
 
@@ -171,7 +181,8 @@ void ProfileScreenState::refill()
             rows.append({ QStringLiteral("open_in_new"), QStringLiteral("LinkedIn"),
                 orNotAdded(profile->linkedinUrl) });
         }
-        rows.append({ QStringLiteral("edit_note"), QStringLiteral("Bio"), orNotAdded(profile->bio) });
+        rows.append(
+            { QStringLiteral("edit_note"), QStringLiteral("Bio"), orNotAdded(profile->bio) });
     }
     m_details->setRows(rows);
     m_ownDomains->setRows(data ? data->ownDomains : QList<Domain>());
@@ -255,8 +266,9 @@ bool ProfileScreenState::canManageOrganisations() const
 QString ProfileScreenState::emailText() const
 {
     const std::optional<Profile> profile = me();
-    return profile && profile->email && !profile->email->isEmpty() ? *profile->email
-                                                                   : QStringLiteral("Not available");
+    return profile && profile->email && !profile->email->isEmpty()
+        ? *profile->email
+        : QStringLiteral("Not available");
 }
 
 QString ProfileScreenState::memberSinceText() const
@@ -273,9 +285,9 @@ void ProfileScreenState::startEditing()
     const QPointer<ProfileScreenState> self(this);
     // Not a coroutine itself: the form keeps this callable, and a coroutine's captures would
     // go with it.
-    m_form = new ProfileFormState(*profile, data->ownDomains, data->allDomains,
-        [self](bool saved) { return finishEditingOf(self, saved); },
-        this);
+    m_form = new ProfileFormState(
+        *profile, data->ownDomains, data->allDomains,
+        [self](bool saved) { return finishEditingOf(self, saved); }, this);
     Q_EMIT editingChanged();
 }
 
@@ -354,8 +366,8 @@ void ProfileScreenState::openEvidence(const QString &cohortId)
     const ScreenContext context = ScreenContext::current();
     const std::optional<Profile> profile = me();
     if (!context.isValid() || !profile || !isMentee() || cohortId.isEmpty()) return;
-    context.router().push(QStringLiteral("/cohorts/") + cohortId + QStringLiteral("/evidence/")
-        + profile->id);
+    context.router().push(
+        QStringLiteral("/cohorts/") + cohortId + QStringLiteral("/evidence/") + profile->id);
 }
 
 void ProfileScreenState::openOrganisations()
