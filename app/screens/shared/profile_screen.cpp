@@ -281,22 +281,24 @@ void ProfileScreenState::startEditing()
 {
     const std::optional<Profile> profile = me();
     const std::optional<ProfileData> data = loaded();
-    if (!profile || !data || m_form) return;
+    if (!profile || !data || m_editing) return;
+    if (m_form) m_form->deleteLater();
     const QPointer<ProfileScreenState> self(this);
     // Not a coroutine itself: the form keeps this callable, and a coroutine's captures would
     // go with it.
     m_form = new ProfileFormState(
         *profile, data->ownDomains, data->allDomains,
         [self](bool saved) { return finishEditingOf(self, saved); }, this);
+    m_editing = true;
     Q_EMIT editingChanged();
 }
 
 QCoro::Task<> ProfileScreenState::finishEditing(bool saved)
 {
-    if (m_form) {
-        m_form->deleteLater();
-        m_form = nullptr;
+    if (m_editing) {
+        m_editing = false;
         Q_EMIT editingChanged();
+        if (m_form) m_form->deleteLater();
     }
     if (!saved) co_return;
     const ScreenContext context = ScreenContext::current();

@@ -116,7 +116,7 @@ class ProfileScreenState : public QObject
     Q_PROPERTY(DomainListModel *ownDomains READ ownDomains CONSTANT)
     Q_PROPERTY(bool hasOwnDomains READ hasOwnDomains NOTIFY shownChanged)
 
-    // The edit form while editing; null otherwise.
+    // The edit form while editing.
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
     Q_PROPERTY(ProfileFormState *form READ form NOTIFY editingChanged)
 
@@ -151,7 +151,7 @@ public:
     QString interestsTitle() const;
     DomainListModel *ownDomains() const { return m_ownDomains; }
     bool hasOwnDomains() const { return !m_ownDomains->isEmpty(); }
-    bool editing() const { return m_form != nullptr; }
+    bool editing() const { return m_editing; }
     ProfileFormState *form() const { return m_form; }
     WeekdayTimesListModel *weekdays() const { return m_weekdays; }
     bool hasSlots() const { return !m_weekdays->isEmpty(); }
@@ -197,7 +197,10 @@ private:
     DomainListModel *m_ownDomains;
     WeekdayTimesListModel *m_weekdays;
     ProfileCohortListModel *m_cohorts;
+    // Kept until it is deleted after closing, so that the closing form's bindings still
+    // read a live object.
     QPointer<ProfileFormState> m_form;
+    bool m_editing = false;
 };
 
 Q_DECLARE_METATYPE(ProfileData)
