@@ -1,5 +1,8 @@
-// The signed-in user's profile (a placeholder until the screen is built).
+// The signed-in user's own profile: the header, a rejected applicant's resubmission, the
+// details and interest areas or the edit form, and beside (or below) them the weekly times,
+// programmes and organisations, and the account with the privacy notice and signing out.
 import QtQuick
+import QtQuick.Layouts
 import Tandrel
 
 AppPage {
@@ -7,9 +10,559 @@ AppPage {
 
     title: "Profile"
 
-    ScreenPlaceholder {
+    ProfileScreenState {
+        id: screen
+        objectName: "profileState"
+    }
+
+    // The muted line standing in for an empty list.
+    component MutedNote: AppText {
+        textStyle: Theme.type.bodyMedium
+        color: Theme.scheme.onSurfaceVariant
+        wrapMode: Text.Wrap
+    }
+
+    // A one-line field of the edit form.
+    component LineField: FormTextArea {
+        singleLine: true
+        minLines: 1
+        maxLines: 1
+    }
+
+    // A heading inside the form.
+    component FormHeading: AppText {
+        textStyle: Theme.type.titleMedium
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    Component {
+        id: editForm
+
+        SurfaceCard {
+            id: formCard
+            objectName: "editForm"
+
+            readonly property ProfileFormState form: screen.form
+
+            ColumnLayout {
+                spacing: 16
+
+                AppText {
+                    Layout.fillWidth: true
+                    text: "Edit your profile"
+                    textStyle: Theme.type.titleLarge
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                LineField {
+                    objectName: "nameField"
+                    Layout.fillWidth: true
+                    label: "Full name"
+                    errorText: formCard.form.nameError
+                    Component.onCompleted: text = formCard.form.name
+                    onTextChanged: formCard.form.name = text
+                }
+                Column {
+                    Layout.fillWidth: true
+                    visible: formCard.form.menteeFields
+                    spacing: 8
+
+                    FormHeading {
+                        width: parent.width
+                        text: "Province"
+                    }
+                    Flow {
+                        objectName: "provinceChoice"
+                        width: parent.width
+                        spacing: 8
+
+                        Repeater {
+                            model: formCard.form.provinces
+                            delegate: AppChip {
+                                required property string modelData
+                                objectName: "provinceChip"
+                                kind: "choice"
+                                text: modelData
+                                selected: formCard.form.province === modelData
+                                onClicked: formCard.form.province = modelData
+                            }
+                        }
+                    }
+                    AppText {
+                        objectName: "provinceError"
+                        width: parent.width
+                        visible: text !== ""
+                        leftPadding: 4
+                        text: formCard.form.provinceError
+                        textStyle: Theme.type.bodySmall
+                        color: Theme.scheme.error
+                        wrapMode: Text.Wrap
+                        Accessible.role: Accessible.AlertMessage
+                        Accessible.name: text
+                    }
+                }
+                LineField {
+                    objectName: "institutionField"
+                    Layout.fillWidth: true
+                    visible: formCard.form.menteeFields
+                    label: "Institution (optional)"
+                    errorText: formCard.form.institutionError
+                    Component.onCompleted: text = formCard.form.institution
+                    onTextChanged: formCard.form.institution = text
+                }
+                LineField {
+                    objectName: "companyField"
+                    Layout.fillWidth: true
+                    visible: formCard.form.mentorFields
+                    label: "Company"
+                    errorText: formCard.form.companyError
+                    Component.onCompleted: text = formCard.form.company
+                    onTextChanged: formCard.form.company = text
+                }
+                LineField {
+                    objectName: "jobTitleField"
+                    Layout.fillWidth: true
+                    visible: formCard.form.mentorFields
+                    label: "Job title"
+                    errorText: formCard.form.jobTitleError
+                    Component.onCompleted: text = formCard.form.jobTitle
+                    onTextChanged: formCard.form.jobTitle = text
+                }
+                LineField {
+                    objectName: "yearsField"
+                    Layout.fillWidth: true
+                    visible: formCard.form.mentorFields
+                    label: "Years of experience"
+                    field.inputMethodHints: Qt.ImhDigitsOnly
+                    errorText: formCard.form.yearsError
+                    Component.onCompleted: text = formCard.form.years
+                    onTextChanged: formCard.form.years = text
+                }
+                LineField {
+                    objectName: "linkedinField"
+                    Layout.fillWidth: true
+                    visible: formCard.form.mentorFields
+                    label: "LinkedIn profile (optional)"
+                    field.inputMethodHints: Qt.ImhUrlCharactersOnly
+                    errorText: formCard.form.linkedinError
+                    Component.onCompleted: text = formCard.form.linkedin
+                    onTextChanged: formCard.form.linkedin = text
+                }
+                FormTextArea {
+                    objectName: "bioField"
+                    Layout.fillWidth: true
+                    label: "Short bio"
+                    minLines: 3
+                    maxLines: 6
+                    maxLength: formCard.form.bioLimit
+                    counterText: formCard.form.bioCounter
+                    errorText: formCard.form.bioError
+                    Component.onCompleted: text = formCard.form.bio
+                    onTextChanged: formCard.form.bio = text
+                }
+                Column {
+                    Layout.fillWidth: true
+                    visible: formCard.form.interestFields
+                    spacing: 8
+
+                    FormHeading {
+                        width: parent.width
+                        text: formCard.form.interestsTitle
+                    }
+                    DomainPicker {
+                        objectName: "domainPicker"
+                        width: parent.width
+                        domains: formCard.form.allDomains
+                        selectedIds: formCard.form.domainIds
+                        onChanged: ids => formCard.form.domainIds = ids
+                    }
+                    AppText {
+                        objectName: "domainsError"
+                        width: parent.width
+                        visible: text !== ""
+                        leftPadding: 4
+                        text: formCard.form.domainsError
+                        textStyle: Theme.type.bodySmall
+                        color: Theme.scheme.error
+                        wrapMode: Text.Wrap
+                        Accessible.role: Accessible.AlertMessage
+                        Accessible.name: text
+                    }
+                }
+                InlineBanner {
+                    objectName: "formError"
+                    Layout.fillWidth: true
+                    visible: formCard.form.errorText !== ""
+                    tone: "danger"
+                    message: formCard.form.errorText
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    Item { Layout.fillWidth: true }
+                    AppButton {
+                        objectName: "cancelButton"
+                        kind: "text"
+                        text: "Cancel"
+                        enabled: !formCard.form.busy
+                        onClicked: formCard.form.cancel()
+                    }
+                    BusyButton {
+                        objectName: "saveButton"
+                        Layout.preferredWidth: 180
+                        text: "Save changes"
+                        busy: formCard.form.busy
+                        onClicked: formCard.form.save()
+                    }
+                }
+            }
+        }
+    }
+
+    AsyncView {
         anchors.fill: parent
-        screenName: "ProfileScreen"
-        params: page.params
+        state: screen.view
+
+        PaneLayout {
+            maxWidth: 1440
+            compactSide: "below"
+
+            mainItems: [
+                SurfaceCard {
+                    objectName: "profileHeader"
+
+                    RowLayout {
+                        spacing: 16
+
+                        PersonAvatar {
+                            Layout.alignment: Qt.AlignVCenter
+                            person: screen.person
+                            size: 80
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 6
+
+                            AppText {
+                                objectName: "profileName"
+                                Layout.fillWidth: true
+                                text: screen.person.name
+                                textStyle: Theme.type.headlineSmall
+                                wrapMode: Text.Wrap
+                                Accessible.role: Accessible.Heading
+                                Accessible.name: text
+                            }
+                            AppText {
+                                objectName: "profileRoleLine"
+                                Layout.fillWidth: true
+                                visible: text !== ""
+                                text: screen.roleLine
+                                textStyle: Theme.type.bodyMedium
+                                color: Theme.scheme.onSurfaceVariant
+                                wrapMode: Text.Wrap
+                            }
+                            Flow {
+                                Layout.fillWidth: true
+                                spacing: 8
+                                visible: screen.role !== ""
+
+                                RolePill {
+                                    role: screen.role
+                                }
+                                ProfileStatusPill {
+                                    status: screen.status
+                                }
+                            }
+                        }
+                    }
+                },
+
+                Item {
+                    visible: screen.showRejected
+                    implicitHeight: rejectedBanner.implicitHeight + Theme.dims.gap
+
+                    InlineBanner {
+                        id: rejectedBanner
+                        objectName: "rejectedBanner"
+                        y: Theme.dims.gap
+                        width: parent.width
+                        tone: "danger"
+                        title: "Your mentor application was not approved"
+                        message: screen.rejectedMessage
+                        action: Component {
+                            AppButton {
+                                objectName: "resubmitButton"
+                                kind: "filled"
+                                iconName: "send"
+                                text: "Resubmit application"
+                                enabled: !screen.actions.busy
+                                onClicked: screen.resubmit()
+                            }
+                        }
+                    }
+                },
+
+                Item {
+                    visible: !screen.editing
+                    implicitHeight: detailsCard.implicitHeight + Theme.dims.gap
+
+                    SurfaceCard {
+                        id: detailsCard
+                        objectName: "detailsCard"
+                        y: Theme.dims.gap
+                        width: parent.width
+
+                        ColumnLayout {
+                            spacing: 16
+
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 12
+
+                                AppText {
+                                    Layout.fillWidth: true
+                                    text: "Your details"
+                                    textStyle: Theme.type.titleLarge
+                                    elide: Text.ElideRight
+                                    Accessible.role: Accessible.Heading
+                                    Accessible.name: text
+                                }
+                                AppButton {
+                                    objectName: "editButton"
+                                    kind: "tonal"
+                                    iconName: "edit"
+                                    text: "Edit"
+                                    onClicked: screen.startEditing()
+                                }
+                            }
+                            // A column rather than the layout: a wrapped bio's height is
+                            // known only once the row has its width.
+                            Column {
+                                Layout.fillWidth: true
+                                spacing: 16
+
+                                Repeater {
+                                    model: screen.details
+                                    delegate: InfoRow {
+                                        required iconName
+                                        required label
+                                        required value
+                                        objectName: "detailRow"
+                                        width: parent ? parent.width : 0
+                                    }
+                                }
+                            }
+                        }
+                    }
+                },
+
+                Item {
+                    visible: screen.editing
+                    implicitHeight: formLoader.implicitHeight + Theme.dims.gap
+
+                    Loader {
+                        id: formLoader
+                        y: Theme.dims.gap
+                        width: parent.width
+                        active: screen.editing
+                        sourceComponent: editForm
+                    }
+                },
+
+                SectionHeader {
+                    visible: screen.showInterests && !screen.editing
+                    title: screen.interestsTitle
+                },
+                Item {
+                    visible: screen.showInterests && !screen.editing
+                    implicitHeight: interests.implicitHeight + 8
+
+                    Item {
+                        id: interests
+                        y: 8
+                        width: parent.width
+                        implicitHeight: screen.hasOwnDomains ? tags.implicitHeight
+                                                             : noInterests.implicitHeight
+
+                        MutedNote {
+                            id: noInterests
+                            objectName: "noInterests"
+                            width: parent.width
+                            visible: !screen.hasOwnDomains
+                            text: "None chosen yet. Edit your profile to add some."
+                        }
+                        DomainTags {
+                            id: tags
+                            objectName: "ownDomains"
+                            width: parent.width
+                            visible: screen.hasOwnDomains
+                            domains: screen.ownDomains
+                        }
+                    }
+                }
+            ]
+
+            sideItems: [
+                // The layout shows every side item; this one has room only for a mentor.
+                Item {
+                    implicitHeight: screen.isMentor ? availabilityPanel.implicitHeight : 0
+
+                    SidePanel {
+                        id: availabilityPanel
+                        objectName: "availabilityPanel"
+                        width: parent.width
+                        visible: screen.isMentor
+                        title: "Weekly availability"
+                        iconName: "schedule"
+
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: 8
+
+                            MutedNote {
+                                Layout.fillWidth: true
+                                visible: !screen.hasSlots
+                                text: "No weekly times yet. Mentees cannot book you until you add some."
+                            }
+                            Repeater {
+                                model: screen.weekdays
+                                delegate: RowLayout {
+                                    required property string day
+                                    required property string times
+                                    objectName: "weekdayRow"
+                                    Layout.fillWidth: true
+                                    spacing: 0
+
+                                    AppText {
+                                        Layout.preferredWidth: 48
+                                        Layout.alignment: Qt.AlignTop
+                                        text: parent.day
+                                        textStyle: Theme.type.labelLarge
+                                    }
+                                    AppText {
+                                        Layout.fillWidth: true
+                                        text: parent.times
+                                        textStyle: Theme.type.bodyMedium
+                                        wrapMode: Text.Wrap
+                                    }
+                                }
+                            }
+                            AppText {
+                                Layout.fillWidth: true
+                                visible: screen.hasSlots
+                                text: "Times in SAST."
+                                textStyle: Theme.type.bodySmall
+                                color: Theme.scheme.onSurfaceVariant
+                            }
+                            AppButton {
+                                objectName: "manageAvailabilityButton"
+                                Layout.topMargin: 4
+                                kind: "tonal"
+                                iconName: "calendar_month"
+                                text: "Manage availability"
+                                onClicked: screen.openAvailability()
+                            }
+                        }
+                    }
+                },
+                SidePanel {
+                    objectName: "cohortsPanel"
+                    title: "Cohorts & programmes"
+                    iconName: "apartment"
+
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 8
+
+                        MutedNote {
+                            Layout.fillWidth: true
+                            visible: !screen.hasCohorts
+                            text: "You are not part of a cohort yet."
+                        }
+                        Repeater {
+                            model: screen.cohorts
+                            delegate: RowLayout {
+                                id: cohortRow
+                                required property string cohortId
+                                required property string name
+                                objectName: "cohortRow"
+                                Layout.fillWidth: true
+                                spacing: 12
+
+                                Icon {
+                                    name: "groups"
+                                    color: Theme.scheme.onSurfaceVariant
+                                }
+                                AppText {
+                                    Layout.fillWidth: true
+                                    text: cohortRow.name
+                                    textStyle: Theme.type.bodyLarge
+                                    wrapMode: Text.Wrap
+                                }
+                                AppButton {
+                                    objectName: "evidenceButton"
+                                    visible: screen.isMentee
+                                    kind: "text"
+                                    text: "Evidence"
+                                    onClicked: screen.openEvidence(cohortRow.cohortId)
+                                }
+                            }
+                        }
+                        AppButton {
+                            objectName: "manageOrganisationsButton"
+                            Layout.topMargin: 4
+                            visible: screen.canManageOrganisations
+                            kind: "tonal"
+                            iconName: "apartment"
+                            text: "Manage organisations"
+                            onClicked: screen.openOrganisations()
+                        }
+                    }
+                },
+                SidePanel {
+                    objectName: "accountPanel"
+                    title: "Account"
+                    iconName: "person"
+
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 12
+
+                        InfoRow {
+                            Layout.fillWidth: true
+                            iconName: "mail"
+                            label: "Email"
+                            value: screen.emailText
+                        }
+                        InfoRow {
+                            Layout.fillWidth: true
+                            visible: screen.memberSinceText !== ""
+                            iconName: "calendar_today"
+                            label: "Member since"
+                            value: screen.memberSinceText
+                        }
+                        AppButton {
+                            objectName: "privacyButton"
+                            kind: "text"
+                            iconName: "lock"
+                            text: "Privacy notice"
+                            onClicked: screen.showPrivacyNotice()
+                        }
+                        AppButton {
+                            objectName: "signOutButton"
+                            kind: "outlined"
+                            destructive: true
+                            iconName: "person_off"
+                            text: "Sign out"
+                            enabled: !screen.actions.busy
+                            onClicked: screen.signOut()
+                        }
+                    }
+                }
+            ]
+        }
     }
 }

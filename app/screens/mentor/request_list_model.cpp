@@ -1,0 +1,34 @@
+#include "screens/mentor/request_list_model.h"
+
+#include "features/session_item.h"
+
+QHash<int, QByteArray> RequestListModel::roleNames() const
+{
+    return { { SessionIdRole, "sessionId" }, { ViewRole, "view" }, { BusyRole, "busy" } };
+}
+
+QVariant RequestListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const SessionView &view = at(index.row());
+    switch (role) {
+    case SessionIdRole:
+        return view.session.id;
+    case ViewRole:
+        return QVariant::fromValue(SessionItem(view));
+    case BusyRole:
+        return m_busyIds.contains(view.session.id);
+    default:
+        return {};
+    }
+}
+
+void RequestListModel::setBusyIds(const QSet<QString> &ids)
+{
+    const QSet<QString> before = std::exchange(m_busyIds, ids);
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString &id = at(row).session.id;
+        if (before.contains(id) != m_busyIds.contains(id))
+            Q_EMIT dataChanged(index(row), index(row), { BusyRole });
+    }
+}

@@ -1,0 +1,206 @@
+// The signed-in user's own profile page: the header, the details and interest areas or the
+// edit form, a rejected applicant's resubmission, and the side panels for weekly times,
+// programmes and organisations, and the account with signing out. Everything about the person
+// is read from the repository's current user each time, so it tolerates nobody being signed
+// in (between signing out and leaving the page).
+#pragma once
+
+#include "components/action_runner.h"
+#include "components/async_view.h"
+#include "components/record_list_model.h"
+#include "features/domain_list_model.h"
+#include "features/person_value.h"
+#include "models_availability.h"
+#include "models_core.h"
+#include "models_programme.h"
+#include "screens/shared/profile_form.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// What the page loads besides the profile itself.
+struct ProfileData
+{
+    QList<Domain> ownDomains;
+    QList<Domain> allDomains;
+    QList<Cohort> cohorts;
+    QList<Organisation> organisations;
+    QList<AvailabilitySlot> slots; // a mentor's only
+};
+
+// One labelled value of the details card.
+struct ProfileDetail
+{
+    QString iconName;
+    QString label;
+    QString value;
+};
+
+class ProfileDetailListModel : public RecordListModel<ProfileDetail>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the profile page")
+public:
+    enum Role { IconNameRole = Qt::UserRole + 1, LabelRole, ValueRole };
+    using RecordListModel::RecordListModel;
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    QString keyOf(const ProfileDetail &row) const override { return row.label; }
+};
+
+// One weekday of the weekly times: "Mon" and "09:00–10:00, 14:00–15:00".
+struct WeekdayTimes
+{
+    QString day;
+    QString times;
+};
+
+class WeekdayTimesListModel : public RecordListModel<WeekdayTimes>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the profile page")
+public:
+    enum Role { DayRole = Qt::UserRole + 1, TimesRole };
+    using RecordListModel::RecordListModel;
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    QString keyOf(const WeekdayTimes &row) const override { return row.day; }
+};
+
+class ProfileCohortListModel : public RecordListModel<Cohort>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by a screen's state")
+public:
+    enum Role { CohortIdRole = Qt::UserRole + 1, NameRole };
+    using RecordListModel::RecordListModel;
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    QString keyOf(const Cohort &cohort) const override { return cohort.id; }
+};
+
+class ProfileScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    // Resubmitting and signing out.
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
+
+    Q_PROPERTY(PersonValue person READ person NOTIFY shownChanged)
+    Q_PROPERTY(QString roleLine READ roleLineText NOTIFY shownChanged)
+    // By declared names ("mentor", "suspended"); empty while nobody is signed in.
+    Q_PROPERTY(QString role READ roleName NOTIFY shownChanged)
+    Q_PROPERTY(QString status READ statusName NOTIFY shownChanged)
+    Q_PROPERTY(bool isMentor READ isMentor NOTIFY shownChanged)
+    Q_PROPERTY(bool isMentee READ isMentee NOTIFY shownChanged)
+
+    Q_PROPERTY(bool showRejected READ showRejected NOTIFY shownChanged)
+    Q_PROPERTY(QString rejectedMessage READ rejectedMessage NOTIFY shownChanged)
+
+    Q_PROPERTY(ProfileDetailListModel *details READ details CONSTANT)
+    Q_PROPERTY(bool showInterests READ showInterests NOTIFY shownChanged)
+    Q_PROPERTY(QString interestsTitle READ interestsTitle NOTIFY shownChanged)
+    Q_PROPERTY(DomainListModel *ownDomains READ ownDomains CONSTANT)
+    Q_PROPERTY(bool hasOwnDomains READ hasOwnDomains NOTIFY shownChanged)
+
+    // The edit form while editing.
+    Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
+    Q_PROPERTY(ProfileFormState *form READ form NOTIFY editingChanged)
+
+    Q_PROPERTY(WeekdayTimesListModel *weekdays READ weekdays CONSTANT)
+    Q_PROPERTY(bool hasSlots READ hasSlots NOTIFY shownChanged)
+    Q_PROPERTY(ProfileCohortListModel *cohorts READ cohorts CONSTANT)
+    Q_PROPERTY(bool hasCohorts READ hasCohorts NOTIFY shownChanged)
+    Q_PROPERTY(bool canManageOrganisations READ canManageOrganisations NOTIFY shownChanged)
+
+    Q_PROPERTY(QString emailText READ emailText NOTIFY shownChanged)
+    // Empty without a creation time.
+    Q_PROPERTY(QString memberSinceText READ memberSinceText NOTIFY shownChanged)
+
+public:
+    explicit ProfileScreenState(QObject *parent = nullptr);
+
+    AsyncViewState *view() const { return m_view; }
+    ActionRunner *actions() const { return m_actions; }
+    std::optional<ProfileData> loaded() const;
+
+    PersonValue person() const;
+    QString roleLineText() const;
+    QString roleName() const;
+    QString statusName() const;
+    bool isMentor() const;
+    bool isMentee() const;
+    bool isAdmin() const;
+    bool showRejected() const;
+    QString rejectedMessage() const;
+    ProfileDetailListModel *details() const { return m_details; }
+    bool showInterests() const;
+    QString interestsTitle() const;
+    DomainListModel *ownDomains() const { return m_ownDomains; }
+    bool hasOwnDomains() const { return !m_ownDomains->isEmpty(); }
+    bool editing() const { return m_editing; }
+    ProfileFormState *form() const { return m_form; }
+    WeekdayTimesListModel *weekdays() const { return m_weekdays; }
+    bool hasSlots() const { return !m_weekdays->isEmpty(); }
+    ProfileCohortListModel *cohorts() const { return m_cohorts; }
+    bool hasCohorts() const { return !m_cohorts->isEmpty(); }
+    bool canManageOrganisations() const;
+    QString emailText() const;
+    QString memberSinceText() const;
+
+    // The weekly times by weekday, Monday first and Sunday last, each day's times in the
+    // given order.
+    static QList<WeekdayTimes> weekdayTimes(const QList<AvailabilitySlot> &slots);
+
+    // "Edit": the form, started from the stored profile.
+    Q_INVOKABLE void startEditing();
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void resubmit();
+    Q_INVOKABLE void signOut();
+    Q_INVOKABLE void showPrivacyNotice();
+#else
+    QCoro::Task<> resubmit();
+    // Asks, then signs out and goes to the landing page.
+    QCoro::Task<> signOut();
+    QCoro::Task<> showPrivacyNotice();
+    // Closes the form; after a save says so and reloads.
+    QCoro::Task<> finishEditing(bool saved);
+#endif
+    Q_INVOKABLE void openAvailability();
+    Q_INVOKABLE void openEvidence(const QString &cohortId);
+    Q_INVOKABLE void openOrganisations();
+
+Q_SIGNALS:
+    void shownChanged();
+    void editingChanged();
+
+private:
+    std::optional<Profile> me() const;
+    void refill();
+
+    AsyncViewState *m_view;
+    ActionRunner *m_actions;
+    ProfileDetailListModel *m_details;
+    DomainListModel *m_ownDomains;
+    WeekdayTimesListModel *m_weekdays;
+    ProfileCohortListModel *m_cohorts;
+    // Kept until it is deleted after closing, so that the closing form's bindings still
+    // read a live object.
+    QPointer<ProfileFormState> m_form;
+    bool m_editing = false;
+};
+
+Q_DECLARE_METATYPE(ProfileData)

@@ -1,0 +1,279 @@
+// The profile page as its owner meets it on the offscreen platform, over the demo backend and
+// the window's own dialogs: the mentee's and mentor's pages, editing and saving, a form that
+// refuses bad input and keeps it, the bio that stops at its limit, the rejected applicant's
+// resubmission, the privacy notice, signing out (and keeping it), by mouse and keyboard.
+#include "support/limited_field_cases.h"
+#include "support/programme_fixtures.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+// The fixture people, with two interest areas and the mentee interested in the first.
+FixtureSet withInterests()
+{
+    FixtureSet set = MockFixtures::withSessionsInEachStatus(ProgrammeScope::now());
+    Domain data;
+    data.id = QStringLiteral("d-0000-7000-9000-000000000001");
+    data.name = QStringLiteral("Data Science");
+    Domain design;
+    design.id = QStringLiteral("d-0000-7000-9000-000000000002");
+    design.name = QStringLiteral("Design");
+    set.domains = { data, design };
+    set.profileDomains = { ProfileDomain { MockFixtures::menteeId(), data.id } };
+    for (Profile &p : set.profiles) {
+        if (p.id != MockFixtures::menteeId()) continue;
+        p.province = QStringLiteral("Gauteng");
+        p.bio = QStringLiteral("Second-year student.");
+        p.institution = QStringLiteral("<b>Wits</b> & Co");
+    }
+    return set;
+}
+
+} // namespace
+
+class ProfileScreenUiTest : public QObject
+{
+    Q_OBJECT
+    // One scope for the run: the QML singleton keeps the scope it first met.
+    std::unique_ptr<ProgrammeScope> m_scope;
+    QmlHarness m_qml;
+
+    QQuickItem *show(const QString &personId)
+    {
+        m_scope->repository->data() = withInterests();
+        m_scope->repository->signInAs(personId);
+        m_scope->router->go(QStringLiteral("/profile"));
+        if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
+        return m_qml.loadComponent(QStringLiteral("ProfileScreen"));
+    }
+    bool waitForText(const QString &text)
+    {
+        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
+    }
+    bool waitForNoText(const QString &text)
+    {
+        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) == nullptr; });
+    }
+    bool shown(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            if (!m_qml.findByText(text)) {
+                qWarning("not shown: %s", qPrintable(text));
+                return false;
+            }
+        return true;
+    }
+    bool hidden(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            if (m_qml.findByText(text)) {
+                qWarning("shown: %s", qPrintable(text));
+                return false;
+            }
+        return true;
+    }
+    // The input inside a form field.
+    QQuickItem *input(const QString &fieldName)
+    {
+        QQuickItem *box = m_qml.findByName(fieldName);
+        return box ? box->property("field").value<QQuickItem *>() : nullptr;
+    }
+    Profile me() const { return *m_scope->repository->currentUser(); }
+    bool openForm()
+    {
+        return waitForText(QStringLiteral("Edit"))
+            && m_qml.click(m_qml.findByName(QStringLiteral("editButton")))
+            && waitForText(QStringLiteral("Edit your profile"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_scope = std::make_unique<ProgrammeScope>(
+            MockFixtures::menteeId(), withInterests(), std::chrono::milliseconds(0), true);
+        QVERIFY(m_qml.start());
+        m_qml.theme()->setReducedMotion(true);
+    }
+    void init()
+    {
+        m_scope->messages.shown.clear();
+        m_qml.resizeWindow(QSize(1280, 1400));
+    }
+    void cleanup()
+    {
+        m_qml.clear();
+        QML_VERIFY_NO_WARNINGS(m_qml);
+    }
+
+    void menteeSeesTheirPage();
+    void mentorSeesTheirWeeklyTimes();
+    void menteeEditsAndSaves();
+    void badInputIsShownUnderItsFieldAndKept();
+    void bioStopsAtItsLimit_data();
+    void bioStopsAtItsLimit();
+    void rejectedApplicantResubmits();
+    void privacyNoticeOpensAndCloses();
+    void signOutCanBeKeptOrDone();
+    void tabMovesThroughTheFormAndEnterSaves();
+};
+
+void ProfileScreenUiTest::menteeSeesTheirPage()
+{
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(shown({ QStringLiteral("Profile"), QStringLiteral("Your details"),
+        QStringLiteral("Province"), QStringLiteral("Gauteng"), QStringLiteral("Institution"),
+        QStringLiteral("Bio"), QStringLiteral("Second-year student."), QStringLiteral("Interests"),
+        QStringLiteral("Data Science"), QStringLiteral("Cohorts & programmes"),
+        QStringLiteral("You are not part of a cohort yet."), QStringLiteral("Account"),
+        QStringLiteral("Email"), QStringLiteral("lerato.nkosi@example.org"),
+        QStringLiteral("Member since"), QStringLiteral("6 Jan 2025"),
+        QStringLiteral("Privacy notice"), QStringLiteral("Sign out"), QStringLiteral("Mentee"),
+        QStringLiteral("Active") }));
+    // Text from a person is shown as typed, never read as markup.
+    QQuickItem *institution = m_qml.findByText(QStringLiteral("<b>Wits</b> & Co"));
+    QVERIFY(institution);
+    QCOMPARE(institution->property("textFormat").toInt(), int(Qt::PlainText));
+    QVERIFY(hidden({ QStringLiteral("Weekly availability"), QStringLiteral("Company"),
+        QStringLiteral("Your mentor application was not approved"),
+        QStringLiteral("Manage organisations") }));
+}
+
+void ProfileScreenUiTest::mentorSeesTheirWeeklyTimes()
+{
+    QVERIFY(show(MockFixtures::mentorId()));
+    QVERIFY(waitForText(QStringLiteral("Weekly availability")));
+    QVERIFY(shown(
+        { QStringLiteral("Tue"), QStringLiteral("10:00–12:00"), QStringLiteral("Times in SAST."),
+            QStringLiteral("Manage availability"), QStringLiteral("Areas of expertise"),
+            QStringLiteral("None chosen yet. Edit your profile to add some."),
+            QStringLiteral("Company"), QStringLiteral("Experience") }));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Manage availability"))));
+    QCOMPARE(m_scope->router->location(), QStringLiteral("/availability"));
+}
+
+void ProfileScreenUiTest::menteeEditsAndSaves()
+{
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(openForm());
+    QVERIFY(shown({ QStringLiteral("Full name"), QStringLiteral("Institution (optional)"),
+        QStringLiteral("Short bio"), QStringLiteral("Cancel"), QStringLiteral("Save changes"),
+        QStringLiteral("Western Cape") }));
+    QVERIFY(hidden({ QStringLiteral("Company"), QStringLiteral("Years of experience"),
+        QStringLiteral("Your details") }));
+    QCOMPARE(input(QStringLiteral("nameField"))->property("text").toString(),
+        QStringLiteral("Lerato Nkosi"));
+
+    input(QStringLiteral("institutionField"))->setProperty("text", QString());
+    m_qml.typeText(QStringLiteral("Wits"), input(QStringLiteral("institutionField")));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Limpopo"))));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Design"))));
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("saveButton"))));
+
+    QVERIFY(waitForText(QStringLiteral("Your details")));
+    QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Profile saved.") });
+    QCOMPARE(me().institution, std::optional(QStringLiteral("Wits")));
+    QCOMPARE(me().province, std::optional(QStringLiteral("Limpopo")));
+    QVERIFY(shown({ QStringLiteral("Wits"), QStringLiteral("Limpopo"), QStringLiteral("Design") }));
+}
+
+void ProfileScreenUiTest::badInputIsShownUnderItsFieldAndKept()
+{
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(openForm());
+    QQuickItem *name = input(QStringLiteral("nameField"));
+    name->setProperty("text", QString());
+    m_qml.typeText(QStringLiteral("L"), name);
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Data Science"))));
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("saveButton"))));
+
+    QVERIFY(waitForText(QStringLiteral("That name looks too short.")));
+    QVERIFY(shown({ QStringLiteral("Choose at least one."), QStringLiteral("Edit your profile") }));
+    QCOMPARE(name->property("text").toString(), QStringLiteral("L"));
+    QCOMPARE(me().name, QStringLiteral("Lerato Nkosi"));
+    QVERIFY(m_scope->messages.shown.isEmpty());
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Cancel"))));
+    QVERIFY(waitForText(QStringLiteral("Your details")));
+    QVERIFY(shown({ QStringLiteral("Lerato Nkosi") }));
+}
+
+void ProfileScreenUiTest::bioStopsAtItsLimit_data()
+{
+    addLimitedFieldRows(500);
+}
+
+void ProfileScreenUiTest::bioStopsAtItsLimit()
+{
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(openForm());
+    checkLimitedFieldRow(m_qml, input(QStringLiteral("bioField")));
+}
+
+void ProfileScreenUiTest::rejectedApplicantResubmits()
+{
+    QVERIFY(show(MockFixtures::rejectedMentorId()));
+    QVERIFY(waitForText(QStringLiteral("Your mentor application was not approved")));
+    QVERIFY(shown({ QStringLiteral("Resubmit application"), QStringLiteral("Your details"),
+        QStringLiteral("Suspended") }));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Resubmit application"))));
+    QVERIFY(waitForNoText(QStringLiteral("Your mentor application was not approved")));
+    QCOMPARE(m_scope->messages.shown,
+        QStringList { QStringLiteral("Application sent for review again.") });
+    QVERIFY(waitForText(QStringLiteral("Pending review")));
+}
+
+void ProfileScreenUiTest::privacyNoticeOpensAndCloses()
+{
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(waitForText(QStringLiteral("Privacy notice")));
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("privacyButton"))));
+    QVERIFY(waitForText(QStringLiteral("Who we are")));
+    m_qml.pressKey(Qt::Key_Escape);
+    QVERIFY(waitForNoText(QStringLiteral("Who we are")));
+}
+
+void ProfileScreenUiTest::signOutCanBeKeptOrDone()
+{
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(waitForText(QStringLiteral("Sign out")));
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("signOutButton"))));
+    QVERIFY(waitForText(QStringLiteral("Sign out?")));
+    QVERIFY(
+        shown({ QStringLiteral("You can sign back in at any time."), QStringLiteral("Keep it") }));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
+    QVERIFY(waitForNoText(QStringLiteral("Sign out?")));
+    QVERIFY(m_scope->repository->currentUser());
+
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("signOutButton"))));
+    QVERIFY(waitForText(QStringLiteral("Sign out?")));
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("dialogConfirmButton"))));
+    QVERIFY(QmlHarness::waitUntil([&] { return !m_scope->repository->currentUser(); }));
+    QCOMPARE(m_scope->router->location(), QStringLiteral("/"));
+    m_qml.settle();
+}
+
+void ProfileScreenUiTest::tabMovesThroughTheFormAndEnterSaves()
+{
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(openForm());
+    QQuickItem *name = input(QStringLiteral("nameField"));
+    name->forceActiveFocus(Qt::TabFocusReason);
+    m_qml.pressKey(Qt::Key_Tab);
+    QVERIFY(!name->hasActiveFocus());
+    QQuickItem *save = m_qml.findByName(QStringLiteral("saveButton"));
+    save->forceActiveFocus(Qt::TabFocusReason);
+    m_qml.pressKey(Qt::Key_Return);
+    QVERIFY(waitForText(QStringLiteral("Your details")));
+    QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Profile saved.") });
+}
+
+QTEST_MAIN(ProfileScreenUiTest)
+#include "tst_profile_screen_ui.moc"
