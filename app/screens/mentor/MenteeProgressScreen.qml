@@ -57,79 +57,84 @@ AppPage {
             compactSide: "below"
 
             mainItems: [
-                // 1. Who, and whether they need attention.
-                SurfaceCard {
-                    objectName: "headerCard"
+                // 1 and 2. Who, whether they need attention, and the figures.
+                Column {
+                    spacing: Theme.dims.gap
 
-                    RowLayout {
-                        spacing: 16
+                    SurfaceCard {
+                        objectName: "headerCard"
+                        width: parent.width
 
-                        PersonAvatar {
-                            Layout.alignment: Qt.AlignTop
-                            person: screen.person
-                            size: Theme.dims.avatarSize + 12
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 4
+                        RowLayout {
+                            spacing: 16
 
-                            AppText {
-                                Layout.fillWidth: true
-                                text: screen.name
-                                textStyle: Theme.type.headlineSmall
-                                wrapMode: Text.Wrap
-                                Accessible.role: Accessible.Heading
-                                Accessible.name: text
+                            PersonAvatar {
+                                Layout.alignment: Qt.AlignTop
+                                person: screen.person
+                                size: Theme.dims.avatarSize + 12
                             }
-                            AppText {
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                visible: screen.institution !== ""
-                                text: screen.institution
-                                textStyle: Theme.type.bodyMedium
-                                color: Theme.scheme.onSurfaceVariant
-                                wrapMode: Text.Wrap
-                            }
-                            AppText {
-                                Layout.fillWidth: true
-                                text: screen.scopeLine
-                                textStyle: Theme.type.bodyMedium
-                                color: Theme.scheme.onSurfaceVariant
-                                wrapMode: Text.Wrap
-                            }
-                            AttentionPills {
-                                Layout.fillWidth: true
-                                Layout.topMargin: 4
-                                reasons: screen.reasons
-                            }
-                            Pill {
-                                Layout.topMargin: 4
-                                visible: screen.reasons.length === 0
-                                text: "On track"
-                                iconName: "check"
-                                tone: Theme.palette.success
+                                spacing: 4
+
+                                AppText {
+                                    Layout.fillWidth: true
+                                    text: screen.name
+                                    textStyle: Theme.type.headlineSmall
+                                    wrapMode: Text.Wrap
+                                    Accessible.role: Accessible.Heading
+                                    Accessible.name: text
+                                }
+                                AppText {
+                                    Layout.fillWidth: true
+                                    visible: screen.institution !== ""
+                                    text: screen.institution
+                                    textStyle: Theme.type.bodyMedium
+                                    color: Theme.scheme.onSurfaceVariant
+                                    wrapMode: Text.Wrap
+                                }
+                                AppText {
+                                    Layout.fillWidth: true
+                                    text: screen.scopeLine
+                                    textStyle: Theme.type.bodyMedium
+                                    color: Theme.scheme.onSurfaceVariant
+                                    wrapMode: Text.Wrap
+                                }
+                                AttentionPills {
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 4
+                                    reasons: screen.reasons
+                                }
+                                Pill {
+                                    Layout.topMargin: 4
+                                    visible: screen.reasons.length === 0
+                                    text: "On track"
+                                    iconName: "check"
+                                    tone: Theme.palette.success
+                                }
                             }
                         }
                     }
-                },
 
-                // 2. The figures.
-                CardGrid {
-                    objectName: "progressTiles"
-                    minTileWidth: 160
-                    maxColumns: 4
-                    equalHeight: true
+                    CardGrid {
+                        objectName: "progressTiles"
+                        width: parent.width
+                        minTileWidth: 160
+                        maxColumns: 4
+                        equalHeight: true
 
-                    Repeater {
-                        model: screen.tiles
-                        delegate: MetricTile {
-                            required property string toneName
-                            required label
-                            required value
-                            required iconName
-                            required caption
-                            objectName: "metricTile"
-                            tone: toneName === "warning" ? Theme.palette.warning
-                                : toneName === "success" ? Theme.palette.success : undefined
+                        Repeater {
+                            model: screen.tiles
+                            delegate: MetricTile {
+                                required property string toneName
+                                required label
+                                required value
+                                required iconName
+                                required caption
+                                objectName: "metricTile"
+                                tone: toneName === "warning" ? Theme.palette.warning
+                                    : toneName === "success" ? Theme.palette.success : undefined
+                            }
                         }
                     }
                 },
