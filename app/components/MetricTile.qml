@@ -47,7 +47,10 @@ SurfaceCard {
         }
         Item { width: 1; height: 2 }
         AppText {
-            width: Math.min(implicitWidth, tile.availableWidth)
+            id: labelText
+            // Its natural width from the metrics: a wrapping text's own implicit width follows
+            // its width, which would loop while the tile is being laid out.
+            width: Math.min(Math.ceil(labelMetrics.advanceWidth) + 1, tile.availableWidth)
             text: tile.label
             textStyle: Theme.type.bodyMedium
             color: tile.textColor
@@ -56,13 +59,24 @@ SurfaceCard {
         }
         Item { width: 1; height: 4; visible: tile.caption !== "" }
         AppText {
-            width: Math.min(implicitWidth, tile.availableWidth)
+            id: captionText
+            width: Math.min(Math.ceil(captionMetrics.advanceWidth) + 1, tile.availableWidth)
             visible: tile.caption !== ""
             text: tile.caption
             textStyle: Theme.type.bodySmall
             color: tile.textColor
             wrapMode: Text.Wrap
             Accessible.ignored: true
+        }
+        TextMetrics {
+            id: labelMetrics
+            font: labelText.font
+            text: tile.label
+        }
+        TextMetrics {
+            id: captionMetrics
+            font: captionText.font
+            text: tile.caption
         }
     }
 }

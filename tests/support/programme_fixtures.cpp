@@ -114,6 +114,19 @@ FixtureSet ProgrammeFixtures::programme(Instant now)
     return set;
 }
 
+void ProgrammeFixtures::addMatch(FixtureSet &set, Instant createdAt)
+{
+    CohortAssignment match;
+    match.id = fixtureId("0a800000", int(set.assignments.size()) + 1);
+    match.cohortId = cohortId();
+    match.mentorMemberId = fixtureId("0a300000", 1);
+    match.menteeMemberId = fixtureId("0a300000", 2);
+    match.mentorId = MockFixtures::mentorId();
+    match.menteeId = MockFixtures::menteeId();
+    match.createdAt = createdAt;
+    set.assignments.append(match);
+}
+
 void ProgrammeFixtures::addLog(FixtureSet &set, const QString &sessionId, const QString &summary,
     Instant signedAt, std::optional<Instant> confirmedAt, const QStringList &outcomeIds)
 {

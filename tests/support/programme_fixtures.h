@@ -30,6 +30,9 @@ struct ProgrammeFixtures
 
     // MockFixtures::withSessionsInEachStatus(now) with the programme above.
     static FixtureSet programme(Instant now);
+    // Matches the main mentor with the main mentee in the cohort, as a mentor's mentees
+    // page and the evidence need.
+    static void addMatch(FixtureSet &set, Instant createdAt);
     // Gives the session a record with that summary, signed at `signedAt`, covering the outcomes
     // in the order given, and confirmed at `confirmedAt` when given.
     static void addLog(FixtureSet &set, const QString &sessionId, const QString &summary,

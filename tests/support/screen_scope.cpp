@@ -35,6 +35,12 @@ ScreenScope &ScreenScope::fakes(Fakes fakes)
     return *this;
 }
 
+ScreenScope &ScreenScope::csvSaverTo(CsvSaver &saver)
+{
+    m_csvSaver = &saver;
+    return *this;
+}
+
 ScreenScope &ScreenScope::messagesTo(MessageService &messages)
 {
     m_messages = &messages;
@@ -92,7 +98,10 @@ ScreenScope &ScreenScope::start()
         services.messages = &messages;
     if (m_fakes.testFlag(Fake::dialogs)) services.dialogs = &dialogs;
     if (m_fakes.testFlag(Fake::urlOpener)) services.urlOpener = &urlOpener;
-    if (m_fakes.testFlag(Fake::csvSaver)) services.csvSaver = &csvSaver;
+    if (m_csvSaver)
+        services.csvSaver = m_csvSaver;
+    else if (m_fakes.testFlag(Fake::csvSaver))
+        services.csvSaver = &csvSaver;
     if (m_fakes.testFlag(Fake::clock)) services.clock = &clock;
     scope = std::make_unique<AppScope>(m_repository, auth.get(), router.get(), services);
     return *this;

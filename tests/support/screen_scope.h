@@ -51,6 +51,8 @@ public:
     ScreenScope &fakes(Fakes fakes);
     // A message service of the test's own in place of the fake one.
     ScreenScope &messagesTo(MessageService &messages);
+    // A CSV saver of the test's own (the desktop's over a temporary folder, say).
+    ScreenScope &csvSaverTo(CsvSaver &saver);
     // A repository the test keeps; it must outlive this scope. A FakeRepository gets an
     // empty organisation look-up, so that sign-ins pass through the AuthState.
     ScreenScope &over(TandrelRepository &repository);
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<TandrelRepository> m_ownRepository;
     TandrelRepository *m_repository = nullptr;
     MessageService *m_messages = nullptr;
+    CsvSaver *m_csvSaver = nullptr;
     QString m_location = QStringLiteral("/");
     Fakes m_fakes;
 

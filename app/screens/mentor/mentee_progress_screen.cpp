@@ -1,0 +1,416 @@
+#include "screens/mentor/mentee_progress_screen.h"
+
+#include "core/screen_context.h"
+#include "enum_table.h"
+#include "failures.h"
+#include "format/common_texts.h"
+#include "format/display_texts.h"
+#include "format/formatters.h"
+#include "screens/shared/evidence_screen.h"
+#include "tandrel_repository.h"
+
+#include <QPointer>
+#include <stdexcept>
+
+namespace {
+
+QCoro::Task<QVariant> loadProgress(QPointer<TandrelRepository> repo, QString menteeId)
+{
+    if (!repo) throw std::logic_error("MenteeProgressScreenState: no repository");
+    auto report = co_await repo->menteeProgress(menteeId);
+    co_return QVariant::fromValue(std::move(report));
+}
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+const Clock &clockOfContext()
+{
+    const ScreenContext context = ScreenContext::current();
+    return context.isValid() ? context.clock() : Clock::system();
+}
+
+} // namespace
+
+QHash<int, QByteArray> HelpRequestModel::roleNames() const
+{
+    return { { SessionIdRole, QByteArrayLiteral("sessionId") },
+        { TimeRole, QByteArrayLiteral("timeText") }, { StatusRole, QByteArrayLiteral("status") },
+        { WaitingRole, QByteArrayLiteral("waitingText") },
+        { WaitingToneRole, QByteArrayLiteral("waitingTone") },
+        { NoteRole, QByteArrayLiteral("note") }, { DetailRole, QByteArrayLiteral("detailLine") },
+        { AccessibleLabelRole, QByteArrayLiteral("accessibleLabel") } };
+}
+
+QVariant HelpRequestModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const HelpRequestItem &item = at(index.row());
+    switch (role) {
+    case SessionIdRole: return item.sessionId;
+    case TimeRole: return item.timeText;
+    case StatusRole: return item.status;
+    case WaitingRole: return item.waitingText;
+    case WaitingToneRole: return item.waitingTone;
+    case NoteRole: return item.note;
+    case DetailRole: return item.detailLine;
+    case AccessibleLabelRole: return item.accessibleLabel;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> CohortProgressModel::roleNames() const
+{
+    return { { CohortIdRole, QByteArrayLiteral("cohortId") }, { NameRole, QByteArrayLiteral("name") },
+        { HasOutcomesRole, QByteArrayLiteral("hasOutcomes") },
+        { OutcomesValueRole, QByteArrayLiteral("outcomesValue") },
+        { OutcomesFractionRole, QByteArrayLiteral("outcomesFraction") },
+        { ConfirmedRole, QByteArrayLiteral("confirmedText") },
+        { AwaitingRole, QByteArrayLiteral("awaitingText") },
+        { UnloggedRole, QByteArrayLiteral("unloggedText") } };
+}
+
+QVariant CohortProgressModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const CohortProgressItem &item = at(index.row());
+    switch (role) {
+    case CohortIdRole: return item.cohortId;
+    case NameRole: return item.name;
+    case HasOutcomesRole: return item.hasOutcomes;
+    case OutcomesValueRole: return item.outcomesValue;
+    case OutcomesFractionRole: return item.outcomesFraction;
+    case ConfirmedRole: return item.confirmedText;
+    case AwaitingRole: return item.awaitingText;
+    case UnloggedRole: return item.unloggedText;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> ActivityRowModel::roleNames() const
+{
+    return { { IconRole, QByteArrayLiteral("iconName") }, { LabelRole, QByteArrayLiteral("label") },
+        { ValueRole, QByteArrayLiteral("value") } };
+}
+
+QVariant ActivityRowModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const ActivityRow &row = at(index.row());
+    switch (role) {
+    case IconRole: return row.iconName;
+    case LabelRole: return row.label;
+    case ValueRole: return row.value;
+    default: return {};
+    }
+}
+
+MenteeProgressScreenState::MenteeProgressScreenState(QObject *parent)
+    : QObject(parent)
+    , m_view(new AsyncViewState(this))
+    , m_tiles(new MetricTileModel(this))
+    , m_requests(new HelpRequestModel(this))
+    , m_cohorts(new CohortProgressModel(this))
+    , m_activity(new ActivityRowModel(this))
+{
+    m_view->setLoader(
+        [this] { return loadProgress(ScreenContext::current().repoPointer(), m_menteeId); });
+    connect(m_view, &AsyncViewState::dataChanged, this, &MenteeProgressScreenState::refill);
+    connect(m_view, &AsyncViewState::changed, this, &MenteeProgressScreenState::shownChanged);
+    if (AppScope *scope = AppScope::current())
+        connect(scope, &AppScope::meChanged, this, &MenteeProgressScreenState::shownChanged);
+}
+
+QString MenteeProgressScreenState::location(const QString &menteeId, bool admin)
+{
+    return (admin ? QStringLiteral("/admin/engagement/mentees/") : QStringLiteral("/mentees/"))
+        + menteeId;
+}
+
+void MenteeProgressScreenState::setMenteeId(const QString &id)
+{
+    if (id == m_menteeId) return;
+    m_menteeId = id;
+    Q_EMIT menteeIdChanged();
+}
+
+std::optional<MenteeProgress> MenteeProgressScreenState::report() const
+{
+    if (!m_view->hasData()) return std::nullopt;
+    return m_view->data().value<MenteeProgress>();
+}
+
+bool MenteeProgressScreenState::viewerIsAdmin() const
+{
+    const Viewer viewer = ScreenContext::current().viewer();
+    return viewer.role == UserRole::admin;
+}
+
+QString MenteeProgressScreenState::backPath() const
+{
+    return viewerIsAdmin() ? QStringLiteral("/admin/engagement") : QStringLiteral("/mentees");
+}
+
+bool MenteeProgressScreenState::refused() const
+{
+    const std::exception_ptr error = m_view->error();
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const RuleViolation &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+QString MenteeProgressScreenState::refusedText() const
+{
+    return refused() ? m_view->errorText() : QString();
+}
+
+QString MenteeProgressScreenState::wayOutLabel() const
+{
+    return viewerIsAdmin() ? QStringLiteral("Back to engagement")
+                           : QStringLiteral("Back to your mentees");
+}
+
+void MenteeProgressScreenState::refill()
+{
+    const std::optional<MenteeProgress> loaded = report();
+    if (!loaded) {
+        m_tiles->setRows({});
+        m_requests->setRows({});
+        m_cohorts->setRows({});
+        m_activity->setRows({});
+        Q_EMIT shownChanged();
+        return;
+    }
+    const Clock &clock = clockOfContext();
+    m_tiles->setRows(tilesOf(*loaded, clock));
+    QList<HelpRequestItem> requests;
+    for (const HelpRequest &request : loaded->help.recent)
+        requests.append(requestOf(request, loaded->platformScope));
+    m_requests->setRows(requests);
+    QList<CohortProgressItem> cohorts;
+    for (const CohortProgress &cohort : loaded->cohorts)
+        cohorts.append(cohortOf(cohort));
+    m_cohorts->setRows(cohorts);
+    m_activity->setRows(activityOf(*loaded, clock));
+    Q_EMIT shownChanged();
+}
+
+PersonValue MenteeProgressScreenState::person() const
+{
+    const auto loaded = report();
+    return loaded ? PersonValue::of(loaded->mentee) : PersonValue();
+}
+
+QString MenteeProgressScreenState::name() const
+{
+    const auto loaded = report();
+    return loaded ? loaded->mentee.name : QString();
+}
+
+QString MenteeProgressScreenState::institution() const
+{
+    const auto loaded = report();
+    return loaded ? loaded->mentee.institution.value_or(QString()) : QString();
+}
+
+QString MenteeProgressScreenState::scopeLine() const
+{
+    const auto loaded = report();
+    if (!loaded) return {};
+    if (loaded->platformScope) return QStringLiteral("Across every mentor");
+    return QStringLiteral("Your sessions with ") + loaded->mentee.firstName();
+}
+
+QStringList MenteeProgressScreenState::reasons() const
+{
+    QStringList names;
+    if (const auto loaded = report())
+        for (const AttentionReason reason : loaded->reasons)
+            names.append(enumName(reason));
+    return names;
+}
+
+QString MenteeProgressScreenState::attendedValue() const
+{
+    const auto loaded = report();
+    if (!loaded) return {};
+    return number(loaded->attendance.attended) + QStringLiteral(" of ")
+        + number(loaded->attendance.held);
+}
+
+double MenteeProgressScreenState::attendedFraction() const
+{
+    const auto loaded = report();
+    if (!loaded || loaded->attendance.held == 0) return 0.0;
+    return double(loaded->attendance.attended) / double(loaded->attendance.held);
+}
+
+QString MenteeProgressScreenState::joinSentence() const
+{
+    const auto loaded = report();
+    return loaded ? joinText(loaded->attendance, loaded->mentee.firstName()) : QString();
+}
+
+int MenteeProgressScreenState::requestCount() const
+{
+    const auto loaded = report();
+    return loaded ? int(loaded->help.requests) : 0;
+}
+
+QString MenteeProgressScreenState::requestSubtitle() const
+{
+    const auto loaded = report();
+    if (!loaded || loaded->help.waiting == 0) return {};
+    return number(loaded->help.waiting) + QStringLiteral(" waiting for an answer");
+}
+
+QString MenteeProgressScreenState::joinText(
+    const AttendanceStats &attendance, const QString &firstName)
+{
+    if (attendance.attended == 0) return QStringLiteral("No session has been held yet.");
+    if (attendance.tracked == 0)
+        return QStringLiteral("Who joined each call is recorded from now on. Earlier sessions "
+                              "only show whether they took place.");
+    QStringList parts;
+    if (attendance.menteeAbsent > 0)
+        parts.append(firstName + QStringLiteral(" did not join ")
+            + plural(attendance.menteeAbsent, QStringLiteral("recorded session"))
+            + QStringLiteral("."));
+    if (attendance.mentorAbsent > 0)
+        parts.append(QStringLiteral("The mentor did not join ")
+            + plural(attendance.mentorAbsent, QStringLiteral("recorded session"))
+            + QStringLiteral("."));
+    if (attendance.menteeAbsent == 0 && attendance.mentorAbsent == 0)
+        parts.append(QStringLiteral("Both joined every recorded session (")
+            + number(attendance.tracked) + QStringLiteral(")."));
+    if (attendance.tracked < attendance.attended)
+        parts.append(QStringLiteral("Joins were not recorded for ")
+            + number(attendance.attended - attendance.tracked) + QStringLiteral(" earlier."));
+    return parts.join(QLatin1Char(' '));
+}
+
+QList<MetricTileItem> MenteeProgressScreenState::tilesOf(
+    const MenteeProgress &report, const Clock &clock)
+{
+    const AttendanceStats &a = report.attendance;
+    const NorthStar &goal = report.northStar;
+    const bool onTrack = goal.completedInWindow >= goal.target;
+    return {
+        { QStringLiteral("completed"), QStringLiteral("Sessions completed"),
+            number(report.sessions.completed), QStringLiteral("task_alt"), QString(),
+            hoursText(report.sessions.minutes) + QStringLiteral(" h mentored") },
+        // Held here is the sessions that were due: completed and missed.
+        { QStringLiteral("attendance"), QStringLiteral("Attendance"), rateText(a.rate),
+            QStringLiteral("event_available"), a.missed >= 1 ? QStringLiteral("warning") : QString(),
+            number(a.held) + QStringLiteral(" held, ") + number(a.missed)
+                + QStringLiteral(" missed") },
+        { QStringLiteral("goal"),
+            QStringLiteral("Sessions in ") + number(goal.windowDays) + QStringLiteral(" days"),
+            number(goal.completedInWindow) + QStringLiteral(" of ") + number(goal.target),
+            QStringLiteral("stars_2"), onTrack ? QStringLiteral("success") : QString(),
+            onTrack ? QStringLiteral("On track")
+                    : number(goal.target - goal.completedInWindow) + QStringLiteral(" to go") },
+        { QStringLiteral("active"), QStringLiteral("Last active"),
+            agoText(report.lastActiveAt, QStringLiteral("No activity"), clock),
+            QStringLiteral("schedule"), QString(), QStringLiteral("Request, call or message") },
+    };
+}
+
+HelpRequestItem MenteeProgressScreenState::requestOf(
+    const HelpRequest &request, bool platformScope)
+{
+    HelpRequestItem item;
+    item.sessionId = request.sessionId;
+    item.timeText = Sast::dateTime(request.requestedAt);
+    item.status = enumName(request.status);
+    if (request.waitingHours) {
+        item.waitingText
+            = QStringLiteral("Waiting ") + plural(*request.waitingHours, QStringLiteral("hour"));
+        item.waitingTone
+            = *request.waitingHours >= 48 ? QStringLiteral("warning") : QStringLiteral("neutral");
+    }
+    item.note = request.note.value_or(QString());
+    QStringList parts;
+    if (platformScope && request.mentorName && !request.mentorName->isEmpty())
+        parts.append(QStringLiteral("Asked ") + *request.mentorName);
+    if (request.scheduledAt)
+        parts.append(QStringLiteral("For ") + Sast::dateTime(*request.scheduledAt));
+    item.detailLine = parts.join(QStringLiteral(" · "));
+    item.accessibleLabel = QStringLiteral("Request from ") + Sast::dateWithYear(request.requestedAt)
+        + QStringLiteral(", ") + sessionStatusLook(request.status).label;
+    return item;
+}
+
+CohortProgressItem MenteeProgressScreenState::cohortOf(const CohortProgress &cohort)
+{
+    CohortProgressItem item;
+    item.cohortId = cohort.id;
+    item.name = cohort.name;
+    item.hasOutcomes = cohort.outcomesTotal > 0;
+    item.outcomesValue
+        = number(cohort.outcomesCovered) + QStringLiteral(" of ") + number(cohort.outcomesTotal);
+    item.outcomesFraction = item.hasOutcomes
+        ? double(cohort.outcomesCovered) / double(cohort.outcomesTotal)
+        : 0.0;
+    item.confirmedText = number(cohort.logsConfirmed) + QStringLiteral(" confirmed");
+    if (cohort.logsUnconfirmed > 0)
+        item.awaitingText = number(cohort.logsUnconfirmed) + QStringLiteral(" awaiting the mentee");
+    if (cohort.unloggedSessions > 0)
+        item.unloggedText = number(cohort.unloggedSessions) + QStringLiteral(" with no record");
+    return item;
+}
+
+QList<ActivityRow> MenteeProgressScreenState::activityOf(
+    const MenteeProgress &report, const Clock &clock)
+{
+    const QString first = report.mentee.firstName();
+    const MenteeSessionCounts &s = report.sessions;
+    return {
+        { QStringLiteral("menteeMessages"), QStringLiteral("chat"),
+            QStringLiteral("Messages from ") + first, number(report.chat.menteeMessages) },
+        { QStringLiteral("mentorMessages"), QStringLiteral("forum"),
+            report.platformScope ? QStringLiteral("Messages from mentors")
+                                 : QStringLiteral("Messages from you"),
+            number(report.chat.mentorMessages) },
+        { QStringLiteral("lastMessage"), QStringLiteral("chat_bubble"),
+            QStringLiteral("Last message from ") + first,
+            agoText(report.chat.lastMenteeMessageAt, QStringLiteral("None yet"), clock) },
+        { QStringLiteral("next"), QStringLiteral("calendar_today"), QStringLiteral("Next session"),
+            s.nextAt ? Sast::dateTime(*s.nextAt) : QStringLiteral("Not booked") },
+        { QStringLiteral("latest"), QStringLiteral("task_alt"), QStringLiteral("Latest completed"),
+            agoText(s.lastCompletedAt, QStringLiteral("None yet"), clock) },
+        { QStringLiteral("first"), QStringLiteral("flag"), QStringLiteral("First request"),
+            s.firstAt ? Sast::dateWithYear(*s.firstAt) : QStringLiteral("None yet") },
+        { QStringLiteral("cancelled"), QStringLiteral("event_busy"), QStringLiteral("Cancelled"),
+            number(s.cancelled) },
+    };
+}
+
+void MenteeProgressScreenState::openRequest(const QString &sessionId)
+{
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid()) return;
+    context.router().push(
+        (viewerIsAdmin() ? QStringLiteral("/admin/sessions/") : QStringLiteral("/sessions/"))
+        + sessionId);
+}
+
+void MenteeProgressScreenState::openEvidence(const QString &cohortId)
+{
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid())
+        context.router().push(EvidenceScreenState::location(cohortId, m_menteeId));
+}
+
+void MenteeProgressScreenState::leave()
+{
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().go(backPath());
+}

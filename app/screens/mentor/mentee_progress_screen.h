@@ -1,0 +1,222 @@
+// One mentee's progress, as their mentor (that mentor's sessions) or an administrator (every
+// mentor) reads it: the figures, attendance, help requests, programme progress and message
+// activity, with links to a request's session and to the evidence in a programme.
+#pragma once
+
+#include "components/async_view.h"
+#include "components/metric_tile_model.h"
+#include "components/record_list_model.h"
+#include "features/person_value.h"
+#include "clock.h"
+#include "models_reports.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// One recent help request, its texts made.
+struct HelpRequestItem
+{
+    QString sessionId;
+    QString timeText;       // the request time, "Tue 6 Jan, 11:30"
+    QString status;         // the status's declared name, for SessionStatusPill
+    QString waitingText;    // "Waiting 3 hours", "" when the hours are not known
+    QString waitingTone;    // "warning" from 48 hours on, else "neutral"
+    QString note;           // "" when none
+    QString detailLine;     // "Asked <mentor> · For <start>", "" with neither part
+    QString accessibleLabel;
+};
+
+class HelpRequestModel : public RecordListModel<HelpRequestItem>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the mentee progress page")
+
+public:
+    enum Role {
+        SessionIdRole = Qt::UserRole + 1,
+        TimeRole,
+        StatusRole,
+        WaitingRole,
+        WaitingToneRole,
+        NoteRole,
+        DetailRole,
+        AccessibleLabelRole,
+    };
+    using RecordListModel::RecordListModel;
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    QString keyOf(const HelpRequestItem &item) const override { return item.sessionId; }
+};
+
+// The mentee's progress in one programme.
+struct CohortProgressItem
+{
+    QString cohortId;
+    QString name;
+    bool hasOutcomes = false;
+    QString outcomesValue; // "2 of 3"
+    double outcomesFraction = 0;
+    QString confirmedText; // "1 confirmed", always shown
+    QString awaitingText;  // "1 awaiting the mentee", "" when none
+    QString unloggedText;  // "2 with no record", "" when none
+};
+
+class CohortProgressModel : public RecordListModel<CohortProgressItem>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the mentee progress page")
+
+public:
+    enum Role {
+        CohortIdRole = Qt::UserRole + 1,
+        NameRole,
+        HasOutcomesRole,
+        OutcomesValueRole,
+        OutcomesFractionRole,
+        ConfirmedRole,
+        AwaitingRole,
+        UnloggedRole,
+    };
+    using RecordListModel::RecordListModel;
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    QString keyOf(const CohortProgressItem &item) const override { return item.cohortId; }
+};
+
+// A label over its value in the activity panel.
+struct ActivityRow
+{
+    QString key;
+    QString iconName;
+    QString label;
+    QString value;
+};
+
+class ActivityRowModel : public RecordListModel<ActivityRow>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the mentee progress page")
+
+public:
+    enum Role { IconRole = Qt::UserRole + 1, LabelRole, ValueRole };
+    using RecordListModel::RecordListModel;
+    // "iconName", "label", "value".
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    QString keyOf(const ActivityRow &row) const override { return row.key; }
+};
+
+class MenteeProgressScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The mentee's profile id from the path.
+    Q_PROPERTY(QString menteeId READ menteeId WRITE setMenteeId NOTIFY menteeIdChanged)
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    // "/admin/engagement" for an administrator, "/mentees" for everyone else.
+    Q_PROPERTY(QString backPath READ backPath NOTIFY shownChanged)
+
+    // A load the rules refused (a mentor without a session with the mentee): the empty
+    // state's text and its way out.
+    Q_PROPERTY(bool refused READ refused NOTIFY shownChanged)
+    Q_PROPERTY(QString refusedText READ refusedText NOTIFY shownChanged)
+    Q_PROPERTY(QString wayOutLabel READ wayOutLabel NOTIFY shownChanged)
+
+    // The header card.
+    Q_PROPERTY(PersonValue person READ person NOTIFY shownChanged)
+    Q_PROPERTY(QString name READ name NOTIFY shownChanged)
+    Q_PROPERTY(QString institution READ institution NOTIFY shownChanged)
+    Q_PROPERTY(QString scopeLine READ scopeLine NOTIFY shownChanged)
+    Q_PROPERTY(QStringList reasons READ reasons NOTIFY shownChanged)
+
+    Q_PROPERTY(MetricTileModel *tiles READ tiles CONSTANT)
+
+    // The attendance card.
+    Q_PROPERTY(QString attendedValue READ attendedValue NOTIFY shownChanged)
+    Q_PROPERTY(double attendedFraction READ attendedFraction NOTIFY shownChanged)
+    Q_PROPERTY(QString joinSentence READ joinSentence NOTIFY shownChanged)
+
+    // Help requested.
+    Q_PROPERTY(int requestCount READ requestCount NOTIFY shownChanged)
+    Q_PROPERTY(QString requestSubtitle READ requestSubtitle NOTIFY shownChanged)
+    Q_PROPERTY(HelpRequestModel *requests READ requests CONSTANT)
+    Q_PROPERTY(int shownRequests READ shownRequests NOTIFY shownChanged)
+
+    Q_PROPERTY(CohortProgressModel *cohorts READ cohorts CONSTANT)
+    Q_PROPERTY(int cohortCount READ cohortCount NOTIFY shownChanged)
+
+    Q_PROPERTY(ActivityRowModel *activity READ activity CONSTANT)
+
+public:
+    explicit MenteeProgressScreenState(QObject *parent = nullptr);
+
+    // "/mentees/<id>", or "/admin/engagement/mentees/<id>" for an administrator.
+    static QString location(const QString &menteeId, bool admin);
+
+    QString menteeId() const { return m_menteeId; }
+    void setMenteeId(const QString &id);
+    AsyncViewState *view() const { return m_view; }
+    QString backPath() const;
+    bool refused() const;
+    QString refusedText() const;
+    QString wayOutLabel() const;
+    PersonValue person() const;
+    QString name() const;
+    QString institution() const;
+    QString scopeLine() const;
+    QStringList reasons() const;
+    MetricTileModel *tiles() const { return m_tiles; }
+    QString attendedValue() const;
+    double attendedFraction() const;
+    QString joinSentence() const;
+    int requestCount() const;
+    QString requestSubtitle() const;
+    HelpRequestModel *requests() const { return m_requests; }
+    int shownRequests() const { return m_requests->rowCount(); }
+    CohortProgressModel *cohorts() const { return m_cohorts; }
+    int cohortCount() const { return m_cohorts->rowCount(); }
+    ActivityRowModel *activity() const { return m_activity; }
+
+    std::optional<MenteeProgress> report() const;
+
+    // The one sentence under the attendance meter.
+    static QString joinText(const AttendanceStats &attendance, const QString &firstName);
+    static QList<MetricTileItem> tilesOf(const MenteeProgress &report, const Clock &clock);
+    static HelpRequestItem requestOf(const HelpRequest &request, bool platformScope);
+    static CohortProgressItem cohortOf(const CohortProgress &cohort);
+    static QList<ActivityRow> activityOf(const MenteeProgress &report, const Clock &clock);
+
+    // A request card pushes its session (the administration page for an administrator); a
+    // programme card's "Open evidence" the mentee's evidence there.
+    Q_INVOKABLE void openRequest(const QString &sessionId);
+    Q_INVOKABLE void openEvidence(const QString &cohortId);
+    // The refused page's way out: back to the list it came from.
+    Q_INVOKABLE void leave();
+
+Q_SIGNALS:
+    void menteeIdChanged();
+    void shownChanged();
+
+private:
+    bool viewerIsAdmin() const;
+    void refill();
+
+    QString m_menteeId;
+    AsyncViewState *m_view;
+    MetricTileModel *m_tiles;
+    HelpRequestModel *m_requests;
+    CohortProgressModel *m_cohorts;
+    ActivityRowModel *m_activity;
+};

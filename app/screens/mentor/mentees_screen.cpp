@@ -1,0 +1,224 @@
+#include "screens/mentor/mentees_screen.h"
+
+#include "core/screen_context.h"
+#include "enum_table.h"
+#include "format/display_texts.h"
+#include "format/formatters.h"
+#include "screens/mentor/mentee_progress_screen.h"
+#include "screens/shared/evidence_screen.h"
+#include "tandrel_repository.h"
+
+#include <QPointer>
+#include <stdexcept>
+
+namespace {
+
+QCoro::Task<QVariant> loadReport(QPointer<TandrelRepository> repo)
+{
+    if (!repo) throw std::logic_error("MenteesScreenState: no repository");
+    auto report = co_await repo->myMenteeAnalytics();
+    co_return QVariant::fromValue(std::move(report));
+}
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+QHash<int, QByteArray> MenteeCardModel::roleNames() const
+{
+    return { { MenteeIdRole, QByteArrayLiteral("menteeId") },
+        { PersonRole, QByteArrayLiteral("person") }, { NameRole, QByteArrayLiteral("name") },
+        { InstitutionRole, QByteArrayLiteral("institution") },
+        { ReasonsRole, QByteArrayLiteral("reasons") },
+        { WindowValueRole, QByteArrayLiteral("windowValue") },
+        { WindowFractionRole, QByteArrayLiteral("windowFraction") },
+        { GoalMetRole, QByteArrayLiteral("goalMet") },
+        { CompletedRole, QByteArrayLiteral("completedText") },
+        { AttendanceRole, QByteArrayLiteral("attendanceText") },
+        { LastSessionRole, QByteArrayLiteral("lastSessionText") },
+        { NextRole, QByteArrayLiteral("nextText") }, { NoteRole, QByteArrayLiteral("note") },
+        { CohortIdRole, QByteArrayLiteral("cohortId") },
+        { AccessibleLabelRole, QByteArrayLiteral("accessibleLabel") } };
+}
+
+QVariant MenteeCardModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const MenteeCardItem &card = at(index.row());
+    switch (role) {
+    case MenteeIdRole:
+        return card.menteeId;
+    case PersonRole:
+        return QVariant::fromValue(card.person);
+    case NameRole:
+        return card.name;
+    case InstitutionRole:
+        return card.institution;
+    case ReasonsRole:
+        return card.reasons;
+    case WindowValueRole:
+        return card.windowValue;
+    case WindowFractionRole:
+        return card.windowFraction;
+    case GoalMetRole:
+        return card.goalMet;
+    case CompletedRole:
+        return card.completedText;
+    case AttendanceRole:
+        return card.attendanceText;
+    case LastSessionRole:
+        return card.lastSessionText;
+    case NextRole:
+        return card.nextText;
+    case NoteRole:
+        return card.note;
+    case CohortIdRole:
+        return card.cohortId;
+    case AccessibleLabelRole:
+        return card.accessibleLabel;
+    default:
+        return {};
+    }
+}
+
+MenteesScreenState::MenteesScreenState(QObject *parent)
+    : QObject(parent)
+    , m_view(new AsyncViewState(this))
+    , m_tiles(new MetricTileModel(this))
+    , m_mentees(new MenteeCardModel(this))
+{
+    m_view->setLoader([] { return loadReport(ScreenContext::current().repoPointer()); });
+    m_view->setEmptyTest(
+        [](const QVariant &data) { return data.value<MentorAnalytics>().mentees.isEmpty(); });
+    connect(m_view, &AsyncViewState::dataChanged, this, &MenteesScreenState::refill);
+}
+
+std::optional<MentorAnalytics> MenteesScreenState::report() const
+{
+    if (!m_view->hasData()) return std::nullopt;
+    return m_view->data().value<MentorAnalytics>();
+}
+
+void MenteesScreenState::refill()
+{
+    const std::optional<MentorAnalytics> loaded = report();
+    if (!loaded) {
+        m_tiles->setRows({});
+        m_mentees->setRows({});
+        Q_EMIT shownChanged();
+        return;
+    }
+    m_tiles->setRows(tilesOf(loaded->summary));
+    const Clock &clock = ScreenContext::current().isValid() ? ScreenContext::current().clock()
+                                                            : Clock::system();
+    QList<MenteeCardItem> cards;
+    for (const MentorMenteeStat &stat : loaded->mentees)
+        cards.append(cardOf(stat, loaded->summary.northStarTarget, clock));
+    m_mentees->setRows(cards);
+    Q_EMIT shownChanged();
+}
+
+QList<MetricTileItem> MenteesScreenState::tilesOf(const MentorAnalyticsSummary &s)
+{
+    QList<MetricTileItem> tiles;
+    tiles.append({ QStringLiteral("mentees"),
+        s.mentees == 1 ? QStringLiteral("Mentee") : QStringLiteral("Mentees"), number(s.mentees),
+        QStringLiteral("group"), QString(), QString() });
+    tiles.append({ QStringLiteral("attention"), QStringLiteral("Need attention"),
+        number(s.needingAttention), QStringLiteral("flag"),
+        s.needingAttention >= 1 ? QStringLiteral("warning") : QString(),
+        s.needingAttention == 0 ? QStringLiteral("All on track") : QStringLiteral("Listed first") });
+    // Held here is the completed count, as the report's summary gives it.
+    tiles.append({ QStringLiteral("attendance"), QStringLiteral("Attendance"),
+        rateText(s.attendanceRate), QStringLiteral("event_available"), QString(),
+        number(s.completed) + QStringLiteral(" held, ") + number(s.noShow)
+            + QStringLiteral(" missed") });
+    tiles.append({ QStringLiteral("completed"), QStringLiteral("Sessions completed"),
+        number(s.completed), QStringLiteral("task_alt"), QString(),
+        hoursText(s.minutes) + QStringLiteral(" h mentored") });
+    tiles.append({ QStringLiteral("requests"), QStringLiteral("Requests waiting"),
+        number(s.pendingRequests), QStringLiteral("hourglass"),
+        s.waitingTooLong >= 1 ? QStringLiteral("warning") : QString(),
+        s.waitingTooLong >= 1 ? number(s.waitingTooLong) + QStringLiteral(" over 48 h")
+                              : QString() });
+    tiles.append({ QStringLiteral("goal"),
+        number(s.northStarTarget) + QStringLiteral(" sessions in 90 days"),
+        number(s.northStarMet) + QStringLiteral(" of ") + number(s.mentees),
+        QStringLiteral("stars_2"), QString(), QStringLiteral("mentees on track") });
+    return tiles;
+}
+
+MenteeCardItem MenteesScreenState::cardOf(
+    const MentorMenteeStat &stat, qint64 goalTarget, const Clock &clock)
+{
+    MenteeCardItem card;
+    card.menteeId = stat.mentee.id;
+    card.person = PersonValue::of(stat.mentee);
+    card.name = stat.mentee.name;
+    card.institution = stat.mentee.institution.value_or(QString());
+    for (const AttentionReason reason : stat.reasons)
+        card.reasons.append(enumName(reason));
+    card.windowValue = number(stat.inWindow) + QStringLiteral(" of ") + number(goalTarget);
+    card.windowFraction = goalTarget > 0 ? double(stat.inWindow) / double(goalTarget) : 0.0;
+    card.goalMet = stat.inWindow >= goalTarget;
+    card.completedText = number(stat.completed);
+    card.attendanceText = rateText(stat.attendanceRate);
+    card.lastSessionText = agoText(stat.lastCompletedAt, QStringLiteral("None yet"), clock);
+    card.nextText = stat.nextAt ? Sast::dateTime(*stat.nextAt) : QStringLiteral("Not booked");
+    card.note = stat.lastNote.value_or(QString());
+    card.cohortId = stat.cohortId.value_or(QString());
+    card.accessibleLabel = stat.mentee.name + QStringLiteral(". ") + card.completedText
+        + QStringLiteral(" sessions completed, attendance ") + card.attendanceText
+        + (stat.needsAttention() ? QStringLiteral(", needs attention") : QString());
+    return card;
+}
+
+QString MenteesScreenState::goalNote() const
+{
+    const auto loaded = report();
+    if (!loaded) return {};
+    return number(loaded->summary.northStarTarget)
+        + QStringLiteral(" sessions in 90 days with the same mentor is the aim for every pair.");
+}
+
+bool MenteesScreenState::hasRating() const
+{
+    const auto loaded = report();
+    return loaded && loaded->summary.averageRating.has_value();
+}
+
+double MenteesScreenState::averageRating() const
+{
+    const auto loaded = report();
+    return loaded ? loaded->summary.averageRating.value_or(0.0) : 0.0;
+}
+
+int MenteesScreenState::ratingCount() const
+{
+    const auto loaded = report();
+    return loaded ? int(loaded->summary.ratingCount) : 0;
+}
+
+void MenteesScreenState::open(const QString &menteeId)
+{
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().push(MenteeProgressScreenState::location(menteeId, false));
+}
+
+void MenteesScreenState::openEvidence(const QString &menteeId)
+{
+    const int row = m_mentees->rowOf(menteeId);
+    if (row < 0 || m_mentees->at(row).cohortId.isEmpty()) return;
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid())
+        context.router().push(EvidenceScreenState::location(m_mentees->at(row).cohortId, menteeId));
+}
+
+void MenteesScreenState::reviewRequests()
+{
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) context.router().go(QStringLiteral("/sessions"));
+}

@@ -1,0 +1,124 @@
+// The mentor's mentees page: the mentor's analytics report as six figures, one card per
+// mentee with their engagement facts and reasons for attention, and the notes on how the
+// figures are measured.
+#pragma once
+
+#include "components/async_view.h"
+#include "components/metric_tile_model.h"
+#include "components/record_list_model.h"
+#include "features/person_value.h"
+#include "clock.h"
+#include "models_reports.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// One mentee's card, its texts made.
+struct MenteeCardItem
+{
+    QString menteeId;
+    PersonValue person;
+    QString name;
+    QString institution;   // "" when not known
+    QStringList reasons;   // declared names, for AttentionPills
+    QString windowValue;   // "2 of 3"
+    double windowFraction = 0;
+    bool goalMet = false;
+    QString completedText;
+    QString attendanceText;
+    QString lastSessionText;
+    QString nextText;
+    QString note;          // the latest request note, "" when none
+    QString cohortId;      // "" when the pair shares no programme
+    QString accessibleLabel;
+};
+
+class MenteeCardModel : public RecordListModel<MenteeCardItem>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the mentees page")
+
+public:
+    enum Role {
+        MenteeIdRole = Qt::UserRole + 1,
+        PersonRole,
+        NameRole,
+        InstitutionRole,
+        ReasonsRole,
+        WindowValueRole,
+        WindowFractionRole,
+        GoalMetRole,
+        CompletedRole,
+        AttendanceRole,
+        LastSessionRole,
+        NextRole,
+        NoteRole,
+        CohortIdRole,
+        AccessibleLabelRole,
+    };
+
+    using RecordListModel::RecordListModel;
+
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    QString keyOf(const MenteeCardItem &card) const override { return card.menteeId; }
+};
+
+class MenteesScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(MetricTileModel *tiles READ tiles CONSTANT)
+    Q_PROPERTY(MenteeCardModel *mentees READ mentees CONSTANT)
+    Q_PROPERTY(int menteeCount READ menteeCount NOTIFY shownChanged)
+    // The side panel's last note: "<target> sessions in 90 days with the same mentor ...".
+    Q_PROPERTY(QString goalNote READ goalNote NOTIFY shownChanged)
+    // The rating badge, shown only when the summary has an average.
+    Q_PROPERTY(bool hasRating READ hasRating NOTIFY shownChanged)
+    Q_PROPERTY(double averageRating READ averageRating NOTIFY shownChanged)
+    Q_PROPERTY(int ratingCount READ ratingCount NOTIFY shownChanged)
+
+public:
+    explicit MenteesScreenState(QObject *parent = nullptr);
+
+    AsyncViewState *view() const { return m_view; }
+    MetricTileModel *tiles() const { return m_tiles; }
+    MenteeCardModel *mentees() const { return m_mentees; }
+    int menteeCount() const { return m_mentees->rowCount(); }
+    QString goalNote() const;
+    bool hasRating() const;
+    double averageRating() const;
+    int ratingCount() const;
+
+    // The loaded report; none before the first answer.
+    std::optional<MentorAnalytics> report() const;
+
+    // The six figures of a report, in their order.
+    static QList<MetricTileItem> tilesOf(const MentorAnalyticsSummary &summary);
+    static MenteeCardItem cardOf(const MentorMenteeStat &stat, qint64 goalTarget, const Clock &clock);
+
+    // A card pushes the mentee's progress; its "Evidence" the mentee's evidence in the
+    // programme the pair shares.
+    Q_INVOKABLE void open(const QString &menteeId);
+    Q_INVOKABLE void openEvidence(const QString &menteeId);
+    // The empty view's "Review requests".
+    Q_INVOKABLE void reviewRequests();
+
+Q_SIGNALS:
+    void shownChanged();
+
+private:
+    void refill();
+
+    AsyncViewState *m_view;
+    MetricTileModel *m_tiles;
+    MenteeCardModel *m_mentees;
+};

@@ -1,0 +1,190 @@
+// One mentee's evidence of mentoring in one programme: the totals, each outcome's coverage,
+// every session with its record and sign-offs, and saving it all as the evidence CSV.
+#pragma once
+
+#include "components/action_runner.h"
+#include "components/async_view.h"
+#include "components/record_list_model.h"
+#include "models_evidence.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+struct EvidenceOutcomeItem
+{
+    QString outcomeId;
+    QString title;
+    bool archived = false;
+    QString pillText; // "<n> confirmed" or "Not yet shown"
+    QString pillTone; // "success" or "neutral"
+};
+
+class EvidenceOutcomeModel : public RecordListModel<EvidenceOutcomeItem>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the evidence page")
+
+public:
+    enum Role { TitleRole = Qt::UserRole + 1, ArchivedRole, PillTextRole, PillToneRole };
+    using RecordListModel::RecordListModel;
+    // "title", "archived", "pillText", "pillTone".
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    QString keyOf(const EvidenceOutcomeItem &item) const override { return item.outcomeId; }
+};
+
+struct EvidenceSessionItem
+{
+    QString sessionId;
+    QString dateText;   // "Tue, 6 Jan 2026"
+    QString rangeText;  // "09:00 to 10:00"
+    QString status;     // declared name, for SessionStatusPill
+    QString withLine;   // "With <mentor> · 60 min"
+    bool hasRecord = false;
+    QString noRecordText;
+    QStringList outcomeTitles;
+    QString summary;
+    QString signedLine;
+    bool confirmed = false;
+    QString confirmLine; // the waiting line or the confirmation line
+};
+
+class EvidenceSessionModel : public RecordListModel<EvidenceSessionItem>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the evidence page")
+
+public:
+    enum Role {
+        DateRole = Qt::UserRole + 1,
+        RangeRole,
+        StatusRole,
+        WithRole,
+        HasRecordRole,
+        NoRecordRole,
+        OutcomeTitlesRole,
+        SummaryRole,
+        SignedRole,
+        ConfirmedRole,
+        ConfirmLineRole,
+    };
+    using RecordListModel::RecordListModel;
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    QString keyOf(const EvidenceSessionItem &item) const override { return item.sessionId; }
+};
+
+class EvidenceScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The route's ids.
+    Q_PROPERTY(QString cohortId READ cohortId WRITE setCohortId NOTIFY idsChanged)
+    Q_PROPERTY(QString menteeId READ menteeId WRITE setMenteeId NOTIFY idsChanged)
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
+    // Mentor "/mentees", mentee "/profile", administrator "/organisations".
+    Q_PROPERTY(QString backPath READ backPath NOTIFY shownChanged)
+
+    // The header card.
+    Q_PROPERTY(QString menteeName READ menteeName NOTIFY shownChanged)
+    Q_PROPERTY(QString cohortLine READ cohortLine NOTIFY shownChanged)
+    // "" when the evidence lists no mentor.
+    Q_PROPERTY(QString mentorLine READ mentorLine NOTIFY shownChanged)
+    Q_PROPERTY(QString generatedLine READ generatedLine NOTIFY shownChanged)
+    Q_PROPERTY(QString completedValue READ completedValue NOTIFY shownChanged)
+    Q_PROPERTY(QString loggedValue READ loggedValue NOTIFY shownChanged)
+    Q_PROPERTY(QString confirmedValue READ confirmedValue NOTIFY shownChanged)
+    Q_PROPERTY(QString confirmedLabel READ confirmedLabel NOTIFY shownChanged)
+    Q_PROPERTY(QString hoursValue READ hoursValue NOTIFY shownChanged)
+
+    Q_PROPERTY(EvidenceOutcomeModel *outcomes READ outcomes CONSTANT)
+    Q_PROPERTY(int outcomeCount READ outcomeCount NOTIFY shownChanged)
+    Q_PROPERTY(EvidenceSessionModel *sessions READ sessions CONSTANT)
+    Q_PROPERTY(int sessionCount READ sessionCount NOTIFY shownChanged)
+
+    // The download panel.
+    Q_PROPERTY(QString fileName READ fileName NOTIFY shownChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY saveChanged)
+    // What the saver answered for the last save ("Saved to ..."), "" otherwise.
+    Q_PROPERTY(QString savedText READ savedText NOTIFY saveChanged)
+    // The last save's failure, "" otherwise.
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveChanged)
+
+public:
+    explicit EvidenceScreenState(QObject *parent = nullptr);
+
+    // "/cohorts/<cohort id>/evidence/<mentee id>".
+    static QString location(const QString &cohortId, const QString &menteeId);
+    // A name as it goes into a file name: lower case, every run of characters outside a-z
+    // and 0-9 made one "-", none at either end, at most kSlugLimit characters.
+    static QString slug(const QString &text);
+    static constexpr int kSlugLimit = 80;
+    // "evidence-<mentee slug>-<programme slug>.csv".
+    static QString fileNameOf(const MenteeEvidence &evidence);
+    static EvidenceSessionItem sessionOf(const EvidenceSession &session, const QString &shortName);
+    static EvidenceOutcomeItem outcomeOf(const EvidenceOutcome &outcome);
+
+    QString cohortId() const { return m_cohortId; }
+    void setCohortId(const QString &id);
+    QString menteeId() const { return m_menteeId; }
+    void setMenteeId(const QString &id);
+    AsyncViewState *view() const { return m_view; }
+    ActionRunner *actions() const { return m_actions; }
+    QString backPath() const;
+
+    std::optional<MenteeEvidence> evidence() const;
+
+    QString menteeName() const;
+    QString cohortLine() const;
+    QString mentorLine() const;
+    QString generatedLine() const;
+    QString completedValue() const;
+    QString loggedValue() const;
+    QString confirmedValue() const;
+    QString confirmedLabel() const;
+    QString hoursValue() const;
+    EvidenceOutcomeModel *outcomes() const { return m_outcomes; }
+    int outcomeCount() const { return m_outcomes->rowCount(); }
+    EvidenceSessionModel *sessions() const { return m_sessions; }
+    int sessionCount() const { return m_sessions->rowCount(); }
+
+    QString fileName() const;
+    bool saving() const { return m_actions->busy(); }
+    QString savedText() const { return m_savedText; }
+    QString saveError() const { return m_saveError; }
+
+    // Saves the evidence shown as the evidence CSV through the CSV saver; the panel then
+    // holds the saver's answer or the failure. Ignored while a save runs.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void download();
+#else
+    QCoro::Task<> download();
+#endif
+
+Q_SIGNALS:
+    void idsChanged();
+    void shownChanged();
+    void saveChanged();
+
+private:
+    void refill();
+
+    QString m_cohortId;
+    QString m_menteeId;
+    AsyncViewState *m_view;
+    ActionRunner *m_actions;
+    EvidenceOutcomeModel *m_outcomes;
+    EvidenceSessionModel *m_sessions;
+    QString m_savedText;
+    QString m_saveError;
+};
