@@ -16,6 +16,9 @@ Item {
     property string errorText
     // Shown at the field's end, inside the border.
     property Component trailing: null
+    // Keeps the message's line under the field while there is none, so that the form below
+    // does not move when a check speaks.
+    property bool keepErrorLine: false
     readonly property alias field: input
 
     // Return or Enter in the field.
@@ -119,7 +122,8 @@ Item {
         id: footer
         y: box.height
         width: parent.width
-        height: errorLine.visible ? errorLine.implicitHeight + 4 : 0
+        height: errorLine.visible ? errorLine.implicitHeight + 4
+            : control.keepErrorLine ? Math.round(Theme.type.bodySmall.lineHeightPx) + 4 : 0
 
         AppText {
             id: errorLine
