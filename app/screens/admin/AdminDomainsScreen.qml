@@ -151,6 +151,7 @@ AppPage {
                             iconName: "category"
                             enabled: !screen.busy
                             errorText: screen.nameError
+                            keepErrorLine: true
                             onTextChanged: screen.name = text
                             onAccepted: screen.add()
                             Connections {
