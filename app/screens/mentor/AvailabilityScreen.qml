@@ -139,7 +139,7 @@ AppPage {
                 SectionHeader {
                     title: "Weekly times"
                     subtitle: "These repeat every week."
-                    topPadding: 8
+                    topPadding: 16
                 },
                 Column {
                     spacing: 8
