@@ -184,6 +184,35 @@ private Q_SLOTS:
         QCOMPARE(m_repository->data().slots.size(), 2);
     }
 
+    void keyboardWalksTheWeeklyDialog()
+    {
+        QVERIFY(show({ MockFixtures::weeklySlot("mon", MockFixtures::mentorId(), 1, LocalTime(18, 0),
+            LocalTime(19, 0)) }));
+        QVERIFY(waitForText(QStringLiteral("18:00–19:00")));
+        QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("addWeekly"), row("Monday"))));
+        QVERIFY(QmlHarness::waitUntil([&] { return isOpen("weeklySlotDialog"); }));
+        const auto focusedIn = [&](const char *name) {
+            QQuickItem *focused = m_qml.window().activeFocusItem();
+            for (QQuickItem *item = focused; item; item = item->parentItem())
+                if (item->objectName() == QLatin1String(name)) return true;
+            return false;
+        };
+        // Day, Start, End, "Cancel", "Add time".
+        QVERIFY(QmlHarness::waitUntil([&] { return focusedIn("dayField"); }));
+        for (const char *next : { "startField", "endField", "cancelButton", "addTimeButton" }) {
+            m_qml.pressKey(Qt::Key_Tab);
+            QVERIFY2(QmlHarness::waitUntil([&] { return focusedIn(next); }), next);
+        }
+        // The focused button shows its ring, and Enter presses it.
+        QQuickItem *add = m_qml.findByName(QStringLiteral("addTimeButton"));
+        QVERIFY(m_qml.findByName(QStringLiteral("focusRing"), add)->isVisible());
+        m_qml.pressKey(Qt::Key_Return);
+        QVERIFY(waitForText(QStringLiteral("This overlaps a time you already have on Monday.")));
+        m_qml.pressKey(Qt::Key_Escape);
+        QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("weeklySlotDialog"); }));
+        QCOMPARE(m_repository->data().slots.size(), 1);
+    }
+
     void escapeClosesTheWeeklyDialogWithoutAdding()
     {
         QVERIFY(show());
