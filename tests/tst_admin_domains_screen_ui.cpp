@@ -111,6 +111,20 @@ private Q_SLOTS:
         QCOMPARE(nameInput()->property("text").toString(), QString());
     }
 
+    void tabReachesTheButtonAndEnterPressesIt()
+    {
+        QVERIFY(show());
+        QVERIFY(waitForText(QStringLiteral("2 domains")));
+        m_qml.typeText(QStringLiteral("Film"), nameInput());
+        m_qml.pressKey(Qt::Key_Tab);
+        QQuickItem *button = m_qml.findByName(QStringLiteral("addDomainButton"));
+        QVERIFY(QmlHarness::waitUntil([&] { return button->hasActiveFocus(); }));
+        QVERIFY(m_qml.findByName(QStringLiteral("focusRing"), button)->isVisible());
+        m_qml.pressKey(Qt::Key_Return);
+        QVERIFY(waitForText(QStringLiteral("3 domains")));
+        QCOMPARE(m_screen.messages.shown, QStringList { "Film added." });
+    }
+
     void refusalsStayInTheForm()
     {
         QVERIFY(show());
