@@ -21,6 +21,10 @@ T.Popup {
 
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
+    // A content that saves sets `holdOpen` while its save runs: the sheet then cannot be
+    // closed (Escape, a press outside, a drag or "Close"), so a stored change is always
+    // followed by what its page does next.
+    readonly property bool held: contentLoader.item !== null && contentLoader.item.holdOpen === true
     readonly property real keyboardHeight: Qt.inputMethod.visible
         ? Qt.inputMethod.keyboardRectangle.height : 0
 
@@ -29,7 +33,7 @@ T.Popup {
     z: 1
     modal: true
     focus: true
-    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    closePolicy: held ? T.Popup.NoAutoClose : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     padding: 0
     margins: -1
 
@@ -127,6 +131,7 @@ T.Popup {
 
                 DragHandler {
                     target: null
+                    enabled: !sheet.held
                     xAxis.enabled: false
                     onTranslationChanged: sheet.dragOffset = Math.max(0, translation.y)
                     onActiveChanged: {
@@ -185,6 +190,7 @@ T.Popup {
                 anchors.verticalCenterOffset: 4
                 iconName: "close"
                 tooltip: "Close"
+                enabled: !sheet.held
                 onClicked: sheet.close()
             }
         }

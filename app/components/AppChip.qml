@@ -28,12 +28,16 @@ T.AbstractButton {
 
     signal removed()
 
-    readonly property var tone: Theme.palette.accent
+    // The tone of a selected chip, and of a tinted one.
+    property var tone: Theme.palette.accent
+    // Stands on its tone's background whether or not it is selected (a value shown in a
+    // colour of its meaning).
+    property bool tinted: false
     readonly property bool toggles: kind === "filter" || kind === "choice"
     readonly property bool lit: toggles && selected
     readonly property bool showsIcon: lit || (kind === "action" && iconName !== "")
     readonly property color labelColor: !enabled ? Theme.alpha(Theme.scheme.onSurface, 0.38)
-        : lit ? tone.foreground : Theme.scheme.onSurface
+        : lit || tinted ? tone.foreground : Theme.scheme.onSurface
 
     implicitHeight: Math.max(tapHeight, Theme.dims.controlHeight)
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
@@ -117,9 +121,9 @@ T.AbstractButton {
 
     background: Rectangle {
         radius: height / 2
-        color: chip.lit ? chip.tone.background : Theme.palette.card
+        color: chip.lit || chip.tinted ? chip.tone.background : Theme.palette.card
         border.width: 1
-        border.color: chip.lit ? chip.tone.background : Theme.scheme.outlineVariant
+        border.color: chip.lit || chip.tinted ? chip.tone.background : Theme.scheme.outlineVariant
         opacity: chip.enabled ? 1 : 0.6
 
         // An input chip's cross has the state layer; the chip itself does nothing on a tap.

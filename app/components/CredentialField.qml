@@ -20,6 +20,9 @@ Item {
     property string hint
     // Shown at the field's end, inside the border.
     property Component trailing: null
+    // Keeps the message's line under the field while there is none, so that the form below
+    // does not move when a check speaks.
+    property bool keepErrorLine: false
     readonly property alias field: input
 
     // Return or Enter in the field.
@@ -138,7 +141,8 @@ Item {
         y: box.height
         width: parent.width
         height: errorLine.visible ? errorLine.implicitHeight + 4
-              : helperLine.visible ? helperLine.implicitHeight + 4 : 0
+              : helperLine.visible ? helperLine.implicitHeight + 4
+              : control.keepErrorLine ? Math.round(Theme.type.bodySmall.lineHeightPx) + 4 : 0
 
         AppText {
             id: errorLine

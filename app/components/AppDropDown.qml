@@ -1,0 +1,172 @@
+// An outlined drop-down field of the forms: its label on the top border, the chosen entry,
+// a list of the entries that opens under it, and under it the check's message. The message's
+// line is kept while there is none, so the form does not move when a check speaks.
+//
+//     AppDropDown { label: "Start"; model: editor.timeOptions; currentIndex: editor.startIndex
+//                   errorText: editor.startError; onActivated: index => editor.startIndex = index }
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+
+Item {
+    id: control
+
+    property string label
+    // A list of texts.
+    property alias model: box.model
+    property alias currentIndex: box.currentIndex
+    property string errorText
+    readonly property alias field: box
+    readonly property bool hasError: errorText !== ""
+    readonly property color disabledColor: Theme.alpha(Theme.scheme.onSurface, 0.38)
+
+    // A choice the user made (not a change of currentIndex from outside).
+    signal activated(int index)
+
+    implicitWidth: 200
+    implicitHeight: box.height + footer.height
+
+    T.ComboBox {
+        id: box
+        objectName: "dropDownBox"
+        width: parent.width
+        height: Math.max(56, Theme.dims.controlHeight + 8)
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+        font: Theme.fontFor(Theme.type.bodyLarge)
+        leftPadding: 16
+        rightPadding: 44
+        Accessible.name: control.label
+        onActivated: index => control.activated(index)
+        Keys.onReturnPressed: event => {
+            if (!popup.visible) { popup.open(); event.accepted = true } else event.accepted = false
+        }
+        Keys.onEnterPressed: event => {
+            if (!popup.visible) { popup.open(); event.accepted = true } else event.accepted = false
+        }
+
+        contentItem: AppText {
+            text: box.displayText
+            textStyle: Theme.type.bodyLarge
+            color: control.enabled ? Theme.scheme.onSurface : control.disabledColor
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+        }
+        indicator: Icon {
+            x: box.width - width - 14
+            anchors.verticalCenter: box.verticalCenter
+            name: box.popup.visible ? "arrow_upward" : "arrow_downward"
+            size: 18
+            color: control.enabled ? Theme.scheme.onSurfaceVariant : control.disabledColor
+        }
+        background: Rectangle {
+            radius: 12
+            color: Theme.palette.card
+            border.width: box.activeFocus ? 2 : control.hasError ? 1.5 : 1
+            border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
+                : control.hasError ? Theme.scheme.error
+                : box.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
+
+            StateLayer {
+                target: box
+                radius: parent.radius
+            }
+            FocusRing {
+                shown: box.visualFocus
+                shapeRadius: parent.radius
+            }
+            Rectangle {
+                // The label's notch in the border.
+                x: labelText.x - 4
+                y: -height / 2
+                width: labelText.width + 8
+                height: labelText.implicitHeight
+                color: Theme.palette.card
+            }
+            AppText {
+                id: labelText
+                x: 12
+                y: -implicitHeight / 2
+                text: control.label
+                textStyle: Theme.type.bodySmall
+                color: !control.enabled ? control.disabledColor
+                    : control.hasError ? Theme.scheme.error
+                    : box.activeFocus ? Theme.scheme.primary : Theme.scheme.onSurfaceVariant
+                Accessible.ignored: true
+            }
+        }
+
+        delegate: T.ItemDelegate {
+            id: entry
+            required property int index
+            required property var modelData
+            width: ListView.view ? ListView.view.width : 0
+            implicitHeight: 44
+            leftPadding: 16
+            rightPadding: 16
+            hoverEnabled: true
+            highlighted: box.highlightedIndex === index
+            text: modelData
+            Accessible.name: text
+            contentItem: AppText {
+                text: entry.text
+                textStyle: Theme.type.bodyLarge
+                color: Theme.scheme.onSurface
+                elide: Text.ElideRight
+            }
+            background: Rectangle {
+                color: entry.index === box.currentIndex ? Theme.palette.accent.background
+                    : entry.highlighted || entry.hovered ? Theme.alpha(Theme.scheme.onSurface, 0.08)
+                    : "transparent"
+            }
+        }
+
+        popup: T.Popup {
+            y: box.height + 4
+            width: box.width
+            height: Math.min(contentItem.implicitHeight + 16, 44 * 6 + 16)
+            padding: 8
+            modal: false
+            focus: true
+            closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+            contentItem: ListView {
+                clip: true
+                implicitHeight: contentHeight
+                model: box.popup.visible ? box.delegateModel : null
+                currentIndex: box.highlightedIndex
+                boundsBehavior: Flickable.StopAtBounds
+                highlightMoveDuration: 0
+                T.ScrollBar.vertical: AppScrollBar { }
+            }
+            background: Rectangle {
+                radius: 12
+                color: Theme.scheme.surfaceContainer
+                border.width: 1
+                border.color: Theme.scheme.outlineVariant
+            }
+        }
+    }
+
+    Item {
+        id: footer
+        y: box.height
+        width: parent.width
+        height: Math.max(errorLine.implicitHeight, Math.round(Theme.type.bodySmall.lineHeightPx)) + 4
+
+        AppText {
+            id: errorLine
+            objectName: "dropDownError"
+            x: 16
+            y: 4
+            width: Math.max(0, parent.width - 32)
+            visible: text !== ""
+            text: control.errorText
+            textStyle: Theme.type.bodySmall
+            color: Theme.scheme.error
+            wrapMode: Text.Wrap
+            verticalAlignment: Text.AlignTop
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+        }
+    }
+}

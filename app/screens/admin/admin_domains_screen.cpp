@@ -1,0 +1,100 @@
+#include "screens/admin/admin_domains_screen.h"
+
+#include "core/screen_context.h"
+#include "format/formatters.h"
+#include "format/validators.h"
+#include "tandrel_repository.h"
+
+#include <QPointer>
+#include <stdexcept>
+
+namespace {
+
+QCoro::Task<QVariant> loadDomains(QPointer<TandrelRepository> repo)
+{
+    if (!repo) throw std::logic_error("AdminDomainsScreenState: no repository");
+    auto domains = co_await repo->listDomains();
+    co_return QVariant::fromValue(domains);
+}
+
+} // namespace
+
+AdminDomainsScreenState::AdminDomainsScreenState(QObject *parent)
+    : QObject(parent)
+    , m_view(new AsyncViewState(this))
+    , m_actions(new ActionRunner(this, m_view))
+    , m_domains(new AdminDomainRows(this))
+{
+    m_view->setLoader([] { return loadDomains(ScreenContext::current().repoPointer()); });
+    connect(m_view, &AsyncViewState::dataChanged, this, [this] {
+        m_domains->setRows(loaded());
+        Q_EMIT domainsChanged();
+    });
+    connect(m_actions, &ActionRunner::busyChanged, this, &AdminDomainsScreenState::busyChanged);
+    connect(m_actions, &ActionRunner::errorTextChanged, this,
+        &AdminDomainsScreenState::addErrorChanged);
+}
+
+QList<Domain> AdminDomainsScreenState::loaded() const
+{
+    if (!m_view->hasData()) return {};
+    return m_view->data().value<QList<Domain>>();
+}
+
+QString AdminDomainsScreenState::countText() const
+{
+    if (count() == 0) return QStringLiteral("No domains yet");
+    return plural(count(), QStringLiteral("domain"));
+}
+
+void AdminDomainsScreenState::setName(const QString &text)
+{
+    if (text == m_name) return;
+    m_name = text;
+    Q_EMIT nameChanged();
+}
+
+void AdminDomainsScreenState::setNameError(const QString &text)
+{
+    if (text == m_nameError) return;
+    m_nameError = text;
+    Q_EMIT nameErrorChanged();
+}
+
+QCoro::Task<> AdminDomainsScreenState::add()
+{
+    if (busy()) co_return;
+    setNameError(Validators::domainName(m_name).value_or(QString()));
+    if (!m_nameError.isEmpty()) co_return;
+    const QString trimmed = m_name.trimmed();
+    const QPointer<AdminDomainsScreenState> self(this);
+    auto task = m_actions->run(
+        [repo = ScreenContext::current().repoPointer(), trimmed, self]() -> QCoro::Task<> {
+            co_await repo->adminAddDomain(trimmed);
+            if (self) self->setName(QString());
+        },
+        { .success = trimmed + QStringLiteral(" added."), .reload = true,
+            .failureInline = true });
+    co_await std::move(task);
+}
+
+QCoro::Task<> AdminDomainsScreenState::remove(QString domainId)
+{
+    const int row = m_domains->rowOf(domainId);
+    if (row < 0 || busy()) co_return;
+    const QString name = m_domains->at(row).name;
+    const QPointer<AdminDomainsScreenState> self(this);
+    auto ask = m_actions->confirm({ .title = QStringLiteral("Remove ") + name + QLatin1Char('?'),
+        .message = QStringLiteral("It disappears from discovery filters, and mentors and mentees "
+                                  "lose it from their profiles."),
+        .confirmLabel = QStringLiteral("Remove"),
+        .destructive = true });
+    const bool confirmed = co_await std::move(ask);
+    if (!confirmed || !self) co_return;
+    auto task = m_actions->run(
+        [repo = ScreenContext::current().repoPointer(), domainId]() -> QCoro::Task<> {
+            co_await repo->adminRemoveDomain(domainId);
+        },
+        { .success = name + QStringLiteral(" removed."), .reload = true });
+    co_await std::move(task);
+}

@@ -1,0 +1,76 @@
+// The interest areas page's state: the list of areas, adding one from the side form (its
+// check under the field, a refusal in the form's banner) and removing one after asking.
+#pragma once
+
+#include "components/action_runner.h"
+#include "components/async_view.h"
+#include "models_core.h"
+#include "screens/admin/admin_domain_rows.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class AdminDomainsScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(AdminDomainRows *domains READ domains CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY domainsChanged)
+    // "No domains yet", or "1 domain", "12 domains".
+    Q_PROPERTY(QString countText READ countText NOTIFY domainsChanged)
+    // The name field as typed.
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    // The field check's message after a refused "Add domain"; empty otherwise.
+    Q_PROPERTY(QString nameError READ nameError NOTIFY nameErrorChanged)
+    // The last addition's failure, for the form's banner; empty otherwise.
+    Q_PROPERTY(QString addError READ addError NOTIFY addErrorChanged)
+
+public:
+    explicit AdminDomainsScreenState(QObject *parent = nullptr);
+
+    AsyncViewState *view() const { return m_view; }
+    ActionRunner *actions() const { return m_actions; }
+    bool busy() const { return m_actions->busy(); }
+    AdminDomainRows *domains() const { return m_domains; }
+    int count() const { return m_domains->rowCount(); }
+    QString countText() const;
+
+    QString name() const { return m_name; }
+    void setName(const QString &text);
+    QString nameError() const { return m_nameError; }
+    QString addError() const { return m_actions->errorText(); }
+
+    // Checks the name; when it passes, adds the area under its trimmed name, empties the
+    // field, says so and reloads the list.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void add();
+    Q_INVOKABLE void remove(const QString &domainId);
+#else
+    QCoro::Task<> add();
+    // Asks first; then removes the area, says so and reloads the list.
+    QCoro::Task<> remove(QString domainId);
+#endif
+
+Q_SIGNALS:
+    void busyChanged();
+    void domainsChanged();
+    void nameChanged();
+    void nameErrorChanged();
+    void addErrorChanged();
+
+private:
+    QList<Domain> loaded() const;
+    void setNameError(const QString &text);
+
+    AsyncViewState *m_view;
+    ActionRunner *m_actions;
+    AdminDomainRows *m_domains;
+    QString m_name;
+    QString m_nameError;
+};

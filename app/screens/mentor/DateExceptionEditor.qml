@@ -1,0 +1,313 @@
+// The date-exception form inside its sheet: the date (from a month picker), then in block
+// mode the weekly time of that date to block, otherwise the start and end of an extra time,
+// the checks under each field, a refusal in a banner and the save button. While its save runs
+// the sheet holds open (`holdOpen`).
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Tandrel
+
+Item {
+    id: content
+
+    // A DateExceptionEditorInput from the page.
+    property var input
+    readonly property DateExceptionEditorState editor: editorState
+    // Read by the sheet: no closing while the save runs.
+    readonly property bool holdOpen: editorState.busy
+
+    implicitWidth: 400
+    implicitHeight: form.implicitHeight + 24
+
+    DateExceptionEditorState {
+        id: editorState
+        objectName: "dateExceptionEditor"
+        input: content.input
+        onFinished: result => Sheet.close(result)
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: form
+            x: 24
+            width: scroller.width - 48
+            spacing: 12
+
+            AppText {
+                Layout.fillWidth: true
+                text: editorState.introText
+                textStyle: Theme.type.bodyMedium
+                color: Theme.scheme.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+
+            AppButton {
+                id: dateButton
+                objectName: "dateButton"
+                kind: "outlined"
+                iconName: "calendar_month"
+                text: editorState.dateText
+                enabled: !editorState.busy
+                onClicked: {
+                    editorState.openPicker()
+                    picker.open()
+                }
+            }
+            FieldMessage {
+                objectName: "dateError"
+                text: editorState.dateError
+            }
+
+            // Block mode: which weekly time.
+            AppText {
+                visible: editorState.block
+                Layout.fillWidth: true
+                text: "Which time?"
+                textStyle: Theme.type.titleSmall
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            AppText {
+                objectName: "slotNote"
+                visible: editorState.block && editorState.slotNote !== ""
+                Layout.fillWidth: true
+                text: editorState.slotNote
+                textStyle: Theme.type.bodyMedium
+                color: Theme.scheme.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+            Flow {
+                visible: editorState.block && editorState.slotNote === ""
+                Layout.fillWidth: true
+                spacing: 8
+
+                Repeater {
+                    model: editorState.slotChoices
+                    delegate: AppChip {
+                        required property string slotId
+                        required property string rangeText
+                        required property bool selected
+                        objectName: "slotChoice"
+                        kind: "choice"
+                        text: rangeText
+                        selected: selected
+                        enabled: !editorState.busy
+                        onClicked: editorState.chooseSlot(slotId)
+                    }
+                }
+            }
+            FieldMessage {
+                objectName: "slotError"
+                visible: editorState.block
+                text: editorState.slotError
+            }
+
+            // Extra mode: the two times.
+            RowLayout {
+                visible: !editorState.block
+                Layout.fillWidth: true
+                spacing: 12
+
+                AppDropDown {
+                    objectName: "startField"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    label: "Start"
+                    model: editorState.timeOptions
+                    currentIndex: editorState.startIndex
+                    errorText: editorState.startError
+                    enabled: !editorState.busy
+                    onActivated: index => editorState.startIndex = index
+                }
+                AppDropDown {
+                    objectName: "endField"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    label: "End"
+                    model: editorState.timeOptions
+                    currentIndex: editorState.endIndex
+                    errorText: editorState.endError
+                    enabled: !editorState.busy
+                    onActivated: index => editorState.endIndex = index
+                }
+            }
+
+            AppText {
+                Layout.fillWidth: true
+                text: "Times are in SAST."
+                textStyle: Theme.type.bodySmall
+                color: Theme.scheme.onSurfaceVariant
+            }
+            InlineBanner {
+                objectName: "saveError"
+                Layout.fillWidth: true
+                visible: editorState.error !== ""
+                tone: "danger"
+                message: editorState.error
+            }
+            BusyButton {
+                objectName: "saveExceptionButton"
+                Layout.fillWidth: true
+                text: editorState.saveLabel
+                busy: editorState.busy
+                onClicked: editorState.save()
+            }
+        }
+    }
+
+    // A check's message under a field in the error colour; its line stays while empty, so the
+    // form does not move when the check speaks.
+    component FieldMessage: AppText {
+        Layout.fillWidth: true
+        Layout.topMargin: -8
+        Layout.minimumHeight: Math.round(Theme.type.bodySmall.lineHeightPx)
+        textStyle: Theme.type.bodySmall
+        color: Theme.scheme.error
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+
+    // The month picker: the help text, the month with its arrows, the weekday row and the days.
+    // Days outside the offered dates (and, when blocking, on weekdays without weekly times)
+    // cannot be picked; a pick closes it.
+    T.Popup {
+        id: picker
+        objectName: "datePicker"
+        parent: T.Overlay.overlay
+        z: 3
+        modal: true
+        focus: true
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+        anchors.centerIn: parent
+        padding: 16
+        width: 7 * 44 + 2 * padding
+
+        T.Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.32)
+        }
+        background: Rectangle {
+            radius: 28
+            color: Theme.palette.card
+        }
+
+        contentItem: ColumnLayout {
+            spacing: 8
+
+            AppText {
+                objectName: "pickerHelp"
+                Layout.fillWidth: true
+                text: editorState.pickerHelpText
+                textStyle: Theme.type.labelLarge
+                color: Theme.scheme.onSurfaceVariant
+            }
+            RowLayout {
+                Layout.fillWidth: true
+
+                AppText {
+                    objectName: "pickerMonth"
+                    Layout.fillWidth: true
+                    text: editorState.pickerMonthText
+                    textStyle: Theme.type.titleMedium
+                }
+                AppIconButton {
+                    objectName: "previousMonth"
+                    iconName: "chevron_left"
+                    tooltip: "Previous month"
+                    enabled: editorState.canShowPreviousMonth
+                    onClicked: editorState.showPreviousMonth()
+                }
+                AppIconButton {
+                    objectName: "nextMonth"
+                    iconName: "chevron_right"
+                    tooltip: "Next month"
+                    enabled: editorState.canShowNextMonth
+                    onClicked: editorState.showNextMonth()
+                }
+            }
+            Grid {
+                columns: 7
+
+                Repeater {
+                    model: editorState.pickerWeekdays
+                    delegate: AppText {
+                        required property string modelData
+                        width: 44
+                        height: 32
+                        text: modelData
+                        textStyle: Theme.type.bodySmall
+                        color: Theme.scheme.onSurfaceVariant
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                }
+                Repeater {
+                    model: editorState.pickerDays
+                    delegate: T.AbstractButton {
+                        id: day
+                        ReturnKey.presses: true
+
+                        required property string isoDate
+                        required property string dayText
+                        required property bool inMonth
+                        required property bool allowed
+                        required property bool selected
+                        required property string accessibleName
+
+                        objectName: "pickerDay"
+                        width: 44
+                        height: 44
+                        opacity: inMonth ? 1 : 0
+                        enabled: inMonth && allowed
+                        hoverEnabled: true
+                        focusPolicy: Qt.StrongFocus
+                        text: dayText
+                        Accessible.role: Accessible.Button
+                        Accessible.name: accessibleName
+                        onClicked: if (editorState.pickDate(isoDate)) picker.close()
+
+                        contentItem: AppText {
+                            text: day.dayText
+                            textStyle: Theme.type.bodyMedium
+                            horizontalAlignment: Text.AlignHCenter
+                            color: day.selected ? Theme.scheme.onPrimary
+                                : day.enabled ? Theme.scheme.onSurface
+                                : Theme.alpha(Theme.scheme.onSurface, 0.38)
+                        }
+                        background: Rectangle {
+                            anchors.centerIn: parent
+                            width: 40
+                            height: 40
+                            radius: 20
+                            color: day.selected ? Theme.scheme.primary : "transparent"
+
+                            StateLayer {
+                                target: day
+                                radius: 20
+                            }
+                            FocusRing {
+                                shown: day.visualFocus
+                                shapeRadius: 20
+                            }
+                        }
+                    }
+                }
+            }
+            AppButton {
+                objectName: "pickerCancel"
+                Layout.alignment: Qt.AlignRight
+                kind: "text"
+                text: "Cancel"
+                onClicked: picker.close()
+            }
+        }
+    }
+}

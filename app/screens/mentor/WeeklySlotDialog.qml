@@ -1,0 +1,166 @@
+// "Add a weekly time": a modal dialog with the day and the two times, their checks under the
+// fields, a refusal in a banner, "Cancel" and "Add time". It cannot be closed while its save
+// runs (neither by Escape, a press outside nor "Cancel"), so a time the backend stored is
+// always followed by the page's message and reload. Made afresh each time it opens.
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Tandrel
+
+T.Popup {
+    id: dialog
+
+    // A WeeklySlotEditorInput from the page.
+    property var input
+    readonly property WeeklySlotEditorState editor: editorState
+    property bool result: false
+
+    // Closes with this result; the page hears it once the dialog has gone.
+    signal done(bool added)
+
+    function finish(added) {
+        if (editorState.busy) return
+        result = added
+        close()
+    }
+
+    objectName: "weeklySlotDialog"
+    parent: T.Overlay.overlay
+    z: 2
+    modal: true
+    focus: true
+    closePolicy: editorState.busy ? T.Popup.NoAutoClose
+                                  : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    anchors.centerIn: parent
+    padding: 24
+    width: parent ? Math.min(420 + leftPadding + rightPadding, parent.width - 32) : 468
+    height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
+    implicitHeight: form.implicitHeight + topPadding + bottomPadding
+    onClosed: done(result)
+
+    WeeklySlotEditorState {
+        id: editorState
+        objectName: "weeklySlotEditor"
+        input: dialog.input
+        onFinished: added => dialog.finish(added)
+    }
+
+    enter: Transition {
+        enabled: !Theme.reducedMotion
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 0.92; to: 1; duration: 150; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        enabled: !Theme.reducedMotion
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
+    }
+
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.54)
+    }
+
+    background: Rectangle {
+        radius: 28
+        color: Theme.palette.card
+    }
+
+    contentItem: Flickable {
+        id: scroller
+        contentWidth: width
+        contentHeight: form.implicitHeight
+        clip: contentHeight > height
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: form
+            width: scroller.width
+            spacing: 16
+
+            AppText {
+                objectName: "dialogTitle"
+                Layout.fillWidth: true
+                text: "Add a weekly time"
+                textStyle: Theme.type.titleLarge
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            AppText {
+                Layout.fillWidth: true
+                text: "Repeats every week. Times are in SAST."
+                textStyle: Theme.type.bodyMedium
+                color: Theme.scheme.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+            AppDropDown {
+                id: dayField
+                objectName: "dayField"
+                Layout.fillWidth: true
+                label: "Day"
+                model: editorState.dayOptions
+                currentIndex: editorState.dayIndex
+                errorText: editorState.dayError
+                enabled: !editorState.busy
+                onActivated: index => editorState.dayIndex = index
+                Component.onCompleted: field.forceActiveFocus()
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+
+                AppDropDown {
+                    objectName: "startField"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    label: "Start"
+                    model: editorState.timeOptions
+                    currentIndex: editorState.startIndex
+                    errorText: editorState.startError
+                    enabled: !editorState.busy
+                    onActivated: index => editorState.startIndex = index
+                }
+                AppDropDown {
+                    objectName: "endField"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    label: "End"
+                    model: editorState.timeOptions
+                    currentIndex: editorState.endIndex
+                    errorText: editorState.endError
+                    enabled: !editorState.busy
+                    onActivated: index => editorState.endIndex = index
+                }
+            }
+            InlineBanner {
+                objectName: "saveError"
+                Layout.fillWidth: true
+                visible: editorState.error !== ""
+                tone: "danger"
+                message: editorState.error
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+
+                AppButton {
+                    objectName: "cancelButton"
+                    kind: "text"
+                    text: "Cancel"
+                    enabled: !editorState.busy
+                    onClicked: dialog.finish(false)
+                }
+                BusyButton {
+                    objectName: "addTimeButton"
+                    Layout.preferredWidth: 140
+                    Layout.fillWidth: false
+                    text: "Add time"
+                    busy: editorState.busy
+                    onClicked: editorState.save()
+                }
+            }
+        }
+    }
+}

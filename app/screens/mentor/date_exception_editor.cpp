@@ -1,0 +1,319 @@
+#include "screens/mentor/date_exception_editor.h"
+
+#include "core/screen_context.h"
+#include "format/formatters.h"
+#include "house_time.h"
+#include "screens/mentor/availability_texts.h"
+#include "tandrel_repository.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr qint64 kPickerDays = 180;
+
+constexpr std::array<const char *, 12> kMonths { "January", "February", "March", "April", "May",
+    "June", "July", "August", "September", "October", "November", "December" };
+
+std::optional<LocalTime> optionAt(int index)
+{
+    const QList<LocalTime> &options = AvailabilityTexts::timeOptions();
+    if (index < 0 || index >= options.size()) return std::nullopt;
+    return options.at(index);
+}
+
+} // namespace
+
+QVariant BlockableSlotRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const AvailabilitySlot &slot = m_rows.at(index.row());
+    switch (role) {
+    case SlotIdRole:
+        return slot.id;
+    case RangeTextRole:
+        return AvailabilityTexts::range(slot.startTime, slot.endTime);
+    case SelectedRole:
+        return slot.id == m_selectedId;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> BlockableSlotRows::roleNames() const
+{
+    return { { SlotIdRole, "slotId" }, { RangeTextRole, "rangeText" }, { SelectedRole, "selected" } };
+}
+
+void BlockableSlotRows::setSelectedId(const QString &id)
+{
+    if (id == m_selectedId) return;
+    m_selectedId = id;
+    if (!m_rows.isEmpty()) Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { SelectedRole });
+}
+
+QVariant PickerDayRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const PickerDay &day = m_rows.at(index.row());
+    switch (role) {
+    case DateRole:
+        return day.date.toString(Qt::ISODate);
+    case DayTextRole:
+        return QString::number(day.date.day());
+    case InMonthRole:
+        return day.inMonth;
+    case AllowedRole:
+        return day.allowed;
+    case SelectedRole:
+        return m_selected == day.date;
+    case AccessibleNameRole:
+        return Sast::calendarDate(day.date);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> PickerDayRows::roleNames() const
+{
+    return { { DateRole, "isoDate" }, { DayTextRole, "dayText" }, { InMonthRole, "inMonth" },
+        { AllowedRole, "allowed" }, { SelectedRole, "selected" },
+        { AccessibleNameRole, "accessibleName" } };
+}
+
+void PickerDayRows::setSelected(const std::optional<QDate> &date)
+{
+    if (date == m_selected) return;
+    m_selected = date;
+    if (!m_rows.isEmpty()) Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { SelectedRole });
+}
+
+DateExceptionEditorState::DateExceptionEditorState(QObject *parent)
+    : SheetFormState(parent)
+    , m_startIndex(AvailabilityTexts::timeOptionIndex(LocalTime(18, 0)))
+    , m_endIndex(AvailabilityTexts::timeOptionIndex(LocalTime(19, 0)))
+    , m_slotChoices(new BlockableSlotRows(this))
+    , m_pickerDays(new PickerDayRows(this))
+{
+}
+
+void DateExceptionEditorState::setInput(const QVariant &input)
+{
+    // The page clears its input when the sheet closes; the form keeps what it started from.
+    if (m_started || input.metaType() != QMetaType::fromType<DateExceptionEditorInput>()) return;
+    m_input = input;
+    start(input.value<DateExceptionEditorInput>());
+    Q_EMIT inputChanged();
+}
+
+void DateExceptionEditorState::start(const DateExceptionEditorInput &input)
+{
+    if (m_started) return;
+    m_started = true;
+    m_block = input.block;
+    m_slots = input.slots;
+    showMonth(firstDate());
+    Q_EMIT inputChanged();
+}
+
+QString DateExceptionEditorState::introText() const
+{
+    return m_block ? QStringLiteral("Mentees will not be able to book this time on the date you "
+                                    "choose. Your other weeks stay the same.")
+                   : QStringLiteral("Offer an extra time on one date only, in addition to your "
+                                    "weekly times.");
+}
+
+QString DateExceptionEditorState::saveLabel() const
+{
+    return m_block ? QStringLiteral("Block this time") : QStringLiteral("Add extra time");
+}
+
+QString DateExceptionEditorState::pickerHelpText() const
+{
+    return m_block ? QStringLiteral("Date to block") : QStringLiteral("Date for the extra time");
+}
+
+QString DateExceptionEditorState::dateText() const
+{
+    return m_date ? Sast::calendarDate(*m_date) : QStringLiteral("Choose a date");
+}
+
+QList<AvailabilitySlot> DateExceptionEditorState::slotsOfDate() const
+{
+    QList<AvailabilitySlot> matching;
+    if (!m_date) return matching;
+    const int weekday = AvailabilityTexts::weekdayOf(*m_date);
+    for (const AvailabilitySlot &slot : m_slots)
+        if (slot.dayOfWeek == weekday) matching.append(slot);
+    return matching;
+}
+
+QString DateExceptionEditorState::slotNote() const
+{
+    if (!m_date) return QStringLiteral("Choose a date first.");
+    if (slotsOfDate().isEmpty()) return QStringLiteral("You have no weekly times on that day.");
+    return {};
+}
+
+std::optional<AvailabilitySlot> DateExceptionEditorState::chosenSlot() const
+{
+    if (!m_slotId) return std::nullopt;
+    for (const AvailabilitySlot &slot : slotsOfDate())
+        if (slot.id == *m_slotId) return slot;
+    return std::nullopt;
+}
+
+void DateExceptionEditorState::setStartIndex(int index)
+{
+    if (index == m_startIndex || !optionAt(index)) return;
+    m_startIndex = index;
+    Q_EMIT timesChanged();
+}
+
+void DateExceptionEditorState::setEndIndex(int index)
+{
+    if (index == m_endIndex || !optionAt(index)) return;
+    m_endIndex = index;
+    Q_EMIT timesChanged();
+}
+
+QStringList DateExceptionEditorState::timeOptions()
+{
+    return AvailabilityTexts::timeOptionTexts();
+}
+
+QDate DateExceptionEditorState::firstDate() const
+{
+    const ScreenContext context = ScreenContext::current();
+    return HouseTime::today(context.isValid() ? context.clock() : Clock::system());
+}
+
+QDate DateExceptionEditorState::lastDate() const
+{
+    return firstDate().addDays(kPickerDays);
+}
+
+bool DateExceptionEditorState::allows(const QDate &date) const
+{
+    if (!date.isValid() || date < firstDate() || date > lastDate()) return false;
+    if (!m_block) return true;
+    const int weekday = AvailabilityTexts::weekdayOf(date);
+    for (const AvailabilitySlot &slot : m_slots)
+        if (slot.dayOfWeek == weekday) return true;
+    return false;
+}
+
+void DateExceptionEditorState::showMonth(const QDate &anyDay)
+{
+    m_month = QDate(anyDay.year(), anyDay.month(), 1);
+    QList<PickerDay> days;
+    QDate day = m_month.addDays(1 - m_month.dayOfWeek());
+    for (int i = 0; i < 42; ++i, day = day.addDays(1))
+        days.append({ day, day.month() == m_month.month(), allows(day) });
+    m_pickerDays->setRows(days);
+    m_pickerDays->setSelected(m_date);
+    Q_EMIT pickerChanged();
+}
+
+QString DateExceptionEditorState::pickerMonthText() const
+{
+    if (!m_month.isValid()) return {};
+    return QString::fromLatin1(kMonths.at(std::size_t(m_month.month() - 1))) + QLatin1Char(' ')
+        + QString::number(m_month.year());
+}
+
+bool DateExceptionEditorState::canShowPreviousMonth() const
+{
+    return m_month.isValid() && m_month > firstDate().addDays(1 - firstDate().day());
+}
+
+bool DateExceptionEditorState::canShowNextMonth() const
+{
+    return m_month.isValid() && m_month.addMonths(1) <= lastDate();
+}
+
+QStringList DateExceptionEditorState::pickerWeekdays()
+{
+    return { QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
+        QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat"), QStringLiteral("Sun") };
+}
+
+void DateExceptionEditorState::openPicker()
+{
+    showMonth(m_date.value_or(firstDate()));
+}
+
+void DateExceptionEditorState::showPreviousMonth()
+{
+    if (canShowPreviousMonth()) showMonth(m_month.addMonths(-1));
+}
+
+void DateExceptionEditorState::showNextMonth()
+{
+    if (canShowNextMonth()) showMonth(m_month.addMonths(1));
+}
+
+bool DateExceptionEditorState::pickDate(const QString &isoDate)
+{
+    return pick(QDate::fromString(isoDate, Qt::ISODate));
+}
+
+bool DateExceptionEditorState::pick(const QDate &date)
+{
+    if (!allows(date)) return false;
+    m_date = date;
+    m_slotId.reset();
+    m_slotChoices->setRows(slotsOfDate());
+    m_slotChoices->setSelectedId(QString());
+    m_pickerDays->setSelected(m_date);
+    Q_EMIT dateChanged();
+    return true;
+}
+
+void DateExceptionEditorState::chooseSlot(const QString &slotId)
+{
+    if (m_slotChoices->rowOf(slotId) < 0) return;
+    m_slotId = slotId;
+    m_slotChoices->setSelectedId(slotId);
+}
+
+bool DateExceptionEditorState::validate()
+{
+    m_dateError = m_date ? QString() : QStringLiteral("Choose a date.");
+    m_slotError.clear();
+    m_startError.clear();
+    m_endError.clear();
+    if (m_block) {
+        if (!chosenSlot()) m_slotError = QStringLiteral("Choose the time to block.");
+    } else {
+        const std::optional<LocalTime> start = optionAt(m_startIndex);
+        const std::optional<LocalTime> end = optionAt(m_endIndex);
+        if (!start) m_startError = QStringLiteral("Choose a start.");
+        if (!end)
+            m_endError = QStringLiteral("Choose an end.");
+        else if (start && *end <= *start)
+            m_endError = QStringLiteral("End after the start time.");
+    }
+    Q_EMIT errorsChanged();
+    return m_dateError.isEmpty() && m_slotError.isEmpty() && m_startError.isEmpty()
+        && m_endError.isEmpty();
+}
+
+QCoro::Task<> DateExceptionEditorState::save()
+{
+    if (!m_started) co_return;
+    const std::optional<AvailabilitySlot> slot = chosenSlot();
+    OverrideInput exception { .date = m_date.value_or(QDate()),
+        .startTime = m_block ? (slot ? slot->startTime : LocalTime())
+                             : optionAt(m_startIndex).value_or(LocalTime()),
+        .endTime = m_block ? (slot ? slot->endTime : LocalTime())
+                           : optionAt(m_endIndex).value_or(LocalTime()),
+        .isCancelled = m_block };
+    auto saving = validateThenSave([this] { return validate(); },
+        [repo = ScreenContext::current().repoPointer(), exception]() -> QCoro::Task<> {
+            co_await repo->addOverride(exception);
+        });
+    co_await std::move(saving);
+}

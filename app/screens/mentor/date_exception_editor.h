@@ -1,0 +1,192 @@
+// The state of the date-exception editor in its sheet: blocking one weekly time on a date, or
+// offering an extra time on one date only. The chosen date (from its own month picker, from
+// today's South African date to 180 days on), the chosen weekly time or the two times, their
+// checks, and saving the exception.
+#pragma once
+
+#include "components/record_list_model.h"
+#include "features/sheet_form.h"
+#include "models_availability.h"
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QList>
+#include <QMetaType>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// What the editor opens with: which kind of exception, and the mentor's weekly times.
+struct DateExceptionEditorInput
+{
+    bool block = true;
+    QList<AvailabilitySlot> slots;
+};
+Q_DECLARE_METATYPE(DateExceptionEditorInput)
+
+// The weekly times of the chosen date's weekday, as choice chips.
+class BlockableSlotRows : public RecordListModel<AvailabilitySlot>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by DateExceptionEditorState")
+public:
+    enum Role { SlotIdRole = Qt::UserRole + 1, RangeTextRole, SelectedRole };
+    using RecordListModel<AvailabilitySlot>::RecordListModel;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    void setSelectedId(const QString &id);
+
+protected:
+    QString keyOf(const AvailabilitySlot &slot) const override { return slot.id; }
+
+private:
+    QString m_selectedId;
+};
+
+// One cell of the picker's month: six weeks from the Monday on or before the 1st.
+struct PickerDay
+{
+    QDate date;
+    bool inMonth = false;
+    bool allowed = false;
+};
+
+class PickerDayRows : public RecordListModel<PickerDay>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by DateExceptionEditorState")
+public:
+    enum Role { DateRole = Qt::UserRole + 1, DayTextRole, InMonthRole, AllowedRole, SelectedRole,
+        AccessibleNameRole };
+    using RecordListModel<PickerDay>::RecordListModel;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    void setSelected(const std::optional<QDate> &date);
+
+protected:
+    QString keyOf(const PickerDay &day) const override { return day.date.toString(Qt::ISODate); }
+
+private:
+    std::optional<QDate> m_selected;
+};
+
+class DateExceptionEditorState : public SheetFormState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // A DateExceptionEditorInput; the form starts from the first one given.
+    Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY inputChanged)
+    Q_PROPERTY(bool block READ block NOTIFY inputChanged)
+    Q_PROPERTY(QString introText READ introText NOTIFY inputChanged)
+    Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY inputChanged)
+    Q_PROPERTY(QString pickerHelpText READ pickerHelpText NOTIFY inputChanged)
+    // "Choose a date", or the chosen date as "Mon 12 Jan".
+    Q_PROPERTY(QString dateText READ dateText NOTIFY dateChanged)
+    Q_PROPERTY(bool hasDate READ hasDate NOTIFY dateChanged)
+    // Block mode: what stands instead of the chips ("Choose a date first." and so on), or
+    // empty while chips are shown.
+    Q_PROPERTY(QString slotNote READ slotNote NOTIFY dateChanged)
+    Q_PROPERTY(BlockableSlotRows *slotChoices READ slotChoices CONSTANT)
+    Q_PROPERTY(int startIndex READ startIndex WRITE setStartIndex NOTIFY timesChanged)
+    Q_PROPERTY(int endIndex READ endIndex WRITE setEndIndex NOTIFY timesChanged)
+    Q_PROPERTY(QStringList timeOptions READ timeOptions CONSTANT)
+    Q_PROPERTY(QString dateError READ dateError NOTIFY errorsChanged)
+    Q_PROPERTY(QString slotError READ slotError NOTIFY errorsChanged)
+    Q_PROPERTY(QString startError READ startError NOTIFY errorsChanged)
+    Q_PROPERTY(QString endError READ endError NOTIFY errorsChanged)
+
+    // The picker: the month shown ("January 2026"), its days and whether it may turn.
+    Q_PROPERTY(QString pickerMonthText READ pickerMonthText NOTIFY pickerChanged)
+    Q_PROPERTY(PickerDayRows *pickerDays READ pickerDays CONSTANT)
+    Q_PROPERTY(bool canShowPreviousMonth READ canShowPreviousMonth NOTIFY pickerChanged)
+    Q_PROPERTY(bool canShowNextMonth READ canShowNextMonth NOTIFY pickerChanged)
+    Q_PROPERTY(QStringList pickerWeekdays READ pickerWeekdays CONSTANT)
+
+public:
+    explicit DateExceptionEditorState(QObject *parent = nullptr);
+
+    QVariant input() const { return m_input; }
+    void setInput(const QVariant &input);
+    void start(const DateExceptionEditorInput &input);
+    bool block() const { return m_block; }
+    QString introText() const;
+    QString saveLabel() const;
+    QString pickerHelpText() const;
+
+    std::optional<QDate> date() const { return m_date; }
+    QString dateText() const;
+    bool hasDate() const { return m_date.has_value(); }
+    QString slotNote() const;
+    BlockableSlotRows *slotChoices() const { return m_slotChoices; }
+    std::optional<QString> chosenSlotId() const { return m_slotId; }
+    int startIndex() const { return m_startIndex; }
+    void setStartIndex(int index);
+    int endIndex() const { return m_endIndex; }
+    void setEndIndex(int index);
+    static QStringList timeOptions();
+    QString dateError() const { return m_dateError; }
+    QString slotError() const { return m_slotError; }
+    QString startError() const { return m_startError; }
+    QString endError() const { return m_endError; }
+
+    // The first and last dates the picker offers: today's South African date, and 180 days on.
+    QDate firstDate() const;
+    QDate lastDate() const;
+    // Within those dates, and in block mode on a weekday that has weekly times.
+    bool allows(const QDate &date) const;
+    QString pickerMonthText() const;
+    PickerDayRows *pickerDays() const { return m_pickerDays; }
+    bool canShowPreviousMonth() const;
+    bool canShowNextMonth() const;
+    static QStringList pickerWeekdays();
+
+    // Opening the picker shows the month of the chosen date, or of the first date.
+    Q_INVOKABLE void openPicker();
+    Q_INVOKABLE void showPreviousMonth();
+    Q_INVOKABLE void showNextMonth();
+    // A picked day ("YYYY-MM-DD") becomes the date and clears the chosen weekly time; a day
+    // the picker does not allow is ignored. True when it was taken.
+    Q_INVOKABLE bool pickDate(const QString &isoDate);
+    bool pick(const QDate &date);
+    Q_INVOKABLE void chooseSlot(const QString &slotId);
+
+    // Checks the fields; when they pass, adds the exception and on success asks for the sheet
+    // to close with true.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void save();
+#else
+    QCoro::Task<> save();
+#endif
+
+Q_SIGNALS:
+    void inputChanged();
+    void dateChanged();
+    void timesChanged();
+    void errorsChanged();
+    void pickerChanged();
+
+private:
+    bool validate();
+    QList<AvailabilitySlot> slotsOfDate() const;
+    void showMonth(const QDate &anyDay);
+    std::optional<AvailabilitySlot> chosenSlot() const;
+
+    QVariant m_input;
+    bool m_started = false;
+    bool m_block = true;
+    QList<AvailabilitySlot> m_slots;
+    std::optional<QDate> m_date;
+    std::optional<QString> m_slotId;
+    int m_startIndex = -1;
+    int m_endIndex = -1;
+    QString m_dateError;
+    QString m_slotError;
+    QString m_startError;
+    QString m_endError;
+    QDate m_month;
+    BlockableSlotRows *m_slotChoices;
+    PickerDayRows *m_pickerDays;
+};
