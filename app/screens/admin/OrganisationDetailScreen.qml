@@ -60,7 +60,6 @@ AppPage {
             AppText {
                 text: chip.value
                 textStyle: Theme.type.labelLarge
-                font.features: { "tnum": 1 }
                 color: chip.tone.foreground
                 Accessible.ignored: true
             }
