@@ -294,12 +294,13 @@ AppPage {
             ]
 
             sideItems: [
+                // The layout shows every side item: the banner hides inside its holder.
                 Item {
-                    objectName: "sideError"
-                    visible: screen.error !== ""
-                    implicitHeight: visible ? sideBanner.implicitHeight : 0
+                    implicitHeight: sideBanner.visible ? sideBanner.implicitHeight : 0
                     InlineBanner {
                         id: sideBanner
+                        objectName: "sideError"
+                        visible: screen.error !== ""
                         width: parent.width
                         tone: "danger"
                         message: screen.error
@@ -348,9 +349,13 @@ AppPage {
                         }
                     }
                 },
+                Item {
+                    implicitHeight: matchPanel.visible ? matchPanel.implicitHeight : 0
                 SidePanel {
+                    id: matchPanel
                     objectName: "matchPanel"
                     visible: screen.showMatchPanel
+                    width: parent.width
                     title: "Match mentor & mentee"
                     iconName: "groups"
 
@@ -387,6 +392,7 @@ AppPage {
                             onClicked: screen.createMatch()
                         }
                     }
+                }
                 }
             ]
         }
