@@ -137,7 +137,21 @@ void CohortDetailScreenUiTest::matchesThroughTheDropDowns()
 {
     QVERIFY(show());
     QVERIFY(waitForText(QStringLiteral("Career Launch")));
-    QVERIFY(pick(QStringLiteral("mentorDropDown"), 0));
+    // The mentor from the drop-down's own list, the mentee as a pick.
+    QQuickItem *mentorBox = m_qml.findByName(
+        QStringLiteral("dropDownBox"), m_qml.findByName(QStringLiteral("mentorDropDown")));
+    QVERIFY(m_qml.click(mentorBox));
+    QQuickItem *entry = nullptr;
+    QVERIFY(QmlHarness::waitUntil([&] {
+        for (QQuickItem *item : m_qml.findAllByText(QStringLiteral("Thandi Mokoena")))
+            if (item->parentItem()
+                && QByteArray(item->parentItem()->metaObject()->className()).contains("ItemDelegate"))
+                entry = item->parentItem();
+        return entry != nullptr;
+    }));
+    QVERIFY(m_qml.click(entry));
+    QVERIFY(QmlHarness::waitUntil(
+        [&] { return mentorBox->property("displayText").toString() == QStringLiteral("Thandi Mokoena"); }));
     QVERIFY(pick(QStringLiteral("menteeDropDown"), 0));
     QQuickItem *create = m_qml.findByName(QStringLiteral("createMatchButton"));
     QVERIFY(QmlHarness::waitUntil([&] { return create->isEnabled(); }));

@@ -49,9 +49,45 @@ Column {
             box.currentIndex = Qt.binding(() => control.currentIndex)
         }
 
+        implicitHeight: Math.max(48, Theme.dims.controlHeight)
+        leftPadding: 16
+        background: Rectangle {
+            radius: 12
+            color: Theme.palette.card
+            border.width: box.activeFocus ? 2 : 1
+            border.color: !box.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
+                : box.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
+        }
+        contentItem: AppText {
+            leftPadding: 0
+            rightPadding: box.indicator ? box.indicator.width : 0
+            text: box.displayText
+            textStyle: Theme.type.bodyLarge
+            color: !box.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.38)
+                : box.currentIndex < 0 ? Theme.scheme.onSurfaceVariant : Theme.scheme.onSurface
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+        }
+
+        // Entries are names from the backend: shown as plain text.
+        delegate: C.ItemDelegate {
+            id: entry
+            required property int index
+            required property var model
+            width: box.width
+            highlighted: box.highlightedIndex === index
+            contentItem: AppText {
+                text: box.textRole ? (Array.isArray(box.model) ? entry.model.modelData[box.textRole]
+                                                               : entry.model[box.textRole])
+                                   : entry.model.modelData
+                textStyle: Theme.type.bodyLarge
+                elide: Text.ElideRight
+            }
+        }
+
         FocusRing {
             shown: box.visualFocus
-            shapeRadius: 4
+            shapeRadius: 12
         }
     }
 }
