@@ -29,7 +29,9 @@ T.Popup {
     z: 1
     modal: true
     focus: true
-    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    // A sheet whose content saves stays until the content closes it.
+    readonly property bool held: host !== null && host.sheetHeld
+    closePolicy: held ? T.Popup.NoAutoClose : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     padding: 0
     margins: -1
 
@@ -131,7 +133,7 @@ T.Popup {
                     onTranslationChanged: sheet.dragOffset = Math.max(0, translation.y)
                     onActiveChanged: {
                         if (active) return
-                        if (sheet.dragOffset > sheet.height / 4) sheet.close()
+                        if (sheet.dragOffset > sheet.height / 4 && !sheet.held) sheet.close()
                         else sheet.dragOffset = 0
                     }
                 }
@@ -185,6 +187,7 @@ T.Popup {
                 anchors.verticalCenterOffset: 4
                 iconName: "close"
                 tooltip: "Close"
+                enabled: !sheet.held
                 onClicked: sheet.close()
             }
         }

@@ -15,6 +15,8 @@ Item {
         Sheet.close(result)
     }
 
+    // A save that runs always reaches its end.
+    Sheet.holdOpen: sheetState.busy
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 8 + 24
 
