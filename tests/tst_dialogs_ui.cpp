@@ -91,6 +91,8 @@ private Q_SLOTS:
     void sheetFormFollowsTheWindowWidth();
     void sideSheetDismissals_data();
     void sideSheetDismissals();
+    void heldSheetStaysWhileItsContentSaves_data();
+    void heldSheetStaysWhileItsContentSaves();
     void secondMessageReplacesTheFirst();
 };
 
@@ -375,6 +377,44 @@ void DialogsUiTest::sideSheetDismissals()
         clickAt(QPoint(100, 400));
     else
         m_qml.pressKey(Qt::Key_Escape);
+    QVERIFY(QmlHarness::waitUntil([&] { return task.isReady(); }));
+    QCOMPARE(runTask(std::move(task)), std::nullopt);
+    QVERIFY(waitClosed("adaptiveSheet"));
+}
+
+void DialogsUiTest::heldSheetStaysWhileItsContentSaves_data()
+{
+    sideSheetDismissals_data();
+}
+
+void DialogsUiTest::heldSheetStaysWhileItsContentSaves()
+{
+    QFETCH(QString, how);
+    QVERIFY(showLayer(QSize(1024, 800)));
+    QQmlComponent content(&m_qml.engine());
+    content.setData("import QtQuick\nimport Tandrel\nItem { objectName: \"savingContent\"; "
+                    "property bool saving: true; Sheet.holdOpen: saving }",
+        QUrl(QStringLiteral("qrc:/tests/Saving.qml")));
+    auto task = m_host->showAdaptiveSheet({ QStringLiteral("Editor"), &content });
+    QVERIFY(waitOpened("adaptiveSheet"));
+    QQuickItem *saving = m_qml.findByName(QStringLiteral("savingContent"));
+    QVERIFY(saving);
+    QQuickItem *close = m_qml.findByName(QStringLiteral("sheetCloseButton"));
+    QVERIFY(!close->isEnabled());
+    if (how == u"close")
+        QVERIFY(m_qml.click(close));
+    else if (how == u"scrim")
+        clickAt(QPoint(100, 400));
+    else
+        m_qml.pressKey(Qt::Key_Escape);
+    QTest::qWait(50);
+    QVERIFY(!task.isReady());
+    QVERIFY(popup("adaptiveSheet")->property("opened").toBool());
+
+    // Once the save has ended the sheet can be dismissed again.
+    saving->setProperty("saving", false);
+    QVERIFY(QmlHarness::waitUntil([&] { return close->isEnabled(); }));
+    m_qml.pressKey(Qt::Key_Escape);
     QVERIFY(QmlHarness::waitUntil([&] { return task.isReady(); }));
     QCOMPARE(runTask(std::move(task)), std::nullopt);
     QVERIFY(waitClosed("adaptiveSheet"));

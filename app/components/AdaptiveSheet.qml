@@ -21,10 +21,6 @@ T.Popup {
 
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
-    // A content that saves sets `holdOpen` while its save runs: the sheet then cannot be
-    // closed (Escape, a press outside, a drag or "Close"), so a stored change is always
-    // followed by what its page does next.
-    readonly property bool held: contentLoader.item !== null && contentLoader.item.holdOpen === true
     readonly property real keyboardHeight: Qt.inputMethod.visible
         ? Qt.inputMethod.keyboardRectangle.height : 0
 
@@ -33,6 +29,10 @@ T.Popup {
     z: 1
     modal: true
     focus: true
+    // A content that saves sets `Sheet.holdOpen` while its save runs: the sheet then cannot
+    // be closed (Escape, a press outside, a drag or "Close"), so a stored change is always
+    // followed by what its page does next.
+    readonly property bool held: host !== null && host.sheetHeld
     closePolicy: held ? T.Popup.NoAutoClose : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     padding: 0
     margins: -1
@@ -136,7 +136,7 @@ T.Popup {
                     onTranslationChanged: sheet.dragOffset = Math.max(0, translation.y)
                     onActiveChanged: {
                         if (active) return
-                        if (sheet.dragOffset > sheet.height / 4) sheet.close()
+                        if (sheet.dragOffset > sheet.height / 4 && !sheet.held) sheet.close()
                         else sheet.dragOffset = 0
                     }
                 }

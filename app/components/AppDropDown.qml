@@ -1,9 +1,14 @@
-// An outlined drop-down field of the forms: its label on the top border, the chosen entry,
-// a list of the entries that opens under it, and under it the check's message. The message's
-// line is kept while there is none, so the form does not move when a check speaks.
+// An outlined drop-down field of the forms: its label on the top border, the chosen entry
+// (or the prompt while none is), a list of the entries that opens under it, and under it the
+// check's message. The message's line is kept while there is none, so the form does not move
+// when a check speaks. It holds no choice of its own: `currentIndex` follows the owner, and a
+// pick is handed back (activated, picked) for the owner to take or refuse.
 //
 //     AppDropDown { label: "Start"; model: editor.timeOptions; currentIndex: editor.startIndex
 //                   errorText: editor.startError; onActivated: index => editor.startIndex = index }
+//
+// Entries are texts, or rows (a list model or objects) whose `textRole` is shown and whose
+// `valueRole` is handed to picked(value).
 import QtQuick
 import QtQuick.Templates as T
 import Tandrel
@@ -12,16 +17,22 @@ Item {
     id: control
 
     property string label
-    // A list of texts.
+    // A list of texts, or of rows with textRole and valueRole.
     property alias model: box.model
-    property alias currentIndex: box.currentIndex
+    property alias textRole: box.textRole
+    property alias valueRole: box.valueRole
+    property int currentIndex: -1
+    // Shown while nothing is chosen.
+    property string prompt
     property string errorText
     readonly property alias field: box
     readonly property bool hasError: errorText !== ""
     readonly property color disabledColor: Theme.alpha(Theme.scheme.onSurface, 0.38)
 
-    // A choice the user made (not a change of currentIndex from outside).
+    // A choice the user made (not a change of currentIndex from outside): its index, and the
+    // entry's value (the entry itself without a valueRole).
     signal activated(int index)
+    signal picked(var value)
 
     implicitWidth: 200
     implicitHeight: box.height + footer.height
@@ -36,8 +47,15 @@ Item {
         font: Theme.fontFor(Theme.type.bodyLarge)
         leftPadding: 16
         rightPadding: 44
+        currentIndex: control.currentIndex
+        displayText: currentIndex < 0 ? control.prompt : currentText
         Accessible.name: control.label
-        onActivated: index => control.activated(index)
+        onActivated: index => {
+            control.activated(index)
+            control.picked(box.valueAt(index))
+            // The owner's choice decides what shows, also when it refused the pick.
+            box.currentIndex = Qt.binding(() => control.currentIndex)
+        }
         Keys.onReturnPressed: event => {
             if (!popup.visible) { popup.open(); event.accepted = true } else event.accepted = false
         }
@@ -48,7 +66,8 @@ Item {
         contentItem: AppText {
             text: box.displayText
             textStyle: Theme.type.bodyLarge
-            color: control.enabled ? Theme.scheme.onSurface : control.disabledColor
+            color: !control.enabled ? control.disabledColor
+                : box.currentIndex < 0 ? Theme.scheme.onSurfaceVariant : Theme.scheme.onSurface
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
         }
@@ -99,6 +118,7 @@ Item {
         delegate: T.ItemDelegate {
             id: entry
             required property int index
+            required property var model
             required property var modelData
             width: ListView.view ? ListView.view.width : 0
             implicitHeight: 44
@@ -106,7 +126,10 @@ Item {
             rightPadding: 16
             hoverEnabled: true
             highlighted: box.highlightedIndex === index
-            text: modelData
+            // A list model names its roles; a list of objects gives each object whole.
+            text: box.textRole === "" ? modelData
+                : model[box.textRole] !== undefined ? model[box.textRole]
+                : modelData[box.textRole]
             Accessible.name: text
             contentItem: AppText {
                 text: entry.text

@@ -1,14 +1,18 @@
-// The thin indeterminate bar at the top of a page's column while one of its changes runs.
+// The thin bar at the top of a page while one of its actions (and the reload after it) runs;
+// it takes no room while idle and animates only while shown and motion is allowed.
+//
+//     BusyBar { running: screen.busy }
 import QtQuick
 import Tandrel
 
 Item {
-    id: busyBar
+    id: bar
 
     property bool running: false
 
+    objectName: "busyBar"
     visible: running
-    implicitHeight: 4 + 8
+    implicitHeight: running ? 4 + 8 : 0
     Accessible.role: Accessible.ProgressBar
     Accessible.name: "Working"
 
@@ -36,7 +40,7 @@ Item {
             duration: 1200
             loops: Animation.Infinite
             easing.type: Easing.InOutQuad
-            running: busyBar.running && busyBar.visible && !Theme.reducedMotion
+            running: bar.running && bar.visible && !Theme.reducedMotion
         }
     }
 }

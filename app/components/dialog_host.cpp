@@ -193,8 +193,17 @@ void DialogHost::finishDialog(std::optional<QVariant> value)
     resolve(pending, std::move(value));
 }
 
+void DialogHost::setSheetHeld(bool held)
+{
+    held = held && m_sheetPending;
+    if (held == m_sheetHeld) return;
+    m_sheetHeld = held;
+    Q_EMIT sheetHeldChanged();
+}
+
 void DialogHost::finishSheet(std::optional<QVariant> value)
 {
+    setSheetHeld(false);
     auto pending = std::exchange(m_sheetPending, nullptr);
     QObject::disconnect(m_sheetContentGone);
     m_sheetContent.clear();
@@ -213,6 +222,20 @@ void DialogHost::setReasonError(const QString &text)
 void SheetAttached::close(const QVariant &value)
 {
     if (DialogHost *host = findHost()) host->closeSheet(value);
+}
+
+void SheetAttached::setHost(DialogHost *host)
+{
+    m_host = host;
+    if (m_host && m_holdOpen) m_host->setSheetHeld(true);
+}
+
+void SheetAttached::setHoldOpen(bool hold)
+{
+    if (hold == m_holdOpen) return;
+    m_holdOpen = hold;
+    if (DialogHost *host = findHost()) host->setSheetHeld(hold);
+    Q_EMIT holdOpenChanged();
 }
 
 void SheetAttached::close()

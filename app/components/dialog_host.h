@@ -40,6 +40,8 @@ class DialogHost : public QObject, public DialogService
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetChanged)
     Q_PROPERTY(QString sheetTitle READ sheetTitle NOTIFY sheetChanged)
     Q_PROPERTY(QQmlComponent *sheetContent READ sheetContent NOTIFY sheetChanged)
+    // While the sheet's content saves, nothing but the content itself closes the sheet.
+    Q_PROPERTY(bool sheetHeld READ sheetHeld NOTIFY sheetHeldChanged)
 public:
     explicit DialogHost(QObject *parent = nullptr);
     // Whatever is still on show is answered as dismissed, so no task waits forever.
@@ -68,6 +70,8 @@ public:
     bool sheetOpen() const { return m_sheetPending != nullptr; }
     QString sheetTitle() const { return m_sheetTitle; }
     QQmlComponent *sheetContent() const { return m_sheetContent; }
+    bool sheetHeld() const { return m_sheetHeld; }
+    void setSheetHeld(bool held);
 
     // How many characters the reason field takes: 500 for a required reason, else 300.
     static int reasonMaxLengthFor(bool required);
@@ -92,6 +96,7 @@ Q_SIGNALS:
     void dialogChanged();
     void reasonErrorChanged();
     void sheetChanged();
+    void sheetHeldChanged();
 
 private:
     // The pending answer of a new dialog, or null when one is already on show.
@@ -114,6 +119,7 @@ private:
     QPointer<QQmlComponent> m_sheetContent;
     QMetaObject::Connection m_sheetContentGone;
     std::shared_ptr<PendingAnswer> m_sheetPending;
+    bool m_sheetHeld = false;
 };
 
 // `Sheet.close(value)` and `Sheet.close()` from anywhere inside a sheet's content.
@@ -128,14 +134,23 @@ public:
     // Outside a sheet it does nothing.
     Q_INVOKABLE void close(const QVariant &value);
     Q_INVOKABLE void close();
+    // `Sheet.holdOpen: editor.busy`: while true the sheet cannot be dismissed (Escape, a
+    // press outside, dragging, its "Close"), so a save that runs always reaches its end.
+    Q_PROPERTY(bool holdOpen READ holdOpen WRITE setHoldOpen NOTIFY holdOpenChanged)
+    bool holdOpen() const { return m_holdOpen; }
+    void setHoldOpen(bool hold);
 
-    void setHost(DialogHost *host) { m_host = host; }
+    void setHost(DialogHost *host);
     DialogHost *host() const { return m_host; }
 
 private:
     DialogHost *findHost() const;
 
     QPointer<DialogHost> m_host;
+    bool m_holdOpen = false;
+
+Q_SIGNALS:
+    void holdOpenChanged();
 };
 
 class Sheet : public QObject

@@ -10,6 +10,8 @@ Item {
     // An OutcomeEditorInput from the section.
     property var input
     readonly property OutcomeEditorState editor: editorState
+    // No closing while the save runs.
+    Sheet.holdOpen: editorState.busy
 
     // Closes the sheet this content stands in.
     function finish(result) {

@@ -10,6 +10,8 @@ Item {
     // A SessionLogEditorInput from the section.
     property var input
     readonly property SessionLogEditorState editor: editorState
+    // No closing while the save runs.
+    Sheet.holdOpen: editorState.busy
 
     // Closes the sheet this content stands in.
     function finish(result) {

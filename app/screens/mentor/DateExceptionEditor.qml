@@ -1,7 +1,7 @@
 // The date-exception form inside its sheet: the date (from a month picker), then in block
 // mode the weekly time of that date to block, otherwise the start and end of an extra time,
 // the checks under each field, a refusal in a banner and the save button. While its save runs
-// the sheet holds open (`holdOpen`).
+// the sheet holds open (`Sheet.holdOpen`).
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -13,8 +13,8 @@ Item {
     // A DateExceptionEditorInput from the page.
     property var input
     readonly property DateExceptionEditorState editor: editorState
-    // Read by the sheet: no closing while the save runs.
-    readonly property bool holdOpen: editorState.busy
+    // No closing while the save runs.
+    Sheet.holdOpen: editorState.busy
 
     implicitWidth: 400
     implicitHeight: form.implicitHeight + 24

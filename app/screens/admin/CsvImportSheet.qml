@@ -1,0 +1,102 @@
+// The member CSV import sheet: the pasted text under its explanation, the failure of the last
+// attempt, the last result with the rows that carry messages, and "Close" (or "Done") beside
+// "Validate & import". Made by CohortDetailScreen for its programme.
+import QtQuick
+import Tandrel
+
+Item {
+    id: content
+
+    property string cohortId
+    readonly property CsvImportSheetState importer: sheetState
+
+    // Closes the sheet this content stands in.
+    function finish(result) {
+        Sheet.close(result)
+    }
+
+    // A save that runs always reaches its end.
+    Sheet.holdOpen: sheetState.busy
+    implicitWidth: 400
+    implicitHeight: column.implicitHeight + 8 + 24
+
+    CsvImportSheetState {
+        id: sheetState
+        cohortId: content.cohortId
+        onFinished: result => content.finish(result)
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            x: 24
+            y: 8
+            width: scroller.width - 48
+            spacing: 16
+
+            AppText {
+                width: parent.width
+                text: "Paste CSV text with the header name,email,role (up to 500 rows). Every row is validated before any account is created."
+                color: Theme.scheme.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+            FormTextArea {
+                id: csvField
+                objectName: "csvField"
+                width: parent.width
+                label: "CSV content"
+                minLines: 5
+                maxLines: 10
+                enabled: !sheetState.busy
+                onTextChanged: sheetState.text = text
+                Component.onCompleted: {
+                    text = sheetState.text
+                    field.cursorPosition = field.length
+                    field.forceActiveFocus()
+                }
+            }
+            InlineBanner {
+                objectName: "importError"
+                visible: sheetState.error !== ""
+                width: parent.width
+                tone: "danger"
+                message: sheetState.error
+            }
+            InlineBanner {
+                objectName: "importResult"
+                visible: sheetState.hasResult
+                width: parent.width
+                tone: sheetState.imported ? "success" : "danger"
+                title: sheetState.resultTitle
+                message: sheetState.resultMessage
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+
+                AppButton {
+                    objectName: "closeImportButton"
+                    kind: "text"
+                    text: sheetState.closeLabel
+                    enabled: !sheetState.busy
+                    onClicked: sheetState.close()
+                }
+                AppButton {
+                    objectName: "importButton"
+                    kind: "filled"
+                    iconName: "check"
+                    text: "Validate & import"
+                    enabled: !sheetState.busy
+                    onClicked: sheetState.importCsv()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,99 @@
+// The "New programme" sheet: a programme's name and what it is for, the refusal of the last
+// attempt, and "Create programme". Made by OrganisationDetailScreen for its organisation.
+import QtQuick
+import Tandrel
+
+Item {
+    id: content
+
+    property string orgId
+    readonly property NewProgrammeFormState form: formState
+
+    // Closes the sheet this content stands in.
+    function finish(result) {
+        Sheet.close(result)
+    }
+
+    // A save that runs always reaches its end.
+    Sheet.holdOpen: formState.busy
+    implicitWidth: 400
+    implicitHeight: column.implicitHeight + 8 + 24
+
+    NewProgrammeFormState {
+        id: formState
+        orgId: content.orgId
+        onCreated: cohortName => content.finish(cohortName)
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            x: 24
+            y: 8
+            width: scroller.width - 48
+            spacing: 16
+
+            AppText {
+                width: parent.width
+                text: "A mentorship programme or an incubation intake. You add members and match mentors once it exists."
+                color: Theme.scheme.onSurfaceVariant
+                wrapMode: Text.Wrap
+            }
+            Column {
+                width: parent.width
+                spacing: 4
+                FormTextArea {
+                    id: nameField
+                    objectName: "programmeNameField"
+                    width: parent.width
+                    label: "Programme name"
+                    singleLine: true
+                    errorText: formState.nameError
+                    enabled: !formState.busy
+                    onTextChanged: formState.name = text
+                    Component.onCompleted: field.forceActiveFocus()
+                }
+                AppText {
+                    width: parent.width
+                    leftPadding: 16
+                    text: "For example: Graduate mentoring 2027, or Incubation intake 3"
+                    textStyle: Theme.type.bodySmall
+                    color: Theme.scheme.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                }
+            }
+            FormTextArea {
+                objectName: "programmeDescriptionField"
+                width: parent.width
+                label: "What it is for (optional)"
+                minLines: 2
+                maxLines: 4
+                errorText: formState.descriptionError
+                enabled: !formState.busy
+                onTextChanged: formState.description = text
+            }
+            InlineBanner {
+                objectName: "createProgrammeError"
+                visible: formState.error !== ""
+                width: parent.width
+                tone: "danger"
+                message: formState.error
+            }
+            AppButton {
+                objectName: "createProgrammeButton"
+                kind: "filled"
+                iconName: "add"
+                text: "Create programme"
+                enabled: !formState.busy
+                onClicked: formState.create()
+            }
+        }
+    }
+}

@@ -1,0 +1,242 @@
+// The state behind a programme's page: the programme, its figures, roster and matches loaded
+// together; adding and removing members, creating and removing matches, and the CSV import
+// sheet. One busy flag covers every action.
+#pragma once
+
+#include "components/action_runner.h"
+#include "components/async_view.h"
+#include "components/record_list_model.h"
+#include "models_programme.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// What the page loads in one go.
+struct CohortBundle
+{
+    Cohort cohort;
+    CohortStats stats;
+    QList<CohortRosterEntry> roster;
+    QList<CohortAssignmentView> matches;
+};
+
+class CohortRosterModel : public RecordListModel<CohortRosterEntry>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the programme page's state")
+
+public:
+    enum Role {
+        MemberIdRole = Qt::UserRole + 1,
+        ProfileIdRole,
+        NameRole,
+        InitialsRole,
+        SubtitleRole,
+        IsMenteeRole,
+        RemoveTooltipRole,
+    };
+    using RecordListModel<CohortRosterEntry>::RecordListModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QString keyOf(const CohortRosterEntry &entry) const override { return entry.member.id; }
+};
+
+class CohortMatchModel : public RecordListModel<CohortAssignmentView>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the programme page's state")
+
+public:
+    enum Role {
+        AssignmentIdRole = Qt::UserRole + 1,
+        MenteeIdRole,
+        MenteeInitialsRole,
+        TitleRole,
+        SubtitleRole,
+    };
+    using RecordListModel<CohortAssignmentView>::RecordListModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QString keyOf(const CohortAssignmentView &match) const override
+    {
+        return match.assignment.id;
+    }
+};
+
+// The members of one cohort role, by name, as a drop-down offers them.
+class MemberChoiceModel : public RecordListModel<CohortRosterEntry>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the programme page's state")
+
+public:
+    enum Role { MemberIdRole = Qt::UserRole + 1, NameRole };
+    using RecordListModel<CohortRosterEntry>::RecordListModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    // The row of that member; -1 when the member is not listed.
+    Q_INVOKABLE int indexOf(const QString &memberId) const;
+
+protected:
+    QString keyOf(const CohortRosterEntry &entry) const override { return entry.member.id; }
+};
+
+class CohortDetailScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString orgId READ orgId WRITE setOrgId NOTIFY idsChanged)
+    Q_PROPERTY(QString cohortId READ cohortId WRITE setCohortId NOTIFY idsChanged)
+    Q_PROPERTY(QString backPath READ backPath NOTIFY idsChanged)
+    // The import sheet's content, built inside the sheet.
+    Q_PROPERTY(QQmlComponent *importSheet READ importSheet WRITE setImportSheet NOTIFY
+            importSheetChanged)
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // The refusal of the last add or match; empty while there is none.
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+
+    // The summary card.
+    Q_PROPERTY(QString name READ name NOTIFY shownChanged)
+    Q_PROPERTY(QString description READ description NOTIFY shownChanged)
+    Q_PROPERTY(QString mentorsText READ mentorsText NOTIFY shownChanged)
+    Q_PROPERTY(QString menteesText READ menteesText NOTIFY shownChanged)
+    Q_PROPERTY(QString matchedText READ matchedText NOTIFY shownChanged)
+    Q_PROPERTY(QString completionText READ completionText NOTIFY shownChanged)
+    // The warning about mentees without sessions; empty title when there is none.
+    Q_PROPERTY(QString noSessionsTitle READ noSessionsTitle NOTIFY shownChanged)
+    Q_PROPERTY(QString noSessionsMessage READ noSessionsMessage NOTIFY shownChanged)
+
+    Q_PROPERTY(CohortMatchModel *matches READ matches CONSTANT)
+    Q_PROPERTY(int matchCount READ matchCount NOTIFY shownChanged)
+    Q_PROPERTY(CohortRosterModel *roster READ roster CONSTANT)
+    Q_PROPERTY(int memberCount READ memberCount NOTIFY shownChanged)
+
+    // The add-member form.
+    Q_PROPERTY(QString memberEmail READ memberEmail WRITE setMemberEmail NOTIFY memberEmailChanged)
+    Q_PROPERTY(QString memberEmailError READ memberEmailError NOTIFY memberEmailErrorChanged)
+    // "mentee" or "mentor".
+    Q_PROPERTY(QString memberRole READ memberRole WRITE setMemberRole NOTIFY memberRoleChanged)
+
+    // The match panel, shown while the roster holds a mentor and a mentee.
+    Q_PROPERTY(bool showMatchPanel READ showMatchPanel NOTIFY shownChanged)
+    Q_PROPERTY(MemberChoiceModel *mentorChoices READ mentorChoices CONSTANT)
+    Q_PROPERTY(MemberChoiceModel *menteeChoices READ menteeChoices CONSTANT)
+    // The choices as they count: a chosen member who left the roster is no choice.
+    Q_PROPERTY(QString chosenMentorId READ chosenMentorId NOTIFY choiceChanged)
+    Q_PROPERTY(QString chosenMenteeId READ chosenMenteeId NOTIFY choiceChanged)
+    Q_PROPERTY(int mentorIndex READ mentorIndex NOTIFY choiceChanged)
+    Q_PROPERTY(int menteeIndex READ menteeIndex NOTIFY choiceChanged)
+    Q_PROPERTY(bool canMatch READ canMatch NOTIFY choiceChanged)
+
+public:
+    explicit CohortDetailScreenState(QObject *parent = nullptr);
+
+    QString orgId() const { return m_orgId; }
+    void setOrgId(const QString &id);
+    QString cohortId() const { return m_cohortId; }
+    void setCohortId(const QString &id);
+    QString backPath() const { return QStringLiteral("/organisations/") + m_orgId; }
+    QQmlComponent *importSheet() const { return m_importSheet; }
+    void setImportSheet(QQmlComponent *component);
+    AsyncViewState *view() const { return m_view; }
+    ActionRunner *actions() const { return m_actions; }
+    bool busy() const { return m_actions->busy(); }
+    QString error() const { return m_actions->errorText(); }
+
+    std::optional<CohortBundle> loaded() const;
+    QString name() const;
+    QString description() const;
+    QString mentorsText() const;
+    QString menteesText() const;
+    QString matchedText() const;
+    QString completionText() const;
+    QString noSessionsTitle() const;
+    QString noSessionsMessage() const;
+    CohortMatchModel *matches() const { return m_matches; }
+    int matchCount() const { return m_matches->rowCount(); }
+    CohortRosterModel *roster() const { return m_roster; }
+    int memberCount() const { return m_roster->rowCount(); }
+
+    QString memberEmail() const { return m_memberEmail; }
+    void setMemberEmail(const QString &text);
+    QString memberEmailError() const { return m_memberEmailError; }
+    QString memberRole() const;
+    void setMemberRole(const QString &role);
+
+    bool showMatchPanel() const;
+    MemberChoiceModel *mentorChoices() const { return m_mentorChoices; }
+    MemberChoiceModel *menteeChoices() const { return m_menteeChoices; }
+    QString chosenMentorId() const;
+    QString chosenMenteeId() const;
+    int mentorIndex() const { return m_mentorChoices->indexOf(m_mentorId); }
+    int menteeIndex() const { return m_menteeChoices->indexOf(m_menteeId); }
+    bool canMatch() const;
+    Q_INVOKABLE void chooseMentor(const QString &memberId);
+    Q_INVOKABLE void chooseMentee(const QString &memberId);
+
+    static QString evidenceLocation(const QString &cohortId, const QString &menteeId);
+    Q_INVOKABLE void openEvidence(const QString &profileId);
+
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void addMember();
+    Q_INVOKABLE void createMatch();
+    Q_INVOKABLE void removeMatch(const QString &assignmentId);
+    Q_INVOKABLE void removeMember(const QString &memberId);
+    Q_INVOKABLE void importCsv();
+#else
+    // Checks the e-mail, adds the account in the chosen role, clears the e-mail and reloads.
+    QCoro::Task<> addMember();
+    // Matches the chosen pair; the mentee choice is cleared, the mentor stays chosen.
+    QCoro::Task<> createMatch();
+    QCoro::Task<> removeMatch(QString assignmentId);
+    // Asks first.
+    QCoro::Task<> removeMember(QString memberId);
+    // Opens the import sheet; a finished import reloads the page.
+    QCoro::Task<> importCsv();
+#endif
+
+Q_SIGNALS:
+    void idsChanged();
+    void importSheetChanged();
+    void busyChanged();
+    void errorChanged();
+    void shownChanged();
+    void memberEmailChanged();
+    void memberEmailErrorChanged();
+    void memberRoleChanged();
+    void choiceChanged();
+
+private:
+    void refresh();
+    std::optional<CohortRosterEntry> rosterEntry(const QString &memberId) const;
+
+    QString m_orgId;
+    QString m_cohortId;
+    QPointer<QQmlComponent> m_importSheet;
+    AsyncViewState *m_view;
+    ActionRunner *m_actions;
+    CohortMatchModel *m_matches;
+    CohortRosterModel *m_roster;
+    MemberChoiceModel *m_mentorChoices;
+    MemberChoiceModel *m_menteeChoices;
+    QString m_memberEmail;
+    QString m_memberEmailError;
+    CohortRole m_memberRole = CohortRole::mentee;
+    QString m_mentorId;
+    QString m_menteeId;
+};

@@ -1,0 +1,109 @@
+#include "screens/admin/needs_attention_section.h"
+
+#include "core/screen_context.h"
+#include "format/house_dates.h"
+#include "tandrel_repository.h"
+
+#include <QPointer>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+QCoro::Task<QVariant> loadAtRisk(QPointer<TandrelRepository> repo, QString cohortId)
+{
+    if (!repo) throw std::logic_error("NeedsAttentionSectionState: no repository");
+    auto task = repo->cohortAtRisk(cohortId);
+    QList<AtRiskMentee> list = co_await std::move(task);
+    co_return QVariant::fromValue(std::move(list));
+}
+
+} // namespace
+
+QString AtRiskListModel::reasonText(AtRiskReason reason)
+{
+    switch (reason) {
+    case AtRiskReason::noSession:
+        return QStringLiteral("No session in 14 days");
+    case AtRiskReason::noConfirmedLog:
+        return QStringLiteral("No confirmed log in 30 days");
+    }
+    return {};
+}
+
+QString AtRiskListModel::lastSessionText(const AtRiskMentee &mentee)
+{
+    if (!mentee.lastSessionAt) return QStringLiteral("No completed session yet");
+    return QStringLiteral("Last session ") + HouseDate::date(*mentee.lastSessionAt);
+}
+
+QString AtRiskListModel::mentorText(const AtRiskMentee &mentee)
+{
+    if (!mentee.mentorName) return QStringLiteral("No mentor assigned");
+    return QStringLiteral("Mentor ") + *mentee.mentorName;
+}
+
+QVariant AtRiskListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const AtRiskMentee &mentee = m_rows.at(index.row());
+    switch (role) {
+    case MenteeIdRole:
+        return mentee.id;
+    case NameRole:
+        return mentee.name;
+    case InitialsRole:
+        return initialsOf(mentee.name);
+    case ReasonsRole: {
+        QStringList texts;
+        for (AtRiskReason reason : mentee.reasons)
+            texts.append(reasonText(reason));
+        return texts;
+    }
+    case LastSessionTextRole:
+        return lastSessionText(mentee);
+    case MentorTextRole:
+        return mentorText(mentee);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AtRiskListModel::roleNames() const
+{
+    return { { MenteeIdRole, "menteeId" }, { NameRole, "name" }, { InitialsRole, "initials" },
+        { ReasonsRole, "reasons" }, { LastSessionTextRole, "lastSessionText" },
+        { MentorTextRole, "mentorText" } };
+}
+
+NeedsAttentionSectionState::NeedsAttentionSectionState(QObject *parent)
+    : QObject(parent)
+    , m_view(new AsyncViewState(this))
+    , m_mentees(new AtRiskListModel(this))
+{
+    m_view->setLoader(
+        [this] { return loadAtRisk(ScreenContext::current().repoPointer(), m_cohortId); });
+    connect(m_view, &AsyncViewState::dataChanged, this, [this] {
+        m_mentees->setRows(m_view->data().value<QList<AtRiskMentee>>());
+        Q_EMIT listChanged();
+    });
+}
+
+void NeedsAttentionSectionState::setCohortId(const QString &id)
+{
+    if (id == m_cohortId) return;
+    m_cohortId = id;
+    Q_EMIT cohortIdChanged();
+}
+
+QString NeedsAttentionSectionState::evidenceLocation(const QString &cohortId, const QString &menteeId)
+{
+    return QStringLiteral("/cohorts/") + cohortId + QStringLiteral("/evidence/") + menteeId;
+}
+
+void NeedsAttentionSectionState::openEvidence(const QString &menteeId)
+{
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid() && !menteeId.isEmpty())
+        context.router().push(evidenceLocation(m_cohortId, menteeId));
+}

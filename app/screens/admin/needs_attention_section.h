@@ -1,0 +1,73 @@
+// The state of a programme's needs-attention list: the mentees the backend names, each with
+// the reasons, the last session's house date and the mentor, and the way to their evidence.
+#pragma once
+
+#include "components/async_view.h"
+#include "components/record_list_model.h"
+#include "models_reports.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class AtRiskListModel : public RecordListModel<AtRiskMentee>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the needs-attention section's state")
+
+public:
+    enum Role {
+        MenteeIdRole = Qt::UserRole + 1,
+        NameRole,
+        InitialsRole,
+        // The reasons' pill texts, in the backend's order.
+        ReasonsRole,
+        LastSessionTextRole,
+        MentorTextRole,
+    };
+    using RecordListModel<AtRiskMentee>::RecordListModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    static QString reasonText(AtRiskReason reason);
+    static QString lastSessionText(const AtRiskMentee &mentee);
+    static QString mentorText(const AtRiskMentee &mentee);
+
+protected:
+    QString keyOf(const AtRiskMentee &mentee) const override { return mentee.id; }
+};
+
+class NeedsAttentionSectionState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString cohortId READ cohortId WRITE setCohortId NOTIFY cohortIdChanged)
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(AtRiskListModel *mentees READ mentees CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY listChanged)
+
+public:
+    explicit NeedsAttentionSectionState(QObject *parent = nullptr);
+
+    QString cohortId() const { return m_cohortId; }
+    void setCohortId(const QString &id);
+    AsyncViewState *view() const { return m_view; }
+    AtRiskListModel *mentees() const { return m_mentees; }
+    int count() const { return m_mentees->rowCount(); }
+
+    static QString evidenceLocation(const QString &cohortId, const QString &menteeId);
+    // Pushes the mentee's evidence in this programme.
+    Q_INVOKABLE void openEvidence(const QString &menteeId);
+
+Q_SIGNALS:
+    void cohortIdChanged();
+    void listChanged();
+
+private:
+    QString m_cohortId;
+    AsyncViewState *m_view;
+    AtRiskListModel *m_mentees;
+};

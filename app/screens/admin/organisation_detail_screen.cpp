@@ -1,0 +1,253 @@
+#include "screens/admin/organisation_detail_screen.h"
+
+#include "core/screen_context.h"
+#include "enum_table.h"
+#include "format/validators.h"
+#include "tandrel_repository.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+QCoro::Task<QVariant> loadOverview(QPointer<TandrelRepository> repo, QString orgId)
+{
+    if (!repo) throw std::logic_error("OrganisationDetailScreenState: no repository");
+    auto task = repo->orgOverview(orgId);
+    OrgOverview overview = co_await std::move(task);
+    co_return QVariant::fromValue(std::move(overview));
+}
+
+} // namespace
+
+QString ProgrammeCardModel::membersText(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 member") : QString::number(count) + QStringLiteral(" members");
+}
+
+QString ProgrammeCardModel::matchesText(qint64 count)
+{
+    return count == 1 ? QStringLiteral("1 match") : QString::number(count) + QStringLiteral(" matches");
+}
+
+QVariant ProgrammeCardModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const CohortSummary &summary = m_rows.at(index.row());
+    switch (role) {
+    case CohortIdRole:
+        return summary.cohort.id;
+    case NameRole:
+        return summary.cohort.name;
+    case DescriptionRole:
+        return summary.cohort.description.value_or(QString());
+    case MembersTextRole:
+        return membersText(summary.memberCount);
+    case MatchesTextRole:
+        return matchesText(summary.assignmentCount);
+    case AccessibleLabelRole:
+        // Always "members", as a screen reader reads the card as one button.
+        return summary.cohort.name + QStringLiteral(", ") + QString::number(summary.memberCount)
+            + QStringLiteral(" members");
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ProgrammeCardModel::roleNames() const
+{
+    return { { CohortIdRole, "cohortId" }, { NameRole, "name" },
+        { DescriptionRole, "description" }, { MembersTextRole, "membersText" },
+        { MatchesTextRole, "matchesText" }, { AccessibleLabelRole, "accessibleLabel" } };
+}
+
+QVariant OrgAdminListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const OrgAdminSummary &admin = m_rows.at(index.row());
+    switch (role) {
+    case AdminIdRole:
+        return admin.id;
+    case NameRole:
+        return admin.name;
+    case InitialsRole:
+        return initialsOf(admin.name);
+    case RoleRole:
+        return enumName(admin.role);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> OrgAdminListModel::roleNames() const
+{
+    return { { AdminIdRole, "adminId" }, { NameRole, "name" }, { InitialsRole, "initials" },
+        { RoleRole, "role" } };
+}
+
+OrganisationDetailScreenState::OrganisationDetailScreenState(QObject *parent)
+    : QObject(parent)
+    , m_view(new AsyncViewState(this))
+    , m_actions(new ActionRunner(this, m_view))
+    , m_programmes(new ProgrammeCardModel(this))
+    , m_admins(new OrgAdminListModel(this))
+{
+    m_view->setLoader(
+        [this] { return loadOverview(ScreenContext::current().repoPointer(), m_orgId); });
+    connect(m_view, &AsyncViewState::dataChanged, this, &OrganisationDetailScreenState::refresh);
+    connect(m_actions, &ActionRunner::busyChanged, this,
+        &OrganisationDetailScreenState::busyChanged);
+    connect(m_actions, &ActionRunner::errorTextChanged, this,
+        &OrganisationDetailScreenState::errorChanged);
+    if (AppScope *scope = AppScope::current()) {
+        connect(scope, &AppScope::meChanged, this, &OrganisationDetailScreenState::whoChanged);
+        if (scope->auth())
+            connect(scope->auth(), &AuthState::changed, this,
+                &OrganisationDetailScreenState::whoChanged);
+    }
+}
+
+void OrganisationDetailScreenState::setOrgId(const QString &id)
+{
+    if (id == m_orgId) return;
+    m_orgId = id;
+    Q_EMIT orgIdChanged();
+    Q_EMIT whoChanged();
+}
+
+void OrganisationDetailScreenState::setProgrammeSheet(QQmlComponent *component)
+{
+    if (component == m_programmeSheet) return;
+    m_programmeSheet = component;
+    Q_EMIT programmeSheetChanged();
+}
+
+QString OrganisationDetailScreenState::backPath() const
+{
+    const ScreenContext context = ScreenContext::current();
+    if (!context.isValid()) return {};
+    const QString home = context.scope().auth() ? context.scope().auth()->homePath() : QString();
+    if (home == QStringLiteral("/organisations/") + m_orgId) return {};
+    return QStringLiteral("/organisations");
+}
+
+bool OrganisationDetailScreenState::canGrant() const
+{
+    return ScreenContext::current().viewer().role == UserRole::admin;
+}
+
+std::optional<OrgOverview> OrganisationDetailScreenState::loaded() const
+{
+    if (!m_view->hasData()) return std::nullopt;
+    return m_view->data().value<OrgOverview>();
+}
+
+void OrganisationDetailScreenState::refresh()
+{
+    const std::optional<OrgOverview> overview = loaded();
+    m_programmes->setRows(overview ? overview->cohorts : QList<CohortSummary>());
+    m_admins->setRows(overview ? overview->admins : QList<OrgAdminSummary>());
+    Q_EMIT shownChanged();
+}
+
+QString OrganisationDetailScreenState::name() const
+{
+    const auto overview = loaded();
+    return overview ? overview->organisation.name : QString();
+}
+
+QString OrganisationDetailScreenState::contactEmail() const
+{
+    const auto overview = loaded();
+    return overview ? overview->organisation.contactEmail : QString();
+}
+
+QString OrganisationDetailScreenState::slug() const
+{
+    const auto overview = loaded();
+    return overview ? overview->organisation.slug : QString();
+}
+
+int OrganisationDetailScreenState::mentorCount() const
+{
+    const auto overview = loaded();
+    return overview ? int(overview->stats.mentorCount) : 0;
+}
+
+int OrganisationDetailScreenState::menteeCount() const
+{
+    const auto overview = loaded();
+    return overview ? int(overview->stats.menteeCount) : 0;
+}
+
+int OrganisationDetailScreenState::totalSessions() const
+{
+    const auto overview = loaded();
+    return overview ? int(overview->stats.totalSessions) : 0;
+}
+
+int OrganisationDetailScreenState::completedSessions() const
+{
+    const auto overview = loaded();
+    return overview ? int(overview->stats.completedSessions) : 0;
+}
+
+void OrganisationDetailScreenState::setAdminEmail(const QString &text)
+{
+    if (text == m_adminEmail) return;
+    m_adminEmail = text;
+    Q_EMIT adminEmailChanged();
+}
+
+QString OrganisationDetailScreenState::programmeLocation(
+    const QString &orgId, const QString &cohortId)
+{
+    return QStringLiteral("/organisations/") + orgId + QStringLiteral("/cohorts/") + cohortId;
+}
+
+void OrganisationDetailScreenState::openProgramme(const QString &cohortId)
+{
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid() && !cohortId.isEmpty())
+        context.router().push(programmeLocation(m_orgId, cohortId));
+}
+
+QCoro::Task<> OrganisationDetailScreenState::grant()
+{
+    if (busy() || !canGrant()) co_return;
+    const QString message = Validators::email(m_adminEmail).value_or(QString());
+    if (message != m_adminEmailError) {
+        m_adminEmailError = message;
+        Q_EMIT adminEmailErrorChanged();
+    }
+    if (!message.isEmpty()) co_return;
+
+    const OrgAdminInput input { .orgId = m_orgId, .email = m_adminEmail.trimmed() };
+    const QPointer<OrganisationDetailScreenState> self(this);
+    auto task = m_actions->run(
+        [repo = ScreenContext::current().repoPointer(), input, self]() -> QCoro::Task<> {
+            auto add = repo->addOrgAdmin(input);
+            const OrgAdminEntry entry = co_await std::move(add);
+            if (!self) co_return;
+            self->setAdminEmail(QString());
+            ScreenContext::current().showMessage(
+                entry.person.name + QStringLiteral(" added as an organisation admin."));
+        },
+        { .reload = true, .failureInline = true });
+    co_await std::move(task);
+}
+
+QCoro::Task<> OrganisationDetailScreenState::newProgramme()
+{
+    const ScreenContext context = ScreenContext::current();
+    if (busy() || !context.isValid()) co_return;
+    const QPointer<OrganisationDetailScreenState> self(this);
+    auto sheet = context.dialogs().showAdaptiveSheet(
+        SheetRequest { QStringLiteral("New programme"), m_programmeSheet });
+    const std::optional<QVariant> result = co_await std::move(sheet);
+    // The form closes with the new programme's name; anything else created nothing.
+    if (!self || !result || result->typeId() != QMetaType::QString) co_return;
+    auto reload = m_actions->run([]() -> QCoro::Task<> { co_return; },
+        { .success = result->toString() + QStringLiteral(" created."), .reload = true });
+    co_await std::move(reload);
+}

@@ -1,0 +1,160 @@
+// The state behind one organisation's page: its overview (counts, programmes, admins), where
+// back leads, granting organisation-admin rights (platform administrators only) and the
+// "New programme" sheet.
+#pragma once
+
+#include "components/action_runner.h"
+#include "components/async_view.h"
+#include "components/record_list_model.h"
+#include "models_programme.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class ProgrammeCardModel : public RecordListModel<CohortSummary>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the organisation page's state")
+
+public:
+    enum Role {
+        CohortIdRole = Qt::UserRole + 1,
+        NameRole,
+        DescriptionRole,
+        MembersTextRole,
+        MatchesTextRole,
+        AccessibleLabelRole,
+    };
+    using RecordListModel<CohortSummary>::RecordListModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // "1 member" / "<n> members", "1 match" / "<n> matches".
+    static QString membersText(qint64 count);
+    static QString matchesText(qint64 count);
+
+protected:
+    QString keyOf(const CohortSummary &summary) const override { return summary.cohort.id; }
+};
+
+class OrgAdminListModel : public RecordListModel<OrgAdminSummary>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by the organisation page's state")
+
+public:
+    enum Role { AdminIdRole = Qt::UserRole + 1, NameRole, InitialsRole, RoleRole };
+    using RecordListModel<OrgAdminSummary>::RecordListModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QString keyOf(const OrgAdminSummary &admin) const override { return admin.id; }
+};
+
+class OrganisationDetailScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString orgId READ orgId WRITE setOrgId NOTIFY orgIdChanged)
+    // The "New programme" form, built inside the sheet.
+    Q_PROPERTY(QQmlComponent *programmeSheet READ programmeSheet WRITE setProgrammeSheet NOTIFY
+            programmeSheetChanged)
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // Empty when this organisation is the user's home.
+    Q_PROPERTY(QString backPath READ backPath NOTIFY whoChanged)
+    // The admin form is for platform administrators only.
+    Q_PROPERTY(bool canGrant READ canGrant NOTIFY whoChanged)
+
+    Q_PROPERTY(QString name READ name NOTIFY shownChanged)
+    Q_PROPERTY(QString contactEmail READ contactEmail NOTIFY shownChanged)
+    Q_PROPERTY(QString slug READ slug NOTIFY shownChanged)
+    Q_PROPERTY(int mentorCount READ mentorCount NOTIFY shownChanged)
+    Q_PROPERTY(int menteeCount READ menteeCount NOTIFY shownChanged)
+    Q_PROPERTY(int totalSessions READ totalSessions NOTIFY shownChanged)
+    Q_PROPERTY(int completedSessions READ completedSessions NOTIFY shownChanged)
+    Q_PROPERTY(ProgrammeCardModel *programmes READ programmes CONSTANT)
+    Q_PROPERTY(int programmeCount READ programmeCount NOTIFY shownChanged)
+    Q_PROPERTY(OrgAdminListModel *admins READ admins CONSTANT)
+    Q_PROPERTY(bool hasAdmins READ hasAdmins NOTIFY shownChanged)
+
+    Q_PROPERTY(QString adminEmail READ adminEmail WRITE setAdminEmail NOTIFY adminEmailChanged)
+    Q_PROPERTY(QString adminEmailError READ adminEmailError NOTIFY adminEmailErrorChanged)
+    // The refusal of the last grant; empty while there is none.
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+
+public:
+    explicit OrganisationDetailScreenState(QObject *parent = nullptr);
+
+    QString orgId() const { return m_orgId; }
+    void setOrgId(const QString &id);
+    QQmlComponent *programmeSheet() const { return m_programmeSheet; }
+    void setProgrammeSheet(QQmlComponent *component);
+    AsyncViewState *view() const { return m_view; }
+    ActionRunner *actions() const { return m_actions; }
+    bool busy() const { return m_actions->busy(); }
+    QString backPath() const;
+    bool canGrant() const;
+
+    std::optional<OrgOverview> loaded() const;
+    QString name() const;
+    QString contactEmail() const;
+    QString slug() const;
+    int mentorCount() const;
+    int menteeCount() const;
+    int totalSessions() const;
+    int completedSessions() const;
+    ProgrammeCardModel *programmes() const { return m_programmes; }
+    int programmeCount() const { return m_programmes->rowCount(); }
+    OrgAdminListModel *admins() const { return m_admins; }
+    bool hasAdmins() const { return !m_admins->isEmpty(); }
+
+    QString adminEmail() const { return m_adminEmail; }
+    void setAdminEmail(const QString &text);
+    QString adminEmailError() const { return m_adminEmailError; }
+    QString error() const { return m_actions->errorText(); }
+
+    static QString programmeLocation(const QString &orgId, const QString &cohortId);
+
+#ifdef Q_MOC_RUN
+    // Checks the e-mail; grants the rights, clears the field, says so and reloads.
+    Q_INVOKABLE void grant();
+    // Opens the "New programme" sheet; a created programme is named and the page reloads.
+    Q_INVOKABLE void newProgramme();
+#else
+    QCoro::Task<> grant();
+    QCoro::Task<> newProgramme();
+#endif
+    Q_INVOKABLE void openProgramme(const QString &cohortId);
+
+Q_SIGNALS:
+    void orgIdChanged();
+    void programmeSheetChanged();
+    void busyChanged();
+    void whoChanged();
+    void shownChanged();
+    void adminEmailChanged();
+    void adminEmailErrorChanged();
+    void errorChanged();
+
+private:
+    void refresh();
+
+    QString m_orgId;
+    QPointer<QQmlComponent> m_programmeSheet;
+    AsyncViewState *m_view;
+    ActionRunner *m_actions;
+    ProgrammeCardModel *m_programmes;
+    OrgAdminListModel *m_admins;
+    QString m_adminEmail;
+    QString m_adminEmailError;
+};

@@ -1,0 +1,213 @@
+// A programme's page as its manager meets it on the offscreen platform, over the demo backend
+// and the window's own dialogs and sheet: the summary, sections and rows, adding a member,
+// matching through the drop-downs, the import sheet's refusal and closing, and asking before
+// removing a member.
+#include "support/programme_fixtures.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+class CohortDetailScreenUiTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ProgrammeScope> m_scope;
+    QmlHarness m_qml;
+
+    QQuickItem *show(const QString &cohortId = ProgrammeFixtures::cohortId())
+    {
+        m_scope->repository->data() = ProgrammeFixtures::programme(ProgrammeScope::now());
+        const QString location = QStringLiteral("/organisations/") + ProgrammeFixtures::organisationId()
+            + QStringLiteral("/cohorts/") + cohortId;
+        m_scope->router->go(location);
+        if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
+        return m_qml.loadComponent(QStringLiteral("CohortDetailScreen"),
+            { { QStringLiteral("params"),
+                QVariantMap { { QStringLiteral("orgId"), ProgrammeFixtures::organisationId() },
+                    { QStringLiteral("cohortId"), cohortId } } } });
+    }
+    bool waitForText(const QString &text)
+    {
+        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
+    }
+    bool shown(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            if (!m_qml.findByText(text)) {
+                qWarning("not shown: %s", qPrintable(text));
+                return false;
+            }
+        return true;
+    }
+    QObject *sheet() { return m_qml.findObject(QStringLiteral("adaptiveSheet")); }
+    // Picks the entry of a drop-down as a user's choice from its list does.
+    bool pick(const QString &dropDown, int index)
+    {
+        QQuickItem *control = m_qml.findByName(dropDown);
+        QQuickItem *box = control ? m_qml.findByName(QStringLiteral("dropDownBox"), control) : nullptr;
+        if (!box) return false;
+        return QMetaObject::invokeMethod(box, "activated", Q_ARG(int, index));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_scope = std::make_unique<ProgrammeScope>(MockFixtures::adminId(),
+            ProgrammeFixtures::programme(ProgrammeScope::now()), std::chrono::milliseconds(0), true);
+        QVERIFY(m_qml.start());
+        m_qml.theme()->setReducedMotion(true);
+    }
+    void init()
+    {
+        m_scope->messages.shown.clear();
+        m_qml.resizeWindow(QSize(1280, 800));
+    }
+    void cleanup()
+    {
+        m_qml.clear();
+        QML_VERIFY_NO_WARNINGS(m_qml);
+    }
+
+    void showsTheSummarySectionsAndRows_data();
+    void showsTheSummarySectionsAndRows();
+    void addsAMemberByEmail();
+    void matchesThroughTheDropDowns();
+    void importSheetShowsTheRefusalAndClosesWithoutReloading();
+    void removingAMemberAsksFirst();
+    void emptyProgrammeShowsTheEmptyStates();
+};
+
+void CohortDetailScreenUiTest::showsTheSummarySectionsAndRows_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("expanded") << QSize(1280, 800);
+    QTest::newRow("compact") << QSize(390, 844);
+}
+
+void CohortDetailScreenUiTest::showsTheSummarySectionsAndRows()
+{
+    QFETCH(QSize, size);
+    m_qml.resizeWindow(size);
+    QVERIFY(show());
+    QVERIFY(waitForText(QStringLiteral("Career Launch")));
+    QVERIFY(waitForText(QStringLiteral("No confirmed log in 30 days")));
+    QVERIFY(shown({ QStringLiteral("Cohort"), QStringLiteral("Import CSV"),
+        QStringLiteral("1 mentors"), QStringLiteral("1 mentees"), QStringLiteral("0 matched"),
+        QStringLiteral("100% completion rate"), QStringLiteral("Outcomes"),
+        QStringLiteral("Communicates clearly"), QStringLiteral("Needs attention"),
+        QStringLiteral("Lerato Nkosi"), QStringLiteral("Last session Sun, 4 Jan 2026"),
+        QStringLiteral("No mentor assigned"), QStringLiteral("Mentor-mentee matches"),
+        QStringLiteral("No matches yet"), QStringLiteral("Cohort roster"),
+        QStringLiteral("Thandi Mokoena"), QStringLiteral("Add member by email"),
+        QStringLiteral("Account email"), QStringLiteral("Role in cohort"), QStringLiteral("Mentee"),
+        QStringLiteral("Match mentor & mentee"), QStringLiteral("Create match") }));
+    QVERIFY(!m_qml.findByName(QStringLiteral("noSessionsWarning"))->isVisible());
+    QVERIFY(!m_qml.findByName(QStringLiteral("createMatchButton"))->isEnabled());
+    // "Evidence" for the roster's mentee and in the needs-attention row.
+    QVERIFY(m_qml.findByName(QStringLiteral("evidenceButton"))->isVisible());
+    QVERIFY(m_qml.findByName(QStringLiteral("atRiskEvidenceButton"))->isVisible());
+    QCOMPARE(m_qml.findByName(QStringLiteral("removeMemberButton"))->property("tooltip").toString(),
+        QStringLiteral("Remove Thandi Mokoena"));
+}
+
+void CohortDetailScreenUiTest::addsAMemberByEmail()
+{
+    QVERIFY(show());
+    QVERIFY(waitForText(QStringLiteral("Career Launch")));
+    QQuickItem *field = m_qml.findByName(QStringLiteral("memberEmailField"));
+    m_qml.typeText(QStringLiteral("ayesha.patel@example.org"),
+        qvariant_cast<QQuickItem *>(field->property("field")));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Add member"))));
+
+    QVERIFY(QmlHarness::waitUntil([&] {
+        return m_scope->messages.shown == QStringList { QStringLiteral("Member added to cohort.") };
+    }));
+    QVERIFY(waitForText(QStringLiteral("Ayesha Patel")));
+    QVERIFY(waitForText(QStringLiteral("2 mentees")));
+    QVERIFY(waitForText(QStringLiteral("1 mentee with no sessions yet")));
+    QVERIFY(shown({ QStringLiteral("Follow up early: Ayesha Patel.") }));
+    QCOMPARE(qvariant_cast<QQuickItem *>(field->property("field"))->property("text").toString(), QString());
+}
+
+void CohortDetailScreenUiTest::matchesThroughTheDropDowns()
+{
+    QVERIFY(show());
+    QVERIFY(waitForText(QStringLiteral("Career Launch")));
+    // The mentor from the drop-down's own list, the mentee as a pick.
+    QQuickItem *mentorBox = m_qml.findByName(
+        QStringLiteral("dropDownBox"), m_qml.findByName(QStringLiteral("mentorDropDown")));
+    QVERIFY(m_qml.click(mentorBox));
+    QQuickItem *entry = nullptr;
+    QVERIFY(QmlHarness::waitUntil([&] {
+        for (QQuickItem *item : m_qml.findAllByText(QStringLiteral("Thandi Mokoena")))
+            if (item->parentItem()
+                && QByteArray(item->parentItem()->metaObject()->className()).contains("ItemDelegate"))
+                entry = item->parentItem();
+        return entry != nullptr;
+    }));
+    QVERIFY(m_qml.click(entry));
+    QVERIFY(QmlHarness::waitUntil(
+        [&] { return mentorBox->property("displayText").toString() == QStringLiteral("Thandi Mokoena"); }));
+    QVERIFY(pick(QStringLiteral("menteeDropDown"), 0));
+    QQuickItem *create = m_qml.findByName(QStringLiteral("createMatchButton"));
+    QVERIFY(QmlHarness::waitUntil([&] { return create->isEnabled(); }));
+    QVERIFY(m_qml.click(create));
+
+    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi → Thandi Mokoena")));
+    QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Mentor assigned.") });
+    QVERIFY(waitForText(QStringLiteral("1 matched")));
+    // The mentee choice is cleared, so the button waits for the next mentee.
+    QVERIFY(!create->isEnabled());
+    QCOMPARE(m_qml.findByName(QStringLiteral("removeMatchButton"))->property("tooltip").toString(),
+        QStringLiteral("Remove match"));
+}
+
+void CohortDetailScreenUiTest::importSheetShowsTheRefusalAndClosesWithoutReloading()
+{
+    QVERIFY(show());
+    QVERIFY(waitForText(QStringLiteral("Career Launch")));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Import CSV"))));
+    QVERIFY(QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
+    QVERIFY(shown({ QStringLiteral("Import cohort members (CSV)"), QStringLiteral("CSV content"),
+        QStringLiteral("Close"), QStringLiteral("Validate & import") }));
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Validate & import"))));
+    QVERIFY(waitForText(QStringLiteral("The file has a header but no rows.")));
+
+    m_qml.pressKey(Qt::Key_Escape);
+    QVERIFY(QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); }));
+    QVERIFY(m_scope->messages.shown.isEmpty());
+}
+
+void CohortDetailScreenUiTest::removingAMemberAsksFirst()
+{
+    // Tall enough for the roster to be on screen.
+    m_qml.resizeWindow(QSize(1280, 1800));
+    QVERIFY(show());
+    QVERIFY(waitForText(QStringLiteral("Career Launch")));
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("removeMemberButton"))));
+    QVERIFY(waitForText(QStringLiteral("Remove Thandi from this cohort?")));
+    QVERIFY(shown({ QStringLiteral(
+        "Any mentor or mentee assignments for Thandi Mokoena in this cohort will also be removed.") }));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
+    QVERIFY(QmlHarness::waitUntil([&] { return !m_qml.findByText(QStringLiteral("Remove Thandi from this cohort?")); }));
+    QVERIFY(m_scope->messages.shown.isEmpty());
+    QVERIFY(m_qml.findByText(QStringLiteral("Thandi Mokoena")));
+}
+
+void CohortDetailScreenUiTest::emptyProgrammeShowsTheEmptyStates()
+{
+    QVERIFY(show(ProgrammeFixtures::emptyCohortId()));
+    QVERIFY(waitForText(QStringLiteral("Second Intake")));
+    QVERIFY(waitForText(QStringLiteral("Nobody needs attention")));
+    QVERIFY(shown({ QStringLiteral("No members in this cohort"), QStringLiteral("No matches yet"),
+        QStringLiteral("0 mentors"), QStringLiteral("0% completion rate") }));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Match mentor & mentee")));
+}
+
+QTEST_MAIN(CohortDetailScreenUiTest)
+#include "tst_cohort_detail_screen_ui.moc"

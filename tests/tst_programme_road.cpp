@@ -1,0 +1,226 @@
+// The programme road walked through the whole application on the offscreen platform over the
+// demo backend, by clicking and typing in the real pages: the demo organisation admin lands
+// on the organisation, creates a programme, imports a member CSV whose one bad row is shown
+// while nothing is imported, fixes it and imports again, matches the new mentee with the new
+// mentor, adds an outcome, and finds the unmet mentee named on the programme page.
+#include "app.h"
+#include "router/app_router.h"
+#include "clock.h"
+#include "mock/fixture_set.h"
+#include "mock/mock_tandrel_repository.h"
+#include "support/app_window_driver.h"
+#include "support/qml_harness.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
+const QString kProgramme = QStringLiteral("Road intake 2026");
+const QString kHeader = QStringLiteral(
+    "name,email,role,bio,job_title,company,experience_years,linkedin_url,province\n");
+
+#define ROAD_STEP(step)                                                                            \
+    do {                                                                                           \
+        step;                                                                                      \
+        if (QTest::currentTestFailed()) return;                                                    \
+    } while (false)
+
+} // namespace
+
+class ProgrammeRoadTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void organisationAdminSetsUpAProgramme();
+
+private:
+    void createProgramme();
+    void importMembers();
+    void matchAndAddOutcome();
+    // Replaces the field's whole text by typing, as a keyboard does.
+    void retype(QQuickItem *field, const QString &text);
+    QQuickItem *sheetItem(const QString &name) const;
+    MockTandrelRepository &demo() const
+    {
+        return static_cast<MockTandrelRepository &>(m_app->repository());
+    }
+
+    FixedClock m_clock { kNow };
+    std::unique_ptr<TandrelApp> m_app;
+    std::unique_ptr<AppWindowDriver> m_road;
+};
+
+void ProgrammeRoadTest::initTestCase()
+{
+#ifndef TANDREL_DEMO_BACKEND
+    QSKIP("The road runs over the demo backend, which only demo builds have.");
+#endif
+    qputenv("TANDREL_REDUCED_MOTION", "1");
+    TandrelApp::prepareProcess();
+    QmlHarness::installWarningCollector();
+}
+
+void ProgrammeRoadTest::cleanup()
+{
+    m_road.reset();
+    m_app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList warnings = QmlHarness::takeWarnings();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+}
+
+QQuickItem *ProgrammeRoadTest::sheetItem(const QString &name) const
+{
+    return m_road->namedInWindow(name);
+}
+
+void ProgrammeRoadTest::retype(QQuickItem *field, const QString &text)
+{
+    QVERIFY(field);
+    QVERIFY(m_road->click(field));
+    QVERIFY(field->hasActiveFocus());
+    QTest::keyClick(m_road->window(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('\n'))
+            QTest::keyClick(m_road->window(), Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(
+                QTest::Click, m_road->window(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    m_road->settle();
+    QCOMPARE(field->property("text").toString(), text);
+}
+
+void ProgrammeRoadTest::organisationAdminSetsUpAProgramme()
+{
+    AppServices services;
+    services.clock = &m_clock;
+    m_app = startWholeApp(QStringLiteral("tandrel://start?demo=orgadmin"), QSize(1280, 900), services);
+    QVERIFY(m_app);
+    m_road = std::make_unique<AppWindowDriver>(*m_app);
+    QTRY_COMPARE(m_app->router().location(),
+        QStringLiteral("/organisations/") + FixtureSet::demoOrganisationId());
+    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("OrganisationDetailScreen"));
+    QTRY_VERIFY(m_road->withText(
+        QStringLiteral("University of Velmar Computer Science Mentorship Programme")));
+    // The organisation is this user's home: no way back from it.
+    QVERIFY(!m_road->withText(QStringLiteral("Grant admin access")));
+
+    ROAD_STEP(createProgramme());
+    ROAD_STEP(importMembers());
+    ROAD_STEP(matchAndAddOutcome());
+}
+
+void ProgrammeRoadTest::createProgramme()
+{
+    AppWindowDriver &road = *m_road;
+    QVERIFY(road.click(road.named(QStringLiteral("newProgrammeButton"))));
+    QQuickItem *name = nullptr;
+    QTRY_VERIFY((name = sheetItem(QStringLiteral("programmeNameField"))) != nullptr);
+    QVERIFY(road.type(AppWindowDriver::input(name), kProgramme));
+    QVERIFY(road.click(sheetItem(QStringLiteral("createProgrammeButton"))));
+    QTRY_VERIFY(road.inWindow(kProgramme + QStringLiteral(" created.")));
+    QTRY_COMPARE(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).size(), 1);
+
+    QVERIFY(road.click(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).constFirst()));
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("CohortDetailScreen"));
+    QTRY_VERIFY(road.withText(kProgramme));
+    QVERIFY(road.withText(QStringLiteral("No members in this cohort")));
+}
+
+void ProgrammeRoadTest::importMembers()
+{
+    AppWindowDriver &road = *m_road;
+    const auto membersNow = [this] {
+        qsizetype count = 0;
+        for (const CohortMember &m : demo().data().cohortMembers)
+            for (const Cohort &c : demo().data().cohorts)
+                if (c.id == m.cohortId && c.name == kProgramme) ++count;
+        return count;
+    };
+
+    QVERIFY(road.click(road.named(QStringLiteral("importCsvButton"))));
+    QQuickItem *csv = nullptr;
+    QTRY_VERIFY((csv = sheetItem(QStringLiteral("csvField"))) != nullptr);
+    ROAD_STEP(retype(AppWindowDriver::input(csv),
+        kHeader + QStringLiteral("Road Mentor,road.mentor@example.org,MENTOR\n")
+            + QStringLiteral("Road Mentee,road.mentee@,MENTEE\n")));
+    QVERIFY(road.click(sheetItem(QStringLiteral("importButton"))));
+    QTRY_VERIFY(road.inWindow(QStringLiteral("Validation failed (1 problem rows)")));
+    QVERIFY(road.inWindow(QStringLiteral("Row 2 (road.mentee@): Enter a valid email address.")));
+    QCOMPARE(membersNow(), 0);
+    QCOMPARE(AppWindowDriver::textOf(sheetItem(QStringLiteral("closeImportButton"))),
+        QStringLiteral("Close"));
+
+    ROAD_STEP(retype(AppWindowDriver::input(csv),
+        kHeader + QStringLiteral("Road Mentor,road.mentor@example.org,MENTOR\n")
+            + QStringLiteral("Road Mentee,road.mentee@example.org,MENTEE\n")));
+    QVERIFY(road.click(sheetItem(QStringLiteral("importButton"))));
+    QTRY_VERIFY(road.inWindow(QStringLiteral("Imported 2 rows (2 created, 0 linked)")));
+    QCOMPARE(membersNow(), 2);
+    QQuickItem *done = sheetItem(QStringLiteral("closeImportButton"));
+    QCOMPARE(AppWindowDriver::textOf(done), QStringLiteral("Done"));
+    QVERIFY(road.click(done));
+    QTRY_VERIFY(!sheetItem(QStringLiteral("csvField")));
+
+    // "Done" reloads the page: the new members and the unmet mentee are named.
+    QTRY_COMPARE(road.namedShowing(QStringLiteral("rosterRow"), QStringLiteral("Road Mentee")).size(), 1);
+    QVERIFY(road.withText(QStringLiteral("1 mentee with no sessions yet")));
+    QVERIFY(road.withText(QStringLiteral("Follow up early: Road Mentee.")));
+}
+
+void ProgrammeRoadTest::matchAndAddOutcome()
+{
+    AppWindowDriver &road = *m_road;
+    // Both drop-downs offer the one member of their role; pick it as a user's choice does.
+    for (const char *name : { "mentorDropDown", "menteeDropDown" }) {
+        QQuickItem *box = road.named(QStringLiteral("dropDownBox"), road.named(QString::fromLatin1(name)));
+        QVERIFY2(box, name);
+        QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 0)));
+    }
+    QQuickItem *create = road.named(QStringLiteral("createMatchButton"));
+    QTRY_VERIFY(create->isEnabled());
+    QVERIFY(road.click(create));
+    QTRY_VERIFY(road.inWindow(QStringLiteral("Mentor assigned.")));
+    QTRY_VERIFY(road.withText(QStringLiteral("Road Mentee → Road Mentor")));
+    QVERIFY(!create->isEnabled());
+
+    QVERIFY(road.click(road.named(QStringLiteral("addOutcomeButton"))));
+    QQuickItem *title = nullptr;
+    QTRY_VERIFY((title = sheetItem(QStringLiteral("outcomeTitleField"))) != nullptr);
+    QVERIFY(road.type(AppWindowDriver::input(title), QStringLiteral("Ships a first project")));
+    QVERIFY(road.click(sheetItem(QStringLiteral("saveOutcomeButton"))));
+    QTRY_VERIFY(road.inWindow(QStringLiteral("Outcome added.")));
+    QTRY_VERIFY(!sheetItem(QStringLiteral("outcomeTitleField")));
+    QTRY_VERIFY(road.withText(QStringLiteral("Ships a first project")));
+
+    // Two weeks on, the needs-attention list names the mentee who never met the mentor.
+    m_clock.advanceSecs(15 * 24 * 3600);
+    QQuickItem *back = road.named(QStringLiteral("backButton"));
+    QTRY_VERIFY(back->isEnabled());
+    QVERIFY(road.click(back));
+    QTRY_COMPARE(m_app->router().location(),
+        QStringLiteral("/organisations/") + FixtureSet::demoOrganisationId());
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("OrganisationDetailScreen"));
+    QTRY_COMPARE(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).size(), 1);
+    QVERIFY(road.click(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).constFirst()));
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("CohortDetailScreen"));
+    QTRY_COMPARE(road.namedShowing(QStringLiteral("atRiskRow"), QStringLiteral("Road Mentee")).size(), 1);
+    QQuickItem *row = road.namedShowing(QStringLiteral("atRiskRow"), QStringLiteral("Road Mentee")).constFirst();
+    QVERIFY(road.withText(QStringLiteral("No session in 14 days"), row));
+    QVERIFY(road.withText(QStringLiteral("No completed session yet"), row));
+    QVERIFY(road.withText(QStringLiteral("Mentor Road Mentor"), row));
+}
+
+QTEST_MAIN(ProgrammeRoadTest)
+#include "tst_programme_road.moc"
