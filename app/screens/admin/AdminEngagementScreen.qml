@@ -21,7 +21,7 @@ AppPage {
 
         property string title
         property string subtitle
-        default property alias children: body.data
+        default property alias panelContent: body.data
 
         ColumnLayout {
             spacing: 4
@@ -46,6 +46,10 @@ AppPage {
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 spacing: 12
+            }
+            // A panel made as tall as its neighbour keeps its content at the top.
+            Item {
+                Layout.fillHeight: true
             }
         }
     }
@@ -95,7 +99,7 @@ AppPage {
                     width: parent.width
                     minTileWidth: 160
                     maxColumns: 5
-                    equalHeight: true
+                    equalHeight: false
 
                     MetricTile {
                         width: TileWidth.width
@@ -148,7 +152,7 @@ AppPage {
                     width: parent.width
                     minTileWidth: 400
                     maxColumns: 2
-                    equalHeight: true
+                    equalHeight: false
 
                     Panel {
                         objectName: "weeklyPanel"
