@@ -77,6 +77,12 @@ QString Sast::calendarDate(const QDate &date)
     return shortDay(date);
 }
 
+QString Sast::calendarDayMonth(const QDate &date)
+{
+    if (!date.isValid()) return QString();
+    return QString::number(date.day()) + QLatin1Char(' ') + monthName(unsigned(date.month()), false);
+}
+
 QString Sast::dayLabel(const Instant &instant, const Clock &clock)
 {
     const qint64 days = HouseTime::today(clock).daysTo(HouseTime::dateOf(instant));

@@ -24,6 +24,8 @@ public:
 
     // A calendar date as it stands (no zone shift), as "EEE d MMM"; empty for an invalid date.
     static QString calendarDate(const QDate &date);
+    // The same without the weekday, as "d MMM" (6 Jan); empty for an invalid date.
+    static QString calendarDayMonth(const QDate &date);
 
     // "Today", "Tomorrow", "Yesterday" by house calendar date, else date().
     static QString dayLabel(const Instant &instant, const Clock &clock = Clock::system());

@@ -1,5 +1,8 @@
-// One session, for administrators (a placeholder until the screen is built).
+// One session for administrators, read only: its facts, a decline reason, the request note,
+// the record of a completed session and the whole chat transcript, with the two participants
+// beside (or below) leading to their accounts. Nothing here changes the session or the chat.
 import QtQuick
+import QtQuick.Layouts
 import Tandrel
 
 AppPage {
@@ -8,9 +11,275 @@ AppPage {
     title: "Session"
     backPath: "/admin/sessions"
 
-    ScreenPlaceholder {
+    AdminSessionDetailScreenState {
+        id: screen
+        objectName: "adminSessionDetailState"
+        sessionId: page.params && page.params.id !== undefined ? page.params.id : ""
+    }
+
+    // A participant: the role word, then the person with a chevron; one button.
+    component ParticipantCard: SurfaceCard {
+        id: card
+
+        property string role
+        property personItem person
+        property string line
+
+        color: Theme.scheme.surfaceContainer
+        clickable: true
+        accessibleLabel: role + " " + person.name + ", open account"
+        onClicked: screen.openPerson(person.id)
+
+        ColumnLayout {
+            spacing: 8
+
+            AppText {
+                text: card.role.toUpperCase()
+                textStyle: Theme.type.labelSmall
+                font: {
+                    const f = Theme.fontFor(textStyle, 600)
+                    f.letterSpacing = 0.8
+                    return f
+                }
+                color: Theme.scheme.onSurfaceVariant
+                Accessible.ignored: true
+            }
+            PersonHeader {
+                Layout.fillWidth: true
+                person: card.person
+                subtitle: card.line
+                Accessible.ignored: true
+
+                Icon {
+                    name: "chevron_right"
+                    color: Theme.scheme.onSurfaceVariant
+                }
+            }
+        }
+    }
+
+    AsyncView {
         anchors.fill: parent
-        screenName: "AdminSessionDetailScreen"
-        params: page.params
+        state: screen.view
+        loadingContent: Component {
+            LoadingView { lineCount: 3 }
+        }
+        errorContent: Component {
+            Item {
+                EmptyState {
+                    objectName: "sessionNotFound"
+                    anchors.fill: parent
+                    visible: screen.notFound
+                    icon: "search"
+                    title: "Session not found"
+                    message: screen.view.errorText
+                    action: Component {
+                        AppButton {
+                            kind: "filled"
+                            text: "All sessions"
+                            onClicked: screen.allSessions()
+                        }
+                    }
+                }
+                ErrorState {
+                    anchors.fill: parent
+                    visible: !screen.notFound
+                    errorText: screen.view.errorText
+                    onRetry: screen.view.reload()
+                }
+            }
+        }
+
+        PaneLayout {
+            maxWidth: 1440
+            compactSide: "below"
+
+            mainItems: [
+                SurfaceCard {
+                    objectName: "factsCard"
+
+                    ColumnLayout {
+                        spacing: 12
+
+                        SessionStatusPill {
+                            objectName: "statusPill"
+                            status: screen.status
+                        }
+                        AppText {
+                            objectName: "headline"
+                            Layout.fillWidth: true
+                            text: screen.headline
+                            textStyle: Theme.isCompact ? Theme.type.titleLarge
+                                                       : Theme.type.headlineSmall
+                            wrapMode: Text.Wrap
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            visible: screen.dateLine !== ""
+                            spacing: 2
+
+                            AppText {
+                                Layout.fillWidth: true
+                                text: screen.dateLine
+                                textStyle: Theme.type.titleMedium
+                                wrapMode: Text.Wrap
+                            }
+                            AppText {
+                                Layout.fillWidth: true
+                                text: screen.timeLine
+                                textStyle: Theme.type.bodyMedium
+                                color: Theme.scheme.onSurfaceVariant
+                                wrapMode: Text.Wrap
+                            }
+                        }
+                        InfoRow {
+                            Layout.fillWidth: true
+                            iconName: "videocam"
+                            label: "Call room"
+                            value: screen.callRoomText
+                        }
+                        InfoRow {
+                            Layout.fillWidth: true
+                            visible: screen.requestedText !== ""
+                            iconName: "event_note"
+                            label: "Requested"
+                            value: screen.requestedText
+                        }
+                    }
+                },
+
+                Item {
+                    objectName: "declined"
+                    visible: screen.declinedMessage !== ""
+                    implicitHeight: declinedBanner.implicitHeight + 16
+
+                    InlineBanner {
+                        id: declinedBanner
+                        y: 16
+                        width: parent.width
+                        tone: "danger"
+                        title: "Declined by the mentor"
+                        message: screen.declinedMessage
+                    }
+                },
+
+                SectionHeader {
+                    title: "Request note"
+                },
+                AppText {
+                    objectName: "noteText"
+                    topPadding: 8
+                    text: screen.noteText
+                    textStyle: Theme.type.bodyLarge
+                    color: screen.hasNote ? Theme.scheme.onSurface : Theme.scheme.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                },
+
+                SectionHeader {
+                    visible: screen.showRecord
+                    title: "Session record"
+                    subtitle: "Read only"
+                },
+                Item {
+                    visible: screen.showRecord
+                    implicitHeight: logLoader.implicitHeight + 8
+
+                    // Made only for a completed session: the section loads as soon as it exists.
+                    Loader {
+                        id: logLoader
+                        y: 8
+                        width: parent.width
+                        active: screen.showRecord
+                        sourceComponent: SessionLogSection {
+                            sessionId: screen.sessionId
+                            cohortId: screen.cohortId === undefined ? null : screen.cohortId
+                            viewer: "admin"
+                            mentorName: screen.mentorFirstName
+                            menteeName: screen.menteeFirstName
+                        }
+                    }
+                },
+
+                SectionHeader {
+                    title: "Chat"
+                    subtitle: screen.chatSubtitle
+                },
+                Item {
+                    implicitHeight: chatColumn.implicitHeight + 8
+
+                    Column {
+                        id: chatColumn
+                        y: 8
+                        width: parent.width
+                        spacing: 12
+
+                        InlineBanner {
+                            width: parent.width
+                            tone: "info"
+                            message: "You are reading this conversation as an admin. You cannot post, and participants are not notified."
+                        }
+                        SurfaceCard {
+                            objectName: "noMessagesCard"
+                            width: parent.width
+                            visible: screen.messageCount === 0
+
+                            EmptyState {
+                                compact: true
+                                icon: "forum"
+                                title: "No messages"
+                                message: "The participants have not chatted in this session."
+                            }
+                        }
+                        Rectangle {
+                            objectName: "transcript"
+                            width: parent.width
+                            visible: screen.messageCount > 0
+                            height: visible ? transcript.height : 0
+                            radius: 20
+                            color: Theme.scheme.surfaceContainerLow
+
+                            MessageList {
+                                id: transcript
+                                width: parent.width
+                                shrinkWrap: true
+                                model: screen.messages
+                                Component.onCompleted: screen.messages.senderName
+                                    = function (userId) { return screen.senderName(userId) }
+                            }
+                        }
+                    }
+                }
+            ]
+
+            sideItems: [
+                SidePanel {
+                    objectName: "participants"
+                    title: "Participants"
+                    iconName: "group"
+
+                    Column {
+                        width: parent.width
+                        spacing: 12
+
+                        ParticipantCard {
+                            objectName: "mentorCard"
+                            width: parent.width
+                            role: "Mentor"
+                            person: screen.mentor
+                            line: screen.mentorLine
+                        }
+                        ParticipantCard {
+                            objectName: "menteeCard"
+                            width: parent.width
+                            role: "Mentee"
+                            person: screen.mentee
+                            line: screen.menteeLine
+                        }
+                    }
+                }
+            ]
+        }
     }
 }

@@ -1,5 +1,8 @@
-// Every session, for administrators (a placeholder until the screen is built).
+// Every session of the platform for administrators, newest first: status chips with their
+// counts, then a table where the list is wide enough or session tiles where it is not; a row
+// or tile opens the session read only.
 import QtQuick
+import QtQuick.Layouts
 import Tandrel
 
 AppPage {
@@ -7,9 +10,184 @@ AppPage {
 
     title: "Sessions"
 
-    ScreenPlaceholder {
+    AdminSessionsScreenState {
+        id: screen
+        objectName: "adminSessionsState"
+    }
+
+    // A person in a table cell: a small avatar and the name, cut when too long.
+    component PersonCell: RowLayout {
+        id: cell
+
+        property personItem person
+
+        spacing: 8
+
+        PersonAvatar {
+            person: cell.person
+            size: 32
+        }
+        AppText {
+            Layout.fillWidth: true
+            text: cell.person.name
+            textStyle: Theme.type.titleSmall
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Accessible.ignored: true
+        }
+    }
+    Component {
+        id: personCell
+        PersonCell { }
+    }
+    Component {
+        id: statusCell
+        SessionStatusPill {
+            Accessible.ignored: true
+        }
+    }
+
+    // One chip of either arrangement.
+    component StatusChip: AppChip {
+        required property string status
+        required text
+        required selected
+
+        objectName: "statusChip"
+        kind: "choice"
+        tapHeight: 48
+        onClicked: screen.selectChip(status)
+    }
+
+    AsyncView {
         anchors.fill: parent
-        screenName: "AdminSessionsScreen"
-        params: page.params
+        state: screen.view
+
+        emptyContent: Component {
+            EmptyState {
+                objectName: "noSessions"
+                icon: "event_note"
+                title: "No sessions yet"
+                message: "Sessions appear here as soon as a mentee sends a request."
+            }
+        }
+
+        PageBody {
+            Column {
+                id: list
+                objectName: "sessionList"
+                spacing: 0
+
+                readonly property bool table: screen.tableFits(width)
+
+                // Compact windows: one row that scrolls sideways.
+                Flickable {
+                    objectName: "chipScroller"
+                    width: list.width
+                    height: visible ? chipRow.height : 0
+                    visible: Theme.isCompact
+                    contentWidth: chipRow.width
+                    contentHeight: chipRow.height
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+
+                    Row {
+                        id: chipRow
+                        spacing: 8
+
+                        Repeater {
+                            model: Theme.isCompact ? screen.chips : null
+                            delegate: StatusChip { }
+                        }
+                    }
+                }
+                // Other windows: as many rows as needed.
+                Flow {
+                    objectName: "chipFlow"
+                    width: list.width
+                    visible: !Theme.isCompact
+                    spacing: 8
+
+                    Repeater {
+                        model: Theme.isCompact ? null : screen.chips
+                        delegate: StatusChip { }
+                    }
+                }
+
+                AppText {
+                    objectName: "countLine"
+                    width: list.width
+                    topPadding: 16
+                    text: screen.countLine
+                    textStyle: Theme.type.bodyMedium
+                    color: Theme.scheme.onSurfaceVariant
+                }
+
+                Item {
+                    width: list.width
+                    height: 12
+                }
+
+                SurfaceCard {
+                    objectName: "filterEmptyCard"
+                    width: list.width
+                    visible: screen.shownCount === 0
+
+                    EmptyState {
+                        compact: true
+                        icon: screen.filterIcon || "event_note"
+                        title: screen.filterEmptyTitle
+                        message: "Sessions with this status will show up here."
+                        action: Component {
+                            AppButton {
+                                kind: "text"
+                                text: "Show all"
+                                onClicked: screen.showAll()
+                            }
+                        }
+                    }
+                }
+
+                CalmTable {
+                    objectName: "sessionTable"
+                    width: list.width
+                    visible: screen.shownCount > 0 && list.table
+                    columns: [
+                        { label: "Mentor", flex: 3 }, { label: "Mentee", flex: 3 },
+                        { label: "When (SAST)", flex: 3 }, { label: "Status", flex: 1, width: 136 }
+                    ]
+                    rows: visible ? screen.tableRows.map(row => ({
+                        label: row.label,
+                        action: () => screen.open(row.id),
+                        cells: [
+                            { component: personCell, properties: { person: row.mentor } },
+                            { component: personCell, properties: { person: row.mentee } },
+                            row.whenText,
+                            { component: statusCell, properties: { status: row.status } }
+                        ]
+                    })) : []
+                }
+
+                Column {
+                    objectName: "sessionTiles"
+                    width: list.width
+                    visible: screen.shownCount > 0 && !list.table
+
+                    Repeater {
+                        model: screen.shownCount > 0 && !list.table ? screen.shown : null
+                        delegate: SessionTile {
+                            required property string sessionId
+                            required view
+                            objectName: "sessionTile"
+                            width: list.width
+                            forViewer: false
+                            bottomGap: true
+                            onClicked: screen.open(sessionId)
+                        }
+                    }
+                }
+            }
+        }
     }
 }

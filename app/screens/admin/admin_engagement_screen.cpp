@@ -1,0 +1,239 @@
+#include "screens/admin/admin_engagement_screen.h"
+
+#include "core/screen_context.h"
+#include "format/display_texts.h"
+#include "tandrel_repository.h"
+
+#include <QPointer>
+#include <stdexcept>
+
+namespace {
+
+QCoro::Task<QVariant> loadReport(QPointer<TandrelRepository> repo)
+{
+    if (!repo) throw std::logic_error("AdminEngagementScreenState: no repository");
+    auto report = co_await repo->platformEngagement();
+    co_return QVariant::fromValue(report);
+}
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+double share(qint64 part, qint64 whole)
+{
+    return whole > 0 ? double(part) / double(whole) : 0;
+}
+
+} // namespace
+
+AdminEngagementScreenState::AdminEngagementScreenState(QObject *parent)
+    : QObject(parent)
+    , m_view(new AsyncViewState(this))
+    , m_weeks(new WeekMeterModel(this))
+    , m_stale(new StaleRequestModel(this))
+    , m_drifting(new DriftingMenteeModel(this))
+    , m_mentors(new MentorEngagementModel(this))
+{
+    m_view->setLoader([] { return loadReport(ScreenContext::current().repoPointer()); });
+    connect(m_view, &AsyncViewState::dataChanged, this, &AdminEngagementScreenState::refill);
+    connect(m_view, &AsyncViewState::changed, this, &AdminEngagementScreenState::shownChanged);
+}
+
+std::optional<PlatformEngagement> AdminEngagementScreenState::loaded() const
+{
+    if (!m_view->hasData()) return std::nullopt;
+    return m_view->data().value<PlatformEngagement>();
+}
+
+void AdminEngagementScreenState::refill()
+{
+    const PlatformEngagement report = loaded().value_or(PlatformEngagement());
+    const ScreenContext context = ScreenContext::current();
+    const Clock &clock = context.isValid() ? context.clock() : Clock::system();
+    m_weeks->setRows(WeekMeter::of(report.weekly));
+    QList<StaleRequestCard> stale;
+    for (const StaleRequest &request : report.staleRequests)
+        stale.append(StaleRequestCard::of(request));
+    m_stale->setRows(stale);
+    QList<DriftingMenteeCard> drifting;
+    for (const DriftingMentee &mentee : report.driftingMentees)
+        drifting.append(DriftingMenteeCard::of(mentee, clock));
+    m_drifting->setRows(drifting);
+    QList<MentorEngagementCard> mentors;
+    for (const MentorEngagement &mentor : report.mentors)
+        mentors.append(MentorEngagementCard::of(mentor, clock));
+    m_mentors->setRows(mentors);
+    Q_EMIT shownChanged();
+}
+
+QString AdminEngagementScreenState::attendanceValue() const
+{
+    const auto report = loaded();
+    return report ? rateText(report->attendance.rate) : QString();
+}
+
+QString AdminEngagementScreenState::attendanceCaption() const
+{
+    const auto report = loaded();
+    if (!report) return {};
+    return number(report->attendance.held) + QStringLiteral(" held, ")
+        + number(report->attendance.missed) + QStringLiteral(" missed");
+}
+
+QString AdminEngagementScreenState::goalLabel() const
+{
+    const auto report = loaded();
+    if (!report) return {};
+    return number(report->northStar.target) + QStringLiteral(" sessions in ")
+        + number(report->northStar.windowDays) + QStringLiteral(" days");
+}
+
+QString AdminEngagementScreenState::goalValue() const
+{
+    const auto report = loaded();
+    if (!report) return {};
+    return number(report->pairsMet) + QStringLiteral(" of ") + number(report->pairs);
+}
+
+QString AdminEngagementScreenState::waitingValue() const
+{
+    const auto report = loaded();
+    return report ? number(report->waitingTooLong) : QString();
+}
+
+QString AdminEngagementScreenState::waitingCaption() const
+{
+    const auto report = loaded();
+    return report ? number(report->waitingRequests) + QStringLiteral(" waiting in all") : QString();
+}
+
+bool AdminEngagementScreenState::waitingWarns() const
+{
+    const auto report = loaded();
+    return report && report->waitingTooLong >= 1;
+}
+
+QString AdminEngagementScreenState::driftingValue() const
+{
+    const auto report = loaded();
+    return report ? number(report->driftingCount) : QString();
+}
+
+QString AdminEngagementScreenState::driftingCaption() const
+{
+    const auto report = loaded();
+    return report ? QStringLiteral("of ") + number(report->activeMentees) + QStringLiteral(" active")
+                  : QString();
+}
+
+bool AdminEngagementScreenState::driftingWarns() const
+{
+    const auto report = loaded();
+    return report && report->driftingCount >= 1;
+}
+
+QString AdminEngagementScreenState::hoursValue() const
+{
+    const auto report = loaded();
+    return report ? hoursText(report->attendance.minutes) : QString();
+}
+
+QString AdminEngagementScreenState::hoursCaption() const
+{
+    const auto report = loaded();
+    return report ? number(report->attendance.attended) + QStringLiteral(" completed sessions")
+                  : QString();
+}
+
+bool AdminEngagementScreenState::weeksEmpty() const
+{
+    const auto report = loaded();
+    if (!report) return true;
+    for (const WeeklyActivity &week : report->weekly)
+        if (week.completed != 0 || week.noShow != 0) return false;
+    return true;
+}
+
+bool AdminEngagementScreenState::joinsTracked() const
+{
+    const auto report = loaded();
+    return report && report->attendance.tracked > 0;
+}
+
+QString AdminEngagementScreenState::menteeAbsentValue() const
+{
+    if (!joinsTracked()) return {};
+    const AttendanceStats a = loaded()->attendance;
+    return number(a.menteeAbsent) + QStringLiteral(" of ") + number(a.tracked);
+}
+
+double AdminEngagementScreenState::menteeAbsentFraction() const
+{
+    const auto report = loaded();
+    return report ? share(report->attendance.menteeAbsent, report->attendance.tracked) : 0;
+}
+
+QString AdminEngagementScreenState::mentorAbsentValue() const
+{
+    if (!joinsTracked()) return {};
+    const AttendanceStats a = loaded()->attendance;
+    return number(a.mentorAbsent) + QStringLiteral(" of ") + number(a.tracked);
+}
+
+double AdminEngagementScreenState::mentorAbsentFraction() const
+{
+    const auto report = loaded();
+    return report ? share(report->attendance.mentorAbsent, report->attendance.tracked) : 0;
+}
+
+QString AdminEngagementScreenState::untrackedLine() const
+{
+    const auto report = loaded();
+    if (!report || report->attendance.tracked >= report->attendance.attended) return {};
+    return number(report->attendance.attended - report->attendance.tracked)
+        + QStringLiteral(" earlier sessions have no join record.");
+}
+
+QString AdminEngagementScreenState::missedLine() const
+{
+    const auto report = loaded();
+    if (!report) return {};
+    return QStringLiteral("A missed session is one nobody joined: ")
+        + number(report->attendance.missed) + QStringLiteral(" so far.");
+}
+
+int AdminEngagementScreenState::staleCount() const
+{
+    const auto report = loaded();
+    return report ? int(report->waitingTooLong) : 0;
+}
+
+int AdminEngagementScreenState::driftingCount() const
+{
+    const auto report = loaded();
+    return report ? int(report->driftingCount) : 0;
+}
+
+QString AdminEngagementScreenState::menteeLocation(const QString &menteeId)
+{
+    return QStringLiteral("/admin/engagement/mentees/") + menteeId;
+}
+
+QString AdminEngagementScreenState::mentorLocation(const QString &mentorId)
+{
+    return QStringLiteral("/admin/users/") + mentorId;
+}
+
+void AdminEngagementScreenState::openMentee(const QString &menteeId)
+{
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid() && !menteeId.isEmpty()) context.router().push(menteeLocation(menteeId));
+}
+
+void AdminEngagementScreenState::openMentor(const QString &mentorId)
+{
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid() && !mentorId.isEmpty()) context.router().push(mentorLocation(mentorId));
+}

@@ -1,0 +1,120 @@
+// The state behind one session's read-only page for administrators: the session and its whole
+// chat loaded together, the facts, decline reason, note and record, the transcript with each
+// sender named, and the two participants leading to their accounts. It changes nothing,
+// marks nothing read and follows no new messages.
+#pragma once
+
+#include "components/async_view.h"
+#include "features/message_list_model.h"
+#include "features/session_item.h"
+#include "models_core.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// What the page loads: the session and its messages, oldest first.
+struct AdminSessionData
+{
+    SessionView session;
+    QList<Message> messages;
+};
+Q_DECLARE_METATYPE(AdminSessionData)
+
+class AdminSessionDetailScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString sessionId READ sessionId WRITE setSessionId NOTIFY sessionIdChanged)
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    // A load refused by a rule (an unknown session): the "Session not found" view with the
+    // refusal's own text, rather than the error view with "Retry".
+    Q_PROPERTY(bool notFound READ notFound NOTIFY shownChanged)
+
+    // The facts card.
+    Q_PROPERTY(QString status READ statusName NOTIFY shownChanged)
+    Q_PROPERTY(QString headline READ headline NOTIFY shownChanged)
+    // Both empty without a scheduled start.
+    Q_PROPERTY(QString dateLine READ dateLine NOTIFY shownChanged)
+    Q_PROPERTY(QString timeLine READ timeLine NOTIFY shownChanged)
+    Q_PROPERTY(QString callRoomText READ callRoomText NOTIFY shownChanged)
+    // Empty when the creation time is not known.
+    Q_PROPERTY(QString requestedText READ requestedText NOTIFY shownChanged)
+    // "Reason: <decline reason>", or empty without a reason.
+    Q_PROPERTY(QString declinedMessage READ declinedMessage NOTIFY shownChanged)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY shownChanged)
+    Q_PROPERTY(bool hasNote READ hasNote NOTIFY shownChanged)
+
+    // The session record of a completed session.
+    Q_PROPERTY(bool showRecord READ showRecord NOTIFY shownChanged)
+    Q_PROPERTY(QVariant cohortId READ cohortId NOTIFY shownChanged)
+    Q_PROPERTY(QString mentorFirstName READ mentorFirstName NOTIFY shownChanged)
+    Q_PROPERTY(QString menteeFirstName READ menteeFirstName NOTIFY shownChanged)
+
+    // The transcript: the mentor's messages on the own side, every bubble named.
+    Q_PROPERTY(MessageListModel *messages READ messages CONSTANT)
+    Q_PROPERTY(int messageCount READ messageCount NOTIFY shownChanged)
+    // "<n> messages, read only".
+    Q_PROPERTY(QString chatSubtitle READ chatSubtitle NOTIFY shownChanged)
+
+    // The participants panel.
+    Q_PROPERTY(PersonItem mentor READ mentor NOTIFY shownChanged)
+    Q_PROPERTY(PersonItem mentee READ mentee NOTIFY shownChanged)
+    Q_PROPERTY(QString mentorLine READ mentorLine NOTIFY shownChanged)
+    Q_PROPERTY(QString menteeLine READ menteeLine NOTIFY shownChanged)
+
+public:
+    explicit AdminSessionDetailScreenState(QObject *parent = nullptr);
+
+    QString sessionId() const { return m_sessionId; }
+    void setSessionId(const QString &id);
+    AsyncViewState *view() const { return m_view; }
+    bool notFound() const;
+
+    // The loaded session; none before the first answer.
+    std::optional<SessionView> loaded() const;
+
+    QString statusName() const;
+    QString headline() const;
+    QString dateLine() const;
+    QString timeLine() const;
+    QString callRoomText() const;
+    QString requestedText() const;
+    QString declinedMessage() const;
+    QString noteText() const;
+    bool hasNote() const;
+    bool showRecord() const;
+    QVariant cohortId() const;
+    QString mentorFirstName() const;
+    QString menteeFirstName() const;
+    MessageListModel *messages() const { return m_messages; }
+    int messageCount() const { return int(m_messages->messages().size()); }
+    QString chatSubtitle() const;
+    PersonItem mentor() const;
+    PersonItem mentee() const;
+    QString mentorLine() const;
+    QString menteeLine() const;
+
+    // The name on a bubble: the mentor's for the mentor's id, the mentee's for anyone else.
+    Q_INVOKABLE QString senderName(const QString &userId) const;
+
+    // A participant card pushes that person's account page.
+    Q_INVOKABLE void openPerson(const QString &personId);
+    // The "Session not found" view's way back, in place of this page.
+    Q_INVOKABLE void allSessions();
+
+Q_SIGNALS:
+    void sessionIdChanged();
+    void shownChanged();
+
+private:
+    void refill();
+
+    QString m_sessionId;
+    AsyncViewState *m_view;
+    MessageListModel *m_messages;
+};

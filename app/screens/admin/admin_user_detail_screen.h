@@ -1,0 +1,143 @@
+// The state behind one account's page for administrators: the account and its audit history
+// loaded together, suspending or reactivating it after a confirmation, the rejection banner,
+// the details by role, the interest areas and the link to a mentee's progress.
+#pragma once
+
+#include "components/action_runner.h"
+#include "components/async_view.h"
+#include "features/domain_list_model.h"
+#include "features/session_item.h"
+#include "models_programme.h"
+#include "screens/admin/audit_entry_list_model.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// What the page loads: the account and the audit entries about it, newest first.
+struct AdminUserData
+{
+    UserAdminView user;
+    QList<AuditLogEntry> audit;
+};
+Q_DECLARE_METATYPE(AdminUserData)
+
+class AdminUserDetailScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY userIdChanged)
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
+    // True from the confirmation until the change and the reload after it have finished.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+    // The header card.
+    Q_PROPERTY(PersonItem person READ person NOTIFY shownChanged)
+    Q_PROPERTY(QString name READ name NOTIFY shownChanged)
+    // The e-mail address, or empty when it is not known.
+    Q_PROPERTY(QString email READ email NOTIFY shownChanged)
+    Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY shownChanged)
+    // The review status by its declared name ("pending", "suspended", ...).
+    Q_PROPERTY(QString status READ statusName NOTIFY shownChanged)
+    // An administrator's account has no status action.
+    Q_PROPERTY(bool hasStatusAction READ hasStatusAction NOTIFY shownChanged)
+    // True for a suspended account: the action reactivates it.
+    Q_PROPERTY(bool suspended READ suspended NOTIFY shownChanged)
+    Q_PROPERTY(QString statusActionLabel READ statusActionLabel NOTIFY shownChanged)
+    // "Reason: <rejection reason>", or empty when no rejection banner is shown.
+    Q_PROPERTY(QString rejectionMessage READ rejectionMessage NOTIFY shownChanged)
+    Q_PROPERTY(bool showProgress READ showProgress NOTIFY shownChanged)
+
+    // The details card: which rows stand, and their values ("Not provided" for none).
+    Q_PROPERTY(bool isMentor READ isMentor NOTIFY shownChanged)
+    Q_PROPERTY(bool isMentee READ isMentee NOTIFY shownChanged)
+    Q_PROPERTY(QString sessionsText READ sessionsText NOTIFY shownChanged)
+    // Empty when the creation time is not known.
+    Q_PROPERTY(QString joinedText READ joinedText NOTIFY shownChanged)
+    Q_PROPERTY(QString provinceText READ provinceText NOTIFY shownChanged)
+    Q_PROPERTY(QString institutionText READ institutionText NOTIFY shownChanged)
+    Q_PROPERTY(QString companyText READ companyText NOTIFY shownChanged)
+    Q_PROPERTY(QString jobTitleText READ jobTitleText NOTIFY shownChanged)
+    Q_PROPERTY(QString experienceText READ experienceText NOTIFY shownChanged)
+    Q_PROPERTY(QString linkedinText READ linkedinText NOTIFY shownChanged)
+    Q_PROPERTY(QString bioText READ bioText NOTIFY shownChanged)
+
+    // The interest areas: "Expertise" for a mentor, "Interests" for a mentee, none for an
+    // administrator.
+    Q_PROPERTY(QString interestsTitle READ interestsTitle NOTIFY shownChanged)
+    Q_PROPERTY(DomainListModel *domains READ domains CONSTANT)
+    Q_PROPERTY(int domainCount READ domainCount NOTIFY shownChanged)
+
+    // The audit timeline, in the order loaded.
+    Q_PROPERTY(AuditEntryListModel *audit READ audit CONSTANT)
+    Q_PROPERTY(int auditCount READ auditCount NOTIFY shownChanged)
+
+public:
+    explicit AdminUserDetailScreenState(QObject *parent = nullptr);
+
+    QString userId() const { return m_userId; }
+    void setUserId(const QString &id);
+    AsyncViewState *view() const { return m_view; }
+    ActionRunner *actions() const { return m_actions; }
+    bool busy() const { return m_actions->busy(); }
+
+    // The loaded account; none before the first answer.
+    std::optional<UserAdminView> loaded() const;
+
+    PersonItem person() const;
+    QString name() const;
+    QString email() const;
+    QString roleLabel() const;
+    QString statusName() const;
+    bool hasStatusAction() const;
+    bool suspended() const;
+    QString statusActionLabel() const;
+    QString rejectionMessage() const;
+    bool showProgress() const;
+    bool isMentor() const;
+    bool isMentee() const;
+    QString sessionsText() const;
+    QString joinedText() const;
+    QString provinceText() const;
+    QString institutionText() const;
+    QString companyText() const;
+    QString jobTitleText() const;
+    QString experienceText() const;
+    QString linkedinText() const;
+    QString bioText() const;
+    QString interestsTitle() const;
+    DomainListModel *domains() const { return m_domains; }
+    int domainCount() const { return m_domains->rowCount(); }
+    AuditEntryListModel *audit() const { return m_audit; }
+    int auditCount() const { return m_audit->rowCount(); }
+
+    static QString progressLocation(const QString &userId);
+
+    // Suspends an account that is not suspended, reactivates a suspended one, each after
+    // its confirmation; says so and reloads both reads, or shows the failure's text.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void toggleStatus();
+#else
+    QCoro::Task<> toggleStatus();
+#endif
+    // Pushes a mentee's progress page.
+    Q_INVOKABLE void viewProgress();
+
+Q_SIGNALS:
+    void userIdChanged();
+    void busyChanged();
+    void shownChanged();
+
+private:
+    void refill();
+
+    QString m_userId;
+    AsyncViewState *m_view;
+    ActionRunner *m_actions;
+    DomainListModel *m_domains;
+    AuditEntryListModel *m_audit;
+};

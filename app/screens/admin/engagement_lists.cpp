@@ -1,0 +1,183 @@
+#include "screens/admin/engagement_lists.h"
+
+#include "enum_table.h"
+#include "format/analytics_texts.h"
+#include "format/display_texts.h"
+#include "format/formatters.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kNoneYet = QStringLiteral("none yet");
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+QList<WeekMeter> WeekMeter::of(const QList<WeeklyActivity> &weeks)
+{
+    qint64 busiest = 0;
+    for (const WeeklyActivity &week : weeks)
+        busiest = std::max(busiest, week.completed);
+    QList<WeekMeter> meters;
+    for (const WeeklyActivity &week : weeks) {
+        WeekMeter meter;
+        meter.key = week.weekStart.toIso();
+        // The week's first day as the report gives it, without a shift into house time.
+        meter.label = QStringLiteral("Week of ")
+            + Sast::calendarDayMonth(week.weekStart.dateAtOffset(0));
+        meter.value = number(week.completed);
+        if (week.noShow > 0)
+            meter.value += QStringLiteral(" (") + number(week.noShow) + QStringLiteral(" missed)");
+        meter.fraction = busiest > 0 ? double(week.completed) / double(busiest) : 0;
+        meters.append(meter);
+    }
+    return meters;
+}
+
+QString StaleRequestCard::waitTextOf(qint64 hours)
+{
+    if (hours >= 48) return number(hours / 24) + QStringLiteral(" days");
+    return number(hours) + QStringLiteral(" h");
+}
+
+StaleRequestCard StaleRequestCard::of(const StaleRequest &request)
+{
+    StaleRequestCard card;
+    card.key = request.mentee.id + QLatin1Char('@') + request.requestedAt.toIso();
+    card.menteeId = request.mentee.id;
+    card.menteeName = request.mentee.name;
+    card.waitText = waitTextOf(request.waitingHours);
+    card.askedLine = QStringLiteral("Asked ") + request.mentor.name + QStringLiteral(" on ")
+        + Sast::dateWithYear(request.requestedAt);
+    card.note = request.note.value_or(QString());
+    card.label = request.mentee.name + QStringLiteral(" asked ") + request.mentor.name
+        + QStringLiteral(", waiting ") + card.waitText;
+    return card;
+}
+
+DriftingMenteeCard DriftingMenteeCard::of(const DriftingMentee &mentee, const Clock &clock)
+{
+    DriftingMenteeCard card;
+    card.person = PersonItem(mentee.mentee);
+    card.lastLine = QStringLiteral("Last session: ") + agoText(mentee.lastCompletedAt, kNoneYet, clock);
+    QStringList texts;
+    for (const AttentionReason reason : mentee.reasons) {
+        card.reasons << enumName(reason);
+        texts << attentionText(reason);
+    }
+    card.label = mentee.mentee.name + QStringLiteral(", ") + texts.join(QStringLiteral(", "));
+    return card;
+}
+
+MentorEngagementCard MentorEngagementCard::of(const MentorEngagement &mentor, const Clock &clock)
+{
+    MentorEngagementCard card;
+    card.id = mentor.id;
+    card.name = mentor.name;
+    const QString completed
+        = plural(mentor.completed, QStringLiteral("session")) + QStringLiteral(" completed");
+    card.countsLine = plural(mentor.mentees, QStringLiteral("mentee")) + QStringLiteral(" · ") + completed;
+    if (mentor.waitingTooLong > 0)
+        card.waitingPill = number(mentor.waitingTooLong) + QStringLiteral(" waiting 48 h+");
+    if (mentor.noShow > 0) card.missedPill = number(mentor.noShow) + QStringLiteral(" missed");
+    // Requests that wait too long already say there is something pending.
+    if (mentor.pending > 0 && mentor.waitingTooLong == 0)
+        card.pendingPill = number(mentor.pending) + QStringLiteral(" pending");
+    card.upToDate = mentor.waitingTooLong == 0 && mentor.noShow == 0 && mentor.pending == 0;
+    card.lastLine = QStringLiteral("Last session ") + agoText(mentor.lastCompletedAt, kNoneYet, clock);
+    if (mentor.averageRating)
+        card.lastLine += QStringLiteral(" · rated ") + QString::number(*mentor.averageRating, 'f', 1);
+    card.label = mentor.name + QStringLiteral(", ") + completed + QStringLiteral(", ")
+        + number(mentor.noShow) + QStringLiteral(" missed");
+    return card;
+}
+
+QHash<int, QByteArray> WeekMeterModel::roleNames() const
+{
+    return { { LabelRole, "label" }, { ValueRole, "value" }, { FractionRole, "fraction" } };
+}
+
+QVariant WeekMeterModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const WeekMeter &row = at(index.row());
+    switch (role) {
+    case LabelRole: return row.label;
+    case ValueRole: return row.value;
+    case FractionRole: return row.fraction;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> StaleRequestModel::roleNames() const
+{
+    return { { MenteeIdRole, "menteeId" }, { MenteeNameRole, "menteeName" },
+        { WaitTextRole, "waitText" }, { AskedLineRole, "askedLine" }, { NoteRole, "note" },
+        { LabelRole, "label" } };
+}
+
+QVariant StaleRequestModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const StaleRequestCard &row = at(index.row());
+    switch (role) {
+    case MenteeIdRole: return row.menteeId;
+    case MenteeNameRole: return row.menteeName;
+    case WaitTextRole: return row.waitText;
+    case AskedLineRole: return row.askedLine;
+    case NoteRole: return row.note;
+    case LabelRole: return row.label;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> DriftingMenteeModel::roleNames() const
+{
+    return { { MenteeIdRole, "menteeId" }, { PersonRole, "person" }, { LastLineRole, "lastLine" },
+        { ReasonsRole, "reasons" }, { LabelRole, "label" } };
+}
+
+QVariant DriftingMenteeModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const DriftingMenteeCard &row = at(index.row());
+    switch (role) {
+    case MenteeIdRole: return row.person.id();
+    case PersonRole: return QVariant::fromValue(row.person);
+    case LastLineRole: return row.lastLine;
+    case ReasonsRole: return row.reasons;
+    case LabelRole: return row.label;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> MentorEngagementModel::roleNames() const
+{
+    return { { MentorIdRole, "mentorId" }, { NameRole, "name" }, { CountsLineRole, "countsLine" },
+        { WaitingPillRole, "waitingPill" }, { MissedPillRole, "missedPill" },
+        { PendingPillRole, "pendingPill" }, { UpToDateRole, "upToDate" },
+        { LastLineRole, "lastLine" }, { LabelRole, "label" } };
+}
+
+QVariant MentorEngagementModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const MentorEngagementCard &row = at(index.row());
+    switch (role) {
+    case MentorIdRole: return row.id;
+    case NameRole: return row.name;
+    case CountsLineRole: return row.countsLine;
+    case WaitingPillRole: return row.waitingPill;
+    case MissedPillRole: return row.missedPill;
+    case PendingPillRole: return row.pendingPill;
+    case UpToDateRole: return row.upToDate;
+    case LastLineRole: return row.lastLine;
+    case LabelRole: return row.label;
+    default: return {};
+    }
+}

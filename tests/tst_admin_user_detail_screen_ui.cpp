@@ -1,0 +1,186 @@
+// The administrators' account page on the offscreen platform, over the demo backend and the
+// window's own dialogs: a mentor's and a rejected applicant's texts, a mentee's progress
+// link, suspending through the confirmation (and "Keep it"), plain-text bios, and the audit
+// panel beside or below the account by window width.
+#include "support/programme_fixtures.h"
+#include "support/qml_harness.h"
+#include "theme/theme.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+class AdminUserDetailScreenUiTest : public QObject
+{
+    Q_OBJECT
+    // One scope for the run: the QML singleton keeps the scope it first met.
+    std::unique_ptr<ProgrammeScope> m_scope;
+    QmlHarness m_qml;
+
+    QQuickItem *show(const QString &userId, const QString &bio = {})
+    {
+        FixtureSet data = MockFixtures::withSessionsInEachStatus(ProgrammeScope::now());
+        if (!bio.isEmpty())
+            for (Profile &p : data.profiles)
+                if (p.id == userId) p.bio = bio;
+        m_scope->repository->data() = data;
+        m_scope->repository->signInAs(MockFixtures::adminId());
+        m_scope->router->go(QStringLiteral("/admin/users/") + userId);
+        if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
+        return m_qml.loadComponent(QStringLiteral("AdminUserDetailScreen"),
+            { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), userId } } } });
+    }
+    bool waitForText(const QString &text)
+    {
+        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
+    }
+    bool shown(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            if (!m_qml.findByText(text)) {
+                qWarning("not shown: %s", qPrintable(text));
+                return false;
+            }
+        return true;
+    }
+    bool hidden(const QStringList &texts)
+    {
+        for (const QString &text : texts)
+            if (m_qml.findByText(text)) {
+                qWarning("shown: %s", qPrintable(text));
+                return false;
+            }
+        return true;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_scope = std::make_unique<ProgrammeScope>(MockFixtures::adminId(),
+            MockFixtures::withSessionsInEachStatus(ProgrammeScope::now()),
+            std::chrono::milliseconds(0), true);
+        QVERIFY(m_qml.start());
+        m_qml.theme()->setReducedMotion(true);
+    }
+    void init()
+    {
+        m_scope->messages.shown.clear();
+        m_qml.resizeWindow(QSize(1280, 800));
+    }
+    void cleanup()
+    {
+        m_qml.clear();
+        QML_VERIFY_NO_WARNINGS(m_qml);
+    }
+
+    void mentorAccountShowsItsTexts();
+    void rejectedApplicantShowsTheBannerAndReactivate();
+    void menteeLeadsToTheirProgress();
+    void suspendingAsksFirstThenShowsTheNewStatusAndHistory();
+    void unknownUserShowsTheErrorWithRetry();
+    void auditPanelStandsBesideOrBelow_data();
+    void auditPanelStandsBesideOrBelow();
+};
+
+void AdminUserDetailScreenUiTest::mentorAccountShowsItsTexts()
+{
+    const QString bio = QStringLiteral("<b>Engineer</b> & mentor");
+    QVERIFY(show(MockFixtures::mentorId(), bio));
+    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena")));
+    QVERIFY(shown({ QStringLiteral("User"), QStringLiteral("thandi.mokoena@example.org"),
+        QStringLiteral("Mentor"), QStringLiteral("Active"), QStringLiteral("Suspend account"),
+        QStringLiteral("Details"), QStringLiteral("Sessions"), QStringLiteral("Joined"),
+        QStringLiteral("6 Jan 2025"), QStringLiteral("Company"), QStringLiteral("Job title"),
+        QStringLiteral("Experience"), QStringLiteral("LinkedIn"), QStringLiteral("Bio"), bio,
+        QStringLiteral("Expertise"), QStringLiteral("None chosen."),
+        QStringLiteral("Audit history"),
+        QStringLiteral("No admin actions recorded for this account.") }));
+    QVERIFY(hidden({ QStringLiteral("Province"), QStringLiteral("Institution"),
+        QStringLiteral("View progress"), QStringLiteral("Application rejected"),
+        QStringLiteral("Reactivate account") }));
+    QCOMPARE(m_qml.findByText(bio)->property("textFormat").toInt(), int(Qt::PlainText));
+}
+
+void AdminUserDetailScreenUiTest::rejectedApplicantShowsTheBannerAndReactivate()
+{
+    QVERIFY(show(MockFixtures::rejectedMentorId()));
+    QVERIFY(waitForText(QStringLiteral("Nomsa Khumalo")));
+    QVERIFY(shown({ QStringLiteral("Suspended"), QStringLiteral("Reactivate account"),
+        QStringLiteral("Application rejected"),
+        QStringLiteral("Reason: Please add your work history.") }));
+    QVERIFY(hidden({ QStringLiteral("Suspend account") }));
+}
+
+void AdminUserDetailScreenUiTest::menteeLeadsToTheirProgress()
+{
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(shown({ QStringLiteral("Mentee"), QStringLiteral("Province"),
+        QStringLiteral("Institution"), QStringLiteral("Interests") }));
+    QVERIFY(hidden({ QStringLiteral("Company"), QStringLiteral("Expertise") }));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("View progress"))));
+    QCOMPARE(m_scope->router->location(),
+        QStringLiteral("/admin/engagement/mentees/") + MockFixtures::menteeId());
+}
+
+void AdminUserDetailScreenUiTest::suspendingAsksFirstThenShowsTheNewStatusAndHistory()
+{
+    QVERIFY(show(MockFixtures::otherMentorId()));
+    QVERIFY(waitForText(QStringLiteral("Sipho Dlamini")));
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Suspend account"))));
+    QVERIFY(waitForText(QStringLiteral("Suspend Sipho?")));
+    QVERIFY(shown({ QStringLiteral("Sipho Dlamini will not be able to sign in until reactivated. "
+                                   "This is recorded in the audit log.") }));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
+    QVERIFY(QmlHarness::waitUntil(
+        [&] { return !m_qml.findByText(QStringLiteral("Suspend Sipho?")); }));
+    QVERIFY(shown({ QStringLiteral("Active") }));
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Suspend account"))));
+    QVERIFY(waitForText(QStringLiteral("Suspend Sipho?")));
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("dialogConfirmButton"))));
+    QVERIFY(waitForText(QStringLiteral("Reactivate account")));
+    QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Account suspended.") });
+    QVERIFY(shown({ QStringLiteral("Suspended"), QStringLiteral("Account suspended"),
+        QStringLiteral("Tue 6 Jan, 11:30, by you") }));
+    QVERIFY(hidden({ QStringLiteral("No admin actions recorded for this account.") }));
+}
+
+void AdminUserDetailScreenUiTest::unknownUserShowsTheErrorWithRetry()
+{
+    QVERIFY(show(QStringLiteral("a9000000-0000-4000-7000-000000000001")));
+    QVERIFY(waitForText(QStringLiteral("User not found.")));
+    QVERIFY(shown({ QStringLiteral("Retry") }));
+}
+
+void AdminUserDetailScreenUiTest::auditPanelStandsBesideOrBelow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("compact") << QSize(390, 844) << false;
+    QTest::newRow("expanded") << QSize(1440, 900) << true;
+}
+
+void AdminUserDetailScreenUiTest::auditPanelStandsBesideOrBelow()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, beside);
+    m_qml.resizeWindow(window);
+    QVERIFY(show(MockFixtures::mentorId()));
+    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena")));
+    QQuickItem *person = m_qml.findByName(QStringLiteral("personCard"));
+    QQuickItem *audit = m_qml.findByName(QStringLiteral("auditPanel"));
+    QVERIFY(person && audit);
+    const QPointF p = person->mapToScene({ 0, 0 });
+    const QPointF a = audit->mapToScene({ 0, 0 });
+    if (beside)
+        QVERIFY(a.x() > p.x() + person->width() - 1);
+    else
+        QVERIFY(a.y() > p.y() + person->height());
+}
+
+QTEST_MAIN(AdminUserDetailScreenUiTest)
+#include "tst_admin_user_detail_screen_ui.moc"
