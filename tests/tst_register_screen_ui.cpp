@@ -247,7 +247,7 @@ void RegisterScreenUiTest::provincesAreOfferedInOrder()
     }
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("North West"))));
     QVERIFY(QmlHarness::waitUntil(
-        [&] { return item("provinceField")->property("value").toString() == QStringLiteral("North West"); }));
+        [&] { return input("provinceField")->property("currentText").toString() == QStringLiteral("North West"); }));
 }
 
 void RegisterScreenUiTest::menteeSignUpShowsTheVerifiedWelcome()

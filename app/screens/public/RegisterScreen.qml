@@ -205,15 +205,15 @@ AuthFrame {
             width: parent.width
             visible: !screenState.asMentor
 
-            FormDropdown {
+            AppDropDown {
                 id: provinceField
                 objectName: "provinceField"
                 width: parent.width
                 label: "Province"
-                options: screenState.provinces
-                value: screenState.province
+                model: screenState.provinces
+                currentIndex: screenState.provinces.indexOf(screenState.province)
                 errorText: screenState.provinceError
-                onChosen: text => screenState.province = text
+                onActivated: index => screenState.province = screenState.provinces[index]
             }
             Gap { }
         }

@@ -1,7 +1,7 @@
 #include "screens/shared/profile_form.h"
 
 #include "core/screen_context.h"
-#include "format/provinces.h"
+#include "format/south_africa.h"
 #include "format/validators.h"
 #include "tandrel_repository.h"
 
