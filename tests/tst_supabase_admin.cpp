@@ -630,7 +630,7 @@ void SupabaseAdminTest::searchReadsPagesOfAHundredUpToThree()
         in.on("POST", rpc("admin_search_profiles"), StandInReply::json(200, rows)).times(1);
     }
     // The role filter keeps nobody, so the search pages are all that is read.
-    const QString query = QStringLiteral("  C++ (Zoë), \"O'Neil\" \\ ");
+    const QString query = QStringLiteral("  C++ (Zoë), \"O'Neil\" \\ 100% & co=1 ");
     QCOMPARE(runTask(s.hosted().adminListUsers(query, UserRole::mentor, {})).size(), 0);
 
     const QList<StandInRequest> pages = s.standIn().requests();
@@ -638,7 +638,7 @@ void SupabaseAdminTest::searchReadsPagesOfAHundredUpToThree()
     for (int page = 0; page < pagesRead; ++page) {
         QCOMPARE(pages[page].path, rpc("admin_search_profiles"));
         QCOMPARE(pages[page].jsonObject(),
-            (QJsonObject { { "p_query", "C++ (Zoë), \"O'Neil\" \\" }, { "p_limit", 100 },
+            (QJsonObject { { "p_query", "C++ (Zoë), \"O'Neil\" \\ 100% & co=1" }, { "p_limit", 100 },
                 { "p_offset", page * 100 } }));
     }
 }

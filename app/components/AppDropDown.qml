@@ -118,18 +118,13 @@ Item {
         delegate: T.ItemDelegate {
             id: entry
             required property int index
-            required property var model
-            required property var modelData
             width: ListView.view ? ListView.view.width : 0
             implicitHeight: 44
             leftPadding: 16
             rightPadding: 16
             hoverEnabled: true
             highlighted: box.highlightedIndex === index
-            // A list model names its roles; a list of objects gives each object whole.
-            text: box.textRole === "" ? modelData
-                : model[box.textRole] !== undefined ? model[box.textRole]
-                : modelData[box.textRole]
+            text: box.textAt(index)
             Accessible.name: text
             contentItem: AppText {
                 text: entry.text

@@ -1,6 +1,7 @@
 // A figure with its label in a card: an icon badge, the value large, the label and an
 // optional caption. With a tone, the card takes the tone's fill and everything its
 // foreground. Read out as one node, "<label>: <value>" and ". <caption>" when there is one.
+// A clickable tile is that one button, with a forward arrow opposite its icon.
 import QtQuick
 import Tandrel
 
@@ -20,19 +21,36 @@ SurfaceCard {
     color: toned ? tone.background : Theme.palette.card
     padding: Theme.isCompact ? 16 : Theme.dims.cardPadding - 4
     accessibleLabel: label + ": " + value + (caption !== "" ? ". " + caption : "")
-    Accessible.role: Accessible.StaticText
+    Accessible.role: clickable ? Accessible.Button : Accessible.StaticText
     Accessible.name: accessibleLabel
 
     Column {
         spacing: 0
 
-        IconBadge {
-            objectName: "metricIcon"
-            iconName: tile.iconName
-            size: Theme.isCompact ? 32 : 36
-            tone: tile.toned ? { background: Theme.alpha(tile.tone.foreground, 0.12),
-                                 foreground: tile.tone.foreground }
-                             : Theme.palette.accent
+        // As wide as the badge, so the tile's width never follows its own content; the
+        // arrow stands at the far end of the card.
+        Item {
+            width: badge.width
+            height: badge.height
+
+            IconBadge {
+                id: badge
+                objectName: "metricIcon"
+                iconName: tile.iconName
+                size: Theme.isCompact ? 32 : 36
+                tone: tile.toned ? { background: Theme.alpha(tile.tone.foreground, 0.12),
+                                     foreground: tile.tone.foreground }
+                                 : Theme.palette.accent
+            }
+            Icon {
+                objectName: "metricArrow"
+                x: tile.availableWidth - width
+                anchors.verticalCenter: parent.verticalCenter
+                visible: tile.clickable
+                name: "chevron_right"
+                size: 20
+                color: tile.toned ? tile.tone.foreground : Theme.scheme.onSurfaceVariant
+            }
         }
         Item { width: 1; height: 12 }
         AppText {
@@ -46,6 +64,8 @@ SurfaceCard {
             Accessible.ignored: true
         }
         Item { width: 1; height: 2 }
+        // Wrapping texts take their one-line width from metrics: their own implicit width
+        // changes as they wrap, which would feed back into their width.
         AppText {
             id: labelText
             // Its natural width from the metrics: a wrapping text's own implicit width follows

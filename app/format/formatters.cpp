@@ -61,6 +61,11 @@ QString Sast::dateWithYear(const Instant &instant)
         + QLatin1Char(' ') + QString::number(day.year());
 }
 
+QString Sast::fullMonth(const Instant &instant)
+{
+    return monthName(unsigned(HouseTime::dateOf(instant).month()), true);
+}
+
 QString Sast::dateTime(const Instant &instant)
 {
     return date(instant) + QLatin1String(", ") + time(instant);

@@ -19,6 +19,7 @@ public:
     static QString dateLong(const Instant &instant); // Tuesday 6 January
     static QString dateWithYear(const Instant &instant); // 6 Jan 2026
     static QString dateTime(const Instant &instant); // Tue 6 Jan, 00:30
+    static QString fullMonth(const Instant &instant); // January
     // Two times joined by an en dash, no blanks: 09:00–10:00.
     static QString range(const Instant &start, const Instant &end);
 

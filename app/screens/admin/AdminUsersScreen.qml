@@ -1,5 +1,8 @@
-// The users list (a placeholder until the screen is built).
+// Every account: the search field and the role and status filters (chips from 600 px, a
+// sheet and input chips below) stay above the list, its placeholder and its error alike; the
+// result is a table where the list has room for one, else a column of cards.
 import QtQuick
+import QtQuick.Layouts
 import Tandrel
 
 AppPage {
@@ -7,9 +10,393 @@ AppPage {
 
     title: "Users"
 
-    ScreenPlaceholder {
+    readonly property var roleChoices: [
+        { value: "", label: "All" }, { value: "mentor", label: "Mentors" },
+        { value: "mentee", label: "Mentees" }, { value: "admin", label: "Admins" }
+    ]
+    // The toolbar says "Any" for no status, the sheet "All".
+    function statusChoices(noneLabel) {
+        return [
+            { value: "", label: noneLabel }, { value: "pending", label: "Pending review" },
+            { value: "verified", label: "Verified" }, { value: "active", label: "Active" },
+            { value: "suspended", label: "Suspended" }
+        ]
+    }
+
+    AdminUsersScreenState {
+        id: screen
+        filterSheet: sheetContent
+    }
+
+    // One group of choice chips; the chip of the current value is selected.
+    component Choices: Repeater {
+        id: choices
+
+        property string current
+        property string group
+        signal picked(string value)
+
+        delegate: Component {
+            AppChip {
+                required property var modelData
+                objectName: choices.group + "Chip"
+                kind: "choice"
+                text: modelData.label
+                selected: modelData.value === choices.current
+                onClicked: choices.picked(modelData.value)
+            }
+        }
+    }
+
+    component Heading: AppText {
+        height: Theme.dims.controlHeight
+        textStyle: Theme.type.labelLarge
+        color: Theme.scheme.onSurfaceVariant
+    }
+
+    // The filters inside the compact window's sheet.
+    Component {
+        id: sheetContent
+
+        Item {
+            implicitHeight: sheetColumn.implicitHeight + 24
+
+            Column {
+                id: sheetColumn
+                objectName: "userFilterSheet"
+                x: 24
+                width: parent.width - 48
+                spacing: 0
+
+                AppText {
+                    text: "Role"
+                    textStyle: Theme.type.titleSmall
+                    bottomPadding: 8
+                }
+                Flow {
+                    width: parent.width
+                    spacing: 8
+                    Choices {
+                        group: "sheetRole"
+                        model: page.roleChoices
+                        current: screen.role
+                        onPicked: value => screen.role = value
+                    }
+                }
+                Item { width: 1; height: 24 }
+                AppText {
+                    text: "Status"
+                    textStyle: Theme.type.titleSmall
+                    bottomPadding: 8
+                }
+                Flow {
+                    width: parent.width
+                    spacing: 8
+                    Choices {
+                        group: "sheetStatus"
+                        model: page.statusChoices("All")
+                        current: screen.status
+                        onPicked: value => screen.status = value
+                    }
+                }
+                Item { width: 1; height: 24 }
+                AppButton {
+                    objectName: "showUsersButton"
+                    width: parent.width
+                    kind: "filled"
+                    text: "Show users"
+                    onClicked: Sheet.close()
+                }
+            }
+        }
+    }
+
+    // The table's cells. The table gives a cell at most its content's implicit width, so the
+    // wide ones ask for more than any column has and then take the whole cell.
+    Component {
+        id: nameCell
+        RowLayout {
+            id: nameRow
+            property var person
+            property string name
+            property string email
+            implicitWidth: 100000
+            spacing: 12
+            PersonAvatar {
+                person: nameRow.person
+                size: 36
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                AppText {
+                    Layout.fillWidth: true
+                    text: nameRow.name
+                    textStyle: Theme.type.titleSmall
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                AppText {
+                    Layout.fillWidth: true
+                    text: nameRow.email
+                    textStyle: Theme.type.bodySmall
+                    color: Theme.scheme.onSurfaceVariant
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+    }
+    Component {
+        id: roleCell
+        RolePill { }
+    }
+    Component {
+        id: statusCell
+        ProfileStatusPill { }
+    }
+    Component {
+        id: interestsCell
+        Item {
+            id: interestsBox
+            property string interests
+            implicitWidth: 100000
+            implicitHeight: interestsText.implicitHeight
+            AppText {
+                id: interestsText
+                width: parent.width
+                text: interestsBox.interests !== "" ? interestsBox.interests : "None"
+                textStyle: Theme.type.bodySmall
+                color: interestsBox.interests !== "" ? Theme.scheme.onSurface
+                                                     : Theme.scheme.onSurfaceVariant
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    ColumnLayout {
         anchors.fill: parent
-        screenName: "AdminUsersScreen"
-        params: page.params
+        spacing: 0
+
+        // The header: search and filters, above whatever the list shows.
+        PageFrame {
+            id: header
+            objectName: "usersHeader"
+            Layout.fillWidth: true
+            Layout.preferredHeight: headerColumn.implicitHeight
+            padded: true
+
+            Column {
+                id: headerColumn
+                width: parent.width
+                topPadding: 8
+
+                DiscoverSearchField {
+                    objectName: "userSearch"
+                    width: parent.width
+                    fieldName: "userSearchField"
+                    hint: "Search by name or email"
+                    accessibleName: "Search by name or email"
+                    text: screen.fieldText
+                    onEdited: text => screen.fieldText = text
+                }
+                Item { width: 1; height: 12 }
+
+                Flow {
+                    objectName: "userToolbar"
+                    width: parent.width
+                    visible: !Theme.isCompact
+                    spacing: 8
+
+                    Heading { text: "Role" }
+                    Choices {
+                        group: "role"
+                        model: page.roleChoices
+                        current: screen.role
+                        onPicked: value => screen.role = value
+                    }
+                    Item { width: 1; height: 1 }
+                    Heading { text: "Status" }
+                    Choices {
+                        group: "status"
+                        model: page.statusChoices("Any")
+                        current: screen.status
+                        onPicked: value => screen.status = value
+                    }
+                    AppButton {
+                        objectName: "toolbarClearButton"
+                        visible: screen.filtered
+                        kind: "text"
+                        text: "Clear filters"
+                        onClicked: screen.clear()
+                    }
+                }
+                Flow {
+                    objectName: "compactFilterRow"
+                    width: parent.width
+                    visible: Theme.isCompact
+                    spacing: 8
+
+                    AppChip {
+                        objectName: "filtersChip"
+                        kind: "action"
+                        iconName: "tune"
+                        text: "Filters"
+                        onClicked: screen.openFilters()
+                    }
+                    AppChip {
+                        objectName: "roleInputChip"
+                        visible: screen.role !== ""
+                        kind: "input"
+                        text: screen.roleLabel
+                        removeTip: "Remove role filter"
+                        onRemoved: screen.role = ""
+                    }
+                    AppChip {
+                        objectName: "statusInputChip"
+                        visible: screen.status !== ""
+                        kind: "input"
+                        text: screen.statusLabel
+                        removeTip: "Remove status filter"
+                        onRemoved: screen.status = ""
+                    }
+                }
+                Item { width: 1; height: 16 }
+            }
+        }
+
+        AsyncView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            state: screen.view
+
+            loadingContent: Component {
+                PageFrame {
+                    padded: true
+                    LoadingSkeleton {
+                        objectName: "usersPlaceholder"
+                        width: parent.width
+                        lineCount: 6
+                        lineHeight: 72
+                        header: false
+                    }
+                }
+            }
+            emptyContent: Component {
+                PageBody {
+                    SurfaceCard {
+                        objectName: "noUsers"
+                        EmptyState {
+                            compact: true
+                            icon: "search"
+                            title: screen.emptyTitle
+                            message: screen.emptyMessage
+                            action: screen.filtered ? clearAction : null
+                        }
+                    }
+                }
+            }
+
+            PageBody {
+                Column {
+                    id: list
+                    objectName: "userList"
+                    spacing: 0
+
+                    readonly property bool table: screen.showsTable(width)
+                    readonly property bool interests: screen.showsInterests(width)
+
+                    AppText {
+                        objectName: "userCount"
+                        width: list.width
+                        bottomPadding: 12
+                        text: screen.countText
+                        textStyle: Theme.type.titleSmall
+                        color: Theme.scheme.onSurfaceVariant
+                    }
+
+                    CalmTable {
+                        objectName: "userTable"
+                        width: list.width
+                        visible: list.table
+                        columns: {
+                            const c = [{ label: "Name", flex: 3 }, { label: "Role", width: 96 },
+                                       { label: "Status", width: 140 }]
+                            if (list.interests) c.push({ label: "Interests", flex: 2 })
+                            c.push({ label: "Sessions", width: 72, endAligned: true })
+                            return c
+                        }
+                        rows: {
+                            const users = screen.users
+                            void users.revision
+                            if (!list.table) return []
+                            const rows = []
+                            for (let i = 0; i < users.rowCount(); ++i) {
+                                const userId = users.valueAt(i, "userId")
+                                const cells = [
+                                    { component: nameCell, properties: {
+                                        person: users.valueAt(i, "person"),
+                                        name: users.valueAt(i, "name"),
+                                        email: users.valueAt(i, "email") } },
+                                    { component: roleCell, properties: { role: users.valueAt(i, "roleName") } },
+                                    { component: statusCell, properties: { status: users.valueAt(i, "statusName") } }
+                                ]
+                                if (list.interests)
+                                    cells.push({ component: interestsCell,
+                                                 properties: { interests: users.valueAt(i, "interestsText") } })
+                                cells.push(String(users.valueAt(i, "sessionCount")))
+                                rows.push({ label: users.valueAt(i, "accessibleLabel"),
+                                            action: () => screen.open(userId), cells: cells })
+                            }
+                            return rows
+                        }
+                    }
+
+                    Repeater {
+                        model: list.table ? null : screen.users
+                        delegate: Item {
+                            id: entry
+                            required property string userId
+                            required property var person
+                            required property string name
+                            required property string email
+                            required property string roleName
+                            required property string statusName
+                            required property string sessionsText
+                            required property string accessibleLabel
+
+                            width: list.width
+                            implicitHeight: card.implicitHeight + Theme.dims.gap
+
+                            UserAdminCard {
+                                id: card
+                                objectName: "userCard"
+                                width: parent.width
+                                person: entry.person
+                                name: entry.name
+                                email: entry.email
+                                roleName: entry.roleName
+                                statusName: entry.statusName
+                                sessionsText: entry.sessionsText
+                                accessibleLabel: entry.accessibleLabel
+                                onClicked: screen.open(entry.userId)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: clearAction
+        AppButton {
+            objectName: "clearFiltersButton"
+            kind: "tonal"
+            text: "Clear filters"
+            onClicked: screen.clear()
+        }
     }
 }

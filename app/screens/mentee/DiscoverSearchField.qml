@@ -9,6 +9,10 @@ Item {
 
     property alias text: field.text
     readonly property alias field: field
+    // What the empty field says and what screen readers call it.
+    property string hint: "Search by name or what they do"
+    property string accessibleName: "Search mentors by name or bio"
+    property string fieldName: "mentorSearchField"
 
     // The user typed or cleared: the new text.
     signal edited(string text)
@@ -40,7 +44,7 @@ Item {
 
     T.TextField {
         id: field
-        objectName: "mentorSearchField"
+        objectName: box.fieldName
         anchors.left: lens.right
         anchors.leftMargin: 12
         anchors.right: clearButton.visible ? clearButton.left : parent.right
@@ -60,7 +64,7 @@ Item {
         selectedTextColor: Theme.scheme.onSurface
         inputMethodHints: Qt.ImhNoPredictiveText
         EnterKey.type: Qt.EnterKeySearch
-        Accessible.name: "Search mentors by name or bio"
+        Accessible.name: box.accessibleName
         Accessible.role: Accessible.EditableText
         onTextEdited: box.edited(text)
 
@@ -69,7 +73,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
             visible: field.text === "" && field.preeditText === ""
-            text: "Search by name or what they do"
+            text: box.hint
             textStyle: Theme.type.bodyLarge
             color: Theme.scheme.onSurfaceVariant
             elide: Text.ElideRight

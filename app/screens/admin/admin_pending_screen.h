@@ -1,0 +1,55 @@
+// The queue of mentor applications awaiting review: each applicant's facts, approval after a
+// confirmation, rejection with a reason the applicant reads, and their LinkedIn profile.
+// Reviews of different applicants may run at once, each with its own busy mark and message.
+#pragma once
+
+#include "components/action_runner.h"
+#include "components/async_view.h"
+#include "screens/admin/user_admin_list_model.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class AdminPendingScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    // The applications, oldest first, each with its own busy flag.
+    Q_PROPERTY(UserAdminListModel *applications READ applications CONSTANT)
+    // "<n> applications waiting, oldest first."
+    Q_PROPERTY(QString countText READ countText NOTIFY shownChanged)
+
+public:
+    explicit AdminPendingScreenState(QObject *parent = nullptr);
+
+    AsyncViewState *view() const { return m_view; }
+    UserAdminListModel *applications() const { return m_applications; }
+    QString countText() const;
+    // Whether a review of that applicant is under way.
+    bool isBusy(const QString &userId) const { return m_applications->isBusy(userId); }
+
+    // Ask, then review: the card is busy until the change and the reload after it are done;
+    // the success or the failure is said in a short message. Ignored while that card is busy.
+#ifdef Q_MOC_RUN
+    Q_INVOKABLE void approve(const QString &userId);
+    Q_INVOKABLE void reject(const QString &userId);
+#else
+    QCoro::Task<> approve(QString userId);
+    QCoro::Task<> reject(QString userId);
+#endif
+    // Opens the applicant's LinkedIn address when it is a web link; nothing otherwise.
+    Q_INVOKABLE void openLinkedin(const QString &userId);
+
+Q_SIGNALS:
+    void shownChanged();
+
+private:
+    // Runs one review with a runner of its own, so that reviews of other cards stay free.
+    QCoro::Task<> review(QString userId, ActionRunner::Action action, QString success);
+
+    AsyncViewState *m_view;
+    UserAdminListModel *m_applications;
+};
