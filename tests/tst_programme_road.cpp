@@ -130,6 +130,8 @@ void ProgrammeRoadTest::createProgramme()
     QVERIFY(road.type(AppWindowDriver::input(name), kProgramme));
     QVERIFY(road.click(sheetItem(QStringLiteral("createProgrammeButton"))));
     QTRY_VERIFY(road.inWindow(kProgramme + QStringLiteral(" created.")));
+    // The sheet has gone before the page under it takes a click.
+    QTRY_VERIFY(!sheetItem(QStringLiteral("programmeNameField")));
     QTRY_COMPARE(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).size(), 1);
 
     QVERIFY(road.click(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).constFirst()));

@@ -142,7 +142,9 @@ Item {
         popup: T.Popup {
             y: box.height + 4
             width: box.width
-            height: Math.min(contentItem.implicitHeight + 16, 44 * 6 + 16)
+            // Up to nine entries at once, kept inside the window.
+            height: Math.min(contentItem.implicitHeight + 16, 44 * 9 + 16)
+            margins: 8
             padding: 8
             modal: false
             focus: true

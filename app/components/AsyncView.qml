@@ -121,34 +121,12 @@ Item {
     }
 
     // Across the top edge of the content while a reload is under way.
-    Rectangle {
+    LinearProgress {
         id: progress
         objectName: "asyncProgress"
         width: parent.width
         height: 3
         visible: view.reloading
-        color: Theme.scheme.secondaryContainer
-        clip: true
-        Accessible.role: Accessible.ProgressBar
         Accessible.name: StateViews.loadingLabel
-
-        Rectangle {
-            id: bar
-            height: parent.height
-            width: Math.max(24, progress.width * 0.4)
-            radius: 1.5
-            color: Theme.scheme.primary
-            x: Theme.reducedMotion ? 0 : -width
-        }
-        NumberAnimation {
-            target: bar
-            property: "x"
-            from: -bar.width
-            to: progress.width
-            duration: 1200
-            loops: Animation.Infinite
-            easing.type: Easing.InOutQuad
-            running: progress.visible && !Theme.reducedMotion
-        }
     }
 }

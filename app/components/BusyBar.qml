@@ -13,34 +13,9 @@ Item {
     objectName: "busyBar"
     visible: running
     implicitHeight: running ? 4 + 8 : 0
-    Accessible.role: Accessible.ProgressBar
-    Accessible.name: "Working"
+    Accessible.ignored: true
 
-    Rectangle {
-        id: track
+    LinearProgress {
         width: parent.width
-        height: 4
-        radius: 2
-        color: Theme.scheme.secondaryContainer
-        clip: true
-
-        Rectangle {
-            id: run
-            height: parent.height
-            width: Math.max(24, track.width * 0.35)
-            radius: 2
-            color: Theme.scheme.primary
-            x: Theme.reducedMotion ? 0 : -width
-        }
-        NumberAnimation {
-            target: run
-            property: "x"
-            from: -run.width
-            to: track.width
-            duration: 1200
-            loops: Animation.Infinite
-            easing.type: Easing.InOutQuad
-            running: bar.running && bar.visible && !Theme.reducedMotion
-        }
     }
 }

@@ -1,10 +1,12 @@
-// A 4 px indeterminate progress bar: a short run sliding along the track while shown and
-// while motion is allowed; read out as "Working".
+// The one indeterminate progress bar: a short run sliding along the track while shown and
+// while motion is allowed; 4 px unless told, read out as "Working".
 import QtQuick
 import Tandrel
 
 Item {
     id: progress
+
+    property color trackColor: Theme.scheme.secondaryContainer
 
     implicitWidth: 120
     implicitHeight: 4
@@ -16,7 +18,7 @@ Item {
         width: parent.width
         height: parent.height
         radius: height / 2
-        color: Theme.scheme.secondaryContainer
+        color: progress.trackColor
         clip: true
 
         Rectangle {

@@ -164,36 +164,13 @@ Item {
             spacing: 12
 
             // The list's own progress while a row's change is in flight.
-            Rectangle {
+            LinearProgress {
                 id: progress
                 objectName: "outcomesProgress"
                 visible: sectionState.busy
                 width: parent.width
-                height: 4
-                radius: 2
-                clip: true
-                color: Theme.scheme.surfaceContainerHighest
-                Accessible.role: Accessible.ProgressBar
+                trackColor: Theme.scheme.surfaceContainerHighest
                 Accessible.name: StateViews.loadingLabel
-
-                Rectangle {
-                    id: bar
-                    height: parent.height
-                    width: Math.max(24, progress.width * 0.4)
-                    radius: 2
-                    color: Theme.scheme.primary
-                    x: Theme.reducedMotion ? 0 : -width
-                }
-                NumberAnimation {
-                    target: bar
-                    property: "x"
-                    from: -bar.width
-                    to: progress.width
-                    duration: 1200
-                    loops: Animation.Infinite
-                    easing.type: Easing.InOutQuad
-                    running: progress.visible && !Theme.reducedMotion
-                }
             }
 
             SurfaceCard {

@@ -15,41 +15,6 @@ AppPage {
         objectName: "mentorHomeState"
     }
 
-    // A thin bar that runs while an answer is under way.
-    component BusyBar: Item {
-        id: bar
-        implicitHeight: 4
-        Accessible.role: Accessible.ProgressBar
-        Accessible.name: "Working"
-
-        Rectangle {
-            id: track
-            width: parent.width
-            height: 4
-            radius: 2
-            color: Theme.scheme.secondaryContainer
-            clip: true
-
-            Rectangle {
-                id: run
-                height: parent.height
-                width: Math.max(24, track.width * 0.35)
-                radius: 2
-                color: Theme.scheme.primary
-                x: Theme.reducedMotion ? 0 : -width
-            }
-            NumberAnimation {
-                target: run
-                property: "x"
-                from: -run.width
-                to: track.width
-                duration: 1200
-                loops: Animation.Infinite
-                easing.type: Easing.InOutQuad
-                running: bar.visible && !Theme.reducedMotion
-            }
-        }
-    }
 
     // One figure of "At a glance".
     component GlanceRow: RowLayout {
@@ -236,7 +201,7 @@ AppPage {
                                 implicitHeight: requestTile.busy ? answering.implicitHeight
                                                                  : answers.implicitHeight
 
-                                BusyBar {
+                                LinearProgress {
                                     id: answering
                                     objectName: "requestBusy"
                                     width: parent.width

@@ -29,40 +29,8 @@ AppPage {
 
             mainItems: [
                 // 1. The action under way.
-                Item {
-                    objectName: "busyBar"
-                    visible: screen.busy
-                    implicitHeight: 4 + 8
-                    Accessible.role: Accessible.ProgressBar
-                    Accessible.name: "Working"
-
-                    Rectangle {
-                        id: busyTrack
-                        width: parent.width
-                        height: 4
-                        radius: 2
-                        color: Theme.scheme.secondaryContainer
-                        clip: true
-
-                        Rectangle {
-                            id: busyRun
-                            height: parent.height
-                            width: Math.max(24, busyTrack.width * 0.35)
-                            radius: 2
-                            color: Theme.scheme.primary
-                            x: Theme.reducedMotion ? 0 : -width
-                        }
-                        NumberAnimation {
-                            target: busyRun
-                            property: "x"
-                            from: -busyRun.width
-                            to: busyTrack.width
-                            duration: 1200
-                            loops: Animation.Infinite
-                            easing.type: Easing.InOutQuad
-                            running: screen.busy && busyTrack.visible && !Theme.reducedMotion
-                        }
-                    }
+                BusyBar {
+                    running: screen.busy
                 },
 
                 // 2. The summary card.
