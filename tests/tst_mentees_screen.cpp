@@ -204,7 +204,7 @@ void MenteesScreenTest::cardShowsTheMenteesFactsAndReasons()
     QCOMPARE(card.cohortId, QStringLiteral("c1"));
     QCOMPARE(card.accessibleLabel,
         QStringLiteral("Lerato Nkosi. 4 sessions completed, attendance 80%, needs attention"));
-    QCOMPARE(card.person.initials, QStringLiteral("LN"));
+    QCOMPARE(card.person.initials(), QStringLiteral("LN"));
 }
 
 void MenteesScreenTest::cardWithoutHistoryReadsItsFallbacks()

@@ -207,7 +207,7 @@ void ProfileScreenTest::showsWhatTheRoleHas()
     QCOMPARE(detailsOf(*page), details);
     QCOMPARE(page->showInterests(), !interests.isEmpty());
     if (!interests.isEmpty()) QCOMPARE(page->interestsTitle(), interests);
-    QCOMPARE(page->person().name, me.name);
+    QCOMPARE(page->person().name(), me.name);
     QCOMPARE(page->emailText(), *me.email);
     QCOMPARE(page->memberSinceText(), QStringLiteral("6 Jan 2025"));
     QVERIFY(page->hasCohorts());
@@ -629,7 +629,7 @@ void ProfileScreenTest::signOutAsksThenEndsSignedOutOnTheLandingPage()
     QCOMPARE(scope.router->location(), QStringLiteral("/"));
     QVERIFY(scope.messages.shown.isEmpty());
     // Nobody is signed in now, and the page still answers.
-    QCOMPARE(page->person().name, QString());
+    QCOMPARE(page->person().name(), QString());
     QVERIFY(detailsOf(*page).isEmpty());
     QCOMPARE(page->emailText(), QStringLiteral("Not available"));
     QVERIFY(!page->showRejected());

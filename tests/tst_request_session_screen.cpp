@@ -218,7 +218,7 @@ void RequestSessionScreenTest::loadsTheMentorTheNextThreeWeeksAndTheTexts()
 
     QCOMPARE(screen->view()->status(), QStringLiteral("data"));
     QCOMPARE(screen->firstName(), QStringLiteral("Thandi"));
-    QCOMPARE(screen->mentorPerson().name,
+    QCOMPARE(screen->mentorPerson().name(),
         QStringLiteral("Thandi Mokoena"));
     QCOMPARE(screen->roleLineText(), QStringLiteral("Software engineer at Quorvane Labs"));
     // 27 January 08:00 UTC lies inside the 21 days from now; 3 February does not.

@@ -31,6 +31,12 @@ public:
     QString firstName() const { return summary.firstName(); }
     QString initials() const { return summary.initials(); }
 
+    // What a row shows of the person: a list model takes a change of name as a change.
+    bool operator==(const PersonItem &other) const
+    {
+        return id() == other.id() && name() == other.name();
+    }
+
     PersonSummary summary;
 };
 

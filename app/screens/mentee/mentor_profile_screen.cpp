@@ -121,11 +121,11 @@ QString MentorProfileScreenState::firstName() const
     return loaded ? loaded->detail.summary.profile.firstName() : QString();
 }
 
-PersonValue MentorProfileScreenState::person() const
+PersonItem MentorProfileScreenState::person() const
 {
     const auto loaded = data();
     if (!loaded) return {};
-    return PersonValue::of(PersonSummary::fromProfile(loaded->detail.summary.profile));
+    return PersonItem(PersonSummary::fromProfile(loaded->detail.summary.profile));
 }
 
 QString MentorProfileScreenState::roleLine() const

@@ -6,7 +6,7 @@
 #include "components/async_view.h"
 #include "features/domain_list_model.h"
 #include "features/open_slot_list_model.h"
-#include "features/person_value.h"
+#include "features/session_item.h"
 #include "screens/mentee/review_list_model.h"
 #include "models_availability.h"
 #include "models_core.h"
@@ -42,7 +42,7 @@ class MentorProfileScreenState : public QObject
     // Header.
     Q_PROPERTY(QString name READ name NOTIFY shownChanged)
     Q_PROPERTY(QString firstName READ firstName NOTIFY shownChanged)
-    Q_PROPERTY(PersonValue person READ person NOTIFY shownChanged)
+    Q_PROPERTY(PersonItem person READ person NOTIFY shownChanged)
     Q_PROPERTY(QString roleLine READ roleLine NOTIFY shownChanged)
     Q_PROPERTY(QVariant average READ average NOTIFY shownChanged)
     Q_PROPERTY(int ratingCount READ ratingCount NOTIFY shownChanged)
@@ -95,7 +95,7 @@ public:
 
     QString name() const;
     QString firstName() const;
-    PersonValue person() const;
+    PersonItem person() const;
     QString roleLine() const;
     QVariant average() const;
     int ratingCount() const;

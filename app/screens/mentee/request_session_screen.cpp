@@ -152,11 +152,11 @@ void RequestSessionScreenState::applyLoad()
     Q_EMIT loadChanged();
 }
 
-PersonValue RequestSessionScreenState::mentorPerson() const
+PersonItem RequestSessionScreenState::mentorPerson() const
 {
     const auto loaded = data();
     if (!loaded) return {};
-    return PersonValue::of(PersonSummary::fromProfile(loaded->mentor.summary.profile));
+    return PersonItem(PersonSummary::fromProfile(loaded->mentor.summary.profile));
 }
 
 QString RequestSessionScreenState::firstName() const

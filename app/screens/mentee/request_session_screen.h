@@ -5,7 +5,7 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "features/person_value.h"
+#include "features/session_item.h"
 #include "features/slot_day_list_model.h"
 #include "instant.h"
 #include "models_availability.h"
@@ -44,7 +44,7 @@ class RequestSessionScreenState : public QObject
     // A load refused by a rule (an inactive mentor) is shown as its own empty state.
     Q_PROPERTY(bool loadRefused READ loadRefused NOTIFY loadChanged)
 
-    Q_PROPERTY(PersonValue mentor READ mentorPerson NOTIFY loadChanged)
+    Q_PROPERTY(PersonItem mentor READ mentorPerson NOTIFY loadChanged)
     Q_PROPERTY(QString firstName READ firstName NOTIFY loadChanged)
     Q_PROPERTY(QString roleLine READ roleLineText NOTIFY loadChanged)
     // The open times by house day, the chosen one marked.
@@ -103,7 +103,7 @@ public:
     std::optional<RequestData> data() const;
     bool loadRefused() const;
 
-    PersonValue mentorPerson() const;
+    PersonItem mentorPerson() const;
     QString firstName() const;
     QString roleLineText() const;
     bool hasOpenSlots() const;

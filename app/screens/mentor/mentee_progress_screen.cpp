@@ -202,10 +202,10 @@ void MenteeProgressScreenState::refill()
     Q_EMIT shownChanged();
 }
 
-PersonValue MenteeProgressScreenState::person() const
+PersonItem MenteeProgressScreenState::person() const
 {
     const auto loaded = report();
-    return loaded ? PersonValue::of(loaded->mentee) : PersonValue();
+    return loaded ? PersonItem(loaded->mentee) : PersonItem();
 }
 
 QString MenteeProgressScreenState::name() const

@@ -6,7 +6,7 @@
 #include "components/async_view.h"
 #include "components/metric_tile_model.h"
 #include "components/record_list_model.h"
-#include "features/person_value.h"
+#include "features/session_item.h"
 #include "clock.h"
 #include "models_reports.h"
 
@@ -135,7 +135,7 @@ class MenteeProgressScreenState : public QObject
     Q_PROPERTY(QString wayOutLabel READ wayOutLabel NOTIFY shownChanged)
 
     // The header card.
-    Q_PROPERTY(PersonValue person READ person NOTIFY shownChanged)
+    Q_PROPERTY(PersonItem person READ person NOTIFY shownChanged)
     Q_PROPERTY(QString name READ name NOTIFY shownChanged)
     Q_PROPERTY(QString institution READ institution NOTIFY shownChanged)
     Q_PROPERTY(QString scopeLine READ scopeLine NOTIFY shownChanged)
@@ -172,7 +172,7 @@ public:
     bool refused() const;
     QString refusedText() const;
     QString wayOutLabel() const;
-    PersonValue person() const;
+    PersonItem person() const;
     QString name() const;
     QString institution() const;
     QString scopeLine() const;

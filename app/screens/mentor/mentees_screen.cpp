@@ -156,7 +156,7 @@ MenteeCardItem MenteesScreenState::cardOf(
 {
     MenteeCardItem card;
     card.menteeId = stat.mentee.id;
-    card.person = PersonValue::of(stat.mentee);
+    card.person = PersonItem(stat.mentee);
     card.name = stat.mentee.name;
     card.institution = stat.mentee.institution.value_or(QString());
     for (const AttentionReason reason : stat.reasons)

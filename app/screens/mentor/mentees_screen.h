@@ -6,7 +6,7 @@
 #include "components/async_view.h"
 #include "components/metric_tile_model.h"
 #include "components/record_list_model.h"
-#include "features/person_value.h"
+#include "features/session_item.h"
 #include "clock.h"
 #include "models_reports.h"
 
@@ -21,7 +21,7 @@
 struct MenteeCardItem
 {
     QString menteeId;
-    PersonValue person;
+    PersonItem person;
     QString name;
     QString institution;   // "" when not known
     QStringList reasons;   // declared names, for AttentionPills

@@ -191,10 +191,10 @@ void ProfileScreenState::refill()
     Q_EMIT shownChanged();
 }
 
-PersonValue ProfileScreenState::person() const
+PersonItem ProfileScreenState::person() const
 {
     const std::optional<Profile> profile = me();
-    return profile ? PersonValue::of(PersonSummary::fromProfile(*profile)) : PersonValue();
+    return profile ? PersonItem(PersonSummary::fromProfile(*profile)) : PersonItem();
 }
 
 QString ProfileScreenState::roleLineText() const

@@ -9,7 +9,7 @@
 #include "components/async_view.h"
 #include "components/record_list_model.h"
 #include "features/domain_list_model.h"
-#include "features/person_value.h"
+#include "features/session_item.h"
 #include "models_availability.h"
 #include "models_core.h"
 #include "models_programme.h"
@@ -99,7 +99,7 @@ class ProfileScreenState : public QObject
     // Resubmitting and signing out.
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
 
-    Q_PROPERTY(PersonValue person READ person NOTIFY shownChanged)
+    Q_PROPERTY(PersonItem person READ person NOTIFY shownChanged)
     Q_PROPERTY(QString roleLine READ roleLineText NOTIFY shownChanged)
     // By declared names ("mentor", "suspended"); empty while nobody is signed in.
     Q_PROPERTY(QString role READ roleName NOTIFY shownChanged)
@@ -137,7 +137,7 @@ public:
     ActionRunner *actions() const { return m_actions; }
     std::optional<ProfileData> loaded() const;
 
-    PersonValue person() const;
+    PersonItem person() const;
     QString roleLineText() const;
     QString roleName() const;
     QString statusName() const;
