@@ -373,10 +373,8 @@ void ProgrammeRoadTest::menteeReadsTheOutcomeInTheRecord()
     QTRY_VERIFY((card = road.named(QStringLiteral("sessionLogCard"))) != nullptr);
     QTRY_COMPARE(AppWindowDriver::textOf(road.named(QStringLiteral("sessionLogSummary"), card)), kLogSummary);
     QVERIFY(road.withText(kOutcome, card));
-    QVERIFY(AppWindowDriver::textOf(road.named(QStringLiteral("sessionLogStatus"), card))
-                .startsWith(QStringLiteral("Signed by Road on ")));
-    QVERIFY(AppWindowDriver::textOf(road.named(QStringLiteral("sessionLogStatus"), card))
-                .endsWith(QStringLiteral(". Waiting for you to confirm.")));
+    QCOMPARE(AppWindowDriver::textOf(road.named(QStringLiteral("sessionLogStatus"), card)),
+        QStringLiteral("Signed by Road on Fri, 20 Mar 2026 12:00. Waiting for you to confirm."));
 }
 
 QTEST_MAIN(ProgrammeRoadTest)
