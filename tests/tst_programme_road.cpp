@@ -1,15 +1,20 @@
 // The programme road walked through the whole application on the offscreen platform over the
-// demo backend, by clicking and typing in the real pages: the demo organisation admin lands
-// on the organisation, creates a programme, imports a member CSV whose one bad row is shown
-// while nothing is imported, fixes it and imports again, matches the new mentee with the new
-// mentor, adds an outcome, and finds the unmet mentee named on the programme page.
+// demo backend, by clicking and typing in the real pages: the platform administrator creates
+// an organisation and makes a mentee its admin by e-mail; that admin signs in, lands on the
+// organisation, creates a programme, imports a member CSV whose one bad row is shown while
+// nothing is imported, fixes it and imports again, matches the new mentee with the new mentor,
+// adds an outcome, and finds the unmet mentee named on the programme page; once the pair has
+// met and the mentor has written the record, the mentee reads the outcome on the session page.
 #include "app.h"
 #include "router/app_router.h"
 #include "clock.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"
+#include "models_core.h"
+#include "models_programme.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"
+#include "support/run_task.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,6 +28,14 @@ namespace {
 
 const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
 const QString kProgramme = QStringLiteral("Road intake 2026");
+const QString kPassword = QStringLiteral("demo-password");
+const QString kOrganisation = QStringLiteral("Road Incubator");
+const QString kSlug = QStringLiteral("road-incubator");
+// A mentee of the demo data who belongs to no programme yet.
+const QString kGrantee = QStringLiteral("Siyabonga Mnguni");
+const QString kGranteeEmail = QStringLiteral("siyabonga.mnguni@gmail.com");
+const QString kOutcome = QStringLiteral("Ships a first project");
+const QString kLogSummary = QStringLiteral("Planned the first release and split it into three tasks.");
 const QString kHeader = QStringLiteral(
     "name,email,role,bio,job_title,company,experience_years,linkedin_url,province\n");
 
@@ -44,6 +57,11 @@ private Q_SLOTS:
     void organisationAdminSetsUpAProgramme();
 
 private:
+    void createOrganisationAndGrantAdmin();
+    void signIn(const QString &address);
+    void menteeReadsTheOutcomeInTheRecord();
+    const Profile *profileNamed(const QString &name) const;
+    QString cohortId() const;
     void createProgramme();
     void importMembers();
     void matchAndAddOutcome();
@@ -58,6 +76,7 @@ private:
     FixedClock m_clock { kNow };
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
+    QString m_orgId;
 };
 
 void ProgrammeRoadTest::initTestCase()
@@ -101,24 +120,89 @@ void ProgrammeRoadTest::retype(QQuickItem *field, const QString &text)
     QCOMPARE(field->property("text").toString(), text);
 }
 
+const Profile *ProgrammeRoadTest::profileNamed(const QString &name) const
+{
+    for (const Profile &p : demo().data().profiles)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+QString ProgrammeRoadTest::cohortId() const
+{
+    for (const Cohort &c : demo().data().cohorts)
+        if (c.name == kProgramme) return c.id;
+    return {};
+}
+
+void ProgrammeRoadTest::signIn(const QString &address)
+{
+    AppWindowDriver &road = *m_road;
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("LoginScreen"));
+    QTRY_VERIFY(road.named(QStringLiteral("emailField")));
+    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("emailField"))), address));
+    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("passwordField"))), kPassword));
+    QVERIFY(road.click(road.named(QStringLiteral("signInButton"))));
+}
+
 void ProgrammeRoadTest::organisationAdminSetsUpAProgramme()
 {
     AppServices services;
     services.clock = &m_clock;
-    m_app = startWholeApp(QStringLiteral("tandrel://start?demo=orgadmin"), QSize(1280, 900), services);
+    m_app = startWholeApp(QStringLiteral("tandrel://start/organisations?demo=admin"), QSize(1280, 900), services);
     QVERIFY(m_app);
     m_road = std::make_unique<AppWindowDriver>(*m_app);
-    QTRY_COMPARE(m_app->router().location(),
-        QStringLiteral("/organisations/") + FixtureSet::demoOrganisationId());
+    ROAD_STEP(createOrganisationAndGrantAdmin());
+
+    // The new admin signs in and lands on the one organisation they run.
+    runTask(m_app->repository().signOut());
+    ROAD_STEP(signIn(kGranteeEmail));
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/organisations/") + m_orgId);
     QTRY_COMPARE(m_road->topScreen(), QStringLiteral("OrganisationDetailScreen"));
-    QTRY_VERIFY(m_road->withText(
-        QStringLiteral("University of Velmar Computer Science Mentorship Programme")));
+    QTRY_COMPARE(AppWindowDriver::textOf(m_road->named(QStringLiteral("organisationName"))), kOrganisation);
+    QVERIFY(m_road->withText(QStringLiteral("No programmes yet")));
     // The organisation is this user's home: no way back from it.
     QVERIFY(!m_road->withText(QStringLiteral("Grant admin access")));
 
     ROAD_STEP(createProgramme());
     ROAD_STEP(importMembers());
     ROAD_STEP(matchAndAddOutcome());
+    ROAD_STEP(menteeReadsTheOutcomeInTheRecord());
+}
+
+void ProgrammeRoadTest::createOrganisationAndGrantAdmin()
+{
+    AppWindowDriver &road = *m_road;
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("OrganisationsScreen"));
+    QTRY_VERIFY(road.named(QStringLiteral("newOrganisationPanel")));
+    QVERIFY(road.withText(QStringLiteral("New organisation")));
+    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("orgNameField"))), kOrganisation));
+    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("orgSlugField"))), kSlug));
+    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("orgEmailField"))),
+        QStringLiteral("hello@road-incubator.org")));
+    QVERIFY(road.click(road.named(QStringLiteral("createOrganisationButton"))));
+    QTRY_VERIFY(road.inWindow(kOrganisation + QStringLiteral(" created.")));
+    QTRY_COMPARE(road.namedShowing(QStringLiteral("organisationCard"), kOrganisation).size(), 1);
+    // The form is cleared for the next one.
+    QCOMPARE(AppWindowDriver::input(road.named(QStringLiteral("orgNameField")))->property("text").toString(),
+        QString());
+    for (const Organisation &o : demo().data().organisations)
+        if (o.slug == kSlug) m_orgId = o.id;
+    QVERIFY(!m_orgId.isEmpty());
+
+    QVERIFY(road.click(road.namedShowing(QStringLiteral("organisationCard"), kOrganisation).constFirst()));
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/organisations/") + m_orgId);
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("OrganisationDetailScreen"));
+    QTRY_COMPARE(AppWindowDriver::textOf(road.named(QStringLiteral("organisationName"))), kOrganisation);
+    QVERIFY(road.withText(QStringLiteral("No organisation admins assigned yet.")));
+
+    QQuickItem *email = road.named(QStringLiteral("adminEmailField"));
+    QVERIFY(email);
+    QVERIFY(road.withText(QStringLiteral("Add admin by email"), email));
+    QVERIFY(road.type(AppWindowDriver::input(email), kGranteeEmail));
+    QVERIFY(road.click(road.named(QStringLiteral("grantButton"))));
+    QTRY_VERIFY(road.inWindow(kGrantee + QStringLiteral(" added as an organisation admin.")));
+    QTRY_COMPARE(road.namedShowing(QStringLiteral("adminName"), kGrantee).size(), 1);
+    QVERIFY(!road.withText(QStringLiteral("No organisation admins assigned yet.")));
 }
 
 void ProgrammeRoadTest::createProgramme()
@@ -211,8 +295,7 @@ void ProgrammeRoadTest::matchAndAddOutcome()
     QQuickItem *back = road.named(QStringLiteral("backButton"));
     QTRY_VERIFY(back->isEnabled());
     QVERIFY(road.click(back));
-    QTRY_COMPARE(m_app->router().location(),
-        QStringLiteral("/organisations/") + FixtureSet::demoOrganisationId());
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/organisations/") + m_orgId);
     QTRY_COMPARE(road.topScreen(), QStringLiteral("OrganisationDetailScreen"));
     QTRY_COMPARE(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).size(), 1);
     QVERIFY(road.click(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).constFirst()));
@@ -222,6 +305,76 @@ void ProgrammeRoadTest::matchAndAddOutcome()
     QVERIFY(road.withText(QStringLiteral("No session in 14 days"), row));
     QVERIFY(road.withText(QStringLiteral("No completed session yet"), row));
     QVERIFY(road.withText(QStringLiteral("Mentor Road Mentor"), row));
+}
+
+// The pair meets and the mentor writes the record against the new outcome; the sessions and
+// record screens are other roads, so the demo data takes them as done.
+void ProgrammeRoadTest::menteeReadsTheOutcomeInTheRecord()
+{
+    AppWindowDriver &road = *m_road;
+    const Profile *mentor = profileNamed(QStringLiteral("Road Mentor"));
+    const Profile *mentee = profileNamed(QStringLiteral("Road Mentee"));
+    QVERIFY(mentor && mentee);
+    const QString cohort = cohortId();
+    QVERIFY(!cohort.isEmpty());
+    QString outcomeId;
+    for (const CohortOutcome &o : demo().data().outcomes)
+        if (o.cohortId == cohort && o.title == kOutcome) outcomeId = o.id;
+    QVERIFY(!outcomeId.isEmpty());
+
+    Session met;
+    met.id = QStringLiteral("5e000000-0000-4000-8000-000000000901");
+    met.mentorId = mentor->id;
+    met.menteeId = mentee->id;
+    met.status = SessionStatus::completed;
+    met.scheduledAt = kNow.addSecs(10 * 24 * 3600);
+    met.endedAt = kNow.addSecs(10 * 24 * 3600 + 3600);
+    met.createdAt = kNow.addSecs(8 * 24 * 3600);
+    met.updatedAt = met.endedAt;
+    met.cohortId = cohort;
+    SessionLog log;
+    log.id = QStringLiteral("0a700000-0000-4000-8000-000000000901");
+    log.sessionId = met.id;
+    log.cohortId = cohort;
+    log.mentorId = mentor->id;
+    log.menteeId = mentee->id;
+    log.summary = kLogSummary;
+    log.mentorSignedAt = kNow.addSecs(10 * 24 * 3600 + 2 * 3600);
+    const QString menteeEmail = *mentee->email;
+    demo().data().sessions.append(met);
+    demo().data().sessionLogs.append(log);
+    demo().data().logOutcomes.insert(log.id, { outcomeId });
+
+    // The imported mentee signs in for the first time: the privacy notice comes first.
+    runTask(m_app->repository().signOut());
+    ROAD_STEP(signIn(menteeEmail));
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/consent"));
+    QTRY_VERIFY(road.named(QStringLiteral("agreeBox")));
+    QVERIFY(road.click(road.named(QStringLiteral("agreeBox"))));
+    QVERIFY(road.click(road.named(QStringLiteral("acceptButton"))));
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/home"));
+
+    QVERIFY(road.openDestination(QStringLiteral("Sessions")));
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("SessionsScreen"));
+    QTRY_COMPARE(road.namedShowing(QStringLiteral("sessionTile"), QStringLiteral("Road Mentor"),
+                         road.named(QStringLiteral("historyGrid")))
+                     .size(),
+        1);
+    QQuickItem *tile = road.namedShowing(QStringLiteral("sessionTile"), QStringLiteral("Road Mentor"),
+                               road.named(QStringLiteral("historyGrid")))
+                           .constFirst();
+    QVERIFY(road.withText(QStringLiteral("Completed"), tile));
+    QVERIFY(road.click(road.named(QStringLiteral("sessionTileTitle"), tile)));
+    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/sessions/") + met.id);
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("SessionDetailScreen"));
+
+    QVERIFY(road.withText(QStringLiteral("Session record")));
+    QQuickItem *card = nullptr;
+    QTRY_VERIFY((card = road.named(QStringLiteral("sessionLogCard"))) != nullptr);
+    QTRY_COMPARE(AppWindowDriver::textOf(road.named(QStringLiteral("sessionLogSummary"), card)), kLogSummary);
+    QVERIFY(road.withText(kOutcome, card));
+    QCOMPARE(AppWindowDriver::textOf(road.named(QStringLiteral("sessionLogStatus"), card)),
+        QStringLiteral("Signed by Road on Fri, 20 Mar 2026 12:00. Waiting for you to confirm."));
 }
 
 QTEST_MAIN(ProgrammeRoadTest)
