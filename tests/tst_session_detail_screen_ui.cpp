@@ -2,6 +2,7 @@
 // backend and the window's own dialogs: the texts of a pending request on both sides, the
 // mentor approving and declining, the mentee withdrawing, a completed session's record and
 // feedback entries, the chat card and the refused session, on compact and expanded windows.
+#include "components/async_view.h"
 #include "support/programme_fixtures.h"
 #include "support/qml_harness.h"
 #include "theme/theme.h"
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void menteeWithdrawsAfterConfirming();
     void completedSessionShowsTheRecordAndAsksForFeedback();
     void openChatCardPushesTheChat();
+    void pageReloadsAfterTheCallItJoined();
     void refusedSessionShowsTheErrorViewWithRetry();
     void layoutFollowsTheWindowWidth_data();
     void layoutFollowsTheWindowWidth();
@@ -196,6 +198,26 @@ void SessionDetailScreenUiTest::completedSessionShowsTheRecordAndAsksForFeedback
     QCOMPARE(m_scope->router->location(),
         QStringLiteral("/sessions/") + sessionOf(SessionStatus::completed)
             + QStringLiteral("/feedback"));
+}
+
+// Joining moves a session on (a confirmed one starts): back from the call, the page under it
+// loads again instead of showing the status it had before.
+void SessionDetailScreenUiTest::pageReloadsAfterTheCallItJoined()
+{
+    const QString id = sessionOf(SessionStatus::inProgress);
+    QVERIFY(show(MockFixtures::menteeId(), id));
+    QVERIFY(waitForText(QStringLiteral("Join call")));
+    QObject *detail = m_qml.findObject(QStringLiteral("sessionDetailState"));
+    QVERIFY(detail);
+    auto *view = detail->property("view").value<AsyncViewState *>();
+    QVERIFY(view);
+    const int loads = view->loadNumber();
+
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("joinCallButton"))));
+    QCOMPARE(m_scope->router->location(), QStringLiteral("/sessions/") + id + QStringLiteral("/call"));
+    QCOMPARE(view->loadNumber(), loads);
+    m_scope->router->pop();
+    QTRY_COMPARE(view->loadNumber(), loads + 1);
 }
 
 void SessionDetailScreenUiTest::openChatCardPushesTheChat()

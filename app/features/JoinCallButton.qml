@@ -9,6 +9,8 @@ Item {
     id: root
 
     property sessionItem session
+    // The view of the page the button stands on, reloaded once the call page has closed.
+    property AsyncViewState reloadAfter: null
 
     visible: join.shown
     implicitWidth: join.shown ? column.implicitWidth : 0
@@ -24,6 +26,7 @@ Item {
         id: join
         session: root.session
         now: ticker.now
+        reloadAfter: root.reloadAfter
     }
 
     ColumnLayout {

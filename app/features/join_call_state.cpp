@@ -1,5 +1,6 @@
 #include "features/join_call_state.h"
 
+#include "components/push_then_reload.h"
 #include "components/ticker.h"
 #include "core/screen_context.h"
 #include "features/join_window.h"
@@ -97,11 +98,23 @@ QString JoinCallState::chatLocation(const QString &sessionId)
     return detailLocation(sessionId) + QLatin1String("/chat");
 }
 
+void JoinCallState::setReloadAfter(AsyncViewState *view)
+{
+    if (view == m_reloadAfter) return;
+    m_reloadAfter = view;
+    Q_EMIT reloadAfterChanged();
+}
+
 void JoinCallState::join()
 {
     // Judged at the time the button was drawn for, as its enabled state is.
     if (!isOpen()) return;
-    pushLocation(callLocation(session().id));
+    // The view outlives this button (which a reload of its page may make again), so it is
+    // the one the reload waits on.
+    if (m_reloadAfter)
+        pushThenReload(m_reloadAfter, m_reloadAfter, callLocation(session().id));
+    else
+        pushLocation(callLocation(session().id));
 }
 
 void JoinCallState::openDetails()

@@ -2,12 +2,14 @@
 // pressed and the caption under it, at the time of the enclosing Ticker.
 #pragma once
 
+#include "components/async_view.h"
 #include "features/session_item.h"
 #include "instant.h"
 #include "models_core.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -16,6 +18,10 @@ class JoinCallState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(SessionItem session READ sessionItem WRITE setSessionItem NOTIFY changed)
+    // The view of the page under the call, reloaded once the call page has closed (a joined
+    // session has moved on); none for buttons on lists.
+    Q_PROPERTY(AsyncViewState *reloadAfter READ reloadAfter WRITE setReloadAfter NOTIFY
+            reloadAfterChanged)
     // The time to judge at (bind a Ticker's `now`); unset reads the scope's clock.
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
     // False without a scheduled start or unless confirmed or in progress: nothing is shown.
@@ -56,8 +62,12 @@ public:
     Q_INVOKABLE void openDetails();
     Q_INVOKABLE void openChat();
 
+    AsyncViewState *reloadAfter() const { return m_reloadAfter; }
+    void setReloadAfter(AsyncViewState *view);
+
 Q_SIGNALS:
     void changed();
+    void reloadAfterChanged();
     void shownChanged();
 
 private:
@@ -65,4 +75,5 @@ private:
 
     SessionItem m_item;
     std::optional<Instant> m_now;
+    QPointer<AsyncViewState> m_reloadAfter;
 };

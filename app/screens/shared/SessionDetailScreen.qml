@@ -97,6 +97,8 @@ AppPage {
                             visible: active
                             sourceComponent: JoinCallButton {
                                 session: screen.session
+                                // Joining moves the session on: the page shows it on return.
+                                reloadAfter: screen.view
                             }
                         }
                         AppButton {
