@@ -77,6 +77,8 @@ private Q_SLOTS:
     void confirmationShowsItsTextsInOrder();
     void confirmationAnswers_data();
     void confirmationAnswers();
+    void dialogAnsweredWhileOpeningCloses_data();
+    void dialogAnsweredWhileOpeningCloses();
     void confirmButtonColours_data();
     void confirmButtonColours();
     void requiredReasonIsCheckedOnConfirm();
@@ -157,6 +159,34 @@ void DialogsUiTest::confirmationAnswers()
     QCOMPARE(runTask(std::move(task)), expected);
     QVERIFY(waitClosed("confirmDialog"));
     QCOMPARE(m_host->dialog(), QString());
+}
+
+void DialogsUiTest::dialogAnsweredWhileOpeningCloses_data()
+{
+    QTest::addColumn<int>("afterMs");
+    QTest::newRow("at once") << 0;
+    QTest::newRow("halfway through the fade-in") << 60;
+}
+
+// An answer given before the dialog has finished fading in (Enter pressed at once) must
+// still take the dialog and its scrim away; a dialog left on screen takes every later press.
+void DialogsUiTest::dialogAnsweredWhileOpeningCloses()
+{
+    QFETCH(int, afterMs);
+    QVERIFY(showLayer());
+    m_qml.theme()->setReducedMotion(false);
+    auto task = m_host->confirmAction(cancelRequest(false));
+    QVERIFY(QmlHarness::waitUntil([this] { return popup("confirmDialog"); }));
+    QTest::qWait(afterMs);
+    m_host->answerConfirm(true);
+    QVERIFY(task.isReady());
+    QVERIFY(waitClosed("confirmDialog"));
+
+    // The next dialog opens and takes presses.
+    auto next = m_host->askForReason(declineRequest(false));
+    QVERIFY(waitOpened("reasonDialog"));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Go back"))));
+    QVERIFY(QmlHarness::waitUntil([&] { return next.isReady(); }));
 }
 
 void DialogsUiTest::confirmButtonColours_data()

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 
 std::unique_ptr<TandrelApp> startWholeApp(const QString &uri, QSize windowSize, AppServices services)
@@ -145,11 +146,23 @@ QQuickItem *AppWindowDriver::namedInWindow(const QString &name) const
     return named(name, window()->contentItem());
 }
 
+bool AppWindowDriver::popupInTransition() const
+{
+    const QList<QObject *> objects = window()->findChildren<QObject *>();
+    return std::any_of(objects.cbegin(), objects.cend(), [](const QObject *o) {
+        return o->inherits("QQuickPopup") && o->property("visible").toBool()
+            && !o->property("opened").toBool();
+    });
+}
+
 bool AppWindowDriver::click(QQuickItem *item)
 {
     if (!shown(item) || !item->isEnabled() || item->width() <= 0 || item->height() <= 0)
         return false;
     const QPointer<QQuickItem> target(item);
+    // A dialog still fading in or out takes the press as one outside it, as it would from a
+    // person who clicks that fast: wait for it to settle, as they would.
+    if (!QTest::qWaitFor([this] { return !popupInTransition(); }, 2000)) return false;
     const bool reachable = QTest::qWaitFor(
         [&] {
             if (!target) return false;

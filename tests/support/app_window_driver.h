@@ -28,6 +28,8 @@ public:
     explicit AppWindowDriver(TandrelApp &app);
 
     QQuickWindow *window() const;
+    // A dialog or sheet shown but not yet fully open, or closing.
+    bool popupInTransition() const;
 
     // Shown: visible and not faded out.
     static bool shown(const QQuickItem *item);
