@@ -1,5 +1,5 @@
 // StartupProbe: for the start-up benchmark, reports when the first frame of the signed-in
-// home has been swapped and then ends the run.
+// home showing its data has been swapped and then ends the run.
 #include "core/startup_probe.h"
 
 #include "app.h"
@@ -8,8 +8,36 @@
 #include "core/launch_clock.h"
 
 #include <QCoreApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdio>
+
+namespace {
+
+struct ViewCount
+{
+    int loaded = 0;
+    int waiting = 0;
+};
+
+// An `AsyncView` is found by the loader it shows its content with, its only child of that name.
+void countShownViews(const QQuickItem *item, ViewCount &count)
+{
+    for (const QQuickItem *child : item->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == u"asyncShown") {
+            const QString status = item->property("status").toString();
+            const bool made = child->property("item").value<QObject *>() != nullptr;
+            if ((status == u"data" || status == u"empty") && made)
+                ++count.loaded;
+            else
+                ++count.waiting;
+        }
+        countShownViews(child, count);
+    }
+}
+
+} // namespace
 
 bool StartupProbe::requested()
 {
@@ -48,6 +76,10 @@ StartupProbe::StartupProbe(TandrelApp &app, QObject *parent)
                 Qt::QueuedConnection);
         },
         Qt::DirectConnection);
+    // Each frame is looked at just before its scene is taken from the items, so that the first
+    // one showing the loaded home is the one reported.
+    connect(m_window, &QQuickWindow::afterAnimating, this, &StartupProbe::check,
+        Qt::DirectConnection);
     // A page transition ends between frames: look again after each one.
     connect(m_window, &QQuickWindow::frameSwapped, this, &StartupProbe::check,
         Qt::QueuedConnection);
@@ -66,7 +98,14 @@ bool StartupProbe::homeShown() const
         if ((name == u"rootStack" || name == u"shellStack") && stack->property("busy").toBool())
             return false;
     }
-    return true;
+    return shownViewsLoaded(m_window->contentItem());
+}
+
+bool StartupProbe::shownViewsLoaded(const QQuickItem *root)
+{
+    ViewCount count;
+    if (root && root->isVisible()) countShownViews(root, count);
+    return count.loaded > 0 && count.waiting == 0;
 }
 
 void StartupProbe::check()

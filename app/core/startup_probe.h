@@ -1,17 +1,19 @@
 // StartupProbe: for the start-up benchmark, reports when the first frame of the signed-in
-// home has been swapped and then ends the run.
+// home showing its data has been swapped and then ends the run.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <atomic>
 
+class QQuickItem;
 class QQuickWindow;
 class TandrelApp;
 
 // Only made when TANDREL_REPORT_FIRST_FRAME=1. Prints one line "first-frame <ms>" (milliseconds
 // since the process was launched, see launch_clock.h) to standard output for the first frame
-// that was synchronised once the home was on screen and settled, then quits the event loop.
+// that was synchronised once the home was on screen, settled and showing what it loaded, then
+// quits the event loop.
 class StartupProbe : public QObject
 {
     Q_OBJECT
@@ -20,9 +22,14 @@ public:
     // Watches the app's window; the app must outlive the probe.
     explicit StartupProbe(TandrelApp &app, QObject *parent = nullptr);
 
+    // Whether every loader view (`AsyncView`) shown below `root` shows its data or its empty
+    // view, made; false while one of them still waits or shows an error, and when none is
+    // shown. Hidden items and what they hold do not count.
+    static bool shownViewsLoaded(const QQuickItem *root);
+
 private:
     // Home shown: a signed-in user whose organisations have answered (the home path is final),
-    // at that home, with no page transition running.
+    // at that home, with no page transition running and its views loaded.
     bool homeShown() const;
     void check();
 

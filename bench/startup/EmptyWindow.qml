@@ -1,9 +1,9 @@
-// The start-up benchmark's baseline: a Qt Quick Controls window with nothing in it, the size of
-// the application's window.
+// The start-up benchmark's floor: a plain Qt Quick window with nothing in it, the size of the
+// application's window. The application's root is a plain `Window` too, so the floor does no
+// work (a controls style, its fonts and palette) that the application does not.
 import QtQuick
-import QtQuick.Controls.Material
 
-ApplicationWindow {
+Window {
     width: 1280
     height: 860
     visible: true

@@ -1,7 +1,8 @@
 // bench_startup: launches the application (signed in as the demo mentee, without the demo's
-// simulated wait) and the empty baseline window several times each as child processes, and
-// prints the median time to the first frame and the peak resident memory of both, with the
-// application's ratio to the baseline.
+// simulated wait) and the floor, an empty plain Qt Quick window, several times each as child
+// processes on each Qt platform asked for, and prints side by side the median time to the
+// first frame (for the application: the first frame of the home showing its data) and the
+// peak resident memory of both, with the application's ratio to the floor.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -37,11 +38,14 @@ struct Sample
 
 struct Options
 {
-    int runs = 7;
+    int runs = 31;
     int timeoutMs = 30000;
     std::string appPath = TANDREL_APP_PATH;
     std::string emptyPath = TANDREL_EMPTY_WINDOW_PATH;
     std::string uri = "tandrel://start?demo=mentee";
+    // Qt platform plugins, each measured in turn; by default offscreen, and xcb too when there
+    // is a display.
+    std::vector<std::string> platforms;
     bool verbose = false;
 };
 
@@ -83,7 +87,8 @@ std::optional<double> firstFrameIn(const std::string &output)
 }
 
 // One run of the target; none (with the reason on stderr) when it did not report a frame.
-std::optional<Sample> runOnce(const Target &target, const Options &options)
+std::optional<Sample> runOnce(const Target &target, const std::string &platform,
+    const Options &options)
 {
     int outPipe[2];
     int errPipe[2];
@@ -98,8 +103,11 @@ std::optional<Sample> runOnce(const Target &target, const Options &options)
     for (int fd : { outPipe[0], outPipe[1], errPipe[0], errPipe[1] })
         posix_spawn_file_actions_addclose(&actions, fd);
 
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) env.emplace_back(*e);
+    // The first of two equal names is the one a process reads: the platform replaces any set.
+    const std::string platformKey = "QT_QPA_PLATFORM=";
+    std::vector<std::string> env { platformKey + platform };
+    for (char **e = environ; *e; ++e)
+        if (std::strncmp(*e, platformKey.c_str(), platformKey.size()) != 0) env.emplace_back(*e);
     for (const std::string &extra : target.extraEnv) env.push_back(extra);
     std::vector<char *> argv;
     for (const std::string &arg : target.argv) argv.push_back(const_cast<char *>(arg.c_str()));
@@ -151,7 +159,7 @@ std::optional<Sample> runOnce(const Target &target, const Options &options)
     const std::optional<double> ms = firstFrameIn(out);
     const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (timedOut || !ms || !exitedWell) {
-        std::fprintf(stderr, "%s: %s\n", target.name.c_str(),
+        std::fprintf(stderr, "%s on %s: %s\n", target.name.c_str(), platform.c_str(),
             timedOut ? "no first frame before the time-out"
             : !ms    ? "did not report a first frame"
                      : "ended with a failure after its first frame");
@@ -161,7 +169,8 @@ std::optional<Sample> runOnce(const Target &target, const Options &options)
         return std::nullopt;
     }
     if (options.verbose && !err.empty())
-        std::fprintf(stderr, "%s stderr:\n%s\n", target.name.c_str(), err.c_str());
+        std::fprintf(stderr, "%s on %s, stderr:\n%s\n", target.name.c_str(), platform.c_str(),
+            err.c_str());
     // ru_maxrss is in kibibytes on Linux.
     return Sample { *ms, static_cast<double>(usage.ru_maxrss) / 1024.0 };
 }
@@ -169,10 +178,12 @@ std::optional<Sample> runOnce(const Target &target, const Options &options)
 void usage(const char *self)
 {
     std::fprintf(stderr,
-        "Usage: %s [--runs N] [--timeout MS] [--app PATH] [--empty PATH] [--uri URI] [--verbose]\n"
-        "Runs the application and the empty baseline window N times each (7 by default, after\n"
-        "one discarded warm-up run each) and prints median first-frame time and peak RSS.\n"
-        "The Qt platform is the environment's (QT_QPA_PLATFORM, or a display).\n",
+        "Usage: %s [--runs N] [--platform NAME]... [--timeout MS] [--app PATH] [--empty PATH]\n"
+        "          [--uri URI] [--verbose]\n"
+        "Runs the application and the floor (an empty plain Qt Quick window) N times each on\n"
+        "each platform (31 by default, after one discarded warm-up run each) and prints the\n"
+        "median first-frame time and peak RSS of both. The platforms are offscreen, and xcb\n"
+        "too when DISPLAY is set (under xvfb-run -a), unless given with --platform.\n",
         self);
 }
 
@@ -194,11 +205,18 @@ std::optional<Options> parse(int argc, char *argv[])
             options.emptyPath = argv[++i];
         } else if (arg == "--uri" && hasValue) {
             options.uri = argv[++i];
+        } else if (arg == "--platform" && hasValue) {
+            options.platforms.emplace_back(argv[++i]);
         } else {
             return std::nullopt;
         }
     }
     if (options.runs < 1 || options.timeoutMs < 1) return std::nullopt;
+    if (options.platforms.empty()) {
+        options.platforms.emplace_back("offscreen");
+        const char *display = std::getenv("DISPLAY");
+        if (display && *display) options.platforms.emplace_back("xcb");
+    }
     return options;
 }
 
@@ -213,44 +231,66 @@ int main(int argc, char *argv[])
     }
     const Options &options = *parsed;
 
-    const Target empty { "empty window", { options.emptyPath }, {} };
+    const Target emptyWindow { "empty window", { options.emptyPath }, {} };
     const Target app { "tandrel", { options.appPath, options.uri },
         { "TANDREL_REPORT_FIRST_FRAME=1", "TANDREL_DEMO_LATENCY_MS=0" } };
-    const Target *targets[] = { &empty, &app };
+    const Target *targets[] = { &emptyWindow, &app };
+    const size_t platformCount = options.platforms.size();
 
-    // A first run of each brings its files into the page cache; the measured runs alternate so
-    // that a change in the machine's load falls on both alike.
-    for (const Target *target : targets)
-        if (!runOnce(*target, options)) return 1;
-    std::vector<Sample> samples[2];
+    // A first run of each brings its files into the page cache; the measured runs alternate
+    // (target, then platform) so that a change in the machine's load falls on all alike.
+    for (const std::string &platform : options.platforms)
+        for (const Target *target : targets)
+            if (!runOnce(*target, platform, options)) return 1;
+    // samples[platform][target]
+    std::vector<std::vector<Sample>> samples(platformCount * 2);
     for (int run = 0; run < options.runs; ++run)
-        for (int t = 0; t < 2; ++t) {
-            const std::optional<Sample> sample = runOnce(*targets[t], options);
-            if (!sample) return 1;
-            samples[t].push_back(*sample);
-            if (options.verbose)
-                std::fprintf(stderr, "%-13s run %d: %7.1f ms %7.1f MB\n",
-                    targets[t]->name.c_str(), run + 1, sample->firstFrameMs, sample->peakRssMb);
-        }
+        for (size_t p = 0; p < platformCount; ++p)
+            for (size_t t = 0; t < 2; ++t) {
+                const std::string &platform = options.platforms[p];
+                const std::optional<Sample> sample = runOnce(*targets[t], platform, options);
+                if (!sample) return 1;
+                samples[p * 2 + t].push_back(*sample);
+                if (options.verbose)
+                    std::fprintf(stderr, "%-10s %-13s run %2d: %7.1f ms %7.1f MB\n",
+                        platform.c_str(), targets[t]->name.c_str(), run + 1, sample->firstFrameMs,
+                        sample->peakRssMb);
+            }
 
-    double ms[2];
-    double mb[2];
-    std::printf("%-14s %10s %10s %10s %14s\n", "", "median ms", "min ms", "max ms", "peak RSS MB");
-    for (int t = 0; t < 2; ++t) {
+    std::printf("%-10s %-13s %10s %8s %8s %12s\n", "platform", "", "median ms", "min ms",
+        "max ms", "peak RSS MB");
+    std::vector<double> ms(samples.size());
+    std::vector<double> mb(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
         std::vector<double> times;
         std::vector<double> rss;
-        for (const Sample &s : samples[t]) {
+        for (const Sample &s : samples[i]) {
             times.push_back(s.firstFrameMs);
             rss.push_back(s.peakRssMb);
         }
-        ms[t] = median(times);
-        mb[t] = median(rss);
-        std::printf("%-14s %10.1f %10.1f %10.1f %14.1f\n", targets[t]->name.c_str(), ms[t],
-            *std::min_element(times.begin(), times.end()),
-            *std::max_element(times.begin(), times.end()), mb[t]);
+        ms[i] = median(times);
+        mb[i] = median(rss);
+        std::printf("%-10s %-13s %10.1f %8.1f %8.1f %12.1f\n", options.platforms[i / 2].c_str(),
+            targets[i % 2]->name.c_str(), ms[i], *std::min_element(times.begin(), times.end()),
+            *std::max_element(times.begin(), times.end()), mb[i]);
     }
-    std::printf("\n%d runs each, medians. Goal: at most 1.5x the empty window.\n", options.runs);
-    std::printf("first frame ratio  %.2fx\n", ms[1] / ms[0]);
-    std::printf("peak RSS ratio     %.2fx\n", mb[1] / mb[0]);
+
+    std::printf("\n%d runs each, medians; tandrel / empty window (goal: at most 1.5x):\n",
+        options.runs);
+    std::printf("%-10s %-30s %-30s\n", "platform", "first frame", "peak RSS");
+    bool met = true;
+    for (size_t p = 0; p < platformCount; ++p) {
+        const double timeRatio = ms[p * 2 + 1] / ms[p * 2];
+        const double memoryRatio = mb[p * 2 + 1] / mb[p * 2];
+        met = met && timeRatio <= 1.5 && memoryRatio <= 1.5;
+        char time[64];
+        char memory[64];
+        std::snprintf(time, sizeof time, "%.1f / %.1f ms = %.2fx", ms[p * 2 + 1], ms[p * 2],
+            timeRatio);
+        std::snprintf(memory, sizeof memory, "%.1f / %.1f MB = %.2fx", mb[p * 2 + 1], mb[p * 2],
+            memoryRatio);
+        std::printf("%-10s %-30s %-30s\n", options.platforms[p].c_str(), time, memory);
+    }
+    std::printf("goal %s\n", met ? "met" : "not met");
     return 0;
 }

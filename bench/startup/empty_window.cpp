@@ -1,13 +1,11 @@
-// tandrel_empty_window: the start-up benchmark's baseline. Starts an empty Qt Quick Controls
-// window in the application's base style and, like the application under
-// TANDREL_REPORT_FIRST_FRAME=1, prints "first-frame <ms>" once its first frame is swapped, then
-// quits.
+// tandrel_empty_window: the start-up benchmark's floor. Starts an empty plain Qt Quick window on
+// the environment's platform and, like the application under TANDREL_REPORT_FIRST_FRAME=1,
+// prints "first-frame <ms>" once its first frame is swapped, then quits.
 #include "core/launch_clock.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <atomic>
 #include <cstdio>
@@ -15,7 +13,6 @@
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
 
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TandrelEmptyWindow/EmptyWindow.qml")));
