@@ -121,6 +121,8 @@ private Q_SLOTS:
     void cardDrawsItsContentAtAnyPadding_data();
     void cardDrawsItsContentAtAnyPadding();
     void tappableCardIsOneLabelledButton();
+    void cardMakesItsRippleOnceHeldOrFocused_data();
+    void cardMakesItsRippleOnceHeldOrFocused();
     void keysPressTheFocusedControlAndShowItsRing_data();
     void keysPressTheFocusedControlAndShowItsRing();
     void returnWithAModifierPressesNothing();
@@ -517,6 +519,46 @@ Column {
     QTRY_COMPARE(root->property("taps").toInt(), 1);
     // Without a tap action the label is not announced.
     QCOMPARE(accessibleName(m_qml.findByName(QStringLiteral("still"))), QString());
+}
+
+void CommonComponentsTest::cardMakesItsRippleOnceHeldOrFocused_data()
+{
+    QTest::addColumn<bool>("clickable");
+    QTest::addColumn<bool>("press"); // held down with the mouse, else focused from the keyboard
+    QTest::newRow("clickable, held down") << true << true;
+    QTest::newRow("clickable, focused") << true << false;
+    QTest::newRow("not clickable, held down") << false << true;
+}
+
+void CommonComponentsTest::cardMakesItsRippleOnceHeldOrFocused()
+{
+    QFETCH(bool, clickable);
+    QFETCH(bool, press);
+    QQuickItem *root = m_qml.load(QStringLiteral(
+        "Column { padding: 8\n"
+        "  SurfaceCard { objectName: \"card\"; width: 300; clickable: %1\n"
+        "    AppText { text: \"Career chat\" } } }")
+                                      .arg(clickable ? u"true" : u"false"));
+    QVERIFY(root);
+    QQuickItem *card = m_qml.findByName(QStringLiteral("card"), root);
+    QVERIFY(card);
+    QVERIFY(!m_qml.findObject(QStringLiteral("cardRipple"), card));
+
+    const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+    if (press)
+        QTest::mousePress(&m_qml.window(), Qt::LeftButton, {}, centre);
+    else
+        card->forceActiveFocus(Qt::TabFocusReason);
+    if (clickable) {
+        QTRY_VERIFY(m_qml.findObject(QStringLiteral("cardRipple"), card));
+        QObject *ripple = m_qml.findObject(QStringLiteral("cardRipple"), card);
+        QCOMPARE(ripple->property("pressed").toBool(), press);
+        QCOMPARE(ripple->property("active").toBool(), true);
+    }
+    if (press) QTest::mouseRelease(&m_qml.window(), Qt::LeftButton, {}, centre);
+    m_qml.settle();
+    // Once made, the ripple stays for the next press.
+    QCOMPARE(m_qml.findObject(QStringLiteral("cardRipple"), card) != nullptr, clickable);
 }
 
 void CommonComponentsTest::keysPressTheFocusedControlAndShowItsRing_data()

@@ -10,6 +10,8 @@ MaterialImpl.Ripple {
     property Item card
     property bool down: false
 
+    objectName: "cardRipple"
+
     clipRadius: card ? card.radius : 0
     anchor: card
     pressed: down

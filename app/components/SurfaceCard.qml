@@ -70,10 +70,14 @@ T.Control {
             // The ripple shows the press.
             pressed: false
         }
-        // Only a clickable card makes its ripple (and loads the style's ripple type).
+        // The ripple shows nothing until the card is held down or takes the keyboard focus:
+        // it (and the style's ripple type) is made then, and kept.
         Loader {
+            readonly property bool wanted: card.clickable && (tap.pressed || card.visualFocus)
+            property bool made: false
+            onWantedChanged: if (wanted) made = true
             anchors.fill: parent
-            active: card.clickable
+            active: card.clickable && made
             source: "CardRipple.qml"
             onLoaded: {
                 item.card = card
