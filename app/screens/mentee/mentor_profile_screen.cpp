@@ -12,13 +12,11 @@
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadProfile(QPointer<TandrelRepository> repo, QString mentorId, Instant now)
+QCoro::Task<QVariant> loadProfile(RepositoryHandle repo, QString mentorId, Instant now)
 {
-    if (!repo) throw std::logic_error("MentorProfileScreenState: no repository");
     auto detailTask = repo->getMentor(mentorId);
     auto pendingTask = repo->mySessions(QSet<SessionStatus> { SessionStatus::pending });
     auto slotsTask

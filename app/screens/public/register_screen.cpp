@@ -7,13 +7,11 @@
 
 #include <QPointer>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadDomains(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadDomains(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("RegisterScreenState: no repository");
     auto domains = co_await repo->listDomains();
     co_return QVariant::fromValue(domains);
 }

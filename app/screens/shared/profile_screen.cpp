@@ -9,15 +9,13 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 #include <tuple>
 #include <utility>
 
 namespace {
 
-QCoro::Task<QVariant> loadProfile(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadProfile(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("ProfileScreenState: no repository");
     const std::optional<Profile> me = repo->currentUser();
     ProfileData data;
     // Signed out meanwhile: nothing to read, and the page is about to go.
@@ -25,13 +23,11 @@ QCoro::Task<QVariant> loadProfile(QPointer<TandrelRepository> repo)
 
     auto domains = loadBoth(repo->domainsOf(me->id), repo->listDomains());
     std::tie(data.ownDomains, data.allDomains) = co_await std::move(domains);
-    if (!repo) throw std::logic_error("ProfileScreenState: no repository");
     // A suspended account may not read its programmes, organisations or weekly times; a
     // rejected applicant still needs the page to update and resubmit.
     if (me->status != ProfileStatus::suspended) {
         auto memberships = loadBoth(repo->myCohorts(), repo->myOrganisations());
         std::tie(data.cohorts, data.organisations) = co_await std::move(memberships);
-        if (!repo) throw std::logic_error("ProfileScreenState: no repository");
         if (me->role == UserRole::mentor) {
             auto slots = repo->myAvailability();
             data.slots = co_await std::move(slots);
