@@ -28,6 +28,7 @@ RegisterScreenState::RegisterScreenState(QObject *parent)
     , m_domainsView(new AsyncViewState(this))
     , m_domains(new DomainListModel(this))
     , m_nextSteps(new NextStepListModel(this))
+    , m_passwords(new PasswordVisibility(this))
     , m_actions(new ActionRunner(this))
 {
     connect(m_actions, &ActionRunner::busyChanged, this, &RegisterScreenState::busyChanged);
@@ -79,23 +80,6 @@ void RegisterScreenState::setConsent(bool consent)
     if (consent == m_consent) return;
     m_consent = consent;
     Q_EMIT consentChanged();
-}
-
-void RegisterScreenState::setObscured(bool obscured)
-{
-    if (obscured == m_obscured) return;
-    m_obscured = obscured;
-    Q_EMIT obscuredChanged();
-}
-
-QString RegisterScreenState::toggleTooltip() const
-{
-    return m_obscured ? QStringLiteral("Show password") : QStringLiteral("Hide password");
-}
-
-QString RegisterScreenState::toggleIcon() const
-{
-    return m_obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off");
 }
 
 QString RegisterScreenState::emailLabel() const
