@@ -27,7 +27,7 @@ RegisterScreenState::RegisterScreenState(QObject *parent)
     : QObject(parent)
     , m_domainsView(new AsyncViewState(this))
     , m_domains(new DomainListModel(this))
-    , m_nextSteps(new NextStepListModel(this))
+    , m_nextSteps(new IconTextListModel(this))
     , m_passwords(new PasswordVisibility(this))
     , m_actions(new ActionRunner(this))
 {

@@ -6,10 +6,10 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
+#include "components/icon_text_list_model.h"
 #include "components/password_visibility.h"
 #include "features/domain_list_model.h"
 #include "models_core.h"
-#include "screens/public/next_step_list_model.h"
 #include "tandrel_repository.h"
 
 #include <QCoro/QCoroTask>
@@ -80,7 +80,7 @@ class RegisterScreenState : public QObject
     Q_PROPERTY(bool verified READ verified NOTIFY registeredChanged)
     Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY registeredChanged)
     Q_PROPERTY(QString resultSubtitle READ resultSubtitle NOTIFY registeredChanged)
-    Q_PROPERTY(NextStepListModel *nextSteps READ nextSteps CONSTANT)
+    Q_PROPERTY(IconTextListModel *nextSteps READ nextSteps CONSTANT)
 
 public:
     // The bio stops taking characters here; the rule's own limit (1000) cannot be reached.
@@ -149,7 +149,7 @@ public:
     bool verified() const;
     QString resultTitle() const;
     QString resultSubtitle() const;
-    NextStepListModel *nextSteps() const { return m_nextSteps; }
+    IconTextListModel *nextSteps() const { return m_nextSteps; }
 
     // The interest-area message for a chosen set under the chosen role; empty when it passes.
     Q_INVOKABLE QString domainsMessage(const QStringList &ids) const;
@@ -225,6 +225,6 @@ private:
 
     AsyncViewState *m_domainsView;
     DomainListModel *m_domains;
-    NextStepListModel *m_nextSteps;
+    IconTextListModel *m_nextSteps;
     ActionRunner *m_actions;
 };

@@ -73,25 +73,6 @@ QVariant ProfileDetailListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> WeekdayTimesListModel::roleNames() const
-{
-    return { { DayRole, "day" }, { TimesRole, "times" } };
-}
-
-QVariant WeekdayTimesListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const WeekdayTimes &row = at(index.row());
-    switch (role) {
-    case DayRole:
-        return row.day;
-    case TimesRole:
-        return row.times;
-    default:
-        return {};
-    }
-}
-
 QHash<int, QByteArray> ProfileCohortListModel::roleNames() const
 {
     return { { CohortIdRole, "cohortId" }, { NameRole, "name" } };
@@ -148,7 +129,7 @@ QList<WeekdayTimes> ProfileScreenState::weekdayTimes(const QList<AvailabilitySlo
             if (slot.dayOfWeek == day)
                 times.append(slot.startTime.toString() + QChar(0x2013) + slot.endTime.toString());
         if (!times.isEmpty())
-            rows.append({ QString::fromLatin1(kDayNames[day]), times.join(QStringLiteral(", ")) });
+            rows.append({ QString::fromLatin1(kDayNames[day]), times });
     }
     return rows;
 }
