@@ -55,10 +55,6 @@ class AdminDomainsScreenUiTest : public QObject
         if (screen) screen->setHeight(m_qml.window().height());
         return screen;
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
     QQuickItem *nameInput() { return m_qml.findByName(QStringLiteral("credentialInput")); }
 
 private Q_SLOTS:
@@ -88,7 +84,7 @@ private Q_SLOTS:
     void listsTheAreasBesideTheForm()
     {
         QVERIFY(show());
-        QVERIFY(waitForText(QStringLiteral("2 domains")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("2 domains")));
         QVERIFY(m_qml.findByText(QStringLiteral("Domains")));
         QVERIFY(m_qml.findByText(QStringLiteral("Data Science")));
         QVERIFY(m_qml.findByText(QStringLiteral("Added 1 Dec 2025")));
@@ -102,10 +98,10 @@ private Q_SLOTS:
     void enterAddsTheTrimmedNameAndEmptiesTheField()
     {
         QVERIFY(show());
-        QVERIFY(waitForText(QStringLiteral("2 domains")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("2 domains")));
         m_qml.typeText(QStringLiteral("  Robotics "), nameInput());
         m_qml.pressKey(Qt::Key_Return);
-        QVERIFY(waitForText(QStringLiteral("3 domains")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("3 domains")));
         QCOMPARE(m_screen.messages.shown, QStringList { "Robotics added." });
         QVERIFY(m_qml.findByText(QStringLiteral("Robotics")));
         QCOMPARE(nameInput()->property("text").toString(), QString());
@@ -114,21 +110,21 @@ private Q_SLOTS:
     void tabReachesTheButtonAndEnterPressesIt()
     {
         QVERIFY(show());
-        QVERIFY(waitForText(QStringLiteral("2 domains")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("2 domains")));
         m_qml.typeText(QStringLiteral("Film"), nameInput());
         m_qml.pressKey(Qt::Key_Tab);
         QQuickItem *button = m_qml.findByName(QStringLiteral("addDomainButton"));
         QVERIFY(QmlHarness::waitUntil([&] { return button->hasActiveFocus(); }));
         QVERIFY(m_qml.findByName(QStringLiteral("focusRing"), button)->isVisible());
         m_qml.pressKey(Qt::Key_Return);
-        QVERIFY(waitForText(QStringLiteral("3 domains")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("3 domains")));
         QCOMPARE(m_screen.messages.shown, QStringList { "Film added." });
     }
 
     void refusalsStayInTheForm()
     {
         QVERIFY(show());
-        QVERIFY(waitForText(QStringLiteral("2 domains")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("2 domains")));
         QQuickItem *panel = m_qml.findByName(QStringLiteral("addDomainPanel"));
         QQuickItem *button = m_qml.findByText(QStringLiteral("Add domain"));
         const qreal buttonY = button->mapToScene(QPointF(0, 0)).y();
@@ -136,14 +132,14 @@ private Q_SLOTS:
         // Blanks only: the field's own check, and the form does not move for it.
         m_qml.typeText(QStringLiteral("   "), nameInput());
         QVERIFY(m_qml.click(button));
-        QVERIFY(waitForText(QStringLiteral("Enter a domain name.")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Enter a domain name.")));
         QCOMPARE(button->mapToScene(QPointF(0, 0)).y(), buttonY);
 
         // A name that exists: the backend's refusal in the banner, the typed text kept.
         nameInput()->setProperty("text", QString());
         m_qml.typeText(QStringLiteral("law"), nameInput());
         QVERIFY(m_qml.click(button));
-        QVERIFY(waitForText(QStringLiteral("That domain already exists.")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("That domain already exists.")));
         QVERIFY(m_qml.findByText(QStringLiteral("That domain already exists."), panel));
         QVERIFY(!m_qml.findByText(QStringLiteral("Enter a domain name.")));
         QCOMPARE(nameInput()->property("text").toString(), QStringLiteral("law"));
@@ -154,11 +150,11 @@ private Q_SLOTS:
     void removingAsksFirst()
     {
         QVERIFY(show());
-        QVERIFY(waitForText(QStringLiteral("2 domains")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("2 domains")));
         QQuickItem *remove = m_qml.findByName(QStringLiteral("removeDomain"));
         QCOMPARE(remove->property("tooltip").toString(), QStringLiteral("Remove Data Science"));
         QVERIFY(m_qml.click(remove));
-        QVERIFY(waitForText(QStringLiteral("Remove Data Science?")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Remove Data Science?")));
         QVERIFY(m_qml.findByText(QStringLiteral("It disappears from discovery filters, and mentors "
                                                 "and mentees lose it from their profiles.")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
@@ -166,9 +162,9 @@ private Q_SLOTS:
         QVERIFY(m_qml.findByText(QStringLiteral("Data Science")));
 
         QVERIFY(m_qml.click(remove));
-        QVERIFY(waitForText(QStringLiteral("Remove Data Science?")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Remove Data Science?")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Remove"))));
-        QVERIFY(waitForText(QStringLiteral("1 domain")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("1 domain")));
         QCOMPARE(m_screen.messages.shown, QStringList { "Data Science removed." });
         QVERIFY(!m_qml.findByText(QStringLiteral("Data Science")));
     }
@@ -177,7 +173,7 @@ private Q_SLOTS:
     {
         m_qml.resizeWindow(QSize(390, 844));
         QVERIFY(show({}));
-        QVERIFY(waitForText(QStringLiteral("Add the first interest area so mentors can list their expertise.")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Add the first interest area so mentors can list their expertise.")));
         QCOMPARE(m_qml.findAllByText(QStringLiteral("No domains yet")).size(), 2);
         QQuickItem *panel = m_qml.findByName(QStringLiteral("addDomainPanel"));
         QQuickItem *empty = m_qml.findByName(QStringLiteral("noDomains"));

@@ -86,28 +86,6 @@ class AdminEngagementScreenUiTest : public QObject
         m_scope->router->go(QStringLiteral("/admin/engagement"));
         return m_qml.loadComponent(QStringLiteral("AdminEngagementScreen"));
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
-    bool hidden(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (m_qml.findByText(text)) {
-                qWarning("shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -131,8 +109,8 @@ private Q_SLOTS:
 void AdminEngagementScreenUiTest::busyReportShowsFiguresPanelsAndCards()
 {
     QVERIFY(show(busyReport()));
-    QVERIFY(waitForText(QStringLiteral("How mentoring is going. Tap a mentee for their progress.")));
-    QVERIFY(shown({ QStringLiteral("Engagement"), QStringLiteral("Attendance"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("How mentoring is going. Tap a mentee for their progress.")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Engagement"), QStringLiteral("Attendance"),
         QStringLiteral("80%"), QStringLiteral("10 held, 2 missed"),
         QStringLiteral("4 sessions in 30 days"), QStringLiteral("3 of 5"),
         QStringLiteral("mentor and mentee pairs"), QStringLiteral("Requests waiting 48 h+"),
@@ -153,7 +131,7 @@ void AdminEngagementScreenUiTest::busyReportShowsFiguresPanelsAndCards()
         QStringLiteral("Missed a session"), QStringLiteral("Mentors"),
         QStringLiteral("2 mentees · 5 sessions completed"), QStringLiteral("1 waiting 48 h+"),
         QStringLiteral("Last session 2 d ago · rated 4.5") }));
-    QVERIFY(hidden({ QStringLiteral("1 pending"), QStringLiteral("Up to date"),
+    QVERIFY(m_qml.hidden({ QStringLiteral("1 pending"), QStringLiteral("Up to date"),
         QStringLiteral("Nothing waiting"), QStringLiteral("Everyone is active"),
         QStringLiteral("No sessions in the last eight weeks.") }));
     QCOMPARE(m_qml.findByText(QStringLiteral("Help with <b>CV</b>"))->property("textFormat").toInt(),
@@ -164,8 +142,8 @@ void AdminEngagementScreenUiTest::busyReportShowsFiguresPanelsAndCards()
 void AdminEngagementScreenUiTest::quietReportShowsTheNotesAndEmptyCards()
 {
     QVERIFY(show(quietReport()));
-    QVERIFY(waitForText(QStringLiteral("None yet")));
-    QVERIFY(shown({ QStringLiteral("2"), QStringLiteral("No sessions in the last eight weeks."),
+    QVERIFY(m_qml.waitForText(QStringLiteral("None yet")));
+    QVERIFY(m_qml.shown({ QStringLiteral("2"), QStringLiteral("No sessions in the last eight weeks."),
         QStringLiteral("Joins are recorded from now on. As sessions are held, this shows who did "
                        "not come."),
         QStringLiteral("5 earlier sessions have no join record."),
@@ -175,7 +153,7 @@ void AdminEngagementScreenUiTest::quietReportShowsTheNotesAndEmptyCards()
         QStringLiteral("Everyone is active"), QStringLiteral("No active mentee has gone quiet."),
         QStringLiteral("No active mentors"),
         QStringLiteral("Approved mentors appear here with their numbers.") }));
-    QVERIFY(hidden({ QStringLiteral("Mentee did not join"), QStringLiteral("Week of 17 Nov") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Mentee did not join"), QStringLiteral("Week of 17 Nov") }));
     QCOMPARE(m_qml.findByName(QStringLiteral("waitingTile"))->property("toned").toBool(), false);
 }
 
@@ -184,13 +162,13 @@ void AdminEngagementScreenUiTest::cardsLeadToProgressAndAccounts()
     // Tall enough that every card is on screen without scrolling.
     m_qml.resizeWindow(QSize(1440, 2400));
     QVERIFY(show(busyReport()));
-    QVERIFY(waitForText(QStringLiteral("Ayesha Patel")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Ayesha Patel")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("driftingCard"))));
     QCOMPARE(m_scope->router->location(),
         QStringLiteral("/admin/engagement/mentees/") + MockFixtures::otherMenteeId());
 
     QVERIFY(show(busyReport()));
-    QVERIFY(waitForText(QStringLiteral("Asked Thandi Mokoena on 4 Jan 2026")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Asked Thandi Mokoena on 4 Jan 2026")));
     QQuickItem *stale = m_qml.findByName(QStringLiteral("staleCard"));
     QVERIFY(stale);
     QCOMPARE(stale->property("accessibleLabel").toString(),
@@ -200,7 +178,7 @@ void AdminEngagementScreenUiTest::cardsLeadToProgressAndAccounts()
         QStringLiteral("/admin/engagement/mentees/") + MockFixtures::menteeId());
 
     QVERIFY(show(busyReport()));
-    QVERIFY(waitForText(QStringLiteral("2 mentees · 5 sessions completed")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 mentees · 5 sessions completed")));
     QQuickItem *mentor = m_qml.findByName(QStringLiteral("mentorCard"));
     QVERIFY(mentor);
     QCOMPARE(mentor->property("accessibleLabel").toString(),

@@ -72,10 +72,6 @@ class AdminOverviewScreenUiTest : public QObject
         if (screen) screen->setHeight(m_qml.window().height());
         return screen;
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
     QList<QQuickItem *> named(const QString &name, QQuickItem *root)
     {
         QList<QQuickItem *> found;
@@ -119,7 +115,7 @@ void AdminOverviewScreenUiTest::tilesAndBarsShowTheLoad()
 {
     QQuickItem *screen = show(busyPlatform());
     QVERIFY(screen);
-    QVERIFY(waitForText(QStringLiteral("Sessions in March")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Sessions in March")));
     for (const QString &text : { "How Tandrel is doing this month.", "Total users", "42",
              "Completed in March", "Review now", "Sessions by status", "All time",
              "Most popular domains", "Data science", "View sessions", "Manage domains",
@@ -151,7 +147,7 @@ void AdminOverviewScreenUiTest::tilesAndBarsShowTheLoad()
 void AdminOverviewScreenUiTest::chartsWithoutCountsSayTheirEmptyText()
 {
     QVERIFY(show(quietPlatform()));
-    QVERIFY(waitForText(QStringLiteral("No sessions yet.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No sessions yet.")));
     QVERIFY(m_qml.findByText(QStringLiteral("No domain activity yet.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Data science")));
     QVERIFY(m_qml.findByText(QStringLiteral("All reviewed")));
@@ -161,7 +157,7 @@ void AdminOverviewScreenUiTest::compactWindowStacksTheCharts()
 {
     m_qml.resizeWindow(QSize(390, 844));
     QVERIFY(show(busyPlatform()));
-    QVERIFY(waitForText(QStringLiteral("Total users")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Total users")));
     QVERIFY(QmlHarness::waitUntil([&] {
         QQuickItem *tiles = m_qml.findByName(QStringLiteral("kpiGrid"));
         QQuickItem *charts = m_qml.findByName(QStringLiteral("chartGrid"));
@@ -191,7 +187,7 @@ void AdminOverviewScreenUiTest::pendingTileAndLinkCardsLeadOn()
     QFETCH(bool, pushed);
     m_qml.resizeWindow(QSize(1280, 1600)); // the link cards in view
     QVERIFY(show(busyPlatform()));
-    QVERIFY(waitForText(control));
+    QVERIFY(m_qml.waitForText(control));
     QVERIFY(m_qml.click(m_qml.findByText(control)));
     QTRY_COMPARE(m_screen.router->location(), location);
     QCOMPARE(m_screen.router->canPop(), pushed);
@@ -202,11 +198,11 @@ void AdminOverviewScreenUiTest::refusedLoadOffersRetry()
     m_repository->scripts.adminStats.failWith(
         RuleViolation(QStringLiteral("Only administrators can do this.")));
     QVERIFY(m_qml.load(QStringLiteral("AdminOverviewScreen { }")));
-    QVERIFY(waitForText(QStringLiteral("Only administrators can do this.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Only administrators can do this.")));
     const int calls = m_repository->scripts.adminStats.calls();
     m_repository->scripts.adminStats.answer(busyPlatform());
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
-    QVERIFY(waitForText(QStringLiteral("Total users")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Total users")));
     QCOMPARE(m_repository->scripts.adminStats.calls(), calls + 1);
 }
 

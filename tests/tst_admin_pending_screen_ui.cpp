@@ -55,10 +55,6 @@ class AdminPendingScreenUiTest : public QObject
         if (screen) screen->setHeight(m_qml.window().height());
         return screen;
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
     QList<QQuickItem *> cards()
     {
         QList<QQuickItem *> found;
@@ -108,7 +104,7 @@ private Q_SLOTS:
 void AdminPendingScreenUiTest::cardsShowTheApplicantsBesideTheGuide()
 {
     QVERIFY(show({ kThandi, kSipho }));
-    QVERIFY(waitForText(QStringLiteral("2 applications waiting, oldest first.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 applications waiting, oldest first.")));
     for (const QString &text : { "Thandi Mokoena", "Data Engineer at Qualiflow",
              "Applied Tue 6 Jan (3 h ago)", "Before you decide",
              "When rejecting, say what would change your decision." })
@@ -124,12 +120,12 @@ void AdminPendingScreenUiTest::cardsShowTheApplicantsBesideTheGuide()
 void AdminPendingScreenUiTest::approveGoesThroughTheConfirmation()
 {
     QVERIFY(show({ kThandi, kSipho }));
-    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi Mokoena")));
     m_repository->scripts.adminApproveMentor.answer(kThandi.profile);
     const int approvals = m_repository->scripts.adminApproveMentor.calls();
 
     QVERIFY(m_qml.click(inCard(0, QStringLiteral("approveButton"))));
-    QVERIFY(waitForText(QStringLiteral("Approve Thandi?")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Approve Thandi?")));
     QVERIFY(m_qml.findByText(QStringLiteral("Keep it")));
     m_repository->scripts.adminPendingMentors.answer({ kSipho });
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("dialogConfirmButton"))));
@@ -137,23 +133,23 @@ void AdminPendingScreenUiTest::approveGoesThroughTheConfirmation()
     QTRY_COMPARE(m_screen.messages.shown, QStringList { "Thandi Mokoena approved." });
     QCOMPARE(m_repository->scripts.adminApproveMentor.calls(), approvals + 1);
     QTRY_COMPARE(cards().size(), 1);
-    QVERIFY(waitForText(QStringLiteral("1 application waiting, oldest first.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("1 application waiting, oldest first.")));
 }
 
 void AdminPendingScreenUiTest::rejectNeedsAUsefulReason()
 {
     QVERIFY(show({ kThandi, kSipho }));
-    QVERIFY(waitForText(QStringLiteral("Sipho Dube")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Sipho Dube")));
     m_repository->scripts.adminRejectMentor.answer(kSipho.profile);
     const int rejections = m_repository->scripts.adminRejectMentor.calls();
 
     QVERIFY(m_qml.click(inCard(1, QStringLiteral("rejectButton"))));
-    QVERIFY(waitForText(QStringLiteral("Reject Sipho's application?")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Reject Sipho's application?")));
     QQuickItem *field = m_qml.findByName(QStringLiteral("reasonField"));
     QVERIFY(field);
     m_qml.typeText(QStringLiteral(" too short "), field);
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("dialogConfirmButton"))));
-    QVERIFY(waitForText(QStringLiteral("Add a little more detail so the reason is useful.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Add a little more detail so the reason is useful.")));
     QCOMPARE(m_repository->scripts.adminRejectMentor.calls(), rejections);
 
     m_qml.typeText(QStringLiteral("for this programme. "), field);
@@ -166,13 +162,13 @@ void AdminPendingScreenUiTest::rejectNeedsAUsefulReason()
 void AdminPendingScreenUiTest::busyCardLeavesTheOthersUsable()
 {
     QVERIFY(show({ kThandi, kSipho }));
-    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi Mokoena")));
     Script<Profile> &approval = m_repository->scripts.adminApproveMentor;
     approval.hold();
     const int held = approval.held();
 
     QVERIFY(m_qml.click(inCard(0, QStringLiteral("approveButton"))));
-    QVERIFY(waitForText(QStringLiteral("Approve Thandi?")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Approve Thandi?")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("dialogConfirmButton"))));
     QTRY_COMPARE(approval.waiting(), 1);
 
@@ -191,7 +187,7 @@ void AdminPendingScreenUiTest::busyCardLeavesTheOthersUsable()
 void AdminPendingScreenUiTest::linkedinOpensOnlyAWebLink()
 {
     QVERIFY(show({ kThandi, kSipho }));
-    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi Mokoena")));
     QQuickItem *link = inCard(0, QStringLiteral("linkedinButton"));
     QVERIFY(link && link->isVisible());
     QVERIFY(!inCard(0, QStringLiteral("linkedinNotALink"))->isVisible());
@@ -209,7 +205,7 @@ void AdminPendingScreenUiTest::linkedinOpensOnlyAWebLink()
 void AdminPendingScreenUiTest::emptyQueueHasNoGuide()
 {
     QVERIFY(show({}));
-    QVERIFY(waitForText(QStringLiteral("No applications waiting")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No applications waiting")));
     QVERIFY(m_qml.findByText(QStringLiteral(
         "New mentor applications appear here, oldest first, as soon as they are submitted.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Before you decide")));

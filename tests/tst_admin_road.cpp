@@ -28,7 +28,6 @@ const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
 
 const QString kAdminAlias = QStringLiteral("demo.admin@demo.tandrel.app");
 const QString kMenteeAlias = QStringLiteral("demo.mentee@demo.tandrel.app");
-const QString kPassword = QStringLiteral("demo-password");
 const QString kReason = QStringLiteral("Please add your LinkedIn profile so we can check it.");
 
 constexpr auto textOf = &AppWindowDriver::textOf;
@@ -51,7 +50,6 @@ private Q_SLOTS:
     void adminReviewsApplicationsAndTheApprovedMentorIsFound();
 
 private:
-    void signIn(const QString &address, const QString &home, const QString &homeScreen);
     const Profile *profileNamed(const QString &name) const;
     MockTandrelRepository &demo() const
     {
@@ -68,17 +66,14 @@ void AdminRoadTest::initTestCase()
 #ifndef TANDREL_DEMO_BACKEND
     QSKIP("The road runs over the demo backend, which only demo builds have.");
 #endif
-    qputenv("TANDREL_REDUCED_MOTION", "1");
-    TandrelApp::prepareProcess();
-    QmlHarness::installWarningCollector();
+    AppWindowDriver::prepareRoads();
 }
 
 void AdminRoadTest::cleanup()
 {
     m_road.reset();
     m_app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList warnings = QmlHarness::takeWarnings();
+    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
@@ -87,17 +82,6 @@ const Profile *AdminRoadTest::profileNamed(const QString &name) const
     for (const Profile &p : demo().data().profiles)
         if (p.name == name) return &p;
     return nullptr;
-}
-
-void AdminRoadTest::signIn(const QString &address, const QString &home, const QString &homeScreen)
-{
-    AppWindowDriver &road = *m_road;
-    QTRY_VERIFY(road.named(QStringLiteral("emailField")));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("emailField"))), address));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("passwordField"))), kPassword));
-    QVERIFY(road.click(road.named(QStringLiteral("signInButton"))));
-    QTRY_COMPARE(m_app->router().location(), home);
-    QTRY_COMPARE(road.topScreen(), homeScreen);
 }
 
 void AdminRoadTest::adminReviewsApplicationsAndTheApprovedMentorIsFound()
@@ -111,7 +95,7 @@ void AdminRoadTest::adminReviewsApplicationsAndTheApprovedMentorIsFound()
     QTRY_COMPARE(road.topScreen(), QStringLiteral("LoginScreen"));
 
     // The overview: the waiting applications' tile in the warning tone.
-    ROAD_STEP(signIn(kAdminAlias, QStringLiteral("/admin"), QStringLiteral("AdminOverviewScreen")));
+    ROAD_STEP(m_road->signIn(kAdminAlias, QStringLiteral("/admin"), QStringLiteral("AdminOverviewScreen")));
     QTRY_COMPARE(road.allNamed(QStringLiteral("kpiTile")).size(), 6);
     const QList<QQuickItem *> pendingTiles
         = road.namedShowing(QStringLiteral("kpiTile"), QStringLiteral("Pending applications"));
@@ -162,7 +146,7 @@ void AdminRoadTest::adminReviewsApplicationsAndTheApprovedMentorIsFound()
     // A mentee finds the approved mentor in discovery.
     runTask(m_app->repository().signOut());
     QTRY_COMPARE(road.topScreen(), QStringLiteral("LoginScreen"));
-    ROAD_STEP(signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
+    ROAD_STEP(m_road->signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
     QVERIFY(road.openDestination(QStringLiteral("Discover")));
     QTRY_COMPARE(road.topScreen(), QStringLiteral("DiscoverScreen"));
     QTRY_VERIFY(road.named(QStringLiteral("mentorSearchField")));

@@ -73,19 +73,6 @@ class AdminSessionDetailScreenUiTest : public QObject
             { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), sessionId } } } });
     }
     static FixtureSet data() { return MockFixtures::withSessionsInEachStatus(ProgrammeScope::now()); }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -119,8 +106,8 @@ void AdminSessionDetailScreenUiTest::completedSessionShowsRecordAndNamedTranscri
     set.messages.append(MockFixtures::message(QStringLiteral("m2"), id, MockFixtures::adminId(),
         QStringLiteral("A note from elsewhere"), at.addMinutes(5)));
     QVERIFY(show(id, set));
-    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena with Lerato Nkosi")));
-    QVERIFY(shown({ QStringLiteral("Session"), QStringLiteral("Completed"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi Mokoena with Lerato Nkosi")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Session"), QStringLiteral("Completed"),
         QStringLiteral("Call room"), QStringLiteral("Session record"), QStringLiteral("Read only"),
         QStringLiteral("Chat"), QStringLiteral("2 messages, read only"),
         QStringLiteral("You are reading this conversation as an admin. You cannot post, and "
@@ -144,8 +131,8 @@ void AdminSessionDetailScreenUiTest::pendingSessionWithoutRoomOrMessages()
     for (Session &s : set.sessions)
         if (s.id == id) s.jitsiRoomId.reset();
     QVERIFY(show(id, set));
-    QVERIFY(waitForText(QStringLiteral("Pending")));
-    QVERIFY(shown({ QStringLiteral("Not assigned"), QStringLiteral("No messages"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Pending")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Not assigned"), QStringLiteral("No messages"),
         QStringLiteral("The participants have not chatted in this session."),
         QStringLiteral("0 messages, read only"), QStringLiteral("Request note") }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Session record")));
@@ -159,14 +146,14 @@ void AdminSessionDetailScreenUiTest::declinedSessionShowsTheReason()
     for (Session &s : set.sessions)
         if (s.id == id) s.declineReason = QStringLiteral("Away that <i>week</i>.");
     QVERIFY(show(id, set));
-    QVERIFY(waitForText(QStringLiteral("Declined by the mentor")));
-    QVERIFY(shown({ QStringLiteral("Reason: Away that <i>week</i>.") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Declined by the mentor")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Reason: Away that <i>week</i>.") }));
 }
 
 void AdminSessionDetailScreenUiTest::participantCardOpensTheAccount()
 {
     QVERIFY(show(sessionOf(SessionStatus::confirmed), data()));
-    QVERIFY(waitForText(QStringLiteral("MENTEE")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("MENTEE")));
     QQuickItem *card = m_qml.findByName(QStringLiteral("menteeCard"));
     QVERIFY(card);
     QVERIFY(m_qml.click(card));
@@ -176,8 +163,8 @@ void AdminSessionDetailScreenUiTest::participantCardOpensTheAccount()
 void AdminSessionDetailScreenUiTest::unknownSessionLeadsBackToAllSessions()
 {
     QVERIFY(show(QStringLiteral("c9000000-0000-4000-8000-000000000009"), data()));
-    QVERIFY(waitForText(QStringLiteral("Session not found")));
-    QVERIFY(shown({ QStringLiteral("Session not found."), QStringLiteral("All sessions") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Session not found")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Session not found."), QStringLiteral("All sessions") }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Retry")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("All sessions"))));
     QCOMPARE(m_scope->router->location(), QStringLiteral("/admin/sessions"));

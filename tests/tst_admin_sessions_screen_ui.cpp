@@ -26,10 +26,6 @@ class AdminSessionsScreenUiTest : public QObject
         return m_qml.loadComponent(QStringLiteral("AdminSessionsScreen"));
     }
     QQuickItem *show() { return show(MockFixtures::withSessionsInEachStatus(ProgrammeScope::now())); }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
     QList<QQuickItem *> visibleNamed(const QString &name)
     {
         QList<QQuickItem *> found;
@@ -75,7 +71,7 @@ void AdminSessionsScreenUiTest::wideListShowsTheTableAndARowOpensItsSession()
 {
     QVERIFY(show());
     const QString all = QStringLiteral("All  %1").arg(sessionCount());
-    QVERIFY(waitForText(all));
+    QVERIFY(m_qml.waitForText(all));
     QVERIFY(m_qml.findByText(QStringLiteral("MENTOR")));
     QVERIFY(m_qml.findByText(QStringLiteral("WHEN (SAST)")));
     QVERIFY(m_qml.findByText(QStringLiteral("%1 sessions, newest first").arg(sessionCount())));
@@ -95,7 +91,7 @@ void AdminSessionsScreenUiTest::wideListShowsTheTableAndARowOpensItsSession()
 void AdminSessionsScreenUiTest::tableRowsAreReachedAndOpenedFromTheKeyboard()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("MENTOR")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("MENTOR")));
     const QList<QQuickItem *> rows = visibleNamed(QStringLiteral("calmRow"));
     QVERIFY(!rows.isEmpty());
     // Tab moves through the chips to the first row.
@@ -113,7 +109,7 @@ void AdminSessionsScreenUiTest::compactWindowShowsTilesAndAScrollingChipRow()
 {
     m_qml.resizeWindow(QSize(390, 844));
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena with Lerato Nkosi")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi Mokoena with Lerato Nkosi")));
     QVERIFY(!visibleNamed(QStringLiteral("sessionTile")).isEmpty());
     QVERIFY(visibleNamed(QStringLiteral("calmRow")).isEmpty());
     QVERIFY(!visibleNamed(QStringLiteral("chipScroller")).isEmpty());
@@ -128,7 +124,7 @@ void AdminSessionsScreenUiTest::mediumWindowWrapsTheChips()
 {
     m_qml.resizeWindow(QSize(700, 900));
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("All  %1").arg(sessionCount())));
+    QVERIFY(m_qml.waitForText(QStringLiteral("All  %1").arg(sessionCount())));
     QList<QQuickItem *> flows = visibleNamed(QStringLiteral("chipFlow"));
     QCOMPARE(flows.size(), 1);
     QVERIFY(visibleNamed(QStringLiteral("chipScroller")).isEmpty());
@@ -143,20 +139,20 @@ void AdminSessionsScreenUiTest::filterWithoutMatchesOffersShowAll()
     FixtureSet data = MockFixtures::withSessionsInEachStatus(ProgrammeScope::now());
     data.sessions.removeIf([](const Session &s) { return s.status == SessionStatus::cancelled; });
     QVERIFY(show(data));
-    QVERIFY(waitForText(QStringLiteral("Cancelled  0")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Cancelled  0")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Cancelled  0"))));
-    QVERIFY(waitForText(QStringLiteral("No cancelled sessions")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No cancelled sessions")));
     QVERIFY(m_qml.findByText(QStringLiteral("Sessions with this status will show up here.")));
     QVERIFY(m_qml.findByText(QStringLiteral("0 sessions, newest first")));
     QVERIFY(visibleNamed(QStringLiteral("calmRow")).isEmpty());
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Show all"))));
-    QVERIFY(waitForText(QStringLiteral("%1 sessions, newest first").arg(sessionCount())));
+    QVERIFY(m_qml.waitForText(QStringLiteral("%1 sessions, newest first").arg(sessionCount())));
 }
 
 void AdminSessionsScreenUiTest::noSessionsShowsTheEmptyViewWithoutChips()
 {
     QVERIFY(show(MockFixtures::people()));
-    QVERIFY(waitForText(QStringLiteral("No sessions yet")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No sessions yet")));
     QVERIFY(m_qml.findByText(
         QStringLiteral("Sessions appear here as soon as a mentee sends a request.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("All  0")));

@@ -32,28 +32,6 @@ class AdminUserDetailScreenUiTest : public QObject
         return m_qml.loadComponent(QStringLiteral("AdminUserDetailScreen"),
             { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), userId } } } });
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
-    bool hidden(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (m_qml.findByText(text)) {
-                qWarning("shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -88,8 +66,8 @@ void AdminUserDetailScreenUiTest::mentorAccountShowsItsTexts()
 {
     const QString bio = QStringLiteral("<b>Engineer</b> & mentor");
     QVERIFY(show(MockFixtures::mentorId(), bio));
-    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena")));
-    QVERIFY(shown({ QStringLiteral("User"), QStringLiteral("thandi.mokoena@example.org"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi Mokoena")));
+    QVERIFY(m_qml.shown({ QStringLiteral("User"), QStringLiteral("thandi.mokoena@example.org"),
         QStringLiteral("Mentor"), QStringLiteral("Active"), QStringLiteral("Suspend account"),
         QStringLiteral("Details"), QStringLiteral("Sessions"), QStringLiteral("Joined"),
         QStringLiteral("6 Jan 2025"), QStringLiteral("Company"), QStringLiteral("Job title"),
@@ -97,7 +75,7 @@ void AdminUserDetailScreenUiTest::mentorAccountShowsItsTexts()
         QStringLiteral("Expertise"), QStringLiteral("None chosen."),
         QStringLiteral("Audit history"),
         QStringLiteral("No admin actions recorded for this account.") }));
-    QVERIFY(hidden({ QStringLiteral("Province"), QStringLiteral("Institution"),
+    QVERIFY(m_qml.hidden({ QStringLiteral("Province"), QStringLiteral("Institution"),
         QStringLiteral("View progress"), QStringLiteral("Application rejected"),
         QStringLiteral("Reactivate account") }));
     QCOMPARE(m_qml.findByText(bio)->property("textFormat").toInt(), int(Qt::PlainText));
@@ -106,20 +84,20 @@ void AdminUserDetailScreenUiTest::mentorAccountShowsItsTexts()
 void AdminUserDetailScreenUiTest::rejectedApplicantShowsTheBannerAndReactivate()
 {
     QVERIFY(show(MockFixtures::rejectedMentorId()));
-    QVERIFY(waitForText(QStringLiteral("Nomsa Khumalo")));
-    QVERIFY(shown({ QStringLiteral("Suspended"), QStringLiteral("Reactivate account"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Nomsa Khumalo")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Suspended"), QStringLiteral("Reactivate account"),
         QStringLiteral("Application rejected"),
         QStringLiteral("Reason: Please add your work history.") }));
-    QVERIFY(hidden({ QStringLiteral("Suspend account") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Suspend account") }));
 }
 
 void AdminUserDetailScreenUiTest::menteeLeadsToTheirProgress()
 {
     QVERIFY(show(MockFixtures::menteeId()));
-    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
-    QVERIFY(shown({ QStringLiteral("Mentee"), QStringLiteral("Province"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Mentee"), QStringLiteral("Province"),
         QStringLiteral("Institution"), QStringLiteral("Interests") }));
-    QVERIFY(hidden({ QStringLiteral("Company"), QStringLiteral("Expertise") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Company"), QStringLiteral("Expertise") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("View progress"))));
     QCOMPARE(m_scope->router->location(),
         QStringLiteral("/admin/engagement/mentees/") + MockFixtures::menteeId());
@@ -128,32 +106,32 @@ void AdminUserDetailScreenUiTest::menteeLeadsToTheirProgress()
 void AdminUserDetailScreenUiTest::suspendingAsksFirstThenShowsTheNewStatusAndHistory()
 {
     QVERIFY(show(MockFixtures::otherMentorId()));
-    QVERIFY(waitForText(QStringLiteral("Sipho Dlamini")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Sipho Dlamini")));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Suspend account"))));
-    QVERIFY(waitForText(QStringLiteral("Suspend Sipho?")));
-    QVERIFY(shown({ QStringLiteral("Sipho Dlamini will not be able to sign in until reactivated. "
+    QVERIFY(m_qml.waitForText(QStringLiteral("Suspend Sipho?")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Sipho Dlamini will not be able to sign in until reactivated. "
                                    "This is recorded in the audit log.") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
     QVERIFY(QmlHarness::waitUntil(
         [&] { return !m_qml.findByText(QStringLiteral("Suspend Sipho?")); }));
-    QVERIFY(shown({ QStringLiteral("Active") }));
+    QVERIFY(m_qml.shown({ QStringLiteral("Active") }));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Suspend account"))));
-    QVERIFY(waitForText(QStringLiteral("Suspend Sipho?")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Suspend Sipho?")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("dialogConfirmButton"))));
-    QVERIFY(waitForText(QStringLiteral("Reactivate account")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Reactivate account")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Account suspended.") });
-    QVERIFY(shown({ QStringLiteral("Suspended"), QStringLiteral("Account suspended"),
+    QVERIFY(m_qml.shown({ QStringLiteral("Suspended"), QStringLiteral("Account suspended"),
         QStringLiteral("Tue 6 Jan, 11:30, by you") }));
-    QVERIFY(hidden({ QStringLiteral("No admin actions recorded for this account.") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("No admin actions recorded for this account.") }));
 }
 
 void AdminUserDetailScreenUiTest::unknownUserShowsTheErrorWithRetry()
 {
     QVERIFY(show(QStringLiteral("a9000000-0000-4000-7000-000000000001")));
-    QVERIFY(waitForText(QStringLiteral("User not found.")));
-    QVERIFY(shown({ QStringLiteral("Retry") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("User not found.")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Retry") }));
 }
 
 void AdminUserDetailScreenUiTest::auditPanelStandsBesideOrBelow_data()
@@ -170,7 +148,7 @@ void AdminUserDetailScreenUiTest::auditPanelStandsBesideOrBelow()
     QFETCH(bool, beside);
     m_qml.resizeWindow(window);
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi Mokoena")));
     QQuickItem *person = m_qml.findByName(QStringLiteral("personCard"));
     QQuickItem *audit = m_qml.findByName(QStringLiteral("auditPanel"));
     QVERIFY(person && audit);

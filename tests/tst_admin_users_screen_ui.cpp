@@ -54,10 +54,6 @@ class AdminUsersScreenUiTest : public QObject
         if (screen) screen->setHeight(m_qml.window().height());
         return screen;
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
     QList<QQuickItem *> visibleNamed(const QString &name)
     {
         QList<QQuickItem *> found;
@@ -118,7 +114,7 @@ void AdminUsersScreenUiTest::listWidthChoosesTableColumnsOrCards()
     QFETCH(QSize, window);
     m_qml.resizeWindow(window);
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("2 users")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 users")));
     QQuickItem *listItem = m_qml.findByName(QStringLiteral("userList"));
     QVERIFY(listItem);
     const qreal width = listItem->width();
@@ -149,7 +145,7 @@ void AdminUsersScreenUiTest::listWidthChoosesTableColumnsOrCards()
 void AdminUsersScreenUiTest::rowsOpenFromTheKeyboard()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("2 users")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 users")));
     const QList<QQuickItem *> rows = visibleNamed(QStringLiteral("calmRow"));
     QCOMPARE(rows.size(), 2);
     QVERIFY(rows.at(1)->property("activeFocusOnTab").toBool());
@@ -162,7 +158,7 @@ void AdminUsersScreenUiTest::rowsOpenFromTheKeyboard()
 void AdminUsersScreenUiTest::typedSearchAndToolbarChipsLoadTheList()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("2 users")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 users")));
     QVERIFY(m_qml.findByName(QStringLiteral("userToolbar"))->isVisible());
     QVERIFY(!m_qml.findByName(QStringLiteral("compactFilterRow"))->isVisible());
     QVERIFY(!m_qml.findByName(QStringLiteral("toolbarClearButton"))->isVisible());
@@ -172,7 +168,7 @@ void AdminUsersScreenUiTest::typedSearchAndToolbarChipsLoadTheList()
     m_qml.typeText(QStringLiteral("be"), m_qml.findByName(QStringLiteral("userSearchField")));
     QTRY_COMPARE(list().calls(), calls + 1);
     QCOMPARE(list().arguments().first(), QStringLiteral("be"));
-    QVERIFY(waitForText(QStringLiteral("1 user")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("1 user")));
 
     QVERIFY(chip("role", "All")->property("selected").toBool());
     QVERIFY(m_qml.click(chip("role", "Mentees")));
@@ -191,12 +187,12 @@ void AdminUsersScreenUiTest::compactWindowFiltersInASheetWithInputChips()
 {
     m_qml.resizeWindow(QSize(390, 844));
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("2 users")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 users")));
     QVERIFY(!m_qml.findByName(QStringLiteral("userToolbar"))->isVisible());
     const int calls = list().calls();
 
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("filtersChip"))));
-    QVERIFY(waitForText(QStringLiteral("Filter users")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Filter users")));
     QVERIFY(QmlHarness::waitUntil([&] { return chip("sheetStatus", "All") != nullptr; }));
     // The sheet slides in from the bottom: its chips are pressed once they are in the window.
     QVERIFY(QmlHarness::waitUntil([&] {
@@ -232,19 +228,19 @@ void AdminUsersScreenUiTest::compactWindowFiltersInASheetWithInputChips()
 void AdminUsersScreenUiTest::refusedShortSearchKeepsTheFieldAboveTheError()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("2 users")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 users")));
     QVERIFY(m_qml.click(chip("role", "Admins")));
     list().failWith(RuleViolation(QStringLiteral("Type at least 2 characters to search.")));
     QQuickItem *field = m_qml.findByName(QStringLiteral("userSearchField"));
     m_qml.typeText(QStringLiteral("a"), field);
-    QVERIFY(waitForText(QStringLiteral("Type at least 2 characters to search.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Type at least 2 characters to search.")));
     QVERIFY(m_qml.findByText(QStringLiteral("Retry")));
     QVERIFY(field->isVisible());
     QVERIFY(chip("role", "Admins")->property("selected").toBool());
 
     list().answer(kUsers);
     m_qml.typeText(QStringLiteral("d"), field);
-    QVERIFY(waitForText(QStringLiteral("2 users")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 users")));
     QCOMPARE(list().arguments(), (QStringList { "ad", QString::number(int(UserRole::admin)), "none" }));
 }
 

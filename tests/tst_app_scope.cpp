@@ -6,6 +6,7 @@
 #include "support/screen_scope.h"
 
 #include "core/desktop_services.h"
+#include "core/screen_context.h"
 
 #include <QDesktopServices>
 #include <QSignalSpy>
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void isTheScopeOfTheRunWhileItExists();
     void addressThatCannotBeOpenedIsSaidSo();
     void desktopOpenerLogsNoAddress();
+    void repositoryHandleThrowsOnceTheRepositoryIsGone();
 };
 
 namespace {
@@ -151,6 +153,29 @@ void AppScopeTest::desktopOpenerLogsNoAddress()
     QVERIFY2(!logged.join(u'\n').contains(QStringLiteral("secret-token")), qPrintable(logged.join(u'\n')));
     // The logging of everything else goes on as before.
     QCOMPARE(logged, QStringList { QStringLiteral("after opening") });
+}
+
+
+void AppScopeTest::repositoryHandleThrowsOnceTheRepositoryIsGone()
+{
+    {
+        ScopeFixture f;
+        const RepositoryHandle handle = ScreenContext::current().repoPointer();
+        QVERIFY(bool(handle));
+        QCOMPARE(&handle.get(), &f.repository);
+    }
+    // Outside a run there is nothing to reach.
+    const RepositoryHandle none = ScreenContext::current().repoPointer();
+    QVERIFY(!none);
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, none->currentUser());
+
+    // A load still travelling when the run ends finds the repository gone.
+    auto *repository = new FakeRepository;
+    const RepositoryHandle held(repository);
+    QVERIFY(bool(held));
+    delete repository;
+    QVERIFY(!held);
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, held.get());
 }
 
 QTEST_GUILESS_MAIN(AppScopeTest)

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void everyRouteScreenHasAPage();
     void everyRouteIsShownFramedByItsPage_data();
     void everyRouteIsShownFramedByItsPage();
+    void unknownLocationLeadsHome();
     void listPageIsKeptUnderItsDetail();
     void callPageCoversTheShell();
     void pageTransitionsRunWithoutWarnings();
@@ -314,6 +315,18 @@ void AppSmokeTest::everyRouteIsShownFramedByItsPage()
         QCOMPARE(screenNameOf(page), screen);
     QVERIFY(page->isVisible());
     QTRY_VERIFY(page->width() > 0 && page->height() > 0);
+}
+
+void AppSmokeTest::unknownLocationLeadsHome()
+{
+    auto app = startApp(QStringLiteral("tandrel://start/no/such/page?demo=mentor"));
+    QVERIFY(app);
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY((page = topPage(*app)) && titleOf(page) == u"Page not found");
+    AppWindowDriver road(*app);
+    QVERIFY(road.click(road.named(QStringLiteral("goHomeButton"))));
+    QTRY_COMPARE(app->router().location(), QStringLiteral("/home"));
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("MentorHomeScreen"));
 }
 
 void AppSmokeTest::listPageIsKeptUnderItsDetail()

@@ -104,6 +104,28 @@ private Q_SLOTS:
         QCOMPARE(DateExceptionEditorState::timeOptions(), times);
     }
 
+    void formStartsFromTheFirstInputOfItsKindOnly()
+    {
+        WeeklySlotEditorState editor;
+        QSignalSpy started(&editor, &SheetFormState::inputChanged);
+        // An input of another form's kind, or none, starts nothing.
+        editor.setInput(QVariant::fromValue(DateExceptionEditorInput { true, kMondayEvening }));
+        editor.setInput(QVariant());
+        QCOMPARE(started.count(), 0);
+        QVERIFY(!editor.input().isValid());
+
+        editor.setInput(QVariant::fromValue(WeeklySlotEditorInput { 3, kMondayEvening }));
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(editor.day(), 3);
+        // The sheet's owner clears the input on closing, or hands another: the form keeps
+        // what it started from.
+        editor.setInput(QVariant::fromValue(WeeklySlotEditorInput { 5, kMondayEvening }));
+        editor.setInput(QVariant());
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(editor.day(), 3);
+        QCOMPARE(editor.input().value<WeeklySlotEditorInput>().weekday, 3);
+    }
+
     void weeklyDialogStartsOnItsDayFromSixToSeven()
     {
         auto editor = weekly(0);

@@ -30,7 +30,6 @@ const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
 
 const QString kMenteeAlias = QStringLiteral("demo.mentee@demo.tandrel.app");
 const QString kMentorAlias = QStringLiteral("demo.mentor@demo.tandrel.app");
-const QString kPassword = QStringLiteral("demo-password");
 
 constexpr auto textOf = &AppWindowDriver::textOf;
 
@@ -46,7 +45,6 @@ private Q_SLOTS:
     void mentorPublishesThenMenteeBooksTheNewTime();
 
 private:
-    void signIn(const QString &address, const QString &homeScreen);
     MockTandrelRepository &demo() const
     {
         return static_cast<MockTandrelRepository &>(m_app->repository());
@@ -64,29 +62,15 @@ void AvailabilityRoadTest::initTestCase()
 #ifndef TANDREL_DEMO_BACKEND
     QSKIP("The road runs over the demo backend, which only demo builds have.");
 #endif
-    qputenv("TANDREL_REDUCED_MOTION", "1");
-    TandrelApp::prepareProcess();
-    QmlHarness::installWarningCollector();
+    AppWindowDriver::prepareRoads();
 }
 
 void AvailabilityRoadTest::cleanup()
 {
     m_road.reset();
     m_app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList warnings = QmlHarness::takeWarnings();
+    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
-}
-
-void AvailabilityRoadTest::signIn(const QString &address, const QString &homeScreen)
-{
-    AppWindowDriver &road = *m_road;
-    QTRY_COMPARE(road.topScreen(), QStringLiteral("LoginScreen"));
-    QTRY_VERIFY(road.named(QStringLiteral("emailField")));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("emailField"))), address));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("passwordField"))), kPassword));
-    QVERIFY(road.click(road.named(QStringLiteral("signInButton"))));
-    QTRY_COMPARE(road.topScreen(), homeScreen);
 }
 
 void AvailabilityRoadTest::stepDropDown(QQuickItem *root, const QString &name, int steps)
@@ -118,7 +102,7 @@ void AvailabilityRoadTest::mentorPublishesThenMenteeBooksTheNewTime()
         return s.mentorId == mentorId && s.menteeId == menteeId && s.status == SessionStatus::pending;
     });
 
-    signIn(kMentorAlias, QStringLiteral("MentorHomeScreen"));
+    m_road->signIn(kMentorAlias, {}, QStringLiteral("MentorHomeScreen"));
     QVERIFY(road.openDestination(QStringLiteral("Availability")));
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/availability"));
     QTRY_COMPARE(road.topScreen(), QStringLiteral("AvailabilityScreen"));
@@ -163,7 +147,7 @@ void AvailabilityRoadTest::mentorPublishesThenMenteeBooksTheNewTime()
 
     // Out, and in as the mentee, straight to the mentor's profile.
     runTask(m_app->repository().signOut());
-    signIn(kMenteeAlias, QStringLiteral("MenteeHomeScreen"));
+    m_road->signIn(kMenteeAlias, {}, QStringLiteral("MenteeHomeScreen"));
     m_app->router().go(QStringLiteral("/mentors/") + mentorId);
     QTRY_COMPARE(road.topScreen(), QStringLiteral("MentorProfileScreen"));
     QTRY_VERIFY(road.named(QStringLiteral("timeChip")));

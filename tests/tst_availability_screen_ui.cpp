@@ -76,10 +76,6 @@ class AvailabilityScreenUiTest : public QObject
         return screen;
     }
     QQuickItem *show() { return show(MockFixtures::people().slots); }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
     bool waitUntilGone(const QString &text)
     {
         return QmlHarness::waitUntil([&] { return m_qml.findByText(text) == nullptr; });
@@ -134,7 +130,7 @@ private Q_SLOTS:
     void withoutWeeklyTimesEveryDaySaysNoTimes()
     {
         QVERIFY(show({}));
-        QVERIFY(waitForText(QStringLiteral("You have no weekly times yet")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("You have no weekly times yet")));
         QVERIFY(m_qml.findByText(QStringLiteral(
             "Mentees cannot book you until you add at least one. Use Add on any day below.")));
         QCOMPARE(m_qml.findAllByText(QStringLiteral("No times")).size(), 7);
@@ -149,7 +145,7 @@ private Q_SLOTS:
     {
         QVERIFY(show({ MockFixtures::weeklySlot("mon", MockFixtures::mentorId(), 1, LocalTime(18, 0),
             LocalTime(19, 0)) }));
-        QVERIFY(waitForText(QStringLiteral("18:00–19:00")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("18:00–19:00")));
         QVERIFY(!m_qml.findByText(QStringLiteral("You have no weekly times yet")));
         QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("addWeekly"), row("Monday"))));
         QVERIFY(QmlHarness::waitUntil([&] { return isOpen("weeklySlotDialog"); }));
@@ -158,7 +154,7 @@ private Q_SLOTS:
 
         // 18:00 to 19:00 on Monday overlaps; the dialog stays with what was chosen.
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Add time"))));
-        QVERIFY(waitForText(QStringLiteral("This overlaps a time you already have on Monday.")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("This overlaps a time you already have on Monday.")));
         QVERIFY(isOpen("weeklySlotDialog"));
 
         // Tuesday instead, from the keyboard.
@@ -188,7 +184,7 @@ private Q_SLOTS:
     {
         QVERIFY(show({ MockFixtures::weeklySlot("mon", MockFixtures::mentorId(), 1, LocalTime(18, 0),
             LocalTime(19, 0)) }));
-        QVERIFY(waitForText(QStringLiteral("18:00–19:00")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("18:00–19:00")));
         QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("addWeekly"), row("Monday"))));
         QVERIFY(QmlHarness::waitUntil([&] { return isOpen("weeklySlotDialog"); }));
         const auto focusedIn = [&](const char *name) {
@@ -207,7 +203,7 @@ private Q_SLOTS:
         QQuickItem *add = m_qml.findByName(QStringLiteral("addTimeButton"));
         QVERIFY(m_qml.findByName(QStringLiteral("focusRing"), add)->isVisible());
         m_qml.pressKey(Qt::Key_Return);
-        QVERIFY(waitForText(QStringLiteral("This overlaps a time you already have on Monday.")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("This overlaps a time you already have on Monday.")));
         m_qml.pressKey(Qt::Key_Escape);
         QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("weeklySlotDialog"); }));
         QCOMPARE(m_repository->data().slots.size(), 1);
@@ -216,7 +212,7 @@ private Q_SLOTS:
     void escapeClosesTheWeeklyDialogWithoutAdding()
     {
         QVERIFY(show());
-        QVERIFY(waitForText(QStringLiteral("10:00–12:00")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("10:00–12:00")));
         QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("addWeekly"), row("Friday"))));
         QVERIFY(QmlHarness::waitUntil([&] { return isOpen("weeklySlotDialog"); }));
         QVERIFY(m_qml.findByText(QStringLiteral("Friday"), m_qml.findByName(QStringLiteral("dayField"))));
@@ -229,10 +225,10 @@ private Q_SLOTS:
     void blockingADateThroughTheSheet()
     {
         QVERIFY(show());
-        QVERIFY(waitForText(QStringLiteral("10:00–12:00")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("10:00–12:00")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Block a date"))));
         QVERIFY(QmlHarness::waitUntil([&] { return isOpen("adaptiveSheet"); }));
-        QVERIFY(waitForText(QStringLiteral("Mentees will not be able to book this time on the date "
+        QVERIFY(m_qml.waitForText(QStringLiteral("Mentees will not be able to book this time on the date "
                                            "you choose. Your other weeks stay the same.")));
         QVERIFY(m_qml.findByText(QStringLiteral("Choose a date first.")));
 
@@ -253,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(!wednesday->isEnabled());
         QVERIFY(m_qml.click(tuesday));
         QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("datePicker"); }));
-        QVERIFY(waitForText(QStringLiteral("Tue 13 Jan")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Tue 13 Jan")));
 
         QQuickItem *sheetContent = m_qml.findByName(QStringLiteral("sheetContent"));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("10:00–12:00"), sheetContent)));
@@ -271,7 +267,7 @@ private Q_SLOTS:
 
         QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("adaptiveSheet"); }));
         QVERIFY(QmlHarness::waitUntil([&] { return m_screen.messages.shown == QStringList { "Date blocked." }; }));
-        QVERIFY(waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
         QVERIFY(m_qml.findByText(QStringLiteral("Blocked")));
         QCOMPARE(m_repository->data().overrides.size(), 1);
         QCOMPARE(m_repository->data().overrides.first().date, QDate(2026, 1, 13));
@@ -281,10 +277,10 @@ private Q_SLOTS:
     void closingTheSheetChangesNothing()
     {
         QVERIFY(show());
-        QVERIFY(waitForText(QStringLiteral("10:00–12:00")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("10:00–12:00")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Add a one-off time"))));
         QVERIFY(QmlHarness::waitUntil([&] { return isOpen("adaptiveSheet"); }));
-        QVERIFY(waitForText(QStringLiteral("Offer an extra time on one date only, in addition to your weekly times.")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Offer an extra time on one date only, in addition to your weekly times.")));
         QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("sheetCloseButton"))));
         QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("adaptiveSheet"); }));
         QVERIFY(m_screen.messages.shown.isEmpty());
@@ -302,7 +298,7 @@ private Q_SLOTS:
         QQuickItem *screen = m_qml.load(QStringLiteral("AvailabilityScreen { }"));
         QVERIFY(screen);
         screen->setHeight(m_qml.window().height());
-        QVERIFY(waitForText(QStringLiteral("Tue 20 Jan, 09:00–10:00")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Tue 20 Jan, 09:00–10:00")));
         QVERIFY(m_qml.findByText(QStringLiteral("Extra time")));
 
         // An exception goes at once.
@@ -314,7 +310,7 @@ private Q_SLOTS:
         QQuickItem *cross = m_qml.findByName(QStringLiteral("chipRemove"), row("Tuesday"));
         QVERIFY(cross);
         QVERIFY(m_qml.click(cross));
-        QVERIFY(waitForText(QStringLiteral("Remove this weekly time?")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Remove this weekly time?")));
         QVERIFY(m_qml.findByText(QStringLiteral(
             "Tuesday 10:00–12:00 will no longer be offered. Sessions already booked are not affected.")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
@@ -322,9 +318,9 @@ private Q_SLOTS:
         QCOMPARE(m_repository->data().slots.size(), 1);
 
         QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("chipRemove"), row("Tuesday"))));
-        QVERIFY(waitForText(QStringLiteral("Remove this weekly time?")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Remove this weekly time?")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Remove"))));
-        QVERIFY(waitForText(QStringLiteral("You have no weekly times yet")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("You have no weekly times yet")));
         QCOMPARE(m_screen.messages.shown, (QStringList { "Exception removed.", "Weekly time removed." }));
     }
 
@@ -333,7 +329,7 @@ private Q_SLOTS:
         m_qml.resizeWindow(QSize(390, 844));
         QVERIFY(show({ MockFixtures::weeklySlot("sun", MockFixtures::mentorId(), 0, LocalTime(9, 0),
             LocalTime(10, 0)) }));
-        QVERIFY(waitForText(QStringLiteral("Sun")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Sun")));
         QVERIFY(!m_qml.findByText(QStringLiteral("Sunday")));
         QQuickItem *sunday = nullptr;
         for (QQuickItem *item = m_qml.findByText(QStringLiteral("Sun")); item; item = item->parentItem())

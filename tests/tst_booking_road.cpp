@@ -30,7 +30,6 @@ const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
 
 const QString kMenteeAlias = QStringLiteral("demo.mentee@demo.tandrel.app");
 const QString kMentorAlias = QStringLiteral("demo.mentor@demo.tandrel.app");
-const QString kPassword = QStringLiteral("demo-password");
 
 // The demo mentor of data science whom the mentee books.
 const QString kAyeshaId = QStringLiteral("a2000000-0000-4000-8000-000000000002");
@@ -86,10 +85,7 @@ void BookingRoadTest::initTestCase()
 #ifndef TANDREL_DEMO_BACKEND
     QSKIP("The road runs over the demo backend, which only demo builds have.");
 #endif
-    // Pages appear at once, so each step sees the page it went to.
-    qputenv("TANDREL_REDUCED_MOTION", "1");
-    TandrelApp::prepareProcess();
-    QmlHarness::installWarningCollector();
+    AppWindowDriver::prepareRoads();
 }
 
 void BookingRoadTest::cleanup()
@@ -98,8 +94,7 @@ void BookingRoadTest::cleanup()
     m_app.reset();
     m_opener.opened.clear();
     m_requestId.clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList warnings = QmlHarness::takeWarnings();
+    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
@@ -126,16 +121,8 @@ void BookingRoadTest::startSignedOut(QSize size)
 
 void BookingRoadTest::signIn(const QString &address, const QString &home, const QString &homeScreen)
 {
-    AppWindowDriver &road = *m_road;
-    QTRY_VERIFY(road.named(QStringLiteral("emailField")));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("emailField"))), address));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("passwordField"))), kPassword));
-    QQuickItem *signInButton = road.named(QStringLiteral("signInButton"));
-    QCOMPARE(textOf(signInButton), QStringLiteral("Sign in"));
-    QVERIFY(road.click(signInButton));
-    QTRY_COMPARE(m_app->router().location(), home);
-    QTRY_COMPARE(road.topScreen(), homeScreen);
-    QVERIFY(road.navigation());
+    ROAD_STEP(m_road->signIn(address, home, homeScreen));
+    QVERIFY(m_road->navigation());
 }
 
 // Discover → "Data Science & Analytics" → "Ayesha" → her profile → her first open time →

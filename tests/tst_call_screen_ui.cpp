@@ -46,10 +46,6 @@ class CallScreenUiTest : public QObject
         return m_qml.loadComponent(QStringLiteral("CallScreen"),
             { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -84,7 +80,7 @@ void CallScreenUiTest::expandedStageShowsTheCallAndItsFacts()
     script(F::view(SessionStatus::confirmed, F::now().addMinutes(5), true,
         QStringLiteral("Practise a first interview")));
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Your video call is ready")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your video call is ready")));
     for (const char *text : { "Live", "00:00:00",
              "It opens in the Jitsi Meet app if you have it, otherwise in your browser.",
              "Join the video call", "Chat", "Complete session", "Leave call", "In this call",
@@ -99,7 +95,7 @@ void CallScreenUiTest::joinButtonOpensTheMeetingAddress()
 {
     script(F::view(SessionStatus::inProgress, F::now().addMinutes(-20)));
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Join the video call")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Join the video call")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Join the video call"))));
     QCOMPARE(m_fixture->urlOpener.opened.size(), 1);
     QCOMPARE(m_fixture->urlOpener.opened.first().toString(QUrl::FullyEncoded),
@@ -113,7 +109,7 @@ void CallScreenUiTest::compactStageShowsWhenTheCallCloses()
 {
     script(F::view(SessionStatus::confirmed, F::now().addMinutes(5)));
     QVERIFY(show(QSize(390, 844)));
-    QVERIFY(waitForText(QStringLiteral("Your video call is ready")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your video call is ready")));
     QVERIFY(m_qml.findByText(QStringLiteral("Until 12:35 SAST")));
     QVERIFY(m_qml.findByText(QStringLiteral("Lerato Nkosi")));
     QVERIFY(m_qml.findByText(QStringLiteral("Leave call")));
@@ -126,7 +122,7 @@ void CallScreenUiTest::checkAgainOpensTheStageOnceTheWindowOpened()
     const SessionView view = F::view(SessionStatus::confirmed, F::now().addMinutes(30));
     script(view);
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("The call is not open yet")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("The call is not open yet")));
     QVERIFY(m_qml.findByText(QStringLiteral(
         "It opens at 11:50 SAST on Tue 6 Jan, ten minutes before the session starts.")));
     QVERIFY(m_qml.findByText(QStringLiteral("Back to session")));
@@ -134,7 +130,7 @@ void CallScreenUiTest::checkAgainOpensTheStageOnceTheWindowOpened()
     m_fixture->clock.advanceSecs(25 * 60);
     script(view);
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Check again"))));
-    QVERIFY(waitForText(QStringLiteral("Your video call is ready")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your video call is ready")));
     QCOMPARE(m_fixture->repository.scripts.joinCall.calls(), 1);
 }
 
@@ -142,7 +138,7 @@ void CallScreenUiTest::endedCallOffersOnlyTheWayBack()
 {
     script(F::view(SessionStatus::confirmed, F::now().addMinutes(-150)));
     QVERIFY(show(QSize(1024, 768)));
-    QVERIFY(waitForText(QStringLiteral("This call has ended")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("This call has ended")));
     QVERIFY(m_qml.findByText(
         QStringLiteral("The call closed at 10:00 SAST. Chat stays open if you want to follow up.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Check again")));
@@ -154,13 +150,13 @@ void CallScreenUiTest::refusedSetUpShowsTheSecureCallError()
 {
     script(F::view(SessionStatus::confirmed, F::now()), QString());
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("We could not set up a secure call. Try again.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("We could not set up a secure call. Try again.")));
     QVERIFY(m_qml.findByText(QStringLiteral("Retry")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Join the video call")));
 
     script(F::view(SessionStatus::confirmed, F::now()));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
-    QVERIFY(waitForText(QStringLiteral("Join the video call")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Join the video call")));
 }
 
 void CallScreenUiTest::completeSessionLeadsToFeedback()
@@ -168,7 +164,7 @@ void CallScreenUiTest::completeSessionLeadsToFeedback()
     script(F::view(SessionStatus::confirmed, F::now()));
     m_fixture->repository.scripts.endSession.answer(F::view(SessionStatus::completed, F::now()));
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Complete session")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Complete session")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Complete session"))));
     QVERIFY(QmlHarness::waitUntil([&] {
         return m_fixture->router->location() == QStringLiteral("/sessions/s-1/feedback");
@@ -180,7 +176,7 @@ void CallScreenUiTest::leaveCallGoesToTheSession()
     script(F::view(SessionStatus::confirmed, F::now()));
     m_fixture->router->go(QStringLiteral("/sessions"));
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Leave call")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Leave call")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Leave call"))));
     QCOMPARE(m_fixture->router->location(), QStringLiteral("/sessions/s-1"));
 }

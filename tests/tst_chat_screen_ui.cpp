@@ -36,10 +36,6 @@ class ChatScreenUiTest : public QObject
         return m_qml.loadComponent(QStringLiteral("ChatScreen"),
             { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
     MessagesSubscription *stream(int index = 0)
     {
         return m_fixture->repository.watchedChats.value(index).subscription.data();
@@ -105,7 +101,7 @@ void ChatScreenUiTest::closedChatSaysWhyAndLeadsBack()
     QFETCH(QString, message);
     if (asMentee) m_fixture->signInAs(F::mentee());
     QVERIFY(show(status));
-    QVERIFY(waitForText(QStringLiteral("Chat is not open yet")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Chat is not open yet")));
     QVERIFY(m_qml.findByText(message));
     QVERIFY(!field());
     QVERIFY(m_fixture->repository.watchedChats.isEmpty());
@@ -121,14 +117,14 @@ void ChatScreenUiTest::conversationShowsItsMessagesOrAnInvitation()
     QCOMPARE(m_fixture->repository.scripts.markSessionRead.calls(), 1);
 
     stream()->deliver({});
-    QVERIFY(waitForText(QStringLiteral("Start the conversation")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Start the conversation")));
     QVERIFY(m_qml.findByText(QStringLiteral(
         "Say hello to Lerato and share what you would like to cover in the session.")));
     QVERIFY(m_qml.findByText(QStringLiteral("Message Lerato")));
 
     stream()->deliver({ F::message(QStringLiteral("m1"), F::mentee().id,
         QStringLiteral("<b>Hi</b> Thandi"), Instant::fromUtc(2026, 1, 6, 8, 0)) });
-    QVERIFY(waitForText(QStringLiteral("<b>Hi</b> Thandi")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("<b>Hi</b> Thandi")));
     QCOMPARE(m_qml.findByText(QStringLiteral("<b>Hi</b> Thandi"))->property("textFormat").toInt(),
         int(Qt::PlainText));
     QVERIFY(!m_qml.findByText(QStringLiteral("Start the conversation")));
@@ -194,20 +190,20 @@ void ChatScreenUiTest::streamFailureOffersRetry()
     QVERIFY(show(SessionStatus::confirmed));
     QVERIFY(streamStarted());
     stream()->deliverError(std::make_exception_ptr(ConnectionFailure()));
-    QVERIFY(waitForText(QStringLiteral("We could not load this")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("We could not load this")));
     QVERIFY(m_qml.findByText(ConnectionFailure::defaultMessage()));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
     QVERIFY(streamStarted(2));
     stream(1)->deliver({ F::message(QStringLiteral("m1"), F::mentor().id,
         QStringLiteral("Back again"), Instant::fromUtc(2026, 1, 6, 8, 0)) });
-    QVERIFY(waitForText(QStringLiteral("Back again")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Back again")));
     QCOMPARE(m_fixture->repository.scripts.markSessionRead.calls(), 2);
 }
 
 void ChatScreenUiTest::compactLayoutHasTheTappableSessionCard()
 {
     QVERIFY(show(SessionStatus::confirmed, QSize(390, 844)));
-    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
     QVERIFY(m_qml.findByText(QStringLiteral("Tue 6 Jan, 11:35–12:35 SAST")));
     QVERIFY(m_qml.findByText(QStringLiteral("Confirmed")));
     QVERIFY(!m_qml.findByText(QStringLiteral("About this session")));
@@ -222,7 +218,7 @@ void ChatScreenUiTest::compactLayoutHasTheTappableSessionCard()
 void ChatScreenUiTest::expandedLayoutHasTheSessionPanel()
 {
     QVERIFY(show(SessionStatus::confirmed, QSize(1440, 900)));
-    QVERIFY(waitForText(QStringLiteral("About this session")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("About this session")));
     QVERIFY(!m_qml.findByName(QStringLiteral("chatHeaderCard"))->isVisible());
     QVERIFY(m_qml.findByText(QStringLiteral("Wits University")));
     QVERIFY(m_qml.findByText(QStringLiteral("Tuesday 6 January")));

@@ -30,19 +30,6 @@ class CohortDetailScreenUiTest : public QObject
                 QVariantMap { { QStringLiteral("orgId"), ProgrammeFixtures::organisationId() },
                     { QStringLiteral("cohortId"), cohortId } } } });
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
     QObject *sheet() { return m_qml.findObject(QStringLiteral("adaptiveSheet")); }
     // Picks the entry of a drop-down as a user's choice from its list does.
     bool pick(const QString &dropDown, int index)
@@ -93,9 +80,9 @@ void CohortDetailScreenUiTest::showsTheSummarySectionsAndRows()
     QFETCH(QSize, size);
     m_qml.resizeWindow(size);
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Career Launch")));
-    QVERIFY(waitForText(QStringLiteral("No confirmed log in 30 days")));
-    QVERIFY(shown({ QStringLiteral("Cohort"), QStringLiteral("Import CSV"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No confirmed log in 30 days")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Cohort"), QStringLiteral("Import CSV"),
         QStringLiteral("1 mentors"), QStringLiteral("1 mentees"), QStringLiteral("0 matched"),
         QStringLiteral("100% completion rate"), QStringLiteral("Outcomes"),
         QStringLiteral("Communicates clearly"), QStringLiteral("Needs attention"),
@@ -117,7 +104,7 @@ void CohortDetailScreenUiTest::showsTheSummarySectionsAndRows()
 void CohortDetailScreenUiTest::addsAMemberByEmail()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Career Launch")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
     QQuickItem *field = m_qml.findByName(QStringLiteral("memberEmailField"));
     m_qml.typeText(QStringLiteral("ayesha.patel@example.org"),
         qvariant_cast<QQuickItem *>(field->property("field")));
@@ -126,17 +113,17 @@ void CohortDetailScreenUiTest::addsAMemberByEmail()
     QVERIFY(QmlHarness::waitUntil([&] {
         return m_scope->messages.shown == QStringList { QStringLiteral("Member added to cohort.") };
     }));
-    QVERIFY(waitForText(QStringLiteral("Ayesha Patel")));
-    QVERIFY(waitForText(QStringLiteral("2 mentees")));
-    QVERIFY(waitForText(QStringLiteral("1 mentee with no sessions yet")));
-    QVERIFY(shown({ QStringLiteral("Follow up early: Ayesha Patel.") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Ayesha Patel")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 mentees")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("1 mentee with no sessions yet")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Follow up early: Ayesha Patel.") }));
     QCOMPARE(qvariant_cast<QQuickItem *>(field->property("field"))->property("text").toString(), QString());
 }
 
 void CohortDetailScreenUiTest::matchesThroughTheDropDowns()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Career Launch")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
     // The mentor from the drop-down's own list, the mentee as a pick.
     QQuickItem *mentorBox = m_qml.findByName(
         QStringLiteral("dropDownBox"), m_qml.findByName(QStringLiteral("mentorDropDown")));
@@ -157,9 +144,9 @@ void CohortDetailScreenUiTest::matchesThroughTheDropDowns()
     QVERIFY(QmlHarness::waitUntil([&] { return create->isEnabled(); }));
     QVERIFY(m_qml.click(create));
 
-    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi → Thandi Mokoena")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi → Thandi Mokoena")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Mentor assigned.") });
-    QVERIFY(waitForText(QStringLiteral("1 matched")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("1 matched")));
     // The mentee choice is cleared, so the button waits for the next mentee.
     QVERIFY(!create->isEnabled());
     QCOMPARE(m_qml.findByName(QStringLiteral("removeMatchButton"))->property("tooltip").toString(),
@@ -169,14 +156,14 @@ void CohortDetailScreenUiTest::matchesThroughTheDropDowns()
 void CohortDetailScreenUiTest::importSheetShowsTheRefusalAndClosesWithoutReloading()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Career Launch")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Import CSV"))));
     QVERIFY(QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
-    QVERIFY(shown({ QStringLiteral("Import cohort members (CSV)"), QStringLiteral("CSV content"),
+    QVERIFY(m_qml.shown({ QStringLiteral("Import cohort members (CSV)"), QStringLiteral("CSV content"),
         QStringLiteral("Close"), QStringLiteral("Validate & import") }));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Validate & import"))));
-    QVERIFY(waitForText(QStringLiteral("The file has a header but no rows.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("The file has a header but no rows.")));
 
     m_qml.pressKey(Qt::Key_Escape);
     QVERIFY(QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); }));
@@ -188,10 +175,10 @@ void CohortDetailScreenUiTest::removingAMemberAsksFirst()
     // Tall enough for the roster to be on screen.
     m_qml.resizeWindow(QSize(1280, 1800));
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Career Launch")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("removeMemberButton"))));
-    QVERIFY(waitForText(QStringLiteral("Remove Thandi from this cohort?")));
-    QVERIFY(shown({ QStringLiteral(
+    QVERIFY(m_qml.waitForText(QStringLiteral("Remove Thandi from this cohort?")));
+    QVERIFY(m_qml.shown({ QStringLiteral(
         "Any mentor or mentee assignments for Thandi Mokoena in this cohort will also be removed.") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
     QVERIFY(QmlHarness::waitUntil([&] { return !m_qml.findByText(QStringLiteral("Remove Thandi from this cohort?")); }));
@@ -202,9 +189,9 @@ void CohortDetailScreenUiTest::removingAMemberAsksFirst()
 void CohortDetailScreenUiTest::emptyProgrammeShowsTheEmptyStates()
 {
     QVERIFY(show(ProgrammeFixtures::emptyCohortId()));
-    QVERIFY(waitForText(QStringLiteral("Second Intake")));
-    QVERIFY(waitForText(QStringLiteral("Nobody needs attention")));
-    QVERIFY(shown({ QStringLiteral("No members in this cohort"), QStringLiteral("No matches yet"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Second Intake")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Nobody needs attention")));
+    QVERIFY(m_qml.shown({ QStringLiteral("No members in this cohort"), QStringLiteral("No matches yet"),
         QStringLiteral("0 mentors"), QStringLiteral("0% completion rate") }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Match mentor & mentee")));
 }

@@ -36,10 +36,6 @@ class CohortOutcomesSectionUiTest : public QObject
     {
         return QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); });
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -71,7 +67,7 @@ private Q_SLOTS:
 void CohortOutcomesSectionUiTest::showsTheRowsWithTheArchivedOneLast()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Communicates clearly")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Communicates clearly")));
     // Top to bottom in the backend's order, the archived one last.
     qreal previousY = -1;
     for (const char *title : { "Communicates clearly", "CV ready", "Presents to a panel" }) {
@@ -98,7 +94,7 @@ void CohortOutcomesSectionUiTest::showsTheRowsWithTheArchivedOneLast()
 void CohortOutcomesSectionUiTest::addsAnOutcomeThroughTheSheet()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Add outcome")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Add outcome")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Add outcome"))));
     QVERIFY(sheetOpened());
     QVERIFY(m_qml.findByText(QStringLiteral("Add an outcome")));
@@ -106,26 +102,26 @@ void CohortOutcomesSectionUiTest::addsAnOutcomeThroughTheSheet()
 
     m_qml.typeText(
         QStringLiteral("Networks with purpose"), m_qml.findByName(QStringLiteral("formTextArea")));
-    QVERIFY(waitForText(QStringLiteral("21/120")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("21/120")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Save outcome"))));
     QVERIFY(sheetClosed());
 
     QCOMPARE(m_scope->repository->createdOutcomes.size(), 1);
     QCOMPARE(m_scope->repository->createdOutcomes.first().description, std::optional<QString>());
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Outcome added.") });
-    QVERIFY(waitForText(QStringLiteral("Networks with purpose")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Networks with purpose")));
 }
 
 void CohortOutcomesSectionUiTest::blankTitleIsRefusedInTheSheet()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Add outcome")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Add outcome")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Add outcome"))));
     QVERIFY(sheetOpened());
     m_qml.typeText(QStringLiteral("   "), m_qml.findByName(QStringLiteral("formTextArea")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Save outcome"))));
 
-    QVERIFY(waitForText(QStringLiteral("Enter a short name for the outcome.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Enter a short name for the outcome.")));
     QVERIFY(sheet()->property("opened").toBool());
     QVERIFY(m_scope->repository->createdOutcomes.isEmpty());
 }
@@ -133,7 +129,7 @@ void CohortOutcomesSectionUiTest::blankTitleIsRefusedInTheSheet()
 void CohortOutcomesSectionUiTest::archivingFromARowMessagesAndReloads()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Communicates clearly")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Communicates clearly")));
     QQuickItem *archive = m_qml.findByName(QStringLiteral("archiveButton"));
     QCOMPARE(
         archive->property("tooltip").toString(), QStringLiteral("Archive Communicates clearly"));
@@ -154,7 +150,7 @@ void CohortOutcomesSectionUiTest::archivingFromARowMessagesAndReloads()
 void CohortOutcomesSectionUiTest::emptyProgrammeShowsTheEmptyState()
 {
     QVERIFY(show(ProgrammeFixtures::emptyCohortId()));
-    QVERIFY(waitForText(QStringLiteral("No outcomes yet")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No outcomes yet")));
     QVERIFY(m_qml.findByText(QStringLiteral("Add what this programme wants mentees to achieve. "
                                             "Mentors tick them off in session logs.")));
     QVERIFY(m_qml.findByText(QStringLiteral("Add outcome"))->isEnabled());

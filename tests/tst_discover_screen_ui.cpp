@@ -28,10 +28,6 @@ class DiscoverScreenUiTest : public QObject
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
         return m_qml.load(QStringLiteral("DiscoverScreen { params: %1 }").arg(params));
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
     // Scrolls the page's main column until the item's centre is in the window.
     QQuickItem *inView(QQuickItem *item)
     {
@@ -88,7 +84,7 @@ private Q_SLOTS:
 void DiscoverScreenUiTest::wideWindowShowsCardsAndTheFilterPanel()
 {
     QVERIFY(show(DiscoveryFixtures::mentors()));
-    QVERIFY(waitForText(QStringLiteral("2 mentors available")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 mentors available")));
     QVERIFY(m_qml.findByText(QStringLiteral("Discover mentors")));
     QVERIFY(m_qml.findByText(QStringLiteral("Thandi Mokoena")));
     QVERIFY(m_qml.findByText(QStringLiteral("1 open slot this week")));
@@ -98,30 +94,30 @@ void DiscoverScreenUiTest::wideWindowShowsCardsAndTheFilterPanel()
     QVERIFY(m_qml.findByText(QStringLiteral("Has open slots this week")));
     QVERIFY(m_qml.findByText(QStringLiteral("Only mentors you can book in the next 7 days")));
     QVERIFY(m_qml.findByText(QStringLiteral("Show mentors in any of the areas you choose.")));
-    QVERIFY(waitForText(QStringLiteral("Finance")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Finance")));
     QVERIFY(!shown(QStringLiteral("compactFilterRow")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Clear")));
     QVERIFY(!shown(QStringLiteral("pagination")));
 
     // An area chip of the panel filters at once, and "Clear" appears.
     QVERIFY(m_qml.click(inPanel(QStringLiteral("Design"))));
-    QVERIFY(waitForText(QStringLiteral("1 mentor match")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("1 mentor match")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Thandi Mokoena")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Clear"))));
-    QVERIFY(waitForText(QStringLiteral("2 mentors available")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 mentors available")));
 }
 
 void DiscoverScreenUiTest::narrowWindowShowsTheChipRowAndTheSheet()
 {
     m_qml.resizeWindow(QSize(390, 844));
     QVERIFY(show(DiscoveryFixtures::mentors()));
-    QVERIFY(waitForText(QStringLiteral("2 mentors available")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 mentors available")));
     QVERIFY(shown(QStringLiteral("compactFilterRow")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Filters")));
     QVERIFY(m_qml.findByText(QStringLiteral("Open slots this week")));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Interests"))));
-    QVERIFY(waitForText(QStringLiteral("Filter mentors")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Filter mentors")));
     QVERIFY(QmlHarness::waitUntil([&] {
         QObject *sheet = m_qml.findObject(QStringLiteral("adaptiveSheet"));
         return sheet && sheet->property("opened").toBool();
@@ -130,16 +126,16 @@ void DiscoverScreenUiTest::narrowWindowShowsTheChipRowAndTheSheet()
         [&] { return inPanel(QStringLiteral("Data Science"), "sheetFilterControls"); }));
     // Each change in the sheet applies behind it at once.
     QVERIFY(m_qml.click(inPanel(QStringLiteral("Data Science"), "sheetFilterControls")));
-    QVERIFY(waitForText(QStringLiteral("Interests (1)")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Interests (1)")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Show mentors"))));
     QVERIFY(QmlHarness::waitUntil([&] { return !m_qml.findByText("Filter mentors"); }));
-    QVERIFY(waitForText(QStringLiteral("1 mentor match")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("1 mentor match")));
 
     // The chosen area stands in the row and can be removed there.
     QQuickItem *remove = m_qml.findByName(QStringLiteral("chipRemove"));
     QVERIFY(remove);
     QVERIFY(m_qml.click(remove));
-    QVERIFY(waitForText(QStringLiteral("2 mentors available")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 mentors available")));
     QVERIFY(m_qml.findByText(QStringLiteral("Interests")));
 }
 
@@ -148,9 +144,9 @@ void DiscoverScreenUiTest::routeAreaShowsAsChosen()
     m_qml.resizeWindow(QSize(390, 844));
     QVERIFY(show(DiscoveryFixtures::mentors(),
         QStringLiteral("({ domain: \"%1\" })").arg(DiscoveryFixtures::designId())));
-    QVERIFY(waitForText(QStringLiteral("1 mentor match")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("1 mentor match")));
     QVERIFY(m_qml.findByText(QStringLiteral("Interests (1)")));
-    QVERIFY(waitForText(QStringLiteral("Design")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Design")));
     QCOMPARE(m_scope->repository->searches.first().domainIds,
         QStringList { DiscoveryFixtures::designId() });
 }
@@ -158,15 +154,15 @@ void DiscoverScreenUiTest::routeAreaShowsAsChosen()
 void DiscoverScreenUiTest::typedSearchIsAppliedAndClearedByTheCross()
 {
     QVERIFY(show(DiscoveryFixtures::mentors()));
-    QVERIFY(waitForText(QStringLiteral("2 mentors available")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 mentors available")));
 
     m_qml.typeText(QStringLiteral("sipho"), m_qml.findByName(QStringLiteral("mentorSearchField")));
-    QVERIFY(waitForText(QStringLiteral("1 mentor match")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("1 mentor match")));
     QCOMPARE(m_scope->repository->searches.last().search, QStringLiteral("sipho"));
     QVERIFY(!m_qml.findByText(QStringLiteral("Thandi Mokoena")));
 
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("clearSearchButton"))));
-    QVERIFY(waitForText(QStringLiteral("2 mentors available")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 mentors available")));
     QCOMPARE(m_qml.findByName(QStringLiteral("mentorSearchField"))->property("text").toString(),
         QString());
 }
@@ -174,12 +170,12 @@ void DiscoverScreenUiTest::typedSearchIsAppliedAndClearedByTheCross()
 void DiscoverScreenUiTest::nextPageLoadsTheSecondPage()
 {
     QVERIFY(show(DiscoveryFixtures::withExtraMentors(11)));
-    QVERIFY(waitForText(QStringLiteral("13 mentors available, page 1 of 2")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("13 mentors available, page 1 of 2")));
     QVERIFY(m_qml.findByText(QStringLiteral("Page 1 of 2")));
     QVERIFY(!m_qml.findByName(QStringLiteral("previousPage"))->isEnabled());
 
     QVERIFY(m_qml.click(inView(m_qml.findByText(QStringLiteral("Next")))));
-    QVERIFY(waitForText(QStringLiteral("Page 2 of 2")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Page 2 of 2")));
     QVERIFY(m_qml.findByText(QStringLiteral("Thandi Mokoena")));
     QVERIFY(!m_qml.findByName(QStringLiteral("nextPage"))->isEnabled());
     QVERIFY(m_qml.findByName(QStringLiteral("previousPage"))->isEnabled());
@@ -197,7 +193,7 @@ void DiscoverScreenUiTest::aNewPageStartsAtItsTop()
     QFETCH(QSize, size);
     m_qml.resizeWindow(size);
     QVERIFY(show(DiscoveryFixtures::withExtraMentors(30)));
-    QVERIFY(waitForText(QStringLiteral("32 mentors available, page 1 of 3")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("32 mentors available, page 1 of 3")));
     QQuickItem *column = m_qml.findByName(QStringLiteral("mainColumn"));
     QVERIFY(column);
 
@@ -206,7 +202,7 @@ void DiscoverScreenUiTest::aNewPageStartsAtItsTop()
         QQuickItem *target = inView(m_qml.findByName(QString::fromLatin1(button)));
         QVERIFY(column->property("contentY").toReal() > 0);
         QVERIFY(m_qml.click(target));
-        QVERIFY(waitForText(label));
+        QVERIFY(m_qml.waitForText(label));
         m_qml.settle();
         QCOMPARE(column->property("contentY").toReal(), 0.0);
     };
@@ -220,14 +216,14 @@ void DiscoverScreenUiTest::switchWithoutMatchesOffersToClearTheFilters()
     FixtureSet data = DiscoveryFixtures::mentors();
     data.slots.clear();
     QVERIFY(show(data));
-    QVERIFY(waitForText(QStringLiteral("2 mentors available")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 mentors available")));
 
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("openSlotsSwitch"))));
-    QVERIFY(waitForText(QStringLiteral("No mentors match")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No mentors match")));
     QVERIFY(m_qml.findByText(QStringLiteral("Try a different search, choose more interest "
                                             "areas, or include mentors without open slots.")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Clear filters"))));
-    QVERIFY(waitForText(QStringLiteral("2 mentors available")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 mentors available")));
     QCOMPARE(m_scope->repository->searches.last().onlyOpen, false);
 }
 
@@ -235,7 +231,7 @@ void DiscoverScreenUiTest::failedLoadShowsOnlyTheErrorState()
 {
     m_scope->repository->mentorsFailure = std::make_exception_ptr(ConnectionFailure());
     QVERIFY(show(DiscoveryFixtures::mentors()));
-    QVERIFY(waitForText(QStringLiteral("We could not load this")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("We could not load this")));
     QVERIFY(m_qml.findByText(
         QStringLiteral("We could not reach Tandrel. Check your connection and try again.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Search by name or what they do")));
@@ -243,7 +239,7 @@ void DiscoverScreenUiTest::failedLoadShowsOnlyTheErrorState()
 
     m_scope->repository->mentorsFailure = nullptr;
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
-    QVERIFY(waitForText(QStringLiteral("2 mentors available")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 mentors available")));
 }
 
 void DiscoverScreenUiTest::cardOpensTheProfileAndTheListComesBackAsItWas()
@@ -251,22 +247,22 @@ void DiscoverScreenUiTest::cardOpensTheProfileAndTheListComesBackAsItWas()
     m_scope->repository->data() = DiscoveryFixtures::withExtraMentors(11);
     QVERIFY(m_qml.loadComponent(QStringLiteral("DialogLayer")));
     QVERIFY(m_qml.load(QStringLiteral("PageStack { pages: AppScope.router.shellPages }")));
-    QVERIFY(waitForText(QStringLiteral("13 mentors available, page 1 of 2")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("13 mentors available, page 1 of 2")));
     QQuickItem *list = m_qml.findByName(QStringLiteral("mentorGrid"));
     QVERIFY(list);
     QVERIFY(m_qml.click(inView(m_qml.findByText(QStringLiteral("Next")))));
-    QVERIFY(waitForText(QStringLiteral("Page 2 of 2")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Page 2 of 2")));
     m_qml.typeText(QStringLiteral("o"), m_qml.findByName(QStringLiteral("mentorSearchField")));
-    QVERIFY(waitForText(QStringLiteral("13 mentors match, page 1 of 2")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("13 mentors match, page 1 of 2")));
     const int searches = m_scope->repository->searches.size();
 
     QVERIFY(m_qml.click(inView(m_qml.findByText(QStringLiteral("Mentor 01")))));
     QCOMPARE(m_scope->router->location(),
         QStringLiteral("/mentors/a2100000-0000-4000-7100-000000000001"));
-    QVERIFY(waitForText(QStringLiteral("Mentor profile")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Mentor profile")));
 
     m_scope->router->pop();
-    QVERIFY(waitForText(QStringLiteral("13 mentors match, page 1 of 2")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("13 mentors match, page 1 of 2")));
     // The same page, with its search and results, and nothing asked again.
     QCOMPARE(m_qml.findByName(QStringLiteral("mentorGrid")), list);
     QCOMPARE(m_qml.findByName(QStringLiteral("mentorSearchField"))->property("text").toString(),

@@ -62,19 +62,6 @@ class EvidenceScreenUiTest : public QObject
                 QVariantMap { { QStringLiteral("cohortId"), cohortId },
                     { QStringLiteral("menteeId"), menteeId } } } });
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -105,8 +92,8 @@ private Q_SLOTS:
 void EvidenceScreenUiTest::mentorReadsTheEvidence()
 {
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
-    QVERIFY(shown({ QStringLiteral("Evidence"), QStringLiteral("Career Launch · Ubuntu Futures"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Evidence"), QStringLiteral("Career Launch · Ubuntu Futures"),
         QStringLiteral("Mentor Thandi Mokoena"), QStringLiteral("Completed sessions"),
         QStringLiteral("Logged"), QStringLiteral("Confirmed by Lerato"),
         QStringLiteral("Hours mentored"), QStringLiteral("Outcome coverage"),
@@ -122,16 +109,16 @@ void EvidenceScreenUiTest::mentorReadsTheEvidence()
 void EvidenceScreenUiTest::downloadShowsWhereTheFileWentOrThatItFailed()
 {
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Download CSV")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Download CSV")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Download CSV"))));
     const QString saved
         = QStringLiteral("Saved to /home/tester/Documents/evidence-lerato-nkosi-career-launch.csv");
-    QVERIFY(waitForText(saved));
+    QVERIFY(m_qml.waitForText(saved));
     QCOMPARE(m_scope->csvSaver.saved.size(), 1);
 
     m_scope->csvSaver.failure = std::make_exception_ptr(std::runtime_error("disk full"));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Download CSV"))));
-    QVERIFY(waitForText(QStringLiteral("The file could not be saved. Please try again.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("The file could not be saved. Please try again.")));
     QVERIFY(!m_qml.findByText(saved));
     QVERIFY(m_qml.findByName(QStringLiteral("downloadButton"))->isEnabled());
 }
@@ -139,8 +126,8 @@ void EvidenceScreenUiTest::downloadShowsWhereTheFileWentOrThatItFailed()
 void EvidenceScreenUiTest::readerWithoutTheRightGetsTheErrorState()
 {
     QVERIFY(show(MockFixtures::otherMentorId()));
-    QVERIFY(waitForText(QStringLiteral("Retry")));
-    QVERIFY(shown({ QStringLiteral("We could not load this") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Retry")));
+    QVERIFY(m_qml.shown({ QStringLiteral("We could not load this") }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Download CSV")));
 }
 
@@ -156,8 +143,8 @@ void EvidenceScreenUiTest::layoutFollowsTheWindowWidth()
     QFETCH(QSize, size);
     m_qml.resizeWindow(size);
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
-    QVERIFY(shown({ QStringLiteral("Download CSV"), QStringLiteral("Outcome coverage") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Download CSV"), QStringLiteral("Outcome coverage") }));
 }
 
 QTEST_MAIN(EvidenceScreenUiTest)

@@ -25,7 +25,6 @@ namespace {
 const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
 
 const QString kMenteeAlias = QStringLiteral("demo.mentee@demo.tandrel.app");
-const QString kPassword = QStringLiteral("demo-password");
 
 constexpr auto textOf = &AppWindowDriver::textOf;
 
@@ -62,17 +61,14 @@ void FeedbackRoadTest::initTestCase()
 #ifndef TANDREL_DEMO_BACKEND
     QSKIP("The road runs over the demo backend, which only demo builds have.");
 #endif
-    qputenv("TANDREL_REDUCED_MOTION", "1");
-    TandrelApp::prepareProcess();
-    QmlHarness::installWarningCollector();
+    AppWindowDriver::prepareRoads();
 }
 
 void FeedbackRoadTest::cleanup()
 {
     m_road.reset();
     m_app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList warnings = QmlHarness::takeWarnings();
+    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
@@ -95,12 +91,8 @@ void FeedbackRoadTest::menteeRatesFromTheHomeWhichThenStopsAsking()
     QTRY_COMPARE(m_app->window()->width(), size.width());
 
     // Sign in.
-    QTRY_VERIFY(road.named(QStringLiteral("emailField")));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("emailField"))), kMenteeAlias));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("passwordField"))), kPassword));
-    QVERIFY(road.click(road.named(QStringLiteral("signInButton"))));
-    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/home"));
-    QTRY_COMPARE(road.topScreen(), QStringLiteral("MenteeHomeScreen"));
+    m_road->signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen"));
+    if (QTest::currentTestFailed()) return;
 
     // The home asks about the completed sessions not yet rated.
     QTRY_VERIFY(road.withText(QStringLiteral("How did it go?")));

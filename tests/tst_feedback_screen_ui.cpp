@@ -34,19 +34,6 @@ class FeedbackScreenUiTest : public QObject
         return m_qml.loadComponent(QStringLiteral("FeedbackScreen"),
             { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
     QQuickItem *star(int n) { return m_qml.findByName(QStringLiteral("starButton%1").arg(n)); }
 
 private Q_SLOTS:
@@ -90,8 +77,8 @@ void FeedbackScreenUiTest::formShowsTheSessionAndWhoSeesIt()
     QFETCH(QSize, size);
     QFETCH(bool, sessionCard);
     QVERIFY(show(FF::completed(), size));
-    QVERIFY(waitForText(QStringLiteral("How was your session with Thandi?")));
-    QVERIFY(shown({ QStringLiteral("Feedback"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("How was your session with Thandi?")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Feedback"),
         QStringLiteral("Your rating helps other students choose mentors. You can only rate a "
                        "session once."),
         QStringLiteral("Tap a star"), QStringLiteral("Comment (optional)"),
@@ -112,31 +99,31 @@ void FeedbackScreenUiTest::ratingAndCommentAreSentAndThanked()
     m_fixture->router->go(QStringLiteral("/sessions/") + F::sessionId());
     m_fixture->router->push(QStringLiteral("/sessions/") + F::sessionId() + QStringLiteral("/feedback"));
     QVERIFY(show(FF::completed()));
-    QVERIFY(waitForText(QStringLiteral("Submit feedback")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Submit feedback")));
 
     // Without stars nothing is sent.
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Submit feedback"))));
-    QVERIFY(waitForText(QStringLiteral("Choose between 1 and 5 stars.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Choose between 1 and 5 stars.")));
     QCOMPARE(m_fixture->repository.scripts.submitFeedback.calls(), 0);
 
     QVERIFY(m_qml.click(star(4)));
-    QVERIFY(waitForText(QStringLiteral("Very good")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Very good")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Choose between 1 and 5 stars.")));
     QVERIFY(star(4)->property("filled").toBool());
     QVERIFY(!star(5)->property("filled").toBool());
     QVERIFY(m_qml.click(star(2)));
-    QVERIFY(waitForText(QStringLiteral("Fair")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Fair")));
     QVERIFY(!star(3)->property("filled").toBool());
 
     m_qml.typeText(QStringLiteral("Practical tips"), m_qml.findByName(QStringLiteral("formTextArea")));
     m_fixture->repository.scripts.submitFeedback.answer(FF::rating(2, QStringLiteral("Practical tips")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Submit feedback"))));
-    QVERIFY(waitForText(QStringLiteral("Thank you for your feedback")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thank you for your feedback")));
     QCOMPARE(m_fixture->repository.sentFeedback.size(), 1);
     QCOMPARE(m_fixture->repository.sentFeedback.first().rating, 2);
     QCOMPARE(m_fixture->repository.sentFeedback.first().comment,
         std::optional<QString>(QStringLiteral("Practical tips")));
-    QVERIFY(shown({ QStringLiteral("\"Practical tips\""), QStringLiteral("Back to session") }));
+    QVERIFY(m_qml.shown({ QStringLiteral("\"Practical tips\""), QStringLiteral("Back to session") }));
     QCOMPARE(m_qml.findByName(QStringLiteral("doneStars"))->property("rating").toInt(), 2);
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Back to session"))));
@@ -146,10 +133,10 @@ void FeedbackScreenUiTest::ratingAndCommentAreSentAndThanked()
 void FeedbackScreenUiTest::keyboardChoosesAStarAndSends()
 {
     QVERIFY(show(FF::completed()));
-    QVERIFY(waitForText(QStringLiteral("Submit feedback")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Submit feedback")));
     star(5)->forceActiveFocus(Qt::TabFocusReason);
     m_qml.pressKey(Qt::Key_Return);
-    QVERIFY(waitForText(QStringLiteral("Excellent")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Excellent")));
     // Tab leads on through the form to the button, which Enter presses.
     QQuickItem *field = m_qml.findByName(QStringLiteral("formTextArea"));
     m_qml.pressKey(Qt::Key_Tab);
@@ -159,22 +146,22 @@ void FeedbackScreenUiTest::keyboardChoosesAStarAndSends()
     QVERIFY(submit->hasActiveFocus());
     m_fixture->repository.scripts.submitFeedback.answer(FF::rating(5));
     m_qml.pressKey(Qt::Key_Return);
-    QVERIFY(waitForText(QStringLiteral("Thank you for your feedback")));
-    QVERIFY(shown({ QStringLiteral("Feedback can be given once per session.") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thank you for your feedback")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Feedback can be given once per session.") }));
     QCOMPARE(m_fixture->repository.sentFeedback.size(), 1);
 }
 
 void FeedbackScreenUiTest::refusalShowsInTheFormsBanner()
 {
     QVERIFY(show(FF::completed()));
-    QVERIFY(waitForText(QStringLiteral("Submit feedback")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Submit feedback")));
     m_fixture->repository.scripts.submitFeedback.failWith(
         NeedsConnection(NeedsConnection::actionMessage()));
     QVERIFY(m_qml.click(star(3)));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Submit feedback"))));
-    QVERIFY(waitForText(NeedsConnection::actionMessage()));
+    QVERIFY(m_qml.waitForText(NeedsConnection::actionMessage()));
     // The form stays with its values and can be sent again.
-    QVERIFY(shown({ QStringLiteral("Good"), QStringLiteral("Submit feedback") }));
+    QVERIFY(m_qml.shown({ QStringLiteral("Good"), QStringLiteral("Submit feedback") }));
     QVERIFY(m_qml.findByName(QStringLiteral("submitButton"))->isEnabled());
 }
 
@@ -183,8 +170,8 @@ void FeedbackScreenUiTest::sessionNotCompletedLeadsBack()
     SessionView view = FF::completed();
     view.session.status = SessionStatus::confirmed;
     QVERIFY(show(view));
-    QVERIFY(waitForText(QStringLiteral("Feedback opens after the session")));
-    QVERIFY(shown({ QStringLiteral("You can rate this session once it is completed.") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Feedback opens after the session")));
+    QVERIFY(m_qml.shown({ QStringLiteral("You can rate this session once it is completed.") }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Submit feedback")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Back to session"))));
     QCOMPARE(m_fixture->router->location(), QStringLiteral("/sessions/") + F::sessionId());
@@ -193,8 +180,8 @@ void FeedbackScreenUiTest::sessionNotCompletedLeadsBack()
 void FeedbackScreenUiTest::alreadyRatedShowsTheRating()
 {
     QVERIFY(show(FF::completed(FF::rating(4, QStringLiteral("Kind and <i>clear</i>")))));
-    QVERIFY(waitForText(QStringLiteral("You have already rated this session")));
-    QVERIFY(shown({ QStringLiteral("\"Kind and <i>clear</i>\"") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("You have already rated this session")));
+    QVERIFY(m_qml.shown({ QStringLiteral("\"Kind and <i>clear</i>\"") }));
     QCOMPARE(m_qml.findByName(QStringLiteral("doneStars"))->property("rating").toInt(), 4);
     QVERIFY(!m_qml.findByText(QStringLiteral("Submit feedback")));
 }

@@ -9,6 +9,7 @@
 #include "support/screen_scope.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <memory>
@@ -309,16 +310,21 @@ void LoginScreenTest::answerAfterThePageWentChangesNothing()
 void LoginScreenTest::passwordToggleFlipsDotsIconAndTooltip()
 {
     LoginScreenState state;
-    QVERIFY(state.obscured());
-    QCOMPARE(state.toggleIcon(), QStringLiteral("visibility"));
-    QCOMPARE(state.toggleTooltip(), QStringLiteral("Show password"));
-    state.toggleObscured();
-    QVERIFY(!state.obscured());
-    QCOMPARE(state.toggleIcon(), QStringLiteral("visibility_off"));
-    QCOMPARE(state.toggleTooltip(), QStringLiteral("Hide password"));
-    state.toggleObscured();
-    QVERIFY(state.obscured());
-    QCOMPARE(state.toggleTooltip(), QStringLiteral("Show password"));
+    PasswordVisibility &passwords = *state.passwords();
+    QSignalSpy flipped(&passwords, &PasswordVisibility::obscuredChanged);
+    QVERIFY(passwords.obscured());
+    QCOMPARE(passwords.toggleIcon(), QStringLiteral("visibility"));
+    QCOMPARE(passwords.toggleTooltip(), QStringLiteral("Show password"));
+    passwords.toggle();
+    QVERIFY(!passwords.obscured());
+    QCOMPARE(passwords.toggleIcon(), QStringLiteral("visibility_off"));
+    QCOMPARE(passwords.toggleTooltip(), QStringLiteral("Hide password"));
+    passwords.toggle();
+    QVERIFY(passwords.obscured());
+    QCOMPARE(passwords.toggleTooltip(), QStringLiteral("Show password"));
+    QCOMPARE(flipped.count(), 2);
+    passwords.setObscured(true);
+    QCOMPARE(flipped.count(), 2);
 }
 
 void LoginScreenTest::linksReplaceTheLocation_data()

@@ -56,28 +56,6 @@ class MenteeHomeScreenUiTest : public QObject
         m_qml.resizeWindow(size);
         return m_qml.loadComponent(QStringLiteral("MenteeHomeScreen"));
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
-    bool hidden(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (m_qml.findByText(text)) {
-                qWarning("shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
     // The numbers of the three count rows, in order.
     QStringList counts()
     {
@@ -135,8 +113,8 @@ void MenteeHomeScreenUiTest::newMenteeSeesTheStartCard()
 {
     QFETCH(QSize, size);
     QVERIFY(show({}, size));
-    QVERIFY(waitForText(QStringLiteral("Good morning, Lerato")));
-    QVERIFY(shown({ QStringLiteral("Home"), QStringLiteral("Welcome to Tandrel."),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Good morning, Lerato")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Home"), QStringLiteral("Welcome to Tandrel."),
         QStringLiteral("Your mentorship starts here"),
         QStringLiteral("Find a mentor who works in the area you are curious about and request "
                        "your first session."),
@@ -144,8 +122,8 @@ void MenteeHomeScreenUiTest::newMenteeSeesTheStartCard()
         QStringLiteral("Browse working professionals by interest area and request a time that "
                        "suits you."),
         QStringLiteral("Explore by interest") }));
-    QVERIFY(waitForText(QStringLiteral("Data science")));
-    QVERIFY(hidden({ QStringLiteral("Your mentorship"), QStringLiteral("Waiting for a reply"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Data science")));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Your mentorship"), QStringLiteral("Waiting for a reply"),
         QStringLiteral("All sessions"),
         QStringLiteral("How did it go?"), QStringLiteral("Also coming up"),
         QStringLiteral("Your account is pending review") }));
@@ -157,8 +135,8 @@ void MenteeHomeScreenUiTest::waitingRequestsShowTheirNotes()
 {
     QVERIFY(show({ session(QStringLiteral("w-2"), SessionStatus::pending, inHours(72)),
         session(QStringLiteral("w-1"), SessionStatus::pending, inHours(26)) }));
-    QVERIFY(waitForText(QStringLiteral("No confirmed sessions coming up")));
-    QVERIFY(shown({ QStringLiteral("Here is where your mentorship stands today."),
+    QVERIFY(m_qml.waitForText(QStringLiteral("No confirmed sessions coming up")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Here is where your mentorship stands today."),
         QStringLiteral("Your mentors have not replied yet. Confirmed sessions will appear here."),
         QStringLiteral("Waiting for a reply"), QStringLiteral("Your mentor approves or declines "
                                                               "each request."),
@@ -166,7 +144,7 @@ void MenteeHomeScreenUiTest::waitingRequestsShowTheirNotes()
         QStringLiteral("Note of w-2"), QStringLiteral("Your mentorship"),
         QStringLiteral("Confirmed and coming up"), QStringLiteral("Completed sessions") }));
     QCOMPARE(counts(), (QStringList { "0", "2", "0" }));
-    QVERIFY(hidden({ QStringLiteral("Leave feedback"), QStringLiteral("Next session") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Leave feedback"), QStringLiteral("Next session") }));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Note of w-1"))));
     QCOMPARE(m_fixture->router->location(), QStringLiteral("/sessions/w-1"));
@@ -195,11 +173,11 @@ void MenteeHomeScreenUiTest::fullHomeLeadsWithTheNextSession()
                      rated,
                      session(QStringLiteral("ended"), SessionStatus::confirmed, inHours(-2)) },
         size));
-    QVERIFY(waitForText(QStringLiteral("Next session")));
-    QVERIFY(shown({ QStringLiteral("How did it go?"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Next session")));
+    QVERIFY(m_qml.shown({ QStringLiteral("How did it go?"),
         QStringLiteral("Your feedback helps mentors and other students."),
         QStringLiteral("Leave feedback"), QStringLiteral("Also coming up") }));
-    QVERIFY(hidden({ QStringLiteral("Your mentor approves or declines each request."),
+    QVERIFY(m_qml.hidden({ QStringLiteral("Your mentor approves or declines each request."),
         QStringLiteral("All sessions"), QStringLiteral("Note of later"),
         QStringLiteral("Note of c-1") }));
     QCOMPARE(counts(), (QStringList { "2", "0", "2" }));
@@ -220,15 +198,15 @@ void MenteeHomeScreenUiTest::pendingAccountShowsTheReviewBanner()
     pending.status = ProfileStatus::pending;
     m_fixture->signInAs(pending);
     QVERIFY(show({}));
-    QVERIFY(waitForText(QStringLiteral("Your account is pending review")));
-    QVERIFY(shown({ QStringLiteral("A Quorvane coordinator is checking your details. You will be "
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your account is pending review")));
+    QVERIFY(m_qml.shown({ QStringLiteral("A Quorvane coordinator is checking your details. You will be "
                                    "notified once approved.") }));
 }
 
 void MenteeHomeScreenUiTest::interestChipOpensDiscoveryForThatArea()
 {
     QVERIFY(show({}));
-    QVERIFY(waitForText(QStringLiteral("Law")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Law")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Law"))));
     QCOMPARE(m_fixture->router->location(), QStringLiteral("/mentors?domain=d-2"));
 }
@@ -236,7 +214,7 @@ void MenteeHomeScreenUiTest::interestChipOpensDiscoveryForThatArea()
 void MenteeHomeScreenUiTest::keyboardPressesTheFocusedButton()
 {
     QVERIFY(show({}));
-    QVERIFY(waitForText(QStringLiteral("Discover mentors")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Discover mentors")));
     QQuickItem *discover = m_qml.findByName(QStringLiteral("discoverMentors"));
     discover->forceActiveFocus(Qt::TabFocusReason);
     QVERIFY(discover->property("visualFocus").toBool());
@@ -249,14 +227,14 @@ void MenteeHomeScreenUiTest::failedHomeLoadShowsOnlyTheError()
     m_fixture->repository.scripts.mySessions.failWith(NeedsConnection());
     m_qml.resizeWindow(QSize(1280, 800));
     QVERIFY(m_qml.loadComponent(QStringLiteral("MenteeHomeScreen")));
-    QVERIFY(waitForText(QStringLiteral("We could not load this")));
-    QVERIFY(shown({ QStringLiteral("Retry"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("We could not load this")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Retry"),
         QStringLiteral("We could not reach Tandrel. Check your connection and try again.") }));
-    QVERIFY(hidden({ QStringLiteral("Find a mentor"), QStringLiteral("Discover mentors") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Find a mentor"), QStringLiteral("Discover mentors") }));
 
     m_fixture->repository.scripts.mySessions.answer({});
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
-    QVERIFY(waitForText(QStringLiteral("Your mentorship starts here")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your mentorship starts here")));
 }
 
 void MenteeHomeScreenUiTest::interestAreasFailInsideTheirPanel()
@@ -264,12 +242,12 @@ void MenteeHomeScreenUiTest::interestAreasFailInsideTheirPanel()
     m_fixture->repository.scripts.listDomains.failWith(
         RuleViolation(QStringLiteral("Interest areas are not available.")));
     QVERIFY(show({}));
-    QVERIFY(waitForText(QStringLiteral("Interest areas are not available.")));
-    QVERIFY(shown({ QStringLiteral("Your mentorship starts here"), QStringLiteral("Retry") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Interest areas are not available.")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Your mentorship starts here"), QStringLiteral("Retry") }));
 
     m_fixture->repository.scripts.listDomains.answer({});
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
-    QVERIFY(waitForText(QStringLiteral("Interest areas will appear here once they are set up.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Interest areas will appear here once they are set up.")));
 }
 
 QTEST_MAIN(MenteeHomeScreenUiTest)

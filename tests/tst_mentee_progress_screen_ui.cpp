@@ -29,19 +29,6 @@ class MenteeProgressScreenUiTest : public QObject
             { { QStringLiteral("params"),
                 QVariantMap { { QStringLiteral("id"), MockFixtures::menteeId() } } } });
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
     static QString mentorLocation() { return QStringLiteral("/mentees/") + MockFixtures::menteeId(); }
 
 private Q_SLOTS:
@@ -70,8 +57,8 @@ private Q_SLOTS:
 void MenteeProgressScreenUiTest::mentorSeesTheReportSections()
 {
     QVERIFY(show(MockFixtures::mentorId(), mentorLocation()));
-    QVERIFY(waitForText(QStringLiteral("Your sessions with Lerato")));
-    QVERIFY(shown({ QStringLiteral("Mentee progress"), QStringLiteral("Lerato Nkosi"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your sessions with Lerato")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Mentee progress"), QStringLiteral("Lerato Nkosi"),
         QStringLiteral("Sessions completed"), QStringLiteral("Attendance"),
         QStringLiteral("Sessions in 90 days"), QStringLiteral("Last active"),
         QStringLiteral("Request, call or message"), QStringLiteral("Sessions attended"),
@@ -87,7 +74,7 @@ void MenteeProgressScreenUiTest::mentorSeesTheReportSections()
 void MenteeProgressScreenUiTest::requestCardOpensItsSessionWithEnter()
 {
     QVERIFY(show(MockFixtures::mentorId(), mentorLocation()));
-    QVERIFY(waitForText(QStringLiteral("Help requested")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Help requested")));
     QQuickItem *card = m_qml.findByName(QStringLiteral("requestCard"));
     QVERIFY(card);
     QVERIFY(card->property("accessibleLabel").toString().startsWith(QStringLiteral("Request from ")));
@@ -102,7 +89,7 @@ void MenteeProgressScreenUiTest::requestCardOpensItsSessionWithEnter()
 void MenteeProgressScreenUiTest::cohortCardOpensTheEvidence()
 {
     QVERIFY(show(MockFixtures::mentorId(), mentorLocation()));
-    QVERIFY(waitForText(QStringLiteral("Open evidence")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Open evidence")));
     // Below the requests, out of the window: reached by keyboard.
     QQuickItem *button = m_qml.findByName(QStringLiteral("openEvidenceButton"));
     QVERIFY(button);
@@ -118,7 +105,7 @@ void MenteeProgressScreenUiTest::cohortCardOpensTheEvidence()
 void MenteeProgressScreenUiTest::mentorWithoutSessionsIsRefused()
 {
     QVERIFY(show(MockFixtures::otherMentorId(), mentorLocation()));
-    QVERIFY(waitForText(QStringLiteral("You can only see mentees you have sessions with.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("You can only see mentees you have sessions with.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Retry")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Back to your mentees"))));
     QVERIFY(QmlHarness::waitUntil(
@@ -129,8 +116,8 @@ void MenteeProgressScreenUiTest::administratorSeesThePlatformView()
 {
     QVERIFY(show(MockFixtures::adminId(),
         QStringLiteral("/admin/engagement/mentees/") + MockFixtures::menteeId()));
-    QVERIFY(waitForText(QStringLiteral("Across every mentor")));
-    QVERIFY(shown({ QStringLiteral("Messages from mentors") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Across every mentor")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Messages from mentors") }));
 }
 
 void MenteeProgressScreenUiTest::layoutFollowsTheWindowWidth_data()
@@ -145,8 +132,8 @@ void MenteeProgressScreenUiTest::layoutFollowsTheWindowWidth()
     QFETCH(QSize, size);
     m_qml.resizeWindow(size);
     QVERIFY(show(MockFixtures::mentorId(), mentorLocation()));
-    QVERIFY(waitForText(QStringLiteral("Your sessions with Lerato")));
-    QVERIFY(shown({ QStringLiteral("Activity"), QStringLiteral("Sessions completed") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your sessions with Lerato")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Activity"), QStringLiteral("Sessions completed") }));
 }
 
 QTEST_MAIN(MenteeProgressScreenUiTest)

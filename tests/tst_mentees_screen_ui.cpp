@@ -26,19 +26,6 @@ class MenteesScreenUiTest : public QObject
         m_scope->router->go(QStringLiteral("/mentees"));
         return m_qml.loadComponent(QStringLiteral("MenteesScreen"));
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -66,8 +53,8 @@ private Q_SLOTS:
 void MenteesScreenUiTest::figuresAndCardsShowTheReport()
 {
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
-    QVERIFY(shown({ QStringLiteral("Mentees"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Mentees"),
         QStringLiteral("How your mentees are doing. Tap a mentee for their full progress."),
         QStringLiteral("Need attention"), QStringLiteral("Attendance"),
         QStringLiteral("Sessions completed"), QStringLiteral("Requests waiting"),
@@ -93,7 +80,7 @@ void MenteesScreenUiTest::cardOpensTheProgressByPointerAndKeyboard()
 {
     QFETCH(bool, keyboard);
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
     QQuickItem *card = m_qml.findByName(QStringLiteral("menteeCard"));
     QVERIFY(card);
     if (keyboard) {
@@ -115,7 +102,7 @@ void MenteesScreenUiTest::evidenceButtonOpensTheSharedProgramme()
 {
     m_qml.resizeWindow(QSize(1280, 1600));
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
     QQuickItem *evidence = m_qml.findByName(QStringLiteral("evidenceButton"));
     QVERIFY(evidence);
     QVERIFY(m_qml.click(evidence));
@@ -129,8 +116,8 @@ void MenteesScreenUiTest::evidenceButtonOpensTheSharedProgramme()
 void MenteesScreenUiTest::mentorWithoutMenteesSeesTheEmptyState()
 {
     QVERIFY(show(MockFixtures::otherMentorId()));
-    QVERIFY(waitForText(QStringLiteral("No mentees yet")));
-    QVERIFY(shown({ QStringLiteral("Mentees appear here as soon as they ask you for a session.") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No mentees yet")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Mentees appear here as soon as they ask you for a session.") }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Your mentees")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Review requests"))));
     QVERIFY(QmlHarness::waitUntil(
@@ -149,9 +136,9 @@ void MenteesScreenUiTest::layoutFollowsTheWindowWidth()
     QFETCH(QSize, size);
     m_qml.resizeWindow(size);
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
     // The notes are there either way: beside the cards or below them.
-    QVERIFY(shown({ QStringLiteral("How this is measured"), QStringLiteral("Need attention") }));
+    QVERIFY(m_qml.shown({ QStringLiteral("How this is measured"), QStringLiteral("Need attention") }));
 }
 
 QTEST_MAIN(MenteesScreenUiTest)

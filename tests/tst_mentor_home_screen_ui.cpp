@@ -27,28 +27,6 @@ class MentorHomeScreenUiTest : public QObject
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
         return m_qml.loadComponent(QStringLiteral("MentorHomeScreen"));
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
-    bool hidden(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (m_qml.findByText(text)) {
-                qWarning("shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -82,8 +60,8 @@ private Q_SLOTS:
 void MentorHomeScreenUiTest::mentorSeesTheDayAtAGlance()
 {
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Good morning, Thandi")));
-    QVERIFY(shown({ QStringLiteral("Home"), QStringLiteral("1 request waiting for your decision."),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Good morning, Thandi")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Home"), QStringLiteral("1 request waiting for your decision."),
         QStringLiteral("Live now"), QStringLiteral("Requests waiting for you"),
         QStringLiteral("Approve to confirm and open chat."),
         QStringLiteral("I would like to talk about my first year."), QStringLiteral("Approve"),
@@ -92,7 +70,7 @@ void MentorHomeScreenUiTest::mentorSeesTheDayAtAGlance()
         QStringLiteral("Requests to review"), QStringLiteral("Sessions completed"),
         QStringLiteral("Keep mentees booking"), QStringLiteral("Availability"),
         QStringLiteral("Your mentees") }));
-    QVERIFY(hidden({ QStringLiteral("Up next"), QStringLiteral("No requests yet"),
+    QVERIFY(m_qml.hidden({ QStringLiteral("Up next"), QStringLiteral("No requests yet"),
         QStringLiteral("Your application is being reviewed"),
         QStringLiteral("Your application was not approved") }));
 
@@ -103,24 +81,24 @@ void MentorHomeScreenUiTest::mentorSeesTheDayAtAGlance()
 void MentorHomeScreenUiTest::approveAnswersTheRequestInPlace()
 {
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Approve")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Approve")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Approve"))));
-    QVERIFY(waitForText(QStringLiteral("No requests waiting on you.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No requests waiting on you.")));
     QCOMPARE(m_scope->messages.shown,
         QStringList { QStringLiteral("Confirmed with Lerato. Chat is now open.") });
-    QVERIFY(hidden({ QStringLiteral("Requests waiting for you"), QStringLiteral("Approve") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Requests waiting for you"), QStringLiteral("Approve") }));
     QCOMPARE(m_scope->router->location(), QStringLiteral("/home"));
 }
 
 void MentorHomeScreenUiTest::enterOnTheFocusedApproveAnswersToo()
 {
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Approve")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Approve")));
     QQuickItem *approve = m_qml.findByName(QStringLiteral("approveButton"));
     QVERIFY(approve);
     approve->forceActiveFocus(Qt::TabFocusReason);
     m_qml.pressKey(Qt::Key_Return);
-    QVERIFY(waitForText(QStringLiteral("No requests waiting on you.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No requests waiting on you.")));
     QCOMPARE(m_scope->messages.shown,
         QStringList { QStringLiteral("Confirmed with Lerato. Chat is now open.") });
 }
@@ -128,10 +106,10 @@ void MentorHomeScreenUiTest::enterOnTheFocusedApproveAnswersToo()
 void MentorHomeScreenUiTest::declineAsksForAReasonInTheDialog()
 {
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Decline")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Decline")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Decline"))));
-    QVERIFY(waitForText(QStringLiteral("Decline Lerato's request?")));
-    QVERIFY(shown({ QStringLiteral("Add a short reason if you like. Lerato is notified and the "
+    QVERIFY(m_qml.waitForText(QStringLiteral("Decline Lerato's request?")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Add a short reason if you like. Lerato is notified and the "
                                    "time is freed."),
         QStringLiteral("Reason (optional)"), QStringLiteral("Decline request"),
         QStringLiteral("Go back") }));
@@ -141,14 +119,14 @@ void MentorHomeScreenUiTest::declineAsksForAReasonInTheDialog()
     QVERIFY(QmlHarness::waitUntil(
         [&] { return !m_qml.findByText(QStringLiteral("Decline Lerato's request?")); }));
     QVERIFY(m_scope->messages.shown.isEmpty());
-    QVERIFY(shown({ QStringLiteral("1 request waiting for your decision.") }));
+    QVERIFY(m_qml.shown({ QStringLiteral("1 request waiting for your decision.") }));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Decline"))));
-    QVERIFY(waitForText(QStringLiteral("Decline Lerato's request?")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Decline Lerato's request?")));
     m_qml.typeText(
         QStringLiteral("I am away that week."), m_qml.findByName(QStringLiteral("reasonField")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("dialogConfirmButton"))));
-    QVERIFY(waitForText(QStringLiteral("No requests waiting on you.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No requests waiting on you.")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Request declined.") });
     const Session &declined = [&]() -> const Session & {
         for (const Session &s : m_scope->repository->data().sessions)
@@ -161,16 +139,16 @@ void MentorHomeScreenUiTest::declineAsksForAReasonInTheDialog()
 void MentorHomeScreenUiTest::rejectedApplicantResubmitsFromTheBanner()
 {
     QVERIFY(show(MockFixtures::rejectedMentorId()));
-    QVERIFY(waitForText(QStringLiteral("Your application was not approved")));
-    QVERIFY(shown({ QStringLiteral("Resubmit application"), QStringLiteral("Edit profile"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your application was not approved")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Resubmit application"), QStringLiteral("Edit profile"),
         QStringLiteral("No requests waiting on you.") }));
-    QVERIFY(hidden({ QStringLiteral("No requests yet") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("No requests yet") }));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Resubmit application"))));
-    QVERIFY(waitForText(QStringLiteral("Your application is being reviewed")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your application is being reviewed")));
     QCOMPARE(m_scope->messages.shown,
         QStringList { QStringLiteral("Application sent for review again.") });
-    QVERIFY(hidden({ QStringLiteral("Your application was not approved"),
+    QVERIFY(m_qml.hidden({ QStringLiteral("Your application was not approved"),
         QStringLiteral("Resubmit application") }));
 }
 
@@ -187,7 +165,7 @@ void MentorHomeScreenUiTest::pageFitsEveryWindow()
     QFETCH(QSize, size);
     m_qml.resizeWindow(size);
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Good morning, Thandi")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Good morning, Thandi")));
     QQuickItem *tile = m_qml.findByName(QStringLiteral("requestTile"));
     QVERIFY(tile);
     const QRectF box = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));

@@ -35,14 +35,6 @@ void addExtraTimes(FixtureSet &set, int count)
             houseDay(i), LocalTime(14, 0), LocalTime(15, 0), false));
 }
 
-QStringList field(const QVariantList &maps, const char *key)
-{
-    QStringList values;
-    for (const QVariant &map : maps)
-        values.append(map.toMap().value(QLatin1String(key)).toString());
-    return values;
-}
-
 QStringList field(const QAbstractItemModel *model, const char *role)
 {
     return roleTexts(*model, role);
@@ -143,6 +135,7 @@ void MentorProfileScreenTest::headerFactsOnlyWhenPresent()
     auto state = loaded();
 
     QTEST(field(state->facts(), "text"), "facts");
+    QCOMPARE(state->hasFacts(), state->facts()->rowCount() > 0);
 }
 
 void MentorProfileScreenTest::linkedinButtonOnlyForASafeWebLink_data()
@@ -345,10 +338,11 @@ void MentorProfileScreenTest::weeklyTimesMondayFirstWithTheDaysAway()
     auto state = loaded();
 
     QStringList rows;
-    for (const QVariant &row : state->weekRows()) {
-        const QVariantMap map = row.toMap();
-        const QStringList times = map.value("times").toStringList();
-        rows.append(map.value("day").toString() + QLatin1Char(' ')
+    const QStringList days = roleTexts(*state->weekRows(), "day");
+    for (int row = 0; row < state->weekRows()->rowCount(); ++row) {
+        const QStringList times
+            = state->weekRows()->index(row).data(WeekdayTimesListModel::TimesRole).toStringList();
+        rows.append(days.at(row) + QLatin1Char(' ')
             + (times.isEmpty() ? QStringLiteral("-") : times.join(QLatin1Char(' '))));
     }
     QCOMPARE(rows,
@@ -368,7 +362,8 @@ void MentorProfileScreenTest::withoutWeeklyTimesNoDaysAwayEither()
     DiscoveryScope scope(data);
     auto state = loaded();
 
-    QVERIFY(state->weekRows().isEmpty());
+    QVERIFY(state->weekRows()->isEmpty());
+    QVERIFY(!state->hasWeekRows());
     QVERIFY(state->awayOn().isEmpty());
 }
 

@@ -46,10 +46,6 @@ class MentorProfileScreenUiTest : public QObject
         return m_qml.load(
             QStringLiteral("MentorProfileScreen { params: ({ id: \"%1\" }) }").arg(mentorId));
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
     bool shown(const QString &objectName)
     {
         QQuickItem *item = m_qml.findByName(objectName);
@@ -85,7 +81,7 @@ private Q_SLOTS:
 void MentorProfileScreenUiTest::wideWindowShowsTheProfileBesideTheBookingPanels()
 {
     QVERIFY(show(fullProfile()));
-    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi Mokoena")));
     for (const char *text : { "Mentor profile", "Data Engineer at Ukhozi Software",
              "6 years of experience", "Ukhozi Software", "Gauteng", "LinkedIn profile", "About",
              "Areas of expertise", "Data Science", "Recent feedback", "No feedback yet",
@@ -110,7 +106,7 @@ void MentorProfileScreenUiTest::narrowWindowKeepsTheRequestInTheBottomBar()
 {
     m_qml.resizeWindow(QSize(390, 844));
     QVERIFY(show(fullProfile()));
-    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi Mokoena")));
     QVERIFY(shown(QStringLiteral("bottomActionBar")));
     QVERIFY(shown(QStringLiteral("barRequestAction")));
     QVERIFY(!shown(QStringLiteral("panelRequestAction")));
@@ -131,7 +127,7 @@ void MentorProfileScreenUiTest::narrowWindowKeepsTheRequestInTheBottomBar()
 void MentorProfileScreenUiTest::timeChipRequestsThatTime()
 {
     QVERIFY(show(fullProfile()));
-    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi Mokoena")));
     QQuickItem *chip = m_qml.findByName(QStringLiteral("timeChip"));
     QVERIFY(chip);
     QVERIFY(m_qml.click(chip));
@@ -148,7 +144,7 @@ void MentorProfileScreenUiTest::pendingRequestShowsTheBannerAndDisablesTheTimes(
             SessionStatus::pending, DiscoveryFixtures::now().addDays(3), kMentor,
             MockFixtures::menteeId(), DiscoveryFixtures::now().addHours(-1)));
     QVERIFY(show(data));
-    QVERIFY(waitForText(QStringLiteral("Request pending")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Request pending")));
     QVERIFY(m_qml.findByText(QStringLiteral(
         "You asked Thandi for Sat 14 Mar, 10:00. You can send another request once they reply.")));
     QVERIFY(m_qml.findByText(
@@ -167,7 +163,7 @@ void MentorProfileScreenUiTest::pendingRequestShowsTheBannerAndDisablesTheTimes(
 void MentorProfileScreenUiTest::linkedinButtonOpensTheAddress()
 {
     QVERIFY(show(fullProfile()));
-    QVERIFY(waitForText(QStringLiteral("LinkedIn profile")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("LinkedIn profile")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("LinkedIn profile"))));
     QCOMPARE(m_scope->urlOpener.opened,
         QList<QUrl>({ QUrl(QStringLiteral("https://www.linkedin.com/in/thandi")) }));
@@ -176,14 +172,14 @@ void MentorProfileScreenUiTest::linkedinButtonOpensTheAddress()
     FixtureSet refused = fullProfile();
     refused.profiles[0].linkedinUrl = QStringLiteral("linkedin.com/in/thandi");
     QVERIFY(show(refused));
-    QVERIFY(waitForText(QStringLiteral("Thandi Mokoena")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi Mokoena")));
     QVERIFY(!m_qml.findByText(QStringLiteral("LinkedIn profile")));
 }
 
 void MentorProfileScreenUiTest::refusedProfileLeadsBackToDiscovery()
 {
     QVERIFY(show(DiscoveryFixtures::mentors(), MockFixtures::pendingMentorId()));
-    QVERIFY(waitForText(QStringLiteral("This mentor is not available")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("This mentor is not available")));
     QVERIFY(m_qml.findByText(QStringLiteral(
         "This mentor is not currently available. Browse other mentors in the same areas.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("We could not load this")));

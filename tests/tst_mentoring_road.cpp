@@ -29,7 +29,6 @@ const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
 
 const QString kMenteeAlias = QStringLiteral("demo.mentee@demo.tandrel.app");
 const QString kMentorAlias = QStringLiteral("demo.mentor@demo.tandrel.app");
-const QString kPassword = QStringLiteral("demo-password");
 const QString kMentor = QStringLiteral("Sipho Ndlovu");
 const QString kMentee = QStringLiteral("Naledi Mahlangu");
 const QString kSummary
@@ -63,7 +62,6 @@ private Q_SLOTS:
     void menteeRequestsMentorApprovesCompletesAndLogsMenteeConfirms();
 
 private:
-    void signIn(const QString &address, const QString &homeScreen);
     void signOut();
     void menteeRequestsSipho();
     void mentorApprovesFromHome();
@@ -90,17 +88,14 @@ void MentoringRoadTest::initTestCase()
 #ifndef TANDREL_DEMO_BACKEND
     QSKIP("The road runs over the demo backend, which only demo builds have.");
 #endif
-    qputenv("TANDREL_REDUCED_MOTION", "1");
-    TandrelApp::prepareProcess();
-    QmlHarness::installWarningCollector();
+    AppWindowDriver::prepareRoads();
 }
 
 void MentoringRoadTest::cleanup()
 {
     m_road.reset();
     m_app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList warnings = QmlHarness::takeWarnings();
+    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
@@ -109,17 +104,6 @@ const Session *MentoringRoadTest::made() const
     for (const Session &s : demo().data().sessions)
         if (s.id == m_sessionId) return &s;
     return nullptr;
-}
-
-void MentoringRoadTest::signIn(const QString &address, const QString &homeScreen)
-{
-    AppWindowDriver &road = *m_road;
-    QTRY_VERIFY(road.named(QStringLiteral("emailField")));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("emailField"))), address));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("passwordField"))), kPassword));
-    QVERIFY(road.click(road.named(QStringLiteral("signInButton"))));
-    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/home"));
-    QTRY_COMPARE(road.topScreen(), homeScreen);
 }
 
 // Home, then out, asked of the backend as the booking road does.
@@ -376,17 +360,17 @@ void MentoringRoadTest::menteeRequestsMentorApprovesCompletesAndLogsMenteeConfir
     m_road = std::make_unique<AppWindowDriver>(*m_app);
     QTRY_COMPARE(m_road->topScreen(), QStringLiteral("LoginScreen"));
 
-    ROAD_STEP(signIn(kMenteeAlias, QStringLiteral("MenteeHomeScreen")));
+    ROAD_STEP(m_road->signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
     ROAD_STEP(menteeRequestsSipho());
     ROAD_STEP(signOut());
 
-    ROAD_STEP(signIn(kMentorAlias, QStringLiteral("MentorHomeScreen")));
+    ROAD_STEP(m_road->signIn(kMentorAlias, QStringLiteral("/home"), QStringLiteral("MentorHomeScreen")));
     ROAD_STEP(mentorApprovesFromHome());
     ROAD_STEP(mentorHoldsAndCompletesTheSession());
     ROAD_STEP(mentorRecordsTheLog());
     ROAD_STEP(signOut());
 
-    ROAD_STEP(signIn(kMenteeAlias, QStringLiteral("MenteeHomeScreen")));
+    ROAD_STEP(m_road->signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
     ROAD_STEP(menteeConfirmsTheRecord());
 }
 

@@ -24,19 +24,6 @@ class NotificationsScreenUiTest : public QObject
         m_qml.resizeWindow(size);
         return m_qml.loadComponent(QStringLiteral("NotificationsScreen"));
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
     QList<QQuickItem *> unreadDots()
     {
         QList<QQuickItem *> dots;
@@ -90,8 +77,8 @@ void NotificationsScreenUiTest::listShowsEachNotification()
 {
     QFETCH(QSize, size);
     QVERIFY(show(size));
-    QVERIFY(waitForText(QStringLiteral("2 unread notifications")));
-    QVERIFY(shown({ QStringLiteral("Notifications"), QStringLiteral("Mark all as read"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 unread notifications")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Notifications"), QStringLiteral("Mark all as read"),
         QStringLiteral("Session confirmed"), QStringLiteral("Just now"),
         QStringLiteral("Thandi confirmed your session on Fri 9 Jan."),
         QStringLiteral("Request declined"), QStringLiteral("3 h ago"),
@@ -120,9 +107,9 @@ void NotificationsScreenUiTest::markAllReadMarksTheTilesAndTheBellFollows()
     QVERIFY(bell);
     QTRY_COMPARE(bell->property("badgeCount").toInt(), 2);
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Mark all as read")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Mark all as read")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Mark all as read"))));
-    QVERIFY(waitForText(QStringLiteral("No unread notifications")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No unread notifications")));
     QCOMPARE(m_fixture->repository->marks, 1);
     QCOMPARE(unreadDots().size(), 0);
     QCOMPARE(cards().size(), 4);
@@ -135,7 +122,7 @@ void NotificationsScreenUiTest::markAllReadMarksTheTilesAndTheBellFollows()
 void NotificationsScreenUiTest::keyboardReachesMarkAllRead()
 {
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Mark all as read")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Mark all as read")));
     QQuickItem *button = m_qml.findByName(QStringLiteral("markAllRead"));
     // From the page's back button, Tab leads to the one action; Enter presses it.
     QVERIFY(QmlHarness::waitUntil([&] {
@@ -143,7 +130,7 @@ void NotificationsScreenUiTest::keyboardReachesMarkAllRead()
         return button->hasActiveFocus();
     }, 2000));
     m_qml.pressKey(Qt::Key_Return);
-    QVERIFY(waitForText(QStringLiteral("No unread notifications")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No unread notifications")));
     QCOMPARE(m_fixture->repository->marks, 1);
 }
 
@@ -152,10 +139,10 @@ void NotificationsScreenUiTest::refusedMarkingKeepsTheList()
     m_fixture->repository->markFailure
         = std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage()));
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("Mark all as read")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Mark all as read")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Mark all as read"))));
     QTRY_COMPARE(m_fixture->messages.shown, QStringList { NeedsConnection::actionMessage() });
-    QVERIFY(shown({ QStringLiteral("2 unread notifications") }));
+    QVERIFY(m_qml.shown({ QStringLiteral("2 unread notifications") }));
     QCOMPARE(unreadDots().size(), 2);
     QVERIFY(m_qml.findByName(QStringLiteral("markAllRead"))->isEnabled());
 }
@@ -164,8 +151,8 @@ void NotificationsScreenUiTest::noNotificationsShowsOnlyTheEmptyView()
 {
     m_fixture->reset(MockFixtures::menteeId(), false);
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("You are all caught up")));
-    QVERIFY(shown({ QStringLiteral(
+    QVERIFY(m_qml.waitForText(QStringLiteral("You are all caught up")));
+    QVERIFY(m_qml.shown({ QStringLiteral(
         "Updates about your requests, sessions and account will appear here.") }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Mark all as read")));
     QVERIFY(!m_qml.findByText(QStringLiteral("No unread notifications")));
@@ -176,12 +163,12 @@ void NotificationsScreenUiTest::failedLoadOffersRetry()
 {
     m_fixture->repository->loadFailure = std::make_exception_ptr(NeedsConnection());
     QVERIFY(show());
-    QVERIFY(waitForText(QStringLiteral("We could not load this")));
-    QVERIFY(shown({ QStringLiteral("Retry"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("We could not load this")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Retry"),
         QStringLiteral("We could not reach Tandrel. Check your connection and try again.") }));
     m_fixture->repository->loadFailure = nullptr;
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
-    QVERIFY(waitForText(QStringLiteral("2 unread notifications")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("2 unread notifications")));
 }
 
 QTEST_MAIN(NotificationsScreenUiTest)

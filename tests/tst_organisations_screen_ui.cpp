@@ -47,19 +47,6 @@ class OrganisationsScreenUiTest : public QObject
             { { QStringLiteral("params"),
                 QVariantMap { { QStringLiteral("orgId"), ProgrammeFixtures::organisationId() } } } });
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
     void typeInto(const QString &fieldName, const QString &text)
     {
         QQuickItem *field = m_qml.findByName(fieldName);
@@ -105,8 +92,8 @@ void OrganisationsScreenUiTest::listOffersTheFormToPlatformAdministratorsOnly()
     QFETCH(bool, form);
     signIn(personId);
     QVERIFY(showList());
-    QVERIFY(waitForText(QStringLiteral("Ubuntu Futures")));
-    QVERIFY(shown({ QStringLiteral("Organisations"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Ubuntu Futures")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Organisations"),
         QStringLiteral("Partner universities, incubators and companies running structured mentorship cohorts."),
         QStringLiteral("hello@ubuntu-futures.example.org"), QStringLiteral("ubuntu-futures") }));
     QCOMPARE(m_qml.findByText(QStringLiteral("New organisation")) != nullptr, form);
@@ -121,16 +108,16 @@ void OrganisationsScreenUiTest::createsAnOrganisationWithTheSlugInLowerCase()
 {
     signIn(MockFixtures::adminId());
     QVERIFY(showList());
-    QVERIFY(waitForText(QStringLiteral("Create organisation")));
-    QVERIFY(shown({ QStringLiteral("Lowercase letters, numbers and hyphens, like ovra-cs.") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Create organisation")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Lowercase letters, numbers and hyphens, like ovra-cs.") }));
     typeInto(QStringLiteral("orgNameField"), QStringLiteral("Ovra Computer Science"));
     typeInto(QStringLiteral("orgSlugField"), QStringLiteral("OVRA-CS"));
     typeInto(QStringLiteral("orgEmailField"), QStringLiteral("cs@ovra.example.org"));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Create organisation"))));
 
-    QVERIFY(waitForText(QStringLiteral("ovra-cs")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("ovra-cs")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Ovra Computer Science created.") });
-    QVERIFY(shown({ QStringLiteral("cs@ovra.example.org") }));
+    QVERIFY(m_qml.shown({ QStringLiteral("cs@ovra.example.org") }));
     QQuickItem *slug = m_qml.findByName(QStringLiteral("orgSlugField"));
     QCOMPARE(qvariant_cast<QQuickItem *>(slug->property("field"))->property("text").toString(), QString());
 }
@@ -149,8 +136,8 @@ void OrganisationsScreenUiTest::organisationPageShowsItsCountsProgrammesAndAdmin
     QFETCH(bool, form);
     signIn(personId);
     QVERIFY(showOrganisation());
-    QVERIFY(waitForText(QStringLiteral("Career Launch")));
-    QVERIFY(shown({ QStringLiteral("Organisation"), QStringLiteral("Ubuntu Futures"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Organisation"), QStringLiteral("Ubuntu Futures"),
         QStringLiteral("Mentors: "), QStringLiteral("Total sessions: "), QStringLiteral("Completed: "),
         QStringLiteral("Programmes"), QStringLiteral("New programme"), QStringLiteral("Second Intake"),
         QStringLiteral("2 members"), QStringLiteral("0 members"), QStringLiteral("Organisation admins"),
@@ -165,10 +152,10 @@ void OrganisationsScreenUiTest::createsAProgrammeThroughTheSheet()
 {
     signIn(MockFixtures::menteeId());
     QVERIFY(showOrganisation());
-    QVERIFY(waitForText(QStringLiteral("New programme")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("New programme")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("newProgrammeButton"))));
     QVERIFY(QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
-    QVERIFY(shown({ QStringLiteral("Programme name"), QStringLiteral("What it is for (optional)"),
+    QVERIFY(m_qml.shown({ QStringLiteral("Programme name"), QStringLiteral("What it is for (optional)"),
         QStringLiteral("Create programme") }));
 
     // The name field has the focus when the sheet opens.
@@ -176,7 +163,7 @@ void OrganisationsScreenUiTest::createsAProgrammeThroughTheSheet()
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Create programme"))));
 
     QVERIFY(QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); }));
-    QVERIFY(waitForText(QStringLiteral("Incubation intake 3")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Incubation intake 3")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Incubation intake 3 created.") });
 }
 

@@ -21,7 +21,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 namespace {
 
 const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
-const QString kPassword = QStringLiteral("demo-password");
 
 constexpr auto textOf = &AppWindowDriver::textOf;
 
@@ -74,17 +73,14 @@ void ProfileRoadTest::initTestCase()
 #ifndef TANDREL_DEMO_BACKEND
     QSKIP("The road runs over the demo backend, which only demo builds have.");
 #endif
-    qputenv("TANDREL_REDUCED_MOTION", "1");
-    TandrelApp::prepareProcess();
-    QmlHarness::installWarningCollector();
+    AppWindowDriver::prepareRoads();
 }
 
 void ProfileRoadTest::cleanup()
 {
     m_road.reset();
     m_app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList warnings = QmlHarness::takeWarnings();
+    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
@@ -172,12 +168,7 @@ void ProfileRoadTest::rejectedApplicantCompletesTheProfileAndResubmits()
     for (const Profile &p : demo().data().profiles)
         if (p.name == QStringLiteral("Dean Jacobs")) address = *p.email;
     QVERIFY(!address.isEmpty());
-    QTRY_VERIFY(m_road->named(QStringLiteral("emailField")));
-    QVERIFY(m_road->type(field(QStringLiteral("emailField")), address));
-    QVERIFY(m_road->type(field(QStringLiteral("passwordField")), kPassword));
-    QVERIFY(m_road->click(m_road->named(QStringLiteral("signInButton"))));
-    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/home"));
-    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("MentorHomeScreen"));
+    ROAD_STEP(m_road->signIn(address, QStringLiteral("/home"), QStringLiteral("MentorHomeScreen")));
     QTRY_VERIFY(m_road->withText(QStringLiteral("Your application was not approved")));
 
     QVERIFY(m_road->click(m_road->named(QStringLiteral("editProfileButton"))));

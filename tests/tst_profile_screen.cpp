@@ -299,7 +299,7 @@ void ProfileScreenTest::weeklyTimesRunMondayToSunday()
             slot(0, { 8, 0 }, { 9, 0 }), slot(3, { 7, 5 }, { 8, 5 }) });
     QStringList shown;
     for (const WeekdayTimes &row : rows)
-        shown.append(row.day + QLatin1Char(' ') + row.times);
+        shown.append(row.day + QLatin1Char(' ') + row.times.join(QStringLiteral(", ")));
     QCOMPARE(shown,
         (QStringList { QStringLiteral("Mon 17:30–18:30"), QStringLiteral("Wed 07:05–08:05"),
             QStringLiteral("Sun 09:00–10:00, 08:00–09:00") }));

@@ -53,32 +53,6 @@ class ProfileScreenUiTest : public QObject
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
         return m_qml.loadComponent(QStringLiteral("ProfileScreen"));
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool waitForNoText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) == nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
-    bool hidden(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (m_qml.findByText(text)) {
-                qWarning("shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
     // The input inside a form field.
     QQuickItem *input(const QString &fieldName)
     {
@@ -88,9 +62,9 @@ class ProfileScreenUiTest : public QObject
     Profile me() const { return *m_scope->repository->currentUser(); }
     bool openForm()
     {
-        return waitForText(QStringLiteral("Edit"))
+        return m_qml.waitForText(QStringLiteral("Edit"))
             && m_qml.click(m_qml.findByName(QStringLiteral("editButton")))
-            && waitForText(QStringLiteral("Edit your profile"));
+            && m_qml.waitForText(QStringLiteral("Edit your profile"));
     }
 
 private Q_SLOTS:
@@ -127,8 +101,8 @@ private Q_SLOTS:
 void ProfileScreenUiTest::menteeSeesTheirPage()
 {
     QVERIFY(show(MockFixtures::menteeId()));
-    QVERIFY(waitForText(QStringLiteral("Lerato Nkosi")));
-    QVERIFY(shown({ QStringLiteral("Profile"), QStringLiteral("Your details"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Profile"), QStringLiteral("Your details"),
         QStringLiteral("Province"), QStringLiteral("Gauteng"), QStringLiteral("Institution"),
         QStringLiteral("Bio"), QStringLiteral("Second-year student."), QStringLiteral("Interests"),
         QStringLiteral("Data Science"), QStringLiteral("Cohorts & programmes"),
@@ -141,7 +115,7 @@ void ProfileScreenUiTest::menteeSeesTheirPage()
     QQuickItem *institution = m_qml.findByText(QStringLiteral("<b>Wits</b> & Co"));
     QVERIFY(institution);
     QCOMPARE(institution->property("textFormat").toInt(), int(Qt::PlainText));
-    QVERIFY(hidden({ QStringLiteral("Weekly availability"), QStringLiteral("Company"),
+    QVERIFY(m_qml.hidden({ QStringLiteral("Weekly availability"), QStringLiteral("Company"),
         QStringLiteral("Your mentor application was not approved"),
         QStringLiteral("Manage organisations") }));
 }
@@ -149,8 +123,8 @@ void ProfileScreenUiTest::menteeSeesTheirPage()
 void ProfileScreenUiTest::mentorSeesTheirWeeklyTimes()
 {
     QVERIFY(show(MockFixtures::mentorId()));
-    QVERIFY(waitForText(QStringLiteral("Weekly availability")));
-    QVERIFY(shown(
+    QVERIFY(m_qml.waitForText(QStringLiteral("Weekly availability")));
+    QVERIFY(m_qml.shown(
         { QStringLiteral("Tue"), QStringLiteral("10:00–12:00"), QStringLiteral("Times in SAST."),
             QStringLiteral("Manage availability"), QStringLiteral("Areas of expertise"),
             QStringLiteral("None chosen yet. Edit your profile to add some."),
@@ -163,10 +137,10 @@ void ProfileScreenUiTest::menteeEditsAndSaves()
 {
     QVERIFY(show(MockFixtures::menteeId()));
     QVERIFY(openForm());
-    QVERIFY(shown({ QStringLiteral("Full name"), QStringLiteral("Institution (optional)"),
+    QVERIFY(m_qml.shown({ QStringLiteral("Full name"), QStringLiteral("Institution (optional)"),
         QStringLiteral("Short bio"), QStringLiteral("Cancel"), QStringLiteral("Save changes"),
         QStringLiteral("Western Cape") }));
-    QVERIFY(hidden({ QStringLiteral("Company"), QStringLiteral("Years of experience"),
+    QVERIFY(m_qml.hidden({ QStringLiteral("Company"), QStringLiteral("Years of experience"),
         QStringLiteral("Your details") }));
     QCOMPARE(input(QStringLiteral("nameField"))->property("text").toString(),
         QStringLiteral("Lerato Nkosi"));
@@ -177,11 +151,11 @@ void ProfileScreenUiTest::menteeEditsAndSaves()
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Design"))));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("saveButton"))));
 
-    QVERIFY(waitForText(QStringLiteral("Your details")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your details")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Profile saved.") });
     QCOMPARE(me().institution, std::optional(QStringLiteral("Wits")));
     QCOMPARE(me().province, std::optional(QStringLiteral("Limpopo")));
-    QVERIFY(shown({ QStringLiteral("Wits"), QStringLiteral("Limpopo"), QStringLiteral("Design") }));
+    QVERIFY(m_qml.shown({ QStringLiteral("Wits"), QStringLiteral("Limpopo"), QStringLiteral("Design") }));
 }
 
 void ProfileScreenUiTest::badInputIsShownUnderItsFieldAndKept()
@@ -194,15 +168,15 @@ void ProfileScreenUiTest::badInputIsShownUnderItsFieldAndKept()
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Data Science"))));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("saveButton"))));
 
-    QVERIFY(waitForText(QStringLiteral("That name looks too short.")));
-    QVERIFY(shown({ QStringLiteral("Choose at least one."), QStringLiteral("Edit your profile") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("That name looks too short.")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Choose at least one."), QStringLiteral("Edit your profile") }));
     QCOMPARE(name->property("text").toString(), QStringLiteral("L"));
     QCOMPARE(me().name, QStringLiteral("Lerato Nkosi"));
     QVERIFY(m_scope->messages.shown.isEmpty());
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Cancel"))));
-    QVERIFY(waitForText(QStringLiteral("Your details")));
-    QVERIFY(shown({ QStringLiteral("Lerato Nkosi") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your details")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Lerato Nkosi") }));
 }
 
 void ProfileScreenUiTest::bioStopsAtItsLimit_data()
@@ -220,40 +194,40 @@ void ProfileScreenUiTest::bioStopsAtItsLimit()
 void ProfileScreenUiTest::rejectedApplicantResubmits()
 {
     QVERIFY(show(MockFixtures::rejectedMentorId()));
-    QVERIFY(waitForText(QStringLiteral("Your mentor application was not approved")));
-    QVERIFY(shown({ QStringLiteral("Resubmit application"), QStringLiteral("Your details"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your mentor application was not approved")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Resubmit application"), QStringLiteral("Your details"),
         QStringLiteral("Suspended") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Resubmit application"))));
-    QVERIFY(waitForNoText(QStringLiteral("Your mentor application was not approved")));
+    QVERIFY(m_qml.waitForNoText(QStringLiteral("Your mentor application was not approved")));
     QCOMPARE(m_scope->messages.shown,
         QStringList { QStringLiteral("Application sent for review again.") });
-    QVERIFY(waitForText(QStringLiteral("Pending review")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Pending review")));
 }
 
 void ProfileScreenUiTest::privacyNoticeOpensAndCloses()
 {
     QVERIFY(show(MockFixtures::menteeId()));
-    QVERIFY(waitForText(QStringLiteral("Privacy notice")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Privacy notice")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("privacyButton"))));
-    QVERIFY(waitForText(QStringLiteral("Who we are")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Who we are")));
     m_qml.pressKey(Qt::Key_Escape);
-    QVERIFY(waitForNoText(QStringLiteral("Who we are")));
+    QVERIFY(m_qml.waitForNoText(QStringLiteral("Who we are")));
 }
 
 void ProfileScreenUiTest::signOutCanBeKeptOrDone()
 {
     QVERIFY(show(MockFixtures::menteeId()));
-    QVERIFY(waitForText(QStringLiteral("Sign out")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Sign out")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("signOutButton"))));
-    QVERIFY(waitForText(QStringLiteral("Sign out?")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Sign out?")));
     QVERIFY(
-        shown({ QStringLiteral("You can sign back in at any time."), QStringLiteral("Keep it") }));
+        m_qml.shown({ QStringLiteral("You can sign back in at any time."), QStringLiteral("Keep it") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
-    QVERIFY(waitForNoText(QStringLiteral("Sign out?")));
+    QVERIFY(m_qml.waitForNoText(QStringLiteral("Sign out?")));
     QVERIFY(m_scope->repository->currentUser());
 
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("signOutButton"))));
-    QVERIFY(waitForText(QStringLiteral("Sign out?")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Sign out?")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("dialogConfirmButton"))));
     QVERIFY(QmlHarness::waitUntil([&] { return !m_scope->repository->currentUser(); }));
     QCOMPARE(m_scope->router->location(), QStringLiteral("/"));
@@ -271,7 +245,7 @@ void ProfileScreenUiTest::tabMovesThroughTheFormAndEnterSaves()
     QQuickItem *save = m_qml.findByName(QStringLiteral("saveButton"));
     save->forceActiveFocus(Qt::TabFocusReason);
     m_qml.pressKey(Qt::Key_Return);
-    QVERIFY(waitForText(QStringLiteral("Your details")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Your details")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Profile saved.") });
 }
 

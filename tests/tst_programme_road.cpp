@@ -28,7 +28,6 @@ namespace {
 
 const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
 const QString kProgramme = QStringLiteral("Road intake 2026");
-const QString kPassword = QStringLiteral("demo-password");
 const QString kOrganisation = QStringLiteral("Road Incubator");
 const QString kSlug = QStringLiteral("road-incubator");
 // A mentee of the demo data who belongs to no programme yet.
@@ -58,7 +57,6 @@ private Q_SLOTS:
 
 private:
     void createOrganisationAndGrantAdmin();
-    void signIn(const QString &address);
     void menteeReadsTheOutcomeInTheRecord();
     const Profile *profileNamed(const QString &name) const;
     QString cohortId() const;
@@ -84,17 +82,14 @@ void ProgrammeRoadTest::initTestCase()
 #ifndef TANDREL_DEMO_BACKEND
     QSKIP("The road runs over the demo backend, which only demo builds have.");
 #endif
-    qputenv("TANDREL_REDUCED_MOTION", "1");
-    TandrelApp::prepareProcess();
-    QmlHarness::installWarningCollector();
+    AppWindowDriver::prepareRoads();
 }
 
 void ProgrammeRoadTest::cleanup()
 {
     m_road.reset();
     m_app.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QStringList warnings = QmlHarness::takeWarnings();
+    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
@@ -134,16 +129,6 @@ QString ProgrammeRoadTest::cohortId() const
     return {};
 }
 
-void ProgrammeRoadTest::signIn(const QString &address)
-{
-    AppWindowDriver &road = *m_road;
-    QTRY_COMPARE(road.topScreen(), QStringLiteral("LoginScreen"));
-    QTRY_VERIFY(road.named(QStringLiteral("emailField")));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("emailField"))), address));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("passwordField"))), kPassword));
-    QVERIFY(road.click(road.named(QStringLiteral("signInButton"))));
-}
-
 void ProgrammeRoadTest::organisationAdminSetsUpAProgramme()
 {
     AppServices services;
@@ -155,7 +140,7 @@ void ProgrammeRoadTest::organisationAdminSetsUpAProgramme()
 
     // The new admin signs in and lands on the one organisation they run.
     runTask(m_app->repository().signOut());
-    ROAD_STEP(signIn(kGranteeEmail));
+    ROAD_STEP(m_road->signIn(kGranteeEmail));
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/organisations/") + m_orgId);
     QTRY_COMPARE(m_road->topScreen(), QStringLiteral("OrganisationDetailScreen"));
     QTRY_COMPARE(AppWindowDriver::textOf(m_road->named(QStringLiteral("organisationName"))), kOrganisation);
@@ -347,7 +332,7 @@ void ProgrammeRoadTest::menteeReadsTheOutcomeInTheRecord()
 
     // The imported mentee signs in for the first time: the privacy notice comes first.
     runTask(m_app->repository().signOut());
-    ROAD_STEP(signIn(menteeEmail));
+    ROAD_STEP(m_road->signIn(menteeEmail));
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/consent"));
     QTRY_VERIFY(road.named(QStringLiteral("agreeBox")));
     QVERIFY(road.click(road.named(QStringLiteral("agreeBox"))));

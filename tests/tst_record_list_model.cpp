@@ -1,8 +1,10 @@
 // The list models' base: a new list is applied row by row, so rows that stay keep their
 // place in the view (and their delegates) and nothing resets.
+#include "components/keyed_submodels.h"
 #include "components/record_list_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +19,7 @@ struct Row
 class RowModel : public RecordListModel<Row>
 {
 public:
+    using RecordListModel<Row>::RecordListModel;
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid() || role != Qt::DisplayRole) return {};
@@ -43,6 +46,29 @@ QString idsOf(const RowModel &model)
     return ids;
 }
 
+// A row with rows of its own, each group shown with a model of its own.
+struct Group
+{
+    QString id;
+    QList<Row> rows;
+};
+
+class GroupModel : public RecordListModel<Group>
+{
+public:
+    QVariant data(const QModelIndex &, int) const override { return {}; }
+    void setGroups(const QList<Group> &groups)
+    {
+        submodels.update(
+            groups, [this](const Group &group) { return keyOf(group); },
+            [](const Group &group) { return group.rows; }, [&] { setRows(groups); });
+    }
+    KeyedSubmodels<RowModel> submodels { this };
+
+protected:
+    QString keyOf(const Group &group) const override { return group.id; }
+};
+
 } // namespace
 
 class RecordListModelTest : public QObject
@@ -53,6 +79,7 @@ private Q_SLOTS:
     void newListIsAppliedRowByRow_data();
     void newListIsAppliedRowByRow();
     void keptRowTakesTheNewValues();
+    void eachRowKeepsItsOwnModelWhileListed();
 };
 
 void RecordListModelTest::newListIsAppliedRowByRow_data()
@@ -112,6 +139,39 @@ void RecordListModelTest::keptRowTakesTheNewValues()
     QCOMPARE(changes.last().at(0).value<QModelIndex>().row(), 0);
     QCOMPARE(model.rowOf(QStringLiteral("b")), 1);
     QCOMPARE(model.rowOf(QStringLiteral("z")), -1);
+}
+
+void RecordListModelTest::eachRowKeepsItsOwnModelWhileListed()
+{
+    GroupModel model;
+    // A delegate made for a new row finds the row's model already filled.
+    QStringList seenOnInsert;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+        [&](const QModelIndex &, int first, int last) {
+            for (int row = first; row <= last; ++row) {
+                RowModel *rows = model.submodels.of(model.at(row).id);
+                seenOnInsert.append(rows ? idsOf(*rows) : QStringLiteral("none"));
+            }
+        });
+    model.setGroups({ { QStringLiteral("g1"), rowsOf(QStringLiteral("ab")) },
+        { QStringLiteral("g2"), rowsOf(QStringLiteral("c")) } });
+    QCOMPARE(seenOnInsert, (QStringList { QStringLiteral("ab"), QStringLiteral("c") }));
+
+    const QPointer<RowModel> first = model.submodels.of(QStringLiteral("g1"));
+    const QPointer<RowModel> second = model.submodels.of(QStringLiteral("g2"));
+    QVERIFY(first && second && first != second);
+    QCOMPARE(first->parent(), &model);
+
+    // The group that stays keeps its model, refilled; the one that left loses it once
+    // pending deletions run (a delegate may still show it until then).
+    model.setGroups({ { QStringLiteral("g1"), rowsOf(QStringLiteral("bd")) } });
+    QCOMPARE(model.submodels.of(QStringLiteral("g1")), first.data());
+    QCOMPARE(idsOf(*first), QStringLiteral("bd"));
+    QCOMPARE(model.submodels.of(QStringLiteral("g2")), nullptr);
+    QVERIFY(second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!second);
+    QVERIFY(first);
 }
 
 QTEST_GUILESS_MAIN(RecordListModelTest)

@@ -429,7 +429,7 @@ void RegisterScreenTest::resultFollowsTheNewAccount()
     QCOMPARE(state->resultTitle(), title);
     QCOMPARE(state->resultSubtitle(), subtitle);
     QStringList shown;
-    for (const NextStep &step : state->nextSteps()->rows()) {
+    for (const IconText &step : state->nextSteps()->rows()) {
         shown << step.text;
         // An icon that does not ship would leave its circle empty.
         const QString icon

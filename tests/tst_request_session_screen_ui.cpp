@@ -52,10 +52,6 @@ class RequestSessionScreenUiTest : public QObject
         if (screen) screen->setHeight(m_qml.window().height());
         return screen;
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
     bool goneText(const QString &text)
     {
         return QmlHarness::waitUntil([&] { return m_qml.findByText(text) == nullptr; });
@@ -116,17 +112,17 @@ void RequestSessionScreenUiTest::refusedSendFocusesTheFirstMessage()
     QFETCH(QString, focused);
     m_qml.resizeWindow(window);
     QVERIFY(show(MockFixtures::otherMenteeId()));
-    QVERIFY(waitForText(QStringLiteral("Choose a time")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Choose a time")));
     if (chooseTime) {
         QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("slotChip"))));
-        QVERIFY(waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
     }
     // Sent from the keyboard: Return on the focused button.
     QQuickItem *send = m_qml.findByName(QStringLiteral("sendRequestButton"));
     QVERIFY(send);
     send->forceActiveFocus(Qt::TabFocusReason);
     m_qml.pressKey(Qt::Key_Return);
-    QVERIFY(waitForText(QStringLiteral("Tell your mentor what you would like help with.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Tell your mentor what you would like help with.")));
     QQuickItem *target = m_qml.findByName(focused);
     QVERIFY(target);
     QVERIFY(QmlHarness::waitUntil([&] {
@@ -138,7 +134,7 @@ void RequestSessionScreenUiTest::refusedSendFocusesTheFirstMessage()
 void RequestSessionScreenUiTest::expandedFormChecksThenSendsAndGoesToTheSession()
 {
     QVERIFY(show(MockFixtures::otherMenteeId()));
-    QVERIFY(waitForText(QStringLiteral("Choose a time")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Choose a time")));
     QVERIFY(m_qml.findByText(QStringLiteral("Request a session")));
     QVERIFY(m_qml.findByText(QStringLiteral("Times already booked by others are not shown.")));
     QVERIFY(m_qml.findByText(QStringLiteral("All times are South African Standard Time (SAST).")));
@@ -159,15 +155,15 @@ void RequestSessionScreenUiTest::expandedFormChecksThenSendsAndGoesToTheSession(
     QCOMPARE(m_qml.findAllByText(kTimes).size() >= 3, true);
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Send request"))));
-    QVERIFY(waitForText(QStringLiteral("Choose a time first.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Choose a time first.")));
     QVERIFY(m_qml.findByText(QStringLiteral("Tell your mentor what you would like help with.")));
 
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("slotChip"))));
-    QVERIFY(waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
     QVERIFY(goneText(QStringLiteral("Choose a time first.")));
 
     m_qml.typeText(kNote, m_qml.findByName(QStringLiteral("formTextArea")));
-    QVERIFY(waitForText(QStringLiteral("37 of 300 characters")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("37 of 300 characters")));
     QVERIFY(m_qml.findByText(QStringLiteral("37 characters")));
     // The rule's message stays until the next submission.
     QVERIFY(m_qml.findByText(QStringLiteral("Tell your mentor what you would like help with.")));
@@ -197,12 +193,12 @@ void RequestSessionScreenUiTest::sendRequestAlwaysAnswersInView()
     m_screen.clock.set(Instant::fromUtc(2026, 1, 12, 9, 0));
     m_qml.resizeWindow(QSize(1280, 520));
     QVERIFY(show(MockFixtures::otherMenteeId()));
-    QVERIFY(waitForText(QStringLiteral("Choose a time")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Choose a time")));
     if (choose) {
         QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("slotChip"))));
-        QVERIFY(waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
         m_qml.typeText(kNote, m_qml.findByName(QStringLiteral("formTextArea")));
-        QVERIFY(waitForText(QStringLiteral("37 characters")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("37 characters")));
     }
     QQuickItem *column = m_qml.findByName(QStringLiteral("mainColumn"));
     QVERIFY(column);
@@ -211,7 +207,7 @@ void RequestSessionScreenUiTest::sendRequestAlwaysAnswersInView()
 
     QVERIFY(m_qml.click(m_qml.findByText(
         QStringLiteral("Send request"), m_qml.findByName(QStringLiteral("sideColumn")))));
-    QVERIFY(waitForText(message));
+    QVERIFY(m_qml.waitForText(message));
     m_qml.settle();
     QQuickItem *shown = m_qml.findByText(message);
     const QRectF place = shown->mapRectToItem(column, QRectF(0, 0, shown->width(), shown->height()));
@@ -228,7 +224,7 @@ void RequestSessionScreenUiTest::timeNamedByTheMentorPageIsShownChosen()
 {
     QVERIFY(show(MockFixtures::otherMenteeId(), MockFixtures::mentorId(),
         Instant::fromUtc(2026, 1, 20, 8, 0).toIso()));
-    QVERIFY(waitForText(QStringLiteral("Tue 20 Jan, 10:00–12:00")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Tue 20 Jan, 10:00–12:00")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Not chosen yet")));
 }
 
@@ -236,7 +232,7 @@ void RequestSessionScreenUiTest::compactFormChoosesTheTimeInASheet()
 {
     m_qml.resizeWindow(QSize(390, 844));
     QVERIFY(show(MockFixtures::otherMenteeId()));
-    QVERIFY(waitForText(QStringLiteral("Tap to see open times")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Tap to see open times")));
     QVERIFY(m_qml.findByText(QStringLiteral("Choose")));
     QVERIFY(m_qml.findByText(QStringLiteral("Confirm")));
     QVERIFY(m_qml.findByText(QStringLiteral(
@@ -251,7 +247,7 @@ void RequestSessionScreenUiTest::compactFormChoosesTheTimeInASheet()
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("slotChip"), picker)));
     QVERIFY(QmlHarness::waitUntil([&] { return !sheet()->property("visible").toBool(); }));
 
-    QVERIFY(waitForText(QStringLiteral("Tuesday 13 January")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Tuesday 13 January")));
     QVERIFY(m_qml.findByText(QStringLiteral("10:00–12:00 SAST, 120 minutes")));
     QVERIFY(m_qml.findByText(QStringLiteral("Change")));
 }
@@ -259,7 +255,7 @@ void RequestSessionScreenUiTest::compactFormChoosesTheTimeInASheet()
 void RequestSessionScreenUiTest::pendingRequestShowsTheBannerAndHidesTheTimes()
 {
     QVERIFY(show(MockFixtures::menteeId()));
-    QVERIFY(waitForText(QStringLiteral("You already have a pending request with Thandi")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("You already have a pending request with Thandi")));
     QVERIFY(m_qml.findByText(QStringLiteral(
         "Wait for a reply to your request for Fri 9 Jan, 11:30, or cancel it first.")));
     QVERIFY(m_qml.findByText(
@@ -276,7 +272,7 @@ void RequestSessionScreenUiTest::pendingRequestShowsTheBannerAndHidesTheTimes()
 void RequestSessionScreenUiTest::mentorWhoCannotTakeRequestsLeadsToDiscovery()
 {
     QVERIFY(show(MockFixtures::otherMenteeId(), MockFixtures::pendingMentorId()));
-    QVERIFY(waitForText(QStringLiteral("This mentor cannot take requests")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("This mentor cannot take requests")));
     QVERIFY(m_qml.findByText(QStringLiteral("This mentor is not currently available.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Retry")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Discover mentors"))));

@@ -40,32 +40,6 @@ class SessionDetailScreenUiTest : public QObject
         return m_qml.loadComponent(QStringLiteral("SessionDetailScreen"),
             { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), sessionId } } } });
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
-    bool waitForNoText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) == nullptr; });
-    }
-    bool shown(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (!m_qml.findByText(text)) {
-                qWarning("not shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
-    bool hidden(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            if (m_qml.findByText(text)) {
-                qWarning("shown: %s", qPrintable(text));
-                return false;
-            }
-        return true;
-    }
     QQuickItem *dialogConfirm() { return m_qml.findByName(QStringLiteral("dialogConfirmButton")); }
 
 private Q_SLOTS:
@@ -103,8 +77,8 @@ private Q_SLOTS:
 void SessionDetailScreenUiTest::menteesPendingRequestShowsItsTexts()
 {
     QVERIFY(show(MockFixtures::menteeId(), sessionOf(SessionStatus::pending)));
-    QVERIFY(waitForText(QStringLiteral("Session with Thandi Mokoena")));
-    QVERIFY(shown({ QStringLiteral("Session"), QStringLiteral("Pending"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Session with Thandi Mokoena")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Session"), QStringLiteral("Pending"),
         QStringLiteral("Friday 9 January"), QStringLiteral("11:30–12:30 SAST, 60 minutes"),
         QStringLiteral("Request note"), QStringLiteral("I would like to talk about my first year."),
         QStringLiteral("Chat"), QStringLiteral("Chat opens once Thandi approves this request."),
@@ -114,7 +88,7 @@ void SessionDetailScreenUiTest::menteesPendingRequestShowsItsTexts()
         QStringLiteral("Call room"),
         QStringLiteral("tandrel-fixture-") + sessionOf(SessionStatus::pending).right(4),
         QStringLiteral("Time zone"), QStringLiteral("South African Standard Time (UTC+2)") }));
-    QVERIFY(hidden({ QStringLiteral("This request needs your decision"), QStringLiteral("Approve"),
+    QVERIFY(m_qml.hidden({ QStringLiteral("This request needs your decision"), QStringLiteral("Approve"),
         QStringLiteral("Cancel session"), QStringLiteral("Complete session"),
         QStringLiteral("Session record"), QStringLiteral("Join call") }));
 }
@@ -122,62 +96,62 @@ void SessionDetailScreenUiTest::menteesPendingRequestShowsItsTexts()
 void SessionDetailScreenUiTest::mentorApprovesThroughTheDecisionBanner()
 {
     QVERIFY(show(MockFixtures::mentorId(), sessionOf(SessionStatus::pending)));
-    QVERIFY(waitForText(QStringLiteral("Session with Lerato Nkosi")));
-    QVERIFY(shown({ QStringLiteral("This request needs your decision"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Session with Lerato Nkosi")));
+    QVERIFY(m_qml.shown({ QStringLiteral("This request needs your decision"),
         QStringLiteral("Approve to confirm the time and open chat, or decline with an optional "
                        "reason."),
         QStringLiteral("Approve"), QStringLiteral("Decline"), QStringLiteral("Cancel session"),
         QStringLiteral("Chat opens once you approve this request."), QStringLiteral("Your mentee"),
         QStringLiteral("Mentee") }));
-    QVERIFY(hidden({ QStringLiteral("View profile"), QStringLiteral("Withdraw request") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("View profile"), QStringLiteral("Withdraw request") }));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Approve"))));
-    QVERIFY(waitForText(QStringLiteral("Chat with Lerato")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Chat with Lerato")));
     QCOMPARE(m_scope->messages.shown,
         QStringList { QStringLiteral("Session confirmed. Chat is now open.") });
-    QVERIFY(shown({ QStringLiteral("Confirmed"),
+    QVERIFY(m_qml.shown({ QStringLiteral("Confirmed"),
         QStringLiteral("No messages yet. Say hello and share what you would like to cover."),
         QStringLiteral("Cancel session"), QStringLiteral("Join call") }));
-    QVERIFY(hidden({ QStringLiteral("This request needs your decision"), QStringLiteral("Approve"),
+    QVERIFY(m_qml.hidden({ QStringLiteral("This request needs your decision"), QStringLiteral("Approve"),
         QStringLiteral("Pending") }));
 }
 
 void SessionDetailScreenUiTest::mentorDeclinesWithAReasonThroughTheDialog()
 {
     QVERIFY(show(MockFixtures::mentorId(), sessionOf(SessionStatus::pending)));
-    QVERIFY(waitForText(QStringLiteral("Decline")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Decline")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Decline"))));
-    QVERIFY(waitForText(QStringLiteral("Decline this request?")));
-    QVERIFY(shown({ QStringLiteral("Let Lerato know why, if you like. The time becomes free "
+    QVERIFY(m_qml.waitForText(QStringLiteral("Decline this request?")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Let Lerato know why, if you like. The time becomes free "
                                    "again."),
         QStringLiteral("Reason (optional)"), QStringLiteral("Decline request") }));
     m_qml.typeText(
         QStringLiteral("  I am away that week. "), m_qml.findByName(QStringLiteral("reasonField")));
     QVERIFY(m_qml.click(dialogConfirm()));
 
-    QVERIFY(waitForText(QStringLiteral("Declined by Thandi")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Declined by Thandi")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Request declined.") });
-    QVERIFY(shown({ QStringLiteral("Reason: I am away that week."), QStringLiteral("Cancelled"),
+    QVERIFY(m_qml.shown({ QStringLiteral("Reason: I am away that week."), QStringLiteral("Cancelled"),
         QStringLiteral("This session was not confirmed, so there is no chat for it.") }));
-    QVERIFY(hidden({ QStringLiteral("Cancel session"), QStringLiteral("Approve") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Cancel session"), QStringLiteral("Approve") }));
 }
 
 void SessionDetailScreenUiTest::menteeWithdrawsAfterConfirming()
 {
     QVERIFY(show(MockFixtures::menteeId(), sessionOf(SessionStatus::pending)));
-    QVERIFY(waitForText(QStringLiteral("Withdraw request")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Withdraw request")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Withdraw request"))));
-    QVERIFY(waitForText(QStringLiteral("Withdraw this request?")));
-    QVERIFY(shown({ QStringLiteral("Your mentor will no longer see this request and the time is "
+    QVERIFY(m_qml.waitForText(QStringLiteral("Withdraw this request?")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Your mentor will no longer see this request and the time is "
                                    "freed for others."),
         QStringLiteral("Keep it") }));
     QVERIFY(m_qml.click(dialogConfirm()));
 
-    QVERIFY(waitForText(QStringLiteral("Cancelled")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Cancelled")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Request withdrawn.") });
-    QVERIFY(waitForNoText(QStringLiteral("Withdraw request")));
+    QVERIFY(m_qml.waitForNoText(QStringLiteral("Withdraw request")));
     // Withdrawn, not declined: no banner.
-    QVERIFY(hidden({ QStringLiteral("Declined by Thandi") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Declined by Thandi") }));
 }
 
 void SessionDetailScreenUiTest::completedSessionShowsTheRecordAndAsksForFeedback()
@@ -185,13 +159,13 @@ void SessionDetailScreenUiTest::completedSessionShowsTheRecordAndAsksForFeedback
     // Tall enough for the feedback card without scrolling.
     m_qml.resizeWindow(QSize(1280, 1600));
     QVERIFY(show(MockFixtures::menteeId(), sessionOf(SessionStatus::completed)));
-    QVERIFY(waitForText(QStringLiteral("Session record")));
-    QVERIFY(waitForText(QStringLiteral("Thandi has not recorded this session yet. You will be "
+    QVERIFY(m_qml.waitForText(QStringLiteral("Session record")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi has not recorded this session yet. You will be "
                                        "asked to confirm it once they do.")));
-    QVERIFY(shown({ QStringLiteral("Completed"), QStringLiteral("Feedback"),
+    QVERIFY(m_qml.shown({ QStringLiteral("Completed"), QStringLiteral("Feedback"),
         QStringLiteral("How did it go? Rate the session and add a comment if you like."),
         QStringLiteral("Leave feedback"), QStringLiteral("Chat with Thandi") }));
-    QVERIFY(hidden({ QStringLiteral("Cancel session"), QStringLiteral("Complete session"),
+    QVERIFY(m_qml.hidden({ QStringLiteral("Cancel session"), QStringLiteral("Complete session"),
         QStringLiteral("Join call") }));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Leave feedback"))));
@@ -206,7 +180,7 @@ void SessionDetailScreenUiTest::pageReloadsAfterTheCallItJoined()
 {
     const QString id = sessionOf(SessionStatus::inProgress);
     QVERIFY(show(MockFixtures::menteeId(), id));
-    QVERIFY(waitForText(QStringLiteral("Join call")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Join call")));
     QObject *detail = m_qml.findObject(QStringLiteral("sessionDetailState"));
     QVERIFY(detail);
     auto *view = detail->property("view").value<AsyncViewState *>();
@@ -223,10 +197,10 @@ void SessionDetailScreenUiTest::pageReloadsAfterTheCallItJoined()
 void SessionDetailScreenUiTest::openChatCardPushesTheChat()
 {
     QVERIFY(show(MockFixtures::menteeId(), sessionOf(SessionStatus::inProgress)));
-    QVERIFY(waitForText(QStringLiteral("Chat with Thandi")));
-    QVERIFY(shown({ QStringLiteral("In progress"), QStringLiteral("Complete session"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("Chat with Thandi")));
+    QVERIFY(m_qml.shown({ QStringLiteral("In progress"), QStringLiteral("Complete session"),
         QStringLiteral("Join call") }));
-    QVERIFY(hidden({ QStringLiteral("Cancel session") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Cancel session") }));
     QQuickItem *card = m_qml.findByName(QStringLiteral("chatCard"));
     QVERIFY(card);
     QCOMPARE(card->property("accessibleLabel").toString(),
@@ -240,13 +214,13 @@ void SessionDetailScreenUiTest::openChatCardPushesTheChat()
 void SessionDetailScreenUiTest::refusedSessionShowsTheErrorViewWithRetry()
 {
     QVERIFY(show(MockFixtures::otherMentorId(), sessionOf(SessionStatus::confirmed)));
-    QVERIFY(waitForText(QStringLiteral("We could not load this")));
-    QVERIFY(shown({ QStringLiteral("Session not found."), QStringLiteral("Retry") }));
-    QVERIFY(hidden({ QStringLiteral("This session is not available"),
+    QVERIFY(m_qml.waitForText(QStringLiteral("We could not load this")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Session not found."), QStringLiteral("Retry") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("This session is not available"),
         QStringLiteral("Back to sessions") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
-    QVERIFY(waitForText(QStringLiteral("We could not load this")));
-    QVERIFY(shown({ QStringLiteral("Session not found.") }));
+    QVERIFY(m_qml.waitForText(QStringLiteral("We could not load this")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Session not found.") }));
 }
 
 void SessionDetailScreenUiTest::layoutFollowsTheWindowWidth_data()
@@ -268,7 +242,7 @@ void SessionDetailScreenUiTest::layoutFollowsTheWindowWidth()
 
     m_qml.resizeWindow(size);
     QVERIFY(show(MockFixtures::mentorId(), sessionOf(SessionStatus::confirmed)));
-    QVERIFY(waitForText(QStringLiteral("Session with Lerato Nkosi")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Session with Lerato Nkosi")));
     QQuickItem *side = m_qml.findByName(QStringLiteral("sideColumn"));
     QVERIFY(side);
     QCOMPARE(side->isVisible(), sideColumn);
@@ -276,7 +250,7 @@ void SessionDetailScreenUiTest::layoutFollowsTheWindowWidth()
     QVERIFY(avatar);
     QCOMPARE(avatar->isVisible(), summaryAvatar);
     // The side panels are there either way: beside the main column or below it.
-    QVERIFY(shown({ QStringLiteral("Your mentee"), QStringLiteral("Details") }));
+    QVERIFY(m_qml.shown({ QStringLiteral("Your mentee"), QStringLiteral("Details") }));
 }
 
 QTEST_MAIN(SessionDetailScreenUiTest)

@@ -55,10 +55,6 @@ class SessionLogSectionUiTest : public QObject
     {
         return QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); });
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -89,7 +85,7 @@ private Q_SLOTS:
 void SessionLogSectionUiTest::mentorRecordsALogThroughTheSheet()
 {
     QVERIFY(show(MockFixtures::mentorId(), QStringLiteral("mentor"), false));
-    QVERIFY(waitForText(QStringLiteral("Write down what you covered with Lerato, and which "
+    QVERIFY(m_qml.waitForText(QStringLiteral("Write down what you covered with Lerato, and which "
                                        "outcomes it moved. Lerato then confirms it.")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Record session log"))));
     QVERIFY(sheetOpened());
@@ -99,7 +95,7 @@ void SessionLogSectionUiTest::mentorRecordsALogThroughTheSheet()
     QVERIFY(m_qml.findByText(QStringLiteral("0 / 1000")));
 
     m_qml.typeText(kSummary, m_qml.findByName(QStringLiteral("formTextArea")));
-    QVERIFY(waitForText(QStringLiteral("43 / 1000")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("43 / 1000")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("CV ready"))));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Save log"))));
     QVERIFY(sheetClosed());
@@ -109,7 +105,7 @@ void SessionLogSectionUiTest::mentorRecordsALogThroughTheSheet()
         QStringList { ProgrammeFixtures::cvReadyId() });
     QCOMPARE(m_scope->messages.shown,
         QStringList { QStringLiteral("Session log saved. Lerato has been asked to confirm it.") });
-    QVERIFY(waitForText(kSummary));
+    QVERIFY(m_qml.waitForText(kSummary));
     QVERIFY(m_qml.findByText(QStringLiteral("CV ready")));
     QVERIFY(m_qml.findByText(QStringLiteral("Signed by you on Tue, 6 Jan 2026 11:30. Waiting for "
                                             "Lerato to confirm.")));
@@ -120,13 +116,13 @@ void SessionLogSectionUiTest::mentorRecordsALogThroughTheSheet()
 void SessionLogSectionUiTest::tooShortSummaryKeepsTheSheetOpenWithTheRule()
 {
     QVERIFY(show(MockFixtures::mentorId(), QStringLiteral("mentor"), false));
-    QVERIFY(waitForText(QStringLiteral("Record session log")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Record session log")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Record session log"))));
     QVERIFY(sheetOpened());
     m_qml.typeText(QStringLiteral("Too short"), m_qml.findByName(QStringLiteral("formTextArea")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Save log"))));
 
-    QVERIFY(waitForText(QStringLiteral("Write at least 10 characters.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Write at least 10 characters.")));
     QVERIFY(sheet()->property("opened").toBool());
     QVERIFY(m_scope->repository->recordedLogs.isEmpty());
     QVERIFY(m_scope->messages.shown.isEmpty());
@@ -139,7 +135,7 @@ void SessionLogSectionUiTest::tooShortSummaryKeepsTheSheetOpenWithTheRule()
 void SessionLogSectionUiTest::refusedSaveShowsTheBannerInTheSheet()
 {
     QVERIFY(show(MockFixtures::mentorId(), QStringLiteral("mentor"), true));
-    QVERIFY(waitForText(QStringLiteral("Edit log")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Edit log")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Edit log"))));
     QVERIFY(sheetOpened());
     QVERIFY(m_qml.findByText(QStringLiteral("Edit session log")));
@@ -148,7 +144,7 @@ void SessionLogSectionUiTest::refusedSaveShowsTheBannerInTheSheet()
     m_scope->repository->data().sessionLogs.first().menteeConfirmedAt = ProgrammeScope::now();
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Save log"))));
 
-    QVERIFY(waitForText(QStringLiteral("The mentee has confirmed this record, so it can no "
+    QVERIFY(m_qml.waitForText(QStringLiteral("The mentee has confirmed this record, so it can no "
                                        "longer be changed.")));
     QVERIFY(sheet()->property("opened").toBool());
     QVERIFY(m_scope->messages.shown.isEmpty());
@@ -157,7 +153,7 @@ void SessionLogSectionUiTest::refusedSaveShowsTheBannerInTheSheet()
 void SessionLogSectionUiTest::menteeConfirmsTheRecord()
 {
     QVERIFY(show(MockFixtures::menteeId(), QStringLiteral("mentee"), true));
-    QVERIFY(waitForText(QStringLiteral("Signed by Thandi on Mon, 5 Jan 2026 11:30. Waiting for "
+    QVERIFY(m_qml.waitForText(QStringLiteral("Signed by Thandi on Mon, 5 Jan 2026 11:30. Waiting for "
                                        "you to confirm.")));
     QVERIFY(m_qml.findByText(kSummary));
     QVERIFY(m_qml.findByText(QStringLiteral("Communicates clearly")));
@@ -165,7 +161,7 @@ void SessionLogSectionUiTest::menteeConfirmsTheRecord()
 
     QCOMPARE(m_scope->messages.shown,
         QStringList { QStringLiteral("Thanks. The record is confirmed.") });
-    QVERIFY(waitForText(QStringLiteral("You confirmed this record on Tue, 6 Jan 2026 11:30")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("You confirmed this record on Tue, 6 Jan 2026 11:30")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Confirm this record is accurate")));
 }
 

@@ -38,10 +38,6 @@ class SessionsScreenUiTest : public QObject
         if (screen) screen->setHeight(m_qml.window().height());
         return screen;
     }
-    bool waitForText(const QString &text)
-    {
-        return QmlHarness::waitUntil([&] { return m_qml.findByText(text) != nullptr; });
-    }
     int shownTiles()
     {
         int count = 0;
@@ -87,7 +83,7 @@ private Q_SLOTS:
 void SessionsScreenUiTest::expandedListGroupsAndThePanelFilters()
 {
     QVERIFY(show(MockFixtures::menteeId(), MockFixtures::withSessionsInEachStatus(kNow)));
-    QVERIFY(waitForText(QStringLiteral("Upcoming")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Upcoming")));
     QVERIFY(m_qml.findByText(QStringLiteral("Sessions")));
     QVERIFY(m_qml.findByText(QStringLiteral("Pending, confirmed and in progress")));
     QVERIFY(m_qml.findByText(QStringLiteral("History")));
@@ -104,7 +100,7 @@ void SessionsScreenUiTest::expandedListGroupsAndThePanelFilters()
     QVERIFY(QmlHarness::waitUntil([&] { return shownTiles() == 1; }));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("No-show"), panel)));
-    QVERIFY(waitForText(QStringLiteral("Upcoming")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Upcoming")));
     QVERIFY(QmlHarness::waitUntil([&] { return shownTiles() == 6; }));
 }
 
@@ -114,18 +110,18 @@ void SessionsScreenUiTest::compactChipsFilterAndNameAnEmptyStatus()
     FixtureSet data = MockFixtures::withSessionsInEachStatus(kNow);
     data.sessions.removeIf([](const Session &s) { return s.status == SessionStatus::confirmed; });
     QVERIFY(show(MockFixtures::menteeId(), data));
-    QVERIFY(waitForText(QStringLiteral("All  5")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("All  5")));
     QVERIFY(m_qml.findByText(QStringLiteral("Pending  1")));
     QVERIFY(m_qml.findByText(QStringLiteral("Confirmed  0")));
     QVERIFY(!m_qml.findByText(QStringLiteral("At a glance")));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Confirmed  0"))));
-    QVERIFY(waitForText(QStringLiteral("No confirmed sessions")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No confirmed sessions")));
     QVERIFY(m_qml.findByText(QStringLiteral("Sessions with this status will show up here.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Upcoming")));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Show all sessions"))));
-    QVERIFY(waitForText(QStringLiteral("Upcoming")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Upcoming")));
     QVERIFY(QmlHarness::waitUntil([&] { return shownTiles() == 5; }));
 }
 
@@ -135,7 +131,7 @@ void SessionsScreenUiTest::tileOpensItsSession()
     data.sessions.append(MockFixtures::session(MockFixtures::sessionIdFor(SessionStatus::completed),
         SessionStatus::completed, kNow.addDays(-2)));
     QVERIFY(show(MockFixtures::mentorId(), data));
-    QVERIFY(waitForText(QStringLiteral("Nothing on the calendar right now.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Nothing on the calendar right now.")));
     QVERIFY(m_qml.findByText(QStringLiteral("Lerato Nkosi")));
 
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("sessionTileCard"))));
@@ -195,7 +191,7 @@ void SessionsScreenUiTest::emptyListOffersTheNextStep()
     QFETCH(QString, button);
     QFETCH(QString, location);
     QVERIFY(show(personId, MockFixtures::people()));
-    QVERIFY(waitForText(QStringLiteral("No sessions yet")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("No sessions yet")));
     QVERIFY(m_qml.click(m_qml.findByText(button)));
     QCOMPARE(m_screen.router->location(), location);
 }

@@ -16,9 +16,9 @@ TandrelRepository &ScreenContext::repo() const
     return *m_scope->repo();
 }
 
-QPointer<TandrelRepository> ScreenContext::repoPointer() const
+RepositoryHandle ScreenContext::repoPointer() const
 {
-    return m_scope ? QPointer<TandrelRepository>(m_scope->repo()) : nullptr;
+    return RepositoryHandle(m_scope ? m_scope->repo() : nullptr);
 }
 
 Router &ScreenContext::router() const

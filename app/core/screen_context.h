@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/app_scope.h"
+#include "core/repository_handle.h"
 #include "core/viewer.h"
 
 #include <QPointer>
@@ -18,8 +19,9 @@ public:
     bool isValid() const { return m_scope && m_scope->repo(); }
     // The accessors below assert isValid().
     TandrelRepository &repo() const;
-    // Held across an await: a task must not keep a plain reference to the repository.
-    QPointer<TandrelRepository> repoPointer() const;
+    // Held across an await: a task must not keep a plain reference to the repository. Any use
+    // of the handle throws once the repository is gone, so loads and actions need no check.
+    RepositoryHandle repoPointer() const;
     Router &router() const;
     MessageService &messages() const;
     DialogService &dialogs() const;

@@ -3,14 +3,12 @@
 #include "core/screen_context.h"
 #include "tandrel_repository.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
-QCoro::Task<QVariant> loadOutcomes(QPointer<TandrelRepository> repo, QString cohortId)
+QCoro::Task<QVariant> loadOutcomes(RepositoryHandle repo, QString cohortId)
 {
-    if (!repo) throw std::logic_error("CohortOutcomesSectionState: no repository");
     auto request = repo->cohortOutcomes(cohortId, true);
     auto outcomes = co_await std::move(request);
     co_return QVariant::fromValue(outcomes);

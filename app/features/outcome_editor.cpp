@@ -10,19 +10,9 @@ OutcomeEditorState::OutcomeEditorState(QObject *parent)
 {
 }
 
-void OutcomeEditorState::setInput(const QVariant &input)
-{
-    // The section clears its input when the sheet closes; the form keeps what it started from.
-    if (m_started || input.metaType() != QMetaType::fromType<OutcomeEditorInput>()) return;
-    m_input = input;
-    start(input.value<OutcomeEditorInput>());
-    Q_EMIT inputChanged();
-}
-
 void OutcomeEditorState::start(const OutcomeEditorInput &input)
 {
-    if (m_started) return;
-    m_started = true;
+    if (!beginStart()) return;
     m_cohortId = input.cohortId;
     m_outcome = input.outcome;
     m_title = m_outcome ? m_outcome->title : QString();
@@ -74,7 +64,7 @@ bool OutcomeEditorState::validate()
 
 QCoro::Task<> OutcomeEditorState::save()
 {
-    if (!m_started) co_return;
+    if (!started()) co_return;
     const auto repo = ScreenContext::current().repoPointer();
     ActionRunner::Action change;
     if (m_outcome) {

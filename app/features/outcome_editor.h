@@ -14,8 +14,6 @@ class OutcomeEditorState : public SheetFormState
 {
     Q_OBJECT
     QML_ELEMENT
-    // An OutcomeEditorInput; the form starts from the first one given.
-    Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY inputChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY inputChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
@@ -35,8 +33,6 @@ class OutcomeEditorState : public SheetFormState
 public:
     explicit OutcomeEditorState(QObject *parent = nullptr);
 
-    QVariant input() const { return m_input; }
-    void setInput(const QVariant &input);
     // Starts the form from the input (once; later inputs are ignored).
     void start(const OutcomeEditorInput &input);
     bool editing() const { return m_outcome.has_value(); }
@@ -68,17 +64,17 @@ public:
 #endif
 
 Q_SIGNALS:
-    void inputChanged();
     void titleChanged();
     void descriptionChanged();
     void titleErrorChanged();
+
+protected:
+    bool startFrom(const QVariant &input) override { return startAs<OutcomeEditorInput>(*this, input); }
 
 private:
     // Puts the title check's message (or none) under the field; true when it passed.
     bool validate();
 
-    QVariant m_input;
-    bool m_started = false;
     QString m_cohortId;
     std::optional<CohortOutcome> m_outcome;
     QString m_title;

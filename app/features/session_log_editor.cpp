@@ -11,19 +11,9 @@ SessionLogEditorState::SessionLogEditorState(QObject *parent)
 {
 }
 
-void SessionLogEditorState::setInput(const QVariant &input)
-{
-    // The section clears its input when the sheet closes; the form keeps what it started from.
-    if (m_started || input.metaType() != QMetaType::fromType<SessionLogEditorInput>()) return;
-    m_input = input;
-    Q_EMIT inputChanged();
-    start(input.value<SessionLogEditorInput>());
-}
-
 void SessionLogEditorState::start(const SessionLogEditorInput &input)
 {
-    if (m_started) return;
-    m_started = true;
+    if (!beginStart()) return;
     m_sessionId = input.sessionId;
     m_summary = input.log ? input.log->summary : QString();
     m_picked.clear();

@@ -16,8 +16,6 @@ class SessionLogEditorState : public SheetFormState
 {
     Q_OBJECT
     QML_ELEMENT
-    // A SessionLogEditorInput; the form starts from the first one given.
-    Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY inputChanged)
     Q_PROPERTY(QString summary READ summary WRITE setSummary NOTIFY summaryChanged)
     // "<length> / 1000".
     Q_PROPERTY(QString counterText READ counterText NOTIFY summaryChanged)
@@ -38,8 +36,6 @@ class SessionLogEditorState : public SheetFormState
 public:
     explicit SessionLogEditorState(QObject *parent = nullptr);
 
-    QVariant input() const { return m_input; }
-    void setInput(const QVariant &input);
     // Starts the form from the input (once; later inputs are ignored).
     void start(const SessionLogEditorInput &input);
 
@@ -79,17 +75,17 @@ public:
 #endif
 
 Q_SIGNALS:
-    void inputChanged();
     void summaryChanged();
     void summaryErrorChanged();
     void choicesChanged();
+
+protected:
+    bool startFrom(const QVariant &input) override { return startAs<SessionLogEditorInput>(*this, input); }
 
 private:
     // Puts the summary rule's message (or none) under the field; true when it passed.
     bool validate();
 
-    QVariant m_input;
-    bool m_started = false;
     QString m_sessionId;
     QString m_summary;
     QString m_summaryError;

@@ -4,16 +4,14 @@
 #include "format/house_dates.h"
 #include "tandrel_repository.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
 // Copies of everything the load needs: the state may go away while the answers travel.
-QCoro::Task<QVariant> loadSessionLog(QPointer<TandrelRepository> repo, QString sessionId,
+QCoro::Task<QVariant> loadSessionLog(RepositoryHandle repo, QString sessionId,
     std::optional<QString> cohortId, SessionLogViewer viewer)
 {
-    if (!repo) throw std::logic_error("SessionLogSectionState: no repository");
     SessionLogData data;
     auto logTask = repo->sessionLog(sessionId);
     // Only the mentor picks outcomes, so only the mentor's load asks for them.

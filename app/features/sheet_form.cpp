@@ -11,6 +11,29 @@ SheetFormState::SheetFormState(QObject *parent)
     connect(m_actions, &ActionRunner::errorTextChanged, this, &SheetFormState::errorChanged);
 }
 
+void SheetFormState::setInput(const QVariant &input)
+{
+    if (m_started) return;
+    const QVariant before = std::exchange(m_input, input);
+    if (!startFrom(input)) {
+        m_input = before;
+        return;
+    }
+    Q_EMIT inputChanged();
+}
+
+bool SheetFormState::beginStart()
+{
+    if (m_started) return false;
+    m_started = true;
+    return true;
+}
+
+bool SheetFormState::startFrom(const QVariant &)
+{
+    return false;
+}
+
 QCoro::Task<> SheetFormState::validateThenSave(
     std::function<bool()> validate, ActionRunner::Action save)
 {

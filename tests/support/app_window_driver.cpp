@@ -4,6 +4,7 @@
 #include "core/backend_choice.h"
 #include "router/app_router.h"
 #include "routing/launch_options.h"
+#include "support/qml_harness.h"
 #include "support/run_task.h"
 
 #include <QPointer>
@@ -44,6 +45,42 @@ void collect(
 AppWindowDriver::AppWindowDriver(TandrelApp &app)
     : m_app(app)
 {
+}
+
+void AppWindowDriver::prepareRoads()
+{
+    qputenv("TANDREL_REDUCED_MOTION", "1");
+    TandrelApp::prepareProcess();
+    QmlHarness::installWarningCollector();
+}
+
+QStringList AppWindowDriver::warningsAfterRoad()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return QmlHarness::takeWarnings();
+}
+
+QString AppWindowDriver::demoPassword()
+{
+    return QStringLiteral("demo-password");
+}
+
+void AppWindowDriver::signIn(
+    const QString &address, const QString &expectedLocation, const QString &expectedScreen)
+{
+    QTRY_COMPARE(topScreen(), QStringLiteral("LoginScreen"));
+    QTRY_VERIFY(named(QStringLiteral("emailField")));
+    QVERIFY(type(input(named(QStringLiteral("emailField"))), address));
+    QVERIFY(type(input(named(QStringLiteral("passwordField"))), demoPassword()));
+    QQuickItem *button = named(QStringLiteral("signInButton"));
+    QCOMPARE(textOf(button), QStringLiteral("Sign in"));
+    QVERIFY(click(button));
+    if (!expectedLocation.isEmpty()) {
+        QTRY_COMPARE(m_app.router().location(), expectedLocation);
+    }
+    if (!expectedScreen.isEmpty()) {
+        QTRY_COMPARE(topScreen(), expectedScreen);
+    }
 }
 
 QQuickWindow *AppWindowDriver::window() const

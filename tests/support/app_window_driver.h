@@ -27,6 +27,16 @@ class AppWindowDriver
 public:
     explicit AppWindowDriver(TandrelApp &app);
 
+    // Once per test executable, before its first road: pages appear at once (so each step
+    // sees the page it went to), the process is set up as the application's own and every
+    // warning is collected from here on.
+    static void prepareRoads();
+    // After a road, once its application is gone: runs the deletions still pending and hands
+    // back the warnings collected meanwhile (the test fails on any).
+    static QStringList warningsAfterRoad();
+    // The password of every demo account.
+    static QString demoPassword();
+
     QQuickWindow *window() const;
     // A dialog or sheet shown but not yet fully open, or closing.
     bool popupInTransition() const;
@@ -73,6 +83,12 @@ public:
     bool type(QQuickItem *field, const QString &text);
     // Picks a destination of the shell's navigation by its label.
     bool openDestination(const QString &label);
+    // Signs in on the sign-in page as a person does: waits for the page, types the address
+    // and the demo password and presses "Sign in"; then waits for the location and the screen
+    // the person lands on, each when given. A failed step fails the running test (check
+    // QTest::currentTestFailed() after).
+    void signIn(const QString &address, const QString &expectedLocation = {},
+        const QString &expectedScreen = {});
 
     // Lets the window lay out and draw one frame.
     void settle();

@@ -40,7 +40,7 @@ bool hasImport(const QString &qml)
     return import.match(qml).hasMatch();
 }
 
-bool shown(const QQuickItem *item)
+bool isShown(const QQuickItem *item)
 {
     return item->isVisible() && item->opacity() > 0;
 }
@@ -186,7 +186,7 @@ QList<QQuickItem *> QmlHarness::findAllByText(const QString &text, QQuickItem *r
     collect(root ? root : m_window->contentItem(),
             [&](QQuickItem *item) {
                 const QVariant value = item->property("text");
-                return shown(item) && value.typeId() == QMetaType::QString
+                return isShown(item) && value.typeId() == QMetaType::QString
                         && value.toString() == text;
             },
             found);
@@ -199,7 +199,7 @@ QQuickItem *QmlHarness::findByName(const QString &objectName, QQuickItem *root) 
     collect(root ? root : m_window->contentItem(),
             [&](QQuickItem *item) { return item->objectName() == objectName; }, found);
     for (QQuickItem *item : std::as_const(found))
-        if (shown(item)) return item;
+        if (isShown(item)) return item;
     return found.isEmpty() ? nullptr : found.constFirst();
 }
 
@@ -222,7 +222,7 @@ QStringList QmlHarness::visibleTexts(QQuickItem *root) const
     collect(root ? root : m_window->contentItem(),
             [](QQuickItem *item) {
                 const QVariant value = item->property("text");
-                return shown(item) && value.typeId() == QMetaType::QString
+                return isShown(item) && value.typeId() == QMetaType::QString
                         && !value.toString().isEmpty();
             },
             found);
@@ -269,6 +269,36 @@ void QmlHarness::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(m_window.get(), key, modifiers);
     settle();
+}
+
+bool QmlHarness::shown(const QStringList &texts, QQuickItem *root) const
+{
+    for (const QString &text : texts)
+        if (!findByText(text, root)) {
+            qWarning("not shown: %s", qPrintable(text));
+            return false;
+        }
+    return true;
+}
+
+bool QmlHarness::hidden(const QStringList &texts, QQuickItem *root) const
+{
+    for (const QString &text : texts)
+        if (findByText(text, root)) {
+            qWarning("shown: %s", qPrintable(text));
+            return false;
+        }
+    return true;
+}
+
+bool QmlHarness::waitForText(const QString &text, int timeoutMs) const
+{
+    return waitUntil([&] { return findByText(text) != nullptr; }, timeoutMs);
+}
+
+bool QmlHarness::waitForNoText(const QString &text, int timeoutMs) const
+{
+    return waitUntil([&] { return findByText(text) == nullptr; }, timeoutMs);
 }
 
 bool QmlHarness::waitUntil(const std::function<bool()> &predicate, int timeoutMs)

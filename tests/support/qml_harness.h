@@ -83,6 +83,16 @@ public:
     QObject *findObject(const QString &objectName, QQuickItem *root = nullptr) const;
     // Every visible item that shows text (has a non-empty `text` property), for messages.
     QStringList visibleTexts(QQuickItem *root = nullptr) const;
+    // True when every text is shown (findByText finds it); otherwise false, with a warning
+    // naming the first one missing (which the test's check of warnings reports too).
+    bool shown(const QStringList &texts, QQuickItem *root = nullptr) const;
+    // True when none of the texts is shown; otherwise false, with a warning naming the first
+    // one that is.
+    bool hidden(const QStringList &texts, QQuickItem *root = nullptr) const;
+    // Processes events until an item shows the text (see waitUntil); false after the timeout.
+    bool waitForText(const QString &text, int timeoutMs = 5000) const;
+    // Processes events until no item shows the text; false after the timeout.
+    bool waitForNoText(const QString &text, int timeoutMs = 5000) const;
 
     // A left click at the item's centre; false (with a warning naming the reason) when the
     // item is null, hidden, of no size or outside the window.

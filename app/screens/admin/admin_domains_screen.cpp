@@ -6,13 +6,11 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadDomains(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadDomains(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("AdminDomainsScreenState: no repository");
     auto domains = co_await repo->listDomains();
     co_return QVariant::fromValue(domains);
 }

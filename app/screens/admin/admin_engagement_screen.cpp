@@ -5,13 +5,11 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadReport(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadReport(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("AdminEngagementScreenState: no repository");
     auto report = co_await repo->platformEngagement();
     co_return QVariant::fromValue(report);
 }

@@ -8,15 +8,13 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 
 namespace {
 
 const QString kPendingTile = QStringLiteral("pending");
 
-QCoro::Task<QVariant> loadStats(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadStats(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("AdminOverviewScreenState: no repository");
     auto task = repo->adminStats();
     PlatformStats stats = co_await std::move(task);
     co_return QVariant::fromValue(std::move(stats));

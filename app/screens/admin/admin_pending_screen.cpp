@@ -7,14 +7,12 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
-QCoro::Task<QVariant> loadPending(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadPending(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("AdminPendingScreenState: no repository");
     auto task = repo->adminPendingMentors();
     QList<UserAdminView> pending = co_await std::move(task);
     co_return QVariant::fromValue(std::move(pending));
@@ -60,7 +58,6 @@ QCoro::Task<> AdminPendingScreenState::approve(QString userId)
 
     auto task = review(userId,
         [repo = context.repoPointer(), userId]() -> QCoro::Task<> {
-            if (!repo) throw std::logic_error("AdminPendingScreenState: no repository");
             co_await repo->adminApproveMentor(userId);
         },
         name + QStringLiteral(" approved."));
@@ -93,7 +90,6 @@ QCoro::Task<> AdminPendingScreenState::reject(QString userId)
     }
     auto task = review(userId,
         [repo = context.repoPointer(), userId, reason]() -> QCoro::Task<> {
-            if (!repo) throw std::logic_error("AdminPendingScreenState: no repository");
             co_await repo->adminRejectMentor(userId, reason);
         },
         QStringLiteral("Application rejected."));

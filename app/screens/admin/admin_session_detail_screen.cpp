@@ -10,14 +10,12 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
-QCoro::Task<QVariant> loadSession(QPointer<TandrelRepository> repo, QString sessionId)
+QCoro::Task<QVariant> loadSession(RepositoryHandle repo, QString sessionId)
 {
-    if (!repo) throw std::logic_error("AdminSessionDetailScreenState: no repository");
     // An id from the location that is not one names no session; it never reaches a filter.
     if (!isUuidShaped(sessionId))
         std::rethrow_exception(exceptionForCode(QStringLiteral("session_not_found")));

@@ -12,13 +12,11 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadSessions(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadSessions(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("AdminSessionsScreenState: no repository");
     auto sessions = co_await repo->adminListSessions();
     co_return QVariant::fromValue(sessions);
 }

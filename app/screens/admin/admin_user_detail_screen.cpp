@@ -9,16 +9,14 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
 const QString kNotProvided = QStringLiteral("Not provided");
 
-QCoro::Task<QVariant> loadUser(QPointer<TandrelRepository> repo, QString userId)
+QCoro::Task<QVariant> loadUser(RepositoryHandle repo, QString userId)
 {
-    if (!repo) throw std::logic_error("AdminUserDetailScreenState: no repository");
     // An id from the location that is not one names nobody; it never reaches a filter.
     if (!isUuidShaped(userId)) std::rethrow_exception(exceptionForCode(QStringLiteral("user_not_found")));
     auto user = repo->adminGetUser(userId);

@@ -6,7 +6,6 @@
 #include "format/formatters.h"
 #include "tandrel_repository.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -19,10 +18,9 @@ template<typename E> std::optional<E> valueNamed(const QString &name)
     return std::nullopt;
 }
 
-QCoro::Task<QVariant> loadUsers(QPointer<TandrelRepository> repo, QString search,
+QCoro::Task<QVariant> loadUsers(RepositoryHandle repo, QString search,
     std::optional<UserRole> role, std::optional<ProfileStatus> status)
 {
-    if (!repo) throw std::logic_error("AdminUsersScreenState: no repository");
     auto task = repo->adminListUsers(search, role, status);
     QList<UserAdminView> users = co_await std::move(task);
     co_return QVariant::fromValue(std::move(users));

@@ -7,16 +7,14 @@
 #include "tandrel_repository.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
 // The four reads start together and are awaited in this order, so the failure reported is
 // the first one in it.
-QCoro::Task<QVariant> loadBundle(QPointer<TandrelRepository> repo, QString cohortId)
+QCoro::Task<QVariant> loadBundle(RepositoryHandle repo, QString cohortId)
 {
-    if (!repo) throw std::logic_error("CohortDetailScreenState: no repository");
     auto all = waitAll(repo->getCohort(cohortId), repo->cohortStats(cohortId),
         repo->cohortMembers(cohortId), repo->cohortAssignments(cohortId));
     auto [cohort, stats, roster, matches] = co_await std::move(all);

@@ -5,14 +5,12 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
-QCoro::Task<QVariant> loadAtRisk(QPointer<TandrelRepository> repo, QString cohortId)
+QCoro::Task<QVariant> loadAtRisk(RepositoryHandle repo, QString cohortId)
 {
-    if (!repo) throw std::logic_error("NeedsAttentionSectionState: no repository");
     auto task = repo->cohortAtRisk(cohortId);
     QList<AtRiskMentee> list = co_await std::move(task);
     co_return QVariant::fromValue(std::move(list));

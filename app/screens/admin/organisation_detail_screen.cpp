@@ -5,14 +5,12 @@
 #include "format/validators.h"
 #include "tandrel_repository.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
-QCoro::Task<QVariant> loadOverview(QPointer<TandrelRepository> repo, QString orgId)
+QCoro::Task<QVariant> loadOverview(RepositoryHandle repo, QString orgId)
 {
-    if (!repo) throw std::logic_error("OrganisationDetailScreenState: no repository");
     auto task = repo->orgOverview(orgId);
     OrgOverview overview = co_await std::move(task);
     co_return QVariant::fromValue(std::move(overview));

@@ -5,14 +5,12 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
-QCoro::Task<QVariant> loadOrganisations(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadOrganisations(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("OrganisationsScreenState: no repository");
     auto task = repo->myOrganisations();
     QList<Organisation> list = co_await std::move(task);
     co_return QVariant::fromValue(std::move(list));

@@ -35,23 +35,9 @@ QVariant UserAdminListModel::valueAt(int row, const QString &roleName) const
 
 void UserAdminListModel::setUsers(const QList<UserAdminView> &users)
 {
-    QSet<QString> listed;
-    for (const UserAdminView &user : users) {
-        listed.insert(user.profile.id);
-        DomainListModel *&domains = m_domains[user.profile.id];
-        if (!domains) domains = new DomainListModel(this);
-        domains->setRows(user.domains);
-    }
-    setRows(users);
-    // A user who left the list takes the areas' model along once no delegate shows it.
-    for (auto it = m_domains.begin(); it != m_domains.end();) {
-        if (listed.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        it.value()->deleteLater();
-        it = m_domains.erase(it);
-    }
+    m_domains.update(
+        users, [this](const UserAdminView &user) { return keyOf(user); },
+        [](const UserAdminView &user) { return user.domains; }, [&] { setRows(users); });
 }
 
 void UserAdminListModel::setBusy(const QString &userId, bool busy)
@@ -125,7 +111,7 @@ QVariant UserAdminListModel::data(const QModelIndex &index, int role) const
     case BioRole:
         return profile.bio.value_or(QString());
     case DomainsRole:
-        return QVariant::fromValue(m_domains.value(profile.id));
+        return QVariant::fromValue(m_domains.of(profile.id));
     case HasDomainsRole:
         return !user.domains.isEmpty();
     case InterestsTextRole:

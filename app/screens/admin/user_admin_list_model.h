@@ -4,6 +4,7 @@
 #pragma once
 
 #include "clock.h"
+#include "components/keyed_submodels.h"
 #include "components/record_list_model.h"
 #include "features/domain_list_model.h"
 #include "models_programme.h"
@@ -87,7 +88,7 @@ protected:
     QString keyOf(const UserAdminView &user) const override { return user.profile.id; }
 
 private:
-    QHash<QString, DomainListModel *> m_domains;
+    KeyedSubmodels<DomainListModel> m_domains { this };
     QSet<QString> m_busy;
     int m_revision = 0;
 };

@@ -157,7 +157,7 @@ AppPage {
         AppText {
             objectName: "noWeeklyText"
             width: parent.width
-            visible: profile.weekRows.length === 0
+            visible: !profile.hasWeekRows
             text: "No weekly times set yet."
             textStyle: Theme.type.bodyMedium
             color: Theme.scheme.onSurfaceVariant
@@ -165,33 +165,35 @@ AppPage {
         }
         Column {
             width: parent.width
-            visible: profile.weekRows.length > 0
+            visible: profile.hasWeekRows
             spacing: 8
             Repeater {
                 model: profile.weekRows
                 delegate: RowLayout {
-                    required property var modelData
+                    id: weekRow
+                    required property string day
+                    required property var times
                     width: parent.width
                     spacing: 8
                     AppText {
                         Layout.preferredWidth: 40
                         Layout.alignment: Qt.AlignTop
                         topPadding: 2
-                        text: modelData.day
+                        text: weekRow.day
                         textStyle: Theme.type.labelLarge
                     }
                     Flow {
                         Layout.fillWidth: true
                         spacing: 6
                         AppText {
-                            visible: modelData.times.length === 0
+                            visible: weekRow.times.length === 0
                             topPadding: 2
                             text: "No times"
                             textStyle: Theme.type.bodySmall
                             color: Theme.scheme.onSurfaceVariant
                         }
                         Repeater {
-                            model: modelData.times
+                            model: weekRow.times
                             delegate: Rectangle {
                                 required property string modelData
                                 implicitWidth: timeLabel.implicitWidth + 2 * Theme.chipPaddingX
@@ -216,7 +218,7 @@ AppPage {
         }
         AppText {
             width: parent.width
-            visible: profile.weekRows.length > 0
+            visible: profile.hasWeekRows
             text: "Weekly, in SAST. Booked times are hidden from the open list."
             textStyle: Theme.type.bodySmall
             color: Theme.scheme.onSurfaceVariant
@@ -341,29 +343,31 @@ AppPage {
 
                             Rectangle {
                                 Layout.fillWidth: true
-                                visible: screen.facts.length > 0 || screen.linkedinUrl !== ""
+                                visible: screen.hasFacts || screen.linkedinUrl !== ""
                                 implicitHeight: 1
                                 color: Theme.scheme.outlineVariant
                             }
 
                             Flow {
                                 Layout.fillWidth: true
-                                visible: screen.facts.length > 0
+                                visible: screen.hasFacts
                                 spacing: 20
                                 Repeater {
                                     model: screen.facts
                                     delegate: Row {
-                                        required property var modelData
+                                        id: fact
+                                        required property string iconName
+                                        required property string text
                                         spacing: 6
                                         Icon {
                                             anchors.verticalCenter: parent.verticalCenter
-                                            name: modelData.icon
+                                            name: fact.iconName
                                             size: 18
                                         }
                                         AppText {
                                             objectName: "mentorFact"
                                             anchors.verticalCenter: parent.verticalCenter
-                                            text: modelData.text
+                                            text: fact.text
                                             textStyle: Theme.type.bodyMedium
                                         }
                                     }

@@ -4,13 +4,11 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadAreas(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadAreas(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("DiscoverFilterControlsState: no repository");
     // Named first: GCC 12 mishandles a task made inside the co_await expression.
     auto request = repo->listDomains();
     auto answer = co_await std::move(request);

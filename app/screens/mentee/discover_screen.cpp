@@ -7,15 +7,13 @@
 
 #include <QUrl>
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
 // Copies of everything the load needs: the state may go away while the answer travels.
-QCoro::Task<QVariant> loadMentors(QPointer<TandrelRepository> repo, QStringList domainIds,
+QCoro::Task<QVariant> loadMentors(RepositoryHandle repo, QStringList domainIds,
     bool onlyOpen, int page, QString search)
 {
-    if (!repo) throw std::logic_error("DiscoverScreenState: no repository");
     // Named first: GCC 12 mishandles a task made inside the co_await expression.
     auto request = repo->listMentors(domainIds, onlyOpen, page, search);
     auto answer = co_await std::move(request);
@@ -240,7 +238,7 @@ QCoro::Task<> DiscoverScreenState::openFilterSheet()
 
 QCoro::Task<> DiscoverScreenState::loadDomainNames()
 {
-    const QPointer<TandrelRepository> repo = ScreenContext::current().repoPointer();
+    const RepositoryHandle repo = ScreenContext::current().repoPointer();
     if (!repo) co_return;
     const QPointer<DiscoverScreenState> self(this);
     QList<Domain> areas;

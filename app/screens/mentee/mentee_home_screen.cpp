@@ -9,20 +9,17 @@
 #include <QPointer>
 #include <QUrlQuery>
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadSessions(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadSessions(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("MenteeHomeScreenState: no repository");
     auto task = repo->mySessions(std::nullopt);
     co_return QVariant::fromValue(co_await std::move(task));
 }
 
-QCoro::Task<QVariant> loadDomains(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadDomains(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("MenteeHomeScreenState: no repository");
     auto task = repo->listDomains();
     co_return QVariant::fromValue(co_await std::move(task));
 }

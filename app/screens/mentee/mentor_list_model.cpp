@@ -3,27 +3,12 @@
 #include "format/common_texts.h"
 #include "screens/mentee/discover_screen.h"
 
-#include <QSet>
 
 void MentorListModel::setMentors(const QList<MentorSummary> &mentors)
 {
-    QSet<QString> listed;
-    for (const MentorSummary &mentor : mentors) {
-        listed.insert(mentor.profile.id);
-        DomainListModel *&domains = m_domains[mentor.profile.id];
-        if (!domains) domains = new DomainListModel(this);
-        domains->setRows(mentor.domains);
-    }
-    setRows(mentors);
-    // A mentor who left the list takes the areas' model along once no card shows it.
-    for (auto it = m_domains.begin(); it != m_domains.end();) {
-        if (listed.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        it.value()->deleteLater();
-        it = m_domains.erase(it);
-    }
+    m_domains.update(
+        mentors, [this](const MentorSummary &mentor) { return keyOf(mentor); },
+        [](const MentorSummary &mentor) { return mentor.domains; }, [&] { setRows(mentors); });
 }
 
 QVariant MentorListModel::data(const QModelIndex &index, int role) const

@@ -2,11 +2,11 @@
 // as a model of their own.
 #pragma once
 
+#include "components/keyed_submodels.h"
 #include "components/record_list_model.h"
 #include "features/domain_list_model.h"
 #include "models_availability.h"
 
-#include <QHash>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -41,11 +41,11 @@ public:
 
     // A new page of mentors: those that stay keep their rows and their areas' models.
     void setMentors(const QList<MentorSummary> &mentors);
-    DomainListModel *domainsOf(const QString &mentorId) const { return m_domains.value(mentorId); }
+    DomainListModel *domainsOf(const QString &mentorId) const { return m_domains.of(mentorId); }
 
 protected:
     QString keyOf(const MentorSummary &mentor) const override { return mentor.profile.id; }
 
 private:
-    QHash<QString, DomainListModel *> m_domains;
+    KeyedSubmodels<DomainListModel> m_domains { this };
 };

@@ -12,13 +12,11 @@
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadProfile(QPointer<TandrelRepository> repo, QString mentorId, Instant now)
+QCoro::Task<QVariant> loadProfile(RepositoryHandle repo, QString mentorId, Instant now)
 {
-    if (!repo) throw std::logic_error("MentorProfileScreenState: no repository");
     auto detailTask = repo->getMentor(mentorId);
     auto pendingTask = repo->mySessions(QSet<SessionStatus> { SessionStatus::pending });
     auto slotsTask
@@ -58,6 +56,8 @@ MentorProfileScreenState::MentorProfileScreenState(QObject *parent)
     , m_domains(new DomainListModel(this))
     , m_reviews(new ReviewListModel(this))
     , m_nextSlots(new OpenSlotListModel(this))
+    , m_facts(new IconTextListModel(this))
+    , m_weekRows(new WeekdayTimesListModel(this))
 {
     m_view->setLoader([this] {
         const ScreenContext context = ScreenContext::current();
@@ -74,6 +74,8 @@ void MentorProfileScreenState::showLoaded()
     m_domains->setRows(loaded ? loaded->detail.summary.domains : QList<Domain>());
     m_reviews->setReviews(loaded ? loaded->detail.recentFeedback : QList<FeedbackView>());
     m_nextSlots->setRows(loaded ? loaded->openSlots.mid(0, kShownSlots) : QList<OpenSlot>());
+    m_facts->setRows(loaded ? factsOf(loaded->detail.summary.profile) : QList<IconText>());
+    m_weekRows->setRows(loaded ? weekTimesOf(loaded->detail.slots) : QList<WeekdayTimes>());
     Q_EMIT shownChanged();
 }
 
@@ -147,24 +149,17 @@ int MentorProfileScreenState::ratingCount() const
     return loaded ? int(loaded->detail.summary.ratingCount) : 0;
 }
 
-QVariantList MentorProfileScreenState::facts() const
+QList<IconText> MentorProfileScreenState::factsOf(const Profile &profile)
 {
-    const auto loaded = data();
-    if (!loaded) return {};
-    const Profile &profile = loaded->detail.summary.profile;
-    QVariantList facts;
-    const auto add = [&](const QString &icon, const QString &text) {
-        facts.append(
-            QVariantMap { { QStringLiteral("icon"), icon }, { QStringLiteral("text"), text } });
-    };
+    QList<IconText> facts;
     if (profile.experienceYears)
-        add(QStringLiteral("work"),
+        facts.append({ QStringLiteral("work"),
             plural(*profile.experienceYears, QStringLiteral("year"))
-                + QStringLiteral(" of experience"));
+                + QStringLiteral(" of experience") });
     if (profile.company && !profile.company->isEmpty())
-        add(QStringLiteral("apartment"), *profile.company);
+        facts.append({ QStringLiteral("apartment"), *profile.company });
     if (profile.province && !profile.province->isEmpty())
-        add(QStringLiteral("location_on"), *profile.province);
+        facts.append({ QStringLiteral("location_on"), *profile.province });
     return facts;
 }
 
@@ -231,18 +226,16 @@ QString MentorProfileScreenState::moreSlotsText() const
     return plural(rest, QStringLiteral("more time")) + QStringLiteral(" in the next two weeks");
 }
 
-QVariantList MentorProfileScreenState::weekRows() const
+QList<WeekdayTimes> MentorProfileScreenState::weekTimesOf(const QList<AvailabilitySlot> &slots)
 {
-    const auto loaded = data();
-    if (!loaded || loaded->detail.slots.isEmpty()) return {};
+    if (slots.isEmpty()) return {};
     static const char *const names[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
-    QVariantList rows;
+    QList<WeekdayTimes> rows;
     for (const int weekday : { 1, 2, 3, 4, 5, 6, 0 }) {
         QStringList times;
-        for (const AvailabilitySlot &slot : loaded->detail.slots)
+        for (const AvailabilitySlot &slot : slots)
             if (slot.dayOfWeek == weekday) times.append(timeRange(slot.startTime, slot.endTime));
-        rows.append(QVariantMap { { QStringLiteral("day"), QString::fromLatin1(names[weekday]) },
-            { QStringLiteral("times"), times } });
+        rows.append({ QString::fromLatin1(names[weekday]), times });
     }
     return rows;
 }

@@ -4,16 +4,17 @@
 #pragma once
 
 #include "components/async_view.h"
+#include "components/icon_text_list_model.h"
 #include "features/domain_list_model.h"
 #include "features/open_slot_list_model.h"
 #include "features/session_item.h"
+#include "features/weekday_times_list_model.h"
 #include "screens/mentee/review_list_model.h"
 #include "models_availability.h"
 #include "models_core.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -46,8 +47,9 @@ class MentorProfileScreenState : public QObject
     Q_PROPERTY(QString roleLine READ roleLine NOTIFY shownChanged)
     Q_PROPERTY(QVariant average READ average NOTIFY shownChanged)
     Q_PROPERTY(int ratingCount READ ratingCount NOTIFY shownChanged)
-    // {icon, text} for experience, company and province, each only when present.
-    Q_PROPERTY(QVariantList facts READ facts NOTIFY shownChanged)
+    // Experience, company and province, each only when present.
+    Q_PROPERTY(IconTextListModel *facts READ facts CONSTANT)
+    Q_PROPERTY(bool hasFacts READ hasFacts NOTIFY shownChanged)
     // The checked web address, "" when there is none or it was refused.
     Q_PROPERTY(QString linkedinUrl READ linkedinUrl NOTIFY shownChanged)
 
@@ -71,9 +73,10 @@ class MentorProfileScreenState : public QObject
     Q_PROPERTY(QString slotsCaption READ slotsCaption NOTIFY shownChanged)
     Q_PROPERTY(QString moreSlotsText READ moreSlotsText NOTIFY shownChanged)
 
-    // Weekly availability: seven rows {day, times} Monday first (empty without weekly slots),
-    // and the cancelled times from today on, as texts.
-    Q_PROPERTY(QVariantList weekRows READ weekRows NOTIFY shownChanged)
+    // Weekly availability: seven rows Monday first (none without weekly slots), and the
+    // cancelled times from today on, as texts.
+    Q_PROPERTY(WeekdayTimesListModel *weekRows READ weekRows CONSTANT)
+    Q_PROPERTY(bool hasWeekRows READ hasWeekRows NOTIFY shownChanged)
     Q_PROPERTY(QStringList awayOn READ awayOn NOTIFY shownChanged)
 
 public:
@@ -99,7 +102,8 @@ public:
     QString roleLine() const;
     QVariant average() const;
     int ratingCount() const;
-    QVariantList facts() const;
+    IconTextListModel *facts() const { return m_facts; }
+    bool hasFacts() const { return !m_facts->isEmpty(); }
     QString linkedinUrl() const;
     QString bioText() const;
     bool hasBio() const;
@@ -114,7 +118,8 @@ public:
     QString noSlotsText() const;
     QString slotsCaption() const;
     QString moreSlotsText() const;
-    QVariantList weekRows() const;
+    WeekdayTimesListModel *weekRows() const { return m_weekRows; }
+    bool hasWeekRows() const { return !m_weekRows->isEmpty(); }
     QStringList awayOn() const;
 
     // Navigation, all pushed over the profile except the way out of a refused load.
@@ -132,6 +137,8 @@ Q_SIGNALS:
 
 private:
     QString requestPath() const;
+    static QList<IconText> factsOf(const Profile &profile);
+    static QList<WeekdayTimes> weekTimesOf(const QList<AvailabilitySlot> &slots);
 
     void showLoaded();
 
@@ -140,4 +147,6 @@ private:
     DomainListModel *m_domains;
     ReviewListModel *m_reviews;
     OpenSlotListModel *m_nextSlots;
+    IconTextListModel *m_facts;
+    WeekdayTimesListModel *m_weekRows;
 };

@@ -9,16 +9,14 @@
 #include "format/validators.h"
 
 #include <QSet>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
 // Copies of everything the load needs: the state may go away while the answers travel.
 QCoro::Task<QVariant> loadRequestData(
-    QPointer<TandrelRepository> repo, QString mentorId, Instant now)
+    RepositoryHandle repo, QString mentorId, Instant now)
 {
-    if (!repo) throw std::logic_error("RequestSessionScreenState: no repository");
     auto mentorTask = repo->getMentor(mentorId);
     auto slotsTask
         = repo->openSlots(mentorId, now, now.addSecs(RequestSessionScreenState::kLookAheadSeconds));

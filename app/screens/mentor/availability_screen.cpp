@@ -8,13 +8,11 @@
 #include "tandrel_repository.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadAvailability(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadAvailability(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("AvailabilityScreenState: no repository");
     auto both = co_await loadBoth(repo->myAvailability(), repo->myOverrides());
     co_return QVariant::fromValue(AvailabilityData { std::move(both.first), std::move(both.second) });
 }

@@ -98,19 +98,9 @@ DateExceptionEditorState::DateExceptionEditorState(QObject *parent)
 {
 }
 
-void DateExceptionEditorState::setInput(const QVariant &input)
-{
-    // The page clears its input when the sheet closes; the form keeps what it started from.
-    if (m_started || input.metaType() != QMetaType::fromType<DateExceptionEditorInput>()) return;
-    m_input = input;
-    start(input.value<DateExceptionEditorInput>());
-    Q_EMIT inputChanged();
-}
-
 void DateExceptionEditorState::start(const DateExceptionEditorInput &input)
 {
-    if (m_started) return;
-    m_started = true;
+    if (!beginStart()) return;
     m_block = input.block;
     m_slots = input.slots;
     showMonth(firstDate());
@@ -303,7 +293,7 @@ bool DateExceptionEditorState::validate()
 
 QCoro::Task<> DateExceptionEditorState::save()
 {
-    if (!m_started) co_return;
+    if (!started()) co_return;
     const std::optional<AvailabilitySlot> slot = chosenSlot();
     OverrideInput exception { .date = m_date.value_or(QDate()),
         .startTime = m_block ? (slot ? slot->startTime : LocalTime())

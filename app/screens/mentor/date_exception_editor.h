@@ -77,8 +77,6 @@ class DateExceptionEditorState : public SheetFormState
 {
     Q_OBJECT
     QML_ELEMENT
-    // A DateExceptionEditorInput; the form starts from the first one given.
-    Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY inputChanged)
     Q_PROPERTY(bool block READ block NOTIFY inputChanged)
     Q_PROPERTY(QString introText READ introText NOTIFY inputChanged)
     Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY inputChanged)
@@ -108,8 +106,6 @@ class DateExceptionEditorState : public SheetFormState
 public:
     explicit DateExceptionEditorState(QObject *parent = nullptr);
 
-    QVariant input() const { return m_input; }
-    void setInput(const QVariant &input);
     void start(const DateExceptionEditorInput &input);
     bool block() const { return m_block; }
     QString introText() const;
@@ -162,11 +158,13 @@ public:
 #endif
 
 Q_SIGNALS:
-    void inputChanged();
     void dateChanged();
     void timesChanged();
     void errorsChanged();
     void pickerChanged();
+
+protected:
+    bool startFrom(const QVariant &input) override { return startAs<DateExceptionEditorInput>(*this, input); }
 
 private:
     bool validate();
@@ -174,8 +172,6 @@ private:
     void showMonth(const QDate &anyDay);
     std::optional<AvailabilitySlot> chosenSlot() const;
 
-    QVariant m_input;
-    bool m_started = false;
     bool m_block = true;
     QList<AvailabilitySlot> m_slots;
     std::optional<QDate> m_date;

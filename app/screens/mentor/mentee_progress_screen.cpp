@@ -10,13 +10,11 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadProgress(QPointer<TandrelRepository> repo, QString menteeId)
+QCoro::Task<QVariant> loadProgress(RepositoryHandle repo, QString menteeId)
 {
-    if (!repo) throw std::logic_error("MenteeProgressScreenState: no repository");
     auto report = co_await repo->menteeProgress(menteeId);
     co_return QVariant::fromValue(std::move(report));
 }

@@ -9,13 +9,11 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadReport(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadReport(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("MenteesScreenState: no repository");
     auto report = co_await repo->myMenteeAnalytics();
     co_return QVariant::fromValue(std::move(report));
 }

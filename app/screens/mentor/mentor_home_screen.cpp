@@ -10,14 +10,12 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
-QCoro::Task<QVariant> loadHome(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadHome(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("MentorHomeScreenState: no repository");
     // A suspended account may not read sessions; there is nothing to ask for.
     const std::optional<Profile> me = repo->currentUser();
     if (me && me->status == ProfileStatus::suspended)

@@ -24,19 +24,9 @@ WeeklySlotEditorState::WeeklySlotEditorState(QObject *parent)
 {
 }
 
-void WeeklySlotEditorState::setInput(const QVariant &input)
-{
-    // The page clears its input when the dialog closes; the form keeps what it started from.
-    if (m_started || input.metaType() != QMetaType::fromType<WeeklySlotEditorInput>()) return;
-    m_input = input;
-    start(input.value<WeeklySlotEditorInput>());
-    Q_EMIT inputChanged();
-}
-
 void WeeklySlotEditorState::start(const WeeklySlotEditorInput &input)
 {
-    if (m_started) return;
-    m_started = true;
+    if (!beginStart()) return;
     m_slots = input.slots;
     m_day = input.weekday;
     Q_EMIT dayChanged();
@@ -119,7 +109,7 @@ bool WeeklySlotEditorState::validate()
 
 QCoro::Task<> WeeklySlotEditorState::save()
 {
-    if (!m_started) co_return;
+    if (!started()) co_return;
     const RecurringSlotInput slot { .dayOfWeek = m_day,
         .startTime = startTime().value_or(LocalTime()),
         .endTime = endTime().value_or(LocalTime()) };

@@ -27,8 +27,6 @@ class WeeklySlotEditorState : public SheetFormState
 {
     Q_OBJECT
     QML_ELEMENT
-    // A WeeklySlotEditorInput; the form starts from the first one given.
-    Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY inputChanged)
     // The day list runs Monday to Sunday; the index of the chosen day in it.
     Q_PROPERTY(int dayIndex READ dayIndex WRITE setDayIndex NOTIFY dayChanged)
     Q_PROPERTY(int day READ day NOTIFY dayChanged)
@@ -45,8 +43,6 @@ class WeeklySlotEditorState : public SheetFormState
 public:
     explicit WeeklySlotEditorState(QObject *parent = nullptr);
 
-    QVariant input() const { return m_input; }
-    void setInput(const QVariant &input);
     void start(const WeeklySlotEditorInput &input);
 
     int dayIndex() const;
@@ -79,16 +75,16 @@ public:
 #endif
 
 Q_SIGNALS:
-    void inputChanged();
     void dayChanged();
     void timesChanged();
     void errorsChanged();
 
+protected:
+    bool startFrom(const QVariant &input) override { return startAs<WeeklySlotEditorInput>(*this, input); }
+
 private:
     bool validate();
 
-    QVariant m_input;
-    bool m_started = false;
     QList<AvailabilitySlot> m_slots;
     int m_day = 1;
     int m_startIndex = -1;

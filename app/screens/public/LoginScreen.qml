@@ -72,16 +72,13 @@ AuthFrame {
             label: "Password"
             iconName: "lock"
             errorText: screenState.passwordError
-            echoMode: screenState.obscured ? TextInput.Password : TextInput.Normal
+            echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             onTextChanged: screenState.password = text
             onAccepted: page.signIn()
             trailing: Component {
-                AppIconButton {
-                    objectName: "passwordToggle"
-                    iconName: screenState.toggleIcon
-                    tooltip: screenState.toggleTooltip
-                    onClicked: screenState.toggleObscured()
+                PasswordToggle {
+                    passwords: screenState.passwords
                 }
             }
         }

@@ -128,17 +128,14 @@ AuthFrame {
             iconName: "lock"
             helperText: "At least 8 characters."
             errorText: screenState.passwordError
-            echoMode: screenState.obscured ? TextInput.Password : TextInput.Normal
+            echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             onTextChanged: screenState.password = text
             onAccepted: (screenState.asMentor ? companyField.field : provinceField.field)
                         .forceActiveFocus(Qt.TabFocusReason)
             trailing: Component {
-                AppIconButton {
-                    objectName: "passwordToggle"
-                    iconName: screenState.toggleIcon
-                    tooltip: screenState.toggleTooltip
-                    onClicked: screenState.toggleObscured()
+                PasswordToggle {
+                    passwords: screenState.passwords
                 }
             }
         }

@@ -89,16 +89,13 @@ AuthFrame {
             label: "New password"
             iconName: "lock"
             errorText: screenState.passwordError
-            echoMode: screenState.obscured ? TextInput.Password : TextInput.Normal
+            echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             onTextChanged: screenState.password = text
             onAccepted: confirmationField.field.forceActiveFocus(Qt.TabFocusReason)
             trailing: Component {
-                AppIconButton {
-                    objectName: "passwordToggle"
-                    iconName: screenState.toggleIcon
-                    tooltip: screenState.toggleTooltip
-                    onClicked: screenState.toggleObscured()
+                PasswordToggle {
+                    passwords: screenState.passwords
                 }
             }
         }
@@ -113,7 +110,7 @@ AuthFrame {
             label: "Confirm password"
             iconName: "lock"
             errorText: screenState.confirmationError
-            echoMode: screenState.obscured ? TextInput.Password : TextInput.Normal
+            echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
             inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
             onTextChanged: screenState.confirmation = text
             onAccepted: page.save()

@@ -6,6 +6,7 @@
 
 LoginScreenState::LoginScreenState(QObject *parent)
     : QObject(parent)
+    , m_passwords(new PasswordVisibility(this))
     , m_actions(new ActionRunner(this))
 {
     connect(m_actions, &ActionRunner::busyChanged, this, &LoginScreenState::busyChanged);
@@ -24,23 +25,6 @@ void LoginScreenState::setPassword(const QString &password)
     if (password == m_password) return;
     m_password = password;
     Q_EMIT passwordChanged();
-}
-
-void LoginScreenState::setObscured(bool obscured)
-{
-    if (obscured == m_obscured) return;
-    m_obscured = obscured;
-    Q_EMIT obscuredChanged();
-}
-
-QString LoginScreenState::toggleTooltip() const
-{
-    return m_obscured ? QStringLiteral("Show password") : QStringLiteral("Hide password");
-}
-
-QString LoginScreenState::toggleIcon() const
-{
-    return m_obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off");
 }
 
 bool LoginScreenState::validate()

@@ -1,8 +1,9 @@
-// The sign-in page's state: the two fields, their messages, the hidden-password flag, the
+// The sign-in page's state: the two fields, their messages, the password visibility, the
 // running sign-in and its failure text, and the page's two links.
 #pragma once
 
 #include "components/action_runner.h"
+#include "components/password_visibility.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -18,10 +19,8 @@ class LoginScreenState : public QObject
     // The messages under the fields from the last press of "Sign in"; empty when it passed.
     Q_PROPERTY(QString emailError READ emailError NOTIFY fieldErrorsChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY fieldErrorsChanged)
-    // The password is drawn as dots while set.
-    Q_PROPERTY(bool obscured READ obscured WRITE setObscured NOTIFY obscuredChanged)
-    Q_PROPERTY(QString toggleTooltip READ toggleTooltip NOTIFY obscuredChanged)
-    Q_PROPERTY(QString toggleIcon READ toggleIcon NOTIFY obscuredChanged)
+    // Whether the password fields are drawn as dots, and the button that flips it.
+    Q_PROPERTY(PasswordVisibility *passwords READ passwords CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // The failure of the last attempt; empty while there is none.
@@ -36,16 +35,11 @@ public:
     void setPassword(const QString &password);
     QString emailError() const { return m_emailError; }
     QString passwordError() const { return m_passwordError; }
-    bool obscured() const { return m_obscured; }
-    void setObscured(bool obscured);
-    QString toggleTooltip() const;
-    QString toggleIcon() const;
+    PasswordVisibility *passwords() const { return m_passwords; }
     ActionRunner *actions() const { return m_actions; }
     bool busy() const { return m_actions->busy(); }
     QString errorText() const { return m_actions->errorText(); }
 
-    // Flips between dots and the typed password.
-    Q_INVOKABLE void toggleObscured() { setObscured(!m_obscured); }
     // Checks both fields and stops while either has a message. Otherwise signs in with the
     // address trimmed and the password as typed; a failure stands in errorText and ends the
     // busy state. A success keeps the page busy until it goes: the router moves the signed-in
@@ -65,7 +59,6 @@ Q_SIGNALS:
     void emailChanged();
     void passwordChanged();
     void fieldErrorsChanged();
-    void obscuredChanged();
     void busyChanged();
     void errorTextChanged();
 
@@ -74,6 +67,6 @@ private:
     QString m_password;
     QString m_emailError;
     QString m_passwordError;
-    bool m_obscured = true;
+    PasswordVisibility *m_passwords;
     ActionRunner *m_actions;
 };

@@ -7,13 +7,11 @@
 
 #include <QPointer>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadDomains(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadDomains(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("RegisterScreenState: no repository");
     auto domains = co_await repo->listDomains();
     co_return QVariant::fromValue(domains);
 }
@@ -29,7 +27,8 @@ RegisterScreenState::RegisterScreenState(QObject *parent)
     : QObject(parent)
     , m_domainsView(new AsyncViewState(this))
     , m_domains(new DomainListModel(this))
-    , m_nextSteps(new NextStepListModel(this))
+    , m_nextSteps(new IconTextListModel(this))
+    , m_passwords(new PasswordVisibility(this))
     , m_actions(new ActionRunner(this))
 {
     connect(m_actions, &ActionRunner::busyChanged, this, &RegisterScreenState::busyChanged);
@@ -81,23 +80,6 @@ void RegisterScreenState::setConsent(bool consent)
     if (consent == m_consent) return;
     m_consent = consent;
     Q_EMIT consentChanged();
-}
-
-void RegisterScreenState::setObscured(bool obscured)
-{
-    if (obscured == m_obscured) return;
-    m_obscured = obscured;
-    Q_EMIT obscuredChanged();
-}
-
-QString RegisterScreenState::toggleTooltip() const
-{
-    return m_obscured ? QStringLiteral("Show password") : QStringLiteral("Hide password");
-}
-
-QString RegisterScreenState::toggleIcon() const
-{
-    return m_obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off");
 }
 
 QString RegisterScreenState::emailLabel() const

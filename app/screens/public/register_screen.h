@@ -6,9 +6,10 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
+#include "components/icon_text_list_model.h"
+#include "components/password_visibility.h"
 #include "features/domain_list_model.h"
 #include "models_core.h"
-#include "screens/public/next_step_list_model.h"
 #include "tandrel_repository.h"
 
 #include <QCoro/QCoroTask>
@@ -38,9 +39,8 @@ class RegisterScreenState : public QObject
     // The chosen interest ids in the order they were picked.
     Q_PROPERTY(QStringList domainIds READ domainIds WRITE setDomainIds NOTIFY domainIdsChanged)
     Q_PROPERTY(bool consent READ consent WRITE setConsent NOTIFY consentChanged)
-    Q_PROPERTY(bool obscured READ obscured WRITE setObscured NOTIFY obscuredChanged)
-    Q_PROPERTY(QString toggleTooltip READ toggleTooltip NOTIFY obscuredChanged)
-    Q_PROPERTY(QString toggleIcon READ toggleIcon NOTIFY obscuredChanged)
+    // Whether the password fields are drawn as dots, and the button that flips it.
+    Q_PROPERTY(PasswordVisibility *passwords READ passwords CONSTANT)
 
     // The messages from the last press of the submit button; empty where the field passed.
     Q_PROPERTY(QString nameError READ nameError NOTIFY fieldErrorsChanged)
@@ -80,7 +80,7 @@ class RegisterScreenState : public QObject
     Q_PROPERTY(bool verified READ verified NOTIFY registeredChanged)
     Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY registeredChanged)
     Q_PROPERTY(QString resultSubtitle READ resultSubtitle NOTIFY registeredChanged)
-    Q_PROPERTY(NextStepListModel *nextSteps READ nextSteps CONSTANT)
+    Q_PROPERTY(IconTextListModel *nextSteps READ nextSteps CONSTANT)
 
 public:
     // The bio stops taking characters here; the rule's own limit (1000) cannot be reached.
@@ -113,10 +113,7 @@ public:
     void setDomainIds(const QStringList &ids);
     bool consent() const { return m_consent; }
     void setConsent(bool consent);
-    bool obscured() const { return m_obscured; }
-    void setObscured(bool obscured);
-    QString toggleTooltip() const;
-    QString toggleIcon() const;
+    PasswordVisibility *passwords() const { return m_passwords; }
 
     QString nameError() const { return m_errors.name; }
     QString emailError() const { return m_errors.email; }
@@ -152,11 +149,10 @@ public:
     bool verified() const;
     QString resultTitle() const;
     QString resultSubtitle() const;
-    NextStepListModel *nextSteps() const { return m_nextSteps; }
+    IconTextListModel *nextSteps() const { return m_nextSteps; }
 
     // The interest-area message for a chosen set under the chosen role; empty when it passes.
     Q_INVOKABLE QString domainsMessage(const QStringList &ids) const;
-    Q_INVOKABLE void toggleObscured() { setObscured(!m_obscured); }
 
     // Checks every field the chosen role shows and stops on any message (nothing is sent and
     // the registration hold stays as it was). Otherwise sets the hold and signs up with what
@@ -194,7 +190,6 @@ Q_SIGNALS:
     void provinceChanged();
     void domainIdsChanged();
     void consentChanged();
-    void obscuredChanged();
     void fieldErrorsChanged();
     void domainsLoaded();
     void busyChanged();
@@ -224,12 +219,12 @@ private:
     QString m_province;
     QStringList m_domainIds;
     bool m_consent = false;
-    bool m_obscured = true;
+    PasswordVisibility *m_passwords;
     Errors m_errors;
     std::optional<Profile> m_registered;
 
     AsyncViewState *m_domainsView;
     DomainListModel *m_domains;
-    NextStepListModel *m_nextSteps;
+    IconTextListModel *m_nextSteps;
     ActionRunner *m_actions;
 };

@@ -8,6 +8,7 @@
 
 ResetPasswordScreenState::ResetPasswordScreenState(QObject *parent)
     : QObject(parent)
+    , m_passwords(new PasswordVisibility(this))
     , m_actions(new ActionRunner(this))
 {
     connect(m_actions, &ActionRunner::busyChanged, this, &ResetPasswordScreenState::busyChanged);
@@ -37,23 +38,6 @@ void ResetPasswordScreenState::setConfirmation(const QString &confirmation)
     if (confirmation == m_confirmation) return;
     m_confirmation = confirmation;
     Q_EMIT confirmationChanged();
-}
-
-void ResetPasswordScreenState::setObscured(bool obscured)
-{
-    if (obscured == m_obscured) return;
-    m_obscured = obscured;
-    Q_EMIT obscuredChanged();
-}
-
-QString ResetPasswordScreenState::toggleTooltip() const
-{
-    return m_obscured ? QStringLiteral("Show password") : QStringLiteral("Hide password");
-}
-
-QString ResetPasswordScreenState::toggleIcon() const
-{
-    return m_obscured ? QStringLiteral("visibility") : QStringLiteral("visibility_off");
 }
 
 bool ResetPasswordScreenState::validate()

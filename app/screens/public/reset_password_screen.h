@@ -1,9 +1,10 @@
 // The reset-password page's state: whether a password-recovery session is held (the form, or
 // the expired-link view), the new password and its confirmation with their messages, the
-// hidden-password flag shared by both fields, and the running save and its failure text.
+// password visibility shared by both fields, and the running save and its failure text.
 #pragma once
 
 #include "components/action_runner.h"
+#include "components/password_visibility.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -21,10 +22,8 @@ class ResetPasswordScreenState : public QObject
     Q_PROPERTY(QString confirmation READ confirmation WRITE setConfirmation NOTIFY confirmationChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY fieldErrorsChanged)
     Q_PROPERTY(QString confirmationError READ confirmationError NOTIFY fieldErrorsChanged)
-    // Both fields are drawn as dots while set.
-    Q_PROPERTY(bool obscured READ obscured WRITE setObscured NOTIFY obscuredChanged)
-    Q_PROPERTY(QString toggleTooltip READ toggleTooltip NOTIFY obscuredChanged)
-    Q_PROPERTY(QString toggleIcon READ toggleIcon NOTIFY obscuredChanged)
+    // Whether the password fields are drawn as dots, and the button that flips it.
+    Q_PROPERTY(PasswordVisibility *passwords READ passwords CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
@@ -39,15 +38,11 @@ public:
     void setConfirmation(const QString &confirmation);
     QString passwordError() const { return m_passwordError; }
     QString confirmationError() const { return m_confirmationError; }
-    bool obscured() const { return m_obscured; }
-    void setObscured(bool obscured);
-    QString toggleTooltip() const;
-    QString toggleIcon() const;
+    PasswordVisibility *passwords() const { return m_passwords; }
     ActionRunner *actions() const { return m_actions; }
     bool busy() const { return m_actions->busy(); }
     QString errorText() const { return m_actions->errorText(); }
 
-    Q_INVOKABLE void toggleObscured() { setObscured(!m_obscured); }
     // Checks both fields and stops on a message; otherwise saves the password exactly as
     // typed, then goes to "/admin" for an administrator and "/home" for anyone else. A
     // failure stands in errorText and the recovery session is read again. Ignored while busy.
@@ -66,7 +61,6 @@ Q_SIGNALS:
     void passwordChanged();
     void confirmationChanged();
     void fieldErrorsChanged();
-    void obscuredChanged();
     void busyChanged();
     void errorTextChanged();
 
@@ -75,6 +69,6 @@ private:
     QString m_confirmation;
     QString m_passwordError;
     QString m_confirmationError;
-    bool m_obscured = true;
+    PasswordVisibility *m_passwords;
     ActionRunner *m_actions;
 };

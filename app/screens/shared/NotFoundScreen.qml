@@ -9,6 +9,10 @@ AppPage {
     title: "Page not found"
     bell: false
 
+    NotFoundScreenState {
+        id: screenState
+    }
+
     PageBody {
         anchors.fill: parent
 
@@ -60,7 +64,7 @@ AppPage {
                 kind: "tonal"
                 iconName: "home"
                 text: "Go home"
-                onClicked: AppScope.router.go("/")
+                onClicked: screenState.goHome()
             }
         }
     }

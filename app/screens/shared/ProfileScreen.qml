@@ -431,7 +431,7 @@ AppPage {
                                 model: screen.weekdays
                                 delegate: RowLayout {
                                     required property string day
-                                    required property string times
+                                    required property string timesText
                                     objectName: "weekdayRow"
                                     Layout.fillWidth: true
                                     spacing: 0
@@ -444,7 +444,7 @@ AppPage {
                                     }
                                     AppText {
                                         Layout.fillWidth: true
-                                        text: parent.times
+                                        text: parent.timesText
                                         textStyle: Theme.type.bodyMedium
                                         wrapMode: Text.Wrap
                                     }

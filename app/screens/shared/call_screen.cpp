@@ -8,7 +8,6 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 
 namespace {
 
@@ -25,16 +24,13 @@ bool hasRoom(const Session &session)
 
 // Opening the page inside the window joins the call at once: the join is what hands out the
 // credentials.
-QCoro::Task<QVariant> loadCall(QPointer<TandrelRepository> repo, QString sessionId)
+QCoro::Task<QVariant> loadCall(RepositoryHandle repo, QString sessionId)
 {
-    if (!repo) throw std::logic_error("CallScreenState: no repository");
     CallData data;
     data.view = co_await repo->getSession(sessionId);
     if (!hasRoom(data.view.session)) co_return QVariant::fromValue(data);
-    if (!repo) throw std::logic_error("CallScreenState: the repository went");
     data.join = co_await repo->joinInfo(sessionId);
     if (!data.join->canJoin) co_return QVariant::fromValue(data);
-    if (!repo) throw std::logic_error("CallScreenState: the repository went");
 
     std::optional<CallCredentials> credentials;
     try {

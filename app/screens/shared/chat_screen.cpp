@@ -11,20 +11,18 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 
 namespace {
 
 
-QCoro::Task<QVariant> loadSession(QPointer<TandrelRepository> repo, QString sessionId)
+QCoro::Task<QVariant> loadSession(RepositoryHandle repo, QString sessionId)
 {
-    if (!repo) throw std::logic_error("ChatScreenState: no repository");
     SessionView view = co_await repo->getSession(sessionId);
     co_return QVariant::fromValue(view);
 }
 
 // Started without being awaited: a read mark that fails is of no interest to the user.
-QCoro::Task<> markReadQuietly(QPointer<TandrelRepository> repo, QString sessionId)
+QCoro::Task<> markReadQuietly(RepositoryHandle repo, QString sessionId)
 {
     if (!repo) co_return;
     try {

@@ -9,14 +9,12 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 
 namespace {
 
 QCoro::Task<QVariant> loadEvidence(
-    QPointer<TandrelRepository> repo, QString cohortId, QString menteeId)
+    RepositoryHandle repo, QString cohortId, QString menteeId)
 {
-    if (!repo) throw std::logic_error("EvidenceScreenState: no repository");
     auto evidence = co_await repo->menteeEvidence(cohortId, menteeId);
     co_return QVariant::fromValue(std::move(evidence));
 }

@@ -9,13 +9,11 @@
 
 #include <QPointer>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadSession(QPointer<TandrelRepository> repo, QString sessionId)
+QCoro::Task<QVariant> loadSession(RepositoryHandle repo, QString sessionId)
 {
-    if (!repo) throw std::logic_error("FeedbackScreenState: no repository");
     auto task = repo->getSession(sessionId);
     SessionView view = co_await std::move(task);
     co_return QVariant::fromValue(std::move(view));
@@ -230,7 +228,6 @@ QCoro::Task<> FeedbackScreenState::submit()
     std::function<QCoro::Task<Feedback>()> send
         = [repo = ScreenContext::current().repoPointer(),
               input = FeedbackInput { m_sessionId, m_rating, m_comment }]() -> QCoro::Task<Feedback> {
-        if (!repo) throw std::logic_error("FeedbackScreenState: no repository");
         auto task = repo->submitFeedback(input);
         co_return co_await std::move(task);
     };

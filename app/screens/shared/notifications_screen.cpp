@@ -7,13 +7,11 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadNotifications(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadNotifications(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("NotificationsScreenState: no repository");
     auto task = repo->myNotifications();
     co_return QVariant::fromValue(co_await std::move(task));
 }
@@ -98,7 +96,6 @@ QCoro::Task<> NotificationsScreenState::markAllRead()
     if (!canMarkAllRead()) co_return;
     auto task = m_actions->run(
         [repo = ScreenContext::current().repoPointer()]() -> QCoro::Task<> {
-            if (!repo) throw std::logic_error("NotificationsScreenState: no repository");
             co_await repo->markAllNotificationsRead();
         },
         { .reload = true });

@@ -9,15 +9,13 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 #include <tuple>
 #include <utility>
 
 namespace {
 
-QCoro::Task<QVariant> loadProfile(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadProfile(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("ProfileScreenState: no repository");
     const std::optional<Profile> me = repo->currentUser();
     ProfileData data;
     // Signed out meanwhile: nothing to read, and the page is about to go.
@@ -25,13 +23,11 @@ QCoro::Task<QVariant> loadProfile(QPointer<TandrelRepository> repo)
 
     auto domains = loadBoth(repo->domainsOf(me->id), repo->listDomains());
     std::tie(data.ownDomains, data.allDomains) = co_await std::move(domains);
-    if (!repo) throw std::logic_error("ProfileScreenState: no repository");
     // A suspended account may not read its programmes, organisations or weekly times; a
     // rejected applicant still needs the page to update and resubmit.
     if (me->status != ProfileStatus::suspended) {
         auto memberships = loadBoth(repo->myCohorts(), repo->myOrganisations());
         std::tie(data.cohorts, data.organisations) = co_await std::move(memberships);
-        if (!repo) throw std::logic_error("ProfileScreenState: no repository");
         if (me->role == UserRole::mentor) {
             auto slots = repo->myAvailability();
             data.slots = co_await std::move(slots);
@@ -72,25 +68,6 @@ QVariant ProfileDetailListModel::data(const QModelIndex &index, int role) const
         return row.label;
     case ValueRole:
         return row.value;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> WeekdayTimesListModel::roleNames() const
-{
-    return { { DayRole, "day" }, { TimesRole, "times" } };
-}
-
-QVariant WeekdayTimesListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const WeekdayTimes &row = at(index.row());
-    switch (role) {
-    case DayRole:
-        return row.day;
-    case TimesRole:
-        return row.times;
     default:
         return {};
     }
@@ -152,7 +129,7 @@ QList<WeekdayTimes> ProfileScreenState::weekdayTimes(const QList<AvailabilitySlo
             if (slot.dayOfWeek == day)
                 times.append(slot.startTime.toString() + QChar(0x2013) + slot.endTime.toString());
         if (!times.isEmpty())
-            rows.append({ QString::fromLatin1(kDayNames[day]), times.join(QStringLiteral(", ")) });
+            rows.append({ QString::fromLatin1(kDayNames[day]), times });
     }
     return rows;
 }

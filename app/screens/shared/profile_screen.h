@@ -10,6 +10,7 @@
 #include "components/record_list_model.h"
 #include "features/domain_list_model.h"
 #include "features/session_item.h"
+#include "features/weekday_times_list_model.h"
 #include "models_availability.h"
 #include "models_core.h"
 #include "models_programme.h"
@@ -52,28 +53,6 @@ public:
 
 protected:
     QString keyOf(const ProfileDetail &row) const override { return row.label; }
-};
-
-// One weekday of the weekly times: "Mon" and "09:00–10:00, 14:00–15:00".
-struct WeekdayTimes
-{
-    QString day;
-    QString times;
-};
-
-class WeekdayTimesListModel : public RecordListModel<WeekdayTimes>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the profile page")
-public:
-    enum Role { DayRole = Qt::UserRole + 1, TimesRole };
-    using RecordListModel::RecordListModel;
-    QHash<int, QByteArray> roleNames() const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-protected:
-    QString keyOf(const WeekdayTimes &row) const override { return row.day; }
 };
 
 class ProfileCohortListModel : public RecordListModel<Cohort>

@@ -10,15 +10,13 @@
 #include "tandrel_repository.h"
 
 #include <QPointer>
-#include <stdexcept>
 #include <utility>
 
 namespace {
 
 // Copies of what the load needs: the state may go away while the answer travels.
-QCoro::Task<QVariant> loadSession(QPointer<TandrelRepository> repo, QString sessionId)
+QCoro::Task<QVariant> loadSession(RepositoryHandle repo, QString sessionId)
 {
-    if (!repo) throw std::logic_error("no repository");
     auto task = repo->getSession(sessionId);
     SessionView view = co_await std::move(task);
     co_return QVariant::fromValue(std::move(view));

@@ -8,13 +8,11 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
-QCoro::Task<QVariant> loadSessions(QPointer<TandrelRepository> repo)
+QCoro::Task<QVariant> loadSessions(RepositoryHandle repo)
 {
-    if (!repo) throw std::logic_error("SessionsScreenState: no repository");
     auto sessions = co_await repo->mySessions(std::nullopt);
     co_return QVariant::fromValue(sessions);
 }

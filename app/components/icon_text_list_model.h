@@ -1,5 +1,5 @@
-// The rows of "What happens next" after a registration that waits for review: an icon name
-// and a sentence each.
+// Short lines each led by an icon, as a page lists them: the steps after a registration that
+// waits for review, the facts in a mentor's header. Each text appears once in a list.
 #pragma once
 
 #include "components/record_list_model.h"
@@ -8,13 +8,13 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-struct NextStep
+struct IconText
 {
     QString iconName;
     QString text;
 };
 
-class NextStepListModel : public RecordListModel<NextStep>
+class IconTextListModel : public RecordListModel<IconText>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -23,11 +23,11 @@ class NextStepListModel : public RecordListModel<NextStep>
 public:
     enum Role { IconNameRole = Qt::UserRole + 1, TextRole };
 
-    using RecordListModel<NextStep>::RecordListModel;
+    using RecordListModel<IconText>::RecordListModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 protected:
-    QString keyOf(const NextStep &step) const override { return step.text; }
+    QString keyOf(const IconText &line) const override { return line.text; }
 };
