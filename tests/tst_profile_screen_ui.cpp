@@ -122,6 +122,8 @@ private Q_SLOTS:
     void privacyNoticeOpensAndCloses();
     void signOutCanBeKeptOrDone();
     void tabMovesThroughTheFormAndEnterSaves();
+    void refusedSaveFocusesTheFirstFieldWithAMessage_data();
+    void refusedSaveFocusesTheFirstFieldWithAMessage();
 };
 
 void ProfileScreenUiTest::menteeSeesTheirPage()
@@ -273,6 +275,40 @@ void ProfileScreenUiTest::tabMovesThroughTheFormAndEnterSaves()
     m_qml.pressKey(Qt::Key_Return);
     QVERIFY(waitForText(QStringLiteral("Your details")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Profile saved.") });
+}
+
+void ProfileScreenUiTest::refusedSaveFocusesTheFirstFieldWithAMessage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("clearAreas");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("name and areas: the name") << "L" << true << "nameField";
+    QTest::newRow("areas alone: their first chip") << "Lerato Nkosi" << true << "domainChip";
+    QTest::newRow("name alone, pressed with the keyboard") << "L" << false << "nameField";
+}
+
+void ProfileScreenUiTest::refusedSaveFocusesTheFirstFieldWithAMessage()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, clearAreas);
+    QFETCH(QString, focused);
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(openForm());
+    input(QStringLiteral("nameField"))->setProperty("text", name);
+    if (clearAreas) QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Data Science"))));
+    QQuickItem *save = m_qml.findByName(QStringLiteral("saveButton"));
+    if (clearAreas) {
+        QVERIFY(m_qml.click(save));
+    } else {
+        save->forceActiveFocus(Qt::TabFocusReason);
+        m_qml.pressKey(Qt::Key_Return);
+    }
+    QVERIFY(waitForText(clearAreas && name.size() > 1 ? QStringLiteral("Choose at least one.")
+                                                       : QStringLiteral("That name looks too short.")));
+    QQuickItem *target = focused == u"nameField" ? input(focused) : m_qml.findByName(focused);
+    QVERIFY(target);
+    QTRY_VERIFY(target->hasActiveFocus());
+    QCOMPARE(me().name, QStringLiteral("Lerato Nkosi"));
 }
 
 QTEST_MAIN(ProfileScreenUiTest)

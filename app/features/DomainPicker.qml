@@ -28,6 +28,11 @@ Column {
     function validate() {
         return pickerState.validate()
     }
+    // Hands the keyboard to the first chip (a refused form points at the picker this way).
+    function focusFirstChip() {
+        const chip = chips.count > 0 ? chips.itemAt(0) : null
+        if (chip) chip.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     DomainPickerState {
         id: pickerState
@@ -42,6 +47,7 @@ Column {
         spacing: 8
 
         Repeater {
+            id: chips
             model: pickerState.chips
             delegate: AppChip {
                 required property string domainId
