@@ -198,6 +198,13 @@ void ProfileScreenUiTest::badInputIsShownUnderItsFieldAndKept()
 
     QVERIFY(waitForText(QStringLiteral("That name looks too short.")));
     QVERIFY(shown({ QStringLiteral("Choose at least one."), QStringLiteral("Edit your profile") }));
+    // Every message of the form starts on one line, under a field or under the chips.
+    const auto textStart = [&](const QString &text) {
+        QQuickItem *line = m_qml.findByText(text);
+        return line->mapToScene(QPointF(line->property("leftPadding").toDouble(), 0)).x();
+    };
+    QCOMPARE(textStart(QStringLiteral("Choose at least one.")),
+        textStart(QStringLiteral("That name looks too short.")));
     QCOMPARE(name->property("text").toString(), QStringLiteral("L"));
     QCOMPARE(me().name, QStringLiteral("Lerato Nkosi"));
     QVERIFY(m_scope->messages.shown.isEmpty());

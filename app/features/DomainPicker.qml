@@ -61,18 +61,12 @@ Column {
         }
     }
 
-    AppText {
+    ErrorLine {
         objectName: "domainPickerError"
         width: picker.width
         visible: text !== ""
-        leftPadding: 4
         topPadding: 8
         text: pickerState.errorText
-        textStyle: Theme.type.bodySmall
-        color: Theme.scheme.error
-        wrapMode: Text.Wrap
         verticalAlignment: Text.AlignTop
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
     }
 }

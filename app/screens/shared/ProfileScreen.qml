@@ -115,17 +115,11 @@ AppPage {
                             }
                         }
                     }
-                    AppText {
+                    ErrorLine {
                         objectName: "provinceError"
                         width: parent.width
                         visible: text !== ""
-                        leftPadding: 4
                         text: formCard.form.provinceError
-                        textStyle: Theme.type.bodySmall
-                        color: Theme.scheme.error
-                        wrapMode: Text.Wrap
-                        Accessible.role: Accessible.AlertMessage
-                        Accessible.name: text
                     }
                 }
                 LineField {
@@ -210,17 +204,11 @@ AppPage {
                         selectedIds: formCard.form.domainIds
                         onChanged: ids => formCard.form.domainIds = ids
                     }
-                    AppText {
+                    ErrorLine {
                         objectName: "domainsError"
                         width: parent.width
                         visible: text !== ""
-                        leftPadding: 4
                         text: formCard.form.domainsError
-                        textStyle: Theme.type.bodySmall
-                        color: Theme.scheme.error
-                        wrapMode: Text.Wrap
-                        Accessible.role: Accessible.AlertMessage
-                        Accessible.name: text
                     }
                 }
                 InlineBanner {
