@@ -134,6 +134,8 @@ private Q_SLOTS:
         QVERIFY(m_qml.click(button));
         QVERIFY(m_qml.waitForText(QStringLiteral("Enter a domain name.")));
         QCOMPARE(button->mapToScene(QPointF(0, 0)).y(), buttonY);
+        // The keyboard goes back to the field to mend it.
+        QVERIFY(QmlHarness::waitUntil([&] { return nameInput()->hasActiveFocus(); }));
 
         // A name that exists: the backend's refusal in the banner, the typed text kept.
         nameInput()->setProperty("text", QString());
@@ -141,6 +143,7 @@ private Q_SLOTS:
         QVERIFY(m_qml.click(button));
         QVERIFY(m_qml.waitForText(QStringLiteral("That domain already exists.")));
         QVERIFY(m_qml.findByText(QStringLiteral("That domain already exists."), panel));
+        QVERIFY(QmlHarness::waitUntil([&] { return nameInput()->hasActiveFocus(); }));
         QVERIFY(!m_qml.findByText(QStringLiteral("Enter a domain name.")));
         QCOMPARE(nameInput()->property("text").toString(), QStringLiteral("law"));
         QVERIFY(m_screen.messages.shown.isEmpty());

@@ -104,6 +104,8 @@ private Q_SLOTS:
     void busyReportShowsFiguresPanelsAndCards();
     void quietReportShowsTheNotesAndEmptyCards();
     void cardsLeadToProgressAndAccounts();
+    void rowsHoldTheirWrappedTexts_data();
+    void rowsHoldTheirWrappedTexts();
 };
 
 void AdminEngagementScreenUiTest::busyReportShowsFiguresPanelsAndCards()
@@ -137,6 +139,55 @@ void AdminEngagementScreenUiTest::busyReportShowsFiguresPanelsAndCards()
     QCOMPARE(m_qml.findByText(QStringLiteral("Help with <b>CV</b>"))->property("textFormat").toInt(),
         int(Qt::PlainText));
     QCOMPARE(m_qml.findByName(QStringLiteral("waitingTile"))->property("toned").toBool(), true);
+}
+
+void AdminEngagementScreenUiTest::rowsHoldTheirWrappedTexts_data()
+{
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("expanded") << QList<int> { 1440 };
+    QTest::newRow("narrowed") << QList<int> { 1024 };
+    QTest::newRow("narrowed in steps") << QList<int> { 1280, 1024, 900, 700 };
+    QTest::newRow("narrowed and widened") << QList<int> { 700, 1440 };
+}
+
+// The figures and the panels stand in rows of equal height, each as tall as its tallest card
+// once the texts have wrapped to the window, and no text runs past its card.
+void AdminEngagementScreenUiTest::rowsHoldTheirWrappedTexts()
+{
+    QFETCH(QList<int>, widths);
+    QVERIFY(show(busyReport()));
+    QVERIFY(waitForText(QStringLiteral("Week of 5 Jan")));
+    for (const int width : widths) {
+        m_qml.resizeWindow(QSize(width, 900));
+        for (const QString &name : { QStringLiteral("waitingTile"), QStringLiteral("weeklyPanel") }) {
+            QQuickItem *named = m_qml.findByName(name);
+            QVERIFY(named);
+            QQuickItem *holder = named->parentItem();
+            QVERIFY(holder && holder->parentItem());
+            QVERIFY(holder->parentItem()->property("equalHeight").toBool());
+            const auto cards = holder->childItems();
+            const auto laidOut = [&] {
+                for (QQuickItem *card : cards) {
+                    if (!card->isVisible()) continue;
+                    const double inside
+                        = card->height() - card->property("bottomPadding").toDouble();
+                    for (QQuickItem *text : card->findChildren<QQuickItem *>()) {
+                        if (!text->isVisible() || !text->inherits("QQuickText")) continue;
+                        if (text->mapToItem(card, QPointF(0, text->implicitHeight())).y()
+                            > inside + 0.5)
+                            return false;
+                    }
+                    for (QQuickItem *other : cards)
+                        if (other->isVisible() && other->y() == card->y()
+                            && other->height() != card->height())
+                            return false;
+                }
+                return true;
+            };
+            QVERIFY2(QmlHarness::waitUntil(laidOut),
+                qPrintable(QStringLiteral("%1's row at %2 wide").arg(name).arg(width)));
+        }
+    }
 }
 
 void AdminEngagementScreenUiTest::quietReportShowsTheNotesAndEmptyCards()

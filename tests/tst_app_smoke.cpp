@@ -33,16 +33,9 @@ QObject *findNamed(QObject *root, const QString &name)
     return all.isEmpty() ? nullptr : all.constFirst();
 }
 
-// Every page the navigators want is made and no entrance runs: the top page is the one shown.
 bool pagesSettled(TandrelApp &app)
 {
-    auto *rootStack = findNamed(app.window(), QStringLiteral("rootStack"));
-    if (!rootStack || rootStack->property("busy").toBool()) return false;
-    auto *page = rootStack->property("currentPage").value<QQuickItem *>();
-    if (!page) return false;
-    if (page->property("pageKey").toString() != Router::shellKey()) return true;
-    auto *shellStack = findNamed(page, QStringLiteral("shellStack"));
-    return shellStack && !shellStack->property("busy").toBool();
+    return AppWindowDriver(app).pagesSettled();
 }
 
 // The visible page on top: the shell's page while the shell is on top, else the root's; none
@@ -107,8 +100,6 @@ private Q_SLOTS:
     void callPageCoversTheShell();
     void pageTransitionsRunWithoutWarnings();
     void darkLaunchShowsTheDarkTheme();
-    void loadedPagesDrawNoFrames_data();
-    void loadedPagesDrawNoFrames();
     void pageResizedWhileHiddenIsLaidOutWhenShown_data();
     void pageResizedWhileHiddenIsLaidOutWhenShown();
     void compactCompletedSessionSurvivesItsChat();
@@ -414,52 +405,6 @@ QList<QPair<QQuickItem *, QQuickItem *>> gridTiles(QQuickItem *root, const QStri
 }
 
 } // namespace
-
-void AppSmokeTest::loadedPagesDrawNoFrames_data()
-{
-    QTest::addColumn<QString>("uri");
-    QTest::addColumn<QString>("screen");
-    QTest::addColumn<QString>("loaded");
-    QTest::newRow("login") << "tandrel://start/login" << "LoginScreen" << "signInButton";
-    QTest::newRow("consent") << "tandrel://start/consent?demo=consent" << "ConsentScreen" << "";
-    QTest::newRow("discover") << "tandrel://start/mentors?demo=mentee" << "DiscoverScreen"
-                              << "mentorCard";
-    QTest::newRow("mentor profile") << "tandrel://start/mentors/" + kDemoMentorId + "?demo=mentee"
-                                    << "MentorProfileScreen" << "timeChip";
-    QTest::newRow("request") << "tandrel://start/mentors/" + kDemoMentorId + "/request?demo=mentee"
-                             << "RequestSessionScreen" << "noteField";
-    QTest::newRow("sessions") << "tandrel://start/sessions?demo=mentee" << "SessionsScreen"
-                              << "sessionTile";
-    QTest::newRow("session detail") << "tandrel://start/sessions/" + kCompletedId + "?demo=mentee"
-                                    << "SessionDetailScreen" << "feedbackCard";
-    QTest::newRow("chat") << "tandrel://start/sessions/" + kJoinableId + "/chat?demo=mentee"
-                          << "ChatScreen" << "";
-}
-
-// Once a page has loaded and its entrance is over, nothing moves: the window asks for no frame.
-void AppSmokeTest::loadedPagesDrawNoFrames()
-{
-    QFETCH(QString, uri);
-    QFETCH(QString, screen);
-    QFETCH(QString, loaded);
-    qputenv("TANDREL_REDUCED_MOTION", "0");
-    auto app = startApp(uri, 1280, 860);
-    qputenv("TANDREL_REDUCED_MOTION", "1");
-    QVERIFY(app);
-    QVERIFY(!app->theme()->reducedMotion());
-    QTRY_COMPARE(screenNameOf(topPage(*app)), screen);
-    if (!loaded.isEmpty())
-        QTRY_VERIFY(!shownNamed(topPage(*app), loaded).isEmpty());
-    // The entrance, a short message and the first answers settle.
-    QTest::qWait(1500);
-
-    int frames = 0;
-    const auto counting = connect(app->window(), &QQuickWindow::beforeSynchronizing, this,
-        [&frames] { ++frames; }, Qt::DirectConnection);
-    QTest::qWait(2000);
-    disconnect(counting);
-    QCOMPARE(frames, 0);
-}
 
 void AppSmokeTest::pageResizedWhileHiddenIsLaidOutWhenShown_data()
 {

@@ -274,6 +274,40 @@ private Q_SLOTS:
         QVERIFY(m_repository->data().overrides.first().isCancelled);
     }
 
+    // A refused save hands the keyboard to the first control with a message: the date, then
+    // the time to block.
+    void refusedExceptionFocusesTheFirstControlWithAMessage()
+    {
+        QVERIFY(show());
+        QVERIFY(waitForText(QStringLiteral("10:00–12:00")));
+        QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Block a date"))));
+        QVERIFY(QmlHarness::waitUntil([&] { return isOpen("adaptiveSheet"); }));
+        QQuickItem *save = m_qml.findByName(QStringLiteral("saveExceptionButton"));
+        QVERIFY(save);
+        save->forceActiveFocus(Qt::TabFocusReason);
+        m_qml.pressKey(Qt::Key_Return);
+        QVERIFY(waitForText(QStringLiteral("Choose a date.")));
+        QQuickItem *dateButton = m_qml.findByName(QStringLiteral("dateButton"));
+        QVERIFY(QmlHarness::waitUntil([&] { return dateButton->hasActiveFocus(); }));
+        QVERIFY(m_qml.findByName(QStringLiteral("focusRing"), dateButton)->isVisible());
+
+        QVERIFY(m_qml.click(dateButton));
+        QVERIFY(QmlHarness::waitUntil([&] { return isOpen("datePicker"); }));
+        QQuickItem *tuesday = nullptr;
+        for (QQuickItem *day : m_qml.findAllByText(QStringLiteral("13")))
+            if (day->objectName() == QStringLiteral("pickerDay")) tuesday = day;
+        QVERIFY(tuesday);
+        QVERIFY(m_qml.click(tuesday));
+        QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("datePicker"); }));
+        save->forceActiveFocus(Qt::TabFocusReason);
+        m_qml.pressKey(Qt::Key_Return);
+        QVERIFY(waitForText(QStringLiteral("Choose the time to block.")));
+        QQuickItem *chip = m_qml.findByName(QStringLiteral("slotChoice"));
+        QVERIFY(chip);
+        QVERIFY(QmlHarness::waitUntil([&] { return chip->hasActiveFocus(); }));
+        QVERIFY(m_repository->data().overrides.isEmpty());
+    }
+
     void closingTheSheetChangesNothing()
     {
         QVERIFY(show());

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void organisationPageShowsItsCountsProgrammesAndAdmins_data();
     void organisationPageShowsItsCountsProgrammesAndAdmins();
     void createsAProgrammeThroughTheSheet();
+    void refusedProgrammeKeepsTheKeyboardAndEscapeCloses();
 };
 
 void OrganisationsScreenUiTest::listOffersTheFormToPlatformAdministratorsOnly_data()
@@ -165,6 +166,30 @@ void OrganisationsScreenUiTest::createsAProgrammeThroughTheSheet()
     QVERIFY(QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); }));
     QVERIFY(m_qml.waitForText(QStringLiteral("Incubation intake 3")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Incubation intake 3 created.") });
+}
+
+// A refused name hands the keyboard back to its field, whatever had it; Escape closes the
+// sheet unsaved.
+void OrganisationsScreenUiTest::refusedProgrammeKeepsTheKeyboardAndEscapeCloses()
+{
+    signIn(MockFixtures::menteeId());
+    QVERIFY(showOrganisation());
+    QVERIFY(waitForText(QStringLiteral("New programme")));
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("newProgrammeButton"))));
+    QVERIFY(QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
+    QQuickItem *button = m_qml.findByName(QStringLiteral("createProgrammeButton"));
+    QVERIFY(button);
+    button->forceActiveFocus(Qt::TabFocusReason);
+    m_qml.pressKey(Qt::Key_Return);
+    QVERIFY(waitForText(QStringLiteral("Enter a name of at least 2 characters.")));
+    QQuickItem *name = m_qml.findByName(QStringLiteral("programmeNameField"))
+                           ->property("field").value<QQuickItem *>();
+    QVERIFY(name);
+    QVERIFY(QmlHarness::waitUntil([&] { return name->hasActiveFocus(); }));
+
+    m_qml.pressKey(Qt::Key_Escape);
+    QVERIFY(QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); }));
+    QVERIFY(m_scope->messages.shown.isEmpty());
 }
 
 QTEST_MAIN(OrganisationsScreenUiTest)

@@ -46,6 +46,51 @@ CardGrid {
 }
 )";
 
+// Two grids whose cards wrap their texts as the page narrows: in each, a card whose column is
+// a layout and a metric tile side by side, and below them a tile whose height follows its
+// width. The grids lay out in the same turns.
+const char *kWrappingGrids = R"(
+import QtQuick
+import QtQuick.Layouts
+import Tandrel
+Column {
+    id: page
+    width: 1200
+    spacing: 16
+    component WrappingGrid: CardGrid {
+        property string prefix
+        width: page.width
+        minTileWidth: 200; maxColumns: 2; gap: 16; equalHeight: true
+        SurfaceCard {
+            objectName: prefix + "0"
+            width: TileWidth.width
+            ColumnLayout {
+                AppText {
+                    Layout.fillWidth: true
+                    text: "Sessions completed, and missed in brackets, over the last eight weeks of the programme"
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+        MetricTile {
+            objectName: prefix + "1"
+            width: TileWidth.width
+            label: "Requests waiting 48 h+"
+            value: "3"
+            caption: "Asked more than two days ago and not answered by any mentor yet"
+        }
+        // Its height follows its width at once, while the grid lays it out.
+        Rectangle {
+            objectName: prefix + "2"
+            width: TileWidth.width
+            implicitHeight: width < 500 ? 120 : 60
+        }
+    }
+    WrappingGrid { objectName: "a"; prefix: "a" }
+    WrappingGrid { objectName: "b"; prefix: "b" }
+}
+)";
+
 } // namespace
 
 class PageLayoutTest : public QObject
@@ -59,6 +104,8 @@ private Q_SLOTS:
     void paneColumns();
     void cardGrid_data();
     void cardGrid();
+    void cardGridRowFollowsWrappingText_data();
+    void cardGridRowFollowsWrappingText();
 
 private:
     std::unique_ptr<QQuickItem> load(const QString &qml);
@@ -200,6 +247,58 @@ void PageLayoutTest::cardGrid()
         QCOMPARE(tile->property("told").toDouble(), tileWidth);
     }
     QCOMPARE(grid->implicitHeight(), positions.last().y() + heights.last());
+}
+
+void PageLayoutTest::cardGridRowFollowsWrappingText_data()
+{
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("narrowed once") << QList<int> { 420 };
+    QTest::newRow("narrowed in steps") << QList<int> { 900, 700, 520, 420 };
+    QTest::newRow("narrowed and widened") << QList<int> { 420, 1200 };
+}
+
+// However the page's width changes, each row of each grid is as tall as its tallest card
+// needs once its texts have wrapped to the new width, and no text runs past its card.
+void PageLayoutTest::cardGridRowFollowsWrappingText()
+{
+    QFETCH(QList<int>, widths);
+    auto page = load(QString::fromLatin1(kWrappingGrids));
+    QVERIFY(page);
+    for (const int width : widths) {
+        page->setWidth(width);
+        const double tileWidth = (width - 16) / 2.0;
+        for (const char *prefix : { "a", "b" }) {
+            auto *grid = page->findChild<QQuickItem *>(QString::fromLatin1(prefix));
+            auto *first = page->findChild<QQuickItem *>(QString::fromLatin1(prefix) + u'0');
+            auto *second = page->findChild<QQuickItem *>(QString::fromLatin1(prefix) + u'1');
+            QVERIFY(grid && first && second);
+            QTRY_COMPARE(first->width(), tileWidth);
+            QTRY_COMPARE(second->width(), tileWidth);
+            // The texts wrap on the next polish, and the rows follow in that same polish:
+            // the frame it draws shows them right.
+            m_window.grabWindow();
+            QCOMPARE(first->height(), std::max(first->implicitHeight(), second->implicitHeight()));
+            QCOMPARE(second->height(), first->height());
+            auto *third = page->findChild<QQuickItem *>(QString::fromLatin1(prefix) + u'2');
+            QVERIFY(third);
+            QCOMPARE(third->height(), tileWidth < 500 ? 120.0 : 60.0);
+            QCOMPARE(third->y(), first->height() + 16);
+            QCOMPARE(grid->implicitHeight(), third->y() + third->height());
+            for (QQuickItem *card : { first, second }) {
+                const double inside = card->height() - card->property("bottomPadding").toDouble();
+                const auto texts = card->findChildren<QQuickItem *>();
+                for (QQuickItem *text : texts) {
+                    if (!text->isVisible() || !text->inherits("QQuickText")) continue;
+                    const double bottom
+                        = text->mapToItem(card, QPointF(0, text->implicitHeight())).y();
+                    QVERIFY2(bottom <= inside + 0.5,
+                        qPrintable(QStringLiteral("\"%1\" ends at %2 in a card of %3 at %4 wide")
+                                       .arg(text->property("text").toString()).arg(bottom)
+                                       .arg(card->height()).arg(width)));
+                }
+            }
+        }
+    }
 }
 
 QTEST_MAIN(PageLayoutTest)

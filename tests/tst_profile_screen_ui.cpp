@@ -96,6 +96,8 @@ private Q_SLOTS:
     void privacyNoticeOpensAndCloses();
     void signOutCanBeKeptOrDone();
     void tabMovesThroughTheFormAndEnterSaves();
+    void refusedSaveFocusesTheFirstFieldWithAMessage_data();
+    void refusedSaveFocusesTheFirstFieldWithAMessage();
 };
 
 void ProfileScreenUiTest::menteeSeesTheirPage()
@@ -170,6 +172,13 @@ void ProfileScreenUiTest::badInputIsShownUnderItsFieldAndKept()
 
     QVERIFY(m_qml.waitForText(QStringLiteral("That name looks too short.")));
     QVERIFY(m_qml.shown({ QStringLiteral("Choose at least one."), QStringLiteral("Edit your profile") }));
+    // Every message of the form starts on one line, under a field or under the chips.
+    const auto textStart = [&](const QString &text) {
+        QQuickItem *line = m_qml.findByText(text);
+        return line->mapToScene(QPointF(line->property("leftPadding").toDouble(), 0)).x();
+    };
+    QCOMPARE(textStart(QStringLiteral("Choose at least one.")),
+        textStart(QStringLiteral("That name looks too short.")));
     QCOMPARE(name->property("text").toString(), QStringLiteral("L"));
     QCOMPARE(me().name, QStringLiteral("Lerato Nkosi"));
     QVERIFY(m_scope->messages.shown.isEmpty());
@@ -247,6 +256,40 @@ void ProfileScreenUiTest::tabMovesThroughTheFormAndEnterSaves()
     m_qml.pressKey(Qt::Key_Return);
     QVERIFY(m_qml.waitForText(QStringLiteral("Your details")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Profile saved.") });
+}
+
+void ProfileScreenUiTest::refusedSaveFocusesTheFirstFieldWithAMessage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("clearAreas");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("name and areas: the name") << "L" << true << "nameField";
+    QTest::newRow("areas alone: their first chip") << "Lerato Nkosi" << true << "domainChip";
+    QTest::newRow("name alone, pressed with the keyboard") << "L" << false << "nameField";
+}
+
+void ProfileScreenUiTest::refusedSaveFocusesTheFirstFieldWithAMessage()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, clearAreas);
+    QFETCH(QString, focused);
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(openForm());
+    input(QStringLiteral("nameField"))->setProperty("text", name);
+    if (clearAreas) QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Data Science"))));
+    QQuickItem *save = m_qml.findByName(QStringLiteral("saveButton"));
+    if (clearAreas) {
+        QVERIFY(m_qml.click(save));
+    } else {
+        save->forceActiveFocus(Qt::TabFocusReason);
+        m_qml.pressKey(Qt::Key_Return);
+    }
+    QVERIFY(m_qml.waitForText(clearAreas && name.size() > 1 ? QStringLiteral("Choose at least one.")
+                                                       : QStringLiteral("That name looks too short.")));
+    QQuickItem *target = focused == u"nameField" ? input(focused) : m_qml.findByName(focused);
+    QVERIFY(target);
+    QTRY_VERIFY(target->hasActiveFocus());
+    QCOMPARE(me().name, QStringLiteral("Lerato Nkosi"));
 }
 
 QTEST_MAIN(ProfileScreenUiTest)

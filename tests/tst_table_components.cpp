@@ -89,6 +89,7 @@ private Q_SLOTS:
     void tableWithoutRowsShowsTheUpperCasedHeaderAlone();
     void rowClickRunsItsActionAndCarriesItsLabel();
     void cellsTakeTheirColumnsWidthAndAlignment();
+    void cellsStandInTheMiddleOfTheirLine();
     void componentCellsAreMadeWithTheirProperties();
 
     void attentionPillsShowTheReasonsInOrder();
@@ -208,6 +209,35 @@ CalmTable {
     QCOMPARE(count->parentItem()->width(), 72.0);
     QCOMPARE(count->mapToItem(table, QPointF(count->width(), 0)).x(), table->width() - 12);
     QCOMPARE(name->parentItem()->width(), table->width() - 24 - 16 - 72);
+}
+
+// A name on two lines and a pill in one row: both stand in the middle of the line.
+void TableComponentsTest::cellsStandInTheMiddleOfTheirLine()
+{
+    m_qml.resizeWindow(QSize(1000, 800));
+    QQuickItem *table = m_qml.load(QStringLiteral(R"(
+CalmTable {
+    id: table
+    columns: [{ label: "Name", width: 120 }, { label: "Status", width: 140 }, { label: "Note" }]
+    rows: [{ label: "Sipho", cells: ["Sipho Ndlovu-Mthembu of Gqeberha", { component: table.pill,
+                                     properties: { text: "Active" } }, "Short"] }]
+    property Component pill: Component { Pill { tone: Theme.palette.success } }
+}
+)"));
+    QVERIFY(table);
+    QQuickItem *row = allNamed(QStringLiteral("calmRow")).value(0);
+    QQuickItem *name = m_qml.findByText(QStringLiteral("Sipho Ndlovu-Mthembu of Gqeberha"));
+    QQuickItem *pill = m_qml.findByText(QStringLiteral("Active"));
+    QQuickItem *note = m_qml.findByText(QStringLiteral("Short"));
+    QVERIFY(row && name && pill && note);
+    QCOMPARE(name->property("lineCount").toInt(), 2);
+    QVERIFY(pill->height() < name->height());
+    const auto middle = [&](QQuickItem *item) {
+        return item->mapToItem(row, QPointF(0, item->height() / 2)).y();
+    };
+    QVERIFY(std::abs(middle(name) - row->height() / 2) <= 1);
+    QVERIFY(std::abs(middle(pill) - middle(name)) <= 1);
+    QVERIFY(std::abs(middle(note) - middle(name)) <= 1);
 }
 
 void TableComponentsTest::componentCellsAreMadeWithTheirProperties()

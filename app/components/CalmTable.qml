@@ -74,6 +74,9 @@ SurfaceCard {
 
         implicitHeight: made ? made.height : 0
         height: implicitHeight
+        // The row places cells side by side only: each stands in the middle of the line's
+        // tallest cell, so a pill sits level with a two-line name.
+        y: parent ? Math.round((parent.height - height) / 2) : 0
 
         function isComponent(value) {
             return value !== null && typeof value === "object"

@@ -62,27 +62,47 @@ Item {
         grid._stale = false
         const tiles = _tiles()
         const cols = Math.max(1, columns)
-        let y = 0
-        for (let start = 0; start < tiles.length; start += cols) {
-            const row = tiles.slice(start, start + cols)
-            let rowHeight = 0
-            for (const tile of row) rowHeight = Math.max(rowHeight, tile.implicitHeight)
+        const rows = []
+        for (let start = 0; start < tiles.length; start += cols)
+            rows.push(tiles.slice(start, start + cols))
+        const equal = equalHeight && cols > 1
+        // Heights and tops are bindings over the tiles' implicit heights: a text that wraps
+        // on the polish after this layout moves its row and the rows below in that same
+        // polish, before the frame is drawn, instead of a frame later (or never, when that
+        // frame is the last one drawn).
+        const rowHeight = row => {
+            let tallest = 0
+            for (const tile of row) {
+                // A tile that has gone (a Repeater's delegate) reads as nothing until the
+                // next layout leaves it out.
+                const height = tile ? tile.implicitHeight : 0
+                if (height > tallest) tallest = height
+            }
+            return tallest
+        }
+        const rowTop = index => {
+            let top = 0
+            for (let r = 0; r < index; ++r) top += rowHeight(rows[r]) + gap
+            return top
+        }
+        for (let r = 0; r < rows.length; ++r) {
+            const row = rows[r]
             for (let c = 0; c < row.length; ++c) {
                 const tile = row[c]
                 PageLayout.setTileWidth(tile, tileWidth)
                 tile.x = c * (tileWidth + gap)
-                tile.y = y
                 tile.width = tileWidth
-                tile.height = equalHeight && cols > 1 ? rowHeight : tile.implicitHeight
+                tile.y = Qt.binding(() => rowTop(r))
+                tile.height = equal ? Qt.binding(() => rowHeight(row))
+                                    : Qt.binding(() => tile ? tile.implicitHeight : 0)
                 if (_watched.indexOf(tile) < 0) {
-                    tile.implicitHeightChanged.connect(grid.schedule)
                     tile.visibleChanged.connect(grid.schedule)
                     _watched.push(tile)
                 }
             }
-            y += rowHeight + gap
         }
-        holder.laidOutHeight = tiles.length > 0 ? y - gap : 0
+        holder.laidOutHeight = Qt.binding(
+            () => rows.length > 0 ? rowTop(rows.length - 1) + rowHeight(rows[rows.length - 1]) : 0)
     }
 
     Item {

@@ -28,6 +28,11 @@ Column {
     function validate() {
         return pickerState.validate()
     }
+    // Hands the keyboard to the first chip (a refused form points at the picker this way).
+    function focusFirstChip() {
+        const chip = chips.count > 0 ? chips.itemAt(0) : null
+        if (chip) chip.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     DomainPickerState {
         id: pickerState
@@ -42,6 +47,7 @@ Column {
         spacing: 8
 
         Repeater {
+            id: chips
             model: pickerState.chips
             delegate: AppChip {
                 required property string domainId
@@ -55,18 +61,12 @@ Column {
         }
     }
 
-    AppText {
+    ErrorLine {
         objectName: "domainPickerError"
         width: picker.width
         visible: text !== ""
-        leftPadding: 4
         topPadding: 8
         text: pickerState.errorText
-        textStyle: Theme.type.bodySmall
-        color: Theme.scheme.error
-        wrapMode: Text.Wrap
         verticalAlignment: Text.AlignTop
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
     }
 }

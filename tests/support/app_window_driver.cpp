@@ -137,6 +137,19 @@ QString AppWindowDriver::topScreen() const
     return page ? page->objectName() : QString();
 }
 
+bool AppWindowDriver::pagesSettled() const
+{
+    const auto stacks = shownItems(window()->contentItem(),
+        [](QQuickItem *i) { return i->objectName() == QStringLiteral("rootStack"); });
+    if (stacks.isEmpty() || stacks.constFirst()->property("busy").toBool()) return false;
+    auto *page = stacks.constFirst()->property("currentPage").value<QQuickItem *>();
+    if (!page) return false;
+    if (page->property("pageKey").toString() != Router::shellKey()) return true;
+    const auto shell = shownItems(
+        page, [](QQuickItem *i) { return i->objectName() == QStringLiteral("shellStack"); });
+    return !shell.isEmpty() && !shell.constFirst()->property("busy").toBool();
+}
+
 QQuickItem *AppWindowDriver::navigation() const
 {
     for (const char *name : { "navigationBar", "navigationRail" })

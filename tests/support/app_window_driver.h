@@ -58,6 +58,9 @@ public:
     QQuickItem *topPage() const;
     // Each page is named after the screen it shows.
     QString topScreen() const;
+    // Every page the navigators want is made and no entrance runs: the top page is the one
+    // shown.
+    bool pagesSettled() const;
     // The shell's navigation that is shown (the bottom bar or the rail), if any.
     QQuickItem *navigation() const;
 

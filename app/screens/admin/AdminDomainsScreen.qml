@@ -153,12 +153,23 @@ AppPage {
                             errorText: screen.nameError
                             keepErrorLine: true
                             onTextChanged: screen.name = text
-                            onAccepted: screen.add()
+                            onAccepted: nameField.add()
+                            // A refused name, by the field's check or by the backend, hands
+                            // the keyboard back to the field.
+                            function add() {
+                                screen.add()
+                                if (screen.nameError !== "")
+                                    nameField.field.forceActiveFocus(Qt.TabFocusReason)
+                            }
                             Connections {
                                 target: screen
                                 // Emptied after a success.
                                 function onNameChanged() {
                                     if (nameField.text !== screen.name) nameField.text = screen.name
+                                }
+                                function onBusyChanged() {
+                                    if (!screen.busy && screen.addError !== "")
+                                        nameField.field.forceActiveFocus(Qt.TabFocusReason)
                                 }
                             }
                         }
@@ -186,7 +197,7 @@ AppPage {
                             iconName: "add"
                             text: "Add domain"
                             enabled: !screen.busy
-                            onClicked: screen.add()
+                            onClicked: nameField.add()
                         }
                     }
                 }

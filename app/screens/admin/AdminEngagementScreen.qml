@@ -99,7 +99,7 @@ AppPage {
                     width: parent.width
                     minTileWidth: 160
                     maxColumns: 5
-                    equalHeight: false
+                    equalHeight: true
 
                     MetricTile {
                         width: TileWidth.width
@@ -152,7 +152,7 @@ AppPage {
                     width: parent.width
                     minTileWidth: 400
                     maxColumns: 2
-                    equalHeight: false
+                    equalHeight: true
 
                     Panel {
                         objectName: "weeklyPanel"

@@ -70,6 +70,7 @@ Item {
                 }
             }
             FormTextArea {
+                id: descriptionField
                 objectName: "programmeDescriptionField"
                 width: parent.width
                 label: "What it is for (optional)"
@@ -92,7 +93,14 @@ Item {
                 iconName: "add"
                 text: "Create programme"
                 enabled: !formState.busy
-                onClicked: formState.create()
+                onClicked: {
+                    formState.create()
+                    // A refused form hands the keyboard to the first field with a message.
+                    if (formState.nameError !== "")
+                        nameField.field.forceActiveFocus(Qt.TabFocusReason)
+                    else if (formState.descriptionError !== "")
+                        descriptionField.field.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
         }
     }

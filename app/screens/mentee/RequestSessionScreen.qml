@@ -361,18 +361,12 @@ AppPage {
                             }
                         }
                     }
-                    AppText {
+                    ErrorLine {
                         id: slotMissingText
                         objectName: "slotMissing"
                         width: form.width
                         visible: screen.slotMissing
-                        leftPadding: 4
                         text: "Choose a time first."
-                        textStyle: Theme.type.bodySmall
-                        color: Theme.scheme.error
-                        wrapMode: Text.Wrap
-                        Accessible.role: Accessible.AlertMessage
-                        Accessible.name: text
                     }
 
                     Item { width: 1; height: Math.max(0, Theme.dims.sectionGap - 2 * Theme.dims.gap) }

@@ -89,6 +89,7 @@ Item {
                 spacing: 8
 
                 Repeater {
+                    id: slotChips
                     model: editorState.slotChoices
                     delegate: AppChip {
                         required property string slotId
@@ -116,6 +117,7 @@ Item {
                 spacing: 12
 
                 AppDropDown {
+                    id: startField
                     objectName: "startField"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -128,6 +130,7 @@ Item {
                     onActivated: index => editorState.startIndex = index
                 }
                 AppDropDown {
+                    id: endField
                     objectName: "endField"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -159,22 +162,33 @@ Item {
                 Layout.fillWidth: true
                 text: editorState.saveLabel
                 busy: editorState.busy
-                onClicked: editorState.save()
+                onClicked: content.save()
             }
+        }
+    }
+
+    // The form is checked before the save's first await: a refused form hands the keyboard
+    // to the first control with a message.
+    function save() {
+        editorState.save()
+        if (editorState.dateError !== "") {
+            dateButton.forceActiveFocus(Qt.TabFocusReason)
+        } else if (editorState.block && editorState.slotError !== "") {
+            const chip = slotChips.count > 0 ? slotChips.itemAt(0) : null
+            if (chip) chip.forceActiveFocus(Qt.TabFocusReason)
+        } else if (!editorState.block && editorState.startError !== "") {
+            startField.forceActiveFocus(Qt.TabFocusReason)
+        } else if (!editorState.block && editorState.endError !== "") {
+            endField.forceActiveFocus(Qt.TabFocusReason)
         }
     }
 
     // A check's message under a field in the error colour; its line stays while empty, so the
     // form does not move when the check speaks.
-    component FieldMessage: AppText {
+    component FieldMessage: ErrorLine {
         Layout.fillWidth: true
         Layout.topMargin: -8
         Layout.minimumHeight: Math.round(Theme.type.bodySmall.lineHeightPx)
-        textStyle: Theme.type.bodySmall
-        color: Theme.scheme.error
-        wrapMode: Text.Wrap
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: text
     }
 
     // The month picker: the help text, the month with its arrows, the weekday row and the days.

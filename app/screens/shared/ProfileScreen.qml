@@ -46,6 +46,29 @@ AppPage {
 
             readonly property ProfileFormState form: screen.form
 
+            // The form is checked before the save's first await: a refused form hands the
+            // keyboard to the first field with a message, in reading order.
+            function save() {
+                form.save()
+                const order = [
+                    [form.nameError, () => nameLine.field],
+                    [form.provinceError, () => provinceChips.count > 0 ? provinceChips.itemAt(0) : null],
+                    [form.institutionError, () => institutionLine.field],
+                    [form.companyError, () => companyLine.field],
+                    [form.jobTitleError, () => jobTitleLine.field],
+                    [form.yearsError, () => yearsLine.field],
+                    [form.linkedinError, () => linkedinLine.field],
+                    [form.bioError, () => bioLine.field]
+                ]
+                for (const [message, target] of order) {
+                    if (message === "") continue
+                    const item = target()
+                    if (item) item.forceActiveFocus(Qt.TabFocusReason)
+                    return
+                }
+                if (form.domainsError !== "") domainPicker.focusFirstChip()
+            }
+
             ColumnLayout {
                 spacing: 16
 
@@ -57,6 +80,7 @@ AppPage {
                     Accessible.name: text
                 }
                 LineField {
+                    id: nameLine
                     objectName: "nameField"
                     Layout.fillWidth: true
                     label: "Full name"
@@ -79,6 +103,7 @@ AppPage {
                         spacing: 8
 
                         Repeater {
+                            id: provinceChips
                             model: formCard.form.provinces
                             delegate: AppChip {
                                 required property string modelData
@@ -90,20 +115,15 @@ AppPage {
                             }
                         }
                     }
-                    AppText {
+                    ErrorLine {
                         objectName: "provinceError"
                         width: parent.width
                         visible: text !== ""
-                        leftPadding: 4
                         text: formCard.form.provinceError
-                        textStyle: Theme.type.bodySmall
-                        color: Theme.scheme.error
-                        wrapMode: Text.Wrap
-                        Accessible.role: Accessible.AlertMessage
-                        Accessible.name: text
                     }
                 }
                 LineField {
+                    id: institutionLine
                     objectName: "institutionField"
                     Layout.fillWidth: true
                     visible: formCard.form.menteeFields
@@ -113,6 +133,7 @@ AppPage {
                     onTextChanged: formCard.form.institution = text
                 }
                 LineField {
+                    id: companyLine
                     objectName: "companyField"
                     Layout.fillWidth: true
                     visible: formCard.form.mentorFields
@@ -122,6 +143,7 @@ AppPage {
                     onTextChanged: formCard.form.company = text
                 }
                 LineField {
+                    id: jobTitleLine
                     objectName: "jobTitleField"
                     Layout.fillWidth: true
                     visible: formCard.form.mentorFields
@@ -131,6 +153,7 @@ AppPage {
                     onTextChanged: formCard.form.jobTitle = text
                 }
                 LineField {
+                    id: yearsLine
                     objectName: "yearsField"
                     Layout.fillWidth: true
                     visible: formCard.form.mentorFields
@@ -141,6 +164,7 @@ AppPage {
                     onTextChanged: formCard.form.years = text
                 }
                 LineField {
+                    id: linkedinLine
                     objectName: "linkedinField"
                     Layout.fillWidth: true
                     visible: formCard.form.mentorFields
@@ -151,6 +175,7 @@ AppPage {
                     onTextChanged: formCard.form.linkedin = text
                 }
                 FormTextArea {
+                    id: bioLine
                     objectName: "bioField"
                     Layout.fillWidth: true
                     label: "Short bio"
@@ -172,23 +197,18 @@ AppPage {
                         text: formCard.form.interestsTitle
                     }
                     DomainPicker {
+                        id: domainPicker
                         objectName: "domainPicker"
                         width: parent.width
                         domains: formCard.form.allDomains
                         selectedIds: formCard.form.domainIds
                         onChanged: ids => formCard.form.domainIds = ids
                     }
-                    AppText {
+                    ErrorLine {
                         objectName: "domainsError"
                         width: parent.width
                         visible: text !== ""
-                        leftPadding: 4
                         text: formCard.form.domainsError
-                        textStyle: Theme.type.bodySmall
-                        color: Theme.scheme.error
-                        wrapMode: Text.Wrap
-                        Accessible.role: Accessible.AlertMessage
-                        Accessible.name: text
                     }
                 }
                 InlineBanner {
@@ -215,7 +235,7 @@ AppPage {
                         Layout.preferredWidth: 180
                         text: "Save changes"
                         busy: formCard.form.busy
-                        onClicked: formCard.form.save()
+                        onClicked: formCard.save()
                     }
                 }
             }
