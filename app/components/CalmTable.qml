@@ -28,7 +28,7 @@ SurfaceCard {
     readonly property real sidePadding: Theme.dims.cardPadding - 4
 
     // From this many rows on, only the rows near the visible part are made.
-    property int windowedFrom: 200
+    property int windowedFrom: 20
     readonly property bool windowed: rows.length >= windowedFrom
 
     // The enclosing scroller (a Flickable), found once the table is in place.
@@ -174,7 +174,7 @@ SurfaceCard {
         }
 
         objectName: "calmRow"
-        width: parent.width
+        width: parent ? parent.width : 0
         height: 1 + rowLine.height
         activeFocusOnTab: tappable
         Accessible.role: tappable ? Accessible.Button : Accessible.Row
@@ -288,6 +288,8 @@ SurfaceCard {
                 y: Math.max(0, Math.min(table.visibleTop, windowFrame.height - height))
                 contentY: originY + y
                 interactive: false
+                // No current row: a list keeps its current delegate however far away.
+                currentIndex: -1
                 cacheBuffer: 320
                 model: table.windowed ? table.rows : []
                 delegate: RowItem { }
