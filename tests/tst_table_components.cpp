@@ -91,6 +91,7 @@ private Q_SLOTS:
     void cellsTakeTheirColumnsWidthAndAlignment();
     void cellsStandInTheMiddleOfTheirLine();
     void componentCellsAreMadeWithTheirProperties();
+    void longTableMakesOnlyTheRowsInView();
 
     void attentionPillsShowTheReasonsInOrder();
     void noAttentionReasonsTakeNoSpace();
@@ -256,6 +257,53 @@ CalmTable {
     QVERIFY(pill);
     QCOMPARE(colorOf(pill), m_qml.theme()->palette().success.background);
     QVERIFY(m_qml.findByText(QStringLiteral("ux")));
+}
+
+void TableComponentsTest::longTableMakesOnlyTheRowsInView()
+{
+    m_qml.resizeWindow(QSize(1000, 800));
+    QQuickItem *page = m_qml.load(QStringLiteral(R"(
+Flickable {
+    id: page
+    property string tapped
+    width: 1000
+    height: 800
+    contentHeight: content.height
+    Column {
+        id: content
+        width: page.width
+        Item { width: 1; height: 300 }
+        CalmTable {
+            objectName: "longTable"
+            width: parent.width
+            columns: [{ label: "Name" }, { label: "Sessions", width: 72 }]
+            rows: Array.from({ length: 2000 }, (_, i) => ({
+                label: "Row " + (i + 1), action: () => page.tapped = "Row " + (i + 1),
+                cells: ["Row " + (i + 1), String(i)] }))
+        }
+    }
+}
+)"));
+    QVERIFY(page);
+    QQuickItem *table = m_qml.findByName(QStringLiteral("longTable"));
+    QVERIFY(table);
+    // The table is as tall as all its rows, while only those near the window are made.
+    QTRY_COMPARE(table->height(), 44.0 + 2000 * 65.0);
+    QVERIFY(m_qml.findByText(QStringLiteral("Row 1")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Row 40")));
+    const qsizetype made = allNamed(QStringLiteral("calmRow")).size();
+    QVERIFY2(made > 5 && made < 40, qPrintable(QString::number(made)));
+
+    // Scrolled to the foot of the page, the last rows show where they belong and answer taps.
+    page->setProperty("contentY", page->property("contentHeight").toDouble() - page->height());
+    QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Row 2000")); }));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Row 1")));
+    QVERIFY(allNamed(QStringLiteral("calmRow")).size() < 2 * made);
+    QQuickItem *last = m_qml.findByText(QStringLiteral("Row 2000"));
+    const QPointF inWindow = last->mapToScene(QPointF(0, last->height() / 2));
+    QVERIFY2(inWindow.y() > 600 && inWindow.y() < 800, qPrintable(QString::number(inWindow.y())));
+    QVERIFY(m_qml.click(last));
+    QCOMPARE(page->property("tapped").toString(), QStringLiteral("Row 2000"));
 }
 
 void TableComponentsTest::attentionPillsShowTheReasonsInOrder()

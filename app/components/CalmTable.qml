@@ -27,7 +27,34 @@ SurfaceCard {
     readonly property var columnList: CalmTableLayout.columns(columns)
     readonly property real sidePadding: Theme.dims.cardPadding - 4
 
+    // From this many rows on, only the rows near the visible part are made.
+    property int windowedFrom: 20
+    readonly property bool windowed: rows.length >= windowedFrom
+
+    // The enclosing scroller (a Flickable), found once the table is in place.
+    property Item scroller: null
+    // The part of the rows' frame that shows: its top, and the height of the view.
+    readonly property real visibleTop: {
+        if (!windowed || !scroller) return 0
+        void scroller.contentY
+        void scroller.contentHeight
+        void table.y
+        return scroller.contentY - windowFrame.mapToItem(scroller.contentItem, 0, 0).y
+    }
+    readonly property real viewportHeight: scroller ? scroller.height
+                                                    : (Window.window ? Window.window.height : 0)
+
     padding: 0
+
+    Component.onCompleted: {
+        for (let item = parent; item; item = item.parent) {
+            if (item.contentItem !== undefined && item.contentY !== undefined
+                && item.flicking !== undefined) {
+                scroller = item
+                return
+            }
+        }
+    }
 
     // One line of cells: at least minHeight tall, cells centred in it.
     component Line: Item {
@@ -134,6 +161,81 @@ SurfaceCard {
         }
     }
 
+    component RowItem: Item {
+        id: row
+
+        required property var modelData
+        required property int index
+        readonly property bool last: index === table.rows.length - 1
+        readonly property string label: modelData && modelData.label !== undefined
+                                        ? String(modelData.label) : ""
+        readonly property bool tappable: !!modelData
+                                         && typeof modelData.action === "function"
+
+        function activate() {
+            if (tappable) modelData.action()
+        }
+
+        objectName: "calmRow"
+        width: parent ? parent.width : 0
+        height: 1 + rowLine.height
+        activeFocusOnTab: tappable
+        Accessible.role: tappable ? Accessible.Button : Accessible.Row
+        Accessible.name: label
+        Accessible.onPressAction: activate()
+        Keys.onReturnPressed: activate()
+        Keys.onEnterPressed: activate()
+        Keys.onSpacePressed: activate()
+
+        Rectangle {
+            objectName: "calmDivider"
+            width: parent.width
+            height: 1
+            color: Theme.palette.hairline
+        }
+        Item {
+            // The state layer of a press or hover; the last row's follows the card's
+            // rounded bottom corners.
+            y: 1
+            width: parent.width
+            height: rowLine.height
+            opacity: !row.tappable ? 0 : tap.pressed ? Theme.quietStates.press
+                : hover.hovered ? Theme.quietStates.hover : 0
+            // Drawn as one, so that the two parts do not darken where they overlap.
+            layer.enabled: row.last && opacity > 0
+
+            Rectangle {
+                anchors.fill: parent
+                radius: row.last ? table.radius - 1 : 0
+                color: Theme.scheme.onSurface
+            }
+            Rectangle {
+                visible: row.last
+                width: parent.width
+                height: parent.height / 2
+                color: Theme.scheme.onSurface
+            }
+        }
+        FocusRing {
+            shown: row.activeFocus
+        }
+        Line {
+            id: rowLine
+            y: 1
+            width: parent.width
+            cells: row.modelData && row.modelData.cells ? row.modelData.cells : []
+        }
+        HoverHandler {
+            id: hover
+            enabled: row.tappable
+        }
+        TapHandler {
+            id: tap
+            enabled: row.tappable
+            onTapped: row.activate()
+        }
+    }
+
     Column {
         width: table.availableWidth
 
@@ -169,80 +271,31 @@ SurfaceCard {
         }
 
         Repeater {
-            model: table.rows
-            delegate: Item {
-                id: row
+            model: table.windowed ? [] : table.rows
+            delegate: RowItem { }
+        }
 
-                required property var modelData
-                required property int index
-                readonly property bool last: index === table.rows.length - 1
-                readonly property string label: modelData && modelData.label !== undefined
-                                                ? String(modelData.label) : ""
-                readonly property bool tappable: !!modelData
-                                                 && typeof modelData.action === "function"
+        // A long table makes only the rows near the visible part: a list as tall as that
+        // part, kept in view as the page scrolls, inside a frame as tall as all the rows.
+        Item {
+            id: windowFrame
+            objectName: "calmWindow"
+            width: parent.width
+            height: table.windowed ? rowList.contentHeight : 0
+            visible: table.windowed
 
-                function activate() {
-                    if (tappable) modelData.action()
-                }
-
-                objectName: "calmRow"
+            ListView {
+                id: rowList
                 width: parent.width
-                height: 1 + rowLine.height
-                activeFocusOnTab: tappable
-                Accessible.role: tappable ? Accessible.Button : Accessible.Row
-                Accessible.name: label
-                Accessible.onPressAction: activate()
-                Keys.onReturnPressed: activate()
-                Keys.onEnterPressed: activate()
-                Keys.onSpacePressed: activate()
-
-                Rectangle {
-                    objectName: "calmDivider"
-                    width: parent.width
-                    height: 1
-                    color: Theme.palette.hairline
-                }
-                Item {
-                    // The state layer of a press or hover; the last row's follows the card's
-                    // rounded bottom corners.
-                    y: 1
-                    width: parent.width
-                    height: rowLine.height
-                    opacity: !row.tappable ? 0 : tap.pressed ? Theme.quietStates.press
-                        : hover.hovered ? Theme.quietStates.hover : 0
-                    // Drawn as one, so that the two parts do not darken where they overlap.
-                    layer.enabled: row.last && opacity > 0
-
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: row.last ? table.radius - 1 : 0
-                        color: Theme.scheme.onSurface
-                    }
-                    Rectangle {
-                        visible: row.last
-                        width: parent.width
-                        height: parent.height / 2
-                        color: Theme.scheme.onSurface
-                    }
-                }
-                FocusRing {
-                    shown: row.activeFocus
-                }
-                Line {
-                    id: rowLine
-                    y: 1
-                    width: parent.width
-                    cells: row.modelData && row.modelData.cells ? row.modelData.cells : []
-                }
-                HoverHandler {
-                    id: hover
-                    enabled: row.tappable
-                }
-                TapHandler {
-                    id: tap
-                    enabled: row.tappable
-                    onTapped: row.activate()
-                }
+                height: Math.max(0, Math.min(windowFrame.height, table.viewportHeight))
+                y: Math.max(0, Math.min(table.visibleTop, windowFrame.height - height))
+                contentY: originY + y
+                interactive: false
+                // No current row: a list keeps its current delegate however far away.
+                currentIndex: -1
+                cacheBuffer: 320
+                model: table.windowed ? table.rows : []
+                delegate: RowItem { }
             }
         }
     }

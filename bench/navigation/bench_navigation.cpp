@@ -11,6 +11,7 @@
 #include "mock/mock_tandrel_repository.h"
 #include "router/app_router.h"
 #include "routing/launch_options.h"
+#include "scaled_fixture.h"
 #include "screens/shared/chat_screen.h"
 #include "support/run_task.h"
 
@@ -19,8 +20,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -46,7 +49,16 @@ struct Visit
 struct Row
 {
     QString name;
-    QList<Visit> visits; // more than one: their samples pooled (the placeholders)
+    Visit visit;
+    bool administration = false; // also set against the session page
+};
+
+// Records of the demo data set the rows visit, looked up rather than written out.
+struct Ids
+{
+    QString unratedSession; // a completed session of the demo mentee without their rating
+    QString sharedCohort; // the programme of the demo mentor and the demo mentee
+    QString organisationCohort; // a programme of the demo organisation
 };
 
 struct Timing
@@ -135,17 +147,19 @@ std::unique_ptr<TandrelApp> startApp(
 
 // Milliseconds from go() to the end of the first frame that shows the page with its data;
 // none when it did not show within the time-out.
-std::optional<double> timeVisit(TandrelApp &app, const QString &location, const QString &screen,
-    const QString &ready)
+std::optional<double> timeVisit(
+    TandrelApp &app, const QString &location, const QString &screen, const QString &ready)
 {
     QElapsedTimer clock;
     std::optional<double> shownAt;
     QQuickWindow *window = app.window();
     // The basic render loop swaps on this thread, so the items can be read at each frame.
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+    const auto connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
         [&] {
             if (!shownAt && shows(app, screen, ready)) shownAt = double(clock.nsecsElapsed()) / 1e6;
-        }, Qt::DirectConnection);
+        },
+        Qt::DirectConnection);
     clock.start();
     app.router().go(location);
     window->update();
@@ -176,7 +190,13 @@ std::optional<Timing> measure(const Visit &visit)
     timing.coldMs = *cold;
     settle(*app, visit.screen);
     app->router().go(visit.from);
-    QTest::qWaitFor([&] { QQuickItem *page = topPage(*app); return page && page->property("pageKey").isValid() && !shows(*app, visit.screen, QString()); }, 10000);
+    QTest::qWaitFor(
+        [&] {
+            QQuickItem *page = topPage(*app);
+            return page && page->property("pageKey").isValid()
+                && !shows(*app, visit.screen, QString());
+        },
+        10000);
     QTest::qWait(300);
     const auto warm = timeVisit(*app, visit.to, visit.screen, visit.ready);
     if (!warm) return std::nullopt;
@@ -222,7 +242,8 @@ std::optional<ChatTiming> measureChat(int messages, int incoming)
     if (!app) return std::nullopt;
     QTest::qWait(300);
     const QString chat = QStringLiteral("/sessions/") + kJoinableId + QStringLiteral("/chat");
-    const auto open = timeVisit(*app, chat, QStringLiteral("ChatScreen"), QStringLiteral("chatMessages"));
+    const auto open
+        = timeVisit(*app, chat, QStringLiteral("ChatScreen"), QStringLiteral("chatMessages"));
     if (!open) return std::nullopt;
     QTest::qWait(300);
     auto *state = topPage(*app)->findChild<ChatScreenState *>();
@@ -233,16 +254,126 @@ std::optional<ChatTiming> measureChat(int messages, int incoming)
     for (int i = 0; i < incoming; ++i) {
         const int before = model->count();
         bool framed = false;
-        const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
-            [&] { framed = model->count() > before; }, Qt::DirectConnection);
+        const auto connection = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [&] { framed = model->count() > before; },
+            Qt::DirectConnection);
         const double started = cpuMs();
-        runTask(app->repository().sendMessage(kJoinableId, QStringLiteral("New message %1").arg(i)));
+        runTask(
+            app->repository().sendMessage(kJoinableId, QStringLiteral("New message %1").arg(i)));
         QTest::qWaitFor([&] { return framed; }, 10000);
         costs.append(cpuMs() - started);
         QObject::disconnect(connection);
         QTest::qWait(50);
     }
     return ChatTiming { *open, median(costs) };
+}
+
+// Looks the visited records up in a fresh demo data set (the same in every launch).
+Ids demoIds()
+{
+    StartupRepository startup = runTask(
+        createRepository(LaunchOptions::fromUri(QUrl(demo(QStringLiteral("mentee"), {}))), {}));
+    auto *repo = qobject_cast<MockTandrelRepository *>(startup.repository.get());
+    if (!repo) qFatal("the navigation benchmark needs the demo backend");
+    const FixtureSet &data = repo->data();
+    Ids ids;
+    const QString me = FixtureSet::demoMenteeId();
+    for (const Session &session : data.sessions) {
+        if (session.menteeId != me || session.status != SessionStatus::completed) continue;
+        const bool rated = std::any_of(data.feedback.cbegin(), data.feedback.cend(),
+            [&](const Feedback &f) { return f.sessionId == session.id && f.reviewerId == me; });
+        if (!rated) {
+            ids.unratedSession = session.id;
+            break;
+        }
+    }
+    ids.sharedCohort = data.sharedCohortId(FixtureSet::demoMentorId(), me).value_or(QString());
+    for (const Cohort &cohort : data.cohorts)
+        if (cohort.orgId == FixtureSet::demoOrganisationId()) {
+            ids.organisationCohort = cohort.id;
+            break;
+        }
+    if (ids.unratedSession.isEmpty() || ids.sharedCohort.isEmpty()
+        || ids.organisationCohort.isEmpty())
+        qFatal("the demo data set lacks a record the benchmark visits");
+    return ids;
+}
+
+struct ScrollTiming
+{
+    double openMs = 0;
+    int rows = 0; // the table's rows
+    int madeRows = 0; // the rows made as items, at the top
+    QList<double> frameMs;
+};
+
+QQuickItem *enclosingFlickable(QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (item->inherits("QQuickFlickable")) return item;
+    return nullptr;
+}
+
+int countNamed(QQuickItem *root, const QString &name)
+{
+    int count = root->objectName() == name ? 1 : 0;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        count += countNamed(child, name);
+    return count;
+}
+
+// Opens an administration table over the 100x data set in a 1440x900 window and scrolls its
+// page from top to bottom, one step a frame; each frame's time runs from the step to the end
+// of the frame that shows it.
+std::optional<ScrollTiming> measureScroll(
+    const QString &location, const QString &screen, const QString &table)
+{
+    auto app = startApp(
+        demo(QStringLiteral("admin"), QStringLiteral("/profile")), [](MockTandrelRepository &repo) {
+            repo.data() = scaledFixture(repo.data().builtAt(), 100);
+        });
+    if (!app) return std::nullopt;
+    QQuickWindow *window = app->window();
+    window->resize(1440, 900);
+    QTest::qWait(300);
+    ScrollTiming timing;
+    const auto open = timeVisit(*app, location, screen, QStringLiteral("calmRow"));
+    if (!open) return std::nullopt;
+    timing.openMs = *open;
+    QTest::qWait(300);
+    auto *tableItem = qobject_cast<QQuickItem *>(findNamed(topPage(*app), table));
+    QQuickItem *flickable = enclosingFlickable(tableItem);
+    if (!tableItem || !flickable) return std::nullopt;
+    timing.rows = int(tableItem->property("rows").toList().size());
+    timing.madeRows = countNamed(tableItem, QStringLiteral("calmRow"));
+
+    QEventLoop frame;
+    const auto connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, &frame, &QEventLoop::quit, Qt::DirectConnection);
+    const double step = 240; // a brisk flick at sixty frames a second
+    QElapsedTimer clock;
+    for (;;) {
+        const double end = flickable->property("contentHeight").toDouble() - flickable->height();
+        const double y = flickable->property("contentY").toDouble();
+        if (y >= end - 0.5) break;
+        clock.start();
+        flickable->setProperty("contentY", std::min(end, y + step));
+        window->update();
+        QTimer::singleShot(5000, &frame, &QEventLoop::quit);
+        frame.exec();
+        timing.frameMs.append(double(clock.nsecsElapsed()) / 1e6);
+    }
+    QObject::disconnect(connection);
+    return timing;
+}
+
+double percentile(QList<double> values, double p)
+{
+    if (values.isEmpty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto at = qsizetype(std::ceil(p * double(values.size()))) - 1;
+    return values.at(std::clamp<qsizetype>(at, 0, values.size() - 1));
 }
 
 } // namespace
@@ -258,57 +389,135 @@ int main(int argc, char *argv[])
     const QStringList args = application.arguments();
     const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
     if (runsAt > 0 && runsAt + 1 < args.size()) runs = std::max(1, args.at(runsAt + 1).toInt());
+    // --parts pages,chat,tables: the parts to run, all by default.
+    QStringList parts { QStringLiteral("pages"), QStringLiteral("chat"), QStringLiteral("tables") };
+    const qsizetype partsAt = args.indexOf(QStringLiteral("--parts"));
+    if (partsAt > 0 && partsAt + 1 < args.size()) parts = args.at(partsAt + 1).split(u',');
 
+    const Ids ids = demoIds();
     const QString mentee = QStringLiteral("mentee");
+    const QString mentorRole = QStringLiteral("mentor");
+    const QString admin = QStringLiteral("admin");
     const QString profile = QStringLiteral("/profile");
     const QString mentor = QStringLiteral("/mentors/") + kDemoMentorId;
     const QString session = QStringLiteral("/sessions/") + kJoinableId;
+    const QString organisation
+        = QStringLiteral("/organisations/") + FixtureSet::demoOrganisationId();
+    const QString signedOut = QStringLiteral("tandrel://start/");
+    // A visit by a signed-in demo user who leaves for the profile page between the two.
+    const auto as
+        = [&](const QString &who, const QString &to, const char *screen, const char *ready) {
+              return Visit { demo(who, profile), profile, to, QString::fromLatin1(screen),
+                  QString::fromLatin1(ready) };
+          };
+    const auto outside = [&](const QString &to, const char *screen, const char *ready) {
+        return Visit { signedOut, QStringLiteral("/"), to, QString::fromLatin1(screen),
+            QString::fromLatin1(ready) };
+    };
     const QList<Row> rows {
         { QStringLiteral("trivial page"),
-            { { demo(mentee, profile), profile, QStringLiteral("/nowhere"),
-                QStringLiteral("NotFoundScreen"), {} } } },
+            as(mentee, QStringLiteral("/nowhere"), "NotFoundScreen", "") },
+        { QStringLiteral("landing"),
+            { signedOut + QStringLiteral("login"), QStringLiteral("/login"), QStringLiteral("/"),
+                QStringLiteral("LandingScreen"), QStringLiteral("stepCard") } },
         { QStringLiteral("login"),
-            { { QStringLiteral("tandrel://start/"), QStringLiteral("/"), QStringLiteral("/login"),
-                QStringLiteral("LoginScreen"), QStringLiteral("signInButton") } } },
+            outside(QStringLiteral("/login"), "LoginScreen", "signInButton") },
+        { QStringLiteral("register"),
+            outside(QStringLiteral("/register"), "RegisterScreen", "domainPicker") },
+        { QStringLiteral("forgot password"),
+            outside(QStringLiteral("/forgot-password"), "ForgotPasswordScreen", "emailField") },
+        { QStringLiteral("reset password"),
+            { demo(QStringLiteral("reset"), QStringLiteral("/consent")), QStringLiteral("/consent"),
+                QStringLiteral("/reset-password"), QStringLiteral("ResetPasswordScreen"),
+                QStringLiteral("newPasswordField") } },
         { QStringLiteral("consent"),
-            { { demo(QStringLiteral("consent"), QStringLiteral("/reset-password")),
+            { demo(QStringLiteral("consent"), QStringLiteral("/reset-password")),
                 QStringLiteral("/reset-password"), QStringLiteral("/consent"),
-                QStringLiteral("ConsentScreen"), {} } } },
+                QStringLiteral("ConsentScreen"), QStringLiteral("acceptButton") } },
+        { QStringLiteral("mentee home"),
+            as(mentee, QStringLiteral("/home"), "MenteeHomeScreen", "mentorshipPanel") },
         { QStringLiteral("discover"),
-            { { demo(mentee, profile), profile, QStringLiteral("/mentors"),
-                QStringLiteral("DiscoverScreen"), QStringLiteral("mentorCard") } } },
-        { QStringLiteral("mentor profile"),
-            { { demo(mentee, profile), profile, mentor, QStringLiteral("MentorProfileScreen"),
-                QStringLiteral("timeChip") } } },
+            as(mentee, QStringLiteral("/mentors"), "DiscoverScreen", "mentorCard") },
+        { QStringLiteral("mentor profile"), as(mentee, mentor, "MentorProfileScreen", "timeChip") },
         { QStringLiteral("request session"),
-            { { demo(mentee, profile), profile, mentor + QStringLiteral("/request"),
-                QStringLiteral("RequestSessionScreen"), QStringLiteral("noteField") } } },
+            as(mentee, mentor + QStringLiteral("/request"), "RequestSessionScreen", "noteField") },
         { QStringLiteral("sessions"),
-            { { demo(mentee, profile), profile, QStringLiteral("/sessions"),
-                QStringLiteral("SessionsScreen"), QStringLiteral("sessionTile") } } },
+            as(mentee, QStringLiteral("/sessions"), "SessionsScreen", "sessionTile") },
         { QStringLiteral("session detail"),
-            { { demo(mentee, profile), profile, QStringLiteral("/sessions/") + kCompletedId,
-                QStringLiteral("SessionDetailScreen"), QStringLiteral("feedbackCard") } } },
+            as(mentee, QStringLiteral("/sessions/") + kCompletedId, "SessionDetailScreen",
+                "feedbackCard") },
         { QStringLiteral("chat"),
-            { { demo(mentee, profile), profile, session + QStringLiteral("/chat"),
-                QStringLiteral("ChatScreen"), QStringLiteral("chatMessages") } } },
+            as(mentee, session + QStringLiteral("/chat"), "ChatScreen", "chatMessages") },
         { QStringLiteral("call"),
-            { { demo(mentee, profile), profile, session + QStringLiteral("/call"),
-                QStringLiteral("CallScreen"), QStringLiteral("callStageView") } } },
-        { QStringLiteral("placeholders"),
-            { { demo(mentee, profile), profile, QStringLiteral("/notifications"),
-                  QStringLiteral("NotificationsScreen"), {} },
-                { demo(mentee, QStringLiteral("/notifications")), QStringLiteral("/notifications"),
-                    profile, QStringLiteral("ProfileScreen"), {} } } },
+            as(mentee, session + QStringLiteral("/call"), "CallScreen", "callStageView") },
+        { QStringLiteral("feedback"),
+            as(mentee,
+                QStringLiteral("/sessions/") + ids.unratedSession + QStringLiteral("/feedback"),
+                "FeedbackScreen", "formCard") },
+        { QStringLiteral("notifications"),
+            as(mentee, QStringLiteral("/notifications"), "NotificationsScreen",
+                "notificationCard") },
+        { QStringLiteral("profile"),
+            { demo(mentee, QStringLiteral("/notifications")), QStringLiteral("/notifications"),
+                profile, QStringLiteral("ProfileScreen"), QStringLiteral("ownDomains") } },
+        { QStringLiteral("mentor home"),
+            as(mentorRole, QStringLiteral("/home"), "MentorHomeScreen", "atAGlance") },
+        { QStringLiteral("mentees"),
+            as(mentorRole, QStringLiteral("/mentees"), "MenteesScreen", "menteeCard") },
+        { QStringLiteral("availability"),
+            as(mentorRole, QStringLiteral("/availability"), "AvailabilityScreen", "slotChip") },
+        { QStringLiteral("mentee progress"),
+            as(mentorRole, QStringLiteral("/mentees/") + FixtureSet::demoMenteeId(),
+                "MenteeProgressScreen", "progressTiles") },
+        { QStringLiteral("evidence"),
+            as(mentorRole,
+                QStringLiteral("/cohorts/") + ids.sharedCohort + QStringLiteral("/evidence/")
+                    + FixtureSet::demoMenteeId(),
+                "EvidenceScreen", "sessionCard") },
+        { QStringLiteral("admin overview"),
+            as(admin, QStringLiteral("/admin"), "AdminOverviewScreen", "kpiTile"), true },
+        { QStringLiteral("admin pending"),
+            as(admin, QStringLiteral("/admin/pending"), "AdminPendingScreen", "applicationCard"),
+            true },
+        { QStringLiteral("admin users"),
+            as(admin, QStringLiteral("/admin/users"), "AdminUsersScreen", "calmRow"), true },
+        { QStringLiteral("admin user"),
+            as(admin, QStringLiteral("/admin/users/") + FixtureSet::demoMenteeId(),
+                "AdminUserDetailScreen", "auditPanel"),
+            true },
+        { QStringLiteral("admin domains"),
+            as(admin, QStringLiteral("/admin/domains"), "AdminDomainsScreen", "domainEntry"),
+            true },
+        { QStringLiteral("admin engagement"),
+            as(admin, QStringLiteral("/admin/engagement"), "AdminEngagementScreen", "weeklyPanel"),
+            true },
+        { QStringLiteral("admin sessions"),
+            as(admin, QStringLiteral("/admin/sessions"), "AdminSessionsScreen", "calmRow"), true },
+        { QStringLiteral("admin session"),
+            as(admin, QStringLiteral("/admin/sessions/") + kCompletedId, "AdminSessionDetailScreen",
+                "participants"),
+            true },
+        { QStringLiteral("organisations"),
+            as(admin, QStringLiteral("/organisations"), "OrganisationsScreen", "organisationCard"),
+            true },
+        { QStringLiteral("organisation"),
+            as(admin, organisation, "OrganisationDetailScreen", "programmeCard"), true },
+        { QStringLiteral("programme"),
+            as(admin, organisation + QStringLiteral("/cohorts/") + ids.organisationCohort,
+                "CohortDetailScreen", "rosterRow"),
+            true },
     };
+    const qsizetype sessionRow = std::find_if(rows.cbegin(), rows.cend(), [](const Row &row) {
+        return row.name == QStringLiteral("session detail");
+    }) - rows.cbegin();
 
-    // The runs go row by row in turn, so that a change in the machine's load falls on all.
-    QList<QList<double>> cold(rows.size());
-    QList<QList<double>> warm(rows.size());
-    for (int run = 0; run < runs; ++run) {
-        for (qsizetype r = 0; r < rows.size(); ++r) {
-            for (const Visit &visit : rows.at(r).visits) {
-                const std::optional<Timing> timing = measure(visit);
+    if (parts.contains(QStringLiteral("pages"))) {
+        // The runs go row by row in turn, so that a change in the machine's load falls on all.
+        QList<QList<double>> cold(rows.size());
+        QList<QList<double>> warm(rows.size());
+        for (int run = 0; run < runs; ++run) {
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                const std::optional<Timing> timing = measure(rows.at(r).visit);
                 if (!timing) {
                     std::fprintf(stderr, "%s: no measurement\n", qPrintable(rows.at(r).name));
                     return 1;
@@ -316,44 +525,91 @@ int main(int argc, char *argv[])
                 cold[r].append(timing->coldMs);
                 warm[r].append(timing->warmMs);
             }
+            std::fprintf(stderr, "run %d of %d done\n", run + 1, runs);
         }
-        std::fprintf(stderr, "run %d of %d done\n", run + 1, runs);
+
+        const double trivialCold = median(cold.at(0));
+        const double trivialWarm = median(warm.at(0));
+        const double sessionCold = median(cold.at(sessionRow));
+        const double sessionWarm = median(warm.at(sessionRow));
+        std::printf("%-18s %8s %9s %9s %8s %9s %9s\n", "page", "cold ms", "x trivial", "x session",
+            "warm ms", "x trivial", "x session");
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const double c = median(cold.at(r));
+            const double w = median(warm.at(r));
+            if (rows.at(r).administration)
+                std::printf("%-18s %8.1f %9.2f %9.2f %8.1f %9.2f %9.2f\n",
+                    qPrintable(rows.at(r).name), c, c / trivialCold, c / sessionCold, w,
+                    w / trivialWarm, w / sessionWarm);
+            else
+                std::printf("%-18s %8.1f %9.2f %9s %8.1f %9.2f %9s\n", qPrintable(rows.at(r).name),
+                    c, c / trivialCold, "", w, w / trivialWarm, "");
+        }
+        std::printf(
+            "\n%d runs, medians; from router.go() to the first frame with the page's data;\n"
+            "x session: against the session detail page, for the administration pages.\n"
+            "Goals: cold at most 2x, warm at most 1.3x the trivial page.\n\n",
+            runs);
     }
 
-    const double trivialCold = median(cold.at(0));
-    const double trivialWarm = median(warm.at(0));
-    std::printf("%-16s %9s %9s %9s %9s\n", "page", "cold ms", "x trivial", "warm ms", "x trivial");
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const double c = median(cold.at(r));
-        const double w = median(warm.at(r));
-        std::printf("%-16s %9.1f %9.2f %9.1f %9.2f\n", qPrintable(rows.at(r).name), c,
-            c / trivialCold, w, w / trivialWarm);
+    if (parts.contains(QStringLiteral("chat"))) {
+        QList<double> open25, open5000, cpu25, cpu1000;
+        for (int run = 0; run < runs; ++run) {
+            const auto small = measureChat(25, 5);
+            const auto large = measureChat(5000, 0);
+            const auto thousand = measureChat(1000, 5);
+            if (!small || !large || !thousand) {
+                std::fprintf(stderr, "chat: no measurement\n");
+                return 1;
+            }
+            open25.append(small->openMs);
+            cpu25.append(small->cpuPerMessageMs);
+            open5000.append(large->openMs);
+            cpu1000.append(thousand->cpuPerMessageMs);
+        }
+        std::printf("%-32s %9s\n", "chat", "median ms");
+        std::printf("%-32s %9.1f\n", "open, 25 messages", median(open25));
+        std::printf("%-32s %9.1f  %.2fx\n", "open, 5000 messages", median(open5000),
+            median(open5000) / median(open25));
+        std::printf("%-32s %9.2f\n", "CPU per new message, 25", median(cpu25));
+        std::printf("%-32s %9.2f  %.2fx\n", "CPU per new message, 1000", median(cpu1000),
+            median(cpu1000) / median(cpu25));
+        std::printf("\nGoals: both ratios at most 1.5x.\n\n");
     }
-    std::printf("\n%d runs, medians; from router.go() to the first frame with the page's data.\n"
-                "Goals: cold at most 2x, warm at most 1.3x the trivial page.\n\n",
-        runs);
 
-    QList<double> open25, open5000, cpu25, cpu1000;
-    for (int run = 0; run < runs; ++run) {
-        const auto small = measureChat(25, 5);
-        const auto large = measureChat(5000, 0);
-        const auto thousand = measureChat(1000, 5);
-        if (!small || !large || !thousand) {
-            std::fprintf(stderr, "chat: no measurement\n");
+    if (!parts.contains(QStringLiteral("tables"))) return 0;
+
+    struct Table
+    {
+        const char *name;
+        QString location;
+        QString screen;
+        QString table;
+    };
+    const Table tables[] = {
+        { "admin users", QStringLiteral("/admin/users"), QStringLiteral("AdminUsersScreen"),
+            QStringLiteral("userTable") },
+        { "admin sessions", QStringLiteral("/admin/sessions"),
+            QStringLiteral("AdminSessionsScreen"), QStringLiteral("sessionTable") },
+    };
+    std::printf("%-18s %6s %6s %9s %7s %9s %8s %8s %8s\n", "table, 100x data", "rows", "made",
+        "open ms", "frames", "median ms", "p99 ms", "worst ms", "over 50");
+    for (const Table &t : tables) {
+        const std::optional<ScrollTiming> scroll = measureScroll(t.location, t.screen, t.table);
+        if (!scroll) {
+            std::fprintf(stderr, "%s: no scrolling measurement\n", t.name);
             return 1;
         }
-        open25.append(small->openMs);
-        cpu25.append(small->cpuPerMessageMs);
-        open5000.append(large->openMs);
-        cpu1000.append(thousand->cpuPerMessageMs);
+        const auto stalls = std::count_if(
+            scroll->frameMs.cbegin(), scroll->frameMs.cend(), [](double ms) { return ms > 50; });
+        std::printf("%-18s %6d %6d %9.1f %7lld %9.2f %8.2f %8.2f %8lld\n", t.name, scroll->rows,
+            scroll->madeRows, scroll->openMs, qlonglong(scroll->frameMs.size()),
+            median(scroll->frameMs), percentile(scroll->frameMs, 0.99),
+            percentile(scroll->frameMs, 1.0), qlonglong(stalls));
     }
-    std::printf("%-32s %9s\n", "chat", "median ms");
-    std::printf("%-32s %9.1f\n", "open, 25 messages", median(open25));
-    std::printf("%-32s %9.1f  %.2fx\n", "open, 5000 messages", median(open5000),
-        median(open5000) / median(open25));
-    std::printf("%-32s %9.2f\n", "CPU per new message, 25", median(cpu25));
-    std::printf("%-32s %9.2f  %.2fx\n", "CPU per new message, 1000", median(cpu1000),
-        median(cpu1000) / median(cpu25));
-    std::printf("\nGoals: both ratios at most 1.5x.\n");
+    std::printf(
+        "\nScrolled top to bottom in 1440x900, %g px a frame, once per table; made: the rows\n"
+        "made as items at the top; over 50: frames longer than 50 ms.\n",
+        240.0);
     return 0;
 }

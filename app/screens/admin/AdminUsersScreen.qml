@@ -354,8 +354,10 @@ AppPage {
                         }
                     }
 
+                    // Nothing until the list has its width: a card for every user made
+                    // and dropped again when the table turns out to fit costs seconds.
                     Repeater {
-                        model: list.table ? null : screen.users
+                        model: list.width > 0 && !list.table ? screen.users : null
                         delegate: Item {
                             id: entry
                             required property string userId

@@ -77,6 +77,9 @@ void AdminSessionsScreenState::refill()
 {
     const QList<SessionView> all = sessions();
     m_shown->setRows(m_filter ? SessionsScreenState::withStatus(all, *m_filter) : all);
+    m_tableRows.clear();
+    for (const SessionView &view : m_shown->rows())
+        m_tableRows.append(QVariant::fromValue(AdminSessionRow(view)));
 
     QList<StatusChip> chips { { QString(), chipText(QStringLiteral("All"), all.size()),
         !m_filter.has_value() } };
@@ -88,14 +91,6 @@ void AdminSessionsScreenState::refill()
     }
     m_chips->setRows(chips);
     Q_EMIT shownChanged();
-}
-
-QVariantList AdminSessionsScreenState::tableRows() const
-{
-    QVariantList rows;
-    for (const SessionView &view : m_shown->rows())
-        rows.append(QVariant::fromValue(AdminSessionRow(view)));
-    return rows;
 }
 
 QString AdminSessionsScreenState::countLine() const

@@ -51,7 +51,7 @@ public:
     QList<SessionView> sessions() const;
     StatusChipModel *chips() const { return m_chips; }
     SessionListModel *shown() const { return m_shown; }
-    QVariantList tableRows() const;
+    QVariantList tableRows() const { return m_tableRows; }
     int shownCount() const { return m_shown->rowCount(); }
     QString countLine() const;
     QString filterEmptyTitle() const;
@@ -80,5 +80,8 @@ private:
     AsyncViewState *m_view;
     std::optional<SessionStatus> m_filter;
     SessionListModel *m_shown;
+    // Kept rather than made on each read: QML reads the whole list again for every element
+    // it indexes.
+    QVariantList m_tableRows;
     StatusChipModel *m_chips;
 };
