@@ -156,7 +156,7 @@ void AdminEngagementScreenUiTest::rowsHoldTheirWrappedTexts()
 {
     QFETCH(QList<int>, widths);
     QVERIFY(show(busyReport()));
-    QVERIFY(waitForText(QStringLiteral("Week of 5 Jan")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Week of 5 Jan")));
     for (const int width : widths) {
         m_qml.resizeWindow(QSize(width, 900));
         for (const QString &name : { QStringLiteral("waitingTile"), QStringLiteral("weeklyPanel") }) {

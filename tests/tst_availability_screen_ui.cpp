@@ -279,14 +279,14 @@ private Q_SLOTS:
     void refusedExceptionFocusesTheFirstControlWithAMessage()
     {
         QVERIFY(show());
-        QVERIFY(waitForText(QStringLiteral("10:00–12:00")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("10:00–12:00")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Block a date"))));
         QVERIFY(QmlHarness::waitUntil([&] { return isOpen("adaptiveSheet"); }));
         QQuickItem *save = m_qml.findByName(QStringLiteral("saveExceptionButton"));
         QVERIFY(save);
         save->forceActiveFocus(Qt::TabFocusReason);
         m_qml.pressKey(Qt::Key_Return);
-        QVERIFY(waitForText(QStringLiteral("Choose a date.")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Choose a date.")));
         QQuickItem *dateButton = m_qml.findByName(QStringLiteral("dateButton"));
         QVERIFY(QmlHarness::waitUntil([&] { return dateButton->hasActiveFocus(); }));
         QVERIFY(m_qml.findByName(QStringLiteral("focusRing"), dateButton)->isVisible());
@@ -301,7 +301,7 @@ private Q_SLOTS:
         QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("datePicker"); }));
         save->forceActiveFocus(Qt::TabFocusReason);
         m_qml.pressKey(Qt::Key_Return);
-        QVERIFY(waitForText(QStringLiteral("Choose the time to block.")));
+        QVERIFY(m_qml.waitForText(QStringLiteral("Choose the time to block.")));
         QQuickItem *chip = m_qml.findByName(QStringLiteral("slotChoice"));
         QVERIFY(chip);
         QVERIFY(QmlHarness::waitUntil([&] { return chip->hasActiveFocus(); }));

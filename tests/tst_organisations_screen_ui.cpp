@@ -174,14 +174,14 @@ void OrganisationsScreenUiTest::refusedProgrammeKeepsTheKeyboardAndEscapeCloses(
 {
     signIn(MockFixtures::menteeId());
     QVERIFY(showOrganisation());
-    QVERIFY(waitForText(QStringLiteral("New programme")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("New programme")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("newProgrammeButton"))));
     QVERIFY(QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
     QQuickItem *button = m_qml.findByName(QStringLiteral("createProgrammeButton"));
     QVERIFY(button);
     button->forceActiveFocus(Qt::TabFocusReason);
     m_qml.pressKey(Qt::Key_Return);
-    QVERIFY(waitForText(QStringLiteral("Enter a name of at least 2 characters.")));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Enter a name of at least 2 characters.")));
     QQuickItem *name = m_qml.findByName(QStringLiteral("programmeNameField"))
                            ->property("field").value<QQuickItem *>();
     QVERIFY(name);
