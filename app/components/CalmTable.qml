@@ -28,7 +28,7 @@ SurfaceCard {
     readonly property real sidePadding: Theme.dims.cardPadding - 4
 
     // From this many rows on, only the rows near the visible part are made.
-    property int windowedFrom: 20
+    property int windowedFrom: 100
     readonly property bool windowed: rows.length >= windowedFrom
 
     // The enclosing scroller (a Flickable), found once the table is in place.
