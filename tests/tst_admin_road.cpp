@@ -32,12 +32,6 @@ const QString kReason = QStringLiteral("Please add your LinkedIn profile so we c
 
 constexpr auto textOf = &AppWindowDriver::textOf;
 
-#define ROAD_STEP(step)                                                                            \
-    do {                                                                                           \
-        step;                                                                                      \
-        if (QTest::currentTestFailed()) return;                                                    \
-    } while (false)
-
 } // namespace
 
 class AdminRoadTest : public QObject

@@ -29,12 +29,6 @@ const QString kDemoMenteeId = QStringLiteral("a1000000-0000-4000-8000-0000000000
 
 constexpr auto textOf = &AppWindowDriver::textOf;
 
-#define ROAD_STEP(step)                                                                            \
-    do {                                                                                           \
-        step;                                                                                      \
-        if (QTest::currentTestFailed()) return;                                                    \
-    } while (false)
-
 } // namespace
 
 class AdminUsersRoadTest : public QObject

@@ -43,12 +43,6 @@ constexpr auto textOf = &AppWindowDriver::textOf;
 constexpr auto shownItems = &AppWindowDriver::shownItems;
 
 // A driver step that fails the running test: stop the test function at once.
-#define ROAD_STEP(step)                                                                            \
-    do {                                                                                           \
-        step;                                                                                      \
-        if (QTest::currentTestFailed()) return;                                                    \
-    } while (false)
-
 } // namespace
 
 class BookingRoadTest : public QObject

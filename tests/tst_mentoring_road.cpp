@@ -44,12 +44,6 @@ const QString kSignedStamp = QStringLiteral("Wed, 11 Mar 2026 19:10");
 
 constexpr auto textOf = &AppWindowDriver::textOf;
 
-#define ROAD_STEP(step)                                                                            \
-    do {                                                                                           \
-        step;                                                                                      \
-        if (QTest::currentTestFailed()) return;                                                    \
-    } while (false)
-
 } // namespace
 
 class MentoringRoadTest : public QObject

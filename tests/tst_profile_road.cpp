@@ -24,12 +24,6 @@ const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
 
 constexpr auto textOf = &AppWindowDriver::textOf;
 
-#define ROAD_STEP(step)                                                                            \
-    do {                                                                                           \
-        step;                                                                                      \
-        if (QTest::currentTestFailed()) return;                                                    \
-    } while (false)
-
 // The rail's account tile (it leads to the profile).
 bool isAccountTile(QQuickItem *item)
 {

@@ -38,12 +38,6 @@ const QString kLogSummary = QStringLiteral("Planned the first release and split 
 const QString kHeader = QStringLiteral(
     "name,email,role,bio,job_title,company,experience_years,linkedin_url,province\n");
 
-#define ROAD_STEP(step)                                                                            \
-    do {                                                                                           \
-        step;                                                                                      \
-        if (QTest::currentTestFailed()) return;                                                    \
-    } while (false)
-
 } // namespace
 
 class ProgrammeRoadTest : public QObject

@@ -29,12 +29,6 @@ const QString kEmail = QStringLiteral("lerato.nkosi@example.com");
 constexpr auto textOf = &AppWindowDriver::textOf;
 
 // A driver step that fails the running test: stop the test function at once.
-#define ROAD_STEP(step)                                                                            \
-    do {                                                                                           \
-        step;                                                                                      \
-        if (QTest::currentTestFailed()) return;                                                    \
-    } while (false)
-
 } // namespace
 
 class RegistrationRoadTest : public QObject

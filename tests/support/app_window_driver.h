@@ -10,8 +10,16 @@
 #include <QQuickWindow>
 #include <QSize>
 #include <QString>
+#include <QTest>
 #include <functional>
 #include <memory>
+
+// Runs one step of a road test, a helper that may fail, and ends the test there when it did.
+#define ROAD_STEP(step)                                                                            \
+    do {                                                                                           \
+        step;                                                                                      \
+        if (QTest::currentTestFailed()) return;                                                    \
+    } while (false)
 
 class Router;
 class TandrelApp;
