@@ -92,6 +92,7 @@ private Q_SLOTS:
     void cellsStandInTheMiddleOfTheirLine();
     void componentCellsAreMadeWithTheirProperties();
     void longTableMakesOnlyTheRowsInView();
+    void tabWalksEveryRowOfALongTable();
 
     void attentionPillsShowTheReasonsInOrder();
     void noAttentionReasonsTakeNoSpace();
@@ -304,6 +305,66 @@ Flickable {
     QVERIFY2(inWindow.y() > 600 && inWindow.y() < 800, qPrintable(QString::number(inWindow.y())));
     QVERIFY(m_qml.click(last));
     QCOMPARE(page->property("tapped").toString(), QStringLiteral("Row 2000"));
+}
+
+void TableComponentsTest::tabWalksEveryRowOfALongTable()
+{
+    m_qml.resizeWindow(QSize(1000, 800));
+    QQuickItem *page = m_qml.load(QStringLiteral(R"(
+Flickable {
+    id: page
+    width: 1000
+    height: 800
+    contentHeight: content.height
+    Column {
+        id: content
+        width: page.width
+        CalmTable {
+            objectName: "longTable"
+            width: parent.width
+            columns: [{ label: "Name" }]
+            rows: Array.from({ length: 150 }, (_, i) => ({
+                label: "Row " + (i + 1), action: () => {}, cells: ["Row " + (i + 1)] }))
+        }
+        Rectangle { objectName: "after"; width: 10; height: 10; activeFocusOnTab: true }
+    }
+}
+)"));
+    QVERIFY(page);
+    QQuickWindow *window = page->window();
+    QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Row 1")); }));
+    const auto rows = allNamed(QStringLiteral("calmRow"));
+    QVERIFY(rows.size() < 40);
+    auto rowNamed = [&](const QString &label) -> QQuickItem * {
+        for (QQuickItem *row : allNamed(QStringLiteral("calmRow")))
+            if (row->property("label").toString() == label) return row;
+        return nullptr;
+    };
+    QQuickItem *first = rowNamed(QStringLiteral("Row 1"));
+    QVERIFY(first);
+    first->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 2; i <= 150; ++i) {
+        m_qml.pressKey(Qt::Key_Tab);
+        QQuickItem *focused = window->activeFocusItem();
+        QVERIFY2(focused && focused->property("label").toString() == QStringLiteral("Row %1").arg(i),
+            qPrintable(QStringLiteral("after %1 presses: %2")
+                           .arg(i - 1)
+                           .arg(focused ? focused->property("label").toString() : "nothing")));
+        const QPointF at = focused->mapToScene(QPointF(0, 0));
+        QVERIFY2(at.y() >= 0 && at.y() + focused->height() <= 800.5,
+            qPrintable(QStringLiteral("Row %1 at %2").arg(i).arg(at.y())));
+    }
+    // Past the last row Tab leaves the table; Backtab comes back to the last row.
+    m_qml.pressKey(Qt::Key_Tab);
+    QCOMPARE(window->activeFocusItem(), m_qml.findByName(QStringLiteral("after")));
+    m_qml.pressKey(Qt::Key_Backtab);
+    QVERIFY(window->activeFocusItem());
+    QCOMPARE(window->activeFocusItem()->property("label").toString(), QStringLiteral("Row 150"));
+    // And Backtab walks back up, scrolling the rows above into view.
+    for (int i = 0; i < 30; ++i)
+        m_qml.pressKey(Qt::Key_Backtab);
+    QCOMPARE(window->activeFocusItem()->property("label").toString(), QStringLiteral("Row 120"));
+    QVERIFY(window->activeFocusItem()->mapToScene(QPointF(0, 0)).y() >= 0);
 }
 
 void TableComponentsTest::attentionPillsShowTheReasonsInOrder()

@@ -27,8 +27,9 @@ SurfaceCard {
     readonly property var columnList: CalmTableLayout.columns(columns)
     readonly property real sidePadding: Theme.dims.cardPadding - 4
 
-    // From this many rows on, only the rows near the visible part are made.
-    property int windowedFrom: 100
+    // From this many rows on, only the rows near the visible part are made; Tab still walks
+    // every row, bringing the next into view.
+    property int windowedFrom: 20
     readonly property bool windowed: rows.length >= windowedFrom
 
     // The enclosing scroller (a Flickable), found once the table is in place.
@@ -45,6 +46,36 @@ SurfaceCard {
                                                     : (Window.window ? Window.window.height : 0)
 
     padding: 0
+
+    // Gives the focus to the row after (step 1) or before (step -1) a windowed row, scrolled
+    // into view; false at either end, where Tab leaves the table.
+    function focusNextRow(index, step) {
+        const next = index + step
+        if (next < 0 || next >= rows.length) return false
+        let item = rowList.itemAtIndex(next)
+        const current = rowList.itemAtIndex(index)
+        if (!item && current && scroller) {
+            // Bring the neighbour's side of the window up to the focused row, so that the
+            // list makes the neighbour; it is then scrolled exactly into view below.
+            const top = current.mapToItem(scroller.contentItem, 0, 0).y
+            const maxY = Math.max(0, scroller.contentHeight - scroller.height)
+            scroller.contentY = Math.max(0, Math.min(maxY, step < 0
+                ? top - current.height : top + 2 * current.height - scroller.height))
+            rowList.forceLayout()
+            item = rowList.itemAtIndex(next)
+        }
+        if (!item) return false
+        if (scroller) {
+            const top = item.mapToItem(scroller.contentItem, 0, 0).y
+            const maxY = Math.max(0, scroller.contentHeight - scroller.height)
+            if (top < scroller.contentY)
+                scroller.contentY = Math.max(0, top)
+            else if (top + item.height > scroller.contentY + scroller.height)
+                scroller.contentY = Math.min(maxY, top + item.height - scroller.height)
+        }
+        item.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        return true
+    }
 
     Component.onCompleted: {
         for (let item = parent; item; item = item.parent) {
@@ -186,6 +217,14 @@ SurfaceCard {
         Keys.onReturnPressed: activate()
         Keys.onEnterPressed: activate()
         Keys.onSpacePressed: activate()
+        // The focus chain knows only the rows that are made: in a windowed table Tab moves to
+        // the next row itself, scrolled into view.
+        Keys.onTabPressed: event => {
+            event.accepted = table.windowed && table.focusNextRow(index, 1)
+        }
+        Keys.onBacktabPressed: event => {
+            event.accepted = table.windowed && table.focusNextRow(index, -1)
+        }
 
         Rectangle {
             objectName: "calmDivider"

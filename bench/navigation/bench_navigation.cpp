@@ -67,6 +67,9 @@ struct Timing
     double warmMs = 0;
 };
 
+// --detail: where a visit's time went, printed per visit.
+bool g_detail = false;
+
 double median(QList<double> values)
 {
     if (values.isEmpty()) return 0;
@@ -153,18 +156,34 @@ std::optional<double> timeVisit(
     QElapsedTimer clock;
     std::optional<double> shownAt;
     QQuickWindow *window = app.window();
+    int frames = 0;
+    double syncStartedAt = 0; // the start of the last frame's synchronisation
+    const auto syncing = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [&] { syncStartedAt = double(clock.nsecsElapsed()) / 1e6; }, Qt::DirectConnection);
     // The basic render loop swaps on this thread, so the items can be read at each frame.
     const auto connection = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [&] {
-            if (!shownAt && shows(app, screen, ready)) shownAt = double(clock.nsecsElapsed()) / 1e6;
+            if (shownAt) return;
+            ++frames;
+            if (shows(app, screen, ready)) shownAt = double(clock.nsecsElapsed()) / 1e6;
         },
         Qt::DirectConnection);
     clock.start();
     app.router().go(location);
+    const double goMs = double(clock.nsecsElapsed()) / 1e6;
     window->update();
     const bool done = QTest::qWaitFor([&] { return shownAt.has_value(); }, 20000);
     QObject::disconnect(connection);
+    QObject::disconnect(syncing);
+    if (done && g_detail) {
+        QQuickItem *page = topPage(app);
+        std::fprintf(stderr,
+            "  %-40s go %6.1f  frames %d  last frame %6.1f  total %6.1f  items %lld\n",
+            qPrintable(location.left(40)), goMs, frames, *shownAt - syncStartedAt, *shownAt,
+            page ? (long long)page->findChildren<QQuickItem *>().size() : 0LL);
+    }
     if (!done) {
         std::fprintf(stderr, "%s did not show %s\n", qPrintable(location), qPrintable(ready));
         return std::nullopt;
@@ -394,6 +413,12 @@ int main(int argc, char *argv[])
     const qsizetype partsAt = args.indexOf(QStringLiteral("--parts"));
     if (partsAt > 0 && partsAt + 1 < args.size()) parts = args.at(partsAt + 1).split(u',');
 
+    g_detail = args.contains(QStringLiteral("--detail"));
+    // --rows "mentor profile,discover": only those page rows (and the trivial page).
+    QStringList onlyRows;
+    const qsizetype rowsAt = args.indexOf(QStringLiteral("--rows"));
+    if (rowsAt > 0 && rowsAt + 1 < args.size()) onlyRows = args.at(rowsAt + 1).split(u',');
+
     const Ids ids = demoIds();
     const QString mentee = QStringLiteral("mentee");
     const QString mentorRole = QStringLiteral("mentor");
@@ -414,7 +439,7 @@ int main(int argc, char *argv[])
         return Visit { signedOut, QStringLiteral("/"), to, QString::fromLatin1(screen),
             QString::fromLatin1(ready) };
     };
-    const QList<Row> rows {
+    QList<Row> rows {
         { QStringLiteral("trivial page"),
             as(mentee, QStringLiteral("/nowhere"), "NotFoundScreen", "") },
         { QStringLiteral("landing"),
@@ -507,6 +532,11 @@ int main(int argc, char *argv[])
                 "CohortDetailScreen", "rosterRow"),
             true },
     };
+    if (!onlyRows.isEmpty())
+        rows.removeIf([&](const Row &row) {
+            return row.name != QStringLiteral("trivial page")
+                && row.name != QStringLiteral("session detail") && !onlyRows.contains(row.name);
+        });
     const qsizetype sessionRow = std::find_if(rows.cbegin(), rows.cend(), [](const Row &row) {
         return row.name == QStringLiteral("session detail");
     }) - rows.cbegin();
