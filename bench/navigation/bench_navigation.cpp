@@ -65,7 +65,11 @@ struct Timing
 {
     double coldMs = 0;
     double warmMs = 0;
+    double frameMs = 0; // the warm visit's last frame alone: synchronised and drawn
 };
+
+// The last visit's last frame, from the start of its synchronisation to its swap.
+double g_lastFrameMs = 0;
 
 // --detail: where a visit's time went, printed per visit.
 bool g_detail = false;
@@ -177,6 +181,7 @@ std::optional<double> timeVisit(
     const bool done = QTest::qWaitFor([&] { return shownAt.has_value(); }, 20000);
     QObject::disconnect(connection);
     QObject::disconnect(syncing);
+    if (done) g_lastFrameMs = *shownAt - syncStartedAt;
     if (done && g_detail) {
         QQuickItem *page = topPage(app);
         std::fprintf(stderr,
@@ -220,6 +225,7 @@ std::optional<Timing> measure(const Visit &visit)
     const auto warm = timeVisit(*app, visit.to, visit.screen, visit.ready);
     if (!warm) return std::nullopt;
     timing.warmMs = *warm;
+    timing.frameMs = g_lastFrameMs;
     return timing;
 }
 
@@ -545,6 +551,7 @@ int main(int argc, char *argv[])
         // The runs go row by row in turn, so that a change in the machine's load falls on all.
         QList<QList<double>> cold(rows.size());
         QList<QList<double>> warm(rows.size());
+        QList<QList<double>> frame(rows.size());
         for (int run = 0; run < runs; ++run) {
             for (qsizetype r = 0; r < rows.size(); ++r) {
                 const std::optional<Timing> timing = measure(rows.at(r).visit);
@@ -554,6 +561,7 @@ int main(int argc, char *argv[])
                 }
                 cold[r].append(timing->coldMs);
                 warm[r].append(timing->warmMs);
+                frame[r].append(timing->frameMs);
             }
             std::fprintf(stderr, "run %d of %d done\n", run + 1, runs);
         }
@@ -562,22 +570,27 @@ int main(int argc, char *argv[])
         const double trivialWarm = median(warm.at(0));
         const double sessionCold = median(cold.at(sessionRow));
         const double sessionWarm = median(warm.at(sessionRow));
-        std::printf("%-18s %8s %9s %9s %8s %9s %9s\n", "page", "cold ms", "x trivial", "x session",
-            "warm ms", "x trivial", "x session");
+        std::printf("%-18s %8s %9s %9s %8s %9s %9s %8s %9s\n", "page", "cold ms", "x trivial",
+            "x session", "warm ms", "x trivial", "x session", "frame ms", "x trivial");
         for (qsizetype r = 0; r < rows.size(); ++r) {
             const double c = median(cold.at(r));
             const double w = median(warm.at(r));
-            if (rows.at(r).administration)
-                std::printf("%-18s %8.1f %9.2f %9.2f %8.1f %9.2f %9.2f\n",
-                    qPrintable(rows.at(r).name), c, c / trivialCold, c / sessionCold, w,
-                    w / trivialWarm, w / sessionWarm);
-            else
-                std::printf("%-18s %8.1f %9.2f %9s %8.1f %9.2f %9s\n", qPrintable(rows.at(r).name),
-                    c, c / trivialCold, "", w, w / trivialWarm, "");
+            const double f = median(frame.at(r));
+            const QByteArray againstSession = rows.at(r).administration
+                ? QByteArray::number(c / sessionCold, 'f', 2)
+                : QByteArray();
+            const QByteArray againstSessionWarm = rows.at(r).administration
+                ? QByteArray::number(w / sessionWarm, 'f', 2)
+                : QByteArray();
+            std::printf("%-18s %8.1f %9.2f %9s %8.1f %9.2f %9s %8.1f %9.2f\n",
+                qPrintable(rows.at(r).name), c, c / trivialCold, againstSession.constData(), w,
+                w / trivialWarm, againstSessionWarm.constData(), f, f / trivialWarm);
         }
         std::printf(
             "\n%d runs, medians; from router.go() to the first frame with the page's data;\n"
-            "x session: against the session detail page, for the administration pages.\n"
+            "x session: against the session detail page, for the administration pages;\n"
+            "frame ms: the warm visit's last frame alone (synchronised and drawn), x trivial:\n"
+            "against the trivial page's whole warm visit.\n"
             "Goals: cold at most 2x, warm at most 1.3x the trivial page.\n\n",
             runs);
     }
