@@ -44,6 +44,13 @@ const QString kLongMessage = QStringLiteral(
     "This message is long enough to fill a bubble to the widest it may be, whatever the "
     "window, because it goes on and on about the session we had and the next one.");
 
+// A message in a session on Friday 6 March 2020, `minute` minutes after 08:00 UTC.
+Message transcriptMessage(const char *id, const char *sender, const QString &body, int minute)
+{
+    return Message { QString::fromLatin1(id), QStringLiteral("s1"), QString::fromLatin1(sender),
+        body, Instant::fromUtc(2020, 3, 6, 8, 0).addMinutes(minute) };
+}
+
 OpenSlot openSlot(const QString &start, const QString &end, const QString &slotId = "w1",
     bool extra = false)
 {
@@ -68,6 +75,12 @@ class TableComponentsTest : public QObject
         QList<QQuickItem *> found;
         collectNamed(m_qml.window().contentItem(), name, found);
         return found;
+    }
+
+    // The initial properties that hand a MessageList the model.
+    static QVariantMap modelOf(MessageListModel &model)
+    {
+        return { { QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(&model)) } };
     }
 
 private Q_SLOTS:
@@ -399,18 +412,11 @@ void TableComponentsTest::labelledMeterReadsAsOneLabel()
 
 void TableComponentsTest::bubblesStandOnTheirSenderSide()
 {
-    QQuickItem *list = m_qml.load(QStringLiteral(R"(
-MessageList {
-    height: 600
-    model: MessageListModel {
-        ownUserId: "me"
-        messages: [
-            { id: "a", senderId: "me", body: "<b>Hi</b>", sentAt: "2020-03-06T08:00:00Z" },
-            { id: "b", senderId: "mentor", body: "Hello", sentAt: "2020-03-06T08:05:00Z" }
-        ]
-    }
-}
-)"));
+    MessageListModel model;
+    model.setOwnUserId(QStringLiteral("me"));
+    model.setMessages({ transcriptMessage("a", "me", "<b>Hi</b>", 0),
+        transcriptMessage("b", "mentor", "Hello", 5) });
+    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"), modelOf(model));
     QVERIFY(list);
     // Plain text: the markup shows as typed.
     QQuickItem *own = m_qml.findByText(QStringLiteral("<b>Hi</b>"));
@@ -447,19 +453,11 @@ void TableComponentsTest::bubbleWidthFollowsTheWindow()
     QFETCH(int, window);
     QFETCH(double, widest);
     m_qml.resizeWindow(QSize(window, 800));
-    QQuickItem *list = m_qml.load(QStringLiteral(R"(
-MessageList {
-    height: 600
-    model: MessageListModel {
-        ownUserId: "me"
-        messages: [
-            { id: "a", senderId: "me", body: "%1", sentAt: "2020-03-06T08:00:00Z" },
-            { id: "b", senderId: "mentor", body: "%1", sentAt: "2020-03-06T08:05:00Z" }
-        ]
-    }
-}
-)")
-                                      .arg(kLongMessage));
+    MessageListModel model;
+    model.setOwnUserId(QStringLiteral("me"));
+    model.setMessages({ transcriptMessage("a", "me", kLongMessage, 0),
+        transcriptMessage("b", "mentor", kLongMessage, 5) });
+    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"), modelOf(model));
     QVERIFY(list);
     const auto bubbles = allNamed(QStringLiteral("bubble"));
     QCOMPARE(bubbles.size(), 2);
@@ -475,24 +473,28 @@ MessageList {
     // Counted outside any property, so that the lookup does not feed a binding.
     property var asked: ({ calls: 0 })
     height: 600
-    model: MessageListModel {
-        ownUserId: "mentor"
-        showNames: %1
-        senderName: id => { root.asked.calls++; return id === "mentor" ? "Sipho Dube" : "Thandi Mokoena" }
-        messages: [
-            { id: "a", senderId: "mentor", body: "Morning", sentAt: "2020-03-06T08:00:00Z" },
-            { id: "b", senderId: "mentee", body: "Hi", sentAt: "2020-03-06T08:05:00Z" }
-        ]
+    Component.onCompleted: model.senderName = id => {
+        root.asked.calls++
+        return id === "mentor" ? "Sipho Dube" : "Thandi Mokoena"
     }
 }
 )");
-    QQuickItem *hidden = m_qml.load(qml.arg(QStringLiteral("false")));
+    const QList<Message> transcript { transcriptMessage("a", "mentor", "Morning", 0),
+        transcriptMessage("b", "mentee", "Hi", 5) };
+    MessageListModel quiet;
+    quiet.setOwnUserId(QStringLiteral("mentor"));
+    quiet.setMessages(transcript);
+    QQuickItem *hidden = m_qml.load(qml, modelOf(quiet));
     QVERIFY(hidden);
     QCOMPARE(hidden->property("asked").toMap().value("calls").toInt(), 0);
     QVERIFY(!m_qml.findByText(QStringLiteral("Sipho Dube")));
     m_qml.clear();
 
-    QQuickItem *shown = m_qml.load(qml.arg(QStringLiteral("true")));
+    MessageListModel named;
+    named.setOwnUserId(QStringLiteral("mentor"));
+    named.setShowNames(true);
+    named.setMessages(transcript);
+    QQuickItem *shown = m_qml.load(qml, modelOf(named));
     QVERIFY(shown);
     QVERIFY(m_qml.findByText(QStringLiteral("Sipho Dube")));
     QVERIFY(m_qml.findByText(QStringLiteral("Thandi Mokoena")));
@@ -534,8 +536,7 @@ void TableComponentsTest::newMessageMakesOneDelegateAndKeepsTheOthers()
     MessageListModel model;
     model.setOwnUserId(QStringLiteral("me"));
     model.setMessages(chatMessages(3));
-    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"),
-        { { QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(&model)) } });
+    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"), modelOf(model));
     QVERIFY(list);
     QVERIFY(m_qml.findByText(QStringLiteral("Message 2")));
     const QList<QQuickItem *> before = delegatesOf(list);
@@ -564,8 +565,7 @@ void TableComponentsTest::longTranscriptMakesOnlyTheDelegatesInView()
     MessageListModel model;
     model.setOwnUserId(QStringLiteral("me"));
     model.setMessages(chatMessages(5000));
-    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"),
-        { { QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(&model)) } });
+    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"), modelOf(model));
     QVERIFY(list);
     QVERIFY(m_qml.findByText(QStringLiteral("Message 4999")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Message 0")));
