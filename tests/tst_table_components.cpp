@@ -10,6 +10,7 @@
 #include "theme/theme.h"
 
 #include <QPointer>
+#include <QQmlListReference>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
@@ -35,8 +36,8 @@ QColor colorOf(QObject *item)
 
 // The sessions table's columns.
 const char *kSessionColumns = R"qml([
-    { label: "Mentor", flex: 3 }, { label: "Mentee", flex: 3 },
-    { label: "When (SAST)", flex: 3 }, { label: "Status", width: 136 }
+    CalmColumn { label: "Mentor"; flex: 3 }, CalmColumn { label: "Mentee"; flex: 3 },
+    CalmColumn { label: "When (SAST)"; flex: 3 }, CalmColumn { label: "Status"; width: 136 }
 ])qml";
 
 // A long message fills a bubble to its widest.
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void tableWithoutRowsShowsTheUpperCasedHeaderAlone();
     void rowClickRunsItsActionAndCarriesItsLabel();
     void cellsTakeTheirColumnsWidthAndAlignment();
+    void changedColumnsLayTheLinesOutAgain();
     void cellsStandInTheMiddleOfTheirLine();
     void componentCellsAreMadeWithTheirProperties();
     void longTableMakesOnlyTheRowsInView();
@@ -131,37 +133,37 @@ private Q_SLOTS:
 
 void TableComponentsTest::cellWidthsShareWhatFixedColumnsLeave_data()
 {
-    QTest::addColumn<QVariantList>("columns");
+    QTest::addColumn<QList<CalmColumnSize>>("columns");
     QTest::addColumn<double>("lineWidth");
     QTest::addColumn<QList<double>>("widths");
-    const auto column = [](int flex, QVariant width = {}) {
-        return QVariantMap { { "label", "C" }, { "flex", flex }, { "width", width } };
+    const auto column = [](int flex, std::optional<double> width = std::nullopt) {
+        return CalmColumnSize { flex, width };
     };
     // 1000 less three gaps of 16 and the fixed 136: 816 in three equal shares.
-    QTest::newRow("sessions table") << QVariantList { column(3), column(3), column(3),
+    QTest::newRow("sessions table") << QList<CalmColumnSize> { column(3), column(3), column(3),
         column(1, 136) } << 1000.0 << QList<double> { 272, 272, 272, 136 };
     QTest::newRow("fixed width wins over flex")
-        << QVariantList { column(5, 100), column(1) } << 500.0 << QList<double> { 100, 384 };
-    QTest::newRow("flex shares by weight") << QVariantList { QVariantMap { { "label", "A" } },
+        << QList<CalmColumnSize> { column(5, 100), column(1) } << 500.0 << QList<double> { 100, 384 };
+    QTest::newRow("flex shares by weight") << QList<CalmColumnSize> { CalmColumnSize {},
         column(2) } << 316.0 << QList<double> { 100, 200 };
     QTest::newRow("no room left for flex")
-        << QVariantList { column(1, 300), column(1) } << 200.0 << QList<double> { 300, 0 };
+        << QList<CalmColumnSize> { column(1, 300), column(1) } << 200.0 << QList<double> { 300, 0 };
     QTest::newRow("width not a number")
-        << QVariantList { column(1), column(1, 50) } << std::numeric_limits<double>::quiet_NaN()
-        << QList<double> { 0, 50 };
+        << QList<CalmColumnSize> { column(1), column(1, 50) }
+        << std::numeric_limits<double>::quiet_NaN() << QList<double> { 0, 50 };
 }
 
 void TableComponentsTest::cellWidthsShareWhatFixedColumnsLeave()
 {
-    QFETCH(QVariantList, columns);
+    QFETCH(QList<CalmColumnSize>, columns);
     QFETCH(double, lineWidth);
-    QTEST(calmCellWidths(CalmTableLayout::columnsOf(columns), lineWidth), "widths");
+    QTEST(calmCellWidths(columns, lineWidth), "widths");
 }
 
 void TableComponentsTest::tableWithoutRowsShowsTheUpperCasedHeaderAlone()
 {
     QQuickItem *table
-        = m_qml.load(QStringLiteral("CalmTable { columns: %1; rows: [] }").arg(kSessionColumns));
+        = m_qml.load(QStringLiteral("CalmTable {\n columns: %1\n rows: []\n}").arg(kSessionColumns));
     QVERIFY(table);
     for (const char *label : { "MENTOR", "MENTEE", "WHEN (SAST)", "STATUS" })
         QVERIFY2(m_qml.findByText(QString::fromUtf8(label)), label);
@@ -210,7 +212,8 @@ void TableComponentsTest::cellsTakeTheirColumnsWidthAndAlignment()
     m_qml.resizeWindow(QSize(1000, 800));
     QQuickItem *table = m_qml.load(QStringLiteral(R"(
 CalmTable {
-    columns: [{ label: "Name", flex: 3 }, { label: "Sessions", width: 72, endAligned: true }]
+    columns: [CalmColumn { label: "Name"; flex: 3 },
+              CalmColumn { label: "Sessions"; width: 72; endAligned: true }]
     rows: [{ label: "Thandi", action: () => {}, cells: ["Thandi Mokoena", "12"] }]
 }
 )"));
@@ -225,6 +228,39 @@ CalmTable {
     QCOMPARE(name->parentItem()->width(), table->width() - 24 - 16 - 72);
 }
 
+// A column sized anew, or the list given anew, lays the lines out again; a negative width is
+// no fixed width.
+void TableComponentsTest::changedColumnsLayTheLinesOutAgain()
+{
+    m_qml.resizeWindow(QSize(1000, 800));
+    QQuickItem *table = m_qml.load(QStringLiteral(R"(
+CalmTable {
+    property CalmColumn note: CalmColumn { label: "Note"; width: 120 }
+    function showNoteAlone() { columns = [note] }
+    columns: [CalmColumn { label: "Name" }, CalmColumn { label: "Sessions"; width: 72 }]
+    rows: [{ label: "Thandi", cells: ["Thandi Mokoena", "12"] }]
+}
+)"));
+    QVERIFY(table);
+    QQmlListReference columns(table, "columns");
+    QCOMPARE(columns.count(), 2);
+    auto *sessions = qobject_cast<CalmColumn *>(columns.at(1));
+    QVERIFY(sessions);
+    QQuickItem *count = m_qml.findByText(QStringLiteral("12"));
+    QCOMPARE(count->parentItem()->width(), 72.0);
+
+    sessions->setWidth(100);
+    QTRY_COMPARE(count->parentItem()->width(), 100.0);
+    sessions->setWidth(-1);
+    QCOMPARE(sessions->width(), -1.0);
+    QTRY_COMPARE(count->parentItem()->width(), (table->width() - 24 - 16) / 2);
+
+    QVERIFY(QMetaObject::invokeMethod(table, "showNoteAlone"));
+    QVERIFY(m_qml.waitForText(QStringLiteral("NOTE")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("SESSIONS")));
+    QCOMPARE(m_qml.findByText(QStringLiteral("Thandi Mokoena"))->parentItem()->width(), 120.0);
+}
+
 // A name on two lines and a pill in one row: both stand in the middle of the line.
 void TableComponentsTest::cellsStandInTheMiddleOfTheirLine()
 {
@@ -232,7 +268,8 @@ void TableComponentsTest::cellsStandInTheMiddleOfTheirLine()
     QQuickItem *table = m_qml.load(QStringLiteral(R"(
 CalmTable {
     id: table
-    columns: [{ label: "Name", width: 120 }, { label: "Status", width: 140 }, { label: "Note" }]
+    columns: [CalmColumn { label: "Name"; width: 120 }, CalmColumn { label: "Status"; width: 140 },
+              CalmColumn { label: "Note" }]
     rows: [{ label: "Sipho", cells: ["Sipho Ndlovu-Mthembu of Gqeberha", { component: table.pill,
                                      properties: { text: "Active" } }, "Short"] }]
     property Component pill: Component { Pill { tone: Theme.palette.success } }
@@ -259,7 +296,8 @@ void TableComponentsTest::componentCellsAreMadeWithTheirProperties()
     QVERIFY(m_qml.load(QStringLiteral(R"(
 CalmTable {
     id: table
-    columns: [{ label: "Name" }, { label: "Status", width: 140 }, { label: "Tag", width: 80 }]
+    columns: [CalmColumn { label: "Name" }, CalmColumn { label: "Status"; width: 140 },
+              CalmColumn { label: "Tag"; width: 80 }]
     rows: [{ label: "Sipho", cells: ["Sipho", { component: table.pill,
                                                 properties: { text: "Active" } }, table.tag] }]
     property Component pill: Component { Pill { tone: Theme.palette.success } }
@@ -289,7 +327,7 @@ Flickable {
         CalmTable {
             objectName: "longTable"
             width: parent.width
-            columns: [{ label: "Name" }, { label: "Sessions", width: 72 }]
+            columns: [CalmColumn { label: "Name" }, CalmColumn { label: "Sessions"; width: 72 }]
             rows: Array.from({ length: 2000 }, (_, i) => ({
                 label: "Row " + (i + 1), action: () => page.tapped = "Row " + (i + 1),
                 cells: ["Row " + (i + 1), String(i)] }))

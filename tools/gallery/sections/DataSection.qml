@@ -23,9 +23,11 @@ Column {
             CalmTable {
                 width: Math.min(section.width, 900)
                 columns: [
-                    { label: "Mentor", flex: 3 }, { label: "Mentee", flex: 3 },
-                    { label: "When (SAST)", flex: 3 }, { label: "Status", width: 136 },
-                    { label: "Sessions", width: 72, endAligned: true }
+                    CalmColumn { label: "Mentor"; flex: 3 },
+                    CalmColumn { label: "Mentee"; flex: 3 },
+                    CalmColumn { label: "When (SAST)"; flex: 3 },
+                    CalmColumn { label: "Status"; width: 136 },
+                    CalmColumn { label: "Sessions"; width: 72; endAligned: true }
                 ]
                 rows: [
                     { label: "Sipho Dube with Thandi Mokoena", action: () => {},
