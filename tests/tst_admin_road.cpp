@@ -23,11 +23,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// Tuesday 10:00 SAST: the demo data is laid out around this instant and stays put.
-const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
-
-const QString kAdminAlias = QStringLiteral("demo.admin@demo.tandrel.app");
-const QString kMenteeAlias = QStringLiteral("demo.mentee@demo.tandrel.app");
 const QString kReason = QStringLiteral("Please add your LinkedIn profile so we can check it.");
 
 constexpr auto textOf = &AppWindowDriver::textOf;
@@ -50,7 +45,7 @@ private:
         return static_cast<MockTandrelRepository &>(m_app->repository());
     }
 
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { AppWindowDriver::demoNow() };
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
 };
@@ -89,7 +84,8 @@ void AdminRoadTest::adminReviewsApplicationsAndTheApprovedMentorIsFound()
     QTRY_COMPARE(road.topScreen(), QStringLiteral("LoginScreen"));
 
     // The overview: the waiting applications' tile in the warning tone.
-    ROAD_STEP(m_road->signIn(kAdminAlias, QStringLiteral("/admin"), QStringLiteral("AdminOverviewScreen")));
+    ROAD_STEP(m_road->signIn(AppWindowDriver::demoAdminAlias(), QStringLiteral("/admin"),
+        QStringLiteral("AdminOverviewScreen")));
     QTRY_COMPARE(road.allNamed(QStringLiteral("kpiTile")).size(), 6);
     const QList<QQuickItem *> pendingTiles
         = road.namedShowing(QStringLiteral("kpiTile"), QStringLiteral("Pending applications"));
@@ -140,7 +136,8 @@ void AdminRoadTest::adminReviewsApplicationsAndTheApprovedMentorIsFound()
     // A mentee finds the approved mentor in discovery.
     runTask(m_app->repository().signOut());
     QTRY_COMPARE(road.topScreen(), QStringLiteral("LoginScreen"));
-    ROAD_STEP(m_road->signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
+    ROAD_STEP(m_road->signIn(AppWindowDriver::demoMenteeAlias(), QStringLiteral("/home"),
+        QStringLiteral("MenteeHomeScreen")));
     QVERIFY(road.openDestination(QStringLiteral("Discover")));
     QTRY_COMPARE(road.topScreen(), QStringLiteral("DiscoverScreen"));
     QTRY_VERIFY(road.named(QStringLiteral("mentorSearchField")));

@@ -24,9 +24,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
-const QString kDemoMenteeId = QStringLiteral("a1000000-0000-4000-8000-000000000001");
-
 constexpr auto textOf = &AppWindowDriver::textOf;
 
 } // namespace
@@ -63,7 +60,7 @@ private:
         return static_cast<MockTandrelRepository &>(m_app->repository());
     }
 
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { AppWindowDriver::demoNow() };
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
 };
@@ -87,7 +84,7 @@ void AdminUsersRoadTest::cleanup()
 void AdminUsersRoadTest::adminSuspendsAUserThenReadsEngagementAndATranscript()
 {
     // A mentee: suspended mentors may still sign in (a rejected applicant resubmits that way).
-    const QString menteeId = QStringLiteral("a1000000-0000-4000-8000-000000000001");
+    const QString menteeId = FixtureSet::demoMenteeId();
     AppServices services;
     services.clock = &m_clock;
     m_app = startWholeApp(
@@ -153,7 +150,7 @@ void AdminUsersRoadTest::adminFindsAUserBySearchRoleAndStatus()
     m_road = std::make_unique<AppWindowDriver>(*m_app);
     AppWindowDriver &road = *m_road;
     QTRY_COMPARE(road.topScreen(), QStringLiteral("AdminOverviewScreen"));
-    const Profile *mentee = profileWithId(kDemoMenteeId);
+    const Profile *mentee = profileWithId(FixtureSet::demoMenteeId());
     QVERIFY(mentee && mentee->role == UserRole::mentee && mentee->status == ProfileStatus::active);
     const QString name = mentee->name;
 
@@ -220,7 +217,8 @@ void AdminUsersRoadTest::adminFindsAUserBySearchRoleAndStatus()
     QVERIFY(road.withText(name, entry));
     QCOMPARE(road.allNamed(compact ? QStringLiteral("userCard") : QStringLiteral("calmRow")).size(), 1);
     ROAD_STEP(QVERIFY(road.click(entry)));
-    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/admin/users/") + kDemoMenteeId);
+    QTRY_COMPARE(
+        m_app->router().location(), QStringLiteral("/admin/users/") + FixtureSet::demoMenteeId());
     QTRY_COMPARE(road.topScreen(), QStringLiteral("AdminUserDetailScreen"));
     QTRY_VERIFY(road.withText(name));
     QVERIFY(road.withText(QStringLiteral("Suspend account")));

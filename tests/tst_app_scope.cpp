@@ -78,21 +78,17 @@ void AppScopeTest::meFollowsTheSignedInUser()
 {
     ScopeFixture f;
     QSignalSpy meChanged(f.scope.get(), &AppScope::meChanged);
-    QCOMPARE(f.scope->meMap(), QVariantMap());
+    QCOMPARE(f.scope->repo()->currentUser(), std::nullopt);
 
     Profile mentor = FakeRepository::profile(
         QStringLiteral("u1"), UserRole::mentor, QStringLiteral("Thandi Mokoena"));
     f.repository.announce(mentor);
     QCOMPARE(meChanged.count(), 1);
     QCOMPARE(f.scope->me(), mentor);
-    QCOMPARE(f.scope->property("me").toMap(),
-        (QVariantMap { { "id", "u1" }, { "name", "Thandi Mokoena" }, { "firstName", "Thandi" },
-            { "role", "mentor" }, { "status", "active" }, { "email", "u1@example.org" },
-            { "photoUrl", QVariant() }, { "hasConsent", true } }));
 
     f.repository.announce(std::nullopt);
     QCOMPARE(meChanged.count(), 2);
-    QCOMPARE(f.scope->meMap(), QVariantMap());
+    QCOMPARE(f.scope->repo()->currentUser(), std::nullopt);
 }
 
 void AppScopeTest::fillsInTheDesktopServices()

@@ -2,12 +2,13 @@
 // every route framed by its page, pages kept under their details, the call page above the
 // shell, and not one QML warning along the way.
 #include "app.h"
+#include "mock/fixture_set.h"
 #include "router/app_router.h"
 #include "router/guard.h"
-#include "support/app_window_driver.h"
-#include "support/qml_harness.h"
 #include "routing/route_table.h"
 #include "shell/screen_catalog.h"
+#include "support/app_window_driver.h"
+#include "support/qml_harness.h"
 #include "theme/theme.h"
 
 #include <QAbstractItemModel>
@@ -167,7 +168,7 @@ void AppSmokeTest::shellShowsTheRoleDestinations_data()
     QTest::newRow("admin, medium") << "?demo=admin" << 1279 << "/admin"
                                    << "rail" << admin << 0;
     QTest::newRow("organisation admin")
-        << "?demo=orgadmin" << 1280 << "/organisations/0a100000-0000-4000-8000-000000000001"
+        << "?demo=orgadmin" << 1280 << "/organisations/" + FixtureSet::demoOrganisationId()
         << "extendedRail" << QStringList { "Organisation", "Discover", "Sessions", "Profile" } << 0;
     QTest::newRow("mentee on notifications: nothing selected")
         << "tandrel://start/notifications?demo=mentee" << 400 << "/notifications"

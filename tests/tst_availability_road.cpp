@@ -25,12 +25,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// Tuesday 10 March 2026, 10:00 SAST.
-const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
-
-const QString kMenteeAlias = QStringLiteral("demo.mentee@demo.tandrel.app");
-const QString kMentorAlias = QStringLiteral("demo.mentor@demo.tandrel.app");
-
 constexpr auto textOf = &AppWindowDriver::textOf;
 
 } // namespace
@@ -52,7 +46,7 @@ private:
     // The dialog's or sheet's drop-down: focused, then moved on by that many entries.
     void stepDropDown(QQuickItem *root, const QString &name, int steps);
 
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { AppWindowDriver::demoNow() };
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
 };
@@ -102,7 +96,7 @@ void AvailabilityRoadTest::mentorPublishesThenMenteeBooksTheNewTime()
         return s.mentorId == mentorId && s.menteeId == menteeId && s.status == SessionStatus::pending;
     });
 
-    m_road->signIn(kMentorAlias, {}, QStringLiteral("MentorHomeScreen"));
+    m_road->signIn(AppWindowDriver::demoMentorAlias(), {}, QStringLiteral("MentorHomeScreen"));
     QVERIFY(road.openDestination(QStringLiteral("Availability")));
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/availability"));
     QTRY_COMPARE(road.topScreen(), QStringLiteral("AvailabilityScreen"));
@@ -147,7 +141,7 @@ void AvailabilityRoadTest::mentorPublishesThenMenteeBooksTheNewTime()
 
     // Out, and in as the mentee, straight to the mentor's profile.
     runTask(m_app->repository().signOut());
-    m_road->signIn(kMenteeAlias, {}, QStringLiteral("MenteeHomeScreen"));
+    m_road->signIn(AppWindowDriver::demoMenteeAlias(), {}, QStringLiteral("MenteeHomeScreen"));
     m_app->router().go(QStringLiteral("/mentors/") + mentorId);
     QTRY_COMPARE(road.topScreen(), QStringLiteral("MentorProfileScreen"));
     QTRY_VERIFY(road.named(QStringLiteral("timeChip")));

@@ -25,12 +25,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// Tuesday 10:00 SAST: the demo data is laid out around this instant and stays put.
-const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
-
-const QString kMenteeAlias = QStringLiteral("demo.mentee@demo.tandrel.app");
-const QString kMentorAlias = QStringLiteral("demo.mentor@demo.tandrel.app");
-
 // The demo mentor of data science whom the mentee books.
 const QString kAyeshaId = QStringLiteral("a2000000-0000-4000-8000-000000000002");
 // The demo mentor's first waiting request, from Lindiwe Mthethwa.
@@ -66,7 +60,7 @@ private:
     void mentorWritesInTheChat();
     MockTandrelRepository &demo() const;
 
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { AppWindowDriver::demoNow() };
     FakeUrlOpener m_opener;
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
@@ -385,7 +379,8 @@ void BookingRoadTest::menteeBooksAndWithdrawsThenMentorApprovesAndChats()
     ROAD_STEP(startSignedOut(size));
     QVERIFY(!m_road->navigation());
 
-    ROAD_STEP(signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
+    ROAD_STEP(signIn(AppWindowDriver::demoMenteeAlias(), QStringLiteral("/home"),
+        QStringLiteral("MenteeHomeScreen")));
     QCOMPARE(m_road->navigation()->objectName(),
         compact ? QStringLiteral("navigationBar") : QStringLiteral("navigationRail"));
     ROAD_STEP(menteeBooksAyesha(compact));
@@ -400,7 +395,8 @@ void BookingRoadTest::menteeBooksAndWithdrawsThenMentorApprovesAndChats()
     QCOMPARE(m_app->router().location(), QStringLiteral("/login?from=%2Fhome"));
     QTRY_VERIFY(!m_road->navigation());
 
-    ROAD_STEP(signIn(kMentorAlias, QStringLiteral("/home"), QStringLiteral("MentorHomeScreen")));
+    ROAD_STEP(signIn(AppWindowDriver::demoMentorAlias(), QStringLiteral("/home"),
+        QStringLiteral("MentorHomeScreen")));
     ROAD_STEP(mentorApprovesLindiwe());
     ROAD_STEP(mentorWritesInTheChat());
 }
@@ -416,7 +412,8 @@ void BookingRoadTest::callInsideTheJoinWindowOpensTheMeetingAddress()
 {
     QFETCH(QSize, size);
     ROAD_STEP(startSignedOut(size));
-    ROAD_STEP(signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
+    ROAD_STEP(signIn(AppWindowDriver::demoMenteeAlias(), QStringLiteral("/home"),
+        QStringLiteral("MenteeHomeScreen")));
     AppWindowDriver &road = *m_road;
 
     QVERIFY(road.openDestination(QStringLiteral("Sessions")));

@@ -26,9 +26,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// Tuesday 10:00 SAST: the demo data is laid out around this instant and stays put.
-const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
-
 constexpr auto textOf = &AppWindowDriver::textOf;
 
 } // namespace
@@ -44,7 +41,7 @@ private Q_SLOTS:
     void mentorSavesAMenteesEvidence();
 
 private:
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { AppWindowDriver::demoNow() };
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
 };

@@ -21,11 +21,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// Tuesday 10:00 SAST: the demo data is laid out around this instant and stays put.
-const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
-
-const QString kMenteeAlias = QStringLiteral("demo.mentee@demo.tandrel.app");
-
 constexpr auto textOf = &AppWindowDriver::textOf;
 
 } // namespace
@@ -51,7 +46,7 @@ private:
         return grid ? int(m_road->allNamed(QStringLiteral("homeSessionTile"), grid).size()) : 0;
     }
 
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { AppWindowDriver::demoNow() };
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
 };
@@ -91,7 +86,8 @@ void FeedbackRoadTest::menteeRatesFromTheHomeWhichThenStopsAsking()
     QTRY_COMPARE(m_app->window()->width(), size.width());
 
     // Sign in.
-    m_road->signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen"));
+    m_road->signIn(AppWindowDriver::demoMenteeAlias(), QStringLiteral("/home"),
+        QStringLiteral("MenteeHomeScreen"));
     if (QTest::currentTestFailed()) return;
 
     // The home asks about the completed sessions not yet rated.

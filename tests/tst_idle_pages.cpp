@@ -2,6 +2,7 @@
 // asks for no frame (the call page only for its clock, once a second). One application runs
 // per role and goes from page to page, as the shell's navigation does.
 #include "app.h"
+#include "mock/fixture_set.h"
 #include "router/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"
@@ -16,12 +17,10 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// The demo data's people and records the detail pages show: the demo mentee, the demo
-// mentor's first programme with the demo organisation, the demo mentee's session in its join
-// window and the completed one not yet rated.
-const QString kMenteeId = QStringLiteral("a1000000-0000-4000-8000-000000000001");
+// The demo data's people and records the detail pages show besides the demo mentee and
+// organisation: a mentor, the demo mentor's first programme with the demo organisation, the
+// demo mentee's session in its join window and the completed one not yet rated.
 const QString kMentorId = QStringLiteral("a2000000-0000-4000-8000-000000000002");
-const QString kOrganisationId = QStringLiteral("0a100000-0000-4000-8000-000000000001");
 const QString kCohortId = QStringLiteral("0a200000-0000-4000-8000-000000000001");
 const QString kJoinableId = QStringLiteral("c0000000-0000-4000-8000-000000000001");
 const QString kCompletedId = QStringLiteral("c0000000-0000-4000-8000-000000000005");
@@ -133,10 +132,13 @@ void IdlePagesTest::loadedPageDrawsNoFrames_data()
     QTest::newRow("mentees") << mentor << "/mentees" << "MenteesScreen" << "menteeCard" << 0;
     QTest::newRow("availability") << mentor << "/availability" << "AvailabilityScreen"
                                   << "slotChip" << 0;
-    QTest::newRow("mentee progress") << mentor << "/mentees/" + kMenteeId
-                                     << "MenteeProgressScreen" << "headerCard" << 0;
-    QTest::newRow("evidence") << mentor << "/cohorts/" + kCohortId + "/evidence/" + kMenteeId
-                              << "EvidenceScreen" << "downloadButton" << 0;
+    QTest::newRow("mentee progress")
+        << mentor << "/mentees/" + FixtureSet::demoMenteeId() << "MenteeProgressScreen"
+        << "headerCard" << 0;
+    QTest::newRow("evidence") << mentor
+                              << "/cohorts/" + kCohortId + "/evidence/" + FixtureSet::demoMenteeId()
+                              << "EvidenceScreen"
+                              << "downloadButton" << 0;
 
     const QString admin = QStringLiteral("tandrel://start/admin?demo=admin");
     QTest::newRow("admin overview") << admin << "/admin" << "AdminOverviewScreen" << "kpiTile"
@@ -144,8 +146,9 @@ void IdlePagesTest::loadedPageDrawsNoFrames_data()
     QTest::newRow("pending") << admin << "/admin/pending" << "AdminPendingScreen"
                              << "applicationCard" << 0;
     QTest::newRow("users") << admin << "/admin/users" << "AdminUsersScreen" << "userTable" << 0;
-    QTest::newRow("user detail") << admin << "/admin/users/" + kMenteeId
-                                 << "AdminUserDetailScreen" << "personCard" << 0;
+    QTest::newRow("user detail") << admin << "/admin/users/" + FixtureSet::demoMenteeId()
+                                 << "AdminUserDetailScreen"
+                                 << "personCard" << 0;
     QTest::newRow("interest areas") << admin << "/admin/domains" << "AdminDomainsScreen"
                                     << "domainEntry" << 0;
     QTest::newRow("engagement") << admin << "/admin/engagement" << "AdminEngagementScreen"
@@ -156,11 +159,14 @@ void IdlePagesTest::loadedPageDrawsNoFrames_data()
                                           << "AdminSessionDetailScreen" << "transcript" << 0;
     QTest::newRow("organisations") << admin << "/organisations" << "OrganisationsScreen"
                                    << "organisationCard" << 0;
-    QTest::newRow("organisation detail") << admin << "/organisations/" + kOrganisationId
-                                         << "OrganisationDetailScreen" << "programmeCard" << 0;
+    QTest::newRow("organisation detail")
+        << admin << "/organisations/" + FixtureSet::demoOrganisationId()
+        << "OrganisationDetailScreen"
+        << "programmeCard" << 0;
     QTest::newRow("programme detail")
-        << admin << "/organisations/" + kOrganisationId + "/cohorts/" + kCohortId
-        << "CohortDetailScreen" << "rosterRow" << 0;
+        << admin << "/organisations/" + FixtureSet::demoOrganisationId() + "/cohorts/" + kCohortId
+        << "CohortDetailScreen"
+        << "rosterRow" << 0;
 }
 
 void IdlePagesTest::loadedPageDrawsNoFrames()

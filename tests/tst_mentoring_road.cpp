@@ -24,11 +24,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// Tuesday 10:00 SAST: the demo data is laid out around this instant.
-const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
-
-const QString kMenteeAlias = QStringLiteral("demo.mentee@demo.tandrel.app");
-const QString kMentorAlias = QStringLiteral("demo.mentor@demo.tandrel.app");
 const QString kMentor = QStringLiteral("Sipho Ndlovu");
 const QString kMentee = QStringLiteral("Naledi Mahlangu");
 const QString kSummary
@@ -69,7 +64,7 @@ private:
         return static_cast<MockTandrelRepository &>(m_app->repository());
     }
 
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { AppWindowDriver::demoNow() };
     FakeUrlOpener m_opener;
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
@@ -354,17 +349,20 @@ void MentoringRoadTest::menteeRequestsMentorApprovesCompletesAndLogsMenteeConfir
     m_road = std::make_unique<AppWindowDriver>(*m_app);
     QTRY_COMPARE(m_road->topScreen(), QStringLiteral("LoginScreen"));
 
-    ROAD_STEP(m_road->signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
+    ROAD_STEP(m_road->signIn(AppWindowDriver::demoMenteeAlias(), QStringLiteral("/home"),
+        QStringLiteral("MenteeHomeScreen")));
     ROAD_STEP(menteeRequestsSipho());
     ROAD_STEP(signOut());
 
-    ROAD_STEP(m_road->signIn(kMentorAlias, QStringLiteral("/home"), QStringLiteral("MentorHomeScreen")));
+    ROAD_STEP(m_road->signIn(AppWindowDriver::demoMentorAlias(), QStringLiteral("/home"),
+        QStringLiteral("MentorHomeScreen")));
     ROAD_STEP(mentorApprovesFromHome());
     ROAD_STEP(mentorHoldsAndCompletesTheSession());
     ROAD_STEP(mentorRecordsTheLog());
     ROAD_STEP(signOut());
 
-    ROAD_STEP(m_road->signIn(kMenteeAlias, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")));
+    ROAD_STEP(m_road->signIn(AppWindowDriver::demoMenteeAlias(), QStringLiteral("/home"),
+        QStringLiteral("MenteeHomeScreen")));
     ROAD_STEP(menteeConfirmsTheRecord());
 }
 

@@ -121,8 +121,7 @@ private Q_SLOTS:
     void dayMarkerNamesTheNearDaysAndSpellsOutOthers();
     void bubblesOfTheOwnUserAreOwn();
     void namesComeFromTheLookupOnlyWhenShown();
-    void qmlItemsCallTheLookupOnlyWhenNamesAreShown();
-    void qmlItemsLeaveOutUnplaceableMessages();
+    void modelCallsTheLookupOnlyWhenNamesAreShown();
     void transcriptChangesRowByRow_data();
     void transcriptChangesRowByRow();
     void bubbleWidthIsCappedByTheWindow_data();
@@ -229,7 +228,7 @@ void PickersTest::namesComeFromTheLookupOnlyWhenShown()
     QVERIFY(!shown.at(3).senderName);
 }
 
-void PickersTest::qmlItemsCallTheLookupOnlyWhenNamesAreShown()
+void PickersTest::modelCallsTheLookupOnlyWhenNamesAreShown()
 {
     QJSEngine engine;
     engine.evaluate(QStringLiteral("var calls = 0;"));
@@ -239,11 +238,11 @@ void PickersTest::qmlItemsCallTheLookupOnlyWhenNamesAreShown()
     MessageListModel model(&kNow);
     model.setOwnUserId(QStringLiteral("me"));
     model.setSenderName(lookup);
-    model.setMessageMaps({
-        QVariantMap { { "id", "a" }, { "senderId", "me" }, { "body", "<b>Hi</b>" },
-            { "sentAt", "2025-03-07T08:00:00Z" } },
-        QVariantMap { { "id", "b" }, { "senderId", "mentor" }, { "body", "Hello" },
-            { "sentAt", QDateTime(QDate(2025, 3, 7), QTime(9, 5), Qt::UTC) } },
+    model.setMessages({
+        Message { QStringLiteral("a"), QStringLiteral("s1"), QStringLiteral("me"),
+            QStringLiteral("<b>Hi</b>"), utc(2025, 3, 7, 8) },
+        Message { QStringLiteral("b"), QStringLiteral("s1"), QStringLiteral("mentor"),
+            QStringLiteral("Hello"), utc(2025, 3, 7, 9, 5) },
     });
     QCOMPARE(engine.globalObject().property("calls").toInt(), 0);
     QCOMPARE(model.rowCount(), 3);
@@ -264,18 +263,6 @@ void PickersTest::qmlItemsCallTheLookupOnlyWhenNamesAreShown()
     const QModelIndex marker = model.index(2);
     QCOMPARE(marker.data(MessageListModel::KindRole).toString(), QStringLiteral("day"));
     QCOMPARE(marker.data(MessageListModel::DayTextRole).toString(), QStringLiteral("Today, Fri 7 Mar"));
-}
-
-void PickersTest::qmlItemsLeaveOutUnplaceableMessages()
-{
-    MessageListModel model(&kNow);
-    QTest::ignoreMessage(
-        QtWarningMsg, "MessageList: a message without a sender or a sent time is left out");
-    model.setMessageMaps({ QVariantMap { { "id", "a" }, { "senderId", "me" }, { "sentAt", "yesterday" } },
-        QVariantMap { { "id", "b" }, { "senderId", "me" }, { "body", "Hi" },
-            { "sentAt", "2025-03-07T08:00:00Z" } } });
-    QCOMPARE(model.rowCount(), 2);
-    QCOMPARE(model.index(0).data(MessageListModel::KeyRole).toString(), QStringLiteral("message:b"));
 }
 
 void PickersTest::transcriptChangesRowByRow_data()

@@ -20,8 +20,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
-
 constexpr auto textOf = &AppWindowDriver::textOf;
 
 // The rail's account tile (it leads to the profile).
@@ -57,7 +55,7 @@ private:
         return AppWindowDriver::input(m_road->named(name));
     }
 
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { AppWindowDriver::demoNow() };
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
 };

@@ -26,7 +26,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
 const QString kProgramme = QStringLiteral("Road intake 2026");
 const QString kOrganisation = QStringLiteral("Road Incubator");
 const QString kSlug = QStringLiteral("road-incubator");
@@ -65,7 +64,7 @@ private:
         return static_cast<MockTandrelRepository &>(m_app->repository());
     }
 
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { AppWindowDriver::demoNow() };
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
     QString m_orgId;
@@ -306,9 +305,9 @@ void ProgrammeRoadTest::menteeReadsTheOutcomeInTheRecord()
     met.mentorId = mentor->id;
     met.menteeId = mentee->id;
     met.status = SessionStatus::completed;
-    met.scheduledAt = kNow.addSecs(10 * 24 * 3600);
-    met.endedAt = kNow.addSecs(10 * 24 * 3600 + 3600);
-    met.createdAt = kNow.addSecs(8 * 24 * 3600);
+    met.scheduledAt = AppWindowDriver::demoNow().addSecs(10 * 24 * 3600);
+    met.endedAt = AppWindowDriver::demoNow().addSecs(10 * 24 * 3600 + 3600);
+    met.createdAt = AppWindowDriver::demoNow().addSecs(8 * 24 * 3600);
     met.updatedAt = met.endedAt;
     met.cohortId = cohort;
     SessionLog log;
@@ -318,7 +317,7 @@ void ProgrammeRoadTest::menteeReadsTheOutcomeInTheRecord()
     log.mentorId = mentor->id;
     log.menteeId = mentee->id;
     log.summary = kLogSummary;
-    log.mentorSignedAt = kNow.addSecs(10 * 24 * 3600 + 2 * 3600);
+    log.mentorSignedAt = AppWindowDriver::demoNow().addSecs(10 * 24 * 3600 + 2 * 3600);
     const QString menteeEmail = *mentee->email;
     demo().data().sessions.append(met);
     demo().data().sessionLogs.append(log);

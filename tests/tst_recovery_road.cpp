@@ -22,7 +22,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
 constexpr auto textOf = &AppWindowDriver::textOf;
 
 } // namespace
@@ -46,7 +45,7 @@ private:
         return static_cast<MockTandrelRepository &>(m_app->repository());
     }
 
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { AppWindowDriver::demoNow() };
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
 };

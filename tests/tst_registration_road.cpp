@@ -20,9 +20,6 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// Tuesday 10:00 SAST: the demo data is laid out around this instant and stays put.
-const Instant kNow = *Instant::tryParse(QStringLiteral("2026-03-10T08:00:00Z"));
-
 const QString kArea = QStringLiteral("Data Science & Analytics");
 const QString kEmail = QStringLiteral("lerato.nkosi@example.com");
 
@@ -53,7 +50,7 @@ private:
     QString areaId(const QString &name) const;
     int activeMentorsIn(const QString &domainId) const;
 
-    FixedClock m_clock { kNow };
+    FixedClock m_clock { AppWindowDriver::demoNow() };
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_road;
 };
@@ -148,7 +145,7 @@ void RegistrationRoadTest::leaveTheWelcomeForHome()
     QVERIFY(me);
     QCOMPARE(me->email, std::optional<QString>(kEmail));
     QCOMPARE(me->role, UserRole::mentee);
-    QCOMPARE(me->popiaConsentAt, std::optional<Instant>(kNow));
+    QCOMPARE(me->popiaConsentAt, std::optional<Instant>(AppWindowDriver::demoNow()));
 
     QQuickItem *back = road.named(QStringLiteral("backButton"));
     QVERIFY(back);

@@ -75,14 +75,12 @@ void SignInFlowTest::demoAddressLandsWhereTheRouterSends_data()
     QTest::addColumn<QString>("signInAt");
     QTest::addColumn<QString>("ends");
     QTest::addColumn<QString>("screen");
-    QTest::newRow("demo mentee, straight to sign-in: home") << "tandrel://start/login"
-                                                            << "demo.mentee@demo.tandrel.app"
-                                                            << "/login"
-                                                            << "/home"
-                                                            << "MenteeHomeScreen";
+    QTest::newRow("demo mentee, straight to sign-in: home")
+        << "tandrel://start/login" << AppWindowDriver::demoMenteeAlias() << "/login"
+        << "/home"
+        << "MenteeHomeScreen";
     QTest::newRow("demo mentee, asked for the sessions: the sessions")
-        << "tandrel://start/sessions"
-        << "demo.mentee@demo.tandrel.app"
+        << "tandrel://start/sessions" << AppWindowDriver::demoMenteeAlias()
         << "/login?from=%2Fsessions"
         << "/sessions"
         << "SessionsScreen";
@@ -92,8 +90,7 @@ void SignInFlowTest::demoAddressLandsWhereTheRouterSends_data()
                                                                 << "/home"
                                                                 << "MenteeHomeScreen";
     QTest::newRow("demo admin, asked for the sessions: the overview")
-        << "tandrel://start/sessions"
-        << "demo.admin@demo.tandrel.app"
+        << "tandrel://start/sessions" << AppWindowDriver::demoAdminAlias()
         << "/login?from=%2Fsessions"
         << "/admin"
         << "AdminOverviewScreen";

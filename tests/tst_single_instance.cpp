@@ -118,6 +118,9 @@ private:
 
 void SingleInstanceTest::init()
 {
+    // A later start works in the folder of the test that started it; one of its own would be
+    // left behind whenever the start is killed.
+    if (!qEnvironmentVariableIsEmpty(kChildVariable)) return;
     m_dir = std::make_unique<QTemporaryDir>();
     m_lockPath = m_dir->filePath(QStringLiteral("support/tandrel.lock"));
     m_socketName = m_dir->filePath(QStringLiteral("tandrel.socket"));

@@ -10,6 +10,7 @@
 #include "theme/theme.h"
 
 #include <QPointer>
+#include <QQmlListReference>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
@@ -35,14 +36,21 @@ QColor colorOf(QObject *item)
 
 // The sessions table's columns.
 const char *kSessionColumns = R"qml([
-    { label: "Mentor", flex: 3 }, { label: "Mentee", flex: 3 },
-    { label: "When (SAST)", flex: 3 }, { label: "Status", width: 136 }
+    CalmColumn { label: "Mentor"; flex: 3 }, CalmColumn { label: "Mentee"; flex: 3 },
+    CalmColumn { label: "When (SAST)"; flex: 3 }, CalmColumn { label: "Status"; width: 136 }
 ])qml";
 
 // A long message fills a bubble to its widest.
 const QString kLongMessage = QStringLiteral(
     "This message is long enough to fill a bubble to the widest it may be, whatever the "
     "window, because it goes on and on about the session we had and the next one.");
+
+// A message in a session on Friday 6 March 2020, `minute` minutes after 08:00 UTC.
+Message transcriptMessage(const char *id, const char *sender, const QString &body, int minute)
+{
+    return Message { QString::fromLatin1(id), QStringLiteral("s1"), QString::fromLatin1(sender),
+        body, Instant::fromUtc(2020, 3, 6, 8, 0).addMinutes(minute) };
+}
 
 OpenSlot openSlot(const QString &start, const QString &end, const QString &slotId = "w1",
     bool extra = false)
@@ -70,6 +78,12 @@ class TableComponentsTest : public QObject
         return found;
     }
 
+    // The initial properties that hand a MessageList the model.
+    static QVariantMap modelOf(MessageListModel &model)
+    {
+        return { { QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(&model)) } };
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -89,6 +103,7 @@ private Q_SLOTS:
     void tableWithoutRowsShowsTheUpperCasedHeaderAlone();
     void rowClickRunsItsActionAndCarriesItsLabel();
     void cellsTakeTheirColumnsWidthAndAlignment();
+    void changedColumnsLayTheLinesOutAgain();
     void cellsStandInTheMiddleOfTheirLine();
     void componentCellsAreMadeWithTheirProperties();
     void longTableMakesOnlyTheRowsInView();
@@ -119,37 +134,37 @@ private Q_SLOTS:
 
 void TableComponentsTest::cellWidthsShareWhatFixedColumnsLeave_data()
 {
-    QTest::addColumn<QVariantList>("columns");
+    QTest::addColumn<QList<CalmColumnSize>>("columns");
     QTest::addColumn<double>("lineWidth");
     QTest::addColumn<QList<double>>("widths");
-    const auto column = [](int flex, QVariant width = {}) {
-        return QVariantMap { { "label", "C" }, { "flex", flex }, { "width", width } };
+    const auto column = [](int flex, std::optional<double> width = std::nullopt) {
+        return CalmColumnSize { flex, width };
     };
     // 1000 less three gaps of 16 and the fixed 136: 816 in three equal shares.
-    QTest::newRow("sessions table") << QVariantList { column(3), column(3), column(3),
+    QTest::newRow("sessions table") << QList<CalmColumnSize> { column(3), column(3), column(3),
         column(1, 136) } << 1000.0 << QList<double> { 272, 272, 272, 136 };
     QTest::newRow("fixed width wins over flex")
-        << QVariantList { column(5, 100), column(1) } << 500.0 << QList<double> { 100, 384 };
-    QTest::newRow("flex shares by weight") << QVariantList { QVariantMap { { "label", "A" } },
+        << QList<CalmColumnSize> { column(5, 100), column(1) } << 500.0 << QList<double> { 100, 384 };
+    QTest::newRow("flex shares by weight") << QList<CalmColumnSize> { CalmColumnSize {},
         column(2) } << 316.0 << QList<double> { 100, 200 };
     QTest::newRow("no room left for flex")
-        << QVariantList { column(1, 300), column(1) } << 200.0 << QList<double> { 300, 0 };
+        << QList<CalmColumnSize> { column(1, 300), column(1) } << 200.0 << QList<double> { 300, 0 };
     QTest::newRow("width not a number")
-        << QVariantList { column(1), column(1, 50) } << std::numeric_limits<double>::quiet_NaN()
-        << QList<double> { 0, 50 };
+        << QList<CalmColumnSize> { column(1), column(1, 50) }
+        << std::numeric_limits<double>::quiet_NaN() << QList<double> { 0, 50 };
 }
 
 void TableComponentsTest::cellWidthsShareWhatFixedColumnsLeave()
 {
-    QFETCH(QVariantList, columns);
+    QFETCH(QList<CalmColumnSize>, columns);
     QFETCH(double, lineWidth);
-    QTEST(calmCellWidths(CalmTableLayout::columnsOf(columns), lineWidth), "widths");
+    QTEST(calmCellWidths(columns, lineWidth), "widths");
 }
 
 void TableComponentsTest::tableWithoutRowsShowsTheUpperCasedHeaderAlone()
 {
     QQuickItem *table
-        = m_qml.load(QStringLiteral("CalmTable { columns: %1; rows: [] }").arg(kSessionColumns));
+        = m_qml.load(QStringLiteral("CalmTable {\n columns: %1\n rows: []\n}").arg(kSessionColumns));
     QVERIFY(table);
     for (const char *label : { "MENTOR", "MENTEE", "WHEN (SAST)", "STATUS" })
         QVERIFY2(m_qml.findByText(QString::fromUtf8(label)), label);
@@ -198,7 +213,8 @@ void TableComponentsTest::cellsTakeTheirColumnsWidthAndAlignment()
     m_qml.resizeWindow(QSize(1000, 800));
     QQuickItem *table = m_qml.load(QStringLiteral(R"(
 CalmTable {
-    columns: [{ label: "Name", flex: 3 }, { label: "Sessions", width: 72, endAligned: true }]
+    columns: [CalmColumn { label: "Name"; flex: 3 },
+              CalmColumn { label: "Sessions"; width: 72; endAligned: true }]
     rows: [{ label: "Thandi", action: () => {}, cells: ["Thandi Mokoena", "12"] }]
 }
 )"));
@@ -213,6 +229,39 @@ CalmTable {
     QCOMPARE(name->parentItem()->width(), table->width() - 24 - 16 - 72);
 }
 
+// A column sized anew, or the list given anew, lays the lines out again; a negative width is
+// no fixed width.
+void TableComponentsTest::changedColumnsLayTheLinesOutAgain()
+{
+    m_qml.resizeWindow(QSize(1000, 800));
+    QQuickItem *table = m_qml.load(QStringLiteral(R"(
+CalmTable {
+    property CalmColumn note: CalmColumn { label: "Note"; width: 120 }
+    function showNoteAlone() { columns = [note] }
+    columns: [CalmColumn { label: "Name" }, CalmColumn { label: "Sessions"; width: 72 }]
+    rows: [{ label: "Thandi", cells: ["Thandi Mokoena", "12"] }]
+}
+)"));
+    QVERIFY(table);
+    QQmlListReference columns(table, "columns");
+    QCOMPARE(columns.count(), 2);
+    auto *sessions = qobject_cast<CalmColumn *>(columns.at(1));
+    QVERIFY(sessions);
+    QQuickItem *count = m_qml.findByText(QStringLiteral("12"));
+    QCOMPARE(count->parentItem()->width(), 72.0);
+
+    sessions->setWidth(100);
+    QTRY_COMPARE(count->parentItem()->width(), 100.0);
+    sessions->setWidth(-1);
+    QCOMPARE(sessions->width(), -1.0);
+    QTRY_COMPARE(count->parentItem()->width(), (table->width() - 24 - 16) / 2);
+
+    QVERIFY(QMetaObject::invokeMethod(table, "showNoteAlone"));
+    QVERIFY(m_qml.waitForText(QStringLiteral("NOTE")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("SESSIONS")));
+    QCOMPARE(m_qml.findByText(QStringLiteral("Thandi Mokoena"))->parentItem()->width(), 120.0);
+}
+
 // A name on two lines and a pill in one row: both stand in the middle of the line.
 void TableComponentsTest::cellsStandInTheMiddleOfTheirLine()
 {
@@ -220,7 +269,8 @@ void TableComponentsTest::cellsStandInTheMiddleOfTheirLine()
     QQuickItem *table = m_qml.load(QStringLiteral(R"(
 CalmTable {
     id: table
-    columns: [{ label: "Name", width: 120 }, { label: "Status", width: 140 }, { label: "Note" }]
+    columns: [CalmColumn { label: "Name"; width: 120 }, CalmColumn { label: "Status"; width: 140 },
+              CalmColumn { label: "Note" }]
     rows: [{ label: "Sipho", cells: ["Sipho Ndlovu-Mthembu of Gqeberha", { component: table.pill,
                                      properties: { text: "Active" } }, "Short"] }]
     property Component pill: Component { Pill { tone: Theme.palette.success } }
@@ -247,7 +297,8 @@ void TableComponentsTest::componentCellsAreMadeWithTheirProperties()
     QVERIFY(m_qml.load(QStringLiteral(R"(
 CalmTable {
     id: table
-    columns: [{ label: "Name" }, { label: "Status", width: 140 }, { label: "Tag", width: 80 }]
+    columns: [CalmColumn { label: "Name" }, CalmColumn { label: "Status"; width: 140 },
+              CalmColumn { label: "Tag"; width: 80 }]
     rows: [{ label: "Sipho", cells: ["Sipho", { component: table.pill,
                                                 properties: { text: "Active" } }, table.tag] }]
     property Component pill: Component { Pill { tone: Theme.palette.success } }
@@ -277,7 +328,7 @@ Flickable {
         CalmTable {
             objectName: "longTable"
             width: parent.width
-            columns: [{ label: "Name" }, { label: "Sessions", width: 72 }]
+            columns: [CalmColumn { label: "Name" }, CalmColumn { label: "Sessions"; width: 72 }]
             rows: Array.from({ length: 2000 }, (_, i) => ({
                 label: "Row " + (i + 1), action: () => page.tapped = "Row " + (i + 1),
                 cells: ["Row " + (i + 1), String(i)] }))
@@ -460,18 +511,11 @@ void TableComponentsTest::labelledMeterReadsAsOneLabel()
 
 void TableComponentsTest::bubblesStandOnTheirSenderSide()
 {
-    QQuickItem *list = m_qml.load(QStringLiteral(R"(
-MessageList {
-    height: 600
-    model: MessageListModel {
-        ownUserId: "me"
-        messages: [
-            { id: "a", senderId: "me", body: "<b>Hi</b>", sentAt: "2020-03-06T08:00:00Z" },
-            { id: "b", senderId: "mentor", body: "Hello", sentAt: "2020-03-06T08:05:00Z" }
-        ]
-    }
-}
-)"));
+    MessageListModel model;
+    model.setOwnUserId(QStringLiteral("me"));
+    model.setMessages({ transcriptMessage("a", "me", "<b>Hi</b>", 0),
+        transcriptMessage("b", "mentor", "Hello", 5) });
+    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"), modelOf(model));
     QVERIFY(list);
     // Plain text: the markup shows as typed.
     QQuickItem *own = m_qml.findByText(QStringLiteral("<b>Hi</b>"));
@@ -508,19 +552,11 @@ void TableComponentsTest::bubbleWidthFollowsTheWindow()
     QFETCH(int, window);
     QFETCH(double, widest);
     m_qml.resizeWindow(QSize(window, 800));
-    QQuickItem *list = m_qml.load(QStringLiteral(R"(
-MessageList {
-    height: 600
-    model: MessageListModel {
-        ownUserId: "me"
-        messages: [
-            { id: "a", senderId: "me", body: "%1", sentAt: "2020-03-06T08:00:00Z" },
-            { id: "b", senderId: "mentor", body: "%1", sentAt: "2020-03-06T08:05:00Z" }
-        ]
-    }
-}
-)")
-                                      .arg(kLongMessage));
+    MessageListModel model;
+    model.setOwnUserId(QStringLiteral("me"));
+    model.setMessages({ transcriptMessage("a", "me", kLongMessage, 0),
+        transcriptMessage("b", "mentor", kLongMessage, 5) });
+    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"), modelOf(model));
     QVERIFY(list);
     const auto bubbles = allNamed(QStringLiteral("bubble"));
     QCOMPARE(bubbles.size(), 2);
@@ -536,24 +572,28 @@ MessageList {
     // Counted outside any property, so that the lookup does not feed a binding.
     property var asked: ({ calls: 0 })
     height: 600
-    model: MessageListModel {
-        ownUserId: "mentor"
-        showNames: %1
-        senderName: id => { root.asked.calls++; return id === "mentor" ? "Sipho Dube" : "Thandi Mokoena" }
-        messages: [
-            { id: "a", senderId: "mentor", body: "Morning", sentAt: "2020-03-06T08:00:00Z" },
-            { id: "b", senderId: "mentee", body: "Hi", sentAt: "2020-03-06T08:05:00Z" }
-        ]
+    Component.onCompleted: model.senderName = id => {
+        root.asked.calls++
+        return id === "mentor" ? "Sipho Dube" : "Thandi Mokoena"
     }
 }
 )");
-    QQuickItem *hidden = m_qml.load(qml.arg(QStringLiteral("false")));
+    const QList<Message> transcript { transcriptMessage("a", "mentor", "Morning", 0),
+        transcriptMessage("b", "mentee", "Hi", 5) };
+    MessageListModel quiet;
+    quiet.setOwnUserId(QStringLiteral("mentor"));
+    quiet.setMessages(transcript);
+    QQuickItem *hidden = m_qml.load(qml, modelOf(quiet));
     QVERIFY(hidden);
     QCOMPARE(hidden->property("asked").toMap().value("calls").toInt(), 0);
     QVERIFY(!m_qml.findByText(QStringLiteral("Sipho Dube")));
     m_qml.clear();
 
-    QQuickItem *shown = m_qml.load(qml.arg(QStringLiteral("true")));
+    MessageListModel named;
+    named.setOwnUserId(QStringLiteral("mentor"));
+    named.setShowNames(true);
+    named.setMessages(transcript);
+    QQuickItem *shown = m_qml.load(qml, modelOf(named));
     QVERIFY(shown);
     QVERIFY(m_qml.findByText(QStringLiteral("Sipho Dube")));
     QVERIFY(m_qml.findByText(QStringLiteral("Thandi Mokoena")));
@@ -595,8 +635,7 @@ void TableComponentsTest::newMessageMakesOneDelegateAndKeepsTheOthers()
     MessageListModel model;
     model.setOwnUserId(QStringLiteral("me"));
     model.setMessages(chatMessages(3));
-    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"),
-        { { QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(&model)) } });
+    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"), modelOf(model));
     QVERIFY(list);
     QVERIFY(m_qml.findByText(QStringLiteral("Message 2")));
     const QList<QQuickItem *> before = delegatesOf(list);
@@ -625,8 +664,7 @@ void TableComponentsTest::longTranscriptMakesOnlyTheDelegatesInView()
     MessageListModel model;
     model.setOwnUserId(QStringLiteral("me"));
     model.setMessages(chatMessages(5000));
-    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"),
-        { { QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(&model)) } });
+    QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"), modelOf(model));
     QVERIFY(list);
     QVERIFY(m_qml.findByText(QStringLiteral("Message 4999")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Message 0")));

@@ -2,7 +2,7 @@
 // after a hairline, each row one tappable node with its own label.
 //
 //     CalmTable {
-//         columns: [{ label: "Mentor", flex: 3 }, { label: "Status", width: 136 }]
+//         columns: [CalmColumn { label: "Mentor"; flex: 3 }, CalmColumn { label: "Status"; width: 136 }]
 //         rows: state.sessions.map(s => ({
 //             label: s.mentorName + ", " + s.statusLabel,
 //             action: () => AppScope.router.push("/admin/sessions/" + s.id),
@@ -12,8 +12,8 @@
 //     Component { id: statusCell; SessionStatusPill { } }   // outside the table: its children
 //                                                           // are the card's content
 //
-// A column is {label, flex (default 1), width (fixed, wins over flex), endAligned}. A row is
-// {cells, action, label}; a cell is a text, a Component, or {component, properties}; cells
+// A column is a CalmColumn {label, flex (default 1), width (fixed, wins over flex),
+// endAligned}. A row is {cells, action, label}; a cell is a text, a Component, or {component, properties}; cells
 // beyond the columns are not shown.
 import QtQuick
 import Tandrel
@@ -21,10 +21,11 @@ import Tandrel
 SurfaceCard {
     id: table
 
-    property var columns: []
+    property alias columns: columnSet.columns
     property var rows: []
 
-    readonly property var columnList: CalmTableLayout.columns(columns)
+    readonly property CalmColumnSet columnSet: CalmColumnSet { id: columnSet }
+
     readonly property real sidePadding: Theme.dims.cardPadding - 4
 
     // From this many rows on, only the rows near the visible part are made; Tab still walks
@@ -95,8 +96,11 @@ SurfaceCard {
         property var cells: []
         property bool header: false
 
-        readonly property var widths: CalmTableLayout.cellWidths(table.columns,
-                                                                 width - 2 * table.sidePadding)
+        readonly property var widths: {
+            // Read so that the line is laid out again whenever a column changes.
+            void columnSet.count
+            return columnSet.cellWidths(width - 2 * table.sidePadding)
+        }
 
         implicitHeight: Math.max(minHeight, cellRow.implicitHeight + 16)
         Accessible.ignored: true
@@ -108,12 +112,14 @@ SurfaceCard {
             spacing: 16
 
             Repeater {
-                model: table.columnList.length
+                model: columnSet.count
                 delegate: Cell {
                     required property int index
+                    // None for a moment while the list is given anew.
+                    readonly property CalmColumn column: table.columns[index] || null
                     width: line.widths[index] || 0
-                    endAligned: table.columnList[index].endAligned
-                    content: line.header ? table.columnList[index].headerLabel
+                    endAligned: column ? column.endAligned : false
+                    content: line.header ? (column ? column.headerLabel : "")
                                          : line.cells[index]
                     header: line.header
                 }
@@ -284,7 +290,7 @@ SurfaceCard {
             width: parent.width
             height: headerLine.height
             Accessible.role: Accessible.Heading
-            Accessible.name: table.columnList.map(c => c.headerLabel).join(", ")
+            Accessible.name: Array.prototype.map.call(table.columns, c => c.headerLabel).join(", ")
 
             Rectangle {
                 x: 1

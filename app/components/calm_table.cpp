@@ -1,31 +1,51 @@
 #include "components/calm_table.h"
 
-#include <QVariantMap>
 #include <algorithm>
 #include <cmath>
 
-CalmColumn CalmColumn::fromVariant(const QVariant &value)
+void CalmColumn::setLabel(const QString &label)
 {
-    const QVariantMap map = value.toMap();
-    CalmColumn column;
-    column.label = map.value(QStringLiteral("label")).toString();
-    const QVariant flex = map.value(QStringLiteral("flex"));
-    if (flex.isValid() && !flex.isNull()) column.flex = std::max(0, flex.toInt());
-    const QVariant width = map.value(QStringLiteral("width"));
-    bool isNumber = false;
-    const double fixed = width.isNull() ? 0 : width.toDouble(&isNumber);
-    if (isNumber && std::isfinite(fixed) && fixed >= 0) column.width = fixed;
-    column.endAligned = map.value(QStringLiteral("endAligned")).toBool();
-    return column;
+    if (label == m_label) return;
+    m_label = label;
+    Q_EMIT changed();
 }
 
-QList<double> calmCellWidths(const QList<CalmColumn> &columns, double lineWidth)
+void CalmColumn::setFlex(int flex)
+{
+    flex = std::max(0, flex);
+    if (flex == m_size.flex) return;
+    m_size.flex = flex;
+    Q_EMIT changed();
+}
+
+void CalmColumn::setWidth(double width)
+{
+    const std::optional<double> fixed
+        = std::isfinite(width) && width >= 0 ? std::optional<double>(width) : std::nullopt;
+    if (fixed == m_size.width) return;
+    m_size.width = fixed;
+    Q_EMIT changed();
+}
+
+void CalmColumn::resetWidth()
+{
+    setWidth(-1);
+}
+
+void CalmColumn::setEndAligned(bool endAligned)
+{
+    if (endAligned == m_endAligned) return;
+    m_endAligned = endAligned;
+    Q_EMIT changed();
+}
+
+QList<double> calmCellWidths(const QList<CalmColumnSize> &columns, double lineWidth)
 {
     QList<double> widths;
     if (columns.isEmpty()) return widths;
     double fixed = 0;
     int flexTotal = 0;
-    for (const CalmColumn &column : columns) {
+    for (const CalmColumnSize &column : columns) {
         if (column.width)
             fixed += *column.width;
         else
@@ -34,7 +54,7 @@ QList<double> calmCellWidths(const QList<CalmColumn> &columns, double lineWidth)
     const double gaps = kCalmCellGap * double(columns.size() - 1);
     const double room = std::isfinite(lineWidth) ? lineWidth - fixed - gaps : 0;
     const double shared = std::max(0.0, room);
-    for (const CalmColumn &column : columns) {
+    for (const CalmColumnSize &column : columns) {
         if (column.width)
             widths.append(*column.width);
         else
@@ -43,34 +63,57 @@ QList<double> calmCellWidths(const QList<CalmColumn> &columns, double lineWidth)
     return widths;
 }
 
-QList<CalmColumn> CalmTableLayout::columnsOf(const QVariantList &columns)
+QQmlListProperty<CalmColumn> CalmColumnSet::columns()
 {
-    QList<CalmColumn> result;
-    result.reserve(columns.size());
-    for (const QVariant &column : columns)
-        result.append(CalmColumn::fromVariant(column));
-    return result;
+    return QQmlListProperty<CalmColumn>(this, nullptr, &CalmColumnSet::append,
+        &CalmColumnSet::count, &CalmColumnSet::at, &CalmColumnSet::clear);
 }
 
-QVariantList CalmTableLayout::columns(const QVariantList &columns) const
+void CalmColumnSet::append(CalmColumn *column)
 {
-    QVariantList result;
-    for (const CalmColumn &column : columnsOf(columns)) {
-        result.append(QVariantMap {
-            { QStringLiteral("label"), column.label },
-            { QStringLiteral("headerLabel"), column.headerLabel() },
-            { QStringLiteral("flex"), column.flex },
-            { QStringLiteral("width"), column.width ? QVariant(*column.width) : QVariant() },
-            { QStringLiteral("endAligned"), column.endAligned },
-        });
-    }
-    return result;
+    m_columns.append(column);
+    if (column) connect(column, &CalmColumn::changed, this, &CalmColumnSet::changed);
+    Q_EMIT changed();
 }
 
-QVariantList CalmTableLayout::cellWidths(const QVariantList &columns, double lineWidth) const
+void CalmColumnSet::clear()
 {
-    QVariantList result;
-    for (const double width : calmCellWidths(columnsOf(columns), lineWidth))
-        result.append(width);
-    return result;
+    for (const QPointer<CalmColumn> &column : std::as_const(m_columns))
+        if (column) disconnect(column, nullptr, this, nullptr);
+    m_columns.clear();
+    Q_EMIT changed();
+}
+
+QList<CalmColumnSize> CalmColumnSet::sizes() const
+{
+    QList<CalmColumnSize> sizes;
+    sizes.reserve(m_columns.size());
+    for (const QPointer<CalmColumn> &column : m_columns)
+        sizes.append(column ? column->size() : CalmColumnSize {});
+    return sizes;
+}
+
+QList<double> CalmColumnSet::cellWidths(double lineWidth) const
+{
+    return calmCellWidths(sizes(), lineWidth);
+}
+
+void CalmColumnSet::append(QQmlListProperty<CalmColumn> *list, CalmColumn *column)
+{
+    static_cast<CalmColumnSet *>(list->object)->append(column);
+}
+
+qsizetype CalmColumnSet::count(QQmlListProperty<CalmColumn> *list)
+{
+    return static_cast<CalmColumnSet *>(list->object)->m_columns.size();
+}
+
+CalmColumn *CalmColumnSet::at(QQmlListProperty<CalmColumn> *list, qsizetype index)
+{
+    return static_cast<CalmColumnSet *>(list->object)->m_columns.value(index);
+}
+
+void CalmColumnSet::clear(QQmlListProperty<CalmColumn> *list)
+{
+    static_cast<CalmColumnSet *>(list->object)->clear();
 }

@@ -1,26 +1,63 @@
-// The quiet table's column description and the widths of its cells, for QML as the
-// `CalmTableLayout` singleton.
+// The quiet table's columns and the widths of its cells: `CalmColumn` and `CalmColumnSet`
+// for QML.
 #pragma once
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QQmlListProperty>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-// One column. In QML a column is a plain object {label, flex, width, endAligned}; flex
-// defaults to 1, a missing width means none, endAligned defaults to false.
-struct CalmColumn
+// How a column takes its share of a line.
+struct CalmColumnSize
 {
-    QString label;
     int flex = 1;
     std::optional<double> width; // fixed width in logical pixels; wins over flex
-    bool endAligned = false;
 
-    static CalmColumn fromVariant(const QVariant &value);
+    bool operator==(const CalmColumnSize &other) const = default;
+};
+
+// One column of a CalmTable, declared in its `columns` list:
+//     columns: [CalmColumn { label: "Mentor"; flex: 3 }, CalmColumn { label: "Status"; width: 136 }]
+// flex defaults to 1 (a negative one counts as 0); without a width (or with a negative or
+// unset one) the column takes its share by flex; endAligned defaults to false.
+class CalmColumn : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY changed)
     // The header shows labels upper-cased.
-    QString headerLabel() const { return label.toUpper(); }
+    Q_PROPERTY(QString headerLabel READ headerLabel NOTIFY changed)
+    Q_PROPERTY(int flex READ flex WRITE setFlex NOTIFY changed)
+    // -1 while the column has no fixed width.
+    Q_PROPERTY(double width READ width WRITE setWidth RESET resetWidth NOTIFY changed)
+    Q_PROPERTY(bool endAligned READ endAligned WRITE setEndAligned NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    QString label() const { return m_label; }
+    void setLabel(const QString &label);
+    QString headerLabel() const { return m_label.toUpper(); }
+    int flex() const { return m_size.flex; }
+    void setFlex(int flex);
+    double width() const { return m_size.width.value_or(-1); }
+    void setWidth(double width);
+    void resetWidth();
+    bool endAligned() const { return m_endAligned; }
+    void setEndAligned(bool endAligned);
+
+    const CalmColumnSize &size() const { return m_size; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_label;
+    CalmColumnSize m_size;
+    bool m_endAligned = false;
 };
 
 // Space between two cells of a line.
@@ -28,20 +65,36 @@ inline constexpr double kCalmCellGap = 16;
 
 // The width of each cell in a line whose content is lineWidth wide: a fixed width as it is,
 // and what the fixed widths and the gaps leave shared among the other columns by flex.
-QList<double> calmCellWidths(const QList<CalmColumn> &columns, double lineWidth);
+QList<double> calmCellWidths(const QList<CalmColumnSize> &columns, double lineWidth);
 
-class CalmTableLayout : public QObject
+// The columns of one CalmTable (its `columns` list) and the widths they give its cells.
+class CalmColumnSet : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    Q_PROPERTY(QQmlListProperty<CalmColumn> columns READ columns NOTIFY changed)
+    // How many columns there are; notified whenever the list or one of its columns changes.
+    Q_PROPERTY(int count READ count NOTIFY changed)
+
 public:
     using QObject::QObject;
 
-    // The columns as the table draws them: {label, headerLabel, flex, width (undefined
-    // when none), endAligned}.
-    Q_INVOKABLE QVariantList columns(const QVariantList &columns) const;
-    Q_INVOKABLE QVariantList cellWidths(const QVariantList &columns, double lineWidth) const;
+    QQmlListProperty<CalmColumn> columns();
+    int count() const { return int(m_columns.size()); }
+    QList<CalmColumnSize> sizes() const;
+    Q_INVOKABLE QList<double> cellWidths(double lineWidth) const;
 
-    static QList<CalmColumn> columnsOf(const QVariantList &columns);
+    void append(CalmColumn *column);
+    void clear();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    static void append(QQmlListProperty<CalmColumn> *list, CalmColumn *column);
+    static qsizetype count(QQmlListProperty<CalmColumn> *list);
+    static CalmColumn *at(QQmlListProperty<CalmColumn> *list, qsizetype index);
+    static void clear(QQmlListProperty<CalmColumn> *list);
+
+    QList<QPointer<CalmColumn>> m_columns;
 };

@@ -2,7 +2,6 @@
 
 #include "format/csv_saver.h"
 #include "core/desktop_services.h"
-#include "enum_table.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -65,24 +64,6 @@ Profile AppScope::me() const
     const auto user = m_repository->currentUser();
     Q_ASSERT_X(user.has_value(), "AppScope::me", "nobody is signed in");
     return *user;
-}
-
-QVariantMap AppScope::meMap() const
-{
-    const auto user = m_repository->currentUser();
-    if (!user) return {};
-    const auto optionalText
-        = [](const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); };
-    return {
-        { QStringLiteral("id"), user->id },
-        { QStringLiteral("name"), user->name },
-        { QStringLiteral("firstName"), user->firstName() },
-        { QStringLiteral("role"), enumName(user->role) },
-        { QStringLiteral("status"), enumName(user->status) },
-        { QStringLiteral("email"), optionalText(user->email) },
-        { QStringLiteral("photoUrl"), optionalText(user->photoUrl) },
-        { QStringLiteral("hasConsent"), user->popiaConsentAt.has_value() },
-    };
 }
 
 QObject *AppScope::desktopMessages() const

@@ -9,7 +9,6 @@
 #include "tandrel_repository.h"
 
 #include <QObject>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -34,9 +33,6 @@ class AppScope : public QObject
     Q_PROPERTY(TandrelRepository *repo READ repo CONSTANT)
     Q_PROPERTY(AuthState *auth READ auth CONSTANT)
     Q_PROPERTY(Router *router READ router CONSTANT)
-    // The signed-in profile as QML reads it ({id, name, firstName, role, status, email,
-    // photoUrl, hasConsent}); empty while nobody is signed in.
-    Q_PROPERTY(QVariantMap me READ meMap NOTIFY meChanged)
 
 public:
     // None of the pointers is owned; all must outlive the scope.
@@ -55,7 +51,6 @@ public:
     Router *router() const { return m_router; }
     // The repository's current user; asserted: only for pages that need a signed-in user.
     Profile me() const;
-    QVariantMap meMap() const;
 
     MessageService &messages() const { return *m_messages; }
     DialogService &dialogs() const { return *m_dialogs; }
@@ -77,6 +72,7 @@ public:
     }
 
 Q_SIGNALS:
+    // Passes AuthState::changed on: the signed-in user changed.
     void meChanged();
 
 private:

@@ -1,9 +1,7 @@
 #include "features/message_list.h"
 
-#include "format/format_bindings.h"
 #include "format/formatters.h"
 
-#include <QVariantMap>
 #include <algorithm>
 #include <cmath>
 
@@ -50,24 +48,6 @@ double bubbleMaxWidth(double windowWidth)
 MessageListLayout::MessageListLayout(QObject *parent)
     : QObject(parent)
 {
-}
-
-std::optional<Message> messageFromVariant(const QVariant &value)
-{
-    const QVariantMap map = value.toMap();
-    const QVariant senderId = map.value(QStringLiteral("senderId"));
-    const std::optional<Instant> sentAt = Format::instantOf(map.value(QStringLiteral("sentAt")));
-    if (senderId.typeId() != QMetaType::QString || !sentAt) {
-        qWarning("MessageList: a message without a sender or a sent time is left out");
-        return std::nullopt;
-    }
-    Message message;
-    message.id = map.value(QStringLiteral("id")).toString();
-    message.sessionId = map.value(QStringLiteral("sessionId")).toString();
-    message.senderId = senderId.toString();
-    message.body = map.value(QStringLiteral("body")).toString();
-    message.sentAt = *sentAt;
-    return message;
 }
 
 double MessageListLayout::bubbleMaxWidth(double windowWidth) const

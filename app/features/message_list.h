@@ -9,7 +9,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
@@ -42,10 +41,6 @@ QList<MessageListItem> messageListItems(const QList<Message> &messages, const QS
 
 // 78 % of the window's width, never more than 520.
 double bubbleMaxWidth(double windowWidth);
-
-// A message written out in QML ({id, sessionId, senderId, body, sentAt as ISO text or Date});
-// none (with a warning) without a sender or a readable sent time, since it cannot be placed.
-std::optional<Message> messageFromVariant(const QVariant &value);
 
 class MessageListLayout : public QObject
 {

@@ -222,14 +222,3 @@ void MessageListModel::setSenderName(const QJSValue &lookup)
     Q_EMIT senderNameChanged();
     if (m_showNames) refresh();
 }
-
-void MessageListModel::setMessageMaps(const QVariantList &maps)
-{
-    m_messageMaps = maps;
-    QList<Message> read;
-    read.reserve(maps.size());
-    for (const QVariant &value : maps)
-        if (auto message = messageFromVariant(value)) read.append(*message);
-    Q_EMIT messageMapsChanged();
-    setMessages(read);
-}

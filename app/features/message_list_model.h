@@ -11,7 +11,6 @@
 #include <QAbstractListModel>
 #include <QJSValue>
 #include <QList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class MessageListModel : public QAbstractListModel
@@ -23,9 +22,6 @@ class MessageListModel : public QAbstractListModel
     // A function of a user id giving the name on that user's bubbles; only called with
     // showNames, once per bubble as it is placed.
     Q_PROPERTY(QJSValue senderName READ senderName WRITE setSenderName NOTIFY senderNameChanged)
-    // Messages written out in QML (maps {id, senderId, body, sentAt as ISO text or Date}),
-    // oldest first; C++ owners call setMessages instead.
-    Q_PROPERTY(QVariantList messages READ messageMaps WRITE setMessageMaps NOTIFY messageMapsChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -58,14 +54,11 @@ public:
     void setShowNames(bool show);
     QJSValue senderName() const { return m_senderName; }
     void setSenderName(const QJSValue &lookup);
-    QVariantList messageMaps() const { return m_messageMaps; }
-    void setMessageMaps(const QVariantList &maps);
 
 Q_SIGNALS:
     void ownUserIdChanged();
     void showNamesChanged();
     void senderNameChanged();
-    void messageMapsChanged();
     void countChanged();
 
 private:
@@ -93,5 +86,4 @@ private:
     QString m_ownUserId;
     bool m_showNames = false;
     QJSValue m_senderName;
-    QVariantList m_messageMaps;
 };

@@ -17,3 +17,21 @@ SessionItem SessionSamples::session(const QString &id, const QString &status,
     view.unreadMessages = unread;
     return SessionItem(std::move(view));
 }
+
+void SessionSamples::fillChat(MessageListModel *model) const
+{
+    if (!model) return;
+    const auto message = [](const char *id, const char *sender, const QString &body,
+                             const Instant &sentAt) {
+        return Message { QString::fromLatin1(id), QStringLiteral("s1"),
+            QString::fromLatin1(sender), body, sentAt };
+    };
+    model->setMessages({
+        message("1", "mentee", QStringLiteral("Hi Sipho, thanks for accepting!"),
+            Instant::fromUtc(2025, 3, 3, 7, 50)),
+        message("2", "mentor", QStringLiteral("Pleasure. Bring your CV <b>draft</b>."),
+            Instant::fromUtc(2025, 3, 3, 8, 2)),
+        message("3", "mentee", QStringLiteral("Will do. See you on Friday \U0001F44D\U0001F642"),
+            Instant::fromUtc(2025, 3, 4, 21, 55)),
+    });
+}

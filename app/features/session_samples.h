@@ -1,7 +1,8 @@
-// Example sessions for the component gallery (the screenshot tool and its test), which shows
+// Example sessions and a chat for the component gallery (the screenshot tool and its test), which shows
 // the session components without a repository behind them. The application never uses it.
 #pragma once
 
+#include "features/message_list_model.h"
 #include "features/session_item.h"
 
 #include <QDateTime>
@@ -21,4 +22,7 @@ public:
     // name, its start (none when invalid), an hour long, with unread messages and a note.
     Q_INVOKABLE SessionItem session(const QString &id, const QString &status,
         const QDateTime &start, int unread = 0, const QString &note = {}) const;
+    // Gives the model three messages between the mentee "mentee" and the mentor "mentor",
+    // over two days of March 2025.
+    Q_INVOKABLE void fillChat(MessageListModel *model) const;
 };

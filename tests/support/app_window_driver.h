@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/app_scope.h"
+#include "instant.h"
 
 #include <QList>
 #include <QQuickItem>
@@ -44,6 +45,13 @@ public:
     static QStringList warningsAfterRoad();
     // The password of every demo account.
     static QString demoPassword();
+    // The demo's sign-in aliases, as a person types them.
+    static QString demoMenteeAlias() { return QStringLiteral("demo.mentee@demo.tandrel.app"); }
+    static QString demoMentorAlias() { return QStringLiteral("demo.mentor@demo.tandrel.app"); }
+    static QString demoAdminAlias() { return QStringLiteral("demo.admin@demo.tandrel.app"); }
+    // Tuesday 10 March 2026, 10:00 SAST: the roads' clock stands here, and the demo data is
+    // laid out around it.
+    static Instant demoNow() { return Instant::fromUtc(2026, 3, 10, 8); }
 
     QQuickWindow *window() const;
     // A dialog or sheet shown but not yet fully open, or closing.

@@ -154,8 +154,10 @@ AppPage {
                     width: list.width
                     visible: screen.shownCount > 0 && list.table
                     columns: [
-                        { label: "Mentor", flex: 3 }, { label: "Mentee", flex: 3 },
-                        { label: "When (SAST)", flex: 3 }, { label: "Status", flex: 1, width: 136 }
+                        CalmColumn { label: "Mentor"; flex: 3 },
+                        CalmColumn { label: "Mentee"; flex: 3 },
+                        CalmColumn { label: "When (SAST)"; flex: 3 },
+                        CalmColumn { label: "Status"; width: 136 }
                     ]
                     rows: visible ? screen.tableRows.map(row => ({
                         label: row.label,

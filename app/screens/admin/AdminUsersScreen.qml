@@ -321,13 +321,16 @@ AppPage {
                         objectName: "userTable"
                         width: list.width
                         visible: list.table
-                        columns: {
-                            const c = [{ label: "Name", flex: 3 }, { label: "Role", width: 96 },
-                                       { label: "Status", width: 140 }]
-                            if (list.interests) c.push({ label: "Interests", flex: 2 })
-                            c.push({ label: "Sessions", width: 72, endAligned: true })
-                            return c
-                        }
+                        // The interests only in windows wide enough for them.
+                        readonly property list<CalmColumn> allColumns: [
+                            CalmColumn { label: "Name"; flex: 3 },
+                            CalmColumn { label: "Role"; width: 96 },
+                            CalmColumn { label: "Status"; width: 140 },
+                            CalmColumn { id: interestsColumn; label: "Interests"; flex: 2 },
+                            CalmColumn { label: "Sessions"; width: 72; endAligned: true }
+                        ]
+                        columns: Array.prototype.filter.call(allColumns,
+                                                             c => c !== interestsColumn || list.interests)
                         rows: {
                             const users = screen.users
                             void users.revision

@@ -5,9 +5,9 @@
 #include "json_read.h"
 #include "refusal_texts.h"
 #include "supabase/client/uuid_shape.h"
+#include "supabase/reply_decoding.h"
 
 #include <QJsonArray>
-#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -19,28 +19,6 @@ constexpr qsizetype kMinPasswordLength = 8;
 constexpr qsizetype kMaxDomains = 5;
 
 const QString kSignupKey = QStringLiteral("tandrel_signup");
-
-// Reading a reply outside a guarded request fails the way a guarded one would.
-template<typename F> auto decoded(F &&read)
-{
-    try {
-        return read();
-    } catch (...) {
-        std::rethrow_exception(SupabaseTandrelRepository::translate(std::current_exception()));
-    }
-}
-
-QStringList distinct(const QStringList &ids)
-{
-    QStringList out;
-    QSet<QString> seen;
-    for (const QString &id : ids)
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            out.append(id);
-        }
-    return out;
-}
 
 void insertWhenGiven(QJsonObject &row, const QString &key, const std::optional<QString> &value)
 {
@@ -350,7 +328,8 @@ QCoro::Task<Profile> SupabaseTandrelRepository::updateMyProfile(ProfileUpdate up
     const Profile me = _requireMe();
     std::optional<QStringList> wanted;
     if (update.domainIds) {
-        wanted = distinct(*update.domainIds);
+        wanted = *update.domainIds;
+        wanted->removeDuplicates();
         if (wanted->size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
     }
 

@@ -7,6 +7,7 @@
 #include "local_time.h"
 #include "refusal_texts.h"
 #include "supabase/client/uuid_shape.h"
+#include "supabase/reply_decoding.h"
 #include "wait_all.h"
 
 #include <QJsonArray>
@@ -14,17 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// Reads a reply that arrived after its guarded request: a reply that cannot be read is the
-// contract's "unexpected reply" failure, like one read inside the guard.
-template<typename F> auto decoded(F &&read)
-{
-    try {
-        return read();
-    } catch (...) {
-        std::rethrow_exception(SupabaseTandrelRepository::translate(std::current_exception()));
-    }
-}
 
 const QString kAdminsOnly = refusalText(Refusal::onlyAdministrators);
 const QString kProfileWithDomains = QStringLiteral("*, user_domains(domains(id,name,created_at))");
@@ -34,18 +24,6 @@ constexpr int kSearchPages = 3;
 constexpr qsizetype kProfileChunk = 40;
 constexpr qsizetype kPopularDomains = 6;
 constexpr qsizetype kMaxDomainName = 100;
-
-QStringList distinct(const QStringList &ids)
-{
-    QStringList out;
-    QSet<QString> seen;
-    for (const QString &id : ids)
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            out.append(id);
-        }
-    return out;
-}
 
 QJsonObject userParams(const QString &userId)
 {
@@ -243,9 +221,9 @@ QCoro::Task<QList<UserAdminView>> SupabaseTandrelRepository::_adminViews(QList<Q
 
 QCoro::Task<QHash<QString, QString>> SupabaseTandrelRepository::_adminEmails(QStringList ids)
 {
-    const QStringList unique = distinct(ids);
-    if (unique.isEmpty()) co_return QHash<QString, QString>();
-    const QJsonObject params { { QStringLiteral("p_ids"), QJsonArray::fromStringList(unique) } };
+    ids.removeDuplicates();
+    if (ids.isEmpty()) co_return QHash<QString, QString>();
+    const QJsonObject params { { QStringLiteral("p_ids"), QJsonArray::fromStringList(ids) } };
     const QJsonValue reply = co_await _rpc(QStringLiteral("admin_user_emails"), params);
     co_return mappers::emailsFromAdminLookup(reply);
 }

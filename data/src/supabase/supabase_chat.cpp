@@ -7,6 +7,7 @@
 #include "supabase/client/realtime_channel.h"
 #include "supabase/client/realtime_client.h"
 #include "supabase/client/uuid_shape.h"
+#include "supabase/reply_decoding.h"
 
 #include <QPointer>
 #include <algorithm>
@@ -21,15 +22,6 @@ const QString kChatClosed
 const QString kAccessRefused = QStringLiteral("42501");
 const QString kNewMessage = QStringLiteral("new_message");
 const QString kNewNotification = QStringLiteral("new_notification");
-
-template<typename F> auto decoded(F &&read)
-{
-    try {
-        return read();
-    } catch (...) {
-        std::rethrow_exception(SupabaseTandrelRepository::translate(std::current_exception()));
-    }
-}
 
 template<typename T> QCoro::Task<QList<T>> readRecords(QCoro::Task<QList<QJsonObject>> read)
 {

@@ -5,6 +5,7 @@
 #include "json_read.h"
 #include "refusal_texts.h"
 #include "supabase/client/uuid_shape.h"
+#include "supabase/reply_decoding.h"
 #include "wait_all.h"
 
 #include <QRegularExpression>
@@ -22,16 +23,6 @@ constexpr qint64 kWeekSeconds = 7 * 24 * 3600;
 
 const QString kMentorUnavailable = refusalText(Refusal::mentorUnavailable);
 const QString kMentorsOnly = refusalText(Refusal::onlyMentorsChangeAvailability);
-
-// Reading a reply outside a guarded request fails the way a guarded one would.
-template<typename F> auto decoded(F &&read)
-{
-    try {
-        return read();
-    } catch (...) {
-        std::rethrow_exception(SupabaseTandrelRepository::translate(std::current_exception()));
-    }
-}
 
 template<typename T> QList<T> rowsOf(const QList<QJsonObject> &rows)
 {

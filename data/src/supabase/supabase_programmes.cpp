@@ -6,37 +6,14 @@
 #include "failures.h"
 #include "json_read.h"
 #include "supabase/client/uuid_shape.h"
+#include "supabase/reply_decoding.h"
 
 #include <QJsonArray>
-#include <QSet>
 #include <algorithm>
 
 namespace {
 
-// Reads a reply that arrived after its guarded request: a reply that cannot be read is the
-// contract's "unexpected reply" failure, like one read inside the guard.
-template<typename F> auto decoded(F &&read)
-{
-    try {
-        return read();
-    } catch (...) {
-        std::rethrow_exception(SupabaseTandrelRepository::translate(std::current_exception()));
-    }
-}
-
 const QString kImportUnavailable = QStringLiteral("CSV import is not available yet.");
-
-QStringList distinct(const QStringList &ids)
-{
-    QStringList out;
-    QSet<QString> seen;
-    for (const QString &id : ids)
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            out.append(id);
-        }
-    return out;
-}
 
 QJsonObject cohortParams(const QString &cohortId)
 {
@@ -65,7 +42,8 @@ QCoro::Task<QList<Cohort>> readOwnCohorts(PostgrestQuery memberships, PostgrestQ
     for (const QJsonObject &row : rows)
         ids.append(json::text(row, QStringLiteral("cohort_id")));
     if (ids.isEmpty()) co_return QList<Cohort>();
-    cohorts.in(QStringLiteral("id"), distinct(ids));
+    ids.removeDuplicates();
+    cohorts.in(QStringLiteral("id"), ids);
     cohorts.order(QStringLiteral("created_at"), PostgrestQuery::Direction::Descending);
     co_return co_await readRecords<Cohort>(cohorts);
 }
@@ -97,9 +75,9 @@ int roleRank(CohortRole role)
 
 QCoro::Task<QHash<QString, PersonSummary>> SupabaseTandrelRepository::_people(QStringList ids)
 {
-    const QStringList unique = distinct(ids);
-    if (unique.isEmpty()) co_return QHash<QString, PersonSummary>();
-    const QJsonObject params { { QStringLiteral("p_ids"), QJsonArray::fromStringList(unique) } };
+    ids.removeDuplicates();
+    if (ids.isEmpty()) co_return QHash<QString, PersonSummary>();
+    const QJsonObject params { { QStringLiteral("p_ids"), QJsonArray::fromStringList(ids) } };
     const QJsonValue reply = co_await _rpc(QStringLiteral("visible_profiles"), params);
     co_return decoded([&] {
         QHash<QString, PersonSummary> people;

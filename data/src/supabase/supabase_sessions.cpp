@@ -6,6 +6,7 @@
 #include "json_read.h"
 #include "refusal_texts.h"
 #include "supabase/client/uuid_shape.h"
+#include "supabase/reply_decoding.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -23,16 +24,6 @@ const QString kUnknownPerson = QStringLiteral("Unknown person");
 const QString kPersonColumns = QStringLiteral("id,name,photo_url,job_title,company,institution");
 // The database's access-rule refusal (insufficient privilege).
 const QString kAccessRefused = QStringLiteral("42501");
-
-// Reading a reply outside a guarded request fails the way a guarded one would.
-template<typename F> auto decoded(F &&read)
-{
-    try {
-        return read();
-    } catch (...) {
-        std::rethrow_exception(SupabaseTandrelRepository::translate(std::current_exception()));
-    }
-}
 
 QJsonObject sessionParams(const QString &sessionId)
 {

@@ -23,9 +23,11 @@ Column {
             CalmTable {
                 width: Math.min(section.width, 900)
                 columns: [
-                    { label: "Mentor", flex: 3 }, { label: "Mentee", flex: 3 },
-                    { label: "When (SAST)", flex: 3 }, { label: "Status", width: 136 },
-                    { label: "Sessions", width: 72, endAligned: true }
+                    CalmColumn { label: "Mentor"; flex: 3 },
+                    CalmColumn { label: "Mentee"; flex: 3 },
+                    CalmColumn { label: "When (SAST)"; flex: 3 },
+                    CalmColumn { label: "Status"; width: 136 },
+                    CalmColumn { label: "Sessions"; width: 72; endAligned: true }
                 ]
                 rows: [
                     { label: "Sipho Dube with Thandi Mokoena", action: () => {},
@@ -110,17 +112,11 @@ Column {
                         width: parent.width
                         shrinkWrap: true
                         model: MessageListModel {
+                            id: chatModel
                             ownUserId: "mentor"
                             showNames: true
                             senderName: id => id === "mentor" ? "Sipho Dube" : "Thandi Mokoena"
-                            messages: [
-                                { id: "1", senderId: "mentee", body: "Hi Sipho, thanks for accepting!",
-                                  sentAt: "2025-03-03T07:50:00Z" },
-                                { id: "2", senderId: "mentor", body: "Pleasure. Bring your CV <b>draft</b>.",
-                                  sentAt: "2025-03-03T08:02:00Z" },
-                                { id: "3", senderId: "mentee", body: "Will do. See you on Friday \uD83D\uDC4D\uD83D\uDE42",
-                                  sentAt: "2025-03-04T21:55:00Z" }
-                            ]
+                            Component.onCompleted: SessionSamples.fillChat(chatModel)
                         }
                     }
                 }
