@@ -373,7 +373,7 @@ Flickable {
         CalmTable {
             objectName: "longTable"
             width: parent.width
-            columns: [{ label: "Name" }]
+            columns: [CalmColumn { label: "Name" }]
             rows: Array.from({ length: 150 }, (_, i) => ({
                 label: "Row " + (i + 1), action: () => {}, cells: ["Row " + (i + 1)] }))
         }
