@@ -95,12 +95,13 @@ Item {
                 shapeRadius: parent.radius
             }
             Rectangle {
-                // The label's notch in the border.
+                // The label's notch: it hides only the border line, in the field's own colour,
+                // so that whatever lies behind the field still shows around the label's top half.
                 x: labelText.x - 4
-                y: -height / 2
+                y: 0
                 width: labelText.width + 8
-                height: labelText.implicitHeight
-                color: Theme.palette.card
+                height: Math.max(2, parent.border.width)
+                color: parent.color
             }
             AppText {
                 id: labelText
