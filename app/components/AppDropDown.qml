@@ -86,13 +86,11 @@ Item {
                 : control.hasError ? Theme.scheme.error
                 : box.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
 
+            // Focus shows as the text fields show it: the 2 px border and label in the
+            // primary colour (a ring outside would cross the label on the border).
             StateLayer {
                 target: box
                 radius: parent.radius
-            }
-            FocusRing {
-                shown: box.visualFocus
-                shapeRadius: parent.radius
             }
             Rectangle {
                 // The label's notch: it hides only the border line, in the field's own colour,
