@@ -9,6 +9,7 @@
 #include "support/screen_scope.h"
 #include "theme/theme.h"
 
+#include <QMap>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void tilesAndBarsShowTheLoad();
     void chartsWithoutCountsSayTheirEmptyText();
     void compactWindowStacksTheCharts();
+    void tilesFillTheirRowsEvenly_data();
+    void tilesFillTheirRowsEvenly();
     void pendingTileAndLinkCardsLeadOn_data();
     void pendingTileAndLinkCardsLeadOn();
     void refusedLoadOffersRetry();
@@ -165,6 +168,37 @@ void AdminOverviewScreenUiTest::compactWindowStacksTheCharts()
         return tiles && charts && tiles->property("columns").toInt() == 2
             && charts->property("columns").toInt() == 1;
     }));
+}
+
+void AdminOverviewScreenUiTest::tilesFillTheirRowsEvenly_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<QList<int>>("rows"); // tiles in each row, top to bottom
+    QTest::newRow("390 px") << 390 << QList<int> { 2, 2, 2 };
+    // Five would fit across: the sixth would stand alone under them.
+    QTest::newRow("1024 px") << 1024 << QList<int> { 3, 3 };
+    QTest::newRow("1440 px") << 1440 << QList<int> { 6 };
+}
+
+void AdminOverviewScreenUiTest::tilesFillTheirRowsEvenly()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(QList<int>, rows);
+    m_qml.resizeWindow(QSize(windowWidth, 900));
+    QVERIFY(show(busyPlatform()));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Total users")));
+    QQuickItem *grid = m_qml.findByName(QStringLiteral("kpiGrid"));
+    QVERIFY(grid);
+    m_qml.settle();
+    const QList<QQuickItem *> tiles = named(QStringLiteral("kpiTile"), grid);
+    QCOMPARE(tiles.size(), 6);
+    QMap<int, int> perRow; // top -> tiles
+    for (QQuickItem *tile : tiles) {
+        ++perRow[qRound(tile->y())];
+        // Within the grid, whatever the rows.
+        QVERIFY(tile->x() + tile->width() <= grid->width() + 0.5);
+    }
+    QCOMPARE(perRow.values(), rows);
 }
 
 void AdminOverviewScreenUiTest::pendingTileAndLinkCardsLeadOn_data()

@@ -372,6 +372,31 @@ private Q_SLOTS:
         QVERIFY(m_qml.findByText(QStringLiteral("09:00–10:00"), sunday));
         QCOMPARE(m_qml.findByName(QStringLiteral("dayLabel"), sunday)->width(), 56.0);
     }
+
+    void weeklyDaysKeepClearOfTheirHeader_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("390 px") << 390;
+        QTest::newRow("1024 px") << 1024;
+        QTest::newRow("1440 px") << 1440;
+    }
+    void weeklyDaysKeepClearOfTheirHeader()
+    {
+        QFETCH(int, windowWidth);
+        m_qml.resizeWindow(QSize(windowWidth, 900));
+        QVERIFY(show());
+        QVERIFY(m_qml.waitForText(QStringLiteral("These repeat every week.")));
+        m_qml.settle();
+        QQuickItem *subtitle = m_qml.findByText(QStringLiteral("These repeat every week."));
+        QQuickItem *firstDay = m_qml.findByName(QStringLiteral("dayRow"));
+        QVERIFY(subtitle && firstDay);
+        const double textBottom = subtitle->mapToScene(QPointF(0, subtitle->height())).y();
+        const double dayTop = firstDay->mapToScene(QPointF(0, 0)).y();
+        // The same step as between a section's header and its cards elsewhere.
+        QVERIFY2(dayTop - textBottom >= m_qml.theme()->dims().gap - 0.5,
+            qPrintable(QStringLiteral("%1 px between the subtitle and the first day")
+                           .arg(dayTop - textBottom)));
+    }
 };
 
 QTEST_MAIN(AvailabilityScreenUiTest)

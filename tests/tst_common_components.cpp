@@ -114,6 +114,8 @@ private Q_SLOTS:
     void brandButtonHeightFollowsTheWindowClass();
     void sectionHeaderShowsACountOfZero();
     void sectionHeaderWithoutCountShowsTheTitleOnly();
+    void sectionHeaderPutsItsButtonUnderATitleWithoutRoom_data();
+    void sectionHeaderPutsItsButtonUnderATitleWithoutRoom();
     void personHeaderWithEmptySubtitleShowsTheNameAlone();
     void personHeaderShowsAGivenSubtitle();
     void sessionStatusPillShowsLabelInItsTone_data();
@@ -401,6 +403,58 @@ SectionHeader {
     // The trailing button stands at the right end.
     QQuickItem *button = m_qml.findByText(QStringLiteral("See all"), header);
     QVERIFY(qAbs(button->mapToScene({}).x() + button->width() - header->width()) < 1);
+}
+
+void CommonComponentsTest::sectionHeaderPutsItsButtonUnderATitleWithoutRoom_data()
+{
+    QTest::addColumn<int>("headerWidth");
+    QTest::addColumn<bool>("under");
+    // A phone's column: beside the button the subtitle would get a column of a few words.
+    QTest::newRow("358 px") << 358 << true;
+    QTest::newRow("640 px") << 640 << false;
+}
+
+void CommonComponentsTest::sectionHeaderPutsItsButtonUnderATitleWithoutRoom()
+{
+    QFETCH(int, headerWidth);
+    QFETCH(bool, under);
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Item {
+    SectionHeader {
+        objectName: "header"; width: %1; topPadding: 0
+        title: "Programmes"; count: 2
+        subtitle: "Each mentorship programme or incubation intake, with its own members, matches and outcomes"
+        AppButton { text: "New programme"; iconName: "add"; kind: "filled" }
+    }
+})").arg(headerWidth));
+    QVERIFY(root);
+    QQuickItem *header = m_qml.findByName(QStringLiteral("header"));
+    QQuickItem *subtitle = m_qml.findByText(
+        QStringLiteral("Each mentorship programme or incubation intake, with its own members, "
+                       "matches and outcomes"),
+        header);
+    QQuickItem *button = m_qml.findByText(QStringLiteral("New programme"), header);
+    QVERIFY(subtitle && button);
+    m_qml.settle();
+    const auto sceneRect = [](QQuickItem *item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    const QRectF text = sceneRect(subtitle);
+    const QRectF press = sceneRect(button);
+    const QRectF box = sceneRect(header);
+    QCOMPARE(header->property("stacked").toBool(), under);
+    // Never over each other, never out of the header.
+    QVERIFY(!text.intersects(press));
+    QVERIFY(box.contains(press));
+    if (under) {
+        QVERIFY(press.top() >= text.bottom());
+        QCOMPARE(press.left(), box.left());
+        QCOMPARE(text.width(), box.width());
+    } else {
+        QVERIFY(press.top() < text.bottom());
+        QVERIFY(qAbs(press.right() - box.right()) < 1);
+        QVERIFY(text.width() >= header->property("minimumTextWidth").toDouble());
+    }
 }
 
 void CommonComponentsTest::personHeaderWithEmptySubtitleShowsTheNameAlone()

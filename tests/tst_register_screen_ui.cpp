@@ -144,6 +144,8 @@ private Q_SLOTS:
     void noInterestAreasShowTheInformationBanner();
     void privacyNoticeOpensFromTheConsentCard();
     void keyboardChoosesARoleCard();
+    void tabKeepsTheFocusedControlInView_data();
+    void tabKeepsTheFocusedControlInView();
     void returnMovesOnToTheRolesNextField_data();
     void returnMovesOnToTheRolesNextField();
 };
@@ -349,6 +351,40 @@ void RegisterScreenUiTest::keyboardChoosesARoleCard()
     m_qml.pressKey(Qt::Key_Backtab);
     m_qml.pressKey(Qt::Key_Space);
     QVERIFY(QmlHarness::waitUntil([&] { return shown(QStringLiteral("Province")); }));
+}
+
+void RegisterScreenUiTest::tabKeepsTheFocusedControlInView_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("390x844") << QSize(390, 844);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+}
+
+void RegisterScreenUiTest::tabKeepsTheFocusedControlInView()
+{
+    QFETCH(QSize, window);
+    QVERIFY(show(window));
+    QQuickItem *scroll = item("formSide");
+    QVERIFY(scroll);
+    // Down the whole mentee form to the send button, each stop within the form's shown part.
+    QList<QQuickItem *> visited;
+    for (int step = 0; step < 30; ++step) {
+        m_qml.pressKey(Qt::Key_Tab);
+        m_qml.settle();
+        QQuickItem *focused = m_qml.window().activeFocusItem();
+        QVERIFY(focused);
+        if (visited.contains(focused)) break;
+        visited.append(focused);
+        const QRectF box = focused->mapRectToItem(scroll, QRectF(0, 0, focused->width(),
+                                                              focused->height()));
+        QVERIFY2(box.top() >= -0.5 && box.bottom() <= scroll->height() + 0.5,
+            qPrintable(QStringLiteral("%1 at %2..%3 of a %4 px view")
+                           .arg(focused->objectName())
+                           .arg(box.top())
+                           .arg(box.bottom())
+                           .arg(scroll->height())));
+    }
+    QVERIFY(visited.size() > 8);
 }
 
 void RegisterScreenUiTest::returnMovesOnToTheRolesNextField_data()

@@ -4,10 +4,12 @@
 #   bash tools/screenshot.sh 'tandrel://start?demo=mentee&theme=dark' 400x800 mentee-dark.png
 # Or one section of the component gallery (tools/gallery/sections/<Name>Section.qml):
 #   bash tools/screenshot.sh --gallery Frame 1280x860 frame.png --theme dark
+# --keys presses keys once the window has settled, to show focus rings or open a menu:
+#   bash tools/screenshot.sh 'tandrel://start/login' 1024x768 login-focus.png --keys Tab,Tab
 set -euo pipefail
 usage() {
-  echo "usage: $0 START_URI WIDTHxHEIGHT OUTPUT.png [--settle MS] [--theme light|dark]" >&2
-  echo "       $0 --gallery NAME WIDTHxHEIGHT OUTPUT.png [--settle MS] [--theme light|dark]" >&2
+  echo "usage: $0 START_URI WIDTHxHEIGHT OUTPUT.png [--settle MS] [--theme light|dark] [--keys K,K]" >&2
+  echo "       $0 --gallery NAME WIDTHxHEIGHT OUTPUT.png [--settle MS] [--theme light|dark] [--keys K,K]" >&2
   exit 2
 }
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -86,21 +86,20 @@ Item {
                 : control.hasError ? Theme.scheme.error
                 : box.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
 
+            // Focus shows as the text fields show it: the 2 px border and label in the
+            // primary colour (a ring outside would cross the label on the border).
             StateLayer {
                 target: box
                 radius: parent.radius
             }
-            FocusRing {
-                shown: box.visualFocus
-                shapeRadius: parent.radius
-            }
             Rectangle {
-                // The label's notch in the border.
+                // The label's notch: it hides only the border line, in the field's own colour,
+                // so that whatever lies behind the field still shows around the label's top half.
                 x: labelText.x - 4
-                y: -height / 2
+                y: 0
                 width: labelText.width + 8
-                height: labelText.implicitHeight
-                color: Theme.palette.card
+                height: Math.max(2, parent.border.width)
+                color: parent.color
             }
             AppText {
                 id: labelText

@@ -113,7 +113,9 @@ T.Button {
                 }
             }
 
-            // Hover and focus layer, then the ink ripple, both inside the pill.
+            // Hover and focus layer, then the ink ripple of a press, both inside the pill. The
+            // ripple stays out of keyboard focus: over the focus layer its wash would leave the
+            // white label on a pale pill, and the ring already marks the focus.
             StateLayer {
                 target: control
                 color: Theme.palette.onGradient
@@ -125,7 +127,7 @@ T.Button {
                 clipRadius: parent.radius
                 pressed: control.pressed
                 anchor: control
-                active: control.enabled && (control.down || control.visualFocus)
+                active: control.enabled && control.down
                 color: Theme.alpha(Theme.palette.onGradient, 0.18)
             }
         }

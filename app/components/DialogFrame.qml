@@ -110,6 +110,7 @@ T.Popup {
 
             T.ScrollBar.vertical: AppScrollBar { }
         }
+        FocusInView { flickable: bodyArea }
 
         // The actions in one row at the end, or one above the other (each at the end) when
         // the row would not fit.

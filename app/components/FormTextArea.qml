@@ -124,12 +124,13 @@ Item {
             Accessible.ignored: true
         }
         Rectangle {
-            // The label's notch in the border.
+            // The label's notch: it hides only the border line (2 px at most), in the field's
+            // own colour, so that the page behind shows around the label's top half.
             visible: control.floated
             x: control.padX - 4
-            y: -height / 2
+            y: 0
             width: labelText.width + 8
-            height: labelText.implicitHeight
+            height: 2
             color: Theme.palette.card
         }
         AppText {

@@ -144,6 +144,8 @@ Item {
                     width: Math.max(0, sideFlick.width - Theme.dims.pagePadding)
                 }
             }
+            FocusInView { flickable: mainFlick }
+            FocusInView { flickable: sideFlick }
         }
     }
 }

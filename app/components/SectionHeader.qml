@@ -14,15 +14,22 @@ Item {
     property int count: -1
     property real topPadding: Theme.dims.sectionGap
     default property alias trailing: trailingSlot.data
+    // The narrowest the title and subtitle are given beside the trailing item; on a header
+    // narrower than that the item goes under them instead of squeezing them into a column.
+    property real minimumTextWidth: 220
+    readonly property bool stacked: trailingSlot.visible
+        && width - trailingSlot.implicitWidth - Theme.dims.gap < minimumTextWidth
 
     implicitWidth: row.implicitWidth
     implicitHeight: topPadding + row.implicitHeight
 
-    RowLayout {
+    GridLayout {
         id: row
         y: header.topPadding
         width: header.width
-        spacing: Theme.dims.gap
+        columns: header.stacked ? 1 : 2
+        columnSpacing: Theme.dims.gap
+        rowSpacing: 8
 
         ColumnLayout {
             Layout.fillWidth: true
@@ -71,7 +78,8 @@ Item {
         }
         Item {
             id: trailingSlot
-            Layout.alignment: Qt.AlignVCenter
+            objectName: "sectionHeaderTrailing"
+            Layout.alignment: header.stacked ? Qt.AlignLeft : Qt.AlignVCenter
             visible: children.length > 0
             implicitWidth: childrenRect.width
             implicitHeight: childrenRect.height

@@ -51,9 +51,10 @@ T.AbstractButton {
         Column {
             visible: tile.extended
             anchors.left: avatar.right
-            anchors.leftMargin: 12
+            // Tight beside the avatar and the chevron: a first and last name fit the tile.
+            anchors.leftMargin: 10
             anchors.right: chevron.left
-            anchors.rightMargin: 4
+            anchors.rightMargin: 2
             anchors.verticalCenter: parent.verticalCenter
 
             AppText {
@@ -76,10 +77,10 @@ T.AbstractButton {
             id: chevron
             visible: tile.extended
             anchors.right: parent.right
-            anchors.rightMargin: 8
+            anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
             name: "chevron_right"
-            size: 20
+            size: 18
         }
     }
 

@@ -150,6 +150,7 @@ Item {
             }
         }
     }
+    FocusInView { flickable: formSide }
 
     // The gradient panel of expanded windows: the brand, the headline and text, what the
     // programme offers, and whose programme it is, spread over the panel's height.

@@ -15,11 +15,15 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeySequence>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtMath>
+#include <QtQuickTest/quicktest.h>
+#include <QtTest/QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +41,7 @@ struct Request
     std::optional<ThemeMode> themeMode;
     QSize size;
     QString output;
+    QList<QKeyCombination> keys; // pressed once the pages have settled, before the picture
     int settleMs = 1200;
     int timeoutMs = 30000;
 };
@@ -61,6 +66,71 @@ bool save(QQuickWindow *window, const QString &output, const QString &what)
     return true;
 }
 
+// Watches a window's size and frames: laid out once it has the size asked for, no item waits
+// for its polish and a frame has been drawn since the last resize. Xvfb applies a resize only
+// when the server answers, so a busy machine can draw a frame or two at the old size first.
+class LayoutWatch
+{
+public:
+    explicit LayoutWatch(QQuickWindow *window) : m_window(window)
+    {
+        const auto resized = [this] { m_framedSinceResize = false; };
+        QObject::connect(window, &QWindow::widthChanged, &m_context, resized);
+        QObject::connect(window, &QWindow::heightChanged, &m_context, resized);
+        // Sent from the render thread, taken here on the window's.
+        QObject::connect(window, &QQuickWindow::frameSwapped, &m_context,
+            [this] { m_framedSinceResize = true; });
+    }
+    LayoutWatch(const LayoutWatch &) = delete;
+    LayoutWatch &operator=(const LayoutWatch &) = delete;
+
+    bool laidOut(QSize size) const
+    {
+        const QQuickItem *content = m_window->contentItem();
+        return m_window->isExposed() && m_window->size() == size && content
+            && content->size() == QSizeF(size) && m_framedSinceResize
+            && !QQuickTest::qIsPolishScheduled(m_window);
+    }
+
+private:
+    QQuickWindow *m_window;
+    QObject m_context; // ends the connections with the watch
+    bool m_framedSinceResize = false;
+};
+
+// Waits until the watched window is laid out at `size` (or `timeoutMs` passes); false on time-out.
+QCoro::Task<bool> waitLaidOut(const LayoutWatch &watch, QSize size, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.laidOut(size)) {
+        if (waited.elapsed() > timeoutMs) co_return false;
+        co_await pause(20);
+    }
+    co_return true;
+}
+
+// Presses the keys in the window (after making it the active one, which Tab needs), then
+// waits for the focus change to be drawn.
+QCoro::Task<> pressKeys(QQuickWindow *window, const LayoutWatch &watch,
+    QList<QKeyCombination> keys, QSize size, int timeoutMs)
+{
+    if (keys.isEmpty()) co_return;
+    window->requestActivate();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->isActive() && waited.elapsed() < 2000)
+        co_await pause(20);
+    for (const QKeyCombination key : keys) {
+        QTest::keyClick(window, key.key(), key.keyboardModifiers());
+        co_await pause(150);
+    }
+    // Focus rings fade in over a short animation unless motion is reduced.
+    co_await pause(400);
+    if (!co_await waitLaidOut(watch, size, timeoutMs))
+        std::fprintf(stderr, "The window did not settle after the keys.\n");
+}
+
 // Busy while any page stack runs a transition.
 bool stacksBusy(QQuickWindow *window)
 {
@@ -70,6 +140,17 @@ bool stacksBusy(QQuickWindow *window)
             return true;
     }
     return false;
+}
+
+// Still loading while any shown part of a page shows a loading placeholder (a skeleton, which
+// screens also place themselves under names of their own).
+bool stillLoading(QQuickItem *item)
+{
+    if (!item->isVisible()) return false;
+    if (QByteArrayView(item->metaObject()->className()).startsWith("LoadingSkeleton_QML"))
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), stillLoading);
 }
 
 QCoro::Task<int> capture(Request request)
@@ -85,15 +166,25 @@ QCoro::Task<int> capture(Request request)
     }
     if (startup.message) app->showMessage(*startup.message);
     QQuickWindow *window = app->window();
+    const LayoutWatch watch(window);
     window->resize(request.size);
 
-    // Settled: the router has not changed its pages for `settleMs` (an organisation look-up
-    // or a slow demo answer may still move the user) and no transition is running.
+    // Settled: the window is laid out at its size, and for `settleMs` the router has not
+    // changed its pages (an organisation look-up or a slow demo answer may still move the
+    // user), the window has not been resized, no part of a page has been loading and no
+    // transition has run.
     QElapsedTimer sinceChange;
     sinceChange.start();
     QObject::connect(
         &app->router(), &Router::pagesChanged, [&sinceChange] { sinceChange.restart(); });
-    QObject::connect(window, &QQuickWindow::frameSwapped, [&sinceChange, window] {
+    // A resize lays the page out anew (another window class, other columns): settle after it.
+    QObject::connect(
+        window, &QWindow::widthChanged, window, [&sinceChange] { sinceChange.restart(); });
+    QObject::connect(
+        window, &QWindow::heightChanged, window, [&sinceChange] { sinceChange.restart(); });
+    // frameSwapped comes from the render thread: the look at the stacks runs on this one,
+    // where the items live (walking them from the render thread raced their deletion).
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&sinceChange, window] {
         if (stacksBusy(window)) sinceChange.restart();
     });
     QElapsedTimer total;
@@ -109,9 +200,12 @@ QCoro::Task<int> capture(Request request)
                 request.timeoutMs);
             break;
         }
-        if (window->isExposed() && !stacksBusy(window) && sinceChange.elapsed() >= request.settleMs)
+        if (stillLoading(window->contentItem())) sinceChange.restart();
+        if (watch.laidOut(request.size) && !stacksBusy(window)
+            && sinceChange.elapsed() >= request.settleMs)
             break;
     }
+    co_await pressKeys(window, watch, request.keys, request.size, request.timeoutMs);
     co_return save(window, request.output, app->router().location()) ? 0 : 1;
 }
 
@@ -153,16 +247,21 @@ QCoro::Task<int> captureGallery(Request request)
             stderr, "The gallery section %s did not load.\n", qPrintable(request.gallerySection));
         co_return 1;
     }
-    QElapsedTimer total;
-    total.start();
-    while (!window->isExposed() && total.elapsed() < request.timeoutMs)
-        co_await pause(50);
+    const LayoutWatch watch(window);
+    QSize size = request.size;
+    if (!co_await waitLaidOut(watch, size, request.timeoutMs))
+        std::fprintf(stderr, "The gallery was not laid out within %d ms.\n", request.timeoutMs);
     co_await pause(request.settleMs);
     const int pageHeight = qCeil(window->property("pageHeight").toDouble());
     if (pageHeight > window->height()) {
-        window->resize(window->width(), pageHeight);
+        size.setHeight(pageHeight);
+        window->resize(size);
         co_await pause(std::max(300, request.settleMs / 2));
+        if (!co_await waitLaidOut(watch, size, request.timeoutMs))
+            std::fprintf(stderr, "The gallery was not laid out at %dx%d within %d ms.\n",
+                size.width(), size.height(), request.timeoutMs);
     }
+    co_await pressKeys(window, watch, request.keys, size, request.timeoutMs);
     co_return save(window, request.output, QStringLiteral("gallery %1").arg(request.gallerySection))
         ? 0
         : 1;
@@ -203,7 +302,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption settleOption(QStringLiteral("settle"),
         QStringLiteral("Milliseconds without navigation before the picture (1200)."),
         QStringLiteral("ms"), QStringLiteral("1200"));
+    const QCommandLineOption keysOption(QStringLiteral("keys"),
+        QStringLiteral("Keys to press once settled, before the picture, comma-separated "
+                       "(Tab,Tab,Shift+Tab,Space)."),
+        QStringLiteral("keys"));
     parser.addOption(sizeOption);
+    parser.addOption(keysOption);
     parser.addOption(settleOption);
     parser.addOption(galleryOption);
     parser.addOption(galleryDirOption);
@@ -239,6 +343,16 @@ int main(int argc, char *argv[])
         return 2;
     }
     request.settleMs = parser.value(settleOption).toInt();
+    if (parser.isSet(keysOption)) {
+        for (const QString &name : parser.value(keysOption).split(u',', Qt::SkipEmptyParts)) {
+            const QKeySequence key = QKeySequence::fromString(name.trimmed());
+            if (key.count() != 1 || key[0].key() == Qt::Key_unknown) {
+                std::fprintf(stderr, "Not a key: %s\n", qPrintable(name));
+                return 2;
+            }
+            request.keys.append(key[0]);
+        }
+    }
 
     int code = 1;
     QTimer::singleShot(0, &qtApp, [&] {

@@ -204,6 +204,7 @@ AppPage {
             }
             CardGrid {
                 objectName: "kpiGrid"
+                balanced: true
                 minTileWidth: 160
                 maxColumns: 6
                 equalHeight: true

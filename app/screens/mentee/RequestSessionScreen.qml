@@ -312,6 +312,12 @@ AppPage {
                         }
                     }
 
+                    // On one column the mentor's card above is a section of its own.
+                    Item {
+                        width: 1
+                        height: Math.max(0, Theme.dims.sectionGap - 2 * Theme.dims.gap)
+                        visible: !pane.twoColumns
+                    }
                     Step {
                         width: form.width
                         number: 1

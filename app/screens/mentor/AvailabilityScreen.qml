@@ -137,11 +137,16 @@ AppPage {
                     message: "Mentees cannot book you until you add at least one. Use Add on any day below."
                 },
                 SectionHeader {
+                    objectName: "weeklyHeader"
                     title: "Weekly times"
                     subtitle: "These repeat every week."
                     topPadding: 16
                 },
                 Column {
+                    objectName: "weeklyDays"
+                    // The page's column has no spacing of its own: the days keep clear of the
+                    // header's subtitle.
+                    topPadding: Theme.dims.gap
                     spacing: 8
 
                     Repeater {

@@ -118,6 +118,7 @@ AppPage {
 
                     CardGrid {
                         objectName: "progressTiles"
+                        balanced: true
                         width: parent.width
                         minTileWidth: 160
                         maxColumns: 4

@@ -83,6 +83,7 @@ AppPage {
                     Item { width: 1; height: Theme.isCompact ? 16 : 24 }
                     CardGrid {
                         objectName: "summaryTiles"
+                        balanced: true
                         width: parent.width
                         minTileWidth: 160
                         maxColumns: 3

@@ -221,19 +221,24 @@ AppPage {
                             label: "When (SAST)"
                             value: screen.whenValue
                         }
-                        AppText {
-                            visible: screen.requestNote !== ""
-                            text: "Request note"
-                            textStyle: Theme.type.titleSmall
-                        }
-                        AppText {
-                            objectName: "requestNote"
+                        // The note under its heading, closer to it than to the row above.
+                        Column {
                             width: parent.width
                             visible: screen.requestNote !== ""
-                            text: screen.requestNote
-                            textFormat: Text.PlainText
-                            textStyle: Theme.type.bodyMedium
-                            wrapMode: Text.Wrap
+                            spacing: 4
+
+                            AppText {
+                                text: "Request note"
+                                textStyle: Theme.type.titleSmall
+                            }
+                            AppText {
+                                objectName: "requestNote"
+                                width: parent.width
+                                text: screen.requestNote
+                                textFormat: Text.PlainText
+                                textStyle: Theme.type.bodyMedium
+                                wrapMode: Text.Wrap
+                            }
                         }
                     }
                 },
