@@ -48,8 +48,8 @@ SurfaceCard {
 
     padding: 0
 
-    // Gives the focus to the row after (step 1) or before (step -1) a windowed row, scrolled
-    // into view; false at either end, where Tab leaves the table.
+    // Gives the focus to the row after (step 1) or before (step -1) a windowed row; false at
+    // either end, where Tab leaves the table. The follower below scrolls it into view.
     function focusNextRow(index, step) {
         const next = index + step
         if (next < 0 || next >= rows.length) return false
@@ -57,7 +57,7 @@ SurfaceCard {
         const current = rowList.itemAtIndex(index)
         if (!item && current && scroller) {
             // Bring the neighbour's side of the window up to the focused row, so that the
-            // list makes the neighbour; it is then scrolled exactly into view below.
+            // list makes the neighbour.
             const top = current.mapToItem(scroller.contentItem, 0, 0).y
             const maxY = Math.max(0, scroller.contentHeight - scroller.height)
             scroller.contentY = Math.max(0, Math.min(maxY, step < 0
@@ -66,14 +66,6 @@ SurfaceCard {
             item = rowList.itemAtIndex(next)
         }
         if (!item) return false
-        if (scroller) {
-            const top = item.mapToItem(scroller.contentItem, 0, 0).y
-            const maxY = Math.max(0, scroller.contentHeight - scroller.height)
-            if (top < scroller.contentY)
-                scroller.contentY = Math.max(0, top)
-            else if (top + item.height > scroller.contentY + scroller.height)
-                scroller.contentY = Math.min(maxY, top + item.height - scroller.height)
-        }
         item.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
         return true
     }
@@ -283,6 +275,11 @@ SurfaceCard {
 
     Column {
         width: table.availableWidth
+
+        // Keeps a row that Tab reached in a windowed table in view (hidden: takes no place).
+        FocusInView {
+            flickable: table.windowed ? table.scroller : null
+        }
 
         // The header band follows the card's rounded top corners, inside its border.
         Item {
