@@ -244,6 +244,10 @@ AppPage {
                                 id: transcript
                                 width: parent.width
                                 shrinkWrap: true
+                                // Every row is made whatever the list's height, so its content
+                                // height follows the width alone and never its own height (the
+                                // whole transcript is on the page anyway).
+                                cacheBuffer: 10000000
                                 model: screen.messages
                                 Component.onCompleted: screen.messages.senderName
                                     = function (userId) { return screen.senderName(userId) }
