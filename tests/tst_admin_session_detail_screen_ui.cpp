@@ -106,6 +106,8 @@ private Q_SLOTS:
     void unknownSessionLeadsBackToAllSessions();
     void transcriptKeepsItsHeightAcrossWidths_data();
     void transcriptKeepsItsHeightAcrossWidths();
+    void participantNamesShowWhole_data();
+    void participantNamesShowWhole();
 };
 
 void AdminSessionDetailScreenUiTest::completedSessionShowsRecordAndNamedTranscriptReadOnly()
@@ -233,6 +235,35 @@ void AdminSessionDetailScreenUiTest::transcriptKeepsItsHeightAcrossWidths()
                 qPrintable(QStringLiteral("bubble at %1..%2 of %3 at width %4")
                                .arg(place.top()).arg(place.bottom()).arg(frame->height()).arg(width)));
         }
+    }
+}
+
+void AdminSessionDetailScreenUiTest::participantNamesShowWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("390") << QSize(390, 844);
+    QTest::newRow("1024") << QSize(1024, 768);
+    QTest::newRow("1440") << QSize(1440, 900);
+}
+
+// Names as long as the demo's fit the participant cards, also in the narrowest side column.
+void AdminSessionDetailScreenUiTest::participantNamesShowWhole()
+{
+    QFETCH(QSize, window);
+    FixtureSet set = data();
+    for (Profile &p : set.profiles) {
+        if (p.id == MockFixtures::menteeId()) p.name = QStringLiteral("Naledi Mahlangu");
+        if (p.id == MockFixtures::mentorId()) p.name = QStringLiteral("Sipho Ndlovu");
+    }
+    m_qml.resizeWindow(window);
+    QVERIFY(show(sessionOf(SessionStatus::confirmed), set));
+    QVERIFY(m_qml.waitForText(QStringLiteral("MENTEE")));
+    QQuickItem *panel = m_qml.findByName(QStringLiteral("participants"));
+    QVERIFY(panel);
+    for (const QString &name : { QStringLiteral("Naledi Mahlangu"), QStringLiteral("Sipho Ndlovu") }) {
+        QQuickItem *text = m_qml.findByText(name, panel);
+        QVERIFY2(text, qPrintable(name));
+        QVERIFY2(!text->property("truncated").toBool(), qPrintable(name));
     }
 }
 

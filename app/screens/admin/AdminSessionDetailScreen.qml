@@ -26,6 +26,9 @@ AppPage {
         property string line
 
         color: Theme.scheme.surfaceContainer
+        // Inside the panel's own padding: the card's inset is kept small so that a name fits
+        // the narrowest side column.
+        padding: 16
         clickable: true
         accessibleLabel: role + " " + person.name + ", open account"
         onClicked: screen.openPerson(person.id)
