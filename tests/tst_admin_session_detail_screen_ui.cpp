@@ -49,6 +49,17 @@ struct WatchedScope : ScreenScope
     WatchedRepository *repository = nullptr;
 };
 
+// The shown items below `root` with this objectName.
+void collectShown(QQuickItem *root, const QString &name, QList<QQuickItem *> &found)
+{
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (!child->isVisible()) continue;
+        if (child->objectName() == name) found.append(child);
+        collectShown(child, name, found);
+    }
+}
+
 QString sessionOf(SessionStatus status)
 {
     return MockFixtures::sessionIdFor(status);
@@ -93,6 +104,10 @@ private Q_SLOTS:
     void declinedSessionShowsTheReason();
     void participantCardOpensTheAccount();
     void unknownSessionLeadsBackToAllSessions();
+    void transcriptKeepsItsHeightAcrossWidths_data();
+    void transcriptKeepsItsHeightAcrossWidths();
+    void participantNamesShowWhole_data();
+    void participantNamesShowWhole();
 };
 
 void AdminSessionDetailScreenUiTest::completedSessionShowsRecordAndNamedTranscriptReadOnly()
@@ -168,6 +183,88 @@ void AdminSessionDetailScreenUiTest::unknownSessionLeadsBackToAllSessions()
     QVERIFY(!m_qml.findByText(QStringLiteral("Retry")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("All sessions"))));
     QCOMPARE(m_scope->router->location(), QStringLiteral("/admin/sessions"));
+}
+
+void AdminSessionDetailScreenUiTest::transcriptKeepsItsHeightAcrossWidths_data()
+{
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("widening") << QList<int> { 390, 1024, 1440 };
+    QTest::newRow("narrowing") << QList<int> { 1440, 1024, 390 };
+    QTest::newRow("back and forth") << QList<int> { 1024, 390, 1440, 390 };
+}
+
+// The transcript is as tall as its bubbles at every width (long ones rewrap), without the
+// page and the list chasing each other's height.
+void AdminSessionDetailScreenUiTest::transcriptKeepsItsHeightAcrossWidths()
+{
+    QFETCH(QList<int>, widths);
+    const QString id = sessionOf(SessionStatus::completed);
+    FixtureSet set = data();
+    set.messages.removeIf([&](const Message &m) { return m.sessionId == id; });
+    const Instant at = ProgrammeScope::now().addDays(-3);
+    const QString longText = QStringLiteral("We went through the plan for the quarter, the reading "
+                                            "list and the two interviews coming up next week. ");
+    for (int i = 0; i < 24; ++i) {
+        set.messages.append(MockFixtures::message(QStringLiteral("t%1").arg(i), id,
+            i % 2 ? MockFixtures::menteeId() : MockFixtures::mentorId(),
+            i % 3 ? longText.repeated(1 + i % 4) : QStringLiteral("Thanks!"),
+            at.addSecs(qint64(i) * 7 * 3600)));
+    }
+    m_qml.resizeWindow(QSize(widths.first(), 800));
+    QVERIFY(show(id, set));
+    QVERIFY(m_qml.waitForText(QStringLiteral("24 messages, read only")));
+    for (int width : widths) {
+        m_qml.resizeWindow(QSize(width, width < 600 ? 844 : 800));
+        m_qml.settle();
+        QmlHarness::waitUntil([] { return false; }, 50);
+        QQuickItem *frame = m_qml.findByName(QStringLiteral("transcript"));
+        QVERIFY(frame);
+        auto *list = frame->childItems().value(0);
+        QVERIFY(list);
+        const qreal content = list->property("contentHeight").toReal()
+            + list->property("topMargin").toReal() + list->property("bottomMargin").toReal();
+        QCOMPARE(frame->height(), list->height());
+        QCOMPARE(list->height(), content);
+        // Every bubble lies inside the frame.
+        QList<QQuickItem *> bubbles;
+        collectShown(frame, QStringLiteral("bubble"), bubbles);
+        QCOMPARE(bubbles.size(), 24);
+        for (QQuickItem *bubble : bubbles) {
+            const QRectF place = bubble->mapRectToItem(frame, bubble->boundingRect());
+            QVERIFY2(place.top() >= 0 && place.bottom() <= frame->height(),
+                qPrintable(QStringLiteral("bubble at %1..%2 of %3 at width %4")
+                               .arg(place.top()).arg(place.bottom()).arg(frame->height()).arg(width)));
+        }
+    }
+}
+
+void AdminSessionDetailScreenUiTest::participantNamesShowWhole_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("390") << QSize(390, 844);
+    QTest::newRow("1024") << QSize(1024, 768);
+    QTest::newRow("1440") << QSize(1440, 900);
+}
+
+// Names as long as the demo's fit the participant cards, also in the narrowest side column.
+void AdminSessionDetailScreenUiTest::participantNamesShowWhole()
+{
+    QFETCH(QSize, window);
+    FixtureSet set = data();
+    for (Profile &p : set.profiles) {
+        if (p.id == MockFixtures::menteeId()) p.name = QStringLiteral("Naledi Mahlangu");
+        if (p.id == MockFixtures::mentorId()) p.name = QStringLiteral("Sipho Ndlovu");
+    }
+    m_qml.resizeWindow(window);
+    QVERIFY(show(sessionOf(SessionStatus::confirmed), set));
+    QVERIFY(m_qml.waitForText(QStringLiteral("MENTEE")));
+    QQuickItem *panel = m_qml.findByName(QStringLiteral("participants"));
+    QVERIFY(panel);
+    for (const QString &name : { QStringLiteral("Naledi Mahlangu"), QStringLiteral("Sipho Ndlovu") }) {
+        QQuickItem *text = m_qml.findByText(name, panel);
+        QVERIFY2(text, qPrintable(name));
+        QVERIFY2(!text->property("truncated").toBool(), qPrintable(name));
+    }
 }
 
 QTEST_MAIN(AdminSessionDetailScreenUiTest)

@@ -19,12 +19,14 @@ class AdminUserDetailScreenUiTest : public QObject
     std::unique_ptr<ProgrammeScope> m_scope;
     QmlHarness m_qml;
 
-    QQuickItem *show(const QString &userId, const QString &bio = {})
+    QQuickItem *show(const QString &userId, const QString &bio = {}, const QString &email = {})
     {
         FixtureSet data = MockFixtures::withSessionsInEachStatus(ProgrammeScope::now());
-        if (!bio.isEmpty())
-            for (Profile &p : data.profiles)
-                if (p.id == userId) p.bio = bio;
+        for (Profile &p : data.profiles) {
+            if (p.id != userId) continue;
+            if (!bio.isEmpty()) p.bio = bio;
+            if (!email.isEmpty()) p.email = email;
+        }
         m_scope->repository->data() = data;
         m_scope->repository->signInAs(MockFixtures::adminId());
         m_scope->router->go(QStringLiteral("/admin/users/") + userId);
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void unknownUserShowsTheErrorWithRetry();
     void auditPanelStandsBesideOrBelow_data();
     void auditPanelStandsBesideOrBelow();
+    void longEmailKeepsToOneLine_data();
+    void longEmailKeepsToOneLine();
 };
 
 void AdminUserDetailScreenUiTest::mentorAccountShowsItsTexts()
@@ -158,6 +162,29 @@ void AdminUserDetailScreenUiTest::auditPanelStandsBesideOrBelow()
         QVERIFY(a.x() > p.x() + person->width() - 1);
     else
         QVERIFY(a.y() > p.y() + person->height());
+}
+
+void AdminUserDetailScreenUiTest::longEmailKeepsToOneLine_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("390") << QSize(390, 844);
+    QTest::newRow("1024") << QSize(1024, 768);
+    QTest::newRow("1440") << QSize(1440, 900);
+}
+
+// A university address as long as the demo's stays whole under the name: it has no word
+// breaks, so a second line would hold just its last letters.
+void AdminUserDetailScreenUiTest::longEmailKeepsToOneLine()
+{
+    QFETCH(QSize, window);
+    m_qml.resizeWindow(window);
+    const QString email = QStringLiteral("lerato.nkosi.2026@students.velmar.ac.za");
+    QVERIFY(show(MockFixtures::menteeId(), {}, email));
+    QVERIFY(m_qml.waitForText(email));
+    QQuickItem *line = m_qml.findByText(email, m_qml.findByName(QStringLiteral("personCard")));
+    QVERIFY(line);
+    QCOMPARE(line->property("lineCount").toInt(), 1);
+    QVERIFY(!line->property("truncated").toBool());
 }
 
 QTEST_MAIN(AdminUserDetailScreenUiTest)

@@ -74,9 +74,11 @@ Rectangle {
         anchors.top: rail.extended ? captionText.bottom : brand.bottom
         anchors.topMargin: rail.extended ? 8 : 16
         anchors.left: parent.left
-        anchors.leftMargin: rail.extended ? 16 : 12
+        // Collapsed items span the rail (their pill stays centred), so a long label under the
+        // pill has the rail's whole width rather than the pill's.
+        anchors.leftMargin: rail.extended ? 16 : 0
         anchors.right: parent.right
-        anchors.rightMargin: rail.extended ? 17 : 13
+        anchors.rightMargin: rail.extended ? 17 : 1
         anchors.bottom: account.top
         anchors.bottomMargin: 12
         clip: true

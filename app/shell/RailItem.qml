@@ -121,7 +121,7 @@ T.AbstractButton {
                 }
                 AppText {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(implicitWidth, railItem.width)
+                    width: Math.min(implicitWidth, railItem.width - 8)
                     horizontalAlignment: Text.AlignHCenter
                     text: railItem.label
                     textStyle: Theme.type.labelSmall

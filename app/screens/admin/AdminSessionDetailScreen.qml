@@ -26,6 +26,9 @@ AppPage {
         property string line
 
         color: Theme.scheme.surfaceContainer
+        // Inside the panel's own padding: the card's inset is kept small so that a name fits
+        // the narrowest side column.
+        padding: 16
         clickable: true
         accessibleLabel: role + " " + person.name + ", open account"
         onClicked: screen.openPerson(person.id)
@@ -244,6 +247,10 @@ AppPage {
                                 id: transcript
                                 width: parent.width
                                 shrinkWrap: true
+                                // Every row is made whatever the list's height, so its content
+                                // height follows the width alone and never its own height (the
+                                // whole transcript is on the page anyway).
+                                cacheBuffer: 10000000
                                 model: screen.messages
                                 Component.onCompleted: screen.messages.senderName
                                     = function (userId) { return screen.senderName(userId) }

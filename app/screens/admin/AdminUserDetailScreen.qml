@@ -48,7 +48,10 @@ AppPage {
                             Layout.fillWidth: true
                             person: screen.person
                             subtitle: screen.email
-                            avatarSize: 72
+                            // A smaller avatar on a phone leaves a whole line for a long address,
+                            // which has no word breaks and would lose its last letters to a line
+                            // of their own.
+                            avatarSize: Theme.isCompact ? 56 : 72
                             nameStyle: Theme.type.headlineSmall
                         }
                         Flow {
