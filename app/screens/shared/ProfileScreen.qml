@@ -504,19 +504,25 @@ AppPage {
                         }
                         Repeater {
                             model: screen.cohorts
-                            delegate: RowLayout {
+                            delegate: GridLayout {
                                 id: cohortRow
                                 required property string cohortId
                                 required property string name
+                                // A narrow panel puts the link under the name, which would
+                                // otherwise be left a word or two a line beside it.
+                                readonly property bool stacked: width < 300
                                 objectName: "cohortRow"
                                 Layout.fillWidth: true
-                                spacing: 12
+                                columns: stacked ? 2 : 3
+                                columnSpacing: 12
+                                rowSpacing: 0
 
                                 Icon {
                                     name: "groups"
                                     color: Theme.scheme.onSurfaceVariant
                                 }
                                 AppText {
+                                    objectName: "cohortName"
                                     Layout.fillWidth: true
                                     text: cohortRow.name
                                     textStyle: Theme.type.bodyLarge
@@ -524,6 +530,8 @@ AppPage {
                                 }
                                 AppButton {
                                     objectName: "evidenceButton"
+                                    Layout.row: cohortRow.stacked ? 1 : 0
+                                    Layout.column: cohortRow.stacked ? 1 : 2
                                     visible: screen.isMentee
                                     kind: "text"
                                     text: "Evidence"
