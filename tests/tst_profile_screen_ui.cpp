@@ -97,6 +97,7 @@ private Q_SLOTS:
     void privacyNoticeOpensAndCloses();
     void signOutCanBeKeptOrDone();
     void tabMovesThroughTheFormAndEnterSaves();
+    void formOpenedByKeyboardStartsAtItsFirstField();
     void refusedSaveFocusesTheFirstFieldWithAMessage_data();
     void refusedSaveFocusesTheFirstFieldWithAMessage();
     void cohortNameKeepsRoomBesideItsEvidenceLink_data();
@@ -259,6 +260,23 @@ void ProfileScreenUiTest::tabMovesThroughTheFormAndEnterSaves()
     m_qml.pressKey(Qt::Key_Return);
     QVERIFY(m_qml.waitForText(QStringLiteral("Your details")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Profile saved.") });
+}
+
+void ProfileScreenUiTest::formOpenedByKeyboardStartsAtItsFirstField()
+{
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Edit")));
+    m_qml.findByName(QStringLiteral("editButton"))->forceActiveFocus(Qt::TabFocusReason);
+    m_qml.pressKey(Qt::Key_Space);
+    QVERIFY(m_qml.waitForText(QStringLiteral("Edit your profile")));
+    QVERIFY(QmlHarness::waitUntil([&] { return input(QStringLiteral("nameField"))->hasActiveFocus(); }));
+    // Tab goes on through the form from there.
+    m_qml.pressKey(Qt::Key_Tab);
+    QVERIFY(!input(QStringLiteral("nameField"))->hasActiveFocus());
+    QQuickItem *focused = m_qml.window().activeFocusItem();
+    QVERIFY(focused);
+    QQuickItem *form = m_qml.findByName(QStringLiteral("editForm"));
+    QVERIFY(form && form->isAncestorOf(focused));
 }
 
 void ProfileScreenUiTest::refusedSaveFocusesTheFirstFieldWithAMessage_data()

@@ -46,6 +46,10 @@ AppPage {
 
             readonly property ProfileFormState form: screen.form
 
+            // The Edit button goes with the form's opening, so the keyboard moves on to the
+            // first field rather than staying on a hidden button.
+            Component.onCompleted: nameLine.field.forceActiveFocus(Qt.TabFocusReason)
+
             // The form is checked before the save's first await: a refused form hands the
             // keyboard to the first field with a message, in reading order.
             function save() {
