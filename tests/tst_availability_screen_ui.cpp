@@ -308,6 +308,28 @@ private Q_SLOTS:
         QVERIFY(m_repository->data().overrides.isEmpty());
     }
 
+    void exceptionSheetOpenedByKeyboardStartsAtItsDate_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("blocking") << QStringLiteral("Block a date");
+        QTest::newRow("adding a one-off time") << QStringLiteral("Add a one-off time");
+    }
+
+    void exceptionSheetOpenedByKeyboardStartsAtItsDate()
+    {
+        QFETCH(QString, opener);
+        QVERIFY(show());
+        QVERIFY(m_qml.waitForText(opener));
+        QQuickItem *button = m_qml.findByText(opener);
+        button->forceActiveFocus(Qt::TabFocusReason);
+        m_qml.pressKey(Qt::Key_Space);
+        QVERIFY(QmlHarness::waitUntil([&] { return isOpen("adaptiveSheet"); }));
+        QQuickItem *dateButton = m_qml.findByName(QStringLiteral("dateButton"));
+        QVERIFY(dateButton);
+        QVERIFY(QmlHarness::waitUntil([&] { return dateButton->hasActiveFocus(); }));
+        QVERIFY(m_qml.findByName(QStringLiteral("focusRing"), dateButton)->isVisible());
+    }
+
     void closingTheSheetChangesNothing()
     {
         QVERIFY(show());

@@ -1,6 +1,8 @@
 // The chat page as a user meets it on the offscreen platform, over a scripted repository: the
 // closed view's texts and way back, the conversation's states, typing and sending (blank text
-// refused, a failure keeps the text, typed and pasted text kept to the limit), the stream's Retry, and the compact and expanded layouts.
+// refused, a failure keeps the text, typed and pasted text kept to the limit), the stream's Retry,
+// the compact and expanded layouts, and bubbles that keep their widths as the window is resized.
+#include "features/message_list.h"
 #include "support/limited_field_cases.h"
 #include "support/qml_harness.h"
 #include "support/session_page_fixture.h"
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void streamFailureOffersRetry();
     void compactLayoutHasTheTappableSessionCard();
     void expandedLayoutHasTheSessionPanel();
+    void bubblesFitTheirTextAndTheWindowAsItResizes_data();
+    void bubblesFitTheirTextAndTheWindowAsItResizes();
 };
 
 void ChatScreenUiTest::closedChatSaysWhyAndLeadsBack_data()
@@ -249,6 +253,61 @@ void ChatScreenUiTest::composerKeepsTypedAndPastedTextToItsLimit()
     QVERIFY(m_qml.click(sendButton()));
     QVERIFY(QmlHarness::waitUntil([&] { return !m_fixture->repository.sentBodies.isEmpty(); }));
     QCOMPARE(m_fixture->repository.sentBodies, QStringList { kept });
+}
+
+void ChatScreenUiTest::bubblesFitTheirTextAndTheWindowAsItResizes_data()
+{
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("compact, then wider") << QList<int> { 390, 1024, 1440 };
+    QTest::newRow("expanded, then narrower") << QList<int> { 1440, 1024, 390 };
+    QTest::newRow("medium, both ways") << QList<int> { 1024, 390, 1440, 1024 };
+}
+
+void ChatScreenUiTest::bubblesFitTheirTextAndTheWindowAsItResizes()
+{
+    QFETCH(QList<int>, widths);
+    const QString shortBody = QStringLiteral("Ok");
+    const QString longBody = QStringLiteral(
+        "Could we spend the first half on the interview questions and keep the rest for "
+        "the portfolio review? I have three projects I would like your view on before Friday.");
+    const QString unbroken = QStringLiteral("https://example.org/") + QString(120, u'x');
+    QVERIFY(show(SessionStatus::confirmed, QSize(widths.first(), 844)));
+    QVERIFY(streamStarted());
+    const Instant at = Instant::fromUtc(2026, 1, 6, 8, 0);
+    stream()->deliver({ F::message(QStringLiteral("m1"), F::mentee().id, longBody, at),
+        F::message(QStringLiteral("m2"), F::mentor().id, shortBody, at),
+        F::message(QStringLiteral("m3"), F::mentor().id, longBody, at),
+        F::message(QStringLiteral("m4"), F::mentee().id, unbroken, at) });
+    QVERIFY(m_qml.waitForText(shortBody));
+
+    for (const int width : widths) {
+        m_qml.resizeWindow(QSize(width, 844));
+        m_qml.settle();
+        QQuickItem *list = m_qml.findByName(QStringLiteral("chatMessages"));
+        QVERIFY(list);
+        const qreal room = list->width() - 32;
+        const qreal cap = std::min(bubbleMaxWidth(width), room);
+        QQuickItem *shortText = m_qml.findByText(shortBody);
+        QVERIFY(shortText);
+        // A short message's bubble hugs its text, on one line.
+        QCOMPARE(shortText->property("lineCount").toInt(), 1);
+        QCOMPARE(shortText->parentItem()->width(), shortText->implicitWidth() + 28);
+        QVERIFY(shortText->parentItem()->width() < 80);
+        const QList<QQuickItem *> wide = m_qml.findAllByText(longBody) + m_qml.findAllByText(unbroken);
+        QCOMPARE(wide.size(), 3);
+        for (QQuickItem *text : wide) {
+            QQuickItem *box = text->parentItem();
+            // Long ones take the cap and wrap inside it.
+            QCOMPARE(box->width(), cap);
+            QVERIFY(text->property("lineCount").toInt() > 1);
+            QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 0.5,
+                qPrintable(QStringLiteral("%1 wide text in a %2 wide bubble at %3")
+                        .arg(text->property("contentWidth").toReal())
+                        .arg(box->width())
+                        .arg(width)));
+        }
+        QML_VERIFY_NO_WARNINGS(m_qml);
+    }
 }
 
 QTEST_MAIN(ChatScreenUiTest)

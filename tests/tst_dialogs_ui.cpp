@@ -77,6 +77,7 @@ private Q_SLOTS:
     void confirmationShowsItsTextsInOrder();
     void confirmationAnswers_data();
     void confirmationAnswers();
+    void confirmationOpensOnKeepIt();
     void dialogAnsweredWhileOpeningCloses_data();
     void dialogAnsweredWhileOpeningCloses();
     void confirmButtonColours_data();
@@ -159,6 +160,21 @@ void DialogsUiTest::confirmationAnswers()
     QCOMPARE(runTask(std::move(task)), expected);
     QVERIFY(waitClosed("confirmDialog"));
     QCOMPARE(m_host->dialog(), QString());
+}
+
+void DialogsUiTest::confirmationOpensOnKeepIt()
+{
+    QVERIFY(showLayer());
+    auto task = m_host->confirmAction(cancelRequest(false));
+    QVERIFY(waitOpened("confirmDialog"));
+    QQuickItem *keep = m_qml.findByText(QStringLiteral("Keep it"));
+    QVERIFY(keep);
+    QVERIFY(QmlHarness::waitUntil([&] { return keep->hasActiveFocus(); }));
+    QVERIFY(m_qml.findByName(QStringLiteral("focusRing"), keep)->isVisible());
+    m_qml.pressKey(Qt::Key_Return);
+    QVERIFY(QmlHarness::waitUntil([&] { return task.isReady(); }));
+    QCOMPARE(runTask(std::move(task)), false);
+    QVERIFY(waitClosed("confirmDialog"));
 }
 
 void DialogsUiTest::dialogAnsweredWhileOpeningCloses_data()

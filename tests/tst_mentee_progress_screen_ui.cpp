@@ -123,17 +123,32 @@ void MenteeProgressScreenUiTest::administratorSeesThePlatformView()
 void MenteeProgressScreenUiTest::layoutFollowsTheWindowWidth_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("compact") << QSize(390, 844);
-    QTest::newRow("expanded") << QSize(1440, 900);
+    QTest::addColumn<int>("pageWidth"); // the window's width less the navigation's
+    QTest::newRow("compact") << QSize(390, 844) << 390;
+    QTest::newRow("expanded, beside the rail") << QSize(1024, 768) << 1024 - 96;
+    QTest::newRow("expanded") << QSize(1440, 900) << 1440;
+    QTest::newRow("expanded, beside the side bar") << QSize(1440, 900) << 1440 - 248;
 }
 
 void MenteeProgressScreenUiTest::layoutFollowsTheWindowWidth()
 {
     QFETCH(QSize, size);
-    m_qml.resizeWindow(size);
+    QFETCH(int, pageWidth);
+    m_qml.resizeWindow(QSize(pageWidth, size.height()));
+    m_qml.theme()->setWindowWidth(size.width());
     QVERIFY(show(MockFixtures::mentorId(), mentorLocation()));
     QVERIFY(m_qml.waitForText(QStringLiteral("Your sessions with Lerato")));
     QVERIFY(m_qml.shown({ QStringLiteral("Activity"), QStringLiteral("Sessions completed") }));
+    // Each figure's label stays on one line.
+    QQuickItem *tiles = m_qml.findByName(QStringLiteral("progressTiles"));
+    QVERIFY(tiles);
+    for (const QString &label : { QStringLiteral("Sessions completed"),
+             QStringLiteral("Attendance"), QStringLiteral("Sessions in 90 days"),
+             QStringLiteral("Last active") }) {
+        QQuickItem *text = m_qml.findByText(label, tiles);
+        QVERIFY2(text, qPrintable(label));
+        QCOMPARE(text->property("lineCount").toInt(), 1);
+    }
 }
 
 QTEST_MAIN(MenteeProgressScreenUiTest)

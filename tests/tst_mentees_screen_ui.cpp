@@ -127,18 +127,37 @@ void MenteesScreenUiTest::mentorWithoutMenteesSeesTheEmptyState()
 void MenteesScreenUiTest::layoutFollowsTheWindowWidth_data()
 {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("compact") << QSize(390, 844);
-    QTest::newRow("expanded") << QSize(1440, 900);
+    QTest::addColumn<int>("pageWidth"); // the window's width less the navigation's
+    QTest::newRow("compact") << QSize(390, 844) << 390;
+    QTest::newRow("expanded, beside the rail") << QSize(1024, 768) << 1024 - 96;
+    QTest::newRow("expanded") << QSize(1440, 900) << 1440;
+    QTest::newRow("expanded, beside the side bar") << QSize(1440, 900) << 1440 - 248;
 }
 
 void MenteesScreenUiTest::layoutFollowsTheWindowWidth()
 {
     QFETCH(QSize, size);
-    m_qml.resizeWindow(size);
+    QFETCH(int, pageWidth);
+    m_qml.resizeWindow(QSize(pageWidth, size.height()));
+    m_qml.theme()->setWindowWidth(size.width());
     QVERIFY(show(MockFixtures::mentorId()));
     QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
     // The notes are there either way: beside the cards or below them.
     QVERIFY(m_qml.shown({ QStringLiteral("How this is measured"), QStringLiteral("Need attention") }));
+    // Each figure's label stays on one line, and each card's meter says its whole label.
+    QQuickItem *tiles = m_qml.findByName(QStringLiteral("summaryTiles"));
+    QVERIFY(tiles);
+    for (const QString &label : { QStringLiteral("Need attention"), QStringLiteral("Attendance"),
+             QStringLiteral("Sessions completed"), QStringLiteral("Requests waiting"),
+             QStringLiteral("3 sessions in 90 days") }) {
+        QQuickItem *text = m_qml.findByText(label, tiles);
+        QVERIFY2(text, qPrintable(label));
+        QCOMPARE(text->property("lineCount").toInt(), 1);
+    }
+    const QList<QQuickItem *> meters
+        = m_qml.findAllByText(QStringLiteral("Sessions in the last 90 days"));
+    QVERIFY(!meters.isEmpty());
+    for (QQuickItem *text : meters) QVERIFY(!text->property("truncated").toBool());
 }
 
 QTEST_MAIN(MenteesScreenUiTest)

@@ -1,7 +1,8 @@
 // The profile page as its owner meets it on the offscreen platform, over the demo backend and
 // the window's own dialogs: the mentee's and mentor's pages, editing and saving, a form that
 // refuses bad input and keeps it, the bio that stops at its limit, the rejected applicant's
-// resubmission, the privacy notice, signing out (and keeping it), by mouse and keyboard.
+// resubmission, the privacy notice, signing out (and keeping it), by mouse and keyboard, and a
+// programme's name beside its evidence link at each window width.
 #include "support/limited_field_cases.h"
 #include "support/programme_fixtures.h"
 #include "support/qml_harness.h"
@@ -45,9 +46,9 @@ class ProfileScreenUiTest : public QObject
     std::unique_ptr<ProgrammeScope> m_scope;
     QmlHarness m_qml;
 
-    QQuickItem *show(const QString &personId)
+    QQuickItem *show(const QString &personId, const FixtureSet &data = withInterests())
     {
-        m_scope->repository->data() = withInterests();
+        m_scope->repository->data() = data;
         m_scope->repository->signInAs(personId);
         m_scope->router->go(QStringLiteral("/profile"));
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
@@ -96,8 +97,11 @@ private Q_SLOTS:
     void privacyNoticeOpensAndCloses();
     void signOutCanBeKeptOrDone();
     void tabMovesThroughTheFormAndEnterSaves();
+    void formOpenedByKeyboardStartsAtItsFirstField();
     void refusedSaveFocusesTheFirstFieldWithAMessage_data();
     void refusedSaveFocusesTheFirstFieldWithAMessage();
+    void cohortNameKeepsRoomBesideItsEvidenceLink_data();
+    void cohortNameKeepsRoomBesideItsEvidenceLink();
 };
 
 void ProfileScreenUiTest::menteeSeesTheirPage()
@@ -258,6 +262,23 @@ void ProfileScreenUiTest::tabMovesThroughTheFormAndEnterSaves()
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Profile saved.") });
 }
 
+void ProfileScreenUiTest::formOpenedByKeyboardStartsAtItsFirstField()
+{
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Edit")));
+    m_qml.findByName(QStringLiteral("editButton"))->forceActiveFocus(Qt::TabFocusReason);
+    m_qml.pressKey(Qt::Key_Space);
+    QVERIFY(m_qml.waitForText(QStringLiteral("Edit your profile")));
+    QVERIFY(QmlHarness::waitUntil([&] { return input(QStringLiteral("nameField"))->hasActiveFocus(); }));
+    // Tab goes on through the form from there.
+    m_qml.pressKey(Qt::Key_Tab);
+    QVERIFY(!input(QStringLiteral("nameField"))->hasActiveFocus());
+    QQuickItem *focused = m_qml.window().activeFocusItem();
+    QVERIFY(focused);
+    QQuickItem *form = m_qml.findByName(QStringLiteral("editForm"));
+    QVERIFY(form && form->isAncestorOf(focused));
+}
+
 void ProfileScreenUiTest::refusedSaveFocusesTheFirstFieldWithAMessage_data()
 {
     QTest::addColumn<QString>("name");
@@ -290,6 +311,40 @@ void ProfileScreenUiTest::refusedSaveFocusesTheFirstFieldWithAMessage()
     QVERIFY(target);
     QTRY_VERIFY(target->hasActiveFocus());
     QCOMPARE(me().name, QStringLiteral("Lerato Nkosi"));
+}
+
+void ProfileScreenUiTest::cohortNameKeepsRoomBesideItsEvidenceLink_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pageWidth"); // the window's width less the navigation's
+    QTest::newRow("compact") << QSize(390, 844) << 390;
+    QTest::newRow("expanded, beside the rail") << QSize(1024, 768) << 1024 - 96;
+    QTest::newRow("expanded, beside the side bar") << QSize(1440, 900) << 1440 - 248;
+}
+
+void ProfileScreenUiTest::cohortNameKeepsRoomBesideItsEvidenceLink()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, pageWidth);
+    m_qml.resizeWindow(QSize(pageWidth, size.height()));
+    m_qml.theme()->setWindowWidth(size.width());
+    FixtureSet data = ProgrammeFixtures::programme(ProgrammeScope::now());
+    const QString longName = QStringLiteral("Final-year Industry Mentoring 2026");
+    data.cohorts.first().name = longName;
+    QVERIFY(show(MockFixtures::menteeId(), data));
+    QVERIFY(m_qml.waitForText(longName));
+    QQuickItem *name = m_qml.findByText(longName);
+    QQuickItem *link = m_qml.findByName(QStringLiteral("evidenceButton"));
+    QVERIFY(link && link->isVisible());
+    QVERIFY2(name->property("lineCount").toInt() <= 2,
+        qPrintable(QStringLiteral("%1 lines").arg(name->property("lineCount").toInt())));
+    const QRectF nameBox = name->mapRectToScene(QRectF(0, 0, name->width(), name->height()));
+    const QRectF linkBox = link->mapRectToScene(QRectF(0, 0, link->width(), link->height()));
+    QVERIFY(!nameBox.intersects(linkBox));
+    QVERIFY(m_qml.click(link));
+    QCOMPARE(m_scope->router->location(),
+        QStringLiteral("/cohorts/%1/evidence/%2")
+            .arg(ProgrammeFixtures::cohortId(), MockFixtures::menteeId()));
 }
 
 QTEST_MAIN(ProfileScreenUiTest)

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void tooShortSummaryKeepsTheSheetOpenWithTheRule();
     void refusedSaveShowsTheBannerInTheSheet();
     void menteeConfirmsTheRecord();
+    void sheetOpenedByKeyboardStartsInTheSummary();
 };
 
 void SessionLogSectionUiTest::mentorRecordsALogThroughTheSheet()
@@ -163,6 +164,22 @@ void SessionLogSectionUiTest::menteeConfirmsTheRecord()
         QStringList { QStringLiteral("Thanks. The record is confirmed.") });
     QVERIFY(m_qml.waitForText(QStringLiteral("You confirmed this record on Tue, 6 Jan 2026 11:30")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Confirm this record is accurate")));
+}
+
+void SessionLogSectionUiTest::sheetOpenedByKeyboardStartsInTheSummary()
+{
+    QVERIFY(show(MockFixtures::mentorId(), QStringLiteral("mentor"), false));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Record session log")));
+    QQuickItem *button = m_qml.findByText(QStringLiteral("Record session log"));
+    button->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(button->hasActiveFocus());
+    m_qml.pressKey(Qt::Key_Space);
+    QVERIFY(sheetOpened());
+    QQuickItem *summary = m_qml.findByName(QStringLiteral("formTextArea"));
+    QVERIFY(summary);
+    QVERIFY(QmlHarness::waitUntil([&] { return summary->hasActiveFocus(); }));
+    m_qml.typeText(kSummary);
+    QVERIFY(m_qml.waitForText(QStringLiteral("43 / 1000")));
 }
 
 QTEST_MAIN(SessionLogSectionUiTest)

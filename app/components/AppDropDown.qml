@@ -95,10 +95,12 @@ Item {
             Rectangle {
                 // The label's notch: it hides only the border line, in the field's own colour,
                 // so that whatever lies behind the field still shows around the label's top half.
+                // It reaches a pixel further each way: a box off the pixel grid draws its
+                // smoothed border across a third row, which would show through the label.
                 x: labelText.x - 4
-                y: 0
+                y: -1
                 width: labelText.width + 8
-                height: Math.max(2, parent.border.width)
+                height: Math.max(2, parent.border.width) + 2
                 color: parent.color
             }
             AppText {

@@ -13,6 +13,8 @@ DialogFrame {
     confirmLabel: host ? host.confirmLabel : ""
     confirmDestructive: host ? host.destructive : false
 
+    // Return at once keeps things as they are.
+    onOpened: focusDismiss()
     onDismissClicked: host.answerConfirm(false)
     onConfirmClicked: host.answerConfirm(true)
 

@@ -36,6 +36,11 @@ T.Popup {
     height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
     implicitHeight: layout.implicitHeight + topPadding + bottomPadding
 
+    // Gives the keyboard, with its ring, to the text button: the answer that changes nothing.
+    function focusDismiss() {
+        dismissButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     function follow() {
         if (!host) return
         if (host.dialog === kind) open()

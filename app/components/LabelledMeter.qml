@@ -17,8 +17,9 @@ Column {
 
     Item {
         width: meter.width
-        implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight)
-        implicitWidth: labelText.implicitWidth + 8 + valueText.implicitWidth
+        // A narrow line wraps the label rather than cutting it short.
+        implicitHeight: Math.max(labelText.height, valueText.implicitHeight)
+        implicitWidth: Math.ceil(labelMetrics.advanceWidth) + 8 + valueText.implicitWidth
 
         AppText {
             id: labelText
@@ -26,9 +27,15 @@ Column {
             width: Math.max(0, parent.width - valueText.width - 8)
             text: meter.label
             textStyle: Theme.type.bodyMedium
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            wrapMode: Text.Wrap
             Accessible.ignored: true
+        }
+        // The label's one-line width, apart from the wrapped text's own implicit width, which
+        // follows the width it is given.
+        TextMetrics {
+            id: labelMetrics
+            font: labelText.font
+            text: meter.label
         }
         AppText {
             id: valueText

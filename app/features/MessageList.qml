@@ -130,6 +130,16 @@ ListView {
         Accessible.role: Accessible.StaticText
         Accessible.name: (hasName ? name + ", " : "") + body + ", " + time
 
+        // The body's unwrapped width, measured apart from the shown text: that text's own
+        // implicit width follows the width it is given, so sizing the box from it loops.
+        AppText {
+            id: natural
+            visible: false
+            text: bubble.body
+            textStyle: Theme.type.bodyMedium
+            Accessible.ignored: true
+        }
+
         Column {
             id: content
             anchors.right: bubble.own ? parent.right : undefined
@@ -148,7 +158,7 @@ ListView {
                 id: box
                 objectName: "bubble"
                 anchors.right: bubble.own ? parent.right : undefined
-                width: Math.min(bodyText.implicitWidth + 2 * bubble.padX,
+                width: Math.min(natural.implicitWidth + 2 * bubble.padX,
                                 Math.min(list.bubbleMaxWidth, bubble.width))
                 height: bodyText.height + 2 * bubble.padY
                 fill: bubble.own ? Theme.scheme.primary : Theme.scheme.surfaceContainerLow

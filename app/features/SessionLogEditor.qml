@@ -54,7 +54,11 @@ Item {
                 errorText: editorState.summaryError
                 enabled: !editorState.busy
                 onTextChanged: editorState.summary = text
-                Component.onCompleted: text = editorState.summary
+                // The keyboard starts in the summary, as the sheet opens.
+                Component.onCompleted: {
+                    text = editorState.summary
+                    field.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
 
             AppText {

@@ -55,6 +55,9 @@ Item {
                 iconName: "calendar_month"
                 text: editorState.dateText
                 enabled: !editorState.busy
+                // The keyboard starts at the date, with its ring: the sheet takes the focus
+                // itself as it opens, after its content is made, so this waits for that.
+                Component.onCompleted: Qt.callLater(dateButton.forceActiveFocus, Qt.TabFocusReason)
                 onClicked: {
                     editorState.openPicker()
                     picker.open()

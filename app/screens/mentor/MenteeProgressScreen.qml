@@ -120,7 +120,9 @@ AppPage {
                         objectName: "progressTiles"
                         balanced: true
                         width: parent.width
-                        minTileWidth: 160
+                        // The larger type of wider windows needs wider tiles for a label
+                        // such as "Sessions completed" to stay on one line.
+                        minTileWidth: Theme.isCompact ? 160 : 200
                         maxColumns: 4
                         equalHeight: true
 

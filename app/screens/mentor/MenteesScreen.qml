@@ -85,7 +85,9 @@ AppPage {
                         objectName: "summaryTiles"
                         balanced: true
                         width: parent.width
-                        minTileWidth: 160
+                        // The larger type of wider windows needs wider tiles for a label
+                        // such as "Sessions completed" to stay on one line.
+                        minTileWidth: Theme.isCompact ? 160 : 200
                         maxColumns: 3
                         equalHeight: true
 

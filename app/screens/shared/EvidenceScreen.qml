@@ -324,7 +324,8 @@ AppPage {
                             text: screen.fileName
                             textStyle: Theme.type.labelMedium
                             color: Theme.scheme.onSurfaceVariant
-                            wrapMode: Text.WrapAnywhere
+                            // Breaks at the name's hyphens, and anywhere in a longer run.
+                            wrapMode: Text.Wrap
                         }
                         AppButton {
                             objectName: "downloadButton"

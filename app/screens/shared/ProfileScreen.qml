@@ -46,6 +46,10 @@ AppPage {
 
             readonly property ProfileFormState form: screen.form
 
+            // The Edit button goes with the form's opening, so the keyboard moves on to the
+            // first field rather than staying on a hidden button.
+            Component.onCompleted: nameLine.field.forceActiveFocus(Qt.TabFocusReason)
+
             // The form is checked before the save's first await: a refused form hands the
             // keyboard to the first field with a message, in reading order.
             function save() {
@@ -504,19 +508,25 @@ AppPage {
                         }
                         Repeater {
                             model: screen.cohorts
-                            delegate: RowLayout {
+                            delegate: GridLayout {
                                 id: cohortRow
                                 required property string cohortId
                                 required property string name
+                                // A narrow panel puts the link under the name, which would
+                                // otherwise be left a word or two a line beside it.
+                                readonly property bool stacked: width < 300
                                 objectName: "cohortRow"
                                 Layout.fillWidth: true
-                                spacing: 12
+                                columns: stacked ? 2 : 3
+                                columnSpacing: 12
+                                rowSpacing: 0
 
                                 Icon {
                                     name: "groups"
                                     color: Theme.scheme.onSurfaceVariant
                                 }
                                 AppText {
+                                    objectName: "cohortName"
                                     Layout.fillWidth: true
                                     text: cohortRow.name
                                     textStyle: Theme.type.bodyLarge
@@ -524,6 +534,8 @@ AppPage {
                                 }
                                 AppButton {
                                     objectName: "evidenceButton"
+                                    Layout.row: cohortRow.stacked ? 1 : 0
+                                    Layout.column: cohortRow.stacked ? 1 : 2
                                     visible: screen.isMentee
                                     kind: "text"
                                     text: "Evidence"
