@@ -400,23 +400,30 @@ SectionHeader {
     QQuickItem *title = m_qml.findByText(QStringLiteral("Upcoming"), header);
     QCOMPARE(accessibleName(title->parentItem()), QStringLiteral("Upcoming"));
     QCOMPARE(title->mapToScene({}).y(), 0.0);
-    // The trailing button stands at the right end.
+    // The trailing text button's label ends where the header ends (its padding lies beyond).
     QQuickItem *button = m_qml.findByText(QStringLiteral("See all"), header);
-    QVERIFY(qAbs(button->mapToScene({}).x() + button->width() - header->width()) < 1);
+    const qreal labelRight = button->mapToScene({}).x() + button->width()
+        - button->property("rightPadding").toDouble();
+    QVERIFY(qAbs(labelRight - header->width()) < 1);
 }
 
 void CommonComponentsTest::sectionHeaderPutsItsButtonUnderATitleWithoutRoom_data()
 {
     QTest::addColumn<int>("headerWidth");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("under");
     // A phone's column: beside the button the subtitle would get a column of a few words.
-    QTest::newRow("358 px") << 358 << true;
-    QTest::newRow("640 px") << 640 << false;
+    QTest::newRow("358 px") << 358 << QStringLiteral("filled") << true;
+    QTest::newRow("640 px") << 640 << QStringLiteral("filled") << false;
+    // A text button's label, not its padding, lines up with the header's edge.
+    QTest::newRow("358 px, text button") << 358 << QStringLiteral("text") << true;
+    QTest::newRow("640 px, text button") << 640 << QStringLiteral("text") << false;
 }
 
 void CommonComponentsTest::sectionHeaderPutsItsButtonUnderATitleWithoutRoom()
 {
     QFETCH(int, headerWidth);
+    QFETCH(QString, kind);
     QFETCH(bool, under);
     QQuickItem *root = m_qml.load(QStringLiteral(R"(
 Item {
@@ -424,9 +431,9 @@ Item {
         objectName: "header"; width: %1; topPadding: 0
         title: "Programmes"; count: 2
         subtitle: "Each mentorship programme or incubation intake, with its own members, matches and outcomes"
-        AppButton { text: "New programme"; iconName: "add"; kind: "filled" }
+        AppButton { text: "New programme"; iconName: "add"; kind: "%2" }
     }
-})").arg(headerWidth));
+})").arg(headerWidth).arg(kind));
     QVERIFY(root);
     QQuickItem *header = m_qml.findByName(QStringLiteral("header"));
     QQuickItem *subtitle = m_qml.findByText(
@@ -440,7 +447,9 @@ Item {
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     };
     const QRectF text = sceneRect(subtitle);
-    const QRectF press = sceneRect(button);
+    // What the eye lines up: a text button's label, a filled button's pill.
+    const qreal inset = kind == QStringLiteral("text") ? button->property("leftPadding").toDouble() : 0;
+    const QRectF press = sceneRect(button).adjusted(inset, 0, -inset, 0);
     const QRectF box = sceneRect(header);
     QCOMPARE(header->property("stacked").toBool(), under);
     // Never over each other, never out of the header.
