@@ -117,6 +117,8 @@ private Q_SLOTS:
     void sectionHeaderPutsItsButtonUnderATitleWithoutRoom_data();
     void sectionHeaderPutsItsButtonUnderATitleWithoutRoom();
     void personHeaderWithEmptySubtitleShowsTheNameAlone();
+    void infoRowBreaksAnAddressAfterItsAt_data();
+    void infoRowBreaksAnAddressAfterItsAt();
     void personHeaderShowsAGivenSubtitle();
     void sessionStatusPillShowsLabelInItsTone_data();
     void sessionStatusPillShowsLabelInItsTone();
@@ -464,6 +466,42 @@ Item {
         QVERIFY(qAbs(press.right() - box.right()) < 1);
         QVERIFY(text.width() >= header->property("minimumTextWidth").toDouble());
     }
+}
+
+void CommonComponentsTest::infoRowBreaksAnAddressAfterItsAt_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("rowWidth");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("lines");
+    const QString address = QStringLiteral("sipho.ndlovu@ukhozisoftware.co.za");
+    QTest::newRow("address with room") << address << 600 << address << 1;
+    // Without room it breaks after the "@" and the domain stays whole on the second line.
+    QTest::newRow("address without room")
+        << address << 260 << QStringLiteral("sipho.ndlovu@\u200Bukhozisoftware.co.za") << 2;
+    const QString prose = QStringLiteral("Meets on Tuesdays at the main campus library");
+    QTest::newRow("prose without room") << prose << 260 << prose << 2;
+}
+
+void CommonComponentsTest::infoRowBreaksAnAddressAfterItsAt()
+{
+    QFETCH(QString, value);
+    QFETCH(int, rowWidth);
+    QFETCH(QString, shown);
+    QFETCH(int, lines);
+    QQuickItem *root = m_qml.load(
+        QStringLiteral("Item { property string value; InfoRow { objectName: \"row\"; width: %1;"
+                       " iconName: \"mail\"; label: \"Email\"; value: parent.value } }")
+            .arg(rowWidth),
+        { { "value", value } });
+    QVERIFY(root);
+    m_qml.settle();
+    QQuickItem *row = m_qml.findByName(QStringLiteral("row"), root);
+    QQuickItem *text = m_qml.findByName(QStringLiteral("infoRowValue"), row);
+    QCOMPARE(text->property("text").toString(), shown);
+    QCOMPARE(text->property("lineCount").toInt(), lines);
+    // Read out as written, whatever the break.
+    QCOMPARE(accessibleName(text), value);
 }
 
 void CommonComponentsTest::personHeaderWithEmptySubtitleShowsTheNameAlone()

@@ -29,10 +29,23 @@ RowLayout {
             elide: Text.ElideRight
         }
         AppText {
+            id: valueText
+            objectName: "infoRowValue"
+            // An e-mail address that does not fit breaks after its "@" rather than wherever
+            // the line runs out (which can leave a letter or two alone on the next line).
+            readonly property bool address: /^[^\s@]+@[^\s@]+$/.test(row.value)
             Layout.fillWidth: true
-            text: row.value
+            text: address && addressMetrics.advanceWidth > width
+                ? row.value.replace("@", "@\u200B") : row.value
             textStyle: Theme.type.bodyLarge
             wrapMode: Text.Wrap
+            Accessible.name: row.value
+
+            TextMetrics {
+                id: addressMetrics
+                font: valueText.font
+                text: valueText.address ? row.value : ""
+            }
         }
     }
 }
