@@ -117,8 +117,8 @@ private Q_SLOTS:
     void sectionHeaderPutsItsButtonUnderATitleWithoutRoom_data();
     void sectionHeaderPutsItsButtonUnderATitleWithoutRoom();
     void personHeaderWithEmptySubtitleShowsTheNameAlone();
-    void infoRowBreaksAnAddressAfterItsAt_data();
-    void infoRowBreaksAnAddressAfterItsAt();
+    void addressesBreakAfterTheirAt_data();
+    void addressesBreakAfterTheirAt();
     void personHeaderShowsAGivenSubtitle();
     void sessionStatusPillShowsLabelInItsTone_data();
     void sessionStatusPillShowsLabelInItsTone();
@@ -468,36 +468,52 @@ Item {
     }
 }
 
-void CommonComponentsTest::infoRowBreaksAnAddressAfterItsAt_data()
+void CommonComponentsTest::addressesBreakAfterTheirAt_data()
 {
+    QTest::addColumn<QString>("qml");
+    QTest::addColumn<QString>("textName");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("rowWidth");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("lines");
+    const QString infoRow = QStringLiteral(
+        "InfoRow { objectName: \"row\"; width: %1; iconName: \"mail\"; label: \"Email\";"
+        " value: parent.value }");
+    const QString personHeader = QStringLiteral(
+        "PersonHeader { objectName: \"row\"; width: %1; subtitle: parent.value;"
+        " person: ({ id: \"p-1\", name: \"Naledi Mahlangu\", initials: \"NM\" }) }");
     const QString address = QStringLiteral("sipho.ndlovu@ukhozisoftware.co.za");
-    QTest::newRow("address with room") << address << 600 << address << 1;
-    // Without room it breaks after the "@" and the domain stays whole on the second line.
-    QTest::newRow("address without room")
-        << address << 260 << QStringLiteral("sipho.ndlovu@\u200Bukhozisoftware.co.za") << 2;
+    const QString broken = QStringLiteral("sipho.ndlovu@\u200Bukhozisoftware.co.za");
     const QString prose = QStringLiteral("Meets on Tuesdays at the main campus library");
-    QTest::newRow("prose without room") << prose << 260 << prose << 2;
+    QTest::newRow("info row, address with room")
+        << infoRow << "infoRowValue" << address << 600 << address << 1;
+    // Without room it breaks after the "@" and the domain stays whole on the second line.
+    QTest::newRow("info row, address without room")
+        << infoRow << "infoRowValue" << address << 260 << broken << 2;
+    QTest::newRow("info row, prose without room")
+        << infoRow << "infoRowValue" << prose << 260 << prose << 2;
+    // The person's header under a user's name: the address's last letter never stands alone.
+    QTest::newRow("person header, address with room")
+        << personHeader << "personHeaderSubtitle" << address << 600 << address << 1;
+    QTest::newRow("person header, address without room")
+        << personHeader << "personHeaderSubtitle" << address << 230 << broken << 2;
 }
 
-void CommonComponentsTest::infoRowBreaksAnAddressAfterItsAt()
+void CommonComponentsTest::addressesBreakAfterTheirAt()
 {
+    QFETCH(QString, qml);
+    QFETCH(QString, textName);
     QFETCH(QString, value);
     QFETCH(int, rowWidth);
     QFETCH(QString, shown);
     QFETCH(int, lines);
     QQuickItem *root = m_qml.load(
-        QStringLiteral("Item { property string value; InfoRow { objectName: \"row\"; width: %1;"
-                       " iconName: \"mail\"; label: \"Email\"; value: parent.value } }")
-            .arg(rowWidth),
+        QStringLiteral("Item { property string value; %1 }").arg(qml.arg(rowWidth)),
         { { "value", value } });
     QVERIFY(root);
     m_qml.settle();
     QQuickItem *row = m_qml.findByName(QStringLiteral("row"), root);
-    QQuickItem *text = m_qml.findByName(QStringLiteral("infoRowValue"), row);
+    QQuickItem *text = m_qml.findByName(textName, row);
     QCOMPARE(text->property("text").toString(), shown);
     QCOMPARE(text->property("lineCount").toInt(), lines);
     // Read out as written, whatever the break.

@@ -28,24 +28,11 @@ RowLayout {
             color: Theme.scheme.onSurfaceVariant
             elide: Text.ElideRight
         }
-        AppText {
-            id: valueText
+        AddressText {
             objectName: "infoRowValue"
-            // An e-mail address that does not fit breaks after its "@" rather than wherever
-            // the line runs out (which can leave a letter or two alone on the next line).
-            readonly property bool address: /^[^\s@]+@[^\s@]+$/.test(row.value)
             Layout.fillWidth: true
-            text: address && addressMetrics.advanceWidth > width
-                ? row.value.replace("@", "@\u200B") : row.value
+            value: row.value
             textStyle: Theme.type.bodyLarge
-            wrapMode: Text.Wrap
-            Accessible.name: row.value
-
-            TextMetrics {
-                id: addressMetrics
-                font: valueText.font
-                text: valueText.address ? row.value : ""
-            }
         }
     }
 }
