@@ -117,6 +117,7 @@ private Q_SLOTS:
     void sectionHeaderPutsItsButtonUnderATitleWithoutRoom_data();
     void sectionHeaderPutsItsButtonUnderATitleWithoutRoom();
     void personHeaderWithEmptySubtitleShowsTheNameAlone();
+    void sidePanelTextButtonEndsWithTheContent();
     void addressesBreakAfterTheirAt_data();
     void addressesBreakAfterTheirAt();
     void personHeaderShowsAGivenSubtitle();
@@ -466,6 +467,26 @@ Item {
         QVERIFY(qAbs(press.right() - box.right()) < 1);
         QVERIFY(text.width() >= header->property("minimumTextWidth").toDouble());
     }
+}
+
+void CommonComponentsTest::sidePanelTextButtonEndsWithTheContent()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Item {
+    SidePanel {
+        objectName: "panel"; width: 320; title: "Filters"; iconName: "tune"
+        trailing: clear
+        Item { objectName: "content"; width: parent.width; implicitHeight: 40 }
+    }
+    AppButton { id: clear; objectName: "clear"; kind: "text"; text: "Clear" }
+})"));
+    QVERIFY(root);
+    m_qml.settle();
+    QQuickItem *button = m_qml.findByName(QStringLiteral("clear"), root);
+    QQuickItem *content = m_qml.findByName(QStringLiteral("content"), root);
+    const qreal labelRight = button->mapToScene(QPointF(button->width(), 0)).x()
+        - button->property("rightPadding").toDouble();
+    QCOMPARE(labelRight, content->mapToScene(QPointF(content->width(), 0)).x());
 }
 
 void CommonComponentsTest::addressesBreakAfterTheirAt_data()
