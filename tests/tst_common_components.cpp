@@ -117,6 +117,9 @@ private Q_SLOTS:
     void sectionHeaderPutsItsButtonUnderATitleWithoutRoom_data();
     void sectionHeaderPutsItsButtonUnderATitleWithoutRoom();
     void personHeaderWithEmptySubtitleShowsTheNameAlone();
+    void sidePanelTextButtonEndsWithTheContent();
+    void addressesBreakAfterTheirAt_data();
+    void addressesBreakAfterTheirAt();
     void personHeaderShowsAGivenSubtitle();
     void sessionStatusPillShowsLabelInItsTone_data();
     void sessionStatusPillShowsLabelInItsTone();
@@ -400,23 +403,30 @@ SectionHeader {
     QQuickItem *title = m_qml.findByText(QStringLiteral("Upcoming"), header);
     QCOMPARE(accessibleName(title->parentItem()), QStringLiteral("Upcoming"));
     QCOMPARE(title->mapToScene({}).y(), 0.0);
-    // The trailing button stands at the right end.
+    // The trailing text button's label ends where the header ends (its padding lies beyond).
     QQuickItem *button = m_qml.findByText(QStringLiteral("See all"), header);
-    QVERIFY(qAbs(button->mapToScene({}).x() + button->width() - header->width()) < 1);
+    const qreal labelRight = button->mapToScene({}).x() + button->width()
+        - button->property("rightPadding").toDouble();
+    QVERIFY(qAbs(labelRight - header->width()) < 1);
 }
 
 void CommonComponentsTest::sectionHeaderPutsItsButtonUnderATitleWithoutRoom_data()
 {
     QTest::addColumn<int>("headerWidth");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("under");
     // A phone's column: beside the button the subtitle would get a column of a few words.
-    QTest::newRow("358 px") << 358 << true;
-    QTest::newRow("640 px") << 640 << false;
+    QTest::newRow("358 px") << 358 << QStringLiteral("filled") << true;
+    QTest::newRow("640 px") << 640 << QStringLiteral("filled") << false;
+    // A text button's label, not its padding, lines up with the header's edge.
+    QTest::newRow("358 px, text button") << 358 << QStringLiteral("text") << true;
+    QTest::newRow("640 px, text button") << 640 << QStringLiteral("text") << false;
 }
 
 void CommonComponentsTest::sectionHeaderPutsItsButtonUnderATitleWithoutRoom()
 {
     QFETCH(int, headerWidth);
+    QFETCH(QString, kind);
     QFETCH(bool, under);
     QQuickItem *root = m_qml.load(QStringLiteral(R"(
 Item {
@@ -424,9 +434,9 @@ Item {
         objectName: "header"; width: %1; topPadding: 0
         title: "Programmes"; count: 2
         subtitle: "Each mentorship programme or incubation intake, with its own members, matches and outcomes"
-        AppButton { text: "New programme"; iconName: "add"; kind: "filled" }
+        AppButton { text: "New programme"; iconName: "add"; kind: "%2" }
     }
-})").arg(headerWidth));
+})").arg(headerWidth).arg(kind));
     QVERIFY(root);
     QQuickItem *header = m_qml.findByName(QStringLiteral("header"));
     QQuickItem *subtitle = m_qml.findByText(
@@ -440,7 +450,9 @@ Item {
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     };
     const QRectF text = sceneRect(subtitle);
-    const QRectF press = sceneRect(button);
+    // What the eye lines up: a text button's label, a filled button's pill.
+    const qreal inset = kind == QStringLiteral("text") ? button->property("leftPadding").toDouble() : 0;
+    const QRectF press = sceneRect(button).adjusted(inset, 0, -inset, 0);
     const QRectF box = sceneRect(header);
     QCOMPARE(header->property("stacked").toBool(), under);
     // Never over each other, never out of the header.
@@ -455,6 +467,78 @@ Item {
         QVERIFY(qAbs(press.right() - box.right()) < 1);
         QVERIFY(text.width() >= header->property("minimumTextWidth").toDouble());
     }
+}
+
+void CommonComponentsTest::sidePanelTextButtonEndsWithTheContent()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Item {
+    SidePanel {
+        objectName: "panel"; width: 320; title: "Filters"; iconName: "tune"
+        trailing: clear
+        Item { objectName: "content"; width: parent.width; implicitHeight: 40 }
+    }
+    AppButton { id: clear; objectName: "clear"; kind: "text"; text: "Clear" }
+})"));
+    QVERIFY(root);
+    m_qml.settle();
+    QQuickItem *button = m_qml.findByName(QStringLiteral("clear"), root);
+    QQuickItem *content = m_qml.findByName(QStringLiteral("content"), root);
+    const qreal labelRight = button->mapToScene(QPointF(button->width(), 0)).x()
+        - button->property("rightPadding").toDouble();
+    QCOMPARE(labelRight, content->mapToScene(QPointF(content->width(), 0)).x());
+}
+
+void CommonComponentsTest::addressesBreakAfterTheirAt_data()
+{
+    QTest::addColumn<QString>("qml");
+    QTest::addColumn<QString>("textName");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("rowWidth");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("lines");
+    const QString infoRow = QStringLiteral(
+        "InfoRow { objectName: \"row\"; width: %1; iconName: \"mail\"; label: \"Email\";"
+        " value: parent.value }");
+    const QString personHeader = QStringLiteral(
+        "PersonHeader { objectName: \"row\"; width: %1; subtitle: parent.value;"
+        " person: ({ id: \"p-1\", name: \"Naledi Mahlangu\", initials: \"NM\" }) }");
+    const QString address = QStringLiteral("sipho.ndlovu@ukhozisoftware.co.za");
+    const QString broken = QStringLiteral("sipho.ndlovu@\u200Bukhozisoftware.co.za");
+    const QString prose = QStringLiteral("Meets on Tuesdays at the main campus library");
+    QTest::newRow("info row, address with room")
+        << infoRow << "infoRowValue" << address << 600 << address << 1;
+    // Without room it breaks after the "@" and the domain stays whole on the second line.
+    QTest::newRow("info row, address without room")
+        << infoRow << "infoRowValue" << address << 260 << broken << 2;
+    QTest::newRow("info row, prose without room")
+        << infoRow << "infoRowValue" << prose << 260 << prose << 2;
+    // The person's header under a user's name: the address's last letter never stands alone.
+    QTest::newRow("person header, address with room")
+        << personHeader << "personHeaderSubtitle" << address << 600 << address << 1;
+    QTest::newRow("person header, address without room")
+        << personHeader << "personHeaderSubtitle" << address << 230 << broken << 2;
+}
+
+void CommonComponentsTest::addressesBreakAfterTheirAt()
+{
+    QFETCH(QString, qml);
+    QFETCH(QString, textName);
+    QFETCH(QString, value);
+    QFETCH(int, rowWidth);
+    QFETCH(QString, shown);
+    QFETCH(int, lines);
+    QQuickItem *root = m_qml.load(
+        QStringLiteral("Item { property string value; %1 }").arg(qml.arg(rowWidth)),
+        { { "value", value } });
+    QVERIFY(root);
+    m_qml.settle();
+    QQuickItem *row = m_qml.findByName(QStringLiteral("row"), root);
+    QQuickItem *text = m_qml.findByName(textName, row);
+    QCOMPARE(text->property("text").toString(), shown);
+    QCOMPARE(text->property("lineCount").toInt(), lines);
+    // Read out as written, whatever the break.
+    QCOMPARE(accessibleName(text), value);
 }
 
 void CommonComponentsTest::personHeaderWithEmptySubtitleShowsTheNameAlone()

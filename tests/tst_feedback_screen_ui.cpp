@@ -92,6 +92,17 @@ void FeedbackScreenUiTest::formShowsTheSessionAndWhoSeesIt()
         sessionCard);
     QCOMPARE(star(1)->property("tooltip").toString(), QStringLiteral("1 star, Poor"));
     QCOMPARE(star(5)->property("tooltip").toString(), QStringLiteral("5 stars, Excellent"));
+    // The comment's hint, shown once the field has the keyboard, is read whole: on a narrow
+    // field it takes a second of the box's lines instead of being cut short.
+    QQuickItem *comment = m_qml.findByName(QStringLiteral("commentField"));
+    m_qml.findByName(QStringLiteral("formTextArea"), comment)->forceActiveFocus(Qt::TabFocusReason);
+    m_qml.settle();
+    QQuickItem *hint = m_qml.findByName(QStringLiteral("formTextAreaHint"), comment);
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->property("text").toString(), QStringLiteral("What was most helpful? What could be better?"));
+    QVERIFY(!hint->property("truncated").toBool());
+    QVERIFY(hint->mapToItem(comment, QPointF(0, hint->height())).y()
+        <= comment->property("implicitHeight").toDouble());
 }
 
 void FeedbackScreenUiTest::ratingAndCommentAreSentAndThanked()

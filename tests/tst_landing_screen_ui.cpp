@@ -58,6 +58,8 @@ private Q_SLOTS:
     void showsItsSections();
     void heroStandsBesideItsPanelFrom1024();
     void cardRowsFollowTheWidthInsideThePadding();
+    void topSignInEndsWhereTheContentEnds_data();
+    void topSignInEndsWhereTheContentEnds();
     void buttonsLeadToTheirPages_data();
     void buttonsLeadToTheirPages();
     void privacyNoticeOpensFromTheFooter();
@@ -142,6 +144,30 @@ void LandingScreenUiTest::cardRowsFollowTheWidthInsideThePadding()
     QCOMPARE(item("studentsCard")->width(), item("professionalsCard")->width());
     QCOMPARE(item("studentsCard")->height(), item("professionalsCard")->height());
     QVERIFY(!sideBySide(item("heroText"), item("heroPanel")));
+}
+
+void LandingScreenUiTest::topSignInEndsWhereTheContentEnds_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("compact 390") << QSize(390, 844);
+    QTest::newRow("medium 1024") << QSize(1024, 768);
+    QTest::newRow("expanded 1440") << QSize(1440, 900);
+}
+
+void LandingScreenUiTest::topSignInEndsWhereTheContentEnds()
+{
+    QFETCH(QSize, window);
+    QVERIFY(show(window));
+    m_qml.settle();
+    // The label of the top bar's text button ends with the hero and cards below, its
+    // padding standing out into the page's margin.
+    QQuickItem *button = item("topSignIn");
+    QQuickItem *column = item("landingColumn");
+    const qreal labelRight = button->mapToScene(QPointF(button->width(), 0)).x()
+        - button->property("rightPadding").toDouble();
+    const qreal contentRight = column->mapToScene(QPointF(column->width(), 0)).x();
+    QVERIFY2(qAbs(labelRight - contentRight) < 1,
+        qPrintable(QStringLiteral("label ends at %1, content at %2").arg(labelRight).arg(contentRight)));
 }
 
 void LandingScreenUiTest::buttonsLeadToTheirPages_data()

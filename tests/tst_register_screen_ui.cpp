@@ -234,6 +234,8 @@ void RegisterScreenUiTest::bioStopsAt500Characters()
 void RegisterScreenUiTest::provincesAreOfferedInOrder()
 {
     QVERIFY(show());
+    // Nothing is chosen at first, and the field says what to do rather than stand blank.
+    QCOMPARE(input("provinceField")->property("displayText").toString(), QStringLiteral("Choose a province"));
     QVERIFY(press(input("provinceField")));
     QVERIFY(QmlHarness::waitUntil([&] { return shown(QStringLiteral("Western Cape")); }));
     QStringList offered;
@@ -250,6 +252,7 @@ void RegisterScreenUiTest::provincesAreOfferedInOrder()
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("North West"))));
     QVERIFY(QmlHarness::waitUntil(
         [&] { return input("provinceField")->property("currentText").toString() == QStringLiteral("North West"); }));
+    QCOMPARE(input("provinceField")->property("displayText").toString(), QStringLiteral("North West"));
 }
 
 void RegisterScreenUiTest::menteeSignUpShowsTheVerifiedWelcome()

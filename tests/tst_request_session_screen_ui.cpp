@@ -89,6 +89,8 @@ private Q_SLOTS:
     void timeNamedByTheMentorPageIsShownChosen();
     void compactFormChoosesTheTimeInASheet();
     void pendingRequestShowsTheBannerAndHidesTheTimes();
+    void pendingBannerStandsASectionAboveTheTimes_data();
+    void pendingBannerStandsASectionAboveTheTimes();
     void mentorWhoCannotTakeRequestsLeadsToDiscovery();
     void refusedSendFocusesTheFirstMessage_data();
     void refusedSendFocusesTheFirstMessage();
@@ -267,6 +269,31 @@ void RequestSessionScreenUiTest::pendingRequestShowsTheBannerAndHidesTheTimes()
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("View your request"))));
     QCOMPARE(m_screen.router->location(),
         QStringLiteral("/sessions/") + MockFixtures::sessionIdFor(SessionStatus::pending));
+}
+
+void RequestSessionScreenUiTest::pendingBannerStandsASectionAboveTheTimes_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("compact, one column") << QSize(390, 844);
+    QTest::newRow("medium, two columns") << QSize(1024, 768);
+    QTest::newRow("expanded, two columns") << QSize(1440, 900);
+}
+
+void RequestSessionScreenUiTest::pendingBannerStandsASectionAboveTheTimes()
+{
+    QFETCH(QSize, window);
+    m_qml.resizeWindow(window);
+    QQuickItem *screen = show(MockFixtures::menteeId());
+    QVERIFY(screen);
+    screen->setWidth(window.width());
+    QVERIFY(m_qml.waitForText(QStringLiteral("You already have a pending request with Thandi")));
+    m_qml.settle();
+    QQuickItem *banner = m_qml.findByName(QStringLiteral("pendingBanner"));
+    QQuickItem *step = m_qml.findByName(QStringLiteral("timeStep"));
+    const qreal bannerBottom = banner->mapToScene(QPointF(0, banner->height())).y();
+    const qreal stepTop = step->mapToScene(QPointF(0, 0)).y();
+    // The banner is a section of its own, apart from the first step as sections are.
+    QCOMPARE(stepTop - bannerBottom, m_qml.theme()->dims().sectionGap);
 }
 
 void RequestSessionScreenUiTest::mentorWhoCannotTakeRequestsLeadsToDiscovery()

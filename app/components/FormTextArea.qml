@@ -120,6 +120,9 @@ Item {
             text: control.hint
             textStyle: Theme.type.bodyLarge
             color: Theme.scheme.onSurfaceVariant
+            // A long hint takes the box's empty lines before it is cut.
+            wrapMode: Text.Wrap
+            maximumLineCount: Math.max(1, control.minLines)
             elide: Text.ElideRight
             Accessible.ignored: true
         }

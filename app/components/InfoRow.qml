@@ -28,11 +28,11 @@ RowLayout {
             color: Theme.scheme.onSurfaceVariant
             elide: Text.ElideRight
         }
-        AppText {
+        AddressText {
+            objectName: "infoRowValue"
             Layout.fillWidth: true
-            text: row.value
+            value: row.value
             textStyle: Theme.type.bodyLarge
-            wrapMode: Text.Wrap
         }
     }
 }

@@ -79,7 +79,13 @@ Item {
         Item {
             id: trailingSlot
             objectName: "sectionHeaderTrailing"
+            // A text button's label, not its padded press area, lines up with the header's
+            // edge: the right one beside the title, the left one under it.
+            readonly property real textInset: children.length === 1 && children[0].isText === true
+                ? Theme.textButtonPaddingX : 0
             Layout.alignment: header.stacked ? Qt.AlignLeft : Qt.AlignVCenter
+            Layout.leftMargin: header.stacked ? -textInset : 0
+            Layout.rightMargin: header.stacked ? 0 : -textInset
             visible: children.length > 0
             implicitWidth: childrenRect.width
             implicitHeight: childrenRect.height

@@ -51,6 +51,9 @@ Item {
                 Item {
                     id: trailingHolder
                     implicitWidth: panel.trailing ? panel.trailing.implicitWidth : 0
+                    // A text button's label, not its padded press area, ends with the content.
+                    Layout.rightMargin: panel.trailing && panel.trailing.isText === true
+                        ? -Theme.textButtonPaddingX : 0
                     // The button stands centred on the title row without making it taller,
                     // so the panel does not move when the button comes and goes.
                     implicitHeight: 0

@@ -31,15 +31,15 @@ RowLayout {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
-        AppText {
+        AddressText {
             objectName: "personHeaderSubtitle"
             Layout.fillWidth: true
             visible: header.subtitle !== ""
-            text: header.subtitle
+            value: header.subtitle
             textStyle: Theme.type.bodySmall
             color: Theme.scheme.onSurfaceVariant
-            // A narrow window breaks a long line (a date with its time range) rather than cut it.
-            wrapMode: Text.Wrap
+            // A narrow window breaks a long line (a date with its time range, an address)
+            // rather than cut it.
             elide: Text.ElideRight
             maximumLineCount: 2
         }

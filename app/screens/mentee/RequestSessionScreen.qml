@@ -297,6 +297,7 @@ AppPage {
                     }
 
                     InlineBanner {
+                        id: pendingBanner
                         objectName: "pendingBanner"
                         width: form.width
                         visible: screen.hasPending
@@ -312,13 +313,15 @@ AppPage {
                         }
                     }
 
-                    // On one column the mentor's card above is a section of its own.
+                    // On one column the mentor's card above is a section of its own, and so
+                    // is the pending request's banner on any.
                     Item {
                         width: 1
                         height: Math.max(0, Theme.dims.sectionGap - 2 * Theme.dims.gap)
-                        visible: !pane.twoColumns
+                        visible: !pane.twoColumns || pendingBanner.visible
                     }
                     Step {
+                        objectName: "timeStep"
                         width: form.width
                         number: 1
                         title: "Choose a time"

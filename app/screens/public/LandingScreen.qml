@@ -62,6 +62,8 @@ Item {
                 }
                 AppButton {
                     objectName: "topSignIn"
+                    // Its label, not its padding, ends where the page's content ends.
+                    Layout.rightMargin: -Theme.textButtonPaddingX
                     kind: "text"
                     text: "Sign in"
                     onClicked: screenState.signIn()

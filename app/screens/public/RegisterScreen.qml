@@ -207,6 +207,7 @@ AuthFrame {
                 objectName: "provinceField"
                 width: parent.width
                 label: "Province"
+                prompt: "Choose a province"
                 model: screenState.provinces
                 currentIndex: screenState.provinces.indexOf(screenState.province)
                 errorText: screenState.provinceError
