@@ -73,6 +73,8 @@ private Q_SLOTS:
     void refusedSetUpShowsTheSecureCallError();
     void completeSessionLeadsToFeedback();
     void leaveCallGoesToTheSession();
+    void actionsStandInOneRowOrOneColumn_data();
+    void actionsStandInOneRowOrOneColumn();
 };
 
 void CallScreenUiTest::expandedStageShowsTheCallAndItsFacts()
@@ -179,6 +181,57 @@ void CallScreenUiTest::leaveCallGoesToTheSession()
     QVERIFY(m_qml.waitForText(QStringLiteral("Leave call")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Leave call"))));
     QCOMPARE(m_fixture->router->location(), QStringLiteral("/sessions/s-1"));
+}
+
+void CallScreenUiTest::actionsStandInOneRowOrOneColumn_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("column");
+    // A phone has no room for the three side by side: never one button alone on a row.
+    QTest::newRow("compact 390") << QSize(390, 844) << true;
+    QTest::newRow("medium 1024") << QSize(1024, 768) << false;
+    QTest::newRow("expanded 1440") << QSize(1440, 900) << false;
+}
+
+void CallScreenUiTest::actionsStandInOneRowOrOneColumn()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, column);
+    script(F::view(SessionStatus::confirmed, F::now()));
+    QVERIFY(show(size));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Leave call")));
+    m_qml.settle();
+    QQuickItem *actions = m_qml.findByName(QStringLiteral("callActions"));
+    QVERIFY(actions);
+    const QRectF box = actions->mapRectToScene(QRectF(0, 0, actions->width(), actions->height()));
+    QList<QRectF> buttons;
+    for (const char *text : { "Chat", "Complete session", "Leave call" }) {
+        QQuickItem *label = m_qml.findByText(QString::fromUtf8(text), actions);
+        QVERIFY2(label, text);
+        QQuickItem *button = label;
+        while (button && button->parentItem() != actions)
+            button = button->parentItem();
+        QVERIFY2(button, text);
+        buttons << button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    }
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const QRectF &b = buttons.at(i);
+        QVERIFY(box.contains(b));
+        if (column) {
+            // Each the column's full width, one under the other.
+            QCOMPARE(b.left(), box.left());
+            QCOMPARE(b.width(), box.width());
+            if (i > 0) QVERIFY(b.top() >= buttons.at(i - 1).bottom());
+        } else {
+            // One row, left to right.
+            QCOMPARE(b.top(), buttons.first().top());
+            if (i > 0) QVERIFY(b.left() >= buttons.at(i - 1).right());
+        }
+    }
+    if (!column) {
+        // Centred in the stage's width.
+        QVERIFY(qAbs((buttons.first().left() - box.left()) - (box.right() - buttons.last().right())) < 1);
+    }
 }
 
 QTEST_MAIN(CallScreenUiTest)

@@ -96,6 +96,8 @@ private Q_SLOTS:
     void rejectedApplicantResubmits();
     void privacyNoticeOpensAndCloses();
     void signOutCanBeKeptOrDone();
+    void accountButtonsStartAtTheCardsContentEdge_data();
+    void accountButtonsStartAtTheCardsContentEdge();
     void tabMovesThroughTheFormAndEnterSaves();
     void formOpenedByKeyboardStartsAtItsFirstField();
     void refusedSaveFocusesTheFirstFieldWithAMessage_data();
@@ -245,6 +247,39 @@ void ProfileScreenUiTest::signOutCanBeKeptOrDone()
     QVERIFY(QmlHarness::waitUntil([&] { return !m_scope->repository->currentUser(); }));
     QCOMPARE(m_scope->router->location(), QStringLiteral("/"));
     m_qml.settle();
+}
+
+void ProfileScreenUiTest::accountButtonsStartAtTheCardsContentEdge_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("compact 390") << QSize(390, 844);
+    QTest::newRow("expanded 1024") << QSize(1024, 768);
+    QTest::newRow("expanded 1440") << QSize(1440, 900);
+}
+
+void ProfileScreenUiTest::accountButtonsStartAtTheCardsContentEdge()
+{
+    QFETCH(QSize, size);
+    m_qml.resizeWindow(size);
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Privacy notice")));
+    m_qml.settle();
+    // The account card's rows start at its content edge; so do the text button's icon and
+    // label (its padding stands out into the card's margin) and the outlined button's border.
+    QQuickItem *email = m_qml.findByText(QStringLiteral("Email"));
+    QQuickItem *row = email;
+    while (row && !row->inherits("QQuickRowLayout"))
+        row = row->parentItem();
+    QVERIFY(row);
+    const qreal edge = row->mapToScene({}).x();
+    QQuickItem *privacy = m_qml.findByName(QStringLiteral("privacyButton"));
+    QQuickItem *signOut = m_qml.findByName(QStringLiteral("signOutButton"));
+    QVERIFY(privacy && signOut);
+    const qreal privacyLeft = privacy->mapToScene({}).x() + privacy->property("leftPadding").toDouble();
+    QVERIFY2(qAbs(privacyLeft - edge) < 1,
+        qPrintable(QStringLiteral("privacy label at %1, rows at %2").arg(privacyLeft).arg(edge)));
+    QVERIFY2(qAbs(signOut->mapToScene({}).x() - edge) < 1,
+        qPrintable(QStringLiteral("sign-out border at %1, rows at %2").arg(signOut->mapToScene({}).x()).arg(edge)));
 }
 
 void ProfileScreenUiTest::tabMovesThroughTheFormAndEnterSaves()

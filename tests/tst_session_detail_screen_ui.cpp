@@ -72,6 +72,8 @@ private Q_SLOTS:
     void refusedSessionShowsTheErrorViewWithRetry();
     void layoutFollowsTheWindowWidth_data();
     void layoutFollowsTheWindowWidth();
+    void withdrawLabelStartsAtTheCardsEdge_data();
+    void withdrawLabelStartsAtTheCardsEdge();
 };
 
 void SessionDetailScreenUiTest::menteesPendingRequestShowsItsTexts()
@@ -251,6 +253,32 @@ void SessionDetailScreenUiTest::layoutFollowsTheWindowWidth()
     QCOMPARE(avatar->isVisible(), summaryAvatar);
     // The side panels are there either way: beside the main column or below it.
     QVERIFY(m_qml.shown({ QStringLiteral("Your mentee"), QStringLiteral("Details") }));
+}
+
+void SessionDetailScreenUiTest::withdrawLabelStartsAtTheCardsEdge_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("compact 390") << QSize(390, 844);
+    QTest::newRow("expanded 1024") << QSize(1024, 768);
+    QTest::newRow("expanded 1440") << QSize(1440, 900);
+}
+
+void SessionDetailScreenUiTest::withdrawLabelStartsAtTheCardsEdge()
+{
+    QFETCH(QSize, size);
+    m_qml.resizeWindow(size);
+    QVERIFY(show(MockFixtures::menteeId(), sessionOf(SessionStatus::pending)));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Withdraw request")));
+    m_qml.settle();
+    // The text button's icon and label start where the cards above start; its padding stands
+    // out into the page's margin.
+    QQuickItem *button = m_qml.findByName(QStringLiteral("cancelButton"));
+    QQuickItem *card = m_qml.findByName(QStringLiteral("summaryCard"));
+    QVERIFY(button && card);
+    const qreal labelLeft = button->mapToScene({}).x() + button->property("leftPadding").toDouble();
+    const qreal cardLeft = card->mapToScene({}).x();
+    QVERIFY2(qAbs(labelLeft - cardLeft) < 1,
+        qPrintable(QStringLiteral("label starts at %1, cards at %2").arg(labelLeft).arg(cardLeft)));
 }
 
 QTEST_MAIN(SessionDetailScreenUiTest)

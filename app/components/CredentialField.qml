@@ -115,12 +115,14 @@ Item {
 
         Rectangle {
             // The label's notch: it hides only the border line (2 px at most), in the field's
-            // own colour, so that the page behind shows around the label's top half.
+            // own colour, so that the page behind shows around the label's top half. It reaches
+            // a pixel further each way: a box off the pixel grid draws its smoothed border
+            // across a third row, which would show through the label as a faint stroke.
             visible: control.floated
             x: labelText.x - 4
-            y: 0
+            y: -1
             width: labelText.width + 8
-            height: 2
+            height: 4
             color: Theme.palette.card
         }
         AppText {

@@ -233,40 +233,37 @@ AppPage {
                     implicitHeight: stageView.wide ? Theme.dims.gap : 2 * Theme.dims.gap
                 }
 
-                // The actions, centred in rows that wrap 12 apart.
+                // The actions: one centred row, or a column 12 apart where the row does not fit.
                 Item {
                     id: actions
                     objectName: "callActions"
                     Layout.fillWidth: true
 
                     readonly property real gap: 12
+                    // Full-width buttons where the row does not fit, so that no button is left
+                    // alone on a row of its own.
+                    readonly property var buttons: [chatButton, completeButton, leaveButton]
+                    readonly property real rowWidth: {
+                        let w = 0
+                        for (const button of buttons)
+                            w += button.implicitWidth
+                        return w + gap * (buttons.length - 1)
+                    }
+                    readonly property bool stacked: rowWidth > width
                     readonly property var placement: {
-                        const buttons = [chatButton, completeButton, leaveButton]
-                        const rows = []
-                        let row = []
-                        let rowWidth = 0
-                        for (const button of buttons) {
-                            const w = button.implicitWidth
-                            if (row.length > 0 && rowWidth + gap + w > width) {
-                                rows.push({ buttons: row, width: rowWidth })
-                                row = []
-                                rowWidth = 0
-                            }
-                            rowWidth += (row.length > 0 ? gap : 0) + w
-                            row.push(button)
-                        }
-                        rows.push({ buttons: row, width: rowWidth })
                         const spots = []
+                        let x = Math.max(0, (width - rowWidth) / 2)
                         let y = 0
-                        for (const r of rows) {
-                            let x = Math.max(0, (width - r.width) / 2)
-                            for (const button of r.buttons) {
-                                spots.push({ x: x, y: y })
+                        for (const button of buttons) {
+                            if (stacked) {
+                                spots.push({ x: 0, y: y, width: width })
+                                y += Theme.dims.controlHeight + gap
+                            } else {
+                                spots.push({ x: x, y: 0, width: button.implicitWidth })
                                 x += button.implicitWidth + gap
                             }
-                            y += Theme.dims.controlHeight + gap
                         }
-                        return { spots: spots, height: y - gap }
+                        return { spots: spots, height: stacked ? y - gap : Theme.dims.controlHeight }
                     }
                     implicitHeight: placement.height
 
@@ -274,6 +271,7 @@ AppPage {
                         id: chatButton
                         x: actions.placement.spots[0].x
                         y: actions.placement.spots[0].y
+                        width: actions.placement.spots[0].width
                         kind: "tonal"
                         iconName: "chat"
                         text: "Chat"
@@ -283,6 +281,7 @@ AppPage {
                         id: completeButton
                         x: actions.placement.spots[1].x
                         y: actions.placement.spots[1].y
+                        width: actions.placement.spots[1].width
                         kind: "outlined"
                         iconName: "task_alt"
                         text: "Complete session"
@@ -293,6 +292,7 @@ AppPage {
                         id: leaveButton
                         x: actions.placement.spots[2].x
                         y: actions.placement.spots[2].y
+                        width: actions.placement.spots[2].width
                         kind: "filled"
                         destructive: true
                         iconName: "call_end"

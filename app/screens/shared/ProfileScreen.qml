@@ -578,6 +578,8 @@ AppPage {
                         }
                         AppButton {
                             objectName: "privacyButton"
+                            // Its label, not its padding, starts where the rows above start.
+                            Layout.leftMargin: -Theme.textButtonPaddingX
                             kind: "text"
                             iconName: "lock"
                             text: "Privacy notice"

@@ -413,6 +413,8 @@ AppPage {
                     AppButton {
                         id: cancelButton
                         objectName: "cancelButton"
+                        // Its label, not its padding, starts where the cards above start.
+                        x: -Theme.textButtonPaddingX
                         y: 32
                         enabled: !screen.busy
                         kind: "text"
