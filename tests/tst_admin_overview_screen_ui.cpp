@@ -109,6 +109,8 @@ private Q_SLOTS:
     void compactWindowStacksTheCharts();
     void tilesFillTheirRowsEvenly_data();
     void tilesFillTheirRowsEvenly();
+    void tileLabelsStayOnOneLine_data();
+    void tileLabelsStayOnOneLine();
     void pendingTileAndLinkCardsLeadOn_data();
     void pendingTileAndLinkCardsLeadOn();
     void refusedLoadOffersRetry();
@@ -116,6 +118,7 @@ private Q_SLOTS:
 
 void AdminOverviewScreenUiTest::tilesAndBarsShowTheLoad()
 {
+    m_qml.resizeWindow(QSize(1440, 900)); // wide enough for the six tiles in one row
     QQuickItem *screen = show(busyPlatform());
     QVERIFY(screen);
     QVERIFY(m_qml.waitForText(QStringLiteral("Sessions in March")));
@@ -199,6 +202,36 @@ void AdminOverviewScreenUiTest::tilesFillTheirRowsEvenly()
         QVERIFY(tile->x() + tile->width() <= grid->width() + 0.5);
     }
     QCOMPARE(perRow.values(), rows);
+}
+
+void AdminOverviewScreenUiTest::tileLabelsStayOnOneLine_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pageWidth"); // the window's width less the navigation's
+    QTest::newRow("expanded, beside the rail") << QSize(1024, 768) << 1024 - 96;
+    QTest::newRow("expanded") << QSize(1440, 900) << 1440;
+    QTest::newRow("expanded, beside the side bar") << QSize(1440, 900) << 1440 - 248;
+}
+
+// Outside compact windows each tile's label has room for one line.
+void AdminOverviewScreenUiTest::tileLabelsStayOnOneLine()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, pageWidth);
+    m_qml.resizeWindow(QSize(pageWidth, size.height()));
+    m_qml.theme()->setWindowWidth(size.width());
+    QVERIFY(show(busyPlatform()));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Total users")));
+    QQuickItem *grid = m_qml.findByName(QStringLiteral("kpiGrid"));
+    QVERIFY(grid);
+    for (const QString &label : { QStringLiteral("Total users"),
+             QStringLiteral("Active mentors"), QStringLiteral("Active mentees"),
+             QStringLiteral("Pending applications"), QStringLiteral("Sessions in March"),
+             QStringLiteral("Completed in March") }) {
+        QQuickItem *text = m_qml.findByText(label, grid);
+        QVERIFY2(text, qPrintable(label));
+        QVERIFY2(text->property("lineCount").toInt() == 1, qPrintable(label));
+    }
 }
 
 void AdminOverviewScreenUiTest::pendingTileAndLinkCardsLeadOn_data()

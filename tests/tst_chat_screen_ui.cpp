@@ -225,8 +225,13 @@ void ChatScreenUiTest::expandedLayoutHasTheSessionPanel()
     QVERIFY(m_qml.waitForText(QStringLiteral("About this session")));
     QVERIFY(!m_qml.findByName(QStringLiteral("chatHeaderCard"))->isVisible());
     QVERIFY(m_qml.findByText(QStringLiteral("Wits University")));
-    QVERIFY(m_qml.findByText(QStringLiteral("Tuesday 6 January")));
-    QVERIFY(m_qml.findByText(QStringLiteral("11:35–12:35 SAST")));
+    QQuickItem *date = m_qml.findByText(QStringLiteral("Tuesday 6 January"));
+    QQuickItem *time = m_qml.findByText(QStringLiteral("11:35–12:35 SAST"));
+    QVERIFY(date && time);
+    // The time reads as part of the date above it, close under it as on the session page.
+    const double gap = time->mapToScene(QPointF(0, 0)).y()
+        - date->mapToScene(QPointF(0, date->height())).y();
+    QVERIFY2(gap >= 0 && gap <= 4, qPrintable(QString::number(gap)));
     QVERIFY(m_qml.findByText(QStringLiteral("Join call")));
     QVERIFY(m_qml.findByText(
         QStringLiteral("Text messages only. Keep contact details and payments out of chat.")));

@@ -97,7 +97,10 @@ AppPage {
                     objectName: "metricTiles"
                     y: 16
                     width: parent.width
-                    minTileWidth: 160
+                    balanced: true
+                    // The larger type of wider windows needs wider tiles for a label
+                    // such as "4 sessions in 30 days" to stay on one line.
+                    minTileWidth: Theme.isCompact ? 160 : 200
                     maxColumns: 5
                     equalHeight: true
 

@@ -205,7 +205,9 @@ AppPage {
             CardGrid {
                 objectName: "kpiGrid"
                 balanced: true
-                minTileWidth: 160
+                // The larger type of wider windows needs wider tiles for a label
+                // such as "Pending applications" to stay on one line.
+                minTileWidth: Theme.isCompact ? 160 : 200
                 maxColumns: 6
                 equalHeight: true
 

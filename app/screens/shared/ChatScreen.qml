@@ -129,19 +129,25 @@ AppPage {
                             SessionStatusPill {
                                 status: chat.status
                             }
-                            AppText {
+                            // The date and its time read as one pair, as on the session page.
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                visible: text !== ""
-                                text: chat.startDateLong
-                                textStyle: Theme.type.titleSmall
-                                wrapMode: Text.Wrap
-                            }
-                            AppText {
-                                Layout.fillWidth: true
-                                visible: text !== ""
-                                text: chat.rangeLine
-                                textStyle: Theme.type.bodyMedium
-                                color: Theme.scheme.onSurfaceVariant
+                                visible: chat.startDateLong !== ""
+                                spacing: 2
+
+                                AppText {
+                                    Layout.fillWidth: true
+                                    text: chat.startDateLong
+                                    textStyle: Theme.type.titleSmall
+                                    wrapMode: Text.Wrap
+                                }
+                                AppText {
+                                    Layout.fillWidth: true
+                                    visible: text !== ""
+                                    text: chat.rangeLine
+                                    textStyle: Theme.type.bodyMedium
+                                    color: Theme.scheme.onSurfaceVariant
+                                }
                             }
                             JoinCallButton {
                                 Layout.fillWidth: true
