@@ -98,9 +98,7 @@ AppPage {
                     y: 16
                     width: parent.width
                     balanced: true
-                    // The larger type of wider windows needs wider tiles for a label
-                    // such as "4 sessions in 30 days" to stay on one line.
-                    minTileWidth: Theme.isCompact ? 160 : 200
+                    minTileWidth: Theme.dims.metricTileWidth
                     maxColumns: 5
                     equalHeight: true
 

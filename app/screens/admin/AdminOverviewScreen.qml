@@ -205,9 +205,7 @@ AppPage {
             CardGrid {
                 objectName: "kpiGrid"
                 balanced: true
-                // The larger type of wider windows needs wider tiles for a label
-                // such as "Pending applications" to stay on one line.
-                minTileWidth: Theme.isCompact ? 160 : 200
+                minTileWidth: Theme.dims.metricTileWidth
                 maxColumns: 6
                 equalHeight: true
 

@@ -120,9 +120,7 @@ AppPage {
                         objectName: "progressTiles"
                         balanced: true
                         width: parent.width
-                        // The larger type of wider windows needs wider tiles for a label
-                        // such as "Sessions completed" to stay on one line.
-                        minTileWidth: Theme.isCompact ? 160 : 200
+                        minTileWidth: Theme.dims.metricTileWidth
                         maxColumns: 4
                         equalHeight: true
 

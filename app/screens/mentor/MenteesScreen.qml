@@ -85,9 +85,7 @@ AppPage {
                         objectName: "summaryTiles"
                         balanced: true
                         width: parent.width
-                        // The larger type of wider windows needs wider tiles for a label
-                        // such as "Sessions completed" to stay on one line.
-                        minTileWidth: Theme.isCompact ? 160 : 200
+                        minTileWidth: Theme.dims.metricTileWidth
                         maxColumns: 3
                         equalHeight: true
 
