@@ -1,5 +1,6 @@
 // The table, analytics, chat and picker components as a user sees them: the table's
-// upper-cased header, rows that run their action, cell widths; pills, meters and metric
+// upper-cased header, rows that run their action, cell widths, a long table's rows made
+// wherever it is scrolled, in whichever scroller holds it; pills, meters and metric
 // tiles in their tones; bubbles on their sides and within their width by window; the slot
 // picker's layout switch at 440 px and its chips; the domain picker following its parent.
 #include "components/calm_table.h"
@@ -7,6 +8,7 @@
 #include "features/domain_list_model.h"
 #include "features/slot_day_list_model.h"
 #include "support/qml_harness.h"
+#include "support/table_rows.h"
 #include "theme/theme.h"
 
 #include <QPointer>
@@ -108,6 +110,7 @@ private Q_SLOTS:
     void componentCellsAreMadeWithTheirProperties();
     void longTableMakesOnlyTheRowsInView();
     void tabWalksEveryRowOfALongTable();
+    void longTableFollowsWhicheverScrollerHoldsIt();
 
     void attentionPillsShowTheReasonsInOrder();
     void noAttentionReasonsTakeNoSpace();
@@ -416,6 +419,84 @@ Flickable {
         m_qml.pressKey(Qt::Key_Backtab);
     QCOMPARE(window->activeFocusItem()->property("label").toString(), QStringLiteral("Row 120"));
     QVERIFY(window->activeFocusItem()->mapToScene(QPointF(0, 0)).y() >= 0);
+}
+
+// A page body places its sections into its scroller only after they are made; the table
+// follows that scroller, and any other it is moved into later, as they scroll and resize.
+void TableComponentsTest::longTableFollowsWhicheverScrollerHoldsIt()
+{
+    m_qml.resizeWindow(QSize(1000, 800));
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Item {
+    function moveTable() { table.parent = otherContent }
+    PageBody {
+        width: 500
+        height: parent.height
+        CalmTable {
+            id: table
+            objectName: "longTable"
+            columns: [CalmColumn { label: "Name" }]
+            rows: Array.from({ length: 200 }, (_, i) => ({
+                label: "Row " + (i + 1), action: () => {}, cells: ["Row " + (i + 1)] }))
+        }
+    }
+    Flickable {
+        id: other
+        objectName: "otherScroller"
+        x: 500
+        width: 500
+        height: parent.height
+        contentHeight: otherContent.height
+        Column { id: otherContent; width: other.width }
+    }
+}
+)"));
+    QVERIFY(root);
+    QQuickItem *table = m_qml.findByName(QStringLiteral("longTable"));
+    QQuickItem *page = m_qml.findByName(QStringLiteral("mainColumn"));
+    QQuickItem *other = m_qml.findByName(QStringLiteral("otherScroller"));
+    QVERIFY(table && page && other);
+    QVERIFY(m_qml.waitForText(QStringLiteral("Row 1")));
+    auto blank = [&] {
+        const auto stretch = table_rows::blankStretch(table);
+        return stretch
+            ? QStringLiteral("nothing made from %1 to %2").arg(stretch->first).arg(stretch->second)
+            : QString();
+    };
+    auto toEnd = [](QQuickItem *scroller) {
+        scroller->setProperty("contentY",
+            std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
+    };
+    auto lastRowIn = [&](QQuickItem *scroller) {
+        QQuickItem *last = m_qml.findByText(QStringLiteral("Row 200"));
+        return last && table_rows::shownRect(last).height() > 0
+            && scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()))
+                   .contains(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())));
+    };
+    QTRY_COMPARE(blank(), QString());
+
+    // The page's scroller, at its end.
+    toEnd(page);
+    QTRY_VERIFY(lastRowIn(page));
+    QTRY_COMPARE(blank(), QString());
+    QVERIFY(!m_qml.findByText(QStringLiteral("Row 1")));
+
+    // Moved into another scroller: it follows that one, at its end and back at its top.
+    QMetaObject::invokeMethod(root, "moveTable");
+    QTRY_VERIFY(other->property("contentHeight").toDouble() > 10000);
+    toEnd(other);
+    QTRY_VERIFY(lastRowIn(other));
+    QTRY_COMPARE(blank(), QString());
+    other->setProperty("contentY", 0);
+    QTRY_VERIFY(m_qml.findByText(QStringLiteral("Row 1")));
+    QTRY_COMPARE(blank(), QString());
+
+    // A taller window shows more rows, and each is made.
+    m_qml.resizeWindow(QSize(1000, 1400));
+    root->setHeight(1400);
+    QTRY_COMPARE(other->height(), 1400.0);
+    QTRY_COMPARE(blank(), QString());
+    QVERIFY(m_qml.findByText(QStringLiteral("Row 20")));
 }
 
 void TableComponentsTest::attentionPillsShowTheReasonsInOrder()

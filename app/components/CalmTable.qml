@@ -33,18 +33,15 @@ SurfaceCard {
     property int windowedFrom: 20
     readonly property bool windowed: rows.length >= windowedFrom
 
-    // The enclosing scroller (a Flickable), found once the table is in place.
-    property Item scroller: null
-    // The part of the rows' frame that shows: its top, and the height of the view.
-    readonly property real visibleTop: {
-        if (!windowed || !scroller) return 0
-        void scroller.contentY
-        void scroller.contentHeight
-        void table.y
-        return scroller.contentY - windowFrame.mapToItem(scroller.contentItem, 0, 0).y
+    // The part of the rows' frame that shows, followed wherever the table sits: the page may
+    // place it into its scroller only after it is made, and move it again later.
+    readonly property VisiblePart shownPart: VisiblePart {
+        item: table.windowed ? windowFrame : null
     }
-    readonly property real viewportHeight: scroller ? scroller.height
-                                                    : (Window.window ? Window.window.height : 0)
+    // The nearest scroller, which Tab moves to bring the next row into view.
+    readonly property Flickable scroller: shownPart.flickable as Flickable
+    readonly property real visibleTop: shownPart.top
+    readonly property real viewportHeight: shownPart.height
 
     padding: 0
 
@@ -68,16 +65,6 @@ SurfaceCard {
         if (!item) return false
         item.forceActiveFocus(step > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
         return true
-    }
-
-    Component.onCompleted: {
-        for (let item = parent; item; item = item.parent) {
-            if (item.contentItem !== undefined && item.contentY !== undefined
-                && item.flicking !== undefined) {
-                scroller = item
-                return
-            }
-        }
     }
 
     // One line of cells: at least minHeight tall, cells centred in it.

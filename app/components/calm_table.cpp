@@ -1,5 +1,6 @@
 #include "components/calm_table.h"
 
+#include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -116,4 +117,96 @@ CalmColumn *CalmColumnSet::at(QQmlListProperty<CalmColumn> *list, qsizetype inde
 void CalmColumnSet::clear(QQmlListProperty<CalmColumn> *list)
 {
     static_cast<CalmColumnSet *>(list->object)->clear();
+}
+
+void VisiblePart::setItem(QQuickItem *item)
+{
+    if (item == m_item) return;
+    disconnect(m_itemWindow);
+    m_item = item;
+    if (item)
+        m_itemWindow = connect(item, &QQuickItem::windowChanged, this, &VisiblePart::watchWindow);
+    relink(0, item);
+    watchWindow();
+    Q_EMIT itemChanged();
+}
+
+// Only the links from `from` up change, and each new one is read once: an ancestor that lets
+// go of its children while it is being destroyed cuts the chain there and is not read again.
+void VisiblePart::relink(std::size_t from, QQuickItem *parent)
+{
+    for (std::size_t i = from; i < m_links.size(); ++i)
+        for (const QMetaObject::Connection &connection : m_links[i].connections)
+            disconnect(connection);
+    m_links.resize(std::min(from, m_links.size()));
+    QQuickItem *below = m_links.empty() ? nullptr : m_links.back().item.data();
+    for (QQuickItem *p = parent; p; below = p, p = p->parentItem()) {
+        Link link;
+        link.item = p;
+        link.viewport = below && p->inherits("QQuickFlickable")
+            && p->property("contentItem").value<QQuickItem *>() == below;
+        link.connections.push_back(
+            connect(p, &QQuickItem::parentChanged, this, [this, p] { parentChangedAt(p); }));
+        link.connections.push_back(connect(p, &QQuickItem::yChanged, this, &VisiblePart::measure));
+        link.connections.push_back(
+            connect(p, &QQuickItem::scaleChanged, this, &VisiblePart::measure));
+        if (link.viewport)
+            link.connections.push_back(
+                connect(p, &QQuickItem::heightChanged, this, &VisiblePart::measure));
+        m_links.push_back(std::move(link));
+    }
+    QQuickItem *nearest = nullptr;
+    for (const Link &link : m_links)
+        if (link.viewport) {
+            nearest = link.item;
+            break;
+        }
+    if (nearest != m_flickable) {
+        m_flickable = nearest;
+        Q_EMIT flickableChanged();
+    }
+}
+
+void VisiblePart::parentChangedAt(QQuickItem *link)
+{
+    for (std::size_t i = 0; i < m_links.size(); ++i)
+        if (m_links[i].item == link) {
+            relink(i + 1, link->parentItem());
+            measure();
+            return;
+        }
+}
+
+void VisiblePart::watchWindow()
+{
+    disconnect(m_windowHeight);
+    m_window = m_item ? m_item->window() : nullptr;
+    if (m_window)
+        m_windowHeight = connect(m_window, &QWindow::heightChanged, this, &VisiblePart::measure);
+    measure();
+}
+
+void VisiblePart::measure()
+{
+    double top = 0;
+    double height = 0;
+    if (m_item && m_window) {
+        const QRectF window
+            = m_item->mapRectFromScene(QRectF(0, 0, m_window->width(), m_window->height()));
+        double shownTop = window.top();
+        double shownBottom = window.bottom();
+        for (const Link &link : m_links) {
+            if (!link.viewport || !link.item) continue;
+            const QRectF view = m_item->mapRectFromItem(
+                link.item, QRectF(0, 0, link.item->width(), link.item->height()));
+            shownTop = std::max(shownTop, view.top());
+            shownBottom = std::min(shownBottom, view.bottom());
+        }
+        top = shownTop;
+        height = std::max(0.0, shownBottom - shownTop);
+    }
+    if (top == m_top && height == m_height) return;
+    m_top = top;
+    m_height = height;
+    Q_EMIT spanChanged();
 }

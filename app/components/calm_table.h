@@ -1,5 +1,5 @@
-// The quiet table's columns and the widths of its cells: `CalmColumn` and `CalmColumnSet`
-// for QML.
+// The quiet table's columns and the widths of its cells (`CalmColumn`, `CalmColumnSet`), and
+// the part of a long table that shows (`VisiblePart`), for QML.
 #pragma once
 
 #include <QList>
@@ -8,7 +8,11 @@
 #include <QQmlListProperty>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
 #include <optional>
+#include <vector>
+
+class QQuickWindow;
 
 // How a column takes its share of a line.
 struct CalmColumnSize
@@ -20,7 +24,8 @@ struct CalmColumnSize
 };
 
 // One column of a CalmTable, declared in its `columns` list:
-//     columns: [CalmColumn { label: "Mentor"; flex: 3 }, CalmColumn { label: "Status"; width: 136 }]
+//     columns: [CalmColumn { label: "Mentor"; flex: 3 }, CalmColumn { label: "Status"; width: 136
+//     }]
 // flex defaults to 1 (a negative one counts as 0); without a width (or with a negative or
 // unset one) the column takes its share by flex; endAligned defaults to false.
 class CalmColumn : public QObject
@@ -97,4 +102,63 @@ private:
     static void clear(QQmlListProperty<CalmColumn> *list);
 
     QList<QPointer<CalmColumn>> m_columns;
+};
+
+// The vertical stretch of an item that shows: the part of it inside the window and inside
+// every Flickable whose content holds it, in the item's own coordinates. It follows the item
+// wherever it goes: it watches the item's ancestors, so a scroller that scrolls or resizes, a
+// column that moves the item, a new parent (a page that places its sections once they are
+// made) or a new window are seen at once, whenever they happen.
+//     VisiblePart { id: shown; item: frame }   // shown.top, shown.height, shown.flickable
+class VisiblePart : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Null: nothing is watched (top and height 0).
+    Q_PROPERTY(QQuickItem *item READ item WRITE setItem NOTIFY itemChanged)
+    // The nearest Flickable whose content holds the item, if any.
+    Q_PROPERTY(QQuickItem *flickable READ flickable NOTIFY flickableChanged)
+    // Where the shown stretch begins, from the item's top (negative when it begins above it),
+    // and how tall it is; 0 tall while the item is in no window.
+    Q_PROPERTY(double top READ top NOTIFY spanChanged)
+    Q_PROPERTY(double height READ height NOTIFY spanChanged)
+
+public:
+    using QObject::QObject;
+
+    QQuickItem *item() const { return m_item; }
+    void setItem(QQuickItem *item);
+    QQuickItem *flickable() const { return m_flickable; }
+    double top() const { return m_top; }
+    double height() const { return m_height; }
+
+Q_SIGNALS:
+    void itemChanged();
+    void flickableChanged();
+    void spanChanged();
+
+private:
+    // One of the item's ancestors (or the item itself), watched for moves and a new parent.
+    struct Link
+    {
+        QPointer<QQuickItem> item;
+        bool viewport = false; // a Flickable whose content holds the links below it
+        std::vector<QMetaObject::Connection> connections;
+    };
+
+    // Drops the links from `from` up, then links the ancestors from `parent` up.
+    void relink(std::size_t from, QQuickItem *parent);
+    void parentChangedAt(QQuickItem *link);
+    void watchWindow();
+    void measure();
+
+    QPointer<QQuickItem> m_item;
+    QPointer<QQuickItem> m_flickable;
+    // From the item up to the root of its tree.
+    std::vector<Link> m_links;
+    QPointer<QQuickWindow> m_window;
+    QMetaObject::Connection m_windowHeight;
+    QMetaObject::Connection m_itemWindow;
+    double m_top = 0;
+    double m_height = 0;
 };
