@@ -14,6 +14,7 @@
 #include "scaled_fixture.h"
 #include "screens/shared/chat_screen.h"
 #include "support/run_task.h"
+#include "support/table_rows.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -330,6 +331,8 @@ struct ScrollTiming
     int rows = 0; // the table's rows
     int madeRows = 0; // the rows made as items, at the top
     QList<double> frameMs;
+    int blankFrames = 0; // frames in which a part of the rows in view had no row made
+    bool lastRowMade = false; // at the end, the table's last row made and in view
 };
 
 QQuickItem *enclosingFlickable(QQuickItem *item)
@@ -350,7 +353,8 @@ int countNamed(QQuickItem *root, const QString &name)
 
 // Opens an administration table over the 100x data set in a 1440x900 window and scrolls its
 // page from top to bottom, one step a frame; each frame's time runs from the step to the end
-// of the frame that shows it.
+// of the frame that shows it, and each frame is checked to show a made row wherever the
+// table's rows are in view.
 std::optional<ScrollTiming> measureScroll(
     const QString &location, const QString &screen, const QString &table)
 {
@@ -388,8 +392,12 @@ std::optional<ScrollTiming> measureScroll(
         QTimer::singleShot(5000, &frame, &QEventLoop::quit);
         frame.exec();
         timing.frameMs.append(double(clock.nsecsElapsed()) / 1e6);
+        if (table_rows::blankStretch(tableItem)) ++timing.blankFrames;
     }
     QObject::disconnect(connection);
+    for (QQuickItem *row : tableItem->findChildren<QQuickItem *>(QStringLiteral("calmRow")))
+        if (row->isVisible() && row->property("index").toInt() == timing.rows - 1)
+            timing.lastRowMade = table_rows::shownRect(row).height() >= row->height() - 0.5;
     return timing;
 }
 
@@ -635,8 +643,9 @@ int main(int argc, char *argv[])
         { "admin sessions", QStringLiteral("/admin/sessions"),
             QStringLiteral("AdminSessionsScreen"), QStringLiteral("sessionTable") },
     };
-    std::printf("%-18s %6s %6s %9s %7s %9s %8s %8s %8s\n", "table, 100x data", "rows", "made",
-        "open ms", "frames", "median ms", "p99 ms", "worst ms", "over 50");
+    std::printf("%-18s %6s %6s %9s %7s %9s %8s %8s %8s %6s\n", "table, 100x data", "rows", "made",
+        "open ms", "frames", "median ms", "p99 ms", "worst ms", "over 50", "blank");
+    bool allShown = true;
     for (const Table &t : tables) {
         const std::optional<ScrollTiming> scroll = measureScroll(t.location, t.screen, t.table);
         if (!scroll) {
@@ -645,14 +654,20 @@ int main(int argc, char *argv[])
         }
         const auto stalls = std::count_if(
             scroll->frameMs.cbegin(), scroll->frameMs.cend(), [](double ms) { return ms > 50; });
-        std::printf("%-18s %6d %6d %9.1f %7lld %9.2f %8.2f %8.2f %8lld\n", t.name, scroll->rows,
+        std::printf("%-18s %6d %6d %9.1f %7lld %9.2f %8.2f %8.2f %8lld %6d\n", t.name, scroll->rows,
             scroll->madeRows, scroll->openMs, qlonglong(scroll->frameMs.size()),
             median(scroll->frameMs), percentile(scroll->frameMs, 0.99),
-            percentile(scroll->frameMs, 1.0), qlonglong(stalls));
+            percentile(scroll->frameMs, 1.0), qlonglong(stalls), scroll->blankFrames);
+        if (scroll->blankFrames > 0 || !scroll->lastRowMade) {
+            std::fprintf(stderr, "%s: %d frames without the rows in view%s\n", t.name,
+                scroll->blankFrames, scroll->lastRowMade ? "" : ", and no last row at the end");
+            allShown = false;
+        }
     }
     std::printf(
         "\nScrolled top to bottom in 1440x900, %g px a frame, once per table; made: the rows\n"
-        "made as items at the top; over 50: frames longer than 50 ms.\n",
+        "made as items at the top; over 50: frames longer than 50 ms; blank: frames in which\n"
+        "rows in view were not made (the last row must be made and in view at the end).\n",
         240.0);
-    return 0;
+    return allShown ? 0 : 1;
 }
