@@ -111,6 +111,7 @@ private Q_SLOTS:
     void longTableMakesOnlyTheRowsInView();
     void tabWalksEveryRowOfALongTable();
     void longTableFollowsWhicheverScrollerHoldsIt();
+    void tabEntersALongTableAtItsFirstRow();
 
     void attentionPillsShowTheReasonsInOrder();
     void noAttentionReasonsTakeNoSpace();
@@ -497,6 +498,49 @@ Item {
     QTRY_COMPARE(other->height(), 1400.0);
     QTRY_COMPARE(blank(), QString());
     QVERIFY(m_qml.findByText(QStringLiteral("Row 20")));
+}
+
+// Rows made again after a scroll come last among the list's items; Tab from above still
+// enters at the first row, and Backtab from below at the last.
+void TableComponentsTest::tabEntersALongTableAtItsFirstRow()
+{
+    m_qml.resizeWindow(QSize(1000, 800));
+    QQuickItem *page = m_qml.load(QStringLiteral(R"(
+Flickable {
+    id: page
+    width: 1000
+    height: 800
+    contentHeight: content.height
+    Column {
+        id: content
+        width: page.width
+        Rectangle { objectName: "before"; width: 10; height: 10; activeFocusOnTab: true }
+        CalmTable {
+            width: parent.width
+            columns: [CalmColumn { label: "Name" }]
+            rows: Array.from({ length: 150 }, (_, i) => ({
+                label: "Row " + (i + 1), action: () => {}, cells: ["Row " + (i + 1)] }))
+        }
+        Rectangle { objectName: "after"; width: 10; height: 10; activeFocusOnTab: true }
+    }
+}
+)"));
+    QVERIFY(page);
+    QQuickWindow *window = page->window();
+    QVERIFY(m_qml.waitForText(QStringLiteral("Row 1")));
+    auto focusedLabel = [&] {
+        QQuickItem *focused = window->activeFocusItem();
+        return focused ? focused->property("label").toString() : QString();
+    };
+    for (const qreal y : { 900.0, 0.0 }) {
+        page->setProperty("contentY", y);
+        m_qml.settle();
+    }
+    QVERIFY(m_qml.waitForText(QStringLiteral("Row 1")));
+    m_qml.findByName(QStringLiteral("before"))->forceActiveFocus(Qt::TabFocusReason);
+    m_qml.pressKey(Qt::Key_Tab);
+    QCOMPARE(focusedLabel(), QStringLiteral("Row 1"));
+    QVERIFY(window->activeFocusItem()->mapToScene(QPointF(0, 0)).y() >= 0);
 }
 
 void TableComponentsTest::attentionPillsShowTheReasonsInOrder()

@@ -194,6 +194,9 @@ SurfaceCard {
 
         objectName: "calmRow"
         width: parent ? parent.width : 0
+        // Tab goes through the made rows in the order they are placed in.
+        Component.onCompleted: if (table.windowed) CalmRowOrder.place(row)
+        onParentChanged: if (table.windowed) CalmRowOrder.place(row)
         height: 1 + rowLine.height
         activeFocusOnTab: tappable
         Accessible.role: tappable ? Accessible.Button : Accessible.Row

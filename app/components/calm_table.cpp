@@ -210,3 +210,30 @@ void VisiblePart::measure()
     m_height = height;
     Q_EMIT spanChanged();
 }
+
+void CalmRowOrder::place(QQuickItem *row) const
+{
+    QQuickItem *parent = row ? row->parentItem() : nullptr;
+    if (!parent) return;
+    const int index = row->property("index").toInt();
+    QQuickItem *before = nullptr; // the nearest row above
+    QQuickItem *after = nullptr; // the nearest row below
+    int beforeIndex = 0;
+    int afterIndex = 0;
+    const auto siblings = parent->childItems();
+    for (QQuickItem *sibling : siblings) {
+        if (sibling == row || sibling->objectName() != row->objectName()) continue;
+        const int at = sibling->property("index").toInt();
+        if (at < index && (!before || at > beforeIndex)) {
+            before = sibling;
+            beforeIndex = at;
+        } else if (at > index && (!after || at < afterIndex)) {
+            after = sibling;
+            afterIndex = at;
+        }
+    }
+    if (after)
+        row->stackBefore(after);
+    else if (before)
+        row->stackAfter(before);
+}

@@ -1,5 +1,6 @@
-// The quiet table's columns and the widths of its cells (`CalmColumn`, `CalmColumnSet`), and
-// the part of a long table that shows (`VisiblePart`), for QML.
+// The quiet table's columns and the widths of its cells (`CalmColumn`, `CalmColumnSet`), the
+// part of a long table that shows (`VisiblePart`) and the order of its made rows
+// (`CalmRowOrder`), for QML.
 #pragma once
 
 #include <QList>
@@ -161,4 +162,20 @@ private:
     QMetaObject::Connection m_itemWindow;
     double m_top = 0;
     double m_height = 0;
+};
+
+// Keeps the made rows of a long table in the order of their `index` among their siblings. A
+// list adds each row it makes after the others, so after a scroll the rows made again would
+// come last, and Tab from above the table would enter it at a row further down.
+class CalmRowOrder : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // Moves the row among its siblings of the same name to its place by index.
+    Q_INVOKABLE void place(QQuickItem *row) const;
 };

@@ -342,6 +342,16 @@ QQuickItem *enclosingFlickable(QQuickItem *item)
     return nullptr;
 }
 
+// The visible items of that name under the root, in the visual tree.
+void collectNamed(QQuickItem *root, const QString &name, QList<QQuickItem *> &found)
+{
+    if (!root->isVisible()) return;
+    if (root->objectName() == name) found.append(root);
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        collectNamed(child, name, found);
+}
+
 int countNamed(QQuickItem *root, const QString &name)
 {
     int count = root->objectName() == name ? 1 : 0;
@@ -395,8 +405,10 @@ std::optional<ScrollTiming> measureScroll(
         if (table_rows::blankStretch(tableItem)) ++timing.blankFrames;
     }
     QObject::disconnect(connection);
-    for (QQuickItem *row : tableItem->findChildren<QQuickItem *>(QStringLiteral("calmRow")))
-        if (row->isVisible() && row->property("index").toInt() == timing.rows - 1)
+    QList<QQuickItem *> made;
+    collectNamed(tableItem, QStringLiteral("calmRow"), made);
+    for (QQuickItem *row : std::as_const(made))
+        if (row->property("index").toInt() == timing.rows - 1)
             timing.lastRowMade = table_rows::shownRect(row).height() >= row->height() - 0.5;
     return timing;
 }
