@@ -29,6 +29,8 @@ T.Popup {
     z: 1
     modal: true
     focus: true
+    // Closed, it gives the keyboard back to the control that opened it.
+    FocusReturn.enabled: true
     // A content that saves sets `Sheet.holdOpen` while its save runs: the sheet then cannot
     // be closed (Escape, a press outside, a drag or "Close"), so a stored change is always
     // followed by what its page does next.

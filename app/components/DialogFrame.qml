@@ -27,6 +27,8 @@ T.Popup {
     z: 2
     modal: true
     focus: true
+    // Closed, it gives the keyboard back to the control that opened it.
+    FocusReturn.enabled: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     anchors.centerIn: parent
     padding: 24

@@ -26,6 +26,19 @@ Item {
         onFinished: result => content.finish(result)
     }
 
+    // The outcome of an attempt takes the keyboard as it shows, with its ring, so that a
+    // screen reader reads it out and the next Tab goes on to "Close" (or "Done").
+    component OutcomeBanner: InlineBanner {
+        id: outcome
+        activeFocusOnTab: true
+        onVisibleChanged: if (visible) forceActiveFocus(Qt.TabFocusReason)
+
+        FocusRing {
+            shown: outcome.activeFocus
+            shapeRadius: outcome.radius
+        }
+    }
+
     Flickable {
         id: scroller
         anchors.fill: parent
@@ -62,14 +75,14 @@ Item {
                     field.forceActiveFocus()
                 }
             }
-            InlineBanner {
+            OutcomeBanner {
                 objectName: "importError"
                 visible: sheetState.error !== ""
                 width: parent.width
                 tone: "danger"
                 message: sheetState.error
             }
-            InlineBanner {
+            OutcomeBanner {
                 objectName: "importResult"
                 visible: sheetState.hasResult
                 width: parent.width
@@ -99,4 +112,5 @@ Item {
             }
         }
     }
+    FocusInView { flickable: scroller }
 }

@@ -176,11 +176,11 @@ AppPage {
                                     required property string description
                                     required property string membersText
                                     required property string matchesText
-                                    required property string accessibleLabel
+                                    // The card's own label, which names it for screen readers.
+                                    required accessibleLabel
 
                                     objectName: "programmeCard"
                                     clickable: true
-                                    accessibleLabel: card.accessibleLabel
                                     onClicked: screen.openProgramme(cohortId)
 
                                     Column {

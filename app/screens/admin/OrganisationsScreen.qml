@@ -54,11 +54,11 @@ AppPage {
                     required property string name
                     required property string contactEmail
                     required property string slug
-                    required property string accessibleLabel
+                    // The card's own label, which names it for screen readers.
+                    required accessibleLabel
 
                     objectName: "organisationCard"
                     clickable: true
-                    accessibleLabel: card.accessibleLabel
                     onClicked: screen.open(orgId)
 
                     Row {

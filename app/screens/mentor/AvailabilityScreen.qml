@@ -81,7 +81,9 @@ AppPage {
                     delegate: AppChip {
                         required property string slotId
                         required property string rangeText
-                        required property string removeTip
+                        // The chip's own property, so that its cross carries the tip as its
+                        // name and tooltip.
+                        required removeTip
                         objectName: "slotChip"
                         // No delete control while a removal runs.
                         kind: screen.busy ? "action" : "input"
@@ -89,7 +91,6 @@ AppPage {
                         tinted: true
                         tone: Theme.palette.sky
                         text: rangeText
-                        removeTip: screen.busy ? "" : removeTip
                         onRemoved: screen.removeWeekly(slotId)
                     }
                 }

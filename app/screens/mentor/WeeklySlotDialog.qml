@@ -29,6 +29,8 @@ T.Popup {
     z: 2
     modal: true
     focus: true
+    // Closed, it gives the keyboard back to the day's add button that opened it.
+    FocusReturn.enabled: true
     closePolicy: editorState.busy ? T.Popup.NoAutoClose
                                   : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     anchors.centerIn: parent

@@ -1,0 +1,242 @@
+// The keyboard focus around dialogs and sheets, through the whole application window with real
+// clicks and keys: once a dialog or sheet has closed, however it was closed, the focus is back
+// on the control that opened it and the next Tab goes on to the control after it; after
+// "Validate & import" the focus shows on the result in the member import sheet.
+#include "app.h"
+#include "mock/fixture_set.h"
+#include "router/app_router.h"
+#include "support/app_window_driver.h"
+#include "support/qml_harness.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+const QString kProgramme = QStringLiteral("/organisations/") + FixtureSet::demoOrganisationId()
+    + QStringLiteral("/cohorts/0a200000-0000-4000-8000-000000000001");
+const QString kAdmin = QStringLiteral("tandrel://start/admin?demo=admin");
+const QString kMentor = QStringLiteral("tandrel://start/home?demo=mentor");
+const QString kEscape = QStringLiteral("Escape");
+
+QString describe(const QQuickItem *item)
+{
+    if (!item) return QStringLiteral("nothing");
+    return QString::fromLatin1(item->metaObject()->className()) + QLatin1Char(' ')
+        + item->objectName() + QLatin1Char(' ') + AppWindowDriver::textOf(item);
+}
+
+} // namespace
+
+class FocusAfterDialogsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void focusReturnsToTheOpener_data();
+    void focusReturnsToTheOpener();
+    void importResultTakesTheFocus_data();
+    void importResultTakesTheFocus();
+
+private:
+    // The application at the location with the page's data shown, started afresh.
+    bool openPage(const QString &start, const QString &location, const QString &screen,
+        QSize size = QSize(1280, 860));
+    QQuickItem *focused() const { return m_road->window()->activeFocusItem(); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(m_road->window(), key, modifiers);
+        m_road->settle();
+    }
+
+    std::unique_ptr<TandrelApp> m_app;
+    std::unique_ptr<AppWindowDriver> m_road;
+};
+
+void FocusAfterDialogsTest::initTestCase()
+{
+#ifndef TANDREL_DEMO_BACKEND
+    QSKIP("The pages sign in through the demo backend, which only demo builds have.");
+#endif
+    AppWindowDriver::prepareRoads();
+}
+
+void FocusAfterDialogsTest::cleanup()
+{
+    m_road.reset();
+    m_app.reset();
+    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+}
+
+bool FocusAfterDialogsTest::openPage(
+    const QString &start, const QString &location, const QString &screen, QSize size)
+{
+    m_road.reset();
+    m_app = startWholeApp(start, size);
+    if (!m_app) return false;
+    m_road = std::make_unique<AppWindowDriver>(*m_app);
+    if (m_app->router().path() != location) m_app->router().go(location);
+    return QTest::qWaitFor([&] {
+        return m_app->router().path() == location && m_road->pagesSettled()
+            && m_road->topScreen() == screen;
+    });
+}
+
+void FocusAfterDialogsTest::focusReturnsToTheOpener_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("opener");
+    // Pressed with the mouse, or by Return once Tab has brought the focus there.
+    QTest::addColumn<bool>("byKeyboard");
+    // An item inside the dialog or sheet, shown while it is open.
+    QTest::addColumn<QString>("inside");
+    // "Escape", or the control inside that closes it.
+    QTest::addColumn<QString>("closer");
+
+    const QSize wide(1280, 860);
+    const QSize phone(390, 844);
+    const auto programme = [&](const char *name, const QString &opener, bool byKeyboard,
+                               const QString &inside, const QString &closer, QSize size) {
+        QTest::newRow(name) << kAdmin << kProgramme << "CohortDetailScreen" << size << opener
+                            << byKeyboard << inside << closer;
+    };
+    programme("import sheet, Escape", "importCsvButton", false, "csvField", kEscape, wide);
+    programme("import sheet, its close button", "importCsvButton", false, "csvField",
+        "sheetCloseButton", wide);
+    programme(
+        "import sheet, Close", "importCsvButton", false, "csvField", "closeImportButton", wide);
+    programme(
+        "import sheet by keyboard, Escape", "importCsvButton", true, "csvField", kEscape, wide);
+    programme("import bottom sheet, Close", "importCsvButton", false, "csvField",
+        "closeImportButton", phone);
+    programme("remove member, Escape", "removeMemberButton", false, "dialogMessage", kEscape, wide);
+    programme("remove member by keyboard, Keep it", "removeMemberButton", true, "dialogMessage",
+        "dialogDismissButton", wide);
+    programme(
+        "outcome sheet, Escape", "addOutcomeButton", false, "outcomeTitleField", kEscape, wide);
+
+    const auto availability = [&](const char *name, const QString &opener, bool byKeyboard,
+                                  const QString &inside, const QString &closer) {
+        QTest::newRow(name) << kMentor << "/availability"
+                            << "AvailabilityScreen" << wide << opener << byKeyboard << inside
+                            << closer;
+    };
+    availability("weekly time dialog, Escape", "addWeekly", false, "dayField", kEscape);
+    availability(
+        "weekly time dialog by keyboard, Cancel", "addWeekly", true, "dayField", "cancelButton");
+    availability("block a date sheet, its close button", "blockDate", false, "dateButton",
+        "sheetCloseButton");
+}
+
+void FocusAfterDialogsTest::focusReturnsToTheOpener()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, location);
+    QFETCH(QString, screen);
+    QFETCH(QSize, size);
+    QFETCH(QString, opener);
+    QFETCH(bool, byKeyboard);
+    QFETCH(QString, inside);
+    QFETCH(QString, closer);
+
+    QVERIFY(openPage(start, location, screen, size));
+    QPointer<QQuickItem> button;
+    QTRY_VERIFY((button = m_road->named(opener)) != nullptr);
+    QTRY_VERIFY(button->isEnabled());
+
+    // The control after the opener, as Tab finds it with nothing open.
+    button->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Tab);
+    const QPointer<QQuickItem> next = focused();
+    QVERIFY(next && next != button);
+
+    if (byKeyboard) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focused(), button.data());
+        press(Qt::Key_Return);
+    } else {
+        QVERIFY(m_road->click(button));
+    }
+    QTRY_VERIFY(m_road->namedInWindow(inside));
+    QTRY_VERIFY(!m_road->popupInTransition());
+
+    if (closer == kEscape) {
+        press(Qt::Key_Escape);
+    } else {
+        QQuickItem *control = m_road->namedInWindow(closer);
+        QVERIFY2(control, qPrintable(closer));
+        QVERIFY(m_road->click(control));
+    }
+    QTRY_VERIFY(!m_road->namedInWindow(inside));
+    QTRY_VERIFY(!m_road->popupInTransition());
+
+    QVERIFY(button);
+    QTRY_VERIFY2(focused() == button, qPrintable(describe(focused())));
+    // The ring shows again only when the keyboard opened it.
+    QCOMPARE(button->property("visualFocus").toBool(), byKeyboard);
+    press(Qt::Key_Tab);
+    QVERIFY2(focused() == next, qPrintable(describe(focused())));
+}
+
+void FocusAfterDialogsTest::importResultTakesTheFocus_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("header only") << QString() << "importError"
+                                 << "The file has a header but no rows.";
+    QTest::newRow("a bad row") << "Focus Mentee,focus.mentee@,MENTEE"
+                               << "importResult"
+                               << "Validation failed (1 problem rows)";
+    QTest::newRow("imported") << "Focus Mentee,focus.mentee@example.org,MENTEE"
+                              << "importResult"
+                              << "Imported 1 rows (1 created, 0 linked)";
+}
+
+void FocusAfterDialogsTest::importResultTakesTheFocus()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, outcome);
+    QFETCH(QString, text);
+
+    QVERIFY(openPage(kAdmin, kProgramme, QStringLiteral("CohortDetailScreen")));
+    QQuickItem *opener = nullptr;
+    QTRY_VERIFY((opener = m_road->named(QStringLiteral("importCsvButton"))) != nullptr);
+    QVERIFY(m_road->click(opener));
+    QQuickItem *field = nullptr;
+    QTRY_VERIFY((field = m_road->namedInWindow(QStringLiteral("csvField"))) != nullptr);
+    QTRY_VERIFY(!m_road->popupInTransition());
+    // The field takes the keyboard at once, after the header line.
+    QTRY_VERIFY(AppWindowDriver::input(field)->hasActiveFocus());
+    for (const QChar ch : rows)
+        QTest::sendKeyEvent(
+            QTest::Click, m_road->window(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+
+    QVERIFY(m_road->click(m_road->namedInWindow(QStringLiteral("importButton"))));
+    QQuickItem *banner = nullptr;
+    QTRY_VERIFY((banner = m_road->namedInWindow(outcome)) != nullptr);
+    QVERIFY(m_road->withText(text, banner));
+    QTRY_VERIFY2(focused() && banner->isAncestorOf(focused()) || focused() == banner,
+        qPrintable(describe(focused())));
+    QQuickItem *ring = m_road->named(QStringLiteral("focusRing"), banner);
+    QVERIFY(ring);
+    // Tab goes on to "Close" (or "Done").
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), m_road->namedInWindow(QStringLiteral("closeImportButton")));
+}
+
+QTEST_MAIN(FocusAfterDialogsTest)
+#include "tst_focus_after_dialogs.moc"
