@@ -204,8 +204,7 @@ AppPage {
             }
             CardGrid {
                 objectName: "kpiGrid"
-                balanced: true
-                minTileWidth: Theme.dims.metricTileWidth
+                minTileWidth: 160
                 maxColumns: 6
                 equalHeight: true
 
