@@ -134,6 +134,11 @@ AppPage {
                     }
                 }
             }
+            // A card stretched to its row's height keeps its title at the top and its action
+            // at the bottom.
+            Item {
+                Layout.fillHeight: true
+            }
             AppButton {
                 kind: "text"
                 text: panel.actionLabel
