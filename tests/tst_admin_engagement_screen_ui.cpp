@@ -106,8 +106,6 @@ private Q_SLOTS:
     void cardsLeadToProgressAndAccounts();
     void rowsHoldTheirWrappedTexts_data();
     void rowsHoldTheirWrappedTexts();
-    void figureLabelsStayOnOneLine_data();
-    void figureLabelsStayOnOneLine();
 };
 
 void AdminEngagementScreenUiTest::busyReportShowsFiguresPanelsAndCards()
@@ -189,36 +187,6 @@ void AdminEngagementScreenUiTest::rowsHoldTheirWrappedTexts()
             QVERIFY2(QmlHarness::waitUntil(laidOut),
                 qPrintable(QStringLiteral("%1's row at %2 wide").arg(name).arg(width)));
         }
-    }
-}
-
-void AdminEngagementScreenUiTest::figureLabelsStayOnOneLine_data()
-{
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("pageWidth"); // the window's width less the navigation's
-    QTest::newRow("expanded, beside the rail") << QSize(1024, 768) << 1024 - 96;
-    QTest::newRow("expanded") << QSize(1440, 900) << 1440;
-    QTest::newRow("expanded, beside the side bar") << QSize(1440, 900) << 1440 - 248;
-}
-
-// Outside compact windows each figure's label has room for one line; on a phone the two
-// columns are too narrow for the longest, which wraps there.
-void AdminEngagementScreenUiTest::figureLabelsStayOnOneLine()
-{
-    QFETCH(QSize, size);
-    QFETCH(int, pageWidth);
-    m_qml.resizeWindow(QSize(pageWidth, size.height()));
-    m_qml.theme()->setWindowWidth(size.width());
-    QVERIFY(show(busyReport()));
-    QVERIFY(m_qml.waitForText(QStringLiteral("Week of 5 Jan")));
-    QQuickItem *tiles = m_qml.findByName(QStringLiteral("metricTiles"));
-    QVERIFY(tiles);
-    for (const QString &label : { QStringLiteral("Attendance"),
-             QStringLiteral("4 sessions in 30 days"), QStringLiteral("Requests waiting 48 h+"),
-             QStringLiteral("Mentees drifting"), QStringLiteral("Hours mentored") }) {
-        QQuickItem *text = m_qml.findByText(label, tiles);
-        QVERIFY2(text, qPrintable(label));
-        QVERIFY2(text->property("lineCount").toInt() == 1, qPrintable(label));
     }
 }
 

@@ -139,7 +139,7 @@ void MenteeProgressScreenUiTest::layoutFollowsTheWindowWidth()
     QVERIFY(show(MockFixtures::mentorId(), mentorLocation()));
     QVERIFY(m_qml.waitForText(QStringLiteral("Your sessions with Lerato")));
     QVERIFY(m_qml.shown({ QStringLiteral("Activity"), QStringLiteral("Sessions completed") }));
-    // Each figure's label stays on one line.
+    // Each figure's label stands whole, wrapped in its tile where one line does not fit.
     QQuickItem *tiles = m_qml.findByName(QStringLiteral("progressTiles"));
     QVERIFY(tiles);
     for (const QString &label : { QStringLiteral("Sessions completed"),
@@ -147,7 +147,7 @@ void MenteeProgressScreenUiTest::layoutFollowsTheWindowWidth()
              QStringLiteral("Last active") }) {
         QQuickItem *text = m_qml.findByText(label, tiles);
         QVERIFY2(text, qPrintable(label));
-        QCOMPARE(text->property("lineCount").toInt(), 1);
+        QVERIFY2(!text->property("truncated").toBool(), qPrintable(label));
     }
 }
 

@@ -144,7 +144,8 @@ void MenteesScreenUiTest::layoutFollowsTheWindowWidth()
     QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
     // The notes are there either way: beside the cards or below them.
     QVERIFY(m_qml.shown({ QStringLiteral("How this is measured"), QStringLiteral("Need attention") }));
-    // Each figure's label stays on one line, and each card's meter says its whole label.
+    // Each figure's label stands whole, wrapped in its tile where one line does not fit, and
+    // each card's meter says its whole label.
     QQuickItem *tiles = m_qml.findByName(QStringLiteral("summaryTiles"));
     QVERIFY(tiles);
     for (const QString &label : { QStringLiteral("Need attention"), QStringLiteral("Attendance"),
@@ -152,7 +153,7 @@ void MenteesScreenUiTest::layoutFollowsTheWindowWidth()
              QStringLiteral("3 sessions in 90 days") }) {
         QQuickItem *text = m_qml.findByText(label, tiles);
         QVERIFY2(text, qPrintable(label));
-        QCOMPARE(text->property("lineCount").toInt(), 1);
+        QVERIFY2(!text->property("truncated").toBool(), qPrintable(label));
     }
     const QList<QQuickItem *> meters
         = m_qml.findAllByText(QStringLiteral("Sessions in the last 90 days"));

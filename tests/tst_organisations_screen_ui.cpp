@@ -139,7 +139,8 @@ void OrganisationsScreenUiTest::organisationPageShowsItsCountsProgrammesAndAdmin
     QVERIFY(showOrganisation());
     QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
     QVERIFY(m_qml.shown({ QStringLiteral("Organisation"), QStringLiteral("Ubuntu Futures"),
-        QStringLiteral("Mentors: "), QStringLiteral("Total sessions: "), QStringLiteral("Completed: "),
+        QStringLiteral("Mentors: 1"), QStringLiteral("Mentees: 1"), QStringLiteral("Total sessions: 1"),
+        QStringLiteral("Completed: 1"),
         QStringLiteral("Programmes"), QStringLiteral("New programme"), QStringLiteral("Second Intake"),
         QStringLiteral("2 members"), QStringLiteral("0 members"), QStringLiteral("Organisation admins"),
         QStringLiteral("Lerato Nkosi") }));

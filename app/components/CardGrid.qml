@@ -11,14 +11,9 @@ Item {
     property int maxColumns: 2
     property bool equalHeight: false
     property real gap: Theme.dims.gap
-    // Rows of even length: as few columns as keep the same number of rows, so that a short
-    // set of tiles does not leave one alone under a full row (six tiles as 3 + 3, not 5 + 1).
-    property bool balanced: false
     default property alias tiles: holder.data
 
-    readonly property int fittingColumns: PageLayout.cardGridColumns(width, minTileWidth, maxColumns, gap)
-    readonly property int columns: balanced && _count > fittingColumns
-        ? Math.ceil(_count / Math.ceil(_count / fittingColumns)) : fittingColumns
+    readonly property int columns: PageLayout.cardGridColumns(width, minTileWidth, maxColumns, gap)
     readonly property real tileWidth: columns <= 1 ? width
                                                    : PageLayout.cardGridTileWidth(width, columns, gap)
 
@@ -33,8 +28,6 @@ Item {
     onVisibleChanged: if (visible && _stale) layout()
     Component.onCompleted: schedule()
 
-    // The shown tiles at the last layout.
-    property int _count: 0
     property bool _pending: false
     property bool _stale: false
     property var _watched: []
@@ -68,7 +61,6 @@ Item {
         }
         grid._stale = false
         const tiles = _tiles()
-        grid._count = tiles.length
         const cols = Math.max(1, columns)
         const rows = []
         for (let start = 0; start < tiles.length; start += cols)

@@ -27,6 +27,9 @@ Item {
     property string counterText
     // The counter in the error colour without a message (near the limit).
     property bool counterWarning: false
+    // The counter's colour says only how near the limit the text is (`counterWarning`), also
+    // while the field shows a message.
+    property bool counterByLength: false
     property string counterObjectName: "formTextAreaCounter"
     property string errorText
     // A muted example shown in the empty field once the label has moved up.
@@ -189,8 +192,8 @@ Item {
             visible: text !== ""
             text: control.counterText
             textStyle: Theme.type.bodySmall
-            color: control.hasError || control.counterWarning ? Theme.scheme.error
-                                                              : Theme.scheme.onSurfaceVariant
+            color: control.counterWarning || (control.hasError && !control.counterByLength)
+                ? Theme.scheme.error : Theme.scheme.onSurfaceVariant
         }
     }
 }

@@ -20,9 +20,6 @@ struct Dims
     Q_PROPERTY(double iconSize MEMBER iconSize)
     Q_PROPERTY(double avatarSize MEMBER avatarSize)
     Q_PROPERTY(double avatarLargeSize MEMBER avatarLargeSize)
-    // The narrowest figure tile: the larger type of wider windows needs room for a label
-    // such as "Pending applications" to stay on one line.
-    Q_PROPERTY(double metricTileWidth MEMBER metricTileWidth)
 public:
     WindowClass windowClass = WindowClass::medium;
     double pagePadding = 24;
@@ -34,7 +31,6 @@ public:
     double iconSize = 22;
     double avatarSize = 44;
     double avatarLargeSize = 72;
-    double metricTileWidth = 200;
 
     static const Dims &of(WindowClass windowClass);
     // The set used where no window class is known.

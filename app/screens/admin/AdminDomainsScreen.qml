@@ -89,7 +89,7 @@ AppPage {
                                     spacing: 16
 
                                     Icon {
-                                        name: "category"
+                                        name: "label"
                                         size: 24
                                         color: Theme.scheme.primary
                                     }
@@ -113,7 +113,7 @@ AppPage {
                                     }
                                     AppIconButton {
                                         objectName: "removeDomain"
-                                        iconName: "close"
+                                        iconName: "delete"
                                         tooltip: entry.removeTip
                                         enabled: !screen.busy
                                         onClicked: screen.remove(entry.domainId)

@@ -97,8 +97,7 @@ AppPage {
                     objectName: "metricTiles"
                     y: 16
                     width: parent.width
-                    balanced: true
-                    minTileWidth: Theme.dims.metricTileWidth
+                    minTileWidth: 160
                     maxColumns: 5
                     equalHeight: true
 

@@ -134,6 +134,11 @@ AppPage {
                     }
                 }
             }
+            // A card stretched to its row's height keeps its title at the top and its action
+            // at the bottom.
+            Item {
+                Layout.fillHeight: true
+            }
             AppButton {
                 kind: "text"
                 text: panel.actionLabel
@@ -204,8 +209,7 @@ AppPage {
             }
             CardGrid {
                 objectName: "kpiGrid"
-                balanced: true
-                minTileWidth: Theme.dims.metricTileWidth
+                minTileWidth: 160
                 maxColumns: 6
                 equalHeight: true
 

@@ -144,7 +144,7 @@ AppPage {
                                         }
                                         Meta {
                                             visible: application.experienceText !== ""
-                                            iconName: "work"
+                                            iconName: "timeline"
                                             text: application.experienceText
                                         }
                                         Meta {

@@ -73,7 +73,7 @@ AppPage {
                     objectName: "sessionNotFound"
                     anchors.fill: parent
                     visible: screen.notFound
-                    icon: "search"
+                    icon: "search_off"
                     title: "Session not found"
                     message: screen.view.errorText
                     action: Component {

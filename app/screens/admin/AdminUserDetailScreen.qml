@@ -164,7 +164,7 @@ AppPage {
                             }
                             DetailRow {
                                 visible: screen.isMentor
-                                iconName: "stars_2"
+                                iconName: "timeline"
                                 label: "Experience"
                                 value: screen.experienceText
                             }

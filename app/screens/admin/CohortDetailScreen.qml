@@ -283,7 +283,7 @@ AppPage {
                             }
                             AppIconButton {
                                 objectName: "removeMemberButton"
-                                iconName: "person_off"
+                                iconName: "delete"
                                 tooltip: memberRow.removeTooltip
                                 enabled: !screen.busy
                                 onClicked: screen.removeMember(memberRow.memberId)
@@ -294,9 +294,12 @@ AppPage {
             ]
 
             sideItems: [
-                // The layout shows every side item: the banner hides inside its holder.
+                // The layout shows every side item: the banner hides inside its holder. Shown,
+                // it stands a section's gap above the panels.
                 Item {
-                    implicitHeight: sideBanner.visible ? sideBanner.implicitHeight : 0
+                    objectName: "sideErrorHolder"
+                    implicitHeight: sideBanner.visible
+                        ? sideBanner.implicitHeight + Theme.dims.sectionGap : 0
                     InlineBanner {
                         id: sideBanner
                         objectName: "sideError"

@@ -51,14 +51,10 @@ AppPage {
                 radius: 5
                 color: chip.tone.foreground
             }
+            // One text, so the blank after the colon is the only gap before the number.
             AppText {
-                text: chip.label + ": "
-                textStyle: Theme.type.labelLarge
-                color: chip.tone.foreground
-                Accessible.ignored: true
-            }
-            AppText {
-                text: chip.value
+                objectName: "statChipText"
+                text: chip.label + ": " + chip.value
                 textStyle: Theme.type.labelLarge
                 color: chip.tone.foreground
                 Accessible.ignored: true

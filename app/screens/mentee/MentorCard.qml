@@ -108,19 +108,27 @@ SurfaceCard {
             color: Theme.scheme.outlineVariant
         }
 
-        RowLayout {
+        // Placed by bindings rather than a layout: a layout that was hidden while "View
+        // profile" came and went can keep the text's old, narrower share.
+        Item {
             Layout.fillWidth: true
-            spacing: 8
+            implicitWidth: slotsIcon.width + 8 + slotsText.implicitWidth + 8 + trailing.implicitWidth
+            implicitHeight: Math.max(slotsText.implicitHeight, trailing.implicitHeight)
 
             Icon {
+                id: slotsIcon
+                anchors.verticalCenter: parent.verticalCenter
                 name: "calendar_today"
                 size: 18
                 color: card.hasOpenSlots ? Theme.palette.sky.foreground
                                                 : Theme.scheme.onSurfaceVariant
             }
             AppText {
+                id: slotsText
                 objectName: "mentorSlots"
-                Layout.fillWidth: true
+                x: slotsIcon.width + 8
+                width: Math.max(0, trailing.x - 8 - x)
+                anchors.verticalCenter: parent.verticalCenter
                 text: card.slotsText
                 textStyle: Theme.type.labelLarge
                 color: card.hasOpenSlots ? Theme.palette.sky.foreground
@@ -129,17 +137,26 @@ SurfaceCard {
                 maximumLineCount: 1
                 Accessible.ignored: true
             }
-            AppText {
-                visible: card.roomy
-                text: "View profile"
-                textStyle: Theme.type.labelLarge
-                color: Theme.scheme.primary
-                Accessible.ignored: true
-            }
-            Icon {
-                name: "chevron_right"
-                size: 20
-                color: Theme.scheme.primary
+            Row {
+                id: trailing
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+
+                AppText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: card.roomy
+                    text: "View profile"
+                    textStyle: Theme.type.labelLarge
+                    color: Theme.scheme.primary
+                    Accessible.ignored: true
+                }
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron_right"
+                    size: 20
+                    color: Theme.scheme.primary
+                }
             }
         }
     }

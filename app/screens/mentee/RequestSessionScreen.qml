@@ -407,6 +407,7 @@ AppPage {
                                 errorText: screen.noteError
                                 counterText: screen.counterText
                                 counterWarning: screen.counterWarning
+                                counterByLength: true
                                 counterObjectName: "noteCounter"
                                 onTextChanged: screen.note = text
                             }

@@ -118,9 +118,8 @@ AppPage {
 
                     CardGrid {
                         objectName: "progressTiles"
-                        balanced: true
                         width: parent.width
-                        minTileWidth: Theme.dims.metricTileWidth
+                        minTileWidth: 160
                         maxColumns: 4
                         equalHeight: true
 

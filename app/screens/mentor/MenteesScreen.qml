@@ -83,9 +83,8 @@ AppPage {
                     Item { width: 1; height: Theme.isCompact ? 16 : 24 }
                     CardGrid {
                         objectName: "summaryTiles"
-                        balanced: true
                         width: parent.width
-                        minTileWidth: Theme.dims.metricTileWidth
+                        minTileWidth: 160
                         maxColumns: 3
                         equalHeight: true
 

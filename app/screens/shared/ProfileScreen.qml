@@ -236,6 +236,7 @@ AppPage {
                     }
                     BusyButton {
                         objectName: "saveButton"
+                        expand: false
                         Layout.preferredWidth: 180
                         text: "Save changes"
                         busy: formCard.form.busy

@@ -191,7 +191,7 @@ QString FeedbackScreenState::doneTitle() const
 
 QString FeedbackScreenState::doneIcon() const
 {
-    return justSubmitted() ? QStringLiteral("stars_2") : QStringLiteral("task_alt");
+    return justSubmitted() ? QStringLiteral("favorite") : QStringLiteral("task_alt");
 }
 
 QString FeedbackScreenState::doneMessage() const

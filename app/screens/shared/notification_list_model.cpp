@@ -26,7 +26,7 @@ QString notificationIcon(NotificationType type)
     case NotificationType::sessionDeclined: return QStringLiteral("event_busy");
     case NotificationType::sessionCancelled: return QStringLiteral("block");
     case NotificationType::accountApproved: return QStringLiteral("verified");
-    case NotificationType::accountRejected: return QStringLiteral("person_off");
+    case NotificationType::accountRejected: return QStringLiteral("gpp_bad");
     case NotificationType::sessionExpired: return QStringLiteral("hourglass");
     case NotificationType::sessionLogRecorded: return QStringLiteral("assignment");
     }
