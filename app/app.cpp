@@ -4,6 +4,7 @@
 
 #include "router/app_router.h"
 #include "components/asset_provider.h"
+#include "components/cursor_blink.h"
 #include "core/auth_state.h"
 #include "core/backend_choice.h"
 #include "core/change_counting_repository.h"
@@ -44,11 +45,13 @@ TandrelApp::TandrelApp(std::unique_ptr<TandrelRepository> repository, ThemeMode 
         m_pageRepository.get(), m_auth.get(), m_router.get(), services);
     connect(m_pageRepository.get(), &ChangeCountingRepository::dataChanged, m_scope.get(),
         [scope = m_scope.get()] { scope->noteDataChanged(); });
+    m_cursorBlink = std::make_unique<CursorBlink>();
 }
 
 TandrelApp::~TandrelApp()
 {
     m_engine.reset();
+    m_cursorBlink.reset();
     m_router->dispose();
     m_auth->dispose();
     m_scope.reset();

@@ -13,6 +13,7 @@
 #include <memory>
 
 class AuthState;
+class CursorBlink;
 class QQmlApplicationEngine;
 class QQmlEngine;
 class QQuickWindow;
@@ -40,6 +41,8 @@ public:
     AuthState &auth() const { return *m_auth; }
     Router &router() const { return *m_router; }
     AppScope &scope() const { return *m_scope; }
+    // When the text cursors of the run blink.
+    CursorBlink &cursorBlink() const { return *m_cursorBlink; }
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
     QQuickWindow *window() const;
     Theme *theme() const;
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<AuthState> m_auth;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<CursorBlink> m_cursorBlink;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     ThemeMode m_themeMode;
     QStringList m_handedOver; // waiting for the one before them

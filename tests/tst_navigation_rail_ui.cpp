@@ -1,7 +1,8 @@
-// The collapsed navigation rail on the offscreen platform: every role's destination labels
-// stand whole under their pills, selected (bold) or not.
+// The navigation rail on the offscreen platform: every role's destination labels stand whole
+// under their pills, selected (bold) or not, and a rail once shown draws nothing more.
 #include "shell/app_shell.h"
 #include "shell/nav_destination_model.h"
+#include "support/frame_watch.h"
 #include "support/qml_harness.h"
 #include "theme/theme.h"
 
@@ -44,6 +45,8 @@ private Q_SLOTS:
 
     void labelsStandWhole_data();
     void labelsStandWhole();
+    void shownRailStandsStill_data();
+    void shownRailStandsStill();
 };
 
 void NavigationRailUiTest::labelsStandWhole_data()
@@ -79,6 +82,31 @@ void NavigationRailUiTest::labelsStandWhole()
         }
         m_qml.clear();
     }
+}
+
+void NavigationRailUiTest::shownRailStandsStill_data()
+{
+    QTest::addColumn<bool>("extended");
+    QTest::newRow("extended as the window widens") << true;
+    QTest::newRow("collapsed as it narrows") << false;
+}
+
+// When the window changes class the items take their other heights at once; nothing may
+// glide after them (reduced motion is on, and changes nothing here).
+void NavigationRailUiTest::shownRailStandsStill()
+{
+    QFETCH(bool, extended);
+    QQuickItem *rail = showRail(UserRole::mentor, false, 1);
+    QVERIFY(rail);
+    rail->setProperty("extended", !extended);
+    rail->setWidth(rail->implicitWidth());
+    QVERIFY(FrameWatch(&m_qml.window()).waitForQuiet(5000));
+
+    FrameWatch watch(&m_qml.window());
+    rail->setProperty("extended", extended);
+    rail->setWidth(rail->implicitWidth());
+    QVERIFY2(watch.waitForQuiet(5000), qPrintable(watch.report()));
+    QVERIFY2(watch.frames() <= 3, qPrintable(watch.report()));
 }
 
 QTEST_MAIN(NavigationRailUiTest)

@@ -323,8 +323,11 @@ SurfaceCard {
                 y: Math.max(0, Math.min(table.visibleTop, windowFrame.height - height))
                 contentY: originY + y
                 interactive: false
-                // No current row: a list keeps its current delegate however far away.
+                // No current row: a list keeps its current delegate however far away. A view
+                // given its model later makes its first row current all the same, so nothing
+                // may follow it either: an invisible highlight would glide after it.
                 currentIndex: -1
+                highlightFollowsCurrentItem: false
                 cacheBuffer: 320
                 model: table.windowed ? table.rows : []
                 delegate: RowItem { }

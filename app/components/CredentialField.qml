@@ -80,11 +80,7 @@ Item {
             selectionColor: Theme.alpha(Theme.scheme.primary, 0.24)
             selectedTextColor: Theme.scheme.onSurface
             passwordCharacter: "\u2022"
-            cursorDelegate: Rectangle {
-                width: 2
-                color: Theme.scheme.primary
-                visible: input.activeFocus && input.cursorVisible
-            }
+            cursorDelegate: TextCursor { }
             Accessible.name: control.label
             Accessible.description: control.errorText !== "" ? control.errorText : control.helperText
             // With a screen reader on, Qt Quick marks a password field as a password edit on its

@@ -96,11 +96,7 @@ Item {
                 color: control.enabled ? Theme.scheme.onSurface : control.disabledColor
                 selectionColor: Theme.alpha(Theme.scheme.primary, 0.24)
                 selectedTextColor: Theme.scheme.onSurface
-                cursorDelegate: Rectangle {
-                    width: 2
-                    color: Theme.scheme.primary
-                    visible: area.activeFocus && area.cursorVisible
-                }
+                cursorDelegate: TextCursor { }
                 Accessible.name: control.label
                 // Tab moves on instead of typing a tab.
                 Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)

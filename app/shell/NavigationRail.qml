@@ -86,6 +86,10 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         model: rail.destinations
         keyNavigationEnabled: true
+        // The selected destination draws its own pill: without this the view would glide an
+        // invisible default highlight after the current row as the items take their heights,
+        // drawing frames that show nothing new after every signed-in start.
+        highlightFollowsCurrentItem: false
         delegate: RailItem {
             required label
             required iconName

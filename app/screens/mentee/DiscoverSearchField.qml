@@ -81,11 +81,7 @@ Item {
             Accessible.ignored: true
         }
 
-        cursorDelegate: Rectangle {
-            width: 2
-            color: Theme.scheme.primary
-            visible: field.activeFocus && field.cursorVisible
-        }
+        cursorDelegate: TextCursor { }
     }
 
     AppIconButton {

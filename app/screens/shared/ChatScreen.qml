@@ -350,11 +350,7 @@ AppPage {
                                 selectionColor: Theme.alpha(Theme.scheme.primary, 0.24)
                                 selectedTextColor: Theme.scheme.onSurface
                                 focus: true
-                                cursorDelegate: Rectangle {
-                                    width: 2
-                                    color: Theme.scheme.primary
-                                    visible: field.activeFocus && field.cursorVisible
-                                }
+                                cursorDelegate: TextCursor { }
                                 Accessible.name: chat.composerHint
 
                                 // Return sends; Shift+Return starts a new line.
