@@ -124,6 +124,8 @@ Item {
             leftPadding: 16
             rightPadding: 16
             hoverEnabled: true
+            // A press on an entry leaves the keyboard on the field.
+            focusPolicy: Qt.NoFocus
             highlighted: box.highlightedIndex === index
             text: box.textAt(index)
             Accessible.name: text
@@ -140,15 +142,15 @@ Item {
             }
         }
 
-        popup: T.Popup {
+        // The list never takes the keyboard: the field keeps it while the list is open
+        // (Up, Down, Home, End, Return and Escape work the list) and after it closes.
+        popup: AppPopup {
             y: box.height + 4
             width: box.width
             // Up to nine entries at once, kept inside the window.
             height: Math.min(contentItem.implicitHeight + 16, 44 * 9 + 16)
             margins: 8
             padding: 8
-            modal: false
-            focus: true
             closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
             contentItem: ListView {
                 clip: true
@@ -158,12 +160,6 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 highlightMoveDuration: 0
                 T.ScrollBar.vertical: AppScrollBar { }
-            }
-            background: Rectangle {
-                radius: 12
-                color: Theme.scheme.surfaceContainer
-                border.width: 1
-                border.color: Theme.scheme.outlineVariant
             }
         }
     }
