@@ -371,7 +371,7 @@ void RegisterScreenTest::withoutInterestAreasNoChoiceIsAsked_data()
 void RegisterScreenTest::withoutInterestAreasNoChoiceIsAsked()
 {
     QFETCH(bool, loadFails);
-    ScriptedScope f({});
+    ScriptedScope f(QList<Domain> {});
     if (loadFails) f.repository.scripts.listDomains.failWith(NeedsConnection(kOffline));
     f.repository.scripts.signUp.answer(
         registered(UserRole::mentee, ProfileStatus::active, QStringLiteral("Lerato Nkosi")));

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test. One clang 14 build with ASan and UBSan holds the whole suite,
-# both applications (the hosted one is checked to hold no demo backend) and the libFuzzer
-# targets, which run for a short bounded time each. A gcc build of the application then keeps
-# the compiler of the day-to-day and run commands honest.
+# Builds and runs every test. One clang 14 build with ASan and UBSan holds the tests that show
+# no QML, both applications (the hosted one is checked to hold no demo backend) and the
+# libFuzzer targets, which run for a short bounded time each. The tests that show QML (UI,
+# road and sweep tests) run against the build that ships: the one tools/run.sh makes (gcc 12,
+# optimised, the QML compiled ahead of time), which also holds the benchmarks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -44,13 +45,13 @@ holds_demo_backend() {
 }
 
 asan="$root/build-asan"
-stage "sanitized build (clang 14, ASan + UBSan): tests, both applications, fuzz targets, tools"
+stage "sanitized build (clang 14, ASan + UBSan): tests without QML, both applications, fuzz targets, tools"
 # QML is compiled by the engine at run time here (the same files, without a large generated
 # C++ file each to compile), and line tables are all the debug information a report needs.
 build_asan() {
   cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DTANDREL_SANITIZE=ON -DTANDREL_FUZZ=ON -DTANDREL_QML_CACHEGEN=OFF \
-    -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only >/dev/null
+    -DTANDREL_SANITIZE=ON -DTANDREL_FUZZ=ON -DTANDREL_QML_CACHEGEN=OFF -DTANDREL_TEST_SET=logic \
+    -DTANDREL_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only >/dev/null
   cmake --build "$asan" -j "$jobs"
 }
 with_build_lock "$asan" build_asan
@@ -65,7 +66,7 @@ if holds_demo_backend "$asan/app/tandrel_hosted"; then
 fi
 echo "the demo application holds the demo backend; the hosted one does not"
 
-stage "test suite under ASan + UBSan"
+stage "tests without QML under ASan + UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$asan" --output-on-failure -j "$jobs"
 
@@ -93,15 +94,19 @@ if [ "$expected" -eq 0 ] || [ "$ran" -ne "$expected" ]; then
 fi
 drop "$asan"
 
-gcc_build="$root/build-gcc"
-stage "gcc 12 build of both applications"
-build_gcc() {
-  cmake -S "$root" -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
-    -DTANDREL_QML_CACHEGEN=OFF -DTANDREL_BENCH=OFF >/dev/null
-  cmake --build "$gcc_build" -j "$jobs" --target tandrel tandrel_hosted
+shipped="$root/build-shipped"
+stage "shipped build (gcc 12, optimised, QML compiled ahead of time): both applications, tests with QML, benchmarks"
+# The configuration tools/run.sh makes, without the debug information nothing here reads.
+build_shipped() {
+  cmake -S "$root" -B "$shipped" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANDREL_BACKEND=demo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DTANDREL_TEST_SET=window >/dev/null
+  cmake --build "$shipped" -j "$jobs"
 }
-with_build_lock "$gcc_build" build_gcc
-drop "$gcc_build"
+with_build_lock "$shipped" build_shipped
+
+stage "tests with QML (UI, roads, sweeps) against the shipped build"
+ctest --test-dir "$shipped" --output-on-failure -j "$jobs"
+drop "$shipped"
 stage_end
 
 echo "== all tests passed"

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <atomic>
 
-std::unique_ptr<TandrelApp> startWholeApp(const QString &uri, QSize windowSize, AppServices services)
+std::unique_ptr<TandrelApp> startWholeApp(
+    const QString &uri, QSize windowSize, AppServices services)
 {
     const LaunchOptions options = LaunchOptions::fromUri(uri);
     BackendSettings settings;
@@ -150,6 +151,18 @@ bool AppWindowDriver::pagesSettled() const
     return !shell.isEmpty() && !shell.constFirst()->property("busy").toBool();
 }
 
+bool AppWindowDriver::pageLoaded() const
+{
+    if (!pagesSettled()) return false;
+    const auto waiting = shownItems(window()->contentItem(), [](QQuickItem *item) {
+        const QByteArrayView type(item->metaObject()->className());
+        if (type.startsWith("LoadingSkeleton_QML")) return true;
+        return type.startsWith("AsyncView_QML")
+            && item->property("status").toString() == QStringLiteral("loading");
+    });
+    return waiting.isEmpty();
+}
+
 QQuickItem *AppWindowDriver::navigation() const
 {
     for (const char *name : { "navigationBar", "navigationRail" })
@@ -257,7 +270,8 @@ void AppWindowDriver::settle()
 
 QQuickItem *AppWindowDriver::stackPage(QQuickItem *root, const QString &stackName)
 {
-    const auto stacks = shownItems(root, [&](QQuickItem *i) { return i->objectName() == stackName; });
+    const auto stacks
+        = shownItems(root, [&](QQuickItem *i) { return i->objectName() == stackName; });
     return stacks.isEmpty() ? nullptr
                             : stacks.constFirst()->property("currentPage").value<QQuickItem *>();
 }
@@ -282,7 +296,8 @@ void AppWindowDriver::bringIntoView(QQuickItem *item)
         if (!p->inherits("QQuickFlickable")) continue;
         auto *content = p->property("contentItem").value<QQuickItem *>();
         if (!content) continue;
-        const QRectF place = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const QRectF place
+            = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
         const auto scroll = [&](const char *offset, const char *origin, const char *extent,
                                 qreal size, qreal centre) {
             const qreal full = p->property(extent).toReal();

@@ -77,6 +77,9 @@ public:
     // Every page the navigators want is made and no entrance runs: the top page is the one
     // shown.
     bool pagesSettled() const;
+    // The pages are settled and show their data: no loader view in the window still awaits
+    // its first answer, and no loading placeholder is shown.
+    bool pageLoaded() const;
     // The shell's navigation that is shown (the bottom bar or the rail), if any.
     QQuickItem *navigation() const;
 

@@ -1,0 +1,61 @@
+// The stops of the whole-application sweeps: every route of the route table, its parameters
+// filled with demo records, opened by each demo role that may open it, at the sweep widths.
+// A sweep is one table-driven test over these stops, so a new route is swept without a new
+// test (a route whose parameters have no demo record yet fails until it is given one here).
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class TandrelApp;
+
+struct SweepStop
+{
+    QString route; // the route's pattern, e.g. "/admin/users/:id"
+    // "visitor", "consent", "reset", "mentee", "mentor", "admin" or "orgadmin"
+    QString role;
+    QString start; // the start address that signs that role in
+    QString location; // the route filled in; empty when the route has no demo record yet
+    QString screen; // the screen the page shows
+    QSize size; // the window
+
+    // "<role> <route> @<width>", the row's name.
+    QString name() const;
+};
+Q_DECLARE_METATYPE(SweepStop)
+
+// The widths of the window classes a person meets: a phone, a small laptop, a desktop.
+QList<int> sweepWidths();
+// The window of that width: 390x844, 1024x768, 1440x900.
+QSize sweepSize(int width);
+
+// Ordered by role and width, so that consecutive stops share their application.
+QList<SweepStop> sweepStops(const QList<int> &widths = sweepWidths());
+
+// In a _data function: the column "stop" and one row per stop.
+void addSweepRows(const QList<int> &widths = sweepWidths());
+
+// The applications of a sweep: one per start address and window size, kept for the next stop
+// that shares them.
+class SweepApps
+{
+public:
+    SweepApps();
+    ~SweepApps();
+
+    // The application at the stop's location with its pages settled and its data shown, or
+    // null with the running test failed.
+    TandrelApp *open(const SweepStop &stop);
+    // The application of the last open(), if any.
+    TandrelApp *current() const;
+    // Ends the kept application (after a stop that changed data or left a dialog open).
+    void reset();
+
+private:
+    std::unique_ptr<TandrelApp> m_app;
+    QString m_start;
+    QSize m_size;
+};

@@ -1,0 +1,36 @@
+// Every page of the route table opens for each demo role that reaches it, at each width, with
+// its data and without a QML warning: the ground every other sweep stands on.
+#include "app.h"
+#include "support/app_window_driver.h"
+#include "support/qml_harness.h"
+#include "support/route_sweep.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+class SweepOpenTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { AppWindowDriver::prepareRoads(); }
+    void cleanup()
+    {
+        const QStringList warnings = QmlHarness::takeWarnings();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+    void opens_data() { addSweepRows(); }
+    void opens()
+    {
+        QFETCH(SweepStop, stop);
+        QVERIFY(m_apps.open(stop));
+    }
+    void cleanupTestCase() { m_apps.reset(); }
+
+private:
+    SweepApps m_apps;
+};
+
+QTEST_MAIN(SweepOpenTest)
+#include "tst_sweep_open.moc"
