@@ -115,7 +115,7 @@ void PopupsInWindowTest::dropDownListLiesOnTopAndTakesAClick()
     const QPointF middle = PopupProbe::centre(list);
     QQuickItem *top = PopupProbe::topmostDrawnAt(window.window(), middle);
     QVERIFY2(PopupProbe::belongsTo(top, list),
-        qPrintable(u"on top of the list's middle: " + PopupProbe::describe(top)));
+        qPrintable(QStringLiteral("on top of the list's middle: ") + PopupProbe::describe(top)));
     const QString fault = PopupProbe::panelFault(list);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
@@ -154,7 +154,7 @@ void PopupsInWindowTest::datePickerDrawsItsPanelAboveTheSheet()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QQuickItem *top = PopupProbe::topmostDrawnAt(window.window(), PopupProbe::centre(picker));
     QVERIFY2(PopupProbe::belongsTo(top, picker),
-        qPrintable(u"on top of the picker's middle: " + PopupProbe::describe(top)));
+        qPrintable(QStringLiteral("on top of the picker's middle: ") + PopupProbe::describe(top)));
 }
 
 void PopupsInWindowTest::provinceIsWorkedByKeyboard_data()
@@ -181,18 +181,20 @@ void PopupsInWindowTest::provinceIsWorkedByKeyboard()
     QVERIFY(start(QStringLiteral("tandrel://start/register")));
     AppWindowDriver &window = *m_window;
     QTRY_VERIFY(window.named(QStringLiteral("provinceField")));
-    const QStringList provinces
-        = window.named(QStringLiteral("registerState"))->property("provinces").toStringList();
-    QCOMPARE(provinces.size(), 9);
+    QQuickItem *box = window.named(
+        QStringLiteral("dropDownBox"), window.named(QStringLiteral("provinceField")));
+    QVERIFY(box);
+    // The nine provinces.
+    QCOMPARE(box->property("count").toInt(), 9);
+    QObject *list = PopupPlaces::listOf(box);
 
     // From the password field, Return moves on to the province; Return opens its list.
     QQuickItem *password = AppWindowDriver::input(window.named(QStringLiteral("passwordField")));
     QVERIFY(window.click(password));
     QTest::keyClick(window.window(), Qt::Key_Return);
-    QQuickItem *box = window.named(
-        QStringLiteral("dropDownBox"), window.named(QStringLiteral("provinceField")));
     QTRY_VERIFY(box->hasActiveFocus());
-    QObject *list = PopupPlaces::listOf(box);
+    // The pointer rests clear of the list, which would highlight the entry under it.
+    QTest::mouseMove(window.window(), QPoint(1, 1));
     QTest::keyClick(window.window(), Qt::Key_Return);
     QTRY_VERIFY(isOpen(list));
 
@@ -201,8 +203,11 @@ void PopupsInWindowTest::provinceIsWorkedByKeyboard()
         window.settle();
     }
     QTRY_VERIFY(!list->property("visible").toBool());
-    QCOMPARE(box->property("displayText").toString(),
-        chosen < 0 ? QStringLiteral("Choose a province") : provinces.at(chosen));
+    QString expected = QStringLiteral("Choose a province");
+    if (chosen >= 0)
+        QMetaObject::invokeMethod(
+            box, "textAt", Q_RETURN_ARG(QString, expected), Q_ARG(int, chosen));
+    QCOMPARE(box->property("displayText").toString(), expected);
     QVERIFY2(box->hasActiveFocus(),
         qPrintable(PopupProbe::describe(window.window()->activeFocusItem())));
 

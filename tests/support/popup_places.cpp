@@ -52,8 +52,9 @@ QObject *open(AppWindowDriver &window, const PopupPlace &place, bool byKeyboard)
     for (const QString &name : place.path) {
         QQuickItem *button = root ? window.named(name, root) : nullptr;
         if (!button || !button->isEnabled()) {
-            QTest::qFail(qPrintable(name + u" is not there to press in " + place.name()), __FILE__,
-                __LINE__);
+            QTest::qFail(
+                qPrintable(name + QStringLiteral(" is not there to press in ") + place.name()),
+                __FILE__, __LINE__);
             return nullptr;
         }
         const int before = openCount(window);
@@ -61,12 +62,12 @@ QObject *open(AppWindowDriver &window, const PopupPlace &place, bool byKeyboard)
             button->forceActiveFocus(Qt::TabFocusReason);
             QTest::keyClick(window.window(), Qt::Key_Space);
         } else if (!window.click(button)) {
-            QTest::qFail(qPrintable(u"cannot click " + name), __FILE__, __LINE__);
+            QTest::qFail(qPrintable(QStringLiteral("cannot click ") + name), __FILE__, __LINE__);
             return nullptr;
         }
         if (!QTest::qWaitFor(
                 [&] { return openCount(window) > before && !window.popupInTransition(); })) {
-            QTest::qFail(qPrintable(name + u" opened nothing"), __FILE__, __LINE__);
+            QTest::qFail(qPrintable(name + QStringLiteral(" opened nothing")), __FILE__, __LINE__);
             return nullptr;
         }
         opened = PopupProbe::openPopups(window.window()).constLast();

@@ -127,13 +127,13 @@ QString describe(const QQuickItem *item)
 {
     if (!item) return QStringLiteral("nothing");
     QString text = QString::fromLatin1(item->metaObject()->className());
-    if (!item->objectName().isEmpty()) text += u" \"" + item->objectName() + u'"';
+    if (!item->objectName().isEmpty()) text += QStringLiteral(" \"") + item->objectName() + u'"';
     const QVariant shown = item->property("text");
     if (shown.typeId() == QMetaType::QString && !shown.toString().isEmpty())
-        text += u" showing \"" + shown.toString() + u'"';
+        text += QStringLiteral(" showing \"") + shown.toString() + u'"';
     for (const QQuickItem *p = item->parentItem(); p; p = p->parentItem())
         if (!p->objectName().isEmpty()) {
-            text += u" in \"" + p->objectName() + u'"';
+            text += QStringLiteral(" in \"") + p->objectName() + u'"';
             break;
         }
     return text;
