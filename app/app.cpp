@@ -6,6 +6,7 @@
 #include "components/asset_provider.h"
 #include "core/auth_state.h"
 #include "core/backend_choice.h"
+#include "core/change_counting_repository.h"
 #include "core/desktop_services.h"
 #include "theme/font_preload.h"
 #include "components/icon_provider.h"
@@ -38,8 +39,11 @@ TandrelApp::TandrelApp(std::unique_ptr<TandrelRepository> repository, ThemeMode 
     // start-up signed in.
     m_auth = std::make_unique<AuthState>(m_repository.get());
     m_router = std::make_unique<Router>(m_auth.get(), initialLocation);
-    m_scope
-        = std::make_unique<AppScope>(m_repository.get(), m_auth.get(), m_router.get(), services);
+    m_pageRepository = std::make_unique<ChangeCountingRepository>(m_repository.get());
+    m_scope = std::make_unique<AppScope>(
+        m_pageRepository.get(), m_auth.get(), m_router.get(), services);
+    connect(m_pageRepository.get(), &ChangeCountingRepository::dataChanged, m_scope.get(),
+        [scope = m_scope.get()] { scope->noteDataChanged(); });
 }
 
 TandrelApp::~TandrelApp()

@@ -17,6 +17,7 @@ class QQmlApplicationEngine;
 class QQmlEngine;
 class QQuickWindow;
 class Router;
+class ChangeCountingRepository;
 class TandrelRepository;
 class Theme;
 
@@ -67,6 +68,8 @@ private:
     void bringToFront();
 
     std::unique_ptr<TandrelRepository> m_repository;
+    // What the pages reach: the repository, each change it makes counted in the scope.
+    std::unique_ptr<ChangeCountingRepository> m_pageRepository;
     std::unique_ptr<AuthState> m_auth;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<AppScope> m_scope;

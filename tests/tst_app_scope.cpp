@@ -1,8 +1,10 @@
 // The scope every page reaches: the repository, the AuthState, the signed-in profile, the
 // router and the services.
 #include "core/app_scope.h"
+#include "core/change_counting_repository.h"
 #include "support/fake_repository.h"
 #include "support/fake_services.h"
+#include "support/run_task.h"
 #include "support/screen_scope.h"
 
 #include "core/desktop_services.h"
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void addressThatCannotBeOpenedIsSaidSo();
     void desktopOpenerLogsNoAddress();
     void repositoryHandleThrowsOnceTheRepositoryIsGone();
+    void pagesRepositoryAnnouncesEachSucceededChange();
 };
 
 namespace {
@@ -172,6 +175,26 @@ void AppScopeTest::repositoryHandleThrowsOnceTheRepositoryIsGone()
     delete repository;
     QVERIFY(!held);
     QVERIFY_THROWS_EXCEPTION(std::logic_error, held.get());
+}
+
+// The repository the pages reach counts what may change stored data: a change that
+// succeeded, not a read and not a refused change.
+void AppScopeTest::pagesRepositoryAnnouncesEachSucceededChange()
+{
+    FakeRepository inner;
+    ChangeCountingRepository pages(&inner);
+    QSignalSpy changes(&pages, &ChangeCountingRepository::dataChanged);
+    inner.scripts.getSession.answer(SessionView {});
+    inner.scripts.markSessionRead.answer();
+    inner.scripts.endSession.failWith(RuleViolation(QStringLiteral("Session is not in progress.")));
+
+    runTask(pages.getSession(QStringLiteral("s1")));
+    QCOMPARE(changes.size(), 0);
+    runTask(pages.markSessionRead(QStringLiteral("s1")));
+    QCOMPARE(changes.size(), 1);
+    QVERIFY_THROWS_EXCEPTION(RuleViolation, runTask(pages.endSession(QStringLiteral("s1"))));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(inner.scripts.endSession.calls(), 1);
 }
 
 QTEST_GUILESS_MAIN(AppScopeTest)

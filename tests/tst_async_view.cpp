@@ -1,9 +1,11 @@
 // The loader state without a window: what a view shows through the first load, failures,
-// retries and reloads, which of overlapping loads is applied, the reload key, and the
-// combined waits of loadBoth and loadAll3.
+// retries and reloads, which of overlapping loads is applied, the reload key, the reload of a
+// view shown again after data changed, and the combined waits of loadBoth and loadAll3.
 #include "components/async_view.h"
 #include "failures.h"
+#include "support/fake_repository.h"
 #include "support/run_task.h"
+#include "support/screen_scope.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
@@ -122,6 +124,8 @@ private Q_SLOTS:
     void retryAfterFirstFailureShowsThePlaceholderThenTheData();
     void failedReloadAfterDataShowsTheErrorAndKeepsTheData();
     void reloadKeepsTheDataShownWhileLoading();
+    void viewShownAgainReloadsOnlyAfterDataChangedMeanwhile_data();
+    void viewShownAgainReloadsOnlyAfterDataChangedMeanwhile();
     void onlyTheNewestOfOverlappingLoadsIsApplied();
     void answerAfterTheViewWentAwayChangesNothing();
     void answerAfterTheStateWasDestroyedIsDropped();
@@ -259,6 +263,51 @@ void AsyncViewTest::reloadKeepsTheDataShownWhileLoading()
     script.call(1).succeed(2);
     QVERIFY(!state.loading());
     QCOMPARE(state.data(), QVariant(2));
+}
+
+void AsyncViewTest::viewShownAgainReloadsOnlyAfterDataChangedMeanwhile_data()
+{
+    QTest::addColumn<bool>("changedWhileShown");
+    QTest::addColumn<bool>("changedWhileHidden");
+    QTest::addColumn<bool>("reloads");
+    QTest::newRow("nothing changed") << false << false << false;
+    // Its own page made the change, and shows it itself.
+    QTest::newRow("changed before it was hidden") << true << false << false;
+    QTest::newRow("changed while hidden") << false << true << true;
+    QTest::newRow("changed both times") << true << true << true;
+}
+
+void AsyncViewTest::viewShownAgainReloadsOnlyAfterDataChangedMeanwhile()
+{
+    QFETCH(bool, changedWhileShown);
+    QFETCH(bool, changedWhileHidden);
+    QFETCH(bool, reloads);
+    FakeRepository repository;
+    ScreenScope s;
+    s.over(repository).start();
+    ScriptedLoader script;
+    AsyncViewState state;
+    state.setLoader(script.loader());
+    state.start();
+    script.call(0).succeed(1);
+
+    if (changedWhileShown) s.scope->noteDataChanged();
+    state.setShown(false);
+    if (changedWhileHidden) s.scope->noteDataChanged();
+    state.setShown(true);
+    QCOMPARE(state.loadNumber(), reloads ? 2 : 1);
+    // Quietly, over what it shows: never the placeholder.
+    QCOMPARE(state.status(), QStringLiteral("data"));
+    QCOMPARE(state.loading(), reloads);
+    if (reloads) {
+        script.call(1).succeed(2);
+        QCOMPARE(state.data(), QVariant(2));
+    }
+
+    // Hidden and shown once more with nothing changed: nothing loads.
+    state.setShown(false);
+    state.setShown(true);
+    QCOMPARE(state.loadNumber(), reloads ? 2 : 1);
 }
 
 void AsyncViewTest::onlyTheNewestOfOverlappingLoadsIsApplied()

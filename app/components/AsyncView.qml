@@ -1,6 +1,7 @@
 // A screen's loader view: the placeholder while the first answer is awaited, then the
 // screen's content (or its empty view), or the error view with "Retry". Reloads keep the
-// content in place under a thin progress bar.
+// content in place under a thin progress bar; so does the reload of a view that is shown
+// again after data changed elsewhere in the application.
 //
 //     AsyncView {
 //         id: view
@@ -68,6 +69,9 @@ Item {
         if (state) state.stop()
     }
     onStateChanged: if (completed && state) state.start()
+    // Hidden while a page lies over this one; shown again, the state reloads over what it
+    // shows when the pages changed stored data meanwhile.
+    onVisibleChanged: if (completed && state) state.setShown(visible)
 
     Component {
         id: defaultError

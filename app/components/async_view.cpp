@@ -12,6 +12,12 @@
 
 namespace {
 
+int dataRevision()
+{
+    const AppScope *scope = AppScope::current();
+    return scope ? scope->dataRevision() : 0;
+}
+
 std::exception_ptr jsError(const QJSValue &error)
 {
     return std::make_exception_ptr(
@@ -95,10 +101,21 @@ void AsyncViewState::stop()
     m_stopped = true;
 }
 
+void AsyncViewState::setShown(bool shown)
+{
+    if (!shown) {
+        m_knownRevision = dataRevision();
+        return;
+    }
+    if (m_stopped || m_loadNumber == 0 || m_knownRevision == dataRevision()) return;
+    reload();
+}
+
 QCoro::Task<> AsyncViewState::reload()
 {
     QPointer self(this);
     const int number = ++m_loadNumber;
+    m_knownRevision = dataRevision();
     // The first load starts with the loading flag already set and no error.
     if (number > 1) {
         m_loading = true;

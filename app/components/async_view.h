@@ -89,6 +89,11 @@ public:
     // start() runs the first load; after stop() answers still arriving are dropped.
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
+    // The view calls this when it is hidden (a page was put over its own) and shown again.
+    // Shown again after the pages changed stored data meanwhile (the scope's data revision
+    // moved on since this view's last load began or since it was hidden), it reloads over
+    // what it shows; a plain return, with nothing changed, loads nothing.
+    Q_INVOKABLE void setShown(bool shown);
 
     QString status() const;
     QVariant data() const { return m_data; }
@@ -131,6 +136,10 @@ private:
     int m_loadNumber = 0;
 
     bool m_stopped = false;
+    // The data revision what the view shows is known to be current for: the one its last
+    // load began at, or the one it was hidden at (a change made while it was shown was made
+    // on its own page, which shows it itself).
+    int m_knownRevision = 0;
 };
 
 // Both results in the order given, once both tasks have finished; the first failure (in

@@ -41,7 +41,8 @@ void pushThenReload(QObject *owner, AsyncViewState *view, const QString &locatio
     *watch = QObject::connect(router, &Router::pagesChanged, owner, [router, pushed, watch, target] {
         if (pageKeys(*router).contains(pushed)) return;
         QObject::disconnect(*watch);
-        if (!target) return;
+        // Shown again after a change, the view has just begun its own reload.
+        if (!target || target->loading()) return;
         auto reload = target->reload();
         Q_UNUSED(reload);
     });

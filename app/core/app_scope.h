@@ -60,6 +60,12 @@ public:
     // The desktop's message service when no other was given (QML listens to it), else null.
     QObject *desktopMessages() const;
 
+    // How many changes of stored data the pages have made (each operation that may change
+    // data and succeeded, as ChangeCountingRepository counts them). A page kept in the stack
+    // that shows data older than this when it becomes current again reloads.
+    int dataRevision() const { return m_dataRevision; }
+    void noteDataChanged() { ++m_dataRevision; }
+
     Q_INVOKABLE void showMessage(const QString &text) { m_messages->showMessage(text); }
     // Opens the address outside the application (the call, a LinkedIn page, any link); when
     // nothing on the desktop can open it, says so with a short message. The address itself
@@ -88,4 +94,5 @@ private:
     UrlOpener *m_urlOpener;
     CsvSaver *m_csvSaver;
     const Clock *m_clock;
+    int m_dataRevision = 0;
 };
