@@ -39,6 +39,9 @@ Item {
 
     T.ComboBox {
         id: box
+        // A Return or Enter went down on the closed list, which opens as it comes up.
+        property bool opening: false
+
         objectName: "dropDownBox"
         width: parent.width
         height: Math.max(56, Theme.dims.controlHeight + 8)
@@ -51,17 +54,30 @@ Item {
         displayText: currentIndex < 0 ? control.prompt : currentText
         Accessible.name: control.label
         onActivated: index => {
-            control.activated(index)
-            control.picked(box.valueAt(index))
+            // Return on an open list with no entry highlighted chooses nothing.
+            if (index >= 0) {
+                control.activated(index)
+                control.picked(box.valueAt(index))
+            }
             // The owner's choice decides what shows, also when it refused the pick.
             box.currentIndex = Qt.binding(() => control.currentIndex)
         }
-        Keys.onReturnPressed: event => {
-            if (!popup.visible) { popup.open(); event.accepted = true } else event.accepted = false
+        // Return and Enter open the closed list as Space does, when the key comes up (opened
+        // on the press, the list would take its entry as the key is released); while the
+        // list is open they take its highlighted entry.
+        Keys.onPressed: event => {
+            const enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+            event.accepted = enter && !popup.visible
+            if (event.accepted) opening = true
         }
-        Keys.onEnterPressed: event => {
-            if (!popup.visible) { popup.open(); event.accepted = true } else event.accepted = false
+        Keys.onReleased: event => {
+            const enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+            event.accepted = enter && opening && !event.isAutoRepeat
+            if (!event.accepted) return
+            opening = false
+            popup.open()
         }
+        onActiveFocusChanged: opening = false
 
         contentItem: AppText {
             text: box.displayText
@@ -124,6 +140,8 @@ Item {
             leftPadding: 16
             rightPadding: 16
             hoverEnabled: true
+            // A press on an entry leaves the keyboard on the field.
+            focusPolicy: Qt.NoFocus
             highlighted: box.highlightedIndex === index
             text: box.textAt(index)
             Accessible.name: text
@@ -140,15 +158,15 @@ Item {
             }
         }
 
-        popup: T.Popup {
+        // The list never takes the keyboard: the field keeps it while the list is open
+        // (Up, Down, Home, End, Return and Escape work the list) and after it closes.
+        popup: AppPopup {
             y: box.height + 4
             width: box.width
             // Up to nine entries at once, kept inside the window.
             height: Math.min(contentItem.implicitHeight + 16, 44 * 9 + 16)
             margins: 8
             padding: 8
-            modal: false
-            focus: true
             closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
             contentItem: ListView {
                 clip: true
@@ -158,12 +176,6 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 highlightMoveDuration: 0
                 T.ScrollBar.vertical: AppScrollBar { }
-            }
-            background: Rectangle {
-                radius: 12
-                color: Theme.scheme.surfaceContainer
-                border.width: 1
-                border.color: Theme.scheme.outlineVariant
             }
         }
     }

@@ -196,25 +196,21 @@ Item {
 
     // The month picker: the help text, the month with its arrows, the weekday row and the days.
     // Days outside the offered dates (and, when blocking, on weekdays without weekly times)
-    // cannot be picked; a pick closes it.
-    T.Popup {
+    // cannot be picked; a pick closes it. It opens in the window's middle, above the sheet.
+    AppPopup {
         id: picker
         objectName: "datePicker"
-        parent: T.Overlay.overlay
-        z: 3
         modal: true
         focus: true
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
-        anchors.centerIn: parent
+        anchors.centerIn: T.Overlay.overlay
         padding: 16
         width: 7 * 44 + 2 * padding
+        radius: 28
+        raised: true
 
         T.Overlay.modal: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.32)
-        }
-        background: Rectangle {
-            radius: 28
-            color: Theme.palette.card
         }
 
         contentItem: ColumnLayout {

@@ -1,0 +1,142 @@
+#include "support/popup_probe.h"
+
+#include <QColor>
+#include <QVariant>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+bool shownItself(const QQuickItem *item)
+{
+    return item && item->isVisible() && item->opacity() > 0;
+}
+
+// Draws something: an item with content of its own, not a fully transparent rectangle.
+bool draws(const QQuickItem *item)
+{
+    if (!(item->flags() & QQuickItem::ItemHasContents)) return false;
+    if (item->width() <= 0 || item->height() <= 0) return false;
+    const QVariant color = item->property("color");
+    return !(color.typeId() == QMetaType::QColor && color.value<QColor>().alpha() == 0
+        && item->inherits("QQuickRectangle"));
+}
+
+// The children in the order they are painted, the topmost last.
+QList<QQuickItem *> paintOrder(const QQuickItem *item)
+{
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+        [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    return children;
+}
+
+QQuickItem *topmost(QQuickItem *item, QPointF scenePoint)
+{
+    if (!shownItself(item)) return nullptr;
+    const bool inside
+        = QRectF(0, 0, item->width(), item->height()).contains(item->mapFromScene(scenePoint));
+    if (item->clip() && !inside) return nullptr;
+    const QList<QQuickItem *> children = paintOrder(item);
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if (QQuickItem *hit = topmost(*it, scenePoint)) return hit;
+    return inside && draws(item) ? item : nullptr;
+}
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+} // namespace
+
+namespace PopupProbe {
+
+QList<QObject *> openPopups(QQuickWindow *window)
+{
+    QList<QObject *> open;
+    const QList<QObject *> objects = window->findChildren<QObject *>();
+    for (QObject *object : objects)
+        if (object->inherits("QQuickPopup") && object->property("opened").toBool()
+            && popupItem(object))
+            open.append(object);
+    std::stable_sort(open.begin(), open.end(), [](const QObject *a, const QObject *b) {
+        return a->property("z").toReal() < b->property("z").toReal();
+    });
+    return open;
+}
+
+QQuickItem *popupItem(QObject *popup)
+{
+    if (!popup) return nullptr;
+    auto *content = popup->property("contentItem").value<QQuickItem *>();
+    return content ? content->parentItem() : nullptr;
+}
+
+QPointF centre(QObject *popup)
+{
+    QQuickItem *item = popupItem(popup);
+    return item ? sceneRect(item).center() : QPointF();
+}
+
+QQuickItem *topmostDrawnAt(QQuickWindow *window, QPointF scenePoint)
+{
+    QQuickItem *root = window->contentItem();
+    while (root && root->parentItem())
+        root = root->parentItem();
+    return topmost(root, scenePoint);
+}
+
+bool belongsTo(const QQuickItem *item, QObject *popup)
+{
+    QQuickItem *own = popupItem(popup);
+    return item && own && (item == own || own->isAncestorOf(item));
+}
+
+QString panelFault(QObject *popup)
+{
+    QQuickItem *own = popupItem(popup);
+    auto *panel = popup ? popup->property("background").value<QQuickItem *>() : nullptr;
+    if (!own || !panel || !shownItself(panel)) return QStringLiteral("it has no panel shown");
+    const QVariant color = panel->property("color");
+    if (color.typeId() != QMetaType::QColor || color.value<QColor>().alpha() != 255)
+        return QStringLiteral("its panel is not opaque: ") + describe(panel);
+    // A pixel of room for edges that fall between pixels.
+    const QRectF cover = sceneRect(panel).adjusted(-1, -1, 1, 1);
+    if (cover.width() <= 2 || cover.height() <= 2) return QStringLiteral("its panel has no size");
+
+    // Everything that shows, as far as the lists it sits in let it.
+    QString fault;
+    const std::function<void(QQuickItem *, QRectF)> visit = [&](QQuickItem *item, QRectF clip) {
+        if (!fault.isEmpty() || !shownItself(item) || item == panel) return;
+        const QRectF place = sceneRect(item);
+        if (item->clip()) clip = clip.intersected(place);
+        const QRectF seen = place.intersected(clip);
+        if (draws(item) && !seen.isEmpty() && !cover.contains(seen)) {
+            fault = describe(item) + QStringLiteral(" shows outside the panel");
+            return;
+        }
+        for (QQuickItem *child : item->childItems())
+            visit(child, clip);
+    };
+    visit(own, QRectF(-1e6, -1e6, 2e6, 2e6));
+    return fault;
+}
+
+QString describe(const QQuickItem *item)
+{
+    if (!item) return QStringLiteral("nothing");
+    QString text = QString::fromLatin1(item->metaObject()->className());
+    if (!item->objectName().isEmpty()) text += QStringLiteral(" \"") + item->objectName() + u'"';
+    const QVariant shown = item->property("text");
+    if (shown.typeId() == QMetaType::QString && !shown.toString().isEmpty())
+        text += QStringLiteral(" showing \"") + shown.toString() + u'"';
+    for (const QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+        if (!p->objectName().isEmpty()) {
+            text += QStringLiteral(" in \"") + p->objectName() + u'"';
+            break;
+        }
+    return text;
+}
+
+} // namespace PopupProbe

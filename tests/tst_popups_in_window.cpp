@@ -1,0 +1,221 @@
+// The popups of the whole application window, used as a person uses them: a drop-down's
+// list opened inside a dialog or a sheet lies on top of it and takes a click; the date
+// picker draws its own panel above the sheet it opens from; a drop-down is worked from the
+// keyboard alone and leaves the keyboard on its field.
+#include "app.h"
+#include "support/app_window_driver.h"
+#include "support/popup_places.h"
+#include "support/popup_probe.h"
+#include "support/qml_harness.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+const QString kAvailability = QStringLiteral("tandrel://start/availability?demo=mentor");
+
+bool isOpen(QObject *popup)
+{
+    return popup && popup->property("opened").toBool();
+}
+
+} // namespace
+
+class PopupsInWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void dropDownListLiesOnTopAndTakesAClick_data();
+    void dropDownListLiesOnTopAndTakesAClick();
+    void datePickerDrawsItsPanelAboveTheSheet_data();
+    void datePickerDrawsItsPanelAboveTheSheet();
+    void provinceIsWorkedByKeyboard_data();
+    void provinceIsWorkedByKeyboard();
+
+private:
+    // The application at the start address, its window driven; false when it did not start.
+    bool start(const QString &uri, QSize size = QSize(1024, 768));
+
+    std::unique_ptr<TandrelApp> m_app;
+    std::unique_ptr<AppWindowDriver> m_window;
+};
+
+void PopupsInWindowTest::initTestCase()
+{
+#ifndef TANDREL_DEMO_BACKEND
+    QSKIP("The pages sign in through the demo backend, which only demo builds have.");
+#endif
+    AppWindowDriver::prepareRoads();
+}
+
+void PopupsInWindowTest::cleanup()
+{
+    m_window.reset();
+    m_app.reset();
+    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+}
+
+bool PopupsInWindowTest::start(const QString &uri, QSize size)
+{
+    m_window.reset();
+    m_app = startWholeApp(uri, size);
+    if (!m_app) return false;
+    m_window = std::make_unique<AppWindowDriver>(*m_app);
+    return QTest::qWaitFor([this] { return m_window->pagesSettled(); });
+}
+
+void PopupsInWindowTest::dropDownListLiesOnTopAndTakesAClick_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("weekly time dialog, Day") << "addWeekly"
+                                             << "dayField"
+                                             << "Friday";
+    QTest::newRow("weekly time dialog, End") << "addWeekly"
+                                             << "endField"
+                                             << "21:30";
+    QTest::newRow("one-off time sheet, Start") << "addOneOff"
+                                               << "startField"
+                                               << "20:00";
+    QTest::newRow("one-off time sheet, End") << "addOneOff"
+                                             << "endField"
+                                             << "21:00";
+}
+
+void PopupsInWindowTest::dropDownListLiesOnTopAndTakesAClick()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, field);
+    QFETCH(QString, entry);
+    QVERIFY(start(kAvailability));
+    AppWindowDriver &window = *m_window;
+    QTRY_VERIFY(window.named(opener));
+    QObject *host = PopupPlaces::open(window, PopupPlace { { opener } }, false);
+    QVERIFY(host);
+    QQuickItem *box = window.named(
+        QStringLiteral("dropDownBox"), window.named(field, PopupProbe::popupItem(host)));
+    QVERIFY(box);
+    QObject *list = PopupPlaces::listOf(box);
+    QVERIFY(list);
+    QVERIFY(window.click(box));
+    QTRY_VERIFY(isOpen(list));
+
+    const QPointF middle = PopupProbe::centre(list);
+    QQuickItem *top = PopupProbe::topmostDrawnAt(window.window(), middle);
+    QVERIFY2(PopupProbe::belongsTo(top, list),
+        qPrintable(QStringLiteral("on top of the list's middle: ") + PopupProbe::describe(top)));
+    const QString fault = PopupProbe::panelFault(list);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // The entry, brought into the list's view, takes a click; the list closes and the field
+    // shows the choice with the keyboard still on it.
+    QQuickItem *choice = window.withText(entry, PopupProbe::popupItem(list));
+    QVERIFY2(choice, qPrintable(entry));
+    QVERIFY(window.click(choice));
+    QTRY_VERIFY(!list->property("visible").toBool());
+    QCOMPARE(box->property("displayText").toString(), entry);
+    QVERIFY(box->hasActiveFocus());
+}
+
+void PopupsInWindowTest::datePickerDrawsItsPanelAboveTheSheet_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("opener");
+
+    QTest::newRow("block a date") << kAvailability << "blockDate";
+    QTest::newRow("one-off time, dark") << kAvailability + "&theme=dark"
+                                        << "addOneOff";
+}
+
+void PopupsInWindowTest::datePickerDrawsItsPanelAboveTheSheet()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, opener);
+    QVERIFY(start(uri));
+    AppWindowDriver &window = *m_window;
+    QTRY_VERIFY(window.named(opener));
+    QObject *picker = PopupPlaces::open(
+        window, PopupPlace { { opener, QStringLiteral("dateButton") }, true }, false);
+    QVERIFY(picker);
+    QCOMPARE(picker->objectName(), QStringLiteral("datePicker"));
+    const QString fault = PopupProbe::panelFault(picker);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QQuickItem *top = PopupProbe::topmostDrawnAt(window.window(), PopupProbe::centre(picker));
+    QVERIFY2(PopupProbe::belongsTo(top, picker),
+        qPrintable(QStringLiteral("on top of the picker's middle: ") + PopupProbe::describe(top)));
+}
+
+void PopupsInWindowTest::provinceIsWorkedByKeyboard_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    // The entry chosen in the end, -1 for none.
+    QTest::addColumn<int>("chosen");
+
+    const int down = Qt::Key_Down;
+    const int up = Qt::Key_Up;
+    const int ret = Qt::Key_Return;
+    QTest::newRow("down, down, return") << QList<int> { down, down, ret } << 1;
+    QTest::newRow("down, down, up, return") << QList<int> { down, down, up, ret } << 0;
+    QTest::newRow("end, return") << QList<int> { Qt::Key_End, ret } << 8;
+    QTest::newRow("end, home, down, return")
+        << QList<int> { Qt::Key_End, Qt::Key_Home, down, ret } << 1;
+    QTest::newRow("down, escape") << QList<int> { down, Qt::Key_Escape } << -1;
+}
+
+void PopupsInWindowTest::provinceIsWorkedByKeyboard()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, chosen);
+    QVERIFY(start(QStringLiteral("tandrel://start/register")));
+    AppWindowDriver &window = *m_window;
+    QTRY_VERIFY(window.named(QStringLiteral("provinceField")));
+    QQuickItem *box = window.named(
+        QStringLiteral("dropDownBox"), window.named(QStringLiteral("provinceField")));
+    QVERIFY(box);
+    // The nine provinces.
+    QCOMPARE(box->property("count").toInt(), 9);
+    QObject *list = PopupPlaces::listOf(box);
+
+    // From the password field, Return moves on to the province; Return opens its list.
+    QQuickItem *password = AppWindowDriver::input(window.named(QStringLiteral("passwordField")));
+    QVERIFY(window.click(password));
+    QTest::keyClick(window.window(), Qt::Key_Return);
+    QTRY_VERIFY(box->hasActiveFocus());
+    // The pointer rests clear of the list, which would highlight the entry under it.
+    QTest::mouseMove(window.window(), QPoint(1, 1));
+    QTest::keyClick(window.window(), Qt::Key_Return);
+    QTRY_VERIFY(isOpen(list));
+
+    for (const int key : keys) {
+        QTest::keyClick(window.window(), Qt::Key(key));
+        window.settle();
+    }
+    QTRY_VERIFY(!list->property("visible").toBool());
+    QString expected = QStringLiteral("Choose a province");
+    if (chosen >= 0)
+        QMetaObject::invokeMethod(
+            box, "textAt", Q_RETURN_ARG(QString, expected), Q_ARG(int, chosen));
+    QCOMPARE(box->property("displayText").toString(), expected);
+    QVERIFY2(box->hasActiveFocus(),
+        qPrintable(PopupProbe::describe(window.window()->activeFocusItem())));
+
+    // The keyboard goes on from the field to the one after it.
+    QTest::keyClick(window.window(), Qt::Key_Tab);
+    QTRY_COMPARE(window.window()->activeFocusItem(),
+        AppWindowDriver::input(window.named(QStringLiteral("bioField"))));
+}
+
+QTEST_MAIN(PopupsInWindowTest)
+#include "tst_popups_in_window.moc"

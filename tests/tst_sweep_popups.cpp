@@ -1,0 +1,112 @@
+// Every popup of every page, opened as a person opens it, lies on top of whatever opened it
+// and draws its own opaque panel: each drop-down's list on the page and inside each dialog
+// and sheet the page opens, and each picker, opened once by a click and once from the
+// keyboard, at every stop of the sweep.
+#include "app.h"
+#include "support/app_window_driver.h"
+#include "support/popup_places.h"
+#include "support/popup_probe.h"
+#include "support/qml_harness.h"
+#include "support/route_sweep.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+// Fails the running test unless the open popup is what shows at its middle and stands on a
+// panel of its own.
+void verifyOnTop(AppWindowDriver &window, QObject *popup, const QString &what)
+{
+    const QString fault = PopupProbe::panelFault(popup);
+    QVERIFY2(fault.isEmpty(), qPrintable(what + QStringLiteral(": ") + fault));
+    QQuickItem *top = PopupProbe::topmostDrawnAt(window.window(), PopupProbe::centre(popup));
+    QVERIFY2(PopupProbe::belongsTo(top, popup),
+        qPrintable(
+            what + QStringLiteral(": on top of its middle lies ") + PopupProbe::describe(top)));
+}
+
+} // namespace
+
+class SweepPopupsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void popupsOpenOnTopOfWhatOpenedThem_data();
+    void popupsOpenOnTopOfWhatOpenedThem();
+
+private:
+    SweepApps m_apps;
+};
+
+void SweepPopupsTest::initTestCase()
+{
+#ifndef TANDREL_DEMO_BACKEND
+    QSKIP("The sweep signs in through the demo backend, which only demo builds have.");
+#endif
+    AppWindowDriver::prepareRoads();
+}
+
+void SweepPopupsTest::cleanup()
+{
+    // A stop that failed may leave a dialog open: the next one starts afresh.
+    if (QTest::currentTestFailed()) m_apps.reset();
+    const QStringList warnings = QmlHarness::takeWarnings();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+}
+
+void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem_data()
+{
+    addSweepRows();
+}
+
+void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem()
+{
+    QFETCH(SweepStop, stop);
+    TandrelApp *app = m_apps.open(stop);
+    if (!app) return;
+    AppWindowDriver window(*app);
+
+    for (const PopupPlace &place : PopupPlaces::of(stop.screen)) {
+        for (const bool byKeyboard : { false, true }) {
+            const QString how
+                = byKeyboard ? QStringLiteral(" (keyboard)") : QStringLiteral(" (mouse)");
+            QObject *opened = PopupPlaces::open(window, place, byKeyboard);
+            if (QTest::currentTestFailed()) return;
+            if (place.opensPopup) {
+                ROAD_STEP(verifyOnTop(window, opened, place.name() + how));
+            } else {
+                QQuickItem *root = opened ? PopupProbe::popupItem(opened) : window.topPage();
+                for (QQuickItem *box : PopupPlaces::dropDowns(root)) {
+                    const QString what = place.name() + QStringLiteral(", drop-down \"")
+                        + box->property("displayText").toString() + u'"' + how;
+                    QObject *list = PopupPlaces::listOf(box);
+                    if (byKeyboard) {
+                        box->forceActiveFocus(Qt::TabFocusReason);
+                        QTest::keyClick(window.window(), Qt::Key_Space);
+                    } else {
+                        QVERIFY2(window.click(box), qPrintable(what));
+                    }
+                    QVERIFY2(QTest::qWaitFor([&] { return list->property("opened").toBool(); }),
+                        qPrintable(what + QStringLiteral(": its list did not open")));
+                    ROAD_STEP(verifyOnTop(window, list, what));
+                    QTest::keyClick(window.window(), Qt::Key_Escape);
+                    QVERIFY2(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }),
+                        qPrintable(what + QStringLiteral(": Escape left its list open")));
+                }
+            }
+            QVERIFY2(PopupPlaces::leave(window),
+                qPrintable(place.name() + QStringLiteral(" stays open")));
+        }
+    }
+}
+
+QTEST_MAIN(SweepPopupsTest)
+#include "tst_sweep_popups.moc"
