@@ -3,6 +3,7 @@
 // wherever it is scrolled, in whichever scroller holds it; pills, meters and metric
 // tiles in their tones; bubbles on their sides and within their width by window; the slot
 // picker's layout switch at 440 px and its chips; the domain picker following its parent.
+#include "clock.h"
 #include "components/calm_table.h"
 #include "features/message_list_model.h"
 #include "features/domain_list_model.h"
@@ -847,9 +848,11 @@ Item {
 
 void TableComponentsTest::slotPickerBreaksANearDayHeaderAfterTheDayName()
 {
+    // A fixed day whose one-line label is wider than the header: "Tomorrow, Wed 23 Dec".
     // Noon UTC tomorrow is tomorrow in house time too.
-    const QDateTime start(QDateTime::currentDateTimeUtc().date().addDays(1), QTime(12, 0), Qt::UTC);
-    SlotDayListModel days;
+    const FixedClock clock(Instant::fromUtc(2026, 12, 22, 8));
+    const QDateTime start(QDate(2026, 12, 23), QTime(12, 0), Qt::UTC);
+    SlotDayListModel days(nullptr, &clock);
     days.setOpenSlots({ openSlot(
         start.toString(Qt::ISODate), start.addSecs(3600).toString(Qt::ISODate)) });
     QVERIFY(m_qml.load(QStringLiteral(R"(
