@@ -77,7 +77,10 @@ Item {
             opening = false
             popup.open()
         }
-        onActiveFocusChanged: opening = false
+        // A key that went down here and comes up elsewhere opens nothing. The keyboard may
+        // leave and come back within one key press (a page laying its columns out anew
+        // moves its items), which does not undo the press.
+        onActiveFocusChanged: if (!activeFocus) Qt.callLater(() => { if (!box.activeFocus) box.opening = false })
 
         contentItem: AppText {
             text: box.displayText

@@ -57,8 +57,8 @@ QList<QObject *> openPopups(QQuickWindow *window)
     QList<QObject *> open;
     const QList<QObject *> objects = window->findChildren<QObject *>();
     for (QObject *object : objects)
-        if (object->inherits("QQuickPopup") && object->property("opened").toBool()
-            && popupItem(object))
+        if (object->inherits("QQuickPopup") && !object->inherits("QQuickToolTip")
+            && object->property("opened").toBool() && popupItem(object))
             open.append(object);
     std::stable_sort(open.begin(), open.end(), [](const QObject *a, const QObject *b) {
         return a->property("z").toReal() < b->property("z").toReal();

@@ -11,7 +11,7 @@
 namespace PopupProbe {
 
 // The popups of the window that are open (fully shown, not entering or leaving), lowest
-// first.
+// first. Tooltips are left out: they come and go with the pointer, and no key closes them.
 QList<QObject *> openPopups(QQuickWindow *window);
 // The item that carries the popup's panel and content on the window's overlay.
 QQuickItem *popupItem(QObject *popup);
