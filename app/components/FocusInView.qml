@@ -1,6 +1,7 @@
 // Keeps the keyboard focus in sight: when focus moves to a control inside the flickable's
 // content that lies outside its shown part (Tab onto a field below the fold, or focus given
-// to a control further down), the content scrolls just far enough to show it with a margin.
+// to a control further down), the content scrolls just far enough to show it with a margin,
+// down or sideways.
 //
 //     Flickable { id: body; ... }
 //     FocusInView { flickable: body }
@@ -20,16 +21,26 @@ Item {
         return false
     }
 
+    // The content's position on one axis that shows [start, end] with the margin, moving as
+    // little as needed.
+    function shown(position, start, end, view, content) {
+        const limit = Math.max(0, content - view)
+        if (start - margin < position) return Math.max(0, Math.min(limit, start - margin))
+        if (end + margin > position + view)
+            return Math.max(0, Math.min(limit, end + margin - view, start - margin))
+        return position
+    }
+
     function reveal(item) {
         if (!item || !flickable || !flickable.visible || !holds(item)) return
-        const top = item.mapToItem(flickable.contentItem, 0, 0).y
-        const bottom = top + item.height
-        const maxY = Math.max(0, flickable.contentHeight - flickable.height)
-        if (top - margin < flickable.contentY)
-            flickable.contentY = Math.max(0, Math.min(maxY, top - margin))
-        else if (bottom + margin > flickable.contentY + flickable.height)
-            flickable.contentY = Math.max(0, Math.min(maxY, bottom + margin - flickable.height,
-                                                      top - margin))
+        const place = item.mapToItem(flickable.contentItem, 0, 0)
+        // A row that scrolls sideways (a row of chips) follows along its own axis too.
+        if (flickable.contentWidth > flickable.width)
+            flickable.contentX = shown(flickable.contentX, place.x, place.x + item.width,
+                                       flickable.width, flickable.contentWidth)
+        if (flickable.contentHeight > flickable.height)
+            flickable.contentY = shown(flickable.contentY, place.y, place.y + item.height,
+                                       flickable.height, flickable.contentHeight)
     }
 
     Connections {

@@ -223,5 +223,24 @@ TandrelApp *SweepApps::open(const SweepStop &stop)
             [&] { return driver.topScreen() == stop.screen && driver.pageLoaded(); }, 15000))
         return fail(QStringLiteral("%1 did not settle with its data: %2 on top")
                         .arg(stop.location, driver.topScreen()));
+    // The data shown, its sections still take their sizes over a few frames (grids and
+    // repeaters made row by row): wait until the page's scrollers hold their extent.
+    const auto extent = [&] {
+        qreal sum = 0;
+        const auto scrollers = AppWindowDriver::shownItems(
+            driver.topPage(), [](QQuickItem *item) { return item->inherits("QQuickFlickable"); });
+        for (const QQuickItem *scroller : scrollers)
+            sum += scroller->property("contentHeight").toReal()
+                + scroller->property("contentWidth").toReal();
+        return sum;
+    };
+    qreal last = -1;
+    int steady = 0;
+    for (int frame = 0; frame < 60 && steady < 3; ++frame) {
+        driver.settle();
+        const qreal now = extent();
+        steady = qFuzzyCompare(now + 1, last + 1) ? steady + 1 : 0;
+        last = now;
+    }
     return m_app.get();
 }

@@ -82,6 +82,7 @@ AppPage {
 
                 // Compact windows: one row that scrolls sideways.
                 Flickable {
+                    id: chipScroller
                     objectName: "chipScroller"
                     width: list.width
                     height: visible ? chipRow.height : 0
@@ -92,6 +93,7 @@ AppPage {
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
 
+                    FocusInView { flickable: chipScroller }
                     Row {
                         id: chipRow
                         spacing: 8

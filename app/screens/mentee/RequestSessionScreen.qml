@@ -53,19 +53,21 @@ AppPage {
     }
 
     // A numbered step: the number in an accent circle beside the title and the line under it.
-    component Step: RowLayout {
+    // Placed by plain bindings: the texts' height follows the width they wrap in, which a row
+    // layout would ask for again in the same polish.
+    component Step: Item {
         id: step
 
         property int number
         property string title
         property string line
 
-        spacing: 12
+        implicitHeight: Math.max(badge.height, stepTexts.implicitHeight)
 
         Rectangle {
-            Layout.alignment: Qt.AlignTop
-            implicitWidth: 28
-            implicitHeight: 28
+            id: badge
+            width: 28
+            height: 28
             radius: 14
             color: Theme.palette.accent.background
             Accessible.ignored: true
@@ -78,12 +80,14 @@ AppPage {
                 color: Theme.palette.accent.foreground
             }
         }
-        ColumnLayout {
-            Layout.fillWidth: true
+        Column {
+            id: stepTexts
+            x: badge.width + 12
+            width: Math.max(0, step.width - x)
             spacing: 2
 
             AppText {
-                Layout.fillWidth: true
+                width: parent.width
                 text: step.title
                 textStyle: Theme.type.titleMedium
                 weight: 600
@@ -92,7 +96,7 @@ AppPage {
                 Accessible.name: text
             }
             AppText {
-                Layout.fillWidth: true
+                width: parent.width
                 text: step.line
                 textStyle: Theme.type.bodyMedium
                 color: Theme.scheme.onSurfaceVariant

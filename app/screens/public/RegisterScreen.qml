@@ -1,7 +1,6 @@
 // The registration page: the role, the person's details, the role's own fields, interest
 // areas and the privacy consent; after a sign-up, the welcome or "What happens next".
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Templates as T
 import Tandrel
 
@@ -564,7 +563,7 @@ AuthFrame {
         ReturnKey.presses: true
         padding: 16
         implicitWidth: 200
-        implicitHeight: cardRow.implicitHeight + topPadding + bottomPadding
+        implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
 
         Accessible.role: Accessible.RadioButton
         Accessible.checkable: true
@@ -588,59 +587,58 @@ AuthFrame {
             }
         }
 
+        // Placed by plain bindings, not a layout: the texts' height follows the width they
+        // wrap in, which a row layout would ask for again in the same polish.
         contentItem: Item {
-            implicitHeight: cardRow.implicitHeight
+            implicitHeight: Math.max(cardIcon.height, cardTexts.implicitHeight)
 
-            RowLayout {
-                id: cardRow
-                width: parent.width
-                spacing: 12
+            Icon {
+                id: cardIcon
+                name: card.iconName
+                size: 28
+                color: card.chosen ? Theme.scheme.onSecondaryContainer : Theme.scheme.primary
+            }
+            Column {
+                id: cardTexts
+                x: cardIcon.width + 12
+                width: Math.max(0, parent.width - x - 12 - radioMark.width)
+                spacing: 4
 
-                Icon {
-                    Layout.alignment: Qt.AlignTop
-                    name: card.iconName
-                    size: 28
-                    color: card.chosen ? Theme.scheme.onSecondaryContainer : Theme.scheme.primary
+                AppText {
+                    width: parent.width
+                    text: card.title
+                    textStyle: Theme.type.titleMedium
+                    color: card.chosen ? Theme.scheme.onSecondaryContainer : Theme.scheme.onSurface
+                    wrapMode: Text.Wrap
                 }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 4
-
-                    AppText {
-                        Layout.fillWidth: true
-                        text: card.title
-                        textStyle: Theme.type.titleMedium
-                        color: card.chosen ? Theme.scheme.onSecondaryContainer : Theme.scheme.onSurface
-                        wrapMode: Text.Wrap
-                    }
-                    AppText {
-                        Layout.fillWidth: true
-                        text: card.body
-                        textStyle: Theme.type.bodyMedium
-                        color: card.chosen ? Theme.scheme.onSecondaryContainer
-                                           : Theme.scheme.onSurfaceVariant
-                        wrapMode: Text.Wrap
-                    }
+                AppText {
+                    width: parent.width
+                    text: card.body
+                    textStyle: Theme.type.bodyMedium
+                    color: card.chosen ? Theme.scheme.onSecondaryContainer
+                                       : Theme.scheme.onSurfaceVariant
+                    wrapMode: Text.Wrap
                 }
-                // The radio mark.
+            }
+            // The radio mark.
+            Rectangle {
+                id: radioMark
+                objectName: "radioMark"
+                x: parent.width - width
+                width: 20
+                height: 20
+                radius: 10
+                color: "transparent"
+                border.width: 2
+                border.color: card.chosen ? Theme.scheme.primary : Theme.scheme.onSurfaceVariant
+
                 Rectangle {
-                    objectName: "radioMark"
-                    Layout.alignment: Qt.AlignTop
-                    implicitWidth: 20
-                    implicitHeight: 20
-                    radius: 10
-                    color: "transparent"
-                    border.width: 2
-                    border.color: card.chosen ? Theme.scheme.primary : Theme.scheme.onSurfaceVariant
-
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: 10
-                        height: 10
-                        radius: 5
-                        visible: card.chosen
-                        color: Theme.scheme.primary
-                    }
+                    anchors.centerIn: parent
+                    width: 10
+                    height: 10
+                    radius: 5
+                    visible: card.chosen
+                    color: Theme.scheme.primary
                 }
             }
         }

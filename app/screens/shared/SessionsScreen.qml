@@ -138,6 +138,7 @@ AppPage {
                     spacing: 0
 
                     Flickable {
+                        id: statusChips
                         objectName: "statusChips"
                         width: list.width
                         height: visible ? chipRow.height + 8 : 0
@@ -148,6 +149,7 @@ AppPage {
                         boundsBehavior: Flickable.StopAtBounds
                         clip: true
 
+                        FocusInView { flickable: statusChips }
                         Row {
                             id: chipRow
                             spacing: 8
