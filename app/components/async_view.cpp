@@ -107,7 +107,9 @@ void AsyncViewState::setShown(bool shown)
         m_knownRevision = dataRevision();
         return;
     }
-    if (m_stopped || m_loadNumber == 0 || m_knownRevision == dataRevision()) return;
+    // A load under way answers for what it reads; one that wrote (the call page joining its
+    // call) does not make its own view stale.
+    if (m_stopped || m_loadNumber == 0 || m_loading || m_knownRevision == dataRevision()) return;
     reload();
 }
 
@@ -132,6 +134,7 @@ QCoro::Task<> AsyncViewState::reload()
     }
     // Only the newest load of a view that is still shown is applied.
     if (!self || m_stopped || number != m_loadNumber) co_return;
+    m_knownRevision = dataRevision();
     if (failure) {
         m_error = failure;
     } else {
