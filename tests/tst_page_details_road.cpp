@@ -181,6 +181,49 @@ void PageDetailsRoadTest::iconsAreTheNamedOnes_data()
         << "CohortDetailScreen" << QStringList {} << "removeMemberButton"
         << ""
         << "delete";
+    // Each notification type's icon, in the administrator's panel, which lists all eight.
+    const QString notifications = QStringLiteral("tandrel://start/notifications?demo=admin");
+    const QList<std::pair<QString, QString>> typeIcons {
+        { "New session request", "mark_email_unread" },
+        { "Session confirmed", "event_available" },
+        { "Request declined", "event_busy" },
+        { "Session cancelled", "cancel" },
+        { "Account approved", "verified" },
+        { "Application not approved", "gpp_bad" },
+        { "Request expired", "timer_off" },
+        { "Session record ready to confirm", "assignment_turned_in" },
+    };
+    for (const auto &[title, icon] : typeIcons)
+        QTest::addRow("notification type %s", qPrintable(title))
+            << notifications << "NotificationsScreen" << QStringList {} << "aboutPanel"
+            << "^" + QRegularExpression::escape(title) + "$" << icon;
+    QTest::newRow("notifications, about panel: active bell")
+        << notifications << "NotificationsScreen" << QStringList {} << "aboutPanel"
+        << "^What you hear about$"
+        << "notifications_active";
+    QTest::newRow("notifications, mark all as read: double tick")
+        << "tandrel://start/notifications?demo=mentor"
+        << "NotificationsScreen" << QStringList {} << "markAllRead"
+        << ""
+        << "done_all";
+    const QString cohort = "tandrel://start/organisations/" + FixtureSet::demoOrganisationId()
+        + "/cohorts/" + kCohortId + "?demo=admin";
+    QTest::newRow("cohort, import: upload")
+        << cohort << "CohortDetailScreen" << QStringList {} << "importCsvButton"
+        << ""
+        << "upload";
+    QTest::newRow("cohort, add member panel: person add")
+        << cohort << "CohortDetailScreen" << QStringList {} << "addMemberPanel"
+        << "^Add member by email$"
+        << "person_add";
+    QTest::newRow("cohort, match panel: handshake")
+        << cohort << "CohortDetailScreen" << QStringList {} << "matchPanel"
+        << "^Match mentor & mentee$"
+        << "handshake";
+    QTest::newRow("cohort, create match: link")
+        << cohort << "CohortDetailScreen" << QStringList {} << "createMatchButton"
+        << ""
+        << "link";
     QTest::newRow("session not found: search off")
         << "tandrel://start/admin/sessions/c0000000-0000-4000-8000-0000000000ff?demo=admin"
         << "AdminSessionDetailScreen" << QStringList {} << "sessionNotFound"

@@ -156,7 +156,7 @@ AppPage {
                             AppButton {
                                 objectName: "importCsvButton"
                                 kind: "tonal"
-                                iconName: "arrow_upward"
+                                iconName: "upload"
                                 text: "Import CSV"
                                 enabled: !screen.busy
                                 onClicked: screen.importCsv()
@@ -312,7 +312,7 @@ AppPage {
                 SidePanel {
                     objectName: "addMemberPanel"
                     title: "Add member by email"
-                    iconName: "how_to_reg"
+                    iconName: "person_add"
 
                     Column {
                         width: parent.width
@@ -361,7 +361,7 @@ AppPage {
                     visible: screen.showMatchPanel
                     width: parent.width
                     title: "Match mentor & mentee"
-                    iconName: "groups"
+                    iconName: "handshake"
 
                     Column {
                         width: parent.width
@@ -392,7 +392,7 @@ AppPage {
                         AppButton {
                             objectName: "createMatchButton"
                             kind: "tonal"
-                            iconName: "groups"
+                            iconName: "link"
                             text: "Create match"
                             enabled: screen.canMatch
                             onClicked: screen.createMatch()

@@ -141,7 +141,7 @@ AppPage {
                         objectName: "markAllRead"
                         anchors.right: parent.right
                         kind: "text"
-                        iconName: "check"
+                        iconName: "done_all"
                         text: "Mark all as read"
                         enabled: screen.canMarkAllRead
                         onClicked: screen.markAllRead()
@@ -163,7 +163,7 @@ AppPage {
                 SidePanel {
                     objectName: "aboutPanel"
                     title: "What you hear about"
-                    iconName: "notifications"
+                    iconName: "notifications_active"
 
                     Column {
                         width: parent.width

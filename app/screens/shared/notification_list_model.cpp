@@ -21,14 +21,14 @@ QString notificationTitle(NotificationType type)
 QString notificationIcon(NotificationType type)
 {
     switch (type) {
-    case NotificationType::sessionRequest: return QStringLiteral("mail");
+    case NotificationType::sessionRequest: return QStringLiteral("mark_email_unread");
     case NotificationType::sessionConfirmed: return QStringLiteral("event_available");
     case NotificationType::sessionDeclined: return QStringLiteral("event_busy");
-    case NotificationType::sessionCancelled: return QStringLiteral("block");
+    case NotificationType::sessionCancelled: return QStringLiteral("cancel");
     case NotificationType::accountApproved: return QStringLiteral("verified");
     case NotificationType::accountRejected: return QStringLiteral("gpp_bad");
-    case NotificationType::sessionExpired: return QStringLiteral("hourglass");
-    case NotificationType::sessionLogRecorded: return QStringLiteral("assignment");
+    case NotificationType::sessionExpired: return QStringLiteral("timer_off");
+    case NotificationType::sessionLogRecorded: return QStringLiteral("assignment_turned_in");
     }
     return {};
 }
