@@ -176,7 +176,9 @@ void MentorWindowTest::atAGlanceShowsEveryFigureOnFirstShow_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("signIn");
-    for (const QSize size : { QSize(390, 844), QSize(1024, 768), QSize(1440, 900) }) {
+    // 1280 × 860 is the window's own first size, where "Sessions in the next 7 days" wraps.
+    for (const QSize size :
+        { QSize(390, 844), QSize(1024, 768), QSize(1280, 860), QSize(1440, 900) }) {
         QTest::addRow("started at home %d", size.width()) << size << false;
         QTest::addRow("after signing in %d", size.width()) << size << true;
     }

@@ -16,29 +16,43 @@ AppPage {
     }
 
 
-    // One figure of "At a glance".
-    component GlanceRow: RowLayout {
+    // One figure of "At a glance". Placed by plain bindings, not a row layout: the label's
+    // height follows the width it wraps in, which a layout would ask for again in the same
+    // polish, and a long label then stood blank until the next resize.
+    component GlanceRow: Item {
+        id: row
+
         property string iconName
         property string label
         property int value
 
-        spacing: 12
+        implicitHeight: Math.max(badge.height, rowLabel.implicitHeight)
         Accessible.role: Accessible.StaticText
         Accessible.name: label + ": " + value
 
         IconBadge {
-            iconName: parent.iconName
+            id: badge
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: row.iconName
             size: 40
         }
         AppText {
-            Layout.fillWidth: true
-            text: parent.label
+            id: rowLabel
+            objectName: "glanceLabel"
+            x: badge.width + 12
+            width: Math.max(0, row.width - x - 12 - rowValue.width)
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.label
             textStyle: Theme.type.bodyLarge
             wrapMode: Text.Wrap
             Accessible.ignored: true
         }
         AppText {
-            text: parent.value
+            id: rowValue
+            objectName: "glanceValue"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.value
             textStyle: Theme.type.titleMedium
             Accessible.ignored: true
         }
