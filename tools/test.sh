@@ -70,28 +70,41 @@ stage "tests without QML under ASan + UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$asan" --output-on-failure -j "$jobs"
 
-stage "fuzz targets (${fuzz_seconds}s each)"
-ran=0
-expected=0
-for source in "$root"/fuzz/fuzz_*.cpp; do
-  expected=$((expected + 1))
+stage "fuzz targets (${fuzz_seconds}s each, ${jobs} at a time)"
+# One fuzz target on its seed corpus, in a scratch copy of it; its log is printed when it fails.
+fuzz_one() {
+  local source=$1 name target seeds work
   name=$(basename "$source" .cpp)
   target="$asan/fuzz/$name"
-  if [ ! -x "$target" ]; then echo "fuzz target $name was not built"; exit 1; fi
+  if [ ! -x "$target" ]; then echo "fuzz target $name was not built"; return 1; fi
   seeds="$root/fuzz/corpus/${name#fuzz_}"
-  if [ ! -d "$seeds" ]; then echo "fuzz target $name has no seed corpus in $seeds"; exit 1; fi
+  if [ ! -d "$seeds" ]; then echo "fuzz target $name has no seed corpus in $seeds"; return 1; fi
   work=$(mktemp -d)
   cp -r "$seeds"/. "$work"/
-  echo "-- $name"
-  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$fuzz_seconds" \
-      -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$work" >"$work/log" 2>&1) || {
-    tail -n 60 "$work/log"; echo "fuzz target $name failed"; exit 1; }
-  rm -rf "$work"
-  ran=$((ran + 1))
+  if (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$fuzz_seconds" \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$work" >"$work/log" 2>&1); then
+    echo "-- $name"
+    rm -rf "$work"
+  else
+    tail -n 60 "$work/log"; echo "fuzz target $name failed"; rm -rf "$work"; return 1
+  fi
+}
+# Each target is single-threaded: they run side by side, one per core. A target that passed
+# leaves a mark, so that the run fails unless every target under fuzz/ ran and passed.
+fuzz_sources=("$root"/fuzz/fuzz_*.cpp)
+if [ ! -e "${fuzz_sources[0]}" ]; then echo "no fuzz targets under fuzz/"; exit 1; fi
+fuzz_passed=$(mktemp -d)
+for source in "${fuzz_sources[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
+  (fuzz_one "$source" && touch "$fuzz_passed/$(basename "$source" .cpp)") &
 done
-if [ "$expected" -eq 0 ] || [ "$ran" -ne "$expected" ]; then
-  echo "only $ran of $expected fuzz targets ran"; exit 1
+wait
+passed=$(find "$fuzz_passed" -type f | wc -l)
+rm -rf "$fuzz_passed"
+if [ "$passed" -ne "${#fuzz_sources[@]}" ]; then
+  echo "only $passed of ${#fuzz_sources[@]} fuzz targets ran and passed"; exit 1
 fi
+echo "${#fuzz_sources[@]} fuzz targets ran"
 drop "$asan"
 
 shipped="$root/build-shipped"

@@ -1,5 +1,21 @@
 #include "support/fake_repository.h"
 
+FakeRepository::FakeRepository(QObject *parent)
+    : TandrelRepository(parent)
+{
+}
+
+FakeRepository::~FakeRepository() = default;
+
+#define TANDREL_FAKE_OPERATION(result, name, parameters, arguments)                             \
+    QCoro::Task<result> FakeRepository::name parameters                                    \
+    {                                                                                      \
+        scripts.name.note arguments;                                                       \
+        return scripts.name.call();                                                        \
+    }
+TANDREL_REPOSITORY_OPERATIONS(TANDREL_FAKE_OPERATION)
+#undef TANDREL_FAKE_OPERATION
+
 Profile FakeRepository::profile(
     const QString &id, UserRole role, const QString &name, bool consented)
 {

@@ -160,10 +160,13 @@ private:
     QList<std::shared_ptr<Held>> m_held;
 };
 
+// Its operations, constructor and destructor are compiled once, in fake_repository.cpp:
+// defined here, every test that makes one would instantiate all the scripts' coroutines.
 class FakeRepository : public TandrelRepository
 {
 public:
-    using TandrelRepository::TandrelRepository;
+    explicit FakeRepository(QObject *parent = nullptr);
+    ~FakeRepository() override;
 
     // A person with the given id, role and name, active, with a consent time unless told not.
     static Profile profile(
@@ -202,11 +205,7 @@ public:
 
     // Each operation notes its arguments and answers from its script.
 #define TANDREL_FAKE_OPERATION(result, name, parameters, arguments)                             \
-    QCoro::Task<result> name parameters override                                           \
-    {                                                                                      \
-        scripts.name.note arguments;                                                       \
-        return scripts.name.call();                                                        \
-    }
+    QCoro::Task<result> name parameters override;
     TANDREL_REPOSITORY_OPERATIONS(TANDREL_FAKE_OPERATION)
 #undef TANDREL_FAKE_OPERATION
 
