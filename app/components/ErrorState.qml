@@ -31,6 +31,8 @@ EmptyState {
                 onClicked: error.retry()
             }
             Loader {
+                // Hidden when empty, so that "Retry" alone stays centred.
+                visible: active
                 active: error.secondaryAction !== null
                 sourceComponent: error.secondaryAction
             }
