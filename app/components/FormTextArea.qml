@@ -35,8 +35,8 @@ Item {
     // A muted example shown in the empty field once the label has moved up.
     property string hint
     // A field that takes pasted files: a paste or drop that would make its text too large to
-    // lay out is refused (`pasteRefused`), and long lines wrap anywhere (breaking a line of
-    // hundreds of thousands of characters at words takes minutes).
+    // lay out is refused (`pasteRefused`), and long lines wrap anywhere (breaking a line of a
+    // million characters at words takes over a minute).
     property bool takesFiles: false
     readonly property alias field: area
 
