@@ -1,16 +1,48 @@
 // A programme's page as its manager meets it on the offscreen platform, over the demo backend
 // and the window's own dialogs and sheet: the summary, sections and rows, adding a member,
-// matching through the drop-downs, the import sheet's refusal and closing, and asking before
-// removing a member.
+// matching through the drop-downs, the import sheet's refusal and closing, a paste too large
+// for the import sheet's field, and asking before removing a member.
 #include "support/programme_fixtures.h"
 #include "support/qml_harness.h"
 #include "theme/theme.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
+
+namespace {
+
+const QString kImportHeader = QStringLiteral(
+    "name,email,role,bio,job_title,company,experience_years,linkedin_url,province\n");
+const QString kPasteRefused = QStringLiteral(
+    "This text is too large to paste (over 1 MB). Split the file into smaller files.");
+
+// Member rows, each with a bio of `bioLength` characters, until the text reaches `length`.
+QString memberRows(qsizetype rows, qsizetype bioLength)
+{
+    QString text;
+    for (qsizetype row = 1; row <= rows; ++row)
+        text += QStringLiteral("Member %1,member%1@example.org,MENTEE,").arg(row)
+            + QString(bioLength, QLatin1Char('b')) + QLatin1Char('\n');
+    return text;
+}
+
+// Lines of 99 characters, cut to exactly `length`.
+QString lines(qsizetype length)
+{
+    QString text;
+    text.reserve(length + 100);
+    while (text.size() < length)
+        text += QString(99, QLatin1Char('c')) + QLatin1Char('\n');
+    text.truncate(length);
+    return text;
+}
+
+} // namespace
 
 class CohortDetailScreenUiTest : public QObject
 {
@@ -64,6 +96,8 @@ private Q_SLOTS:
     void addsAMemberByEmail();
     void matchesThroughTheDropDowns();
     void importSheetShowsTheRefusalAndClosesWithoutReloading();
+    void importSheetRefusesAPasteTooLargeForTheField_data();
+    void importSheetRefusesAPasteTooLargeForTheField();
     void removingAMemberAsksFirst();
     void emptyProgrammeShowsTheEmptyStates();
 };
@@ -168,6 +202,57 @@ void CohortDetailScreenUiTest::importSheetShowsTheRefusalAndClosesWithoutReloadi
     m_qml.pressKey(Qt::Key_Escape);
     QVERIFY(QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); }));
     QVERIFY(m_scope->messages.shown.isEmpty());
+}
+
+void CohortDetailScreenUiTest::importSheetRefusesAPasteTooLargeForTheField_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("taken");
+
+    const QString bigField = QStringLiteral("Big Value,big@example.org,MENTEE,\"")
+        + QString(1'000'000, QLatin1Char('x')) + QStringLiteral("\"\n");
+    QTest::newRow("a value of a million characters") << bigField << false;
+    // Within the limit by itself, past it with the header already in the field.
+    QTest::newRow("past the limit with the text already there") << lines(999'960) << false;
+    const QString fiveHundredRows = memberRows(500, 520);
+    QVERIFY(fiveHundredRows.size() > 280'000 && fiveHundredRows.size() < 290'000);
+    QTest::newRow("500 rows, 280 KB") << fiveHundredRows << true;
+}
+
+void CohortDetailScreenUiTest::importSheetRefusesAPasteTooLargeForTheField()
+{
+    QFETCH(QString, pasted);
+    QFETCH(bool, taken);
+    QVERIFY(show());
+    QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Import CSV"))));
+    QVERIFY(
+        QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
+    QQuickItem *box = m_qml.findByName(QStringLiteral("csvField"));
+    QVERIFY(box);
+    auto *field = box->property("field").value<QQuickItem *>();
+    QVERIFY(field);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QCOMPARE(field->property("text").toString(), kImportHeader);
+
+    QGuiApplication::clipboard()->setText(pasted);
+    m_qml.pressKey(Qt::Key_V, Qt::ControlModifier);
+    if (taken) {
+        QTRY_COMPARE(
+            field->property("text").toString().size(), kImportHeader.size() + pasted.size());
+        QCOMPARE(field->property("text").toString(), kImportHeader + pasted);
+        QVERIFY(!m_qml.findByText(kPasteRefused));
+    } else {
+        QVERIFY(m_qml.waitForText(kPasteRefused));
+        QCOMPARE(field->property("text").toString(), kImportHeader);
+        // The message goes with the next change of the text.
+        m_qml.typeText(QStringLiteral("A"));
+        QCOMPARE(field->property("text").toString(), kImportHeader + QLatin1Char('A'));
+        QVERIFY(m_qml.waitForNoText(kPasteRefused));
+    }
+    QGuiApplication::clipboard()->clear();
+    m_qml.pressKey(Qt::Key_Escape);
+    QVERIFY(QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); }));
 }
 
 void CohortDetailScreenUiTest::removingAMemberAsksFirst()

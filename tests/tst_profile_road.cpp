@@ -2,7 +2,8 @@
 // demo backend, by clicking and typing in the real pages: every role signs out from its own
 // shell's account control and ends signed out on the landing page; a mentee edits the
 // profile, saves it and signs out; a rejected mentor applicant fills in the missing details,
-// resubmits, and finds the application under review on the home.
+// resubmits, and finds the application under review on the home; a profile page that could
+// not load (no connection) still signs out.
 #include "app.h"
 #include "clock.h"
 #include "mock/mock_tandrel_repository.h"
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void everyRoleSignsOutFromItsShell();
     void menteeEditsTheProfileThenSignsOut();
     void rejectedApplicantCompletesTheProfileAndResubmits();
+    void aProfileThatCouldNotLoadStillSignsOut_data();
+    void aProfileThatCouldNotLoadStillSignsOut();
 
 private:
     void start(const QString &uri);
@@ -194,6 +197,30 @@ void ProfileRoadTest::rejectedApplicantCompletesTheProfileAndResubmits()
     QVERIFY(m_road->openDestination(QStringLiteral("Home")));
     QTRY_COMPARE(m_road->topScreen(), QStringLiteral("MentorHomeScreen"));
     QTRY_VERIFY(m_road->withText(QStringLiteral("Your application is being reviewed")));
+}
+
+void ProfileRoadTest::aProfileThatCouldNotLoadStillSignsOut_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::newRow("mentee") << QStringLiteral("mentee");
+    QTest::newRow("mentor") << QStringLiteral("mentor");
+    QTest::newRow("admin") << QStringLiteral("admin");
+}
+
+void ProfileRoadTest::aProfileThatCouldNotLoadStillSignsOut()
+{
+    QFETCH(QString, role);
+    // Every backend call of the page fails as it does without a connection.
+    ROAD_STEP(start(QStringLiteral("tandrel://start?scenario=error&demo=") + role));
+    QTRY_VERIFY(m_app->repository().currentUser());
+    ROAD_STEP(openProfileFromTheShell());
+    QVERIFY(m_road->named(QStringLiteral("asyncError")));
+    QVERIFY(m_road->withText(QStringLiteral("We could not load this")));
+    QVERIFY(m_road->withText(
+        QStringLiteral("We could not reach Tandrel. Check your connection and try again.")));
+    QVERIFY(m_road->named(QStringLiteral("retryButton")));
+    QVERIFY(!m_road->named(QStringLiteral("accountPanel")));
+    ROAD_STEP(signOutThroughTheDialog());
 }
 
 QTEST_MAIN(ProfileRoadTest)

@@ -1,4 +1,5 @@
-// The view of a failed load: "We could not load this", the error's sentence and "Retry".
+// The view of a failed load: "We could not load this", the error's sentence and "Retry", with
+// a screen's own second action beside it when it gives one.
 import QtQuick
 import Tandrel
 
@@ -7,6 +8,8 @@ EmptyState {
 
     // The sentence the user reads (friendlyError of the failure).
     property string errorText
+    // A button shown after "Retry", or none.
+    property Component secondaryAction: null
 
     signal retry()
 
@@ -17,12 +20,22 @@ EmptyState {
     message: errorText
     actionGap: 24
     action: Component {
-        AppButton {
-            objectName: "retryButton"
-            kind: "tonal"
-            iconName: "refresh"
-            text: StateViews.retryLabel
-            onClicked: error.retry()
+        Row {
+            spacing: 8
+
+            AppButton {
+                objectName: "retryButton"
+                kind: "tonal"
+                iconName: "refresh"
+                text: StateViews.retryLabel
+                onClicked: error.retry()
+            }
+            Loader {
+                // Hidden when empty, so that "Retry" alone stays centred.
+                visible: active
+                active: error.secondaryAction !== null
+                sourceComponent: error.secondaryAction
+            }
         }
     }
 }

@@ -34,7 +34,13 @@ Item {
     property string errorText
     // A muted example shown in the empty field once the label has moved up.
     property string hint
+    // A field that takes pasted files: a paste or drop that would make its text too large to
+    // lay out is refused (`pasteRefused`), and long lines wrap anywhere (breaking a line of a
+    // million characters at words takes over a minute).
+    property bool takesFiles: false
     readonly property alias field: area
+
+    signal pasteRefused()
 
     readonly property bool hasError: errorText !== ""
     readonly property bool floated: area.activeFocus || area.length > 0
@@ -89,11 +95,15 @@ Item {
                 leftPadding: 0
                 topPadding: 0
                 bottomPadding: 0
-                wrapMode: TextEdit.Wrap
+                wrapMode: control.takesFiles ? TextEdit.WrapAnywhere : TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 selectByMouse: true
                 font: Theme.fontFor(Theme.type.bodyLarge)
-                color: control.enabled ? Theme.scheme.onSurface : control.disabledColor
+                // A file's text is dimmed as a whole while disabled: recolouring it redraws
+                // every line, which takes seconds for a large file.
+                color: control.enabled || control.takesFiles ? Theme.scheme.onSurface
+                                                             : control.disabledColor
+                opacity: control.takesFiles && !control.enabled ? 0.38 : 1
                 selectionColor: Theme.alpha(Theme.scheme.primary, 0.24)
                 selectedTextColor: Theme.scheme.onSurface
                 cursorDelegate: TextCursor { }
@@ -104,7 +114,10 @@ Item {
                 Keys.onEnterPressed: event => event.accepted = control.singleLine
 
                 // Typed and pasted text alike stops at the limit.
-                TextLimit.maxLength: control.maxLength
+                TextLimit.maxLength: control.takesFiles && control.maxLength < 0
+                                     ? PasteLimit.maxLength : control.maxLength
+                PasteLimit.enabled: control.takesFiles
+                PasteLimit.onRefused: control.pasteRefused()
             }
 
             T.ScrollBar.vertical: AppScrollBar { }

@@ -66,17 +66,19 @@ std::optional<QStringList> splitFields(const QString &line)
             ++i;
             bool closed = false;
             while (i < n) {
-                if (line.at(i) == QLatin1Char('"')) {
-                    if (i + 1 < n && line.at(i + 1) == QLatin1Char('"')) {
-                        field.append(QLatin1Char('"'));
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
+                // The run up to the next quote is taken whole: a pasted file may hold a
+                // value of a million characters.
+                const qsizetype quote = line.indexOf(QLatin1Char('"'), i);
+                if (quote < 0) break;
+                field.append(QStringView(line).mid(i, quote - i));
+                if (quote + 1 < n && line.at(quote + 1) == QLatin1Char('"')) {
+                    field.append(QLatin1Char('"'));
+                    i = quote + 2;
+                    continue;
                 }
-                field.append(line.at(i++));
+                i = quote + 1;
+                closed = true;
+                break;
             }
             if (!closed) return std::nullopt;
         }

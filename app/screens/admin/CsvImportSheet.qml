@@ -68,6 +68,9 @@ Item {
                 minLines: 5
                 maxLines: 10
                 enabled: !sheetState.busy
+                takesFiles: true
+                errorText: sheetState.pasteError
+                onPasteRefused: sheetState.pasteRefused()
                 onTextChanged: sheetState.text = text
                 Component.onCompleted: {
                     text = sheetState.text

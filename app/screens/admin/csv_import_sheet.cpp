@@ -25,6 +25,20 @@ void CsvImportSheetState::setText(const QString &text)
     if (text == m_text) return;
     m_text = text;
     Q_EMIT textChanged();
+    if (!m_pasteError.isEmpty()) {
+        m_pasteError.clear();
+        Q_EMIT pasteErrorChanged();
+    }
+}
+
+void CsvImportSheetState::pasteRefused()
+{
+    const QString message
+        = QStringLiteral("This text is too large to paste (over 1 MB). Split the file into "
+                         "smaller files.");
+    if (message == m_pasteError) return;
+    m_pasteError = message;
+    Q_EMIT pasteErrorChanged();
 }
 
 QString CsvImportSheetState::resultTitle() const

@@ -17,6 +17,8 @@ class CsvImportSheetState : public SheetFormState
     QML_ELEMENT
     Q_PROPERTY(QString cohortId READ cohortId WRITE setCohortId NOTIFY cohortIdChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    // Why the last paste was not taken; empty once the text changes.
+    Q_PROPERTY(QString pasteError READ pasteError NOTIFY pasteErrorChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
     Q_PROPERTY(bool imported READ imported NOTIFY resultChanged)
     Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY resultChanged)
@@ -38,6 +40,9 @@ public:
     void setCohortId(const QString &id);
     QString text() const { return m_text; }
     void setText(const QString &text);
+    QString pasteError() const { return m_pasteError; }
+    // The field refused a paste too large for it; its text stays as it was.
+    Q_INVOKABLE void pasteRefused();
     bool hasResult() const { return m_result.has_value(); }
     bool imported() const { return m_result && m_result->imported; }
     QString resultTitle() const;
@@ -57,10 +62,12 @@ public:
 Q_SIGNALS:
     void cohortIdChanged();
     void textChanged();
+    void pasteErrorChanged();
     void resultChanged();
 
 private:
     QString m_cohortId;
     QString m_text;
+    QString m_pasteError;
     std::optional<CsvImportResult> m_result;
 };

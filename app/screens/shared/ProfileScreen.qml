@@ -247,9 +247,33 @@ AppPage {
         }
     }
 
+    // A failed load (offline, the interest areas and programmes need a connection) still lets
+    // the person sign out: the account panel with its button is part of the loaded content.
+    Component {
+        id: errorView
+
+        ErrorState {
+            objectName: "asyncError"
+            errorText: screen.view.errorText
+            onRetry: screen.view.reload()
+            secondaryAction: Component {
+                AppButton {
+                    objectName: "signOutButton"
+                    kind: "outlined"
+                    destructive: true
+                    iconName: "person_off"
+                    text: "Sign out"
+                    enabled: !screen.actions.busy
+                    onClicked: screen.signOut()
+                }
+            }
+        }
+    }
+
     AsyncView {
         anchors.fill: parent
         state: screen.view
+        errorContent: errorView
 
         PaneLayout {
             maxWidth: 1440
