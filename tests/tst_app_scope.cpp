@@ -7,12 +7,18 @@
 #include "support/run_task.h"
 #include "support/screen_scope.h"
 
+#include "core/desktop_opener.h"
 #include "core/desktop_services.h"
 #include "core/screen_context.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 class AppScopeTest : public QObject
 {
@@ -25,6 +31,9 @@ private Q_SLOTS:
     void isTheScopeOfTheRunWhileItExists();
     void addressThatCannotBeOpenedIsSaidSo();
     void desktopOpenerLogsNoAddress();
+    void desktopOpenerRunsQuietlyAndSaysWhetherItFailed_data();
+    void desktopOpenerRunsQuietlyAndSaysWhetherItFailed();
+    void addressThatTheDesktopFailsToOpenLaterIsSaidSo();
     void repositoryHandleThrowsOnceTheRepositoryIsGone();
     void pagesRepositoryAnnouncesEachSucceededChange();
 };
@@ -48,6 +57,92 @@ public Q_SLOTS:
 
 QStringList logged;
 void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); }
+
+const QString kCallAddress = QStringLiteral("https://meet.example/tenant/room?jwt=secret-token");
+
+// An xdg-open of a desktop without a browser: it notes the address it was given beside itself,
+// names it on both its streams and fails.
+const QByteArray kNoHandlerScript = "#!/bin/sh\n"
+                                    "printf '%s\\n' \"$1\" > \"${0%/*}/opened\"\n"
+                                    "echo \"$1\"\n"
+                                    "echo \"xdg-open: no method available for opening '$1'\" >&2\n"
+                                    "exit 3\n";
+
+// The PATH holds only a folder with the given xdg-open (none when empty) while this lives.
+class OpenerOnPath
+{
+public:
+    explicit OpenerOnPath(const QByteArray &script)
+        : m_path(qgetenv("PATH"))
+    {
+        if (!script.isEmpty()) {
+            QFile opener(m_dir.filePath(QStringLiteral("xdg-open")));
+            opener.open(QIODevice::WriteOnly);
+            opener.write(script);
+            opener.close();
+            opener.setPermissions(
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(m_dir.path()));
+    }
+    ~OpenerOnPath() { qputenv("PATH", m_path); }
+    // What the opener noted it was given; empty when it did not run.
+    QString opened() const
+    {
+        QFile noted(m_dir.filePath(QStringLiteral("opened")));
+        if (!noted.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(noted.readAll()).trimmed();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+};
+
+// This process's standard output and error go to a file while it lives; a child started
+// meanwhile writes there too unless its streams were sent elsewhere.
+class CapturedStreams
+{
+public:
+    CapturedStreams()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        m_file = ::open(QFile::encodeName(m_dir.filePath(QStringLiteral("streams"))).constData(),
+            O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        m_out = ::dup(STDOUT_FILENO);
+        m_err = ::dup(STDERR_FILENO);
+        ::dup2(m_file, STDOUT_FILENO);
+        ::dup2(m_file, STDERR_FILENO);
+    }
+    ~CapturedStreams() { restore(); }
+    // Ends the capture and answers what reached the streams.
+    QString text()
+    {
+        restore();
+        QFile file(m_dir.filePath(QStringLiteral("streams")));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (m_file < 0) return;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::dup2(m_out, STDOUT_FILENO);
+        ::dup2(m_err, STDERR_FILENO);
+        ::close(m_out);
+        ::close(m_err);
+        ::close(m_file);
+        m_file = -1;
+    }
+    QTemporaryDir m_dir;
+    int m_file = -1;
+    int m_out = -1;
+    int m_err = -1;
+};
 
 } // namespace
 
@@ -140,10 +235,12 @@ void AppScopeTest::desktopOpenerLogsNoAddress()
     QDesktopServices::setUrlHandler(QStringLiteral("tandrel-test"), &handler, "open");
     logged.clear();
     const QtMessageHandler before = qInstallMessageHandler(keepMessage);
+    const OpenerOnPath noOpener({});
     DesktopUrlOpener opener;
-    opener.openUrl(QUrl(QStringLiteral("tandrel-test://meet.example/r?jwt=secret-token")));
-    // Without a desktop (no GUI application here) nothing opens the address: false.
-    const bool opened = opener.openUrl(QUrl(QStringLiteral("https://meet.example/r?jwt=secret-token")));
+    opener.openUrl(QUrl(QStringLiteral("tandrel-test://meet.example/r?jwt=secret-token")), {});
+    // Without a desktop (no GUI application, no opener on the PATH) nothing opens it: false.
+    const bool opened
+        = opener.openUrl(QUrl(QStringLiteral("https://meet.example/r?jwt=secret-token")), {});
     qWarning("after opening");
     qInstallMessageHandler(before);
     QDesktopServices::unsetUrlHandler(QStringLiteral("tandrel-test"));
@@ -154,6 +251,68 @@ void AppScopeTest::desktopOpenerLogsNoAddress()
     QCOMPARE(logged, QStringList { QStringLiteral("after opening") });
 }
 
+void AppScopeTest::desktopOpenerRunsQuietlyAndSaysWhetherItFailed_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("failedLater");
+    QTest::addColumn<bool>("ran");
+    QTest::newRow("no handler for the address: exit 3") << kNoHandlerScript << true << true << true;
+    QTest::newRow("a handler opened it") << QByteArray("#!/bin/sh\nprintf '%s\\n' \"$1\" > "
+                                                       "\"${0%/*}/opened\"\necho \"$1\" >&2\n")
+                                         << true << false << true;
+    QTest::newRow("the opener cannot start")
+        << QByteArray("#!/nonexistent/interpreter\n") << true << true << false;
+    QTest::newRow("no opener on the PATH") << QByteArray() << false << false << false;
+}
+
+void AppScopeTest::desktopOpenerRunsQuietlyAndSaysWhetherItFailed()
+{
+#if !defined(Q_OS_LINUX)
+    QSKIP("the desktop's opener is xdg-open on Linux only");
+#else
+    QFETCH(QByteArray, script);
+    QFETCH(bool, started);
+    QFETCH(bool, failedLater);
+    QFETCH(bool, ran);
+    const OpenerOnPath path(script);
+    const QUrl address(kCallAddress);
+    int failures = 0;
+    QString streams;
+    {
+        CapturedStreams captured;
+        DesktopOpener opener;
+        const bool opened = opener.open(address, [&] { ++failures; });
+        const bool ended = QTest::qWaitFor([&] { return opener.running() == 0; }, 5000);
+        streams = captured.text();
+        QCOMPARE(opened, started);
+        QVERIFY(ended);
+    }
+    QCOMPARE(failures, failedLater ? 1 : 0);
+    QCOMPARE(path.opened(), ran ? address.toString(QUrl::FullyEncoded) : QString());
+    QVERIFY2(!streams.contains(QStringLiteral("secret-token")), qPrintable(streams));
+#endif
+}
+
+void AppScopeTest::addressThatTheDesktopFailsToOpenLaterIsSaidSo()
+{
+#if !defined(Q_OS_LINUX)
+    QSKIP("the desktop's opener is xdg-open on Linux only");
+#else
+    const OpenerOnPath path(kNoHandlerScript);
+    ScopeFixture f(ScreenScope::Fake::messages);
+    FakeMessages &messages = f.messages;
+    CapturedStreams captured;
+    QVERIFY(f.scope->openExternally(QUrl(kCallAddress)));
+    QVERIFY(messages.shown.isEmpty());
+    QTRY_COMPARE(messages.shown,
+        QStringList { QStringLiteral(
+            "We could not open your browser. Check that a web browser is installed.") });
+    const QString streams = captured.text();
+    QCOMPARE(path.opened(), QUrl(kCallAddress).toString(QUrl::FullyEncoded));
+    QVERIFY2(!streams.contains(QStringLiteral("secret-token")), qPrintable(streams));
+#endif
+}
 
 void AppScopeTest::repositoryHandleThrowsOnceTheRepositoryIsGone()
 {

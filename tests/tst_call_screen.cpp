@@ -74,6 +74,7 @@ private Q_SLOTS:
     void notOpenViewSaysWhyForTheStatusAndTime();
     void insideTheWindowJoinsAndShowsTheStage();
     void joinButtonOpensTheExactMeetingAddress();
+    void callThatFindsNoHandlerLaterIsSaidSo();
     void sessionWithoutAStartShowsTheStageUntilItsEnd();
     void checkAgainInsideTheWindowShowsTheStage();
 
@@ -204,6 +205,20 @@ void CallScreenTest::joinButtonOpensTheExactMeetingAddress()
     QCOMPARE(m_fixture.messages.shown,
         QStringList { QStringLiteral(
             "We could not open your browser. Check that a web browser is installed.") });
+}
+
+void CallScreenTest::callThatFindsNoHandlerLaterIsSaidSo()
+{
+    // The desktop's opener starts, and only then finds nothing that opens the address.
+    scriptJoin(F::view(SessionStatus::inProgress, F::now().addMinutes(-20)));
+    const auto call = loadedCall();
+    call->openExternalCall();
+    QVERIFY(m_fixture.messages.shown.isEmpty());
+    m_fixture.urlOpener.failStartedOpenings();
+    QCOMPARE(m_fixture.messages.shown,
+        QStringList { QStringLiteral(
+            "We could not open your browser. Check that a web browser is installed.") });
+    QCOMPARE(call->shown(), QStringLiteral("stage"));
 }
 
 void CallScreenTest::sessionWithoutAStartShowsTheStageUntilItsEnd()

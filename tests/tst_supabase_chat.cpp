@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 using namespace std::chrono_literals;
@@ -253,6 +254,7 @@ private Q_SLOTS:
     void unreadCountFollowsSignInAndSignOut();
     void unreadCountRebindsOnAProfileChange();
     void unreadCountRefreshesOnEachNotification();
+    void unreadCountStillCountsAfterPushPushBackBack();
     void unreadCountFailureIsAnErrorAndTheStreamStaysOpen();
     void unreadCountOfAnEarlierUserIsDropped();
     void cancelledUnreadCountStopsEverything();
@@ -862,6 +864,52 @@ void SupabaseChatTest::unreadCountRefreshesOnEachNotification()
     f.realtime.pushBroadcast(
         inboxTopic(menteeId()), "new_notification", QJsonObject { { "unexpected", "shape" } });
     QVERIFY(log.waitForValue(2));
+}
+
+void SupabaseChatTest::unreadCountStillCountsAfterPushPushBackBack()
+{
+    // Every page's bell follows the same topic; the service keeps only the newest join of a
+    // topic on a connection, so the bells share one.
+    ChatFixture f;
+    f.subject.signInAs(Persona::mentee);
+    f.answerCount(menteeId(), 1);
+    const QString topic = inboxTopic(menteeId());
+    auto first = f.repo().watchUnreadCount();
+    CountLog firstLog(first.get());
+    first->listen();
+    QVERIFY(firstLog.waitForValue(1));
+
+    // Push, push: two more pages, each with its bell.
+    auto second = f.repo().watchUnreadCount();
+    CountLog secondLog(second.get());
+    second->listen();
+    auto third = f.repo().watchUnreadCount();
+    CountLog thirdLog(third.get());
+    third->listen();
+    QVERIFY(secondLog.waitForValue(1));
+    QVERIFY(thirdLog.waitForValue(1));
+    QVERIFY(waitUntil([&] {
+        const QList<RealtimeChannel *> channels = f.realtimeClient->channels();
+        return channels.size() == 3
+            && std::all_of(channels.cbegin(), channels.cend(),
+                [](const RealtimeChannel *channel) { return channel->isJoined(); });
+    }));
+
+    // Back, back: the first page's bell hears the next notification.
+    third->cancel();
+    second->cancel();
+    QCOMPARE(f.channelNames(), QStringList { "user:" + menteeId() + ":notifications" });
+    f.http().clearRoutes();
+    f.answerCount(menteeId(), 2);
+    f.realtime.pushBroadcast(topic, "new_notification", QJsonObject());
+    QVERIFY(firstLog.waitForValue(2));
+    QCOMPARE(f.framesOn("phx_join", topic).size(), 1);
+    QVERIFY(f.framesOn("phx_leave", topic).isEmpty());
+    QCOMPARE(f.realtime.closedByNewerJoin(), 0);
+
+    // The last bell leaves the topic.
+    first->cancel();
+    QVERIFY(waitUntil([&] { return f.framesOn("phx_leave", topic).size() == 1; }));
 }
 
 void SupabaseChatTest::unreadCountFailureIsAnErrorAndTheStreamStaysOpen()

@@ -18,8 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -174,6 +176,11 @@ private Q_SLOTS:
     void removedChannelHearsNothingMore();
     void removingAChannelInsideItsHandlerStopsTheRemainingHandlers();
     void removingTheLastChannelClosesTheSocket();
+
+    void channelsOfOneTopicShareOneJoin_data();
+    void channelsOfOneTopicShareOneJoin();
+    void sharedJoinEndsAlikeForEveryChannel_data();
+    void sharedJoinEndsAlikeForEveryChannel();
 
     void garbageFramesAreIgnored_data();
     void garbageFramesAreIgnored();
@@ -881,6 +888,146 @@ void SupabaseRealtimeTest::removingTheLastChannelClosesTheSocket()
     QVERIFY(log.waitFor(1));
     QCOMPARE(log.statuses, QStringList { QStringLiteral("subscribed") });
     QCOMPARE(realtime.standIn.connectionUrls().size(), 2);
+}
+
+void SupabaseRealtimeTest::channelsOfOneTopicShareOneJoin_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("views removed from the client") << true;
+    QTest::newRow("views unsubscribed") << false;
+}
+
+void SupabaseRealtimeTest::channelsOfOneTopicShareOneJoin()
+{
+    // Three views of one topic, as the bells of three pages stacked over each other: the
+    // service closes an older join of a topic when a newer one comes on the same connection.
+    QFETCH(bool, removed);
+    Realtime realtime;
+    QList<QPointer<RealtimeChannel>> views;
+    std::array<Received, 3> received;
+    std::vector<std::unique_ptr<StatusLog>> logs;
+    for (int i = 0; i < 3; ++i) {
+        views << realtime.client.channel(inboxName);
+        logs.push_back(std::make_unique<StatusLog>(views.last()));
+        views.last()->onBroadcast(QStringLiteral("new_notification"), received[i].handler());
+    }
+    // Two subscribe while the join is on its way, the third once it is held.
+    views[0]->subscribe();
+    views[1]->subscribe();
+    QVERIFY(logs[0]->waitFor(1));
+    views[2]->subscribe();
+    QVERIFY(logs[2]->waitFor(1));
+    for (const QPointer<RealtimeChannel> &view : views)
+        QVERIFY(view->isJoined());
+    QCOMPARE(realtime.framesFor(QStringLiteral("phx_join"), inboxTopic).size(), 1);
+    QCOMPARE(views[2]->joinRef(), views[0]->joinRef());
+    const QString joinRef = views[0]->joinRef();
+
+    // Back, back: the two newest views go, the first still hears its topic.
+    const auto leave = [&](RealtimeChannel *view) {
+        if (removed)
+            runTask(realtime.client.removeChannel(view));
+        else
+            view->unsubscribe();
+    };
+    leave(views[2]);
+    leave(views[1]);
+    const QJsonObject notification { { QStringLiteral("id"), QStringLiteral("n-1") } };
+    realtime.standIn.pushBroadcast(inboxTopic, QStringLiteral("new_notification"), notification);
+    QVERIFY(waitUntil([&] { return received[0].payloads.size() == 1; }));
+    QCOMPARE(received[0].payloads.first(), notification);
+    QVERIFY(received[1].payloads.isEmpty());
+    QVERIFY(received[2].payloads.isEmpty());
+    QVERIFY(views[0]->isJoined());
+    QCOMPARE(logs[0]->statuses, QStringList { QStringLiteral("subscribed") });
+    const QStringList gone = removed
+        ? QStringList { QStringLiteral("subscribed") }
+        : QStringList { QStringLiteral("subscribed"), QStringLiteral("closed") };
+    QCOMPARE(logs[1]->statuses, gone);
+    QCOMPARE(logs[2]->statuses, gone);
+    QVERIFY(realtime.framesFor(QStringLiteral("phx_leave"), inboxTopic).isEmpty());
+    QCOMPARE(realtime.standIn.closedByNewerJoin(), 0);
+
+    // The last view leaves the topic, once.
+    leave(views[0]);
+    QVERIFY(waitUntil(
+        [&] { return realtime.framesFor(QStringLiteral("phx_leave"), inboxTopic).size() == 1; }));
+    QCOMPARE(realtime.framesFor(QStringLiteral("phx_leave"), inboxTopic)
+                 .first()
+                 .value(QLatin1String("join_ref"))
+                 .toString(),
+        joinRef);
+    QCOMPARE(realtime.framesFor(QStringLiteral("phx_join"), inboxTopic).size(), 1);
+
+    // A view made after that joins the topic anew.
+    RealtimeChannel *next = realtime.client.channel(inboxName);
+    StatusLog nextLog(next);
+    next->subscribe();
+    QVERIFY(nextLog.waitFor(1));
+    QCOMPARE(nextLog.statuses, QStringList { QStringLiteral("subscribed") });
+    QCOMPARE(realtime.framesFor(QStringLiteral("phx_join"), inboxTopic).size(), 2);
+    QCOMPARE(realtime.standIn.closedByNewerJoin(), 0);
+}
+
+void SupabaseRealtimeTest::sharedJoinEndsAlikeForEveryChannel_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<int>("joins");
+    QTest::addColumn<bool>("joined");
+    // The service's close is final, as for a channel of its own: a server that ends a
+    // membership is not answered with a join loop; a view that subscribes again joins anew.
+    QTest::newRow("the service closes the topic")
+        << "close" << QStringList { QStringLiteral("subscribed"), QStringLiteral("closed") } << 1
+        << false;
+    QTest::newRow("the socket is lost: one rejoin for both")
+        << "drop"
+        << QStringList { QStringLiteral("subscribed"), QStringLiteral("channelError"),
+               QStringLiteral("subscribed") }
+        << 2 << true;
+}
+
+void SupabaseRealtimeTest::sharedJoinEndsAlikeForEveryChannel()
+{
+    QFETCH(QString, end);
+    QFETCH(QStringList, statuses);
+    QFETCH(int, joins);
+    QFETCH(bool, joined);
+    Realtime realtime;
+    RealtimeChannel *first = realtime.client.channel(inboxName);
+    RealtimeChannel *second = realtime.client.channel(inboxName);
+    StatusLog firstLog(first), secondLog(second);
+    Received firstReceived, secondReceived;
+    first->onBroadcast(QStringLiteral("new_notification"), firstReceived.handler());
+    second->onBroadcast(QStringLiteral("new_notification"), secondReceived.handler());
+    // A channel of another topic: once its broadcast is heard, the one before it was handled.
+    RealtimeChannel *chat = realtime.client.channel(chatName);
+    Received chatReceived;
+    chat->onBroadcast(QStringLiteral("new_message"), chatReceived.handler());
+    first->subscribe();
+    second->subscribe();
+    chat->subscribe();
+    QVERIFY(firstLog.waitFor(1) && secondLog.waitFor(1));
+    QVERIFY(waitUntil([&] { return chat->isJoined(); }));
+
+    if (end == QLatin1String("close"))
+        realtime.standIn.pushClose(inboxTopic, first->joinRef());
+    else
+        realtime.standIn.dropConnections();
+    QVERIFY(firstLog.waitFor(statuses.size()) && secondLog.waitFor(statuses.size()));
+    QVERIFY(waitUntil([&] { return chat->isJoined(); }));
+    realtime.standIn.pushBroadcast(inboxTopic, QStringLiteral("new_notification"), {});
+    realtime.standIn.pushBroadcast(chatTopic, QStringLiteral("new_message"), {});
+    QVERIFY(waitUntil([&] { return chatReceived.payloads.size() == 1; }));
+
+    QCOMPARE(firstLog.statuses, statuses);
+    QCOMPARE(secondLog.statuses, statuses);
+    QCOMPARE(realtime.framesFor(QStringLiteral("phx_join"), inboxTopic).size(), joins);
+    QCOMPARE(first->isJoined(), joined);
+    QCOMPARE(second->isJoined(), joined);
+    QCOMPARE(firstReceived.payloads.size(), joined ? 1 : 0);
+    QCOMPARE(secondReceived.payloads.size(), joined ? 1 : 0);
+    QCOMPARE(realtime.standIn.closedByNewerJoin(), 0);
 }
 
 void SupabaseRealtimeTest::garbageFramesAreIgnored_data()

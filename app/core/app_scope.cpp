@@ -4,6 +4,7 @@
 #include "core/desktop_services.h"
 
 #include <QJSEngine>
+#include <QPointer>
 #include <QQmlEngine>
 
 namespace {
@@ -73,7 +74,11 @@ QObject *AppScope::desktopMessages() const
 
 bool AppScope::openExternally(const QUrl &url)
 {
-    if (m_urlOpener->openUrl(url)) return true;
+    const QPointer<AppScope> self(this);
+    const bool started = m_urlOpener->openUrl(url, [self] {
+        if (self) self->m_messages->showMessage(cannotOpenText());
+    });
+    if (started) return true;
     m_messages->showMessage(cannotOpenText());
     return false;
 }

@@ -68,8 +68,9 @@ public:
 
     Q_INVOKABLE void showMessage(const QString &text) { m_messages->showMessage(text); }
     // Opens the address outside the application (the call, a LinkedIn page, any link); when
-    // nothing on the desktop can open it, says so with a short message. The address itself
-    // is never logged or shown.
+    // nothing on the desktop can open it, says so with a short message, at once or when the
+    // desktop's opener fails later. The address itself is never logged or shown. False when
+    // it failed at once.
     bool openExternally(const QUrl &url);
     static QString cannotOpenText()
     {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class QQmlComponent;
@@ -62,9 +63,11 @@ public:
 class UrlOpener
 {
 public:
+    using LateFailure = std::function<void()>;
     virtual ~UrlOpener() = default;
-    // False when nothing could open the address.
-    virtual bool openUrl(const QUrl &url) = 0;
+    // False when nothing could open the address. An opening that started may still fail
+    // once the desktop has looked for a handler: `failedLater` is then called, once.
+    virtual bool openUrl(const QUrl &url, LateFailure failedLater) = 0;
 };
 
 class CsvSaver

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <atomic>
 
+#if !defined(Q_OS_LINUX)
 namespace {
 
 // While an address is being opened, the messages logged on that thread are dropped: the
@@ -39,11 +40,19 @@ public:
 };
 
 } // namespace
+#endif
 
-bool DesktopUrlOpener::openUrl(const QUrl &url)
+bool DesktopUrlOpener::openUrl(const QUrl &url, LateFailure failedLater)
 {
+#if defined(Q_OS_LINUX)
+    // The platform's own way starts xdg-open on the application's streams and never learns
+    // whether it found a handler.
+    return m_opener.open(url, std::move(failedLater));
+#else
+    Q_UNUSED(failedLater);
     const QuietWhileOpening quiet;
     return QDesktopServices::openUrl(url);
+#endif
 }
 
 QCoro::Task<bool> DesktopDialogs::confirmAction(ConfirmRequest request)

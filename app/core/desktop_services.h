@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/app_services.h"
+#include "core/desktop_opener.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -24,7 +25,12 @@ Q_SIGNALS:
 class DesktopUrlOpener : public UrlOpener
 {
 public:
-    bool openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url, LateFailure failedLater) override;
+
+private:
+#if defined(Q_OS_LINUX)
+    DesktopOpener m_opener;
+#endif
 };
 
 // Hands each dialog and sheet to the dialog host of the application window. Without a window

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <exception>
 #include <optional>
+#include <utility>
 
 class FakeMessages : public MessageService
 {
@@ -39,13 +40,21 @@ public:
 class FakeUrlOpener : public UrlOpener
 {
 public:
-    bool openUrl(const QUrl &url) override
+    bool openUrl(const QUrl &url, LateFailure failedLater) override
     {
         opened.append(url);
+        if (succeeds) lateFailures.append(std::move(failedLater));
         return succeeds;
+    }
+    // The openings that started find no handler after all, as the desktop's opener reports.
+    void failStartedOpenings()
+    {
+        for (const LateFailure &failed : std::exchange(lateFailures, {}))
+            if (failed) failed();
     }
     QList<QUrl> opened;
     bool succeeds = true;
+    QList<LateFailure> lateFailures;
 };
 
 class FakeCsvSaver : public CsvSaver

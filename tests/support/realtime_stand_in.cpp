@@ -76,6 +76,7 @@ void RealtimeStandIn::acceptWebSocket()
         connect(socket, &QWebSocket::textMessageReceived, this,
             [this, socket](const QString &text) { textReceived(socket, text); });
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_joined.remove(socket); });
     }
 }
 
@@ -95,6 +96,14 @@ void RealtimeStandIn::textReceived(QWebSocket *socket, const QString &text)
                 { { QStringLiteral("status"), QStringLiteral("ok") },
                     { QStringLiteral("response"), QJsonObject() } });
     } else if (event == QLatin1String("phx_join")) {
+        const QString topic = frame.value(QLatin1String("topic")).toString();
+        QHash<QString, QJsonValue> &joined = m_joined[socket];
+        if (const auto older = joined.constFind(topic); older != joined.constEnd()) {
+            const QJsonValue olderRef = older.value();
+            joined.erase(older);
+            ++m_closedByNewerJoin;
+            sendClose(socket, frame.value(QLatin1String("topic")), olderRef);
+        }
         const QString token = frame.value(QLatin1String("payload"))
                                   .toObject()
                                   .value(QLatin1String("access_token"))
@@ -108,6 +117,7 @@ void RealtimeStandIn::textReceived(QWebSocket *socket, const QString &text)
         }
         switch (m_joinAnswer) {
         case JoinAnswer::ok:
+            joined.insert(topic, frame.value(QLatin1String("join_ref")));
             reply(socket, frame,
                 { { QStringLiteral("status"), QStringLiteral("ok") },
                     { QStringLiteral("response"),
@@ -127,17 +137,25 @@ void RealtimeStandIn::textReceived(QWebSocket *socket, const QString &text)
         }
     } else if (event == QLatin1String("phx_leave")) {
         // As the real service does: the leave is confirmed, then the channel is closed.
+        const QString topic = frame.value(QLatin1String("topic")).toString();
+        QHash<QString, QJsonValue> &joined = m_joined[socket];
+        if (joined.value(topic) == frame.value(QLatin1String("join_ref"))) joined.remove(topic);
         reply(socket, frame,
             { { QStringLiteral("status"), QStringLiteral("ok") },
                 { QStringLiteral("response"), QJsonObject() } });
-        const QJsonObject close { { QStringLiteral("topic"), frame.value(QLatin1String("topic")) },
-            { QStringLiteral("event"), QStringLiteral("phx_close") },
-            { QStringLiteral("payload"), QJsonObject() },
-            { QStringLiteral("ref"), frame.value(QLatin1String("join_ref")) },
-            { QStringLiteral("join_ref"), frame.value(QLatin1String("join_ref")) } };
-        socket->sendTextMessage(
-            QString::fromUtf8(QJsonDocument(close).toJson(QJsonDocument::Compact)));
+        sendClose(
+            socket, frame.value(QLatin1String("topic")), frame.value(QLatin1String("join_ref")));
     }
+}
+
+void RealtimeStandIn::sendClose(
+    QWebSocket *socket, const QJsonValue &topic, const QJsonValue &joinRef)
+{
+    const QJsonObject close { { QStringLiteral("topic"), topic },
+        { QStringLiteral("event"), QStringLiteral("phx_close") },
+        { QStringLiteral("payload"), QJsonObject() }, { QStringLiteral("ref"), joinRef },
+        { QStringLiteral("join_ref"), joinRef } };
+    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(close).toJson(QJsonDocument::Compact)));
 }
 
 void RealtimeStandIn::reply(

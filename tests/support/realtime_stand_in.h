@@ -1,5 +1,7 @@
 // An in-process realtime service for tests: a plain websocket server on 127.0.0.1 that answers
-// joins and heartbeats as scripted, records every frame, pushes frames and drops sockets.
+// joins and heartbeats as scripted, records every frame, pushes frames and drops sockets. As
+// the service does, it keeps only the newest join of a topic on a connection: a join of a
+// topic already joined there first closes the older channel with phx_close.
 #pragma once
 
 #include <QElapsedTimer>
@@ -55,6 +57,8 @@ public:
     // When each websocket was accepted, in ms since the stand-in started.
     QList<qint64> connectedAt() const { return m_connectedAt; }
     qint64 elapsedMs() const { return m_clock.elapsed(); }
+    // How many channels a newer join of their topic on the same connection has closed.
+    int closedByNewerJoin() const { return m_closedByNewerJoin; }
 
     // Sent to every open connection.
     void pushBroadcast(const QString &topic, const QString &event, const QJsonObject &payload);
@@ -74,10 +78,14 @@ private:
     void acceptWebSocket();
     void textReceived(QWebSocket *socket, const QString &text);
     void reply(QWebSocket *socket, const QJsonObject &frame, const QJsonObject &payload);
+    void sendClose(QWebSocket *socket, const QJsonValue &topic, const QJsonValue &joinRef);
 
     QTcpServer m_tcp;
     QWebSocketServer m_server;
     QList<QPointer<QWebSocket>> m_sockets;
+    // Per connection, the join ref of each topic joined there.
+    QHash<QWebSocket *, QHash<QString, QJsonValue>> m_joined;
+    int m_closedByNewerJoin = 0;
     QList<QJsonObject> m_frames;
     QList<QUrl> m_connectionUrls;
     QList<qint64> m_refusedAt;

@@ -60,5 +60,6 @@ void SessionPageFixture::reset()
     messages.shown.clear();
     urlOpener.opened.clear();
     urlOpener.succeeds = true;
+    urlOpener.lateFailures.clear();
     clock.set(now());
 }

@@ -1,15 +1,17 @@
-// One realtime broadcast channel: its private join, status reports, broadcast handlers and leave.
+// One view of a realtime broadcast topic: its handlers, the statuses it hears and its leave.
+// Channels of one topic share the topic's single private join on the connection.
 #pragma once
 
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <functional>
 
 class RealtimeClient;
+class RealtimeTopic;
 
 // Made by RealtimeClient::channel(); owned by the client and deleted after removeChannel().
 // Hold it through a QPointer when it may outlive its removal.
@@ -24,19 +26,23 @@ public:
     using BroadcastHandler = std::function<void(const QJsonObject &payload)>;
 
     QString name() const { return m_name; }
-    QString topic() const { return m_topic; }
-    bool isJoined() const { return m_state == State::joined; }
-    // The ref of the latest join (empty before the first one); later pushes carry it.
-    QString joinRef() const { return m_joinRef; }
+    QString topic() const { return m_topicName; }
+    // Subscribed, and the topic's join accepted.
+    bool isJoined() const;
+    // The ref of the topic's latest join (empty before the first one); later pushes carry it.
+    QString joinRef() const;
 
     // Handlers for one event name run in the order they were added.
     void onBroadcast(const QString &event, BroadcastHandler handler);
 
-    // Joins as a private channel with the client's current access token; the socket opens on
-    // the first join. Each successful join, rejoins included, reports subscribed. A refused
-    // or timed-out join is tried again when the socket reopens or the access token changes.
+    // Listens to the topic, joining it as a private channel with the client's current access
+    // token unless another channel of the topic already holds or awaits that join; the socket
+    // opens on the first join. Each successful join, rejoins included, reports subscribed, and
+    // so does subscribing to a topic already joined. A refused or timed-out join is tried again
+    // when the socket reopens, the access token changes or a channel subscribes again.
     void subscribe();
-    // Sends phx_leave and reports closed; the channel no longer rejoins.
+    // Stops listening and reports closed; the last channel of the topic to stop sends
+    // phx_leave. The channel no longer rejoins.
     void unsubscribe();
 
 Q_SIGNALS:
@@ -45,38 +51,23 @@ Q_SIGNALS:
 
 private:
     friend class RealtimeClient;
+    friend class RealtimeTopic;
 
-    enum class State { idle, joining, joined, errored, closed };
+    RealtimeChannel(const QString &name, RealtimeTopic *topic, RealtimeClient *client);
 
-    RealtimeChannel(const QString &name, RealtimeClient *client);
-
-    // Called by the client.
-    void handleFrame(const QString &event, const QJsonObject &payload, const QString &ref);
-    void socketOpened();
-    void socketLost();
-    void accessTokenChanged();
+    // Called by the client: hears nothing more; the client then releases it from its topic.
     void detach();
-    bool wantsJoin() const;
     bool isRemoved() const { return m_removed; }
+    RealtimeTopic *sharedTopic() const;
 
-    void sendJoin();
-    void sendLeave();
-    void handleReply(const QJsonObject &payload, const QString &ref);
-    void handleBroadcast(const QJsonObject &payload);
-    void joinTimedOut();
+    // Called by the topic.
+    void deliver(const QString &event, const QJsonObject &payload);
     void report(Status status, const QString &reason = {});
 
-    RealtimeClient *m_client;
+    // Gone once the last channel of the topic is removed.
+    QPointer<RealtimeTopic> m_topic;
     QString m_name;
-    QString m_topic;
-    State m_state = State::idle;
-    QString m_joinRef;
-    // The join still awaiting its reply; a late ok after a time-out still counts.
-    QString m_pendingJoinRef;
-    // The server may hold our membership (a join went out on the current socket).
-    bool m_joinSent = false;
-    QString m_joinToken;
+    QString m_topicName;
     bool m_removed = false;
-    QTimer m_joinTimer;
     QHash<QString, QList<BroadcastHandler>> m_handlers;
 };

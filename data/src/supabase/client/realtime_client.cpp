@@ -3,6 +3,7 @@
 #include "ordered_json.h"
 #include "supabase/client/realtime_channel.h"
 #include "supabase/client/realtime_frame.h"
+#include "supabase/client/realtime_topic.h"
 
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -66,7 +67,16 @@ bool RealtimeClient::isConnected() const
 
 RealtimeChannel *RealtimeClient::channel(const QString &name)
 {
-    auto *channel = new RealtimeChannel(name, this);
+    const QString topicName = QStringLiteral("realtime:") + name;
+    const auto found = std::find_if(m_topics.cbegin(), m_topics.cend(),
+        [&](const RealtimeTopic *topic) { return topic->topic() == topicName; });
+    RealtimeTopic *topic = found != m_topics.cend() ? *found : nullptr;
+    if (!topic) {
+        topic = new RealtimeTopic(topicName, this);
+        m_topics.append(topic);
+    }
+    topic->attach();
+    auto *channel = new RealtimeChannel(name, topic, this);
     m_channels.append(channel);
     return channel;
 }
@@ -76,6 +86,10 @@ QCoro::Task<> RealtimeClient::removeChannel(RealtimeChannel *channel)
     if (!channel || !m_channels.contains(channel)) co_return;
     m_channels.removeOne(channel);
     channel->detach();
+    if (RealtimeTopic *topic = channel->sharedTopic(); topic && topic->release(channel)) {
+        m_topics.removeOne(topic);
+        topic->deleteLater();
+    }
     channel->deleteLater();
     if (m_channels.isEmpty()) closeSocket();
     co_return;
@@ -86,8 +100,8 @@ void RealtimeClient::setAccessToken(const QString &token)
     const QString previous = accessToken();
     m_accessToken = token;
     if (accessToken() == previous) return;
-    for (const QPointer<RealtimeChannel> &channel : liveChannels())
-        if (channel && !channel->isRemoved()) channel->accessTokenChanged();
+    for (const QPointer<RealtimeTopic> &topic : liveTopics())
+        if (topic && !topic->isReleased()) topic->accessTokenChanged();
 }
 
 std::chrono::milliseconds RealtimeClient::reconnectDelay(
@@ -164,9 +178,9 @@ void RealtimeClient::socketConnected()
     // accepts the socket and refuses or drops every join is not retried once a second.
     m_pendingHeartbeatRef.clear();
     m_heartbeatTimer.start();
-    for (const QPointer<RealtimeChannel> &channel : liveChannels()) {
+    for (const QPointer<RealtimeTopic> &topic : liveTopics()) {
         if (!isConnected()) return; // a status slot may have torn the socket down
-        if (channel && !channel->isRemoved()) channel->socketOpened();
+        if (topic && !topic->isReleased()) topic->socketOpened();
     }
 }
 
@@ -180,14 +194,14 @@ void RealtimeClient::socketLost()
     m_heartbeatTimer.stop();
     m_pendingHeartbeatRef.clear();
     // Scheduled before the channels hear of it, so a slot that joins waits for the back-off.
-    if (anyChannelWantsJoin()) {
+    if (anyTopicWantsJoin()) {
         const auto delay = reconnectDelay(m_timings, m_reconnectAttempt);
         ++m_reconnectAttempt;
         qCInfo(lcRealtime) << "realtime socket lost; reconnecting in" << delay.count() << "ms";
         m_reconnectTimer.start(delay);
     }
-    for (const QPointer<RealtimeChannel> &channel : liveChannels())
-        if (channel && !channel->isRemoved()) channel->socketLost();
+    for (const QPointer<RealtimeTopic> &topic : liveTopics())
+        if (topic && !topic->isReleased()) topic->socketLost();
 }
 
 void RealtimeClient::channelJoined()
@@ -197,7 +211,7 @@ void RealtimeClient::channelJoined()
 
 void RealtimeClient::reconnect()
 {
-    if (!m_socket && anyChannelWantsJoin()) openSocket();
+    if (!m_socket && anyTopicWantsJoin()) openSocket();
 }
 
 void RealtimeClient::heartbeat()
@@ -230,27 +244,27 @@ void RealtimeClient::textReceived(const QString &text)
         return;
     }
 
-    for (const QPointer<RealtimeChannel> &channel : liveChannels()) {
-        if (!channel || channel->isRemoved() || channel->topic() != frame->topic) continue;
-        // A frame for an earlier join of this topic (say a close after a rejoin) is stale.
-        if (!frame->joinRef.isEmpty() && frame->joinRef != channel->joinRef()) continue;
-        channel->handleFrame(frame->event, frame->payload, frame->ref);
-    }
+    const auto found = std::find_if(m_topics.cbegin(), m_topics.cend(),
+        [&](const RealtimeTopic *topic) { return topic->topic() == frame->topic; });
+    if (found == m_topics.cend()) return;
+    RealtimeTopic *topic = *found;
+    // A frame for an earlier join of this topic (say a close after a rejoin) is stale.
+    if (!frame->joinRef.isEmpty() && frame->joinRef != topic->joinRef()) return;
+    topic->handleFrame(frame->event, frame->payload, frame->ref);
 }
 
-bool RealtimeClient::anyChannelWantsJoin() const
+bool RealtimeClient::anyTopicWantsJoin() const
 {
-    for (RealtimeChannel *channel : m_channels)
-        if (channel->wantsJoin()) return true;
-    return false;
+    return std::any_of(m_topics.cbegin(), m_topics.cend(),
+        [](const RealtimeTopic *topic) { return topic->wantsJoin(); });
 }
 
-QList<QPointer<RealtimeChannel>> RealtimeClient::liveChannels() const
+QList<QPointer<RealtimeTopic>> RealtimeClient::liveTopics() const
 {
-    // Status slots and handlers may add or remove channels while we walk them.
-    QList<QPointer<RealtimeChannel>> live;
-    live.reserve(m_channels.size());
-    for (RealtimeChannel *channel : m_channels)
-        live.append(channel);
+    // Status slots and handlers may add or remove channels and topics while we walk them.
+    QList<QPointer<RealtimeTopic>> live;
+    live.reserve(m_topics.size());
+    for (RealtimeTopic *topic : m_topics)
+        live.append(topic);
     return live;
 }

@@ -16,6 +16,7 @@
 class OrderedJsonObject;
 class QWebSocket;
 class RealtimeChannel;
+class RealtimeTopic;
 
 class RealtimeClient : public QObject
 {
@@ -31,12 +32,13 @@ public:
     const SupabaseTimings &timings() const { return m_timings; }
     bool isConnected() const;
 
-    // A new channel with the topic "realtime:" + name, owned by this client.
+    // A new channel with the topic "realtime:" + name, owned by this client. Channels of one
+    // topic share one join of it: the server keeps only the newest join of a topic.
     RealtimeChannel *channel(const QString &name);
     QList<RealtimeChannel *> channels() const { return m_channels; }
-    // Leaves the channel and forgets it: none of its handlers or statuses run afterwards, and
-    // it is deleted once control returns to the event loop. The socket closes with the last
-    // channel.
+    // Forgets the channel, leaving its topic when no other channel listens to it: none of its
+    // handlers or statuses run afterwards, and it is deleted once control returns to the
+    // event loop. The socket closes with the last channel.
     QCoro::Task<> removeChannel(RealtimeChannel *channel);
 
     // The token channels join with; an empty one means nobody is signed in (the anonymous key
@@ -49,7 +51,7 @@ public:
     static std::chrono::milliseconds reconnectDelay(const SupabaseTimings &timings, int attempt);
 
 private:
-    friend class RealtimeChannel;
+    friend class RealtimeTopic;
 
     QString nextRef();
     QString accessToken() const;
@@ -66,14 +68,16 @@ private:
     void reconnect();
     void heartbeat();
     void textReceived(const QString &text);
-    bool anyChannelWantsJoin() const;
-    QList<QPointer<RealtimeChannel>> liveChannels() const;
+    bool anyTopicWantsJoin() const;
+    QList<QPointer<RealtimeTopic>> liveTopics() const;
 
     QUrl m_socketUrl;
     QString m_anonKey;
     QString m_accessToken;
     SupabaseTimings m_timings;
     QList<RealtimeChannel *> m_channels;
+    // One for each topic that has channels, in the order first made.
+    QList<RealtimeTopic *> m_topics;
     QWebSocket *m_socket = nullptr;
     qint64 m_lastRef = 0;
     QString m_pendingHeartbeatRef;
