@@ -128,6 +128,8 @@ private Q_SLOTS:
     void signUpWithoutASessionWaitsForConfirmation();
 
     void sendPasswordResetTrimsTheAddress();
+    void refusalsOfTheSignInServiceSayWhatTheyMean_data();
+    void refusalsOfTheSignInServiceSayWhatTheyMean();
     void updatePasswordNeedsARecoverySignIn_data();
     void updatePasswordNeedsARecoverySignIn();
     void updatePasswordUsesUpTheRecovery();
@@ -484,6 +486,73 @@ void SupabaseAccountTest::sendPasswordResetTrimsTheAddress()
     // No redirect address: the project's configured site address receives the link.
     QVERIFY(!s.standIn().requests()[0].hasQuery("redirect_to"));
     QVERIFY(!s.standIn().requests()[0].jsonObject().contains("redirect_to"));
+}
+
+void SupabaseAccountTest::refusalsOfTheSignInServiceSayWhatTheyMean_data()
+{
+    QTest::addColumn<bool>("signIn"); // else the reset mail
+    QTest::addColumn<StandInReply>("reply");
+    QTest::addColumn<QString>("expected");
+    const QString refused = QStringLiteral("AuthFailure: Invalid email or password.");
+    const QString notDone = QStringLiteral("AuthFailure: That could not be done.");
+    const QString unreachable = QStringLiteral(
+        "ConnectionFailure: We could not reach Tandrel. Check your connection and try again.");
+    const QByteArray blocked
+        = "<html><head><title>403 Forbidden</title></head><body><h1>Forbidden</h1></body></html>";
+    const QByteArray badRequest = "<html><body><h1>400 Bad Request</h1></body></html>";
+    const QByteArray slowDown = "<html><body><h1>429 Too Many Requests</h1></body></html>";
+    const QByteArray badGateway = "<html><body><h1>502 Bad Gateway</h1></body></html>";
+    for (const bool signIn : { true, false }) {
+        const char *call = signIn ? "sign-in" : "reset mail";
+        const QString refusal = signIn ? refused : notDone;
+        QTest::addRow("%s, gateway page on 400", call)
+            << signIn << StandInReply::html(400, badRequest) << refusal;
+        QTest::addRow("%s, gateway page on 403", call)
+            << signIn << StandInReply::html(403, blocked) << refusal;
+        QTest::addRow("%s, gateway page on 429", call)
+            << signIn << StandInReply::html(429, slowDown) << unreachable;
+        QTest::addRow("%s, gateway page on 502", call)
+            << signIn << StandInReply::html(502, badGateway) << unreachable;
+        QTest::addRow("%s, plain text on 400", call)
+            << signIn << StandInReply::raw(400, "text/plain", "Bad Request") << refusal;
+        QTest::addRow("%s, empty body on 400", call)
+            << signIn << StandInReply::empty(400) << refusal;
+        QTest::addRow("%s, JSON without a message", call)
+            << signIn << StandInReply::json(400, QJsonObject { { "code", 400 } }) << refusal;
+        QTest::addRow("%s, service's own message", call)
+            << signIn
+            << StandInReply::json(
+                   400, QJsonObject { { "code", "user_banned" }, { "message", "User is banned" } })
+            << QStringLiteral("AuthFailure: User is banned");
+        QTest::addRow("%s, service's rate limit", call)
+            << signIn
+            << StandInReply::json(429,
+                   QJsonObject { { "code", "over_email_send_rate_limit" },
+                       { "message", "email rate limit exceeded" } })
+            << QStringLiteral(
+                   "AuthFailure: Too many attempts. Please wait a moment and try again.");
+    }
+}
+
+void SupabaseAccountTest::refusalsOfTheSignInServiceSayWhatTheyMean()
+{
+    QFETCH(bool, signIn);
+    QFETCH(StandInReply, reply);
+    QFETCH(QString, expected);
+    HostedSubject s;
+    AuthRecorder recorder(s.repo());
+    const QString path
+        = signIn ? QStringLiteral("/auth/v1/token") : QStringLiteral("/auth/v1/recover");
+    s.standIn().on("POST", path, reply);
+
+    const QString message = signIn ? failureText(s.hosted().signIn(kEmail, kPassword))
+                                   : failureText(s.hosted().sendPasswordReset(kEmail));
+
+    QCOMPARE(message, expected);
+    QCOMPARE(s.standIn().requestLines(), QStringList { "POST " + path });
+    QVERIFY(!s.repo().currentUser());
+    QVERIFY(!s.fixture().client->auth().session());
+    QVERIFY(recorder.seen.isEmpty());
 }
 
 void SupabaseAccountTest::updatePasswordNeedsARecoverySignIn_data()

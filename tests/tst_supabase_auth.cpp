@@ -200,15 +200,15 @@ void SupabaseAuthTest::errorShapesGiveCodeMessageAndRetryability_data()
         << QByteArray(R"({"code":"unexpected_failure","message":"Database error querying schema"})")
         << QStringLiteral("unexpected_failure") << QStringLiteral("Database error querying schema")
         << true;
+    // A body that is not the service's error never becomes the message.
     QTest::newRow("gateway page") << 503 << QByteArray("text/html")
                                   << QByteArray("<html><body>503 Service Unavailable</body></html>")
-                                  << QStringLiteral("503")
-                                  << QStringLiteral(
-                                         "<html><body>503 Service Unavailable</body></html>")
-                                  << true;
+                                  << QStringLiteral("503") << QString() << true;
     QTest::newRow("refusal page") << 403 << QByteArray("text/html")
                                   << QByteArray("<html>Forbidden</html>") << QStringLiteral("403")
-                                  << QStringLiteral("<html>Forbidden</html>") << false;
+                                  << QString() << false;
+    QTest::newRow("plain text") << 400 << QByteArray("text/plain") << QByteArray("Bad Request")
+                                << QStringLiteral("400") << QString() << false;
 }
 
 void SupabaseAuthTest::errorShapesGiveCodeMessageAndRetryability()

@@ -224,6 +224,7 @@ private Q_SLOTS:
 
     void messagesReadsTheSessionOldestFirst();
     void longChatIsReadInPagesUpToTheNewestMessage();
+    void longChatIsReadWholeUnderASmallerRowCap();
     void messagesOfAnIdThatIsNoUuidAreNotFound();
 
     void watchMessagesStartsOnListenWithAPrivateChannelAndTwoLoads();
@@ -313,6 +314,33 @@ void SupabaseChatTest::longChatIsReadInPagesUpToTheNewestMessage()
     QCOMPARE(reads[1].queryValue("offset"), QStringLiteral("1000"));
     QCOMPARE(reads[1].queryValue("limit"), QStringLiteral("1000"));
     QCOMPARE(reads[1].queryValue("order"), QStringLiteral("sent_at.asc.nullslast,id.asc.nullslast"));
+}
+
+void SupabaseChatTest::longChatIsReadWholeUnderASmallerRowCap()
+{
+    ChatFixture f;
+    f.subject.signInAs(Persona::mentee);
+    // This project answers at most 500 rows at a time, fewer than a page asks for.
+    QList<QJsonObject> chat;
+    QStringList ids;
+    for (int i = 0; i < 2500; ++i) {
+        ids << QStringLiteral("m%1").arg(i, 4, 10, QLatin1Char('0'));
+        chat << messageRow(ids.last(), i / 10, QStringLiteral("Nachricht %1").arg(i));
+    }
+    f.http().on("GET", "/rest/v1/messages").replyWith(restTable(chat, 500));
+
+    const QList<Message> messages = runTask(f.repo().messages(kSession));
+    QCOMPARE(idsOf(messages), ids);
+    QCOMPARE(messages.last().body, QStringLiteral("Nachricht 2499"));
+    QStringList offsets;
+    for (const StandInRequest &read : f.http().requests()) {
+        offsets << read.queryValue("offset");
+        QCOMPARE(read.queryValue("limit"), QStringLiteral("1000"));
+        QCOMPARE(
+            read.queryValue("order"), QStringLiteral("sent_at.asc.nullslast,id.asc.nullslast"));
+        QCOMPARE(read.queryValue("session_id"), "eq." + kSession);
+    }
+    QCOMPARE(offsets, (QStringList { "0", "500", "1000", "1500", "2000" }));
 }
 
 void SupabaseChatTest::messagesOfAnIdThatIsNoUuidAreNotFound()

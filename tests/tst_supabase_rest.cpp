@@ -94,6 +94,9 @@ private Q_SLOTS:
     void replyOverTheSizeLimitIsCutOffAsUnreadable();
     void wholeTableReadPagesUntilAShortPage_data();
     void wholeTableReadPagesUntilAShortPage();
+    void wholeTableReadUnderARowCapGoesOnToTheTotal_data();
+    void wholeTableReadUnderARowCapGoesOnToTheTotal();
+    void wholeTableReadEndsAtAPagePastTheEnd();
     void wholeTableReadWithoutOrderIsRefused();
     void uuidShape_data();
     void uuidShape();
@@ -1056,6 +1059,76 @@ void SupabaseRestTest::wholeTableReadPagesUntilAShortPage()
         QCOMPARE(
             request.queryValue(QStringLiteral("select")), QStringLiteral("mentor_id,mentee_id"));
     }
+    QVERIFY(hosted.standIn.unmatched().isEmpty());
+}
+
+void SupabaseRestTest::wholeTableReadUnderARowCapGoesOnToTheTotal_data()
+{
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("rowCap");
+    QTest::addColumn<QList<int>>("offsets");
+    // Pages of 3 are asked for each time.
+    QTest::newRow("cap below the page size") << 7 << 2 << QList<int> { 0, 2, 4, 6 };
+    QTest::newRow("cap above the page size") << 7 << 10 << QList<int> { 0, 3, 6 };
+    QTest::newRow("total reached by a full page") << 6 << 10 << QList<int> { 0, 3 };
+    QTest::newRow("cap of one row") << 3 << 1 << QList<int> { 0, 1, 2 };
+    QTest::newRow("no rows") << 0 << 2 << QList<int> { 0 };
+}
+
+void SupabaseRestTest::wholeTableReadUnderARowCapGoesOnToTheTotal()
+{
+    QFETCH(int, rowCount);
+    QFETCH(int, rowCap);
+    QFETCH(QList<int>, offsets);
+    HostedFixture hosted;
+    QList<QJsonObject> table;
+    for (const QJsonValue &row : rowsNamed(0, rowCount))
+        table.append(row.toObject());
+    hosted.standIn.on("GET", QStringLiteral("/rest/v1/sessions"))
+        .replyWith(restTable(table, rowCap));
+
+    const QList<QJsonObject> rows = runTask(hosted.client->rest()
+                                                .from(QStringLiteral("sessions"))
+                                                .order(QStringLiteral("id"))
+                                                .allRows(3));
+
+    QCOMPARE(rows, table);
+    QList<int> sent;
+    for (const StandInRequest &request : hosted.standIn.requests()) {
+        sent.append(request.queryValue(QStringLiteral("offset")).toInt());
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.queryValue(QStringLiteral("limit")), QStringLiteral("3"));
+        QCOMPARE(request.header("prefer"), QByteArray("count=exact"));
+    }
+    QCOMPARE(sent, offsets);
+}
+
+void SupabaseRestTest::wholeTableReadEndsAtAPagePastTheEnd()
+{
+    HostedFixture hosted;
+    // Rows went between the two pages: the second offset is past the end.
+    hosted.standIn
+        .on("GET", QStringLiteral("/rest/v1/sessions"),
+            StandInReply::json(206, rowsNamed(0, 3), { { "Content-Range", "0-2/9" } }))
+        .withQuery(QStringLiteral("offset"), QStringLiteral("0"));
+    hosted.standIn
+        .on("GET", QStringLiteral("/rest/v1/sessions"),
+            StandInReply::json(416,
+                errorBody(QStringLiteral("PGRST103"),
+                    QStringLiteral("Requested range not satisfiable"), QJsonValue::Null,
+                    QJsonValue::Null),
+                { { "Content-Range", "*/3" } }))
+        .withQuery(QStringLiteral("offset"), QStringLiteral("3"));
+
+    const QList<QJsonObject> rows = runTask(hosted.client->rest()
+                                                .from(QStringLiteral("sessions"))
+                                                .order(QStringLiteral("id"))
+                                                .allRows(3));
+
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.last().value(QStringLiteral("id")).toString(), QStringLiteral("id-2"));
+    QCOMPARE(hosted.standIn.requestLines(),
+        QStringList({ "GET /rest/v1/sessions", "GET /rest/v1/sessions" }));
     QVERIFY(hosted.standIn.unmatched().isEmpty());
 }
 

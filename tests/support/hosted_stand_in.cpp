@@ -200,6 +200,12 @@ StandInRoute &StandInRoute::reply(const StandInReply &reply)
     return *this;
 }
 
+StandInRoute &StandInRoute::replyWith(StandInResponder respond)
+{
+    responder = std::move(respond);
+    return *this;
+}
+
 StandInRoute &StandInRoute::times(int uses)
 {
     remaining = uses;
@@ -343,7 +349,7 @@ void HostedStandIn::answer(QTcpSocket *socket, const StandInRequest &request)
     for (StandInRoute &route : m_routes) {
         if (!route.matches(request)) continue;
         if (route.remaining > 0) --route.remaining;
-        reply = route.answer;
+        reply = route.responder ? route.responder(request) : route.answer;
         matched = true;
         break;
     }
@@ -394,6 +400,41 @@ void HostedStandIn::write(
         socket->write(reply.body);
     }
     if (close) socket->disconnectFromHost();
+}
+
+StandInResponder restTable(QList<QJsonObject> rows, int rowCap)
+{
+    return [rows = std::move(rows), rowCap](const StandInRequest &request) {
+        const qint64 total = rows.size();
+        const bool counted = request.header("prefer").contains("count=exact");
+        const QByteArray totalText = counted ? QByteArray::number(total) : QByteArrayLiteral("*");
+        const qint64 offset = request.hasQuery(QStringLiteral("offset"))
+            ? request.queryValue(QStringLiteral("offset")).toLongLong()
+            : 0;
+        qint64 limit = rowCap;
+        if (request.hasQuery(QStringLiteral("limit")))
+            limit = qMin(limit, request.queryValue(QStringLiteral("limit")).toLongLong());
+        if (counted && offset > 0 && offset >= total) {
+            return StandInReply::json(416,
+                QJsonObject { { QStringLiteral("code"), QStringLiteral("PGRST103") },
+                    { QStringLiteral("message"),
+                        QStringLiteral("Requested range not satisfiable") },
+                    { QStringLiteral("details"),
+                        QStringLiteral("An offset of %1 was requested, but there are only %2 rows.")
+                            .arg(offset)
+                            .arg(total) },
+                    { QStringLiteral("hint"), QJsonValue::Null } },
+                { { "Content-Range", "*/" + totalText } });
+        }
+        QJsonArray page;
+        for (qint64 i = offset; i < qMin(total, offset + limit); ++i)
+            page.append(rows.at(i));
+        const QByteArray range = page.isEmpty() ? "*/" + totalText
+                                                : QByteArray::number(offset) + '-'
+                + QByteArray::number(offset + page.size() - 1) + '/' + totalText;
+        const bool partial = counted && page.size() < total;
+        return StandInReply::json(partial ? 206 : 200, page, { { "Content-Range", range } });
+    };
 }
 
 QStringList HostedStandIn::requestLines() const

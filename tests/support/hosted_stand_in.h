@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -68,6 +69,9 @@ struct StandInReply
     StandInReply truncated() const;
 };
 
+// Builds the reply from the request, for a route whose answer depends on what was asked.
+using StandInResponder = std::function<StandInReply(const StandInRequest &)>;
+
 // A scripted route: method and path, optionally the query pairs and headers a request must
 // carry to match, then the reply. Routes are tried in the order they were added; a route
 // with a use limit stops matching once it is used up.
@@ -78,14 +82,21 @@ struct StandInRoute
     QList<std::pair<QString, QString>> expectedQuery;
     StandInHeaders expectedHeaders;
     StandInReply answer;
+    StandInResponder responder; // when set, answers in place of `answer`
     int remaining = -1; // uses left; -1 for unlimited
 
     StandInRoute &withQuery(const QString &key, const QString &value);
     StandInRoute &withHeader(const QByteArray &name, const QByteArray &value);
     StandInRoute &reply(const StandInReply &reply);
+    StandInRoute &replyWith(StandInResponder responder);
     StandInRoute &times(int uses);
     bool matches(const StandInRequest &request) const;
 };
+
+// Answers a read of these rows the way the REST server does under a project's row cap: the
+// request's offset and limit, never more than `rowCap` rows a reply, and with
+// "Prefer: count=exact" the Content-Range total (206 for a part, 416 past the end).
+StandInResponder restTable(QList<QJsonObject> rows, int rowCap);
 
 class HostedStandIn : public QObject
 {

@@ -20,6 +20,21 @@ constexpr qsizetype kMaxDomains = 5;
 
 const QString kSignupKey = QStringLiteral("tandrel_signup");
 
+// A password sign-in refused on 400 or 403 by something other than the service's own error
+// (a gateway's page, an empty body) is a refused sign-in all the same.
+QCoro::Task<std::optional<AuthSession>> passwordSignIn(
+    AuthClient &auth, QString email, QString password)
+{
+    try {
+        co_return co_await auth.signInWithPassword(std::move(email), std::move(password));
+    } catch (const AuthError &error) {
+        const bool refused = error.status() == 400 || error.status() == 403;
+        if (refused && !error.isServiceError())
+            throw AuthFailure(refusalText(Refusal::invalidCredentials));
+        throw;
+    }
+}
+
 void insertWhenGiven(QJsonObject &row, const QString &key, const std::optional<QString> &value)
 {
     if (value) row.insert(key, *value);
@@ -222,7 +237,7 @@ QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::restoreSession()
 QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString password)
 {
     const std::optional<AuthSession> session
-        = co_await _guard(m_client.auth().signInWithPassword(email.trimmed(), password));
+        = co_await _guard(passwordSignIn(m_client.auth(), email.trimmed(), password));
     if (!session || session->user.id.isEmpty()) throw AuthFailure(refusalText(Refusal::invalidCredentials));
     const std::optional<Profile> profile = co_await _resolveOwnProfile(session->user);
     // A refused sign-in leaves no half-signed-in session behind.

@@ -11,6 +11,7 @@ namespace {
 
 const QString kUnexpectedReply = QStringLiteral("Tandrel sent something we did not expect. Please try again.");
 const QString kServerSide = QStringLiteral("Something went wrong on our side. Please try again.");
+const QString kNotDone = QStringLiteral("That could not be done.");
 
 bool isGatewayCode(const std::optional<QString> &code)
 {
@@ -173,6 +174,12 @@ std::exception_ptr SupabaseTandrelRepository::_mapAuth(const AuthError &error)
     for (const auto &[fragment, message] : fragments)
         if (lower.contains(QLatin1String(fragment)))
             return std::make_exception_ptr(AuthFailure(QString::fromUtf8(message)));
+    // No words of the service's own (a gateway's page was never kept): the status says it.
+    if (!error.isServiceError() || error.message().trimmed().isEmpty()) {
+        if (error.status() == 429 || error.status() >= 500)
+            return std::make_exception_ptr(ConnectionFailure());
+        return std::make_exception_ptr(AuthFailure(kNotDone));
+    }
     return std::make_exception_ptr(AuthFailure(error.message()));
 }
 
@@ -194,7 +201,7 @@ std::exception_ptr SupabaseTandrelRepository::_mapFunction(const FunctionError &
     case 403:
     case 409:
     case 422:
-        return std::make_exception_ptr(RuleViolation(text.value_or(QStringLiteral("That could not be done."))));
+        return std::make_exception_ptr(RuleViolation(text.value_or(kNotDone)));
     case 401:
         return std::make_exception_ptr(AuthFailure(QStringLiteral("You need to sign in.")));
     case 404:

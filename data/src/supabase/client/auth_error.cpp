@@ -38,18 +38,19 @@ AuthError AuthError::fromResponse(const HttpResponse &response)
 {
     const bool retryable = response.status >= 500;
     const std::optional<QJsonValue> json = response.json();
-    if (!json || !json->isObject()) {
-        return AuthError(response.status, QString::number(response.status),
-            QString::fromUtf8(response.body), retryable);
-    }
-    const QJsonObject body = json->toObject();
+    const QJsonObject body = json ? json->toObject() : QJsonObject();
     std::optional<QString> code;
     if (body.value(QStringLiteral("code")).isString())
         code = body.value(QStringLiteral("code")).toString();
     else if (body.value(QStringLiteral("error_code")).isString())
         code = body.value(QStringLiteral("error_code")).toString();
-    return AuthError(response.status, code,
-        firstText(body, { "msg", "message", "error_description", "error" }), retryable);
+    const QString message = firstText(body, { "msg", "message", "error_description", "error" });
+    if (!code && message.isEmpty()) {
+        AuthError bare(response.status, QString::number(response.status), QString(), retryable);
+        bare.m_serviceError = false;
+        return bare;
+    }
+    return AuthError(response.status, code, message, retryable);
 }
 
 AuthError AuthError::unreachable(bool timedOut)

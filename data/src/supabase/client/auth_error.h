@@ -15,8 +15,9 @@ public:
 
     // The message from "msg", else "message", else "error_description", else "error"; the
     // code from "code" when it is a text, else "error_code". A status of 500 or more is
-    // retryable. A body that is not a JSON object gives code = the status as text and
-    // message = the body.
+    // retryable. A reply that is not the service's JSON error (a gateway's page, plain text,
+    // an empty body, an object naming neither code nor message) gives code = the status as
+    // text and no message: such a body is never shown to anyone.
     static AuthError fromResponse(const HttpResponse &response);
     // No reply at all: always retryable.
     static AuthError unreachable(bool timedOut);
@@ -24,6 +25,9 @@ public:
     int status() const { return m_status; }
     const std::optional<QString> &code() const { return m_code; }
     const QString &message() const { return m_message; }
+    // False when the reply was not the service's own JSON error (see fromResponse): only its
+    // status says what happened.
+    bool isServiceError() const { return m_serviceError; }
     // A network failure or a server-side (5xx) failure: the request may succeed later, so
     // nothing the client keeps is discarded because of it.
     bool isRetryable() const { return m_retryable; }
@@ -33,4 +37,5 @@ private:
     std::optional<QString> m_code;
     QString m_message;
     bool m_retryable;
+    bool m_serviceError = true;
 };

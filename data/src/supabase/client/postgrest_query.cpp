@@ -246,27 +246,34 @@ QCoro::Task<QList<QJsonObject>> PostgrestQuery::readRows(PostgrestQuery query)
     co_return rowsOf(decodedBody(response));
 }
 
-QCoro::Task<PostgrestPage> PostgrestQuery::readPage(PostgrestQuery query)
+QCoro::Task<PostgrestQuery::CountedRows> PostgrestQuery::readCounted(PostgrestQuery query)
 {
     const QList<std::pair<QByteArray, QByteArray>> headers { { "Accept", "application/json" },
         { "Prefer", "count=exact" } };
     const HttpResponse response = co_await send(query, "GET", headers, std::nullopt, true);
-    if (response.status == 416) {
-        // A page past the end: the reply still names the total ("*/57"); ask for the count
-        // alone when it does not.
-        PostgrestPage empty;
-        if (const auto total = postgrest::contentRangeTotal(response.header("content-range")))
-            empty.total = *total;
-        else
-            empty.total = co_await readCount(query);
-        co_return empty;
+    CountedRows counted;
+    counted.pastTheEnd = response.status == 416;
+    if (!counted.pastTheEnd) {
+        if (!response.isSuccess()) throw PostgrestError::fromResponse(response);
+        counted.rows = rowsOf(decodedBody(response));
     }
-    if (!response.isSuccess()) throw PostgrestError::fromResponse(response);
+    counted.total = postgrest::contentRangeTotal(response.header("content-range"));
+    co_return counted;
+}
+
+QCoro::Task<PostgrestPage> PostgrestQuery::readPage(PostgrestQuery query)
+{
+    const CountedRows counted = co_await readCounted(query);
     PostgrestPage page;
-    page.rows = rowsOf(decodedBody(response));
-    const auto total = postgrest::contentRangeTotal(response.header("content-range"));
-    if (!total) throw FormatError(QStringLiteral("The REST reply carries no row count."));
-    page.total = *total;
+    page.rows = counted.rows;
+    if (counted.total) {
+        page.total = *counted.total;
+    } else if (counted.pastTheEnd) {
+        // A page past the end names the total ("*/57"); ask for the count alone when not.
+        page.total = co_await readCount(query);
+    } else {
+        throw FormatError(QStringLiteral("The REST reply carries no row count."));
+    }
     co_return page;
 }
 
@@ -301,11 +308,13 @@ QCoro::Task<qint64> PostgrestQuery::readCount(PostgrestQuery query)
 QCoro::Task<QList<QJsonObject>> PostgrestQuery::readAll(PostgrestQuery query, int pageSize)
 {
     QList<QJsonObject> all;
-    for (qint64 offset = 0;; offset += pageSize) {
-        const QList<QJsonObject> rows
-            = co_await readRows(PostgrestQuery(query).range(offset, pageSize));
-        all.append(rows);
-        if (rows.size() < pageSize) break;
+    for (;;) {
+        // A reply may hold fewer rows than asked without being the last (the project's cap).
+        const CountedRows page
+            = co_await readCounted(PostgrestQuery(query).range(all.size(), pageSize));
+        all.append(page.rows);
+        if (page.rows.isEmpty()) break;
+        if (page.total ? all.size() >= *page.total : page.rows.size() < pageSize) break;
     }
     co_return all;
 }

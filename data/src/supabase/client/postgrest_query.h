@@ -24,7 +24,7 @@ public:
     enum class Direction { Ascending, Descending };
     enum class Nulls { First, Last };
 
-    // The largest page the hosted project returns in one reply.
+    // The page a whole-list read asks for; a project may cap its replies lower.
     static constexpr int kDefaultPageSize = 1000;
 
     PostgrestQuery(HttpTransport *transport, QString relation);
@@ -63,9 +63,12 @@ public:
     QCoro::Task<std::optional<QJsonObject>> maybeSingle() const;
     // The exact number of matching rows, asked without rows (HEAD).
     QCoro::Task<qint64> count() const;
-    // Every matching row, read in pages of `pageSize` (offset and limit) until a page comes
-    // back short, because hosted projects cap the rows of one reply. The query must have an
-    // order on a unique key, or rows could repeat or go missing between pages.
+    // Every matching row, read in pages of `pageSize` (offset and limit, with the count
+    // asked for) because hosted projects cap the rows of one reply, possibly below the page
+    // size. Each page starts after the rows read so far; the read ends when the rows reach
+    // the reply's total, or at a page with no rows (416 past the end included). A server
+    // that names no total ends it at a page shorter than asked. The query must have an order
+    // on a unique key, or rows could repeat or go missing between pages.
     QCoro::Task<QList<QJsonObject>> allRows(int pageSize = kDefaultPageSize) const;
 
     // Writes. Without "Returning" the server is asked for no rows back (return=minimal).
@@ -86,12 +89,22 @@ public:
 private:
     enum class Shape { Rows, Object, Nothing };
 
+    // The rows of one read with the count asked for, and the total the reply names (none
+    // when it names none). A page past the end (416) has no rows.
+    struct CountedRows
+    {
+        QList<QJsonObject> rows;
+        std::optional<qint64> total;
+        bool pastTheEnd = false;
+    };
+
     PostgrestQuery &compare(const QString &column, QLatin1String op, const QJsonValue &value);
     HttpRequest request(const QByteArray &method, bool withPaging, bool withSelect = true) const;
     static QCoro::Task<HttpResponse> send(const PostgrestQuery &query, const QByteArray &method,
         const QList<std::pair<QByteArray, QByteArray>> &headers,
         const std::optional<QByteArray> &body, bool withPaging);
     static QCoro::Task<QList<QJsonObject>> readRows(PostgrestQuery query);
+    static QCoro::Task<CountedRows> readCounted(PostgrestQuery query);
     static QCoro::Task<PostgrestPage> readPage(PostgrestQuery query);
     static QCoro::Task<QJsonObject> readSingle(PostgrestQuery query);
     static QCoro::Task<std::optional<QJsonObject>> readMaybeSingle(PostgrestQuery query);
