@@ -7,14 +7,10 @@ FakeRepository::FakeRepository(QObject *parent)
 
 FakeRepository::~FakeRepository() = default;
 
-#define TANDREL_FAKE_OPERATION(result, name, parameters, arguments)                             \
-    QCoro::Task<result> FakeRepository::name parameters                                    \
-    {                                                                                      \
-        scripts.name.note arguments;                                                       \
-        return scripts.name.call();                                                        \
-    }
-TANDREL_REPOSITORY_OPERATIONS(TANDREL_FAKE_OPERATION)
-#undef TANDREL_FAKE_OPERATION
+#define TANDREL_FAKE_ANSWER(result, name, parameters, arguments)                                \
+    QCoro::Task<result> FakeRepository::answer_##name() { return scripts.name.call(); }
+TANDREL_REPOSITORY_OPERATIONS(TANDREL_FAKE_ANSWER)
+#undef TANDREL_FAKE_ANSWER
 
 Profile FakeRepository::profile(
     const QString &id, UserRole role, const QString &name, bool consented)

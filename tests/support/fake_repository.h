@@ -160,8 +160,8 @@ private:
     QList<std::shared_ptr<Held>> m_held;
 };
 
-// Its operations, constructor and destructor are compiled once, in fake_repository.cpp:
-// defined here, every test that makes one would instantiate all the scripts' coroutines.
+// The scripts' coroutines, the constructor and the destructor are compiled once, in
+// fake_repository.cpp: compiled in every test that makes one, they cost it most of its build.
 class FakeRepository : public TandrelRepository
 {
 public:
@@ -205,11 +205,19 @@ public:
 
     // Each operation notes its arguments and answers from its script.
 #define TANDREL_FAKE_OPERATION(result, name, parameters, arguments)                             \
-    QCoro::Task<result> name parameters override;
+    QCoro::Task<result> name parameters override                                           \
+    {                                                                                      \
+        scripts.name.note arguments;                                                       \
+        return answer_##name();                                                            \
+    }
     TANDREL_REPOSITORY_OPERATIONS(TANDREL_FAKE_OPERATION)
 #undef TANDREL_FAKE_OPERATION
 
 private:
+#define TANDREL_FAKE_ANSWER(result, name, parameters, arguments) QCoro::Task<result> answer_##name();
+    TANDREL_REPOSITORY_OPERATIONS(TANDREL_FAKE_ANSWER)
+#undef TANDREL_FAKE_ANSWER
+
     std::optional<Profile> m_user;
     bool m_recovery = false;
 };
