@@ -32,7 +32,10 @@ public:
     {
         if (offset < m_start || offset + length > m_start + m_window.size()) {
             if (!m_file || !m_file->seek(offset)) return {};
-            m_window = m_file->read(std::max<qint64>(cachefile::readChunkBytes, length));
+            // No larger than what is left of the file: a small file needs no large buffer.
+            const qint64 left = m_file->size() - offset;
+            m_window
+                = m_file->read(std::max<qint64>(std::min(cachefile::readChunkBytes, left), length));
             m_start = offset;
             if (m_window.size() < length) return {};
         }
@@ -106,7 +109,10 @@ void FileKeyValueStore::load()
     if (m_files->exists(m_path)) {
         std::unique_ptr<QIODevice> file = m_files->openForReading(m_path);
         if (!file) throw CacheStoreError(QStringLiteral("The cache file could not be opened."));
-        cachefile::FileIndex index = cachefile::indexFile(*file);
+        // One chunk for a file smaller than the usual chunk: a large buffer costs more to
+        // allocate than a small file takes to read.
+        cachefile::FileIndex index = cachefile::indexFile(
+            *file, std::clamp<qint64>(file->size() + 1, 1, cachefile::readChunkBytes));
         file.reset();
         header = index.header;
         damaged = index.damaged;
