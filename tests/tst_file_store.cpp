@@ -5,6 +5,7 @@
 #include "cache/cache_store_error.h"
 #include "cache/cache_store_io.h"
 #include "cache/file_key_value_store.h"
+#include "cache/memory_store_files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,14 +14,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #ifdef Q_OS_UNIX
@@ -81,6 +85,47 @@ QJsonObject nested(int depth)
         value = QJsonObject { { QStringLiteral("a"), value } };
     return value;
 }
+
+// The message a failing store operation gives, or an empty text when it succeeds.
+QString failureOf(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const CacheStoreError &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+const QString kInUse = QStringLiteral("The cache file is in use by another process.");
+const QString kReadOnly
+    = QStringLiteral("The cache file can only be read: its lock file could not be made.");
+
+#ifdef Q_OS_LINUX
+// A disk that takes no further byte in any file of this process while it lives, as when it
+// is full (the files can still be opened, made and shortened).
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (::getrlimit(RLIMIT_FSIZE, &m_original) != 0) throw std::runtime_error("getrlimit");
+        rlimit limited = m_original;
+        limited.rlim_cur = 0;
+        if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) throw std::runtime_error("setrlimit");
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_original);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_original {};
+    void (*m_previousHandler)(int) = nullptr;
+};
+#endif
 
 #ifdef Q_OS_UNIX
 int modeOf(const QString &path)
@@ -236,6 +281,14 @@ private Q_SLOTS:
     void openFailsWhenTheFileCannotBeUsed();
     void aFileHeldByAnotherStoreIsRefusedUntouched_data();
     void aFileHeldByAnotherStoreIsRefusedUntouched();
+    void aLockFileWithoutALiveHolderIsTakenOver_data();
+    void aLockFileWithoutALiveHolderIsTakenOver();
+    void aLiveHolderIsRefusedWhateverItsLockFileHolds();
+    void aFullDiskOpensTheStoreWithItsRecords_data();
+    void aFullDiskOpensTheStoreWithItsRecords();
+    void aLockThatCannotBeMadeOpensTheFileReadOnly();
+    void withoutRoomForALockTheStoreOpensReadOnly_data();
+    void withoutRoomForALockTheStoreOpensReadOnly();
     void aCutLastLineOnAFullDiskIsCutBackInPlace_data();
     void aCutLastLineOnAFullDiskIsCutBackInPlace();
     void aPrefixDeleteCutShortByACrashRemovesAllOrNone();
@@ -811,6 +864,194 @@ void FileStoreTest::aFileHeldByAnotherStoreIsRefusedUntouched()
     // Once the holder has closed, or its process has died, the file opens with its records.
     auto store = openStore(path);
     QCOMPARE(readKey(*store, QStringLiteral("held")), json(R"({"v":1})"));
+}
+
+void FileStoreTest::aLockFileWithoutALiveHolderIsTakenOver_data()
+{
+    QTest::addColumn<QByteArray>("lock"); // what the lock file left behind holds
+    QTest::addColumn<int>("mode");
+    QTest::newRow("empty, after a power cut") << QByteArray() << 0600;
+    QTest::newRow("bytes that are no lock") << QByteArray("\0\xff\xfe garbage\n\n", 14) << 0600;
+    QTest::newRow("another machine's, from a restored backup")
+        << QByteArray("4242\nTandrel\nbackup-host.example\n") << 0600;
+    QTest::newRow("a process of this machine that has ended")
+        << QByteArray::number(std::numeric_limits<int>::max()) + "\nTandrel\n"
+            + QSysInfo::machineHostName().toUtf8() + "\n"
+        << 0600;
+    // Root reads it anyway; the damaged bytes make it unreadable as a lock there too.
+    QTest::newRow("restored without read permission") << QByteArray("\x01\x02", 2) << 0;
+}
+
+void FileStoreTest::aLockFileWithoutALiveHolderIsTakenOver()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    const QString lockPath = FileKeyValueStore::lockPath(path);
+    put(path, kHeader + kLineA);
+    put(lockPath, lock);
+    QVERIFY(QFile::setPermissions(lockPath, QFileDevice::Permissions::fromInt(mode)));
+
+    std::unique_ptr<FileKeyValueStore> store;
+    const QString failure = failureOf([&] { store = openStore(path); });
+    QCOMPARE(failure, QString());
+    QVERIFY(!store->readOnly());
+    QCOMPARE(readKey(*store, QStringLiteral("a")), json(R"({"v":1})"));
+    runTask(store->write(QStringLiteral("b"), json(R"({"v":2})")));
+    QCOMPARE(contents(path), kHeader + kLineA + kLineB);
+#ifdef Q_OS_UNIX
+    QCOMPARE(modeOf(lockPath), 0600);
+#endif
+    // Taken over, the lock keeps a second store out until this one closes.
+    QCOMPARE(failureOf([&] { openStore(path); }), kInUse);
+    store.reset();
+    QVERIFY(!QFile::exists(lockPath));
+    QCOMPARE(openStore(path)->recordCount(), 2);
+}
+
+void FileStoreTest::aLiveHolderIsRefusedWhateverItsLockFileHolds()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    auto holder = openStore(path);
+    runTask(holder->write(QStringLiteral("a"), json(R"({"v":1})")));
+    // Someone empties the lock file of the running store.
+    put(FileKeyValueStore::lockPath(path), QByteArray());
+    QCOMPARE(failureOf([&] { openStore(path); }), kInUse);
+    QCOMPARE(contents(path), kHeader + kLineA);
+    runTask(holder->write(QStringLiteral("b"), json(R"({"v":2})")));
+    QCOMPARE(contents(path), kHeader + kLineA + kLineB);
+}
+
+void FileStoreTest::aFullDiskOpensTheStoreWithItsRecords_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("lock"); // a lock file left behind, if any
+    QTest::newRow("no lock file") << std::optional<QByteArray>();
+    QTest::newRow("an empty lock file left behind") << std::optional<QByteArray>(QByteArray());
+    QTest::newRow("the lock of a process that has ended")
+        << std::optional<QByteArray>(QByteArray::number(std::numeric_limits<int>::max())
+               + "\nTandrel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+}
+
+void FileStoreTest::aFullDiskOpensTheStoreWithItsRecords()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Needs a file size limit to make the disk refuse a write.");
+#else
+    QFETCH(std::optional<QByteArray>, lock);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    put(path, kHeader + kLineA + kLineB);
+    if (lock) put(FileKeyValueStore::lockPath(path), *lock);
+
+    std::unique_ptr<FileKeyValueStore> store;
+    QString openFailure;
+    QString writeFailure;
+    std::optional<QJsonObject> read;
+    {
+        const FullDisk full;
+        openFailure = failureOf([&] { store = openStore(path); });
+        if (store) {
+            read = readKey(*store, QStringLiteral("b"));
+            writeFailure = failureOf(
+                [&] { runTask(store->write(QStringLiteral("c"), json(R"({"v":3})"))); });
+        }
+    }
+    QCOMPARE(openFailure, QString());
+    QCOMPARE(read, json(R"({"v":2})"));
+    QCOMPARE(writeFailure, QStringLiteral("The cache file could not be written."));
+    QCOMPARE(contents(path), kHeader + kLineA + kLineB);
+    // With room again the store takes changes.
+    runTask(store->write(QStringLiteral("c"), json(R"({"v":3})")));
+    QCOMPARE(readKey(*store, QStringLiteral("c")), json(R"({"v":3})"));
+#endif
+}
+
+void FileStoreTest::aLockThatCannotBeMadeOpensTheFileReadOnly()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    put(path, kHeader + kLineA);
+    // A folder where the lock file belongs: no lock can be made there.
+    QVERIFY(QDir().mkdir(FileKeyValueStore::lockPath(path)));
+    auto store = openStore(path);
+    QVERIFY(store->readOnly());
+    QCOMPARE(readKey(*store, QStringLiteral("a")), json(R"({"v":1})"));
+    QCOMPARE(failureOf([&] { runTask(store->write(QStringLiteral("b"), json(R"({"v":2})"))); }),
+        kReadOnly);
+    QCOMPARE(contents(path), kHeader + kLineA);
+}
+
+void FileStoreTest::withoutRoomForALockTheStoreOpensReadOnly_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("file");
+    QTest::addColumn<bool>("lockLeftBehind");
+    QTest::addColumn<QStringList>("keys"); // the records read, in order of their keys
+    const QStringList ab { QStringLiteral("a"), QStringLiteral("b") };
+    QTest::newRow("a sound file") << std::optional(kHeader + kLineA + kLineB) << false << ab;
+    QTest::newRow("a damaged line is skipped, not mended")
+        << std::optional(kHeader + kLineA + "{\"key\":\n" + kLineB) << false << ab;
+    QTest::newRow("a last line without its line feed is read as it is")
+        << std::optional(kHeader + kLineA + kLineB.chopped(1)) << false << ab;
+    QTest::newRow("a cut last line is left in place") << std::optional(
+        kHeader + kLineA + kLineB.left(20)) << false << QStringList { QStringLiteral("a") };
+    QTest::newRow("no header: nothing is read, nothing started afresh")
+        << std::optional(QByteArray("not a cache\n") + kLineA) << false << QStringList();
+    QTest::newRow("no file: none is made") << std::optional<QByteArray>() << false << QStringList();
+    QTest::newRow("a lock left behind is taken: the store takes changes the disk can hold")
+        << std::optional(kHeader + kLineA + kLineB) << true << ab;
+}
+
+void FileStoreTest::withoutRoomForALockTheStoreOpensReadOnly()
+{
+    QFETCH(std::optional<QByteArray>, file);
+    QFETCH(bool, lockLeftBehind);
+    QFETCH(QStringList, keys);
+    const QString path = QStringLiteral("/data/support/tandrel_cache.db");
+    const QString lockPath = FileKeyValueStore::lockPath(path);
+    auto files = std::make_shared<MemoryStoreFiles>();
+    if (file) files->put(path, *file);
+    if (lockLeftBehind) files->put(lockPath, "4242\nTandrel\nother-host\n");
+    // Not one byte free.
+    files->setCapacity(files->used());
+
+    std::unique_ptr<FileKeyValueStore> store;
+    QCOMPARE(failureOf([&] { store = runTask(FileKeyValueStore::open(path, files)); }), QString());
+    QCOMPARE(store->readOnly(), !lockLeftBehind);
+    QStringList stored = store->keys();
+    stored.sort();
+    QCOMPARE(stored, keys);
+    for (const QString &key : std::as_const(keys))
+        QCOMPARE(
+            readKey(*store, key), json(key == QLatin1String("a") ? R"({"v":1})" : R"({"v":2})"));
+
+    // Every change fails with the store's error and leaves the file as it was.
+    const QString refusal
+        = lockLeftBehind ? QStringLiteral("The cache file could not be written.") : kReadOnly;
+    QCOMPARE(failureOf([&] { runTask(store->write(QStringLiteral("c"), json(R"({"v":3})"))); }),
+        refusal);
+    if (!keys.isEmpty()) {
+        QCOMPARE(failureOf([&] { runTask(store->remove(keys.front())); }), refusal);
+        // Two records or more are deleted by a rewrite.
+        QCOMPARE(failureOf([&] { runTask(store->deleteWithPrefix(QString())); }),
+            lockLeftBehind ? QStringLiteral("The cache file could not be rewritten.") : kReadOnly);
+    }
+    if (!lockLeftBehind) {
+        QCOMPARE(failureOf([&] { runTask(store->compact()); }), kReadOnly);
+        QCOMPARE(files->contents(lockPath), std::nullopt);
+    }
+    QCOMPARE(files->contents(path), file);
+    QCOMPARE(store->keys().size(), keys.size());
+
+    // With room again, the next start holds the lock and mends the file.
+    files->setCapacity(std::nullopt);
+    if (lockLeftBehind) store.reset();
+    auto next = runTask(FileKeyValueStore::open(path, files));
+    QVERIFY(!next->readOnly());
+    runTask(next->write(QStringLiteral("c"), json(R"({"v":3})")));
+    QCOMPARE(readKey(*next, QStringLiteral("c")), json(R"({"v":3})"));
+    QCOMPARE(next->recordCount(), keys.size() + 1);
 }
 
 void FileStoreTest::aCutLastLineOnAFullDiskIsCutBackInPlace_data()

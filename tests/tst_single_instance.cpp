@@ -104,6 +104,8 @@ private Q_SLOTS:
     void aLaterStartHandsItsUriToTheRunningCopy_data();
     void aLaterStartHandsItsUriToTheRunningCopy();
     void aStartAfterTheRunningCopyDiedRunsItself();
+    void aLockFileWithoutALiveHolderIsTakenAtOnce_data();
+    void aLockFileWithoutALiveHolderIsTakenAtOnce();
     void aStartRunsAloneWhenTheRunningCopyDoesNotAnswer_data();
     void aStartRunsAloneWhenTheRunningCopyDoesNotAnswer();
     void theSocketIsInAFolderOfThisUser();
@@ -183,6 +185,45 @@ void SingleInstanceTest::aStartAfterTheRunningCopyDiedRunsItself()
     QSignalSpy handed(&running, &SingleInstance::startUriReceived);
     LaterStart later(m_lockPath, m_socketName, QStringLiteral("tandrel://start/login"));
     QCOMPARE(later.claim(), QByteArray("handedOver"));
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.at(0).at(0).toString(), QStringLiteral("tandrel://start/login"));
+}
+
+void SingleInstanceTest::aLockFileWithoutALiveHolderIsTakenAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("lock"); // what the lock file left behind holds
+    QTest::addColumn<int>("mode");
+    QTest::newRow("empty, after a power cut") << QByteArray() << 0600;
+    QTest::newRow("bytes that are no lock") << QByteArray("\0\xff\xfe garbage\n\n", 14) << 0600;
+    QTest::newRow("another machine's, from a restored backup")
+        << QByteArray("4242\nTandrel\nbackup-host.example\n") << 0600;
+    QTest::newRow("restored without read permission") << QByteArray("\x01\x02", 2) << 0;
+}
+
+void SingleInstanceTest::aLockFileWithoutALiveHolderIsTakenAtOnce()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(int, mode);
+    QVERIFY(QDir().mkpath(QFileInfo(m_lockPath).path()));
+    {
+        QFile file(m_lockPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(lock), lock.size());
+    }
+    QVERIFY(QFile::setPermissions(m_lockPath, QFileDevice::Permissions::fromInt(mode)));
+
+    SingleInstance running(m_lockPath, m_socketName);
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(running.claim(QString()), SingleInstance::Claim::running);
+    // Taken at once, without waiting for a holder to answer.
+    QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+
+    // This start is the one later starts hand over to.
+    QSignalSpy handed(&running, &SingleInstance::startUriReceived);
+    LaterStart later(m_lockPath, m_socketName, QStringLiteral("tandrel://start/login"));
+    QCOMPARE(later.claim(), QByteArray("handedOver"));
+    QVERIFY(later.ended());
     QCOMPARE(handed.size(), 1);
     QCOMPARE(handed.at(0).at(0).toString(), QStringLiteral("tandrel://start/login"));
 }

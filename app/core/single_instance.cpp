@@ -1,14 +1,13 @@
 #include "core/single_instance.h"
 
 #include "cache/cache_store_io.h"
+#include "cache/exclusive_lock_file.h"
 #include "cache/owner_only_folder.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -87,26 +86,21 @@ SingleInstance::Claim SingleInstance::claim(
     const SteadyClock::time_point deadline = SteadyClock::now() + patience;
     // Encoded, the URI holds no line feed, which ends the message.
     const QByteArray message = QUrl(startUri, QUrl::TolerantMode).toEncoded() + '\n';
-    m_lock = std::make_unique<QLockFile>(m_lockPath);
-    // Held for a whole run: only a lock whose process has ended is stale, never an old one.
-    m_lock->setStaleLockTime(0);
     for (;;) {
-        if (m_lock->tryLock(0)) {
-            QFile::setPermissions(m_lockPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // Held for a whole run; a lock file left by a copy that ended, crashed or not, is free.
+        ExclusiveLockFile::Attempt attempt = ExclusiveLockFile::take(m_lockPath);
+        if (attempt.lock) {
+            m_lock = std::move(attempt.lock);
             listen();
             return Claim::running;
         }
-        if (m_lock->error() != QLockFile::LockFailedError) break;
+        if (attempt.outcome != ExclusiveLockFile::Outcome::inUse) break;
         // The running copy may still be starting (not listening yet) or ending (lock not yet
         // released): both are tried again until the patience runs out.
-        if (handOver(message, deadline)) {
-            m_lock.reset();
-            return Claim::handedOver;
-        }
+        if (handOver(message, deadline)) return Claim::handedOver;
         if (SteadyClock::now() >= deadline) break;
         QThread::msleep(kRetryPauseMs);
     }
-    m_lock.reset();
     return Claim::alone;
 }
 

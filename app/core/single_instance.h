@@ -11,7 +11,7 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
+class ExclusiveLockFile;
 
 class SingleInstance : public QObject
 {
@@ -53,6 +53,6 @@ private:
 
     QString m_lockPath;
     QString m_socketName;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<ExclusiveLockFile> m_lock;
     QLocalServer *m_server = nullptr;
 };

@@ -1,5 +1,6 @@
 // Runs a task to its end in a nested event loop and hands back its value or rethrows its
-// failure (QCoro::waitFor would lose the exception and wait forever).
+// failure (QCoro::waitFor would lose the exception and wait forever). A task that ends
+// without suspending needs no loop, and gets none: a fuzz target runs many such tasks.
 #pragma once
 
 #include <QCoro/QCoroTask>
@@ -11,7 +12,7 @@ namespace testing_detail {
 
 template<typename T>
 QCoro::Task<> drive(QCoro::Task<T> task, std::optional<T> &value, std::exception_ptr &error,
-                    bool &done, QEventLoop &loop)
+    bool &done, std::optional<QEventLoop> &loop)
 {
     try {
         value.emplace(co_await std::move(task));
@@ -19,11 +20,12 @@ QCoro::Task<> drive(QCoro::Task<T> task, std::optional<T> &value, std::exception
         error = std::current_exception();
     }
     done = true;
-    loop.quit();
+    // A task that suspended resumes only from the loop's events, so the loop exists by then.
+    if (loop) loop->quit();
 }
 
-inline QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr &error, bool &done,
-                               QEventLoop &loop)
+inline QCoro::Task<> driveVoid(
+    QCoro::Task<> task, std::exception_ptr &error, bool &done, std::optional<QEventLoop> &loop)
 {
     try {
         co_await std::move(task);
@@ -31,7 +33,8 @@ inline QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr &error, bo
         error = std::current_exception();
     }
     done = true;
-    loop.quit();
+    // A task that suspended resumes only from the loop's events, so the loop exists by then.
+    if (loop) loop->quit();
 }
 
 } // namespace testing_detail
@@ -39,23 +42,23 @@ inline QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr &error, bo
 template<typename T>
 T runTask(QCoro::Task<T> task)
 {
-    QEventLoop loop;
+    std::optional<QEventLoop> loop;
     std::optional<T> value;
     std::exception_ptr error;
     bool done = false;
     auto driver = testing_detail::drive(std::move(task), value, error, done, loop);
-    if (!done) loop.exec();
+    if (!done) loop.emplace().exec();
     if (error) std::rethrow_exception(error);
     return std::move(*value);
 }
 
 inline void runTask(QCoro::Task<> task)
 {
-    QEventLoop loop;
+    std::optional<QEventLoop> loop;
     std::exception_ptr error;
     bool done = false;
     auto driver = testing_detail::driveVoid(std::move(task), error, done, loop);
-    if (!done) loop.exec();
+    if (!done) loop.emplace().exec();
     if (error) std::rethrow_exception(error);
 }
 

@@ -3,65 +3,26 @@
 #include "cache/cache_file_index.h"
 #include "cache/cache_file_lines.h"
 #include "cache/cache_store_error.h"
-#include "cache/owner_only_folder.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
-#if defined(Q_OS_WIN)
-#include <io.h>
-#elif defined(Q_OS_UNIX)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnlyFile
-    = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr qsizetype kWriteChunkBytes = 1024 * 1024;
 // Fewer stale lines than this never trigger a rewrite, so a small store is not rewritten on
 // nearly every change.
 constexpr qint64 kMinStaleLines = 1000;
-
-// Forces what was written to the open file onto the disk.
-bool syncFile(QFile &file)
-{
-#if defined(Q_OS_WIN)
-    return ::_commit(file.handle()) == 0;
-#elif defined(Q_OS_UNIX)
-    return ::fsync(file.handle()) == 0;
-#else
-    return file.flush();
-#endif
-}
-
-// Forces a rename inside the folder onto the disk. Best effort: a folder that cannot be
-// opened this way still holds the renamed file.
-void syncFolder(const QString &folder)
-{
-#ifdef Q_OS_UNIX
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (descriptor < 0) return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-#else
-    Q_UNUSED(folder);
-#endif
-}
 
 // Reads stretches of a file in increasing order through a window, so that copying the
 // current lines of a file costs one pass over it rather than one read per line.
 class WindowReader
 {
 public:
-    explicit WindowReader(QFile &file)
+    explicit WindowReader(QIODevice *file)
         : m_file(file)
     {
     }
@@ -70,8 +31,11 @@ public:
     QByteArrayView at(qint64 offset, qsizetype length)
     {
         if (offset < m_start || offset + length > m_start + m_window.size()) {
-            if (!m_file.seek(offset)) return {};
-            m_window = m_file.read(std::max<qint64>(cachefile::readChunkBytes, length));
+            if (!m_file || !m_file->seek(offset)) return {};
+            // No larger than what is left of the file: a small file needs no large buffer.
+            const qint64 left = m_file->size() - offset;
+            m_window
+                = m_file->read(std::max<qint64>(std::min(cachefile::readChunkBytes, left), length));
             m_start = offset;
             if (m_window.size() < length) return {};
         }
@@ -79,24 +43,37 @@ public:
     }
 
 private:
-    QFile &m_file;
+    QIODevice *m_file;
     QByteArray m_window;
     qint64 m_start = 0;
 };
 
 } // namespace
 
-FileKeyValueStore::FileKeyValueStore(QString path)
+FileKeyValueStore::FileKeyValueStore(QString path, std::shared_ptr<CacheStoreFiles> files)
     : m_path(std::move(path))
+    , m_files(std::move(files))
 {
 }
 
-FileKeyValueStore::~FileKeyValueStore() = default;
+FileKeyValueStore::~FileKeyValueStore()
+{
+    // The handles close before the lock goes, so that the next holder finds them closed.
+    m_appender.reset();
+    m_reader.reset();
+    m_lock.reset();
+}
 
 QCoro::Task<std::unique_ptr<FileKeyValueStore>> FileKeyValueStore::open(QString path)
 {
+    co_return co_await open(std::move(path), CacheStoreFiles::disk());
+}
+
+QCoro::Task<std::unique_ptr<FileKeyValueStore>> FileKeyValueStore::open(
+    QString path, std::shared_ptr<CacheStoreFiles> files)
+{
     std::unique_ptr<FileKeyValueStore> store(
-        new FileKeyValueStore(QFileInfo(path).absoluteFilePath()));
+        new FileKeyValueStore(QFileInfo(path).absoluteFilePath(), std::move(files)));
     store->lock();
     store->load();
     co_return store;
@@ -104,30 +81,39 @@ QCoro::Task<std::unique_ptr<FileKeyValueStore>> FileKeyValueStore::open(QString 
 
 void FileKeyValueStore::lock()
 {
-    if (!makeOwnerOnlyFolder(QFileInfo(m_path).absolutePath()))
+    if (!m_files->makeFolder(QFileInfo(m_path).absolutePath()))
         throw CacheStoreError(QStringLiteral("The cache folder could not be created."));
-    auto held = std::make_unique<QLockFile>(lockPath(m_path));
-    // Held for a whole run: only a lock whose process has ended is stale, never an old one.
-    held->setStaleLockTime(0);
-    if (!held->tryLock(0)) {
-        if (held->error() == QLockFile::LockFailedError)
-            throw CacheStoreError(QStringLiteral("The cache file is in use by another process."));
-        throw CacheStoreError(QStringLiteral("The cache file could not be locked."));
+    switch (m_files->lock(lockPath(m_path), m_lock)) {
+    case ExclusiveLockFile::Outcome::held:
+        return;
+    case ExclusiveLockFile::Outcome::inUse:
+        throw CacheStoreError(QStringLiteral("The cache file is in use by another process."));
+    case ExclusiveLockFile::Outcome::unavailable:
+        // No other store can have made a lock here either; reading changes nothing.
+        m_readOnly = true;
+        return;
     }
-    QFile::setPermissions(lockPath(m_path), kOwnerOnlyFile);
-    m_lock = std::move(held);
+}
+
+void FileKeyValueStore::requireWritable() const
+{
+    if (m_readOnly)
+        throw CacheStoreError(
+            QStringLiteral("The cache file can only be read: its lock file could not be made."));
 }
 
 void FileKeyValueStore::load()
 {
-    QFile file(m_path);
     bool header = false;
     bool damaged = false; // a line other than an unfinished last one could not be read
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw CacheStoreError(QStringLiteral("The cache file could not be opened."));
-        cachefile::FileIndex index = cachefile::indexFile(file);
-        file.close();
+    if (m_files->exists(m_path)) {
+        std::unique_ptr<QIODevice> file = m_files->openForReading(m_path);
+        if (!file) throw CacheStoreError(QStringLiteral("The cache file could not be opened."));
+        // One chunk for a file smaller than the usual chunk: a large buffer costs more to
+        // allocate than a small file takes to read.
+        cachefile::FileIndex index = cachefile::indexFile(
+            *file, std::clamp<qint64>(file->size() + 1, 1, cachefile::readChunkBytes));
+        file.reset();
         header = index.header;
         damaged = index.damaged;
         m_records = std::move(index.records);
@@ -137,8 +123,10 @@ void FileKeyValueStore::load()
             using Kind = cachefile::UnfinishedLine::Kind;
             const cachefile::UnfinishedLine &last = *index.unfinished;
             // A damaged file is rewritten whole anyway; otherwise the unfinished line gets its
-            // line feed, or the file is cut back to the last whole line.
-            const bool kept = damaged || finishLastLine(last.offset, last.kind != Kind::unreadable);
+            // line feed, or the file is cut back to the last whole line. Read-only, a whole
+            // line is read as it is.
+            const bool whole = last.kind != Kind::unreadable;
+            const bool kept = damaged || m_readOnly ? whole : finishLastLine(last.offset, whole);
             if (kept && last.kind == Kind::record) {
                 if (last.deletion)
                     m_records.remove(last.key);
@@ -151,12 +139,18 @@ void FileKeyValueStore::load()
         }
     }
     if (!header) m_records.clear(); // started afresh: the lines after a lost header are not trusted
+    if (m_readOnly) {
+        // What could be read stays as it is, to be mended by a start that holds the lock.
+        if (m_files->exists(m_path) && !openHandles())
+            throw CacheStoreError(QStringLiteral("The cache file could not be opened."));
+        return;
+    }
     if (!header || damaged) {
         if (!rewrite())
             throw CacheStoreError(QStringLiteral("The cache file could not be written."));
         return;
     }
-    if (!m_appender.isOpen() && !openHandles())
+    if (!m_appender && !openHandles())
         throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
 }
 
@@ -165,12 +159,12 @@ bool FileKeyValueStore::finishLastLine(qint64 cutAt, bool wholeLine)
     if (!openHandles())
         throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
     // A whole line that lacks only its line feed gets it, when the disk takes one more byte.
-    if (wholeLine && m_appender.write("\n", 1) == 1) {
+    if (wholeLine && m_appender->write("\n", 1) == 1) {
         m_fileBytes += 1;
         return true;
     }
     // Shortening the file in place needs no free space, unlike a rewrite.
-    if (!m_appender.resize(cutAt))
+    if (!m_files->resize(*m_appender, cutAt))
         throw CacheStoreError(QStringLiteral("The cache file could not be written."));
     m_fileBytes = cutAt;
     return false;
@@ -178,27 +172,24 @@ bool FileKeyValueStore::finishLastLine(qint64 cutAt, bool wholeLine)
 
 bool FileKeyValueStore::openHandles()
 {
-    m_appender.close();
-    m_reader.close();
-    m_appender.setFileName(m_path);
-    m_reader.setFileName(m_path);
-    // Unbuffered: each line reaches the operating system before the operation completes,
-    // and reads always see what the appender wrote.
-    return m_appender.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
-        && m_reader.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    m_appender.reset();
+    m_reader.reset();
+    // Each line reaches the operating system before the operation completes, and reads
+    // always see what the appender wrote.
+    if (!m_readOnly) {
+        m_appender = m_files->openForAppending(m_path);
+        if (!m_appender) return false;
+    }
+    m_reader = m_files->openForReading(m_path);
+    if (m_reader) return true;
+    m_appender.reset();
+    return false;
 }
 
 bool FileKeyValueStore::rewrite()
 {
-    QSaveFile out(m_path);
-    // Owner-only before any record goes into the new file.
-    // Unbuffered, so that a write the disk cuts short shows in its result: QSaveFile loses
-    // an error of the buffer's last flush and would put a shortened file in place.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || !out.setPermissions(kOwnerOnlyFile)) {
-        out.cancelWriting();
-        return false;
-    }
+    std::unique_ptr<QIODevice> out = m_files->beginReplacing(m_path);
+    if (!out) return false;
     // The current lines keep the order they had in the old file.
     std::vector<QHash<QString, Span>::iterator> current;
     current.reserve(size_t(m_records.size()));
@@ -207,12 +198,12 @@ bool FileKeyValueStore::rewrite()
     std::sort(current.begin(), current.end(),
         [](const auto &left, const auto &right) { return left->offset < right->offset; });
 
-    QFile source(m_path);
-    if (!current.empty() && !source.open(QIODevice::ReadOnly)) {
-        out.cancelWriting();
-        return false;
+    std::unique_ptr<QIODevice> source;
+    if (!current.empty()) {
+        source = m_files->openForReading(m_path);
+        if (!source) return false;
     }
-    WindowReader window(source);
+    WindowReader window(source.get());
     QByteArray chunk = cachefile::headerLine();
     qint64 written = 0;
     std::vector<qint64> offsets;
@@ -227,25 +218,21 @@ bool FileKeyValueStore::rewrite()
         offsets.push_back(written + chunk.size());
         chunk.append(line).append('\n');
         if (chunk.size() >= kWriteChunkBytes) {
-            complete = out.write(chunk) == chunk.size();
+            complete = out->write(chunk) == chunk.size();
             written += chunk.size();
             chunk.clear();
             if (!complete) break;
         }
     }
-    complete = complete && out.write(chunk) == chunk.size();
+    complete = complete && out->write(chunk) == chunk.size();
     written += chunk.size();
-    source.close();
-    if (!complete) {
-        out.cancelWriting();
-        return false;
-    }
+    source.reset();
+    if (!complete) return false;
     // Some systems refuse to replace a file that is open.
-    m_appender.close();
-    m_reader.close();
-    const bool committed = out.commit();
+    m_appender.reset();
+    m_reader.reset();
+    const bool committed = m_files->commitReplacing(*out);
     if (committed) {
-        syncFolder(QFileInfo(m_path).absolutePath());
         for (size_t index = 0; index < current.size(); ++index)
             current[index]->offset = offsets[index];
         m_fileBytes = written;
@@ -260,13 +247,14 @@ bool FileKeyValueStore::rewrite()
 
 void FileKeyValueStore::append(const QByteArray &lines, qint64 lineCount)
 {
+    requireWritable();
     if (m_needsRewrite && !rewrite())
         throw CacheStoreError(QStringLiteral("The cache file could not be written."));
-    if (!m_appender.isOpen() && !openHandles())
+    if (!m_appender && !openHandles())
         throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
-    if (m_appender.write(lines) != lines.size()) {
+    if (m_appender->write(lines) != lines.size()) {
         // Cut off whatever part reached the file, or the next line would run on from it.
-        if (!m_appender.resize(m_fileBytes)) m_needsRewrite = true;
+        if (!m_files->resize(*m_appender, m_fileBytes)) m_needsRewrite = true;
         throw CacheStoreError(QStringLiteral("The cache file could not be written."));
     }
     m_fileBytes += lines.size();
@@ -287,10 +275,10 @@ QCoro::Task<std::optional<QJsonObject>> FileKeyValueStore::read(QString key)
 {
     const auto found = m_records.constFind(key);
     if (found == m_records.constEnd()) co_return std::nullopt;
-    if (!m_reader.isOpen() && !openHandles())
+    if (!m_reader && !openHandles())
         throw CacheStoreError(QStringLiteral("The cache file could not be opened."));
     QByteArray line;
-    if (m_reader.seek(found->offset)) line = m_reader.read(found->length);
+    if (m_reader->seek(found->offset)) line = m_reader->read(found->length);
     // Parsed afresh each time, so the caller gets an object of its own.
     cachefile::RecordLine record = cachefile::readRecordLine(line);
     if (line.size() != found->length || record.kind != cachefile::RecordLine::Kind::value
@@ -323,6 +311,7 @@ QCoro::Task<> FileKeyValueStore::deleteWithPrefix(QString prefix)
     for (auto it = m_records.cbegin(); it != m_records.cend(); ++it)
         if (it.key().startsWith(prefix)) keys.append(it.key());
     if (keys.isEmpty()) co_return;
+    requireWritable();
     if (keys.size() == 1) {
         co_await remove(keys.front());
         co_return;
@@ -342,15 +331,17 @@ QCoro::Task<> FileKeyValueStore::deleteWithPrefix(QString prefix)
 
 QCoro::Task<> FileKeyValueStore::sync()
 {
-    if (!m_appender.isOpen() && !openHandles())
+    if (m_readOnly) co_return; // it made no change to save
+    if (!m_appender && !openHandles())
         throw CacheStoreError(QStringLiteral("The cache file could not be opened for writing."));
-    if (!syncFile(m_appender))
+    if (!m_files->sync(*m_appender))
         throw CacheStoreError(QStringLiteral("The cache file could not be saved to the disk."));
     co_return;
 }
 
 QCoro::Task<> FileKeyValueStore::compact()
 {
+    requireWritable();
     if (!rewrite()) throw CacheStoreError(QStringLiteral("The cache file could not be rewritten."));
     co_return;
 }

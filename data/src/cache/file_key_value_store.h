@@ -2,13 +2,13 @@
 #pragma once
 
 #include "cache/cache_file_index.h"
+#include "cache/cache_store_files.h"
 #include "cache/key_value_store.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QHash>
+#include <QIODevice>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -26,7 +26,9 @@
 //
 // One store at a time uses a file: it holds the lock file beside it (the file's name with
 // ".lock") for as long as it is open. Two stores over one file would each keep an index of
-// their own and write over each other's changes.
+// their own and write over each other's changes. Where the lock file cannot be made at all (a
+// full or read-only disk), the store opens read-only: it reads the file as it is and refuses
+// every change with CacheStoreError, leaving the file untouched.
 class FileKeyValueStore : public KeyValueStore
 {
 public:
@@ -36,6 +38,9 @@ public:
     // are dropped and the file rewritten; a file without a readable header is started afresh,
     // empty. Fails, leaving the file untouched, while another store (in any process) holds it.
     static QCoro::Task<std::unique_ptr<FileKeyValueStore>> open(QString path);
+    // The same on the given files (memory, in tests and fuzzing).
+    static QCoro::Task<std::unique_ptr<FileKeyValueStore>> open(
+        QString path, std::shared_ptr<CacheStoreFiles> files);
     ~FileKeyValueStore() override;
 
     // Fails with CacheStoreError when the record's line can no longer be read as it was
@@ -50,6 +55,8 @@ public:
     QCoro::Task<> compact();
 
     const QString &path() const { return m_path; }
+    // Opened without its lock: every change fails.
+    bool readOnly() const { return m_readOnly; }
     // The lock file held while the store is open.
     static QString lockPath(const QString &path) { return path + QStringLiteral(".lock"); }
     // Current records, and the record lines the file holds now (for tests and diagnostics).
@@ -60,9 +67,10 @@ public:
 private:
     using Span = cachefile::Span;
 
-    explicit FileKeyValueStore(QString path);
+    FileKeyValueStore(QString path, std::shared_ptr<CacheStoreFiles> files);
 
     void lock();
+    void requireWritable() const;
     void load();
     // Ends the file at an unfinished last line that begins at `cutAt`: a whole line gets its
     // line feed when the disk takes it (true), otherwise the line is cut off (false).
@@ -73,10 +81,12 @@ private:
     void compactWhenStale();
 
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    std::shared_ptr<CacheStoreFiles> m_files;
+    std::unique_ptr<CacheStoreFiles::Lock> m_lock;
+    bool m_readOnly = false;
     QHash<QString, Span> m_records;
-    QFile m_appender;
-    QFile m_reader;
+    std::unique_ptr<QIODevice> m_appender; // none while read-only or when it cannot be opened
+    std::unique_ptr<QIODevice> m_reader;
     qint64 m_fileBytes = 0; // the file's size as this store wrote it
     qint64 m_fileLines = 0; // record lines after the header
     qint64 m_compactionFloor = 0; // after a failed rewrite: stale lines before the next try
