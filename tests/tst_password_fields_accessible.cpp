@@ -31,6 +31,15 @@ QString textOf(QAccessibleInterface *accessible)
     return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text interface>");
 }
 
+// With a screen reader on, Qt Quick marks a password input as a password edit on its Accessible
+// attached object; the offscreen platform has none, so the test marks it as Qt Quick would.
+void markAsPasswordEdit(QQuickItem *input)
+{
+    const auto children = input->children();
+    for (QObject *child : children)
+        if (child->inherits("QQuickAccessibleAttached")) child->setProperty("passwordEdit", true);
+}
+
 } // namespace
 
 class PasswordFieldsAccessibleTest : public QObject
@@ -73,16 +82,26 @@ void PasswordFieldsAccessibleTest::passwordIsMaskedUntilShown_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("sign-in") << "tandrel://start/login" << "LoginScreen" << "passwordField"
-                             << "Password" << "";
-    QTest::newRow("registration") << "tandrel://start/register" << "RegisterScreen"
-                                  << "passwordField" << "Password" << "At least 8 characters.";
+    QTest::newRow("sign-in") << "tandrel://start/login"
+                             << "LoginScreen"
+                             << "passwordField"
+                             << "Password"
+                             << "";
+    QTest::newRow("registration") << "tandrel://start/register"
+                                  << "RegisterScreen"
+                                  << "passwordField"
+                                  << "Password"
+                                  << "At least 8 characters.";
     const QString reset = QStringLiteral("tandrel://start/reset-password?demo=reset");
-    QTest::newRow("new password") << reset << "ResetPasswordScreen" << "newPasswordField"
-                                  << "New password" << "";
+    QTest::newRow("new password") << reset << "ResetPasswordScreen"
+                                  << "newPasswordField"
+                                  << "New password"
+                                  << "";
     // The form's one toggle shows both of its fields.
-    QTest::newRow("confirmation") << reset << "ResetPasswordScreen" << "confirmPasswordField"
-                                  << "Confirm password" << "";
+    QTest::newRow("confirmation") << reset << "ResetPasswordScreen"
+                                  << "confirmPasswordField"
+                                  << "Confirm password"
+                                  << "";
 }
 
 void PasswordFieldsAccessibleTest::passwordIsMaskedUntilShown()
@@ -103,6 +122,7 @@ void PasswordFieldsAccessibleTest::passwordIsMaskedUntilShown()
     QTRY_VERIFY(road.named(field));
     QQuickItem *input = AppWindowDriver::input(road.named(field));
     QVERIFY(road.type(input, kSecret));
+    markAsPasswordEdit(input);
 
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(input);
     QVERIFY(accessible);
