@@ -51,6 +51,7 @@ private Q_SLOTS:
     void cleanup();
     void passwordIsMaskedUntilShown_data();
     void passwordIsMaskedUntilShown();
+    void otherFieldsReadAsTyped();
 
 private:
     FixedClock m_clock { AppWindowDriver::demoNow() };
@@ -158,6 +159,31 @@ void PasswordFieldsAccessibleTest::passwordIsMaskedUntilShown()
     QTRY_VERIFY(accessible->state().passwordEdit);
     QCOMPARE(valueOf(accessible), kDots);
     QCOMPARE(textOf(accessible), kDots);
+}
+
+// Every text input has the same accessible object: one that never hides its text is told as
+// typed, and is no password field.
+void PasswordFieldsAccessibleTest::otherFieldsReadAsTyped()
+{
+    AppServices services;
+    services.clock = &m_clock;
+    m_app = startWholeApp(QStringLiteral("tandrel://start/login"), QSize(1280, 800), services);
+    QVERIFY(m_app);
+    m_road = std::make_unique<AppWindowDriver>(*m_app);
+    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("LoginScreen"));
+    QTRY_VERIFY(m_road->named(QStringLiteral("emailField")));
+    QQuickItem *input = AppWindowDriver::input(m_road->named(QStringLiteral("emailField")));
+    const QString address = AppWindowDriver::demoMenteeAlias();
+    QVERIFY(m_road->type(input, address));
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(input);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Email"));
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(!accessible->state().passwordEdit);
+    QVERIFY(accessible->state().editable);
+    QCOMPARE(valueOf(accessible), address);
+    QCOMPARE(textOf(accessible), address);
 }
 
 QTEST_MAIN(PasswordFieldsAccessibleTest)
