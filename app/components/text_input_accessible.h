@@ -19,7 +19,7 @@ public:
     explicit TextInputAccessible(QQuickItem *input);
 
     // Makes every text input with an Accessible attached object get this object in place of
-    // Qt Quick's. Idempotent.
+    // Qt Quick's. Calling it again changes nothing.
     static void install();
     // Whether the input's echo mode hides its text now.
     static bool hidesText(const QObject *input);
