@@ -5,6 +5,7 @@
 #include "router/app_router.h"
 #include "components/asset_provider.h"
 #include "components/cursor_blink.h"
+#include "components/text_input_accessible.h"
 #include "core/auth_state.h"
 #include "core/backend_choice.h"
 #include "core/change_counting_repository.h"
@@ -68,6 +69,7 @@ void TandrelApp::prepareProcess()
     font.setPixelSize(15);
     QGuiApplication::setFont(font);
     QGuiApplication::setApplicationDisplayName(title());
+    TextInputAccessible::install();
 }
 
 void TandrelApp::prepareEngine(QQmlEngine &engine)

@@ -84,9 +84,9 @@ Item {
             Accessible.name: control.label
             Accessible.description: control.errorText !== "" ? control.errorText : control.helperText
             // With a screen reader on, Qt Quick marks a password field as a password edit on its
-            // Accessible object, and an object so marked gives no name at all. The field is
-            // still announced as a password field (its echo mode says so), so the mark is taken
-            // off again to keep the label as its name.
+            // Accessible object, and an object so marked gives no name at all. The mark is taken
+            // off again to keep the label as its name: the field's accessible object
+            // (TextInputAccessible) announces it as a password field and masks its text itself.
             Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
             onAccepted: control.accepted()
         }
