@@ -27,6 +27,8 @@ public:
     DialogService &dialogs() const;
     CsvSaver &csvSaver() const;
     const Clock &clock() const;
+    // The run's clock, or the system's own without a scope (a state made outside a run).
+    const Clock &clockOrSystem() const { return isValid() ? clock() : Clock::system(); }
     AppScope &scope() const;
 
     // Who is signed in now; nobody without a scope.

@@ -14,11 +14,6 @@ QCoro::Task<QVariant> loadReport(RepositoryHandle repo)
     co_return QVariant::fromValue(report);
 }
 
-QString number(qint64 value)
-{
-    return QString::number(value);
-}
-
 double share(qint64 part, qint64 whole)
 {
     return whole > 0 ? double(part) / double(whole) : 0;
@@ -76,35 +71,35 @@ QString AdminEngagementScreenState::attendanceCaption() const
 {
     const auto report = loaded();
     if (!report) return {};
-    return number(report->attendance.held) + QStringLiteral(" held, ")
-        + number(report->attendance.missed) + QStringLiteral(" missed");
+    return QString::number(report->attendance.held) + QStringLiteral(" held, ")
+        + QString::number(report->attendance.missed) + QStringLiteral(" missed");
 }
 
 QString AdminEngagementScreenState::goalLabel() const
 {
     const auto report = loaded();
     if (!report) return {};
-    return number(report->northStar.target) + QStringLiteral(" sessions in ")
-        + number(report->northStar.windowDays) + QStringLiteral(" days");
+    return QString::number(report->northStar.target) + QStringLiteral(" sessions in ")
+        + QString::number(report->northStar.windowDays) + QStringLiteral(" days");
 }
 
 QString AdminEngagementScreenState::goalValue() const
 {
     const auto report = loaded();
     if (!report) return {};
-    return number(report->pairsMet) + QStringLiteral(" of ") + number(report->pairs);
+    return QString::number(report->pairsMet) + QStringLiteral(" of ") + QString::number(report->pairs);
 }
 
 QString AdminEngagementScreenState::waitingValue() const
 {
     const auto report = loaded();
-    return report ? number(report->waitingTooLong) : QString();
+    return report ? QString::number(report->waitingTooLong) : QString();
 }
 
 QString AdminEngagementScreenState::waitingCaption() const
 {
     const auto report = loaded();
-    return report ? number(report->waitingRequests) + QStringLiteral(" waiting in all") : QString();
+    return report ? QString::number(report->waitingRequests) + QStringLiteral(" waiting in all") : QString();
 }
 
 bool AdminEngagementScreenState::waitingWarns() const
@@ -116,13 +111,13 @@ bool AdminEngagementScreenState::waitingWarns() const
 QString AdminEngagementScreenState::driftingValue() const
 {
     const auto report = loaded();
-    return report ? number(report->driftingCount) : QString();
+    return report ? QString::number(report->driftingCount) : QString();
 }
 
 QString AdminEngagementScreenState::driftingCaption() const
 {
     const auto report = loaded();
-    return report ? QStringLiteral("of ") + number(report->activeMentees) + QStringLiteral(" active")
+    return report ? QStringLiteral("of ") + QString::number(report->activeMentees) + QStringLiteral(" active")
                   : QString();
 }
 
@@ -141,7 +136,7 @@ QString AdminEngagementScreenState::hoursValue() const
 QString AdminEngagementScreenState::hoursCaption() const
 {
     const auto report = loaded();
-    return report ? number(report->attendance.attended) + QStringLiteral(" completed sessions")
+    return report ? QString::number(report->attendance.attended) + QStringLiteral(" completed sessions")
                   : QString();
 }
 
@@ -164,7 +159,7 @@ QString AdminEngagementScreenState::menteeAbsentValue() const
 {
     if (!joinsTracked()) return {};
     const AttendanceStats a = loaded()->attendance;
-    return number(a.menteeAbsent) + QStringLiteral(" of ") + number(a.tracked);
+    return QString::number(a.menteeAbsent) + QStringLiteral(" of ") + QString::number(a.tracked);
 }
 
 double AdminEngagementScreenState::menteeAbsentFraction() const
@@ -177,7 +172,7 @@ QString AdminEngagementScreenState::mentorAbsentValue() const
 {
     if (!joinsTracked()) return {};
     const AttendanceStats a = loaded()->attendance;
-    return number(a.mentorAbsent) + QStringLiteral(" of ") + number(a.tracked);
+    return QString::number(a.mentorAbsent) + QStringLiteral(" of ") + QString::number(a.tracked);
 }
 
 double AdminEngagementScreenState::mentorAbsentFraction() const
@@ -190,7 +185,7 @@ QString AdminEngagementScreenState::untrackedLine() const
 {
     const auto report = loaded();
     if (!report || report->attendance.tracked >= report->attendance.attended) return {};
-    return number(report->attendance.attended - report->attendance.tracked)
+    return QString::number(report->attendance.attended - report->attendance.tracked)
         + QStringLiteral(" earlier sessions have no join record.");
 }
 
@@ -199,7 +194,7 @@ QString AdminEngagementScreenState::missedLine() const
     const auto report = loaded();
     if (!report) return {};
     return QStringLiteral("A missed session is one nobody joined: ")
-        + number(report->attendance.missed) + QStringLiteral(" so far.");
+        + QString::number(report->attendance.missed) + QStringLiteral(" so far.");
 }
 
 int AdminEngagementScreenState::staleCount() const

@@ -11,11 +11,6 @@ namespace {
 
 const QString kNoneYet = QStringLiteral("none yet");
 
-QString number(qint64 value)
-{
-    return QString::number(value);
-}
-
 } // namespace
 
 QList<WeekMeter> WeekMeter::of(const QList<WeeklyActivity> &weeks)
@@ -30,9 +25,9 @@ QList<WeekMeter> WeekMeter::of(const QList<WeeklyActivity> &weeks)
         // The week's first day as the report gives it, without a shift into house time.
         meter.label = QStringLiteral("Week of ")
             + Sast::calendarDayMonth(week.weekStart.dateAtOffset(0));
-        meter.value = number(week.completed);
+        meter.value = QString::number(week.completed);
         if (week.noShow > 0)
-            meter.value += QStringLiteral(" (") + number(week.noShow) + QStringLiteral(" missed)");
+            meter.value += QStringLiteral(" (") + QString::number(week.noShow) + QStringLiteral(" missed)");
         meter.fraction = busiest > 0 ? double(week.completed) / double(busiest) : 0;
         meters.append(meter);
     }
@@ -41,8 +36,8 @@ QList<WeekMeter> WeekMeter::of(const QList<WeeklyActivity> &weeks)
 
 QString StaleRequestCard::waitTextOf(qint64 hours)
 {
-    if (hours >= 48) return number(hours / 24) + QStringLiteral(" days");
-    return number(hours) + QStringLiteral(" h");
+    if (hours >= 48) return QString::number(hours / 24) + QStringLiteral(" days");
+    return QString::number(hours) + QStringLiteral(" h");
 }
 
 StaleRequestCard StaleRequestCard::of(const StaleRequest &request)
@@ -83,17 +78,17 @@ MentorEngagementCard MentorEngagementCard::of(const MentorEngagement &mentor, co
         = plural(mentor.completed, QStringLiteral("session")) + QStringLiteral(" completed");
     card.countsLine = plural(mentor.mentees, QStringLiteral("mentee")) + QStringLiteral(" · ") + completed;
     if (mentor.waitingTooLong > 0)
-        card.waitingPill = number(mentor.waitingTooLong) + QStringLiteral(" waiting 48 h+");
-    if (mentor.noShow > 0) card.missedPill = number(mentor.noShow) + QStringLiteral(" missed");
+        card.waitingPill = QString::number(mentor.waitingTooLong) + QStringLiteral(" waiting 48 h+");
+    if (mentor.noShow > 0) card.missedPill = QString::number(mentor.noShow) + QStringLiteral(" missed");
     // Requests that wait too long already say there is something pending.
     if (mentor.pending > 0 && mentor.waitingTooLong == 0)
-        card.pendingPill = number(mentor.pending) + QStringLiteral(" pending");
+        card.pendingPill = QString::number(mentor.pending) + QStringLiteral(" pending");
     card.upToDate = mentor.waitingTooLong == 0 && mentor.noShow == 0 && mentor.pending == 0;
     card.lastLine = QStringLiteral("Last session ") + agoText(mentor.lastCompletedAt, kNoneYet, clock);
     if (mentor.averageRating)
         card.lastLine += QStringLiteral(" · rated ") + QString::number(*mentor.averageRating, 'f', 1);
     card.label = mentor.name + QStringLiteral(", ") + completed + QStringLiteral(", ")
-        + number(mentor.noShow) + QStringLiteral(" missed");
+        + QString::number(mentor.noShow) + QStringLiteral(" missed");
     return card;
 }
 

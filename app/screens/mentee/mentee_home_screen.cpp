@@ -2,6 +2,7 @@
 
 #include "components/push_then_reload.h"
 #include "core/screen_context.h"
+#include "features/session_order.h"
 #include "features/join_window.h"
 #include "format/display_texts.h"
 #include "tandrel_repository.h"
@@ -24,32 +25,12 @@ QCoro::Task<QVariant> loadDomains(RepositoryHandle repo)
     co_return QVariant::fromValue(co_await std::move(task));
 }
 
-// The scheduled start, else the creation time, else now.
-Instant sortTimeOf(const SessionView &view, const Instant &now)
-{
-    if (view.session.scheduledAt) return *view.session.scheduledAt;
-    if (view.session.createdAt) return *view.session.createdAt;
-    return now;
-}
-
-void sortByTime(QList<SessionView> &views, const Instant &now)
-{
-    std::stable_sort(views.begin(), views.end(), [&now](const SessionView &a, const SessionView &b) {
-        return sortTimeOf(a, now) < sortTimeOf(b, now);
-    });
-}
-
 bool isAhead(const SessionView &view, const Instant &now)
 {
     const Session &s = view.session;
     return s.scheduledAt
         && (s.status == SessionStatus::confirmed || s.status == SessionStatus::inProgress)
         && !JoinWindow::isOver(s, now);
-}
-
-const Clock &clockOf(const ScreenContext &context)
-{
-    return context.isValid() ? context.clock() : Clock::system();
 }
 
 } // namespace
@@ -122,7 +103,7 @@ QList<SessionView> MenteeHomeScreenState::alsoComingOf(const QList<SessionView> 
 void MenteeHomeScreenState::rebuild()
 {
     const ScreenContext context = ScreenContext::current();
-    const Clock &clock = clockOf(context);
+    const Clock &clock = context.clockOrSystem();
     const Instant now = clock.now();
     const QList<SessionView> all = sessions();
 

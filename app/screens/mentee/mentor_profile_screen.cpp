@@ -33,11 +33,6 @@ QCoro::Task<QVariant> loadProfile(RepositoryHandle repo, QString mentorId, Insta
     co_return QVariant::fromValue(data);
 }
 
-const Clock &clockOf(const ScreenContext &context)
-{
-    return context.isValid() ? context.clock() : Clock::system();
-}
-
 QString encoded(const QString &text)
 {
     return QString::fromUtf8(QUrl::toPercentEncoding(text));
@@ -62,7 +57,7 @@ MentorProfileScreenState::MentorProfileScreenState(QObject *parent)
     m_view->setLoader([this] {
         const ScreenContext context = ScreenContext::current();
         // One "now" for the whole load.
-        return loadProfile(context.repoPointer(), m_mentorId, clockOf(context).now().toUtc());
+        return loadProfile(context.repoPointer(), m_mentorId, context.clockOrSystem().now().toUtc());
     });
     connect(m_view, &AsyncViewState::dataChanged, this, &MentorProfileScreenState::showLoaded);
     connect(m_view, &AsyncViewState::changed, this, &MentorProfileScreenState::shownChanged);
@@ -244,7 +239,7 @@ QStringList MentorProfileScreenState::awayOn() const
 {
     const auto loaded = data();
     if (!loaded || loaded->detail.slots.isEmpty()) return {};
-    const QDate today = HouseTime::today(clockOf(ScreenContext::current()));
+    const QDate today = HouseTime::today(ScreenContext::current().clockOrSystem());
     QList<AvailabilityOverride> away;
     for (const AvailabilityOverride &exception : loaded->detail.overrides)
         if (exception.isCancelled && exception.date >= today) away.append(exception);

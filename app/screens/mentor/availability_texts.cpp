@@ -49,6 +49,13 @@ const QList<LocalTime> &timeOptions()
     return options;
 }
 
+std::optional<LocalTime> timeOptionAt(int index)
+{
+    const QList<LocalTime> &options = timeOptions();
+    if (index < 0 || index >= options.size()) return std::nullopt;
+    return options.at(index);
+}
+
 QStringList timeOptionTexts()
 {
     QStringList texts;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace AvailabilityTexts {
 
@@ -27,6 +28,8 @@ QString range(const LocalTime &start, const LocalTime &end);
 // Every 30 minutes from 06:00 to 22:00, both included (33 times).
 const QList<LocalTime> &timeOptions();
 QStringList timeOptionTexts();
+// The option at the index, or none outside them.
+std::optional<LocalTime> timeOptionAt(int index);
 // The index of the time among the options, or -1.
 int timeOptionIndex(const LocalTime &time);
 

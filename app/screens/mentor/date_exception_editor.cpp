@@ -16,13 +16,6 @@ constexpr qint64 kPickerDays = 180;
 constexpr std::array<const char *, 12> kMonths { "January", "February", "March", "April", "May",
     "June", "July", "August", "September", "October", "November", "December" };
 
-std::optional<LocalTime> optionAt(int index)
-{
-    const QList<LocalTime> &options = AvailabilityTexts::timeOptions();
-    if (index < 0 || index >= options.size()) return std::nullopt;
-    return options.at(index);
-}
-
 } // namespace
 
 QVariant BlockableSlotRows::data(const QModelIndex &index, int role) const
@@ -157,14 +150,14 @@ std::optional<AvailabilitySlot> DateExceptionEditorState::chosenSlot() const
 
 void DateExceptionEditorState::setStartIndex(int index)
 {
-    if (index == m_startIndex || !optionAt(index)) return;
+    if (index == m_startIndex || !AvailabilityTexts::timeOptionAt(index)) return;
     m_startIndex = index;
     Q_EMIT timesChanged();
 }
 
 void DateExceptionEditorState::setEndIndex(int index)
 {
-    if (index == m_endIndex || !optionAt(index)) return;
+    if (index == m_endIndex || !AvailabilityTexts::timeOptionAt(index)) return;
     m_endIndex = index;
     Q_EMIT timesChanged();
 }
@@ -278,8 +271,8 @@ bool DateExceptionEditorState::validate()
     if (m_block) {
         if (!chosenSlot()) m_slotError = QStringLiteral("Choose the time to block.");
     } else {
-        const std::optional<LocalTime> start = optionAt(m_startIndex);
-        const std::optional<LocalTime> end = optionAt(m_endIndex);
+        const std::optional<LocalTime> start = AvailabilityTexts::timeOptionAt(m_startIndex);
+        const std::optional<LocalTime> end = AvailabilityTexts::timeOptionAt(m_endIndex);
         if (!start) m_startError = QStringLiteral("Choose a start.");
         if (!end)
             m_endError = QStringLiteral("Choose an end.");
@@ -297,9 +290,9 @@ QCoro::Task<> DateExceptionEditorState::save()
     const std::optional<AvailabilitySlot> slot = chosenSlot();
     OverrideInput exception { .date = m_date.value_or(QDate()),
         .startTime = m_block ? (slot ? slot->startTime : LocalTime())
-                             : optionAt(m_startIndex).value_or(LocalTime()),
+                             : AvailabilityTexts::timeOptionAt(m_startIndex).value_or(LocalTime()),
         .endTime = m_block ? (slot ? slot->endTime : LocalTime())
-                           : optionAt(m_endIndex).value_or(LocalTime()),
+                           : AvailabilityTexts::timeOptionAt(m_endIndex).value_or(LocalTime()),
         .isCancelled = m_block };
     auto saving = validateThenSave([this] { return validate(); },
         [repo = ScreenContext::current().repoPointer(), exception]() -> QCoro::Task<> {

@@ -19,17 +19,6 @@ QCoro::Task<QVariant> loadProgress(RepositoryHandle repo, QString menteeId)
     co_return QVariant::fromValue(std::move(report));
 }
 
-QString number(qint64 value)
-{
-    return QString::number(value);
-}
-
-const Clock &clockOfContext()
-{
-    const ScreenContext context = ScreenContext::current();
-    return context.isValid() ? context.clock() : Clock::system();
-}
-
 } // namespace
 
 QHash<int, QByteArray> HelpRequestModel::roleNames() const
@@ -186,7 +175,7 @@ void MenteeProgressScreenState::refill()
         Q_EMIT shownChanged();
         return;
     }
-    const Clock &clock = clockOfContext();
+    const Clock &clock = ScreenContext::current().clockOrSystem();
     m_tiles->setRows(tilesOf(*loaded, clock));
     QList<HelpRequestItem> requests;
     for (const HelpRequest &request : loaded->help.recent)
@@ -239,8 +228,8 @@ QString MenteeProgressScreenState::attendedValue() const
 {
     const auto loaded = report();
     if (!loaded) return {};
-    return number(loaded->attendance.attended) + QStringLiteral(" of ")
-        + number(loaded->attendance.held);
+    return QString::number(loaded->attendance.attended) + QStringLiteral(" of ")
+        + QString::number(loaded->attendance.held);
 }
 
 double MenteeProgressScreenState::attendedFraction() const
@@ -266,7 +255,7 @@ QString MenteeProgressScreenState::requestSubtitle() const
 {
     const auto loaded = report();
     if (!loaded || loaded->help.waiting == 0) return {};
-    return number(loaded->help.waiting) + QStringLiteral(" waiting for an answer");
+    return QString::number(loaded->help.waiting) + QStringLiteral(" waiting for an answer");
 }
 
 QString MenteeProgressScreenState::joinText(
@@ -287,10 +276,10 @@ QString MenteeProgressScreenState::joinText(
             + QStringLiteral("."));
     if (attendance.menteeAbsent == 0 && attendance.mentorAbsent == 0)
         parts.append(QStringLiteral("Both joined every recorded session (")
-            + number(attendance.tracked) + QStringLiteral(")."));
+            + QString::number(attendance.tracked) + QStringLiteral(")."));
     if (attendance.tracked < attendance.attended)
         parts.append(QStringLiteral("Joins were not recorded for ")
-            + number(attendance.attended - attendance.tracked) + QStringLiteral(" earlier."));
+            + QString::number(attendance.attended - attendance.tracked) + QStringLiteral(" earlier."));
     return parts.join(QLatin1Char(' '));
 }
 
@@ -302,19 +291,19 @@ QList<MetricTileItem> MenteeProgressScreenState::tilesOf(
     const bool onTrack = goal.completedInWindow >= goal.target;
     return {
         { QStringLiteral("completed"), QStringLiteral("Sessions completed"),
-            number(report.sessions.completed), QStringLiteral("task_alt"), QString(),
+            QString::number(report.sessions.completed), QStringLiteral("task_alt"), QString(),
             hoursText(report.sessions.minutes) + QStringLiteral(" h mentored") },
         // Held here is the sessions that were due: completed and missed.
         { QStringLiteral("attendance"), QStringLiteral("Attendance"), rateText(a.rate),
             QStringLiteral("event_available"), a.missed >= 1 ? QStringLiteral("warning") : QString(),
-            number(a.held) + QStringLiteral(" held, ") + number(a.missed)
+            QString::number(a.held) + QStringLiteral(" held, ") + QString::number(a.missed)
                 + QStringLiteral(" missed") },
         { QStringLiteral("goal"),
-            QStringLiteral("Sessions in ") + number(goal.windowDays) + QStringLiteral(" days"),
-            number(goal.completedInWindow) + QStringLiteral(" of ") + number(goal.target),
+            QStringLiteral("Sessions in ") + QString::number(goal.windowDays) + QStringLiteral(" days"),
+            QString::number(goal.completedInWindow) + QStringLiteral(" of ") + QString::number(goal.target),
             QStringLiteral("stars_2"), onTrack ? QStringLiteral("success") : QString(),
             onTrack ? QStringLiteral("On track")
-                    : number(goal.target - goal.completedInWindow) + QStringLiteral(" to go") },
+                    : QString::number(goal.target - goal.completedInWindow) + QStringLiteral(" to go") },
         { QStringLiteral("active"), QStringLiteral("Last active"),
             agoText(report.lastActiveAt, QStringLiteral("No activity"), clock),
             QStringLiteral("schedule"), QString(), QStringLiteral("Request, call or message") },
@@ -353,15 +342,15 @@ CohortProgressItem MenteeProgressScreenState::cohortOf(const CohortProgress &coh
     item.name = cohort.name;
     item.hasOutcomes = cohort.outcomesTotal > 0;
     item.outcomesValue
-        = number(cohort.outcomesCovered) + QStringLiteral(" of ") + number(cohort.outcomesTotal);
+        = QString::number(cohort.outcomesCovered) + QStringLiteral(" of ") + QString::number(cohort.outcomesTotal);
     item.outcomesFraction = item.hasOutcomes
         ? double(cohort.outcomesCovered) / double(cohort.outcomesTotal)
         : 0.0;
-    item.confirmedText = number(cohort.logsConfirmed) + QStringLiteral(" confirmed");
+    item.confirmedText = QString::number(cohort.logsConfirmed) + QStringLiteral(" confirmed");
     if (cohort.logsUnconfirmed > 0)
-        item.awaitingText = number(cohort.logsUnconfirmed) + QStringLiteral(" awaiting the mentee");
+        item.awaitingText = QString::number(cohort.logsUnconfirmed) + QStringLiteral(" awaiting the mentee");
     if (cohort.unloggedSessions > 0)
-        item.unloggedText = number(cohort.unloggedSessions) + QStringLiteral(" with no record");
+        item.unloggedText = QString::number(cohort.unloggedSessions) + QStringLiteral(" with no record");
     return item;
 }
 
@@ -372,11 +361,11 @@ QList<ActivityRow> MenteeProgressScreenState::activityOf(
     const MenteeSessionCounts &s = report.sessions;
     return {
         { QStringLiteral("menteeMessages"), QStringLiteral("chat"),
-            QStringLiteral("Messages from ") + first, number(report.chat.menteeMessages) },
+            QStringLiteral("Messages from ") + first, QString::number(report.chat.menteeMessages) },
         { QStringLiteral("mentorMessages"), QStringLiteral("forum"),
             report.platformScope ? QStringLiteral("Messages from mentors")
                                  : QStringLiteral("Messages from you"),
-            number(report.chat.mentorMessages) },
+            QString::number(report.chat.mentorMessages) },
         { QStringLiteral("lastMessage"), QStringLiteral("chat_bubble"),
             QStringLiteral("Last message from ") + first,
             agoText(report.chat.lastMenteeMessageAt, QStringLiteral("None yet"), clock) },
@@ -387,7 +376,7 @@ QList<ActivityRow> MenteeProgressScreenState::activityOf(
         { QStringLiteral("first"), QStringLiteral("flag"), QStringLiteral("First request"),
             s.firstAt ? Sast::dateWithYear(*s.firstAt) : QStringLiteral("None yet") },
         { QStringLiteral("cancelled"), QStringLiteral("event_busy"), QStringLiteral("Cancelled"),
-            number(s.cancelled) },
+            QString::number(s.cancelled) },
     };
 }
 

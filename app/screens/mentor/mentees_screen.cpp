@@ -18,11 +18,6 @@ QCoro::Task<QVariant> loadReport(RepositoryHandle repo)
     co_return QVariant::fromValue(std::move(report));
 }
 
-QString number(qint64 value)
-{
-    return QString::number(value);
-}
-
 } // namespace
 
 QHash<int, QByteArray> MenteeCardModel::roleNames() const
@@ -123,28 +118,28 @@ QList<MetricTileItem> MenteesScreenState::tilesOf(const MentorAnalyticsSummary &
 {
     QList<MetricTileItem> tiles;
     tiles.append({ QStringLiteral("mentees"),
-        s.mentees == 1 ? QStringLiteral("Mentee") : QStringLiteral("Mentees"), number(s.mentees),
+        s.mentees == 1 ? QStringLiteral("Mentee") : QStringLiteral("Mentees"), QString::number(s.mentees),
         QStringLiteral("group"), QString(), QString() });
     tiles.append({ QStringLiteral("attention"), QStringLiteral("Need attention"),
-        number(s.needingAttention), QStringLiteral("flag"),
+        QString::number(s.needingAttention), QStringLiteral("flag"),
         s.needingAttention >= 1 ? QStringLiteral("warning") : QString(),
         s.needingAttention == 0 ? QStringLiteral("All on track") : QStringLiteral("Listed first") });
     // Held here is the completed count, as the report's summary gives it.
     tiles.append({ QStringLiteral("attendance"), QStringLiteral("Attendance"),
         rateText(s.attendanceRate), QStringLiteral("event_available"), QString(),
-        number(s.completed) + QStringLiteral(" held, ") + number(s.noShow)
+        QString::number(s.completed) + QStringLiteral(" held, ") + QString::number(s.noShow)
             + QStringLiteral(" missed") });
     tiles.append({ QStringLiteral("completed"), QStringLiteral("Sessions completed"),
-        number(s.completed), QStringLiteral("task_alt"), QString(),
+        QString::number(s.completed), QStringLiteral("task_alt"), QString(),
         hoursText(s.minutes) + QStringLiteral(" h mentored") });
     tiles.append({ QStringLiteral("requests"), QStringLiteral("Requests waiting"),
-        number(s.pendingRequests), QStringLiteral("hourglass"),
+        QString::number(s.pendingRequests), QStringLiteral("hourglass"),
         s.waitingTooLong >= 1 ? QStringLiteral("warning") : QString(),
-        s.waitingTooLong >= 1 ? number(s.waitingTooLong) + QStringLiteral(" over 48 h")
+        s.waitingTooLong >= 1 ? QString::number(s.waitingTooLong) + QStringLiteral(" over 48 h")
                               : QString() });
     tiles.append({ QStringLiteral("goal"),
-        number(s.northStarTarget) + QStringLiteral(" sessions in 90 days"),
-        number(s.northStarMet) + QStringLiteral(" of ") + number(s.mentees),
+        QString::number(s.northStarTarget) + QStringLiteral(" sessions in 90 days"),
+        QString::number(s.northStarMet) + QStringLiteral(" of ") + QString::number(s.mentees),
         QStringLiteral("stars_2"), QString(), QStringLiteral("mentees on track") });
     return tiles;
 }
@@ -159,10 +154,10 @@ MenteeCardItem MenteesScreenState::cardOf(
     card.institution = stat.mentee.institution.value_or(QString());
     for (const AttentionReason reason : stat.reasons)
         card.reasons.append(enumName(reason));
-    card.windowValue = number(stat.inWindow) + QStringLiteral(" of ") + number(goalTarget);
+    card.windowValue = QString::number(stat.inWindow) + QStringLiteral(" of ") + QString::number(goalTarget);
     card.windowFraction = goalTarget > 0 ? double(stat.inWindow) / double(goalTarget) : 0.0;
     card.goalMet = stat.inWindow >= goalTarget;
-    card.completedText = number(stat.completed);
+    card.completedText = QString::number(stat.completed);
     card.attendanceText = rateText(stat.attendanceRate);
     card.lastSessionText = agoText(stat.lastCompletedAt, QStringLiteral("None yet"), clock);
     card.nextText = stat.nextAt ? Sast::dateTime(*stat.nextAt) : QStringLiteral("Not booked");
@@ -178,7 +173,7 @@ QString MenteesScreenState::goalNote() const
 {
     const auto loaded = report();
     if (!loaded) return {};
-    return number(loaded->summary.northStarTarget)
+    return QString::number(loaded->summary.northStarTarget)
         + QStringLiteral(" sessions in 90 days with the same mentor is the aim for every pair.");
 }
 

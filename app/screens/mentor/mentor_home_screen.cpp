@@ -2,6 +2,7 @@
 
 #include "components/action_runner.h"
 #include "core/screen_context.h"
+#include "features/session_order.h"
 #include "features/join_window.h"
 #include "features/rejected_applicant.h"
 #include "format/display_texts.h"
@@ -29,21 +30,6 @@ bool confirmedOrRunning(const Session &session)
 {
     return session.status == SessionStatus::confirmed
         || session.status == SessionStatus::inProgress;
-}
-
-Instant sortTimeOf(const SessionView &view, const Instant &now)
-{
-    if (view.session.scheduledAt) return *view.session.scheduledAt;
-    if (view.session.createdAt) return *view.session.createdAt;
-    return now;
-}
-
-void sortByTime(QList<SessionView> &views, const Instant &now)
-{
-    std::stable_sort(
-        views.begin(), views.end(), [&now](const SessionView &a, const SessionView &b) {
-            return sortTimeOf(a, now) < sortTimeOf(b, now);
-        });
 }
 
 } // namespace

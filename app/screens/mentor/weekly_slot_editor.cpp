@@ -6,17 +6,6 @@
 
 #include <utility>
 
-namespace {
-
-std::optional<LocalTime> optionAt(int index)
-{
-    const QList<LocalTime> &options = AvailabilityTexts::timeOptions();
-    if (index < 0 || index >= options.size()) return std::nullopt;
-    return options.at(index);
-}
-
-} // namespace
-
 WeeklySlotEditorState::WeeklySlotEditorState(QObject *parent)
     : SheetFormState(parent)
     , m_startIndex(AvailabilityTexts::timeOptionIndex(LocalTime(18, 0)))
@@ -48,26 +37,26 @@ void WeeklySlotEditorState::setDayIndex(int index)
 
 void WeeklySlotEditorState::setStartIndex(int index)
 {
-    if (index == m_startIndex || !optionAt(index)) return;
+    if (index == m_startIndex || !AvailabilityTexts::timeOptionAt(index)) return;
     m_startIndex = index;
     Q_EMIT timesChanged();
 }
 
 void WeeklySlotEditorState::setEndIndex(int index)
 {
-    if (index == m_endIndex || !optionAt(index)) return;
+    if (index == m_endIndex || !AvailabilityTexts::timeOptionAt(index)) return;
     m_endIndex = index;
     Q_EMIT timesChanged();
 }
 
 std::optional<LocalTime> WeeklySlotEditorState::startTime() const
 {
-    return optionAt(m_startIndex);
+    return AvailabilityTexts::timeOptionAt(m_startIndex);
 }
 
 std::optional<LocalTime> WeeklySlotEditorState::endTime() const
 {
-    return optionAt(m_endIndex);
+    return AvailabilityTexts::timeOptionAt(m_endIndex);
 }
 
 QStringList WeeklySlotEditorState::dayOptions()

@@ -2,6 +2,7 @@
 
 #include "components/action_runner.h"
 #include "core/screen_context.h"
+#include "features/session_view_loader.h"
 #include "format/common_texts.h"
 #include "failures.h"
 #include "format/formatters.h"
@@ -14,12 +15,6 @@
 
 namespace {
 
-
-QCoro::Task<QVariant> loadSession(RepositoryHandle repo, QString sessionId)
-{
-    SessionView view = co_await repo->getSession(sessionId);
-    co_return QVariant::fromValue(view);
-}
 
 // Started without being awaited: a read mark that fails is of no interest to the user.
 QCoro::Task<> markReadQuietly(RepositoryHandle repo, QString sessionId)
@@ -46,7 +41,7 @@ ChatScreenState::ChatScreenState(QObject *parent)
     , m_actions(new ActionRunner(this))
 {
     m_view->setLoader(
-        [this] { return loadSession(ScreenContext::current().repoPointer(), m_sessionId); });
+        [this] { return loadSessionView(ScreenContext::current().repoPointer(), m_sessionId); });
     connect(m_view, &AsyncViewState::dataChanged, this, &ChatScreenState::applyLoaded);
     connect(m_actions, &ActionRunner::busyChanged, this, [this] {
         Q_EMIT sendingChanged();

@@ -19,11 +19,6 @@ QCoro::Task<QVariant> loadEvidence(
     co_return QVariant::fromValue(std::move(evidence));
 }
 
-QString number(qint64 value)
-{
-    return QString::number(value);
-}
-
 } // namespace
 
 QHash<int, QByteArray> EvidenceOutcomeModel::roleNames() const
@@ -139,7 +134,7 @@ EvidenceOutcomeItem EvidenceScreenState::outcomeOf(const EvidenceOutcome &outcom
     item.title = outcome.title;
     item.archived = !outcome.isActive;
     if (outcome.confirmedSessions > 0) {
-        item.pillText = number(outcome.confirmedSessions) + QStringLiteral(" confirmed");
+        item.pillText = QString::number(outcome.confirmedSessions) + QStringLiteral(" confirmed");
         item.pillTone = QStringLiteral("success");
     } else {
         item.pillText = QStringLiteral("Not yet shown");
@@ -158,7 +153,7 @@ EvidenceSessionItem EvidenceScreenState::sessionOf(
     item.status = enumName(session.status);
     item.withLine = QStringLiteral("With ") + session.mentorName;
     if (session.minutes >= 1)
-        item.withLine += QStringLiteral(" · ") + number(session.minutes) + QStringLiteral(" min");
+        item.withLine += QStringLiteral(" · ") + QString::number(session.minutes) + QStringLiteral(" min");
     if (!session.log) {
         item.noRecordText = session.status == SessionStatus::noShow
             ? QStringLiteral("No record: the session did not take place.")
@@ -258,19 +253,19 @@ QString EvidenceScreenState::generatedLine() const
 QString EvidenceScreenState::completedValue() const
 {
     const auto loaded = evidence();
-    return loaded ? number(loaded->totals.completedSessions) : QString();
+    return loaded ? QString::number(loaded->totals.completedSessions) : QString();
 }
 
 QString EvidenceScreenState::loggedValue() const
 {
     const auto loaded = evidence();
-    return loaded ? number(loaded->totals.loggedSessions) : QString();
+    return loaded ? QString::number(loaded->totals.loggedSessions) : QString();
 }
 
 QString EvidenceScreenState::confirmedValue() const
 {
     const auto loaded = evidence();
-    return loaded ? number(loaded->totals.confirmedSessions) : QString();
+    return loaded ? QString::number(loaded->totals.confirmedSessions) : QString();
 }
 
 QString EvidenceScreenState::confirmedLabel() const

@@ -1,6 +1,7 @@
 #include "screens/shared/feedback_screen.h"
 
 #include "core/screen_context.h"
+#include "features/session_view_loader.h"
 #include "failures.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
@@ -11,13 +12,6 @@
 #include <memory>
 
 namespace {
-
-QCoro::Task<QVariant> loadSession(RepositoryHandle repo, QString sessionId)
-{
-    auto task = repo->getSession(sessionId);
-    SessionView view = co_await std::move(task);
-    co_return QVariant::fromValue(std::move(view));
-}
 
 QString sessionLocation(const QString &sessionId)
 {
@@ -32,7 +26,7 @@ FeedbackScreenState::FeedbackScreenState(QObject *parent)
     , m_actions(new ActionRunner(this, m_view))
 {
     m_view->setLoader(
-        [this] { return loadSession(ScreenContext::current().repoPointer(), m_sessionId); });
+        [this] { return loadSessionView(ScreenContext::current().repoPointer(), m_sessionId); });
     connect(m_actions, &ActionRunner::busyChanged, this, &FeedbackScreenState::busyChanged);
     connect(m_actions, &ActionRunner::errorTextChanged, this,
         &FeedbackScreenState::errorTextChanged);

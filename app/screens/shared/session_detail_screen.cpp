@@ -2,6 +2,7 @@
 
 #include "components/push_then_reload.h"
 #include "core/screen_context.h"
+#include "features/session_view_loader.h"
 #include "format/common_texts.h"
 #include "enum_table.h"
 #include "failures.h"
@@ -13,14 +14,6 @@
 #include <utility>
 
 namespace {
-
-// Copies of what the load needs: the state may go away while the answer travels.
-QCoro::Task<QVariant> loadSession(RepositoryHandle repo, QString sessionId)
-{
-    auto task = repo->getSession(sessionId);
-    SessionView view = co_await std::move(task);
-    co_return QVariant::fromValue(std::move(view));
-}
 
 bool present(const std::optional<QString> &text)
 {
@@ -35,7 +28,7 @@ SessionDetailScreenState::SessionDetailScreenState(QObject *parent)
     , m_actions(new ActionRunner(this, m_view))
 {
     m_view->setLoader(
-        [this] { return loadSession(ScreenContext::current().repoPointer(), m_sessionId); });
+        [this] { return loadSessionView(ScreenContext::current().repoPointer(), m_sessionId); });
     connect(m_actions, &ActionRunner::busyChanged, this, &SessionDetailScreenState::busyChanged);
     connect(m_view, &AsyncViewState::changed, this, &SessionDetailScreenState::shownChanged);
     connect(m_view, &AsyncViewState::dataChanged, this, &SessionDetailScreenState::shownChanged);

@@ -19,7 +19,6 @@ constexpr qint64 kNotificationPage = 50;
 
 const QString kChatClosed
     = refusalText(Refusal::messagingClosed);
-const QString kAccessRefused = QStringLiteral("42501");
 const QString kNewMessage = QStringLiteral("new_message");
 const QString kNewNotification = QStringLiteral("new_notification");
 

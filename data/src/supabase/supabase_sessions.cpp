@@ -22,8 +22,6 @@ const QString kFeedbackNotOpen = refusalText(Refusal::feedbackNotOpen);
 const QString kCallsUnavailable = QStringLiteral("Video calls are not available yet.");
 const QString kUnknownPerson = QStringLiteral("Unknown person");
 const QString kPersonColumns = QStringLiteral("id,name,photo_url,job_title,company,institution");
-// The database's access-rule refusal (insufficient privilege).
-const QString kAccessRefused = QStringLiteral("42501");
 
 QJsonObject sessionParams(const QString &sessionId)
 {

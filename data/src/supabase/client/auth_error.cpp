@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string describe(int status, const std::optional<QString> &code, const QString &message)
+std::string describeAuthError(int status, const std::optional<QString> &code, const QString &message)
 {
     return QStringLiteral("authentication error %1 (%2): %3")
         .arg(status)
@@ -26,7 +26,7 @@ QString firstText(const QJsonObject &body, std::initializer_list<const char *> k
 } // namespace
 
 AuthError::AuthError(int status, std::optional<QString> code, QString message, bool retryable)
-    : std::runtime_error(describe(status, code, message))
+    : std::runtime_error(describeAuthError(status, code, message))
     , m_status(status)
     , m_code(std::move(code))
     , m_message(std::move(message))

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string describe(int status, const std::optional<QString> &code, const QString &message)
+std::string describeRestError(int status, const std::optional<QString> &code, const QString &message)
 {
     return QStringLiteral("REST error %1 (%2): %3")
         .arg(status)
@@ -24,7 +24,7 @@ std::optional<QString> optionalText(const QJsonValue &value)
 
 PostgrestError::PostgrestError(int httpStatus, std::optional<QString> code, QString message,
     QJsonValue details, std::optional<QString> hint)
-    : std::runtime_error(describe(httpStatus, code, message))
+    : std::runtime_error(describeRestError(httpStatus, code, message))
     , m_httpStatus(httpStatus)
     , m_code(std::move(code))
     , m_message(std::move(message))
