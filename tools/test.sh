@@ -48,9 +48,12 @@ asan="$root/build-asan"
 stage "sanitized build (clang 14, ASan + UBSan): tests without QML, both applications, fuzz targets, tools"
 # QML is compiled by the engine at run time here (the same files, without a large generated
 # C++ file each to compile), and line tables are all the debug information a report needs.
+# The libraries compile in batches as in the shipped build, and the tests link them as one
+# shared library: statically, each sanitized test was a 190 MB executable.
 build_asan() {
   cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
     -DTANDREL_SANITIZE=ON -DTANDREL_FUZZ=ON -DTANDREL_QML_CACHEGEN=OFF -DTANDREL_TEST_SET=logic \
+    -DTANDREL_TEST_RUNTIME_SHARED=ON -DTANDREL_UNITY=ON \
     -DTANDREL_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only >/dev/null
   cmake --build "$asan" -j "$jobs"
 }
