@@ -110,22 +110,31 @@ void NotificationsScreenTest::everyTypeHasItsTitle_data()
 {
     QTest::addColumn<NotificationType>("type");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("icon");
     using T = NotificationType;
-    QTest::newRow("request") << T::sessionRequest << "New session request";
-    QTest::newRow("confirmed") << T::sessionConfirmed << "Session confirmed";
-    QTest::newRow("declined") << T::sessionDeclined << "Request declined";
-    QTest::newRow("cancelled") << T::sessionCancelled << "Session cancelled";
-    QTest::newRow("approved") << T::accountApproved << "Account approved";
-    QTest::newRow("rejected") << T::accountRejected << "Application not approved";
-    QTest::newRow("expired") << T::sessionExpired << "Request expired";
-    QTest::newRow("record") << T::sessionLogRecorded << "Session record ready to confirm";
+    QTest::newRow("request") << T::sessionRequest << "New session request"
+                             << "mark_email_unread";
+    QTest::newRow("confirmed") << T::sessionConfirmed << "Session confirmed"
+                               << "event_available";
+    QTest::newRow("declined") << T::sessionDeclined << "Request declined"
+                              << "event_busy";
+    QTest::newRow("cancelled") << T::sessionCancelled << "Session cancelled"
+                               << "cancel";
+    QTest::newRow("approved") << T::accountApproved << "Account approved"
+                              << "verified";
+    QTest::newRow("rejected") << T::accountRejected << "Application not approved"
+                              << "gpp_bad";
+    QTest::newRow("expired") << T::sessionExpired << "Request expired"
+                             << "timer_off";
+    QTest::newRow("record") << T::sessionLogRecorded << "Session record ready to confirm"
+                            << "assignment_turned_in";
 }
 
 void NotificationsScreenTest::everyTypeHasItsTitle()
 {
     QFETCH(NotificationType, type);
     QTEST(notificationTitle(type), "title");
-    QVERIFY(!notificationIcon(type).isEmpty());
+    QTEST(notificationIcon(type), "icon");
 }
 
 void NotificationsScreenTest::noNotificationsIsTheEmptyView()

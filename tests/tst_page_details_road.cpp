@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
+#include <tuple>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
@@ -181,24 +182,24 @@ void PageDetailsRoadTest::iconsAreTheNamedOnes_data()
         << "CohortDetailScreen" << QStringList {} << "removeMemberButton"
         << ""
         << "delete";
-    // Each notification type's icon, in the administrator's panel, which lists all eight.
-    const QString notifications = QStringLiteral("tandrel://start/notifications?demo=admin");
-    const QList<std::pair<QString, QString>> typeIcons {
-        { "New session request", "mark_email_unread" },
-        { "Session confirmed", "event_available" },
-        { "Request declined", "event_busy" },
-        { "Session cancelled", "cancel" },
-        { "Account approved", "verified" },
-        { "Application not approved", "gpp_bad" },
-        { "Request expired", "timer_off" },
-        { "Session record ready to confirm", "assignment_turned_in" },
+    // Each notification type's icon, in the panel of a role that hears of it (every type's
+    // icon, also the record's, is in tst_notifications_screen).
+    const QList<std::tuple<QString, QString, QString>> typeIcons {
+        { "mentor", "New session request", "mark_email_unread" },
+        { "mentee", "Session confirmed", "event_available" },
+        { "mentee", "Request declined", "event_busy" },
+        { "mentor", "Session cancelled", "cancel" },
+        { "mentor", "Account approved", "verified" },
+        { "mentee", "Request expired", "timer_off" },
     };
-    for (const auto &[title, icon] : typeIcons)
+    for (const auto &[role, title, icon] : typeIcons)
         QTest::addRow("notification type %s", qPrintable(title))
-            << notifications << "NotificationsScreen" << QStringList {} << "aboutPanel"
+            << "tandrel://start/notifications?demo=" + role << "NotificationsScreen"
+            << QStringList {} << "aboutPanel"
             << "^" + QRegularExpression::escape(title) + "$" << icon;
     QTest::newRow("notifications, about panel: active bell")
-        << notifications << "NotificationsScreen" << QStringList {} << "aboutPanel"
+        << "tandrel://start/notifications?demo=mentor"
+        << "NotificationsScreen" << QStringList {} << "aboutPanel"
         << "^What you hear about$"
         << "notifications_active";
     QTest::newRow("notifications, mark all as read: double tick")
