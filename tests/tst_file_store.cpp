@@ -1,6 +1,7 @@
 // The cache's file store: the exact lines it writes, what a reopen gives back, recovery from
 // damaged files, owner-only permissions, and processes killed while writing or compacting.
 #include "support/run_task.h"
+#include "support/stale_lock_cases.h"
 
 #include "cache/cache_store_error.h"
 #include "cache/cache_store_io.h"
@@ -868,18 +869,7 @@ void FileStoreTest::aFileHeldByAnotherStoreIsRefusedUntouched()
 
 void FileStoreTest::aLockFileWithoutALiveHolderIsTakenOver_data()
 {
-    QTest::addColumn<QByteArray>("lock"); // what the lock file left behind holds
-    QTest::addColumn<int>("mode");
-    QTest::newRow("empty, after a power cut") << QByteArray() << 0600;
-    QTest::newRow("bytes that are no lock") << QByteArray("\0\xff\xfe garbage\n\n", 14) << 0600;
-    QTest::newRow("another machine's, from a restored backup")
-        << QByteArray("4242\nTandrel\nbackup-host.example\n") << 0600;
-    QTest::newRow("a process of this machine that has ended")
-        << QByteArray::number(std::numeric_limits<int>::max()) + "\nTandrel\n"
-            + QSysInfo::machineHostName().toUtf8() + "\n"
-        << 0600;
-    // Root reads it anyway; the damaged bytes make it unreadable as a lock there too.
-    QTest::newRow("restored without read permission") << QByteArray("\x01\x02", 2) << 0;
+    addStaleLockRows();
 }
 
 void FileStoreTest::aLockFileWithoutALiveHolderIsTakenOver()

@@ -2,6 +2,7 @@
 // later starts (other processes) hand over, a start after a crashed copy runs itself, and a
 // copy that does not answer leaves a later start to run on its own.
 #include "core/single_instance.h"
+#include "support/stale_lock_cases.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -191,13 +192,7 @@ void SingleInstanceTest::aStartAfterTheRunningCopyDiedRunsItself()
 
 void SingleInstanceTest::aLockFileWithoutALiveHolderIsTakenAtOnce_data()
 {
-    QTest::addColumn<QByteArray>("lock"); // what the lock file left behind holds
-    QTest::addColumn<int>("mode");
-    QTest::newRow("empty, after a power cut") << QByteArray() << 0600;
-    QTest::newRow("bytes that are no lock") << QByteArray("\0\xff\xfe garbage\n\n", 14) << 0600;
-    QTest::newRow("another machine's, from a restored backup")
-        << QByteArray("4242\nTandrel\nbackup-host.example\n") << 0600;
-    QTest::newRow("restored without read permission") << QByteArray("\x01\x02", 2) << 0;
+    addStaleLockRows();
 }
 
 void SingleInstanceTest::aLockFileWithoutALiveHolderIsTakenAtOnce()
