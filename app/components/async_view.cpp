@@ -53,15 +53,29 @@ void AsyncPromiseSettler::abandon()
 
 AsyncViewState::AsyncViewState(QObject *parent) : QObject(parent) { }
 
-void AsyncViewState::setLoader(AsyncLoader loader)
+void AsyncViewState::setVariantLoader(AsyncLoader loader)
 {
     m_loader = std::move(loader);
+    m_typedLoader = nullptr;
     Q_EMIT loaderChanged();
 }
 
 void AsyncViewState::setEmptyTest(AsyncEmptyTest test)
 {
     m_emptyTest = std::move(test);
+    Q_EMIT changed();
+}
+
+void AsyncViewState::setErasedLoader(async_view_detail::ErasedLoader loader)
+{
+    m_typedLoader = std::move(loader);
+    m_loader = nullptr;
+    Q_EMIT loaderChanged();
+}
+
+void AsyncViewState::setErasedEmptyTest(async_view_detail::ErasedEmptyTest test)
+{
+    m_typedEmptyTest = std::move(test);
     Q_EMIT changed();
 }
 
@@ -126,9 +140,17 @@ QCoro::Task<> AsyncViewState::reload()
     Q_EMIT changed();
 
     QVariant value;
+    std::any typed;
     std::exception_ptr failure;
     try {
-        value = co_await runLoader();
+        if (m_typedLoader) {
+            // A copy lives in this frame: the loader's captures stay valid while its task
+            // runs, even when the screen sets another loader or this state goes away.
+            const async_view_detail::ErasedLoader loader = m_typedLoader;
+            typed = co_await loader();
+        } else {
+            value = co_await runLoader();
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -139,6 +161,7 @@ QCoro::Task<> AsyncViewState::reload()
         m_error = failure;
     } else {
         m_data = std::move(value);
+        m_value = std::move(typed);
         m_hasData = true;
         Q_EMIT dataChanged();
     }
@@ -215,6 +238,7 @@ QString AsyncViewState::errorText() const
 bool AsyncViewState::isEmpty() const
 {
     if (!m_hasData) return false;
+    if (m_typedEmptyTest) return m_typedEmptyTest(m_value);
     if (m_emptyTest) return m_emptyTest(m_data);
     if (m_jsEmptyTest.isCallable()) {
         QJSValue test = m_jsEmptyTest;

@@ -10,15 +10,29 @@
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <any>
 #include <exception>
 #include <functional>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 // A screen's loader: fetches the data anew each time it is called.
 using AsyncLoader = std::function<QCoro::Task<QVariant>()>;
 // Whether loaded data counts as empty.
 using AsyncEmptyTest = std::function<bool(const QVariant &)>;
+
+namespace async_view_detail {
+// A load of any type, held as the one value the view stores.
+using ErasedLoader = std::function<QCoro::Task<std::any>()>;
+using ErasedEmptyTest = std::function<bool(const std::any &)>;
+
+template<typename T>
+QCoro::Task<std::any> erase(QCoro::Task<T> load)
+{
+    co_return std::any(co_await std::move(load));
+}
+} // namespace async_view_detail
 
 // Receives the outcome of a QML loader's promise; the load awaits its `settled` signal.
 class AsyncPromiseSettler : public QObject
@@ -69,8 +83,42 @@ class AsyncViewState : public QObject
 public:
     explicit AsyncViewState(QObject *parent = nullptr);
 
-    void setLoader(AsyncLoader loader);
+    // The screen's loader: `load()` returns a QCoro::Task<T> that fetches anew at each call,
+    // and loaded<T>() reads back what the newest applied load gave.
+    template<typename Load>
+    void setLoader(Load load)
+    {
+        using T = typename decltype(load())::value_type;
+        if constexpr (std::is_same_v<T, QVariant>)
+            setVariantLoader(std::move(load));
+        else
+            setErasedLoader(
+                    [load = std::move(load)] { return async_view_detail::erase<T>(load()); });
+    }
     void setEmptyTest(AsyncEmptyTest test);
+    // Whether the loaded `T` counts as empty (the view then shows its empty content).
+    template<typename T, typename Test>
+    void setEmptyTest(Test test)
+    {
+        setErasedEmptyTest([test = std::move(test)](const std::any &value) {
+            const T *typed = std::any_cast<T>(&value);
+            return typed && test(*typed);
+        });
+    }
+    // What the newest applied load gave; nullptr before the first one (or for another type).
+    template<typename T>
+    const T *loaded() const
+    {
+        return m_hasData ? std::any_cast<T>(&m_value) : nullptr;
+    }
+    // `apply(const T &)` runs each time a load's data is applied, before `changed`.
+    template<typename T, typename Receiver, typename Apply>
+    void onLoaded(Receiver *receiver, Apply apply)
+    {
+        connect(this, &AsyncViewState::dataChanged, receiver, [this, apply = std::move(apply)] {
+            if (const T *value = loaded<T>()) apply(*value);
+        });
+    }
 
     // Starts a load and completes when its answer has been applied, or dropped because a
     // newer load started or the view went away meanwhile. Never fails: a failure of the
@@ -120,16 +168,22 @@ Q_SIGNALS:
     void loaderChanged();
 
 private:
+    void setVariantLoader(AsyncLoader loader);
+    void setErasedLoader(async_view_detail::ErasedLoader loader);
+    void setErasedEmptyTest(async_view_detail::ErasedEmptyTest test);
     QCoro::Task<QVariant> runLoader();
     QCoro::Task<QVariant> runJsLoader(QJSValue loader);
 
     AsyncLoader m_loader;
     AsyncEmptyTest m_emptyTest;
+    async_view_detail::ErasedLoader m_typedLoader;
+    async_view_detail::ErasedEmptyTest m_typedEmptyTest;
     QJSValue m_jsLoader;
     QJSValue m_jsEmptyTest;
     QVariant m_reloadKey;
     // What the view shows, applied in this order.
     QVariant m_data;
+    std::any m_value;
     bool m_hasData = false;
     std::exception_ptr m_error;
     bool m_loading = true;

@@ -13,16 +13,15 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadSessions(RepositoryHandle repo)
+// Each holds its repository handle for as long as its call runs.
+QCoro::Task<QList<SessionView>> loadSessions(RepositoryHandle repo)
 {
-    auto task = repo->mySessions(std::nullopt);
-    co_return QVariant::fromValue(co_await std::move(task));
+    co_return co_await repo->mySessions(std::nullopt);
 }
 
-QCoro::Task<QVariant> loadDomains(RepositoryHandle repo)
+QCoro::Task<QList<Domain>> loadDomains(RepositoryHandle repo)
 {
-    auto task = repo->listDomains();
-    co_return QVariant::fromValue(co_await std::move(task));
+    co_return co_await repo->listDomains();
 }
 
 bool isAhead(const SessionView &view, const Instant &now)
@@ -46,13 +45,11 @@ MenteeHomeScreenState::MenteeHomeScreenState(QObject *parent)
 {
     m_view->setLoader([] { return loadSessions(ScreenContext::current().repoPointer()); });
     m_domainsView->setLoader([] { return loadDomains(ScreenContext::current().repoPointer()); });
-    m_domainsView->setEmptyTest(
-        [](const QVariant &data) { return data.value<QList<Domain>>().isEmpty(); });
+    m_domainsView->setEmptyTest<QList<Domain>>(
+        [](const QList<Domain> &domains) { return domains.isEmpty(); });
     connect(m_view, &AsyncViewState::dataChanged, this, &MenteeHomeScreenState::rebuild);
-    connect(m_domainsView, &AsyncViewState::dataChanged, this, [this] {
-        m_domains->setRows(m_domainsView->hasData() ? m_domainsView->data().value<QList<Domain>>()
-                                                    : QList<Domain>());
-    });
+    m_domainsView->onLoaded<QList<Domain>>(
+        this, [this](const QList<Domain> &domains) { m_domains->setRows(domains); });
     if (AppScope *scope = AppScope::current())
         connect(scope, &AppScope::meChanged, this, &MenteeHomeScreenState::rebuild);
     rebuild();
@@ -60,8 +57,8 @@ MenteeHomeScreenState::MenteeHomeScreenState(QObject *parent)
 
 QList<SessionView> MenteeHomeScreenState::sessions() const
 {
-    if (!m_view->hasData()) return {};
-    return m_view->data().value<QList<SessionView>>();
+    const auto *loaded = m_view->loaded<QList<SessionView>>();
+    return loaded ? *loaded : QList<SessionView>();
 }
 
 std::optional<Profile> MenteeHomeScreenState::me() const
