@@ -2,6 +2,7 @@
 #pragma once
 
 #include "theme/app_theme.h"
+#include "theme/spacing_scale.h"
 #include "theme/state_opacities.h"
 #include "routing/theme_mode.h"
 
@@ -24,6 +25,7 @@ class Theme : public QObject
     Q_PROPERTY(ColorScheme scheme READ scheme NOTIFY colorsChanged)
     Q_PROPERTY(AppPalette palette READ palette NOTIFY colorsChanged)
     Q_PROPERTY(Dims dims READ dims NOTIFY metricsChanged)
+    Q_PROPERTY(SpacingScale spacing READ spacing CONSTANT)
     Q_PROPERTY(TextTheme type READ type NOTIFY metricsChanged)
     Q_PROPERTY(double buttonPaddingX READ buttonPaddingX NOTIFY metricsChanged)
     Q_PROPERTY(double textButtonPaddingX READ textButtonPaddingX NOTIFY metricsChanged)
@@ -63,6 +65,7 @@ public:
     ColorScheme scheme() const { return m_scheme; }
     AppPalette palette() const { return m_palette; }
     Dims dims() const { return current().dims; }
+    static SpacingScale spacing() { return kSpacing; }
     TextTheme type() const { return current().text; }
     double buttonPaddingX() const { return current().buttonPaddingX; }
     double textButtonPaddingX() const { return current().textButtonPaddingX; }
