@@ -1,45 +1,21 @@
 #include "format/formatters.h"
 
-#include <array>
+#include "calendar_names.h"
 
 namespace {
-
-// Monday first, as QDate::dayOfWeek counts (1 is Monday).
-constexpr std::array<const char *, 7> kWeekdays { "Monday", "Tuesday", "Wednesday", "Thursday",
-    "Friday", "Saturday", "Sunday" };
-constexpr std::array<const char *, 12> kMonths { "January", "February", "March", "April", "May",
-    "June", "July", "August", "September", "October", "November", "December" };
-
-QString two(int value)
-{
-    return QString::number(value).rightJustified(2, QLatin1Char('0'));
-}
-
-QString weekdayName(int mondayFirst, bool full)
-{
-    const QString name = QLatin1String(kWeekdays[size_t(mondayFirst)]);
-    return full ? name : name.left(3);
-}
-
-QString monthName(unsigned month, bool full)
-{
-    const QString name = QLatin1String(kMonths[month - 1]);
-    return full ? name : name.left(3);
-}
 
 // "EEE d MMM" of a calendar date.
 QString shortDay(const QDate &date)
 {
-    return weekdayName(date.dayOfWeek() - 1, false) + QLatin1Char(' ') + QString::number(date.day())
-        + QLatin1Char(' ') + monthName(unsigned(date.month()), false);
+    return CalendarNames::shortWeekday(date.dayOfWeek()) + QLatin1Char(' ')
+        + QString::number(date.day()) + QLatin1Char(' ') + CalendarNames::shortMonth(date.month());
 }
 
 } // namespace
 
 QString Sast::time(const Instant &instant)
 {
-    const LocalTime time = HouseTime::wallOf(instant).time;
-    return two(time.hour()) + QLatin1Char(':') + two(time.minute());
+    return HouseTime::wallOf(instant).time.toString();
 }
 
 QString Sast::date(const Instant &instant)
@@ -50,20 +26,20 @@ QString Sast::date(const Instant &instant)
 QString Sast::dateLong(const Instant &instant)
 {
     const QDate day = HouseTime::dateOf(instant);
-    return weekdayName(day.dayOfWeek() - 1, true) + QLatin1Char(' ') + QString::number(day.day())
-        + QLatin1Char(' ') + monthName(unsigned(day.month()), true);
+    return CalendarNames::weekday(day.dayOfWeek()) + QLatin1Char(' ') + QString::number(day.day())
+        + QLatin1Char(' ') + CalendarNames::month(day.month());
 }
 
 QString Sast::dateWithYear(const Instant &instant)
 {
     const QDate day = HouseTime::dateOf(instant);
-    return QString::number(day.day()) + QLatin1Char(' ') + monthName(unsigned(day.month()), false)
+    return QString::number(day.day()) + QLatin1Char(' ') + CalendarNames::shortMonth(day.month())
         + QLatin1Char(' ') + QString::number(day.year());
 }
 
 QString Sast::fullMonth(const Instant &instant)
 {
-    return monthName(unsigned(HouseTime::dateOf(instant).month()), true);
+    return CalendarNames::month(HouseTime::dateOf(instant).month());
 }
 
 QString Sast::dateTime(const Instant &instant)
@@ -85,7 +61,7 @@ QString Sast::calendarDate(const QDate &date)
 QString Sast::calendarDayMonth(const QDate &date)
 {
     if (!date.isValid()) return QString();
-    return QString::number(date.day()) + QLatin1Char(' ') + monthName(unsigned(date.month()), false);
+    return QString::number(date.day()) + QLatin1Char(' ') + CalendarNames::shortMonth(date.month());
 }
 
 QString Sast::dayLabel(const Instant &instant, const Clock &clock)

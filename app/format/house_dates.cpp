@@ -1,24 +1,14 @@
 #include "format/house_dates.h"
 
+#include "calendar_names.h"
 #include "format/formatters.h"
-
-#include <array>
-
-namespace {
-
-constexpr std::array<const char *, 7> kWeekdays { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
-constexpr std::array<const char *, 12> kMonths { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul",
-    "Aug", "Sep", "Oct", "Nov", "Dec" };
-
-} // namespace
 
 QString HouseDate::date(const Instant &instant)
 {
     const QDate day = HouseTime::dateOf(instant);
-    return QLatin1String(kWeekdays[size_t(day.dayOfWeek() - 1)]) + QLatin1String(", ")
-        + QString::number(day.day()) + QLatin1Char(' ')
-        + QLatin1String(kMonths[size_t(day.month() - 1)]) + QLatin1Char(' ')
-        + QString::number(day.year());
+    return CalendarNames::shortWeekday(day.dayOfWeek()) + QLatin1String(", ")
+        + QString::number(day.day()) + QLatin1Char(' ') + CalendarNames::shortMonth(day.month())
+        + QLatin1Char(' ') + QString::number(day.year());
 }
 
 QString HouseDate::stamp(const Instant &instant)

@@ -1,31 +1,25 @@
 #include "evidence_csv.h"
 
+#include "calendar_names.h"
 #include "house_time.h"
 
 #include <QStringList>
 
 namespace {
 
-QString two(qint64 value)
-{
-    return QString::number(value).rightJustified(2, QLatin1Char('0'));
-}
-
 QString houseDate(const Instant &instant)
 {
-    static const char *const weekdays[] = { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
-    static const char *const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    // The day of the month in two digits: Tue, 06 Jan 2026.
     const HouseTime::Wall wall = HouseTime::wallOf(instant);
-    return QLatin1String(weekdays[wall.weekday - 1]) + QLatin1String(", ") + two(wall.date.day())
-            + QLatin1Char(' ') + QLatin1String(months[wall.date.month() - 1]) + QLatin1Char(' ')
+    return CalendarNames::shortWeekday(wall.weekday) + QLatin1String(", ")
+            + QString::number(wall.date.day()).rightJustified(2, QLatin1Char('0'))
+            + QLatin1Char(' ') + CalendarNames::shortMonth(wall.date.month()) + QLatin1Char(' ')
             + QString::number(wall.date.year());
 }
 
 QString houseTime(const Instant &instant)
 {
-    const LocalTime time = HouseTime::wallOf(instant).time;
-    return two(time.hour()) + QLatin1Char(':') + two(time.minute());
+    return HouseTime::wallOf(instant).time.toString();
 }
 
 QString houseDateTime(const Instant &instant)

@@ -294,6 +294,12 @@ OrderedJsonObject Message::toRow() const
     return row;
 }
 
+void sortBySentTime(QList<Message> &messages)
+{
+    std::stable_sort(messages.begin(), messages.end(),
+            [](const Message &a, const Message &b) { return a.sentAt < b.sentAt; });
+}
+
 // ChatPreview
 
 ChatPreview ChatPreview::fromRow(const QJsonObject &row)

@@ -7,6 +7,7 @@
 
 #include <QHashFunctions>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -170,6 +171,9 @@ struct Message
 
     bool operator==(const Message &other) const = default;
 };
+
+// Oldest first, as a chat reads; messages of the same time keep their order.
+void sortBySentTime(QList<Message> &messages);
 
 // The last message of a session's chat.
 struct ChatPreview

@@ -131,6 +131,10 @@ public:
 
     // --- Account and own profile -----------------------------------------------------------
 
+    static constexpr qsizetype kMinPasswordLength = 8;
+    // Interest areas of one profile.
+    static constexpr qsizetype kMaxDomains = 5;
+
     // The signed-in user's profile; never fails.
     virtual std::optional<Profile> currentUser() const = 0;
     // True only after a real password-recovery sign-in, until a new password is saved or the
@@ -165,8 +169,9 @@ public:
 
     virtual QCoro::Task<QList<Domain>> listDomains() = 0;
     virtual QCoro::Task<QList<Domain>> domainsOf(QString userId) = 0;
-    // Active mentors, 12 to a page; empty domainIds means any; onlyOpen keeps mentors with an
-    // open slot in the next 7 days.
+    static constexpr int kMentorPageSize = 12;
+    // Active mentors, kMentorPageSize to a page; empty domainIds means any; onlyOpen keeps
+    // mentors with an open slot in the next 7 days.
     virtual QCoro::Task<Page<MentorSummary>> listMentors(QStringList domainIds, bool onlyOpen,
                                                          int page,
                                                          std::optional<QString> search) = 0;
@@ -207,9 +212,11 @@ public:
     // administrator; refusals arrive as errors on the stream. Work starts on listen() and
     // stops on cancel().
     virtual std::unique_ptr<MessagesSubscription> watchMessages(QString sessionId) = 0;
+    // UTF-16 code units, counted as written (blanks too).
+    static constexpr qsizetype kMaxMessageBody = 2000;
     // A participant; only while confirmed or in progress, otherwise RuleViolation "Messages can
-    // only be sent while the session is confirmed or in progress."; empty or over 2000:
-    // constraint "chk_messages_body_len".
+    // only be sent while the session is confirmed or in progress."; empty or over
+    // kMaxMessageBody: constraint "chk_messages_body_len".
     virtual QCoro::Task<Message> sendMessage(QString sessionId, QString body) = 0;
     // A participant; marks the session's messages read for the caller.
     virtual QCoro::Task<> markSessionRead(QString sessionId) = 0;

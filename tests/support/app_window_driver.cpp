@@ -4,6 +4,7 @@
 #include "core/backend_choice.h"
 #include "router/app_router.h"
 #include "routing/launch_options.h"
+#include "support/item_tree.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"
 
@@ -28,20 +29,6 @@ std::unique_ptr<TandrelApp> startWholeApp(
     if (!QTest::qWaitForWindowExposed(app->window())) return nullptr;
     return app;
 }
-
-namespace {
-
-void collect(
-    QQuickItem *item, const std::function<bool(QQuickItem *)> &take, QList<QQuickItem *> &out)
-{
-    if (!item) return;
-    if (take(item)) out.append(item);
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        collect(child, take, out);
-}
-
-} // namespace
 
 AppWindowDriver::AppWindowDriver(TandrelApp &app)
     : m_app(app)
@@ -91,14 +78,14 @@ QQuickWindow *AppWindowDriver::window() const
 
 bool AppWindowDriver::shown(const QQuickItem *item)
 {
-    return item && item->isVisible() && item->opacity() > 0;
+    return isShown(item);
 }
 
 QList<QQuickItem *> AppWindowDriver::shownItems(
     QQuickItem *root, const std::function<bool(QQuickItem *)> &take)
 {
     QList<QQuickItem *> found;
-    collect(
+    collectItems(
         root, [&](QQuickItem *item) { return shown(item) && take(item); }, found);
     return found;
 }

@@ -1,14 +1,10 @@
 #include "support/mock_fixtures.h"
 
-namespace {
-
-QString fixtureId(const char *prefix, int n)
+QString MockFixtures::fixtureId(const char *prefix, int n)
 {
     return QLatin1String(prefix) + QStringLiteral("-0000-4000-7000-")
         + QString::number(n).rightJustified(12, QLatin1Char('0'));
 }
-
-} // namespace
 
 QString MockFixtures::mentorId()
 {

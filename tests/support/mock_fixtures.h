@@ -10,7 +10,9 @@
 
 struct MockFixtures
 {
-    // Ids have the data set's shape with "-7000-", so they never meet generated or run-time ids.
+    // Ids have the data set's shape with "-7000-", so they never meet generated or run-time ids:
+    // the prefix (eight hex digits) names the kind, n the record.
+    static QString fixtureId(const char *prefix, int n);
     static QString mentorId(); // Thandi Mokoena, an active mentor
     static QString otherMentorId(); // Sipho Dlamini, an active mentor
     static QString pendingMentorId(); // Pieter van Wyk, a mentor awaiting approval

@@ -2,12 +2,6 @@
 
 namespace {
 
-QString fixtureId(const char *prefix, int n)
-{
-    return QLatin1String(prefix) + QStringLiteral("-0000-4000-7000-")
-        + QString::number(n).rightJustified(12, QLatin1Char('0'));
-}
-
 CohortOutcome outcome(const QString &id, const QString &cohortId, const QString &title,
     qint64 position, bool active, std::optional<QString> description, Instant createdAt)
 {
@@ -28,7 +22,7 @@ CohortMember member(
     int n, const QString &cohortId, const QString &profileId, CohortRole role, Instant addedAt)
 {
     CohortMember m;
-    m.id = fixtureId("0a300000", n);
+    m.id = MockFixtures::fixtureId("0a300000", n);
     m.cohortId = cohortId;
     m.profileId = profileId;
     m.memberRole = role;
@@ -40,27 +34,27 @@ CohortMember member(
 
 QString ProgrammeFixtures::organisationId()
 {
-    return fixtureId("0a100000", 1);
+    return MockFixtures::fixtureId("0a100000", 1);
 }
 QString ProgrammeFixtures::cohortId()
 {
-    return fixtureId("0a200000", 1);
+    return MockFixtures::fixtureId("0a200000", 1);
 }
 QString ProgrammeFixtures::emptyCohortId()
 {
-    return fixtureId("0a200000", 2);
+    return MockFixtures::fixtureId("0a200000", 2);
 }
 QString ProgrammeFixtures::communicatesId()
 {
-    return fixtureId("0a600000", 1);
+    return MockFixtures::fixtureId("0a600000", 1);
 }
 QString ProgrammeFixtures::cvReadyId()
 {
-    return fixtureId("0a600000", 2);
+    return MockFixtures::fixtureId("0a600000", 2);
 }
 QString ProgrammeFixtures::panelId()
 {
-    return fixtureId("0a600000", 3);
+    return MockFixtures::fixtureId("0a600000", 3);
 }
 QString ProgrammeFixtures::sessionId()
 {
@@ -68,7 +62,7 @@ QString ProgrammeFixtures::sessionId()
 }
 QString ProgrammeFixtures::noProgrammeSessionId()
 {
-    return fixtureId("c1000000", 20);
+    return MockFixtures::fixtureId("c1000000", 20);
 }
 
 FixtureSet ProgrammeFixtures::programme(Instant now)
@@ -117,10 +111,10 @@ FixtureSet ProgrammeFixtures::programme(Instant now)
 void ProgrammeFixtures::addMatch(FixtureSet &set, Instant createdAt)
 {
     CohortAssignment match;
-    match.id = fixtureId("0a800000", int(set.assignments.size()) + 1);
+    match.id = MockFixtures::fixtureId("0a800000", int(set.assignments.size()) + 1);
     match.cohortId = cohortId();
-    match.mentorMemberId = fixtureId("0a300000", 1);
-    match.menteeMemberId = fixtureId("0a300000", 2);
+    match.mentorMemberId = MockFixtures::fixtureId("0a300000", 1);
+    match.menteeMemberId = MockFixtures::fixtureId("0a300000", 2);
     match.mentorId = MockFixtures::mentorId();
     match.menteeId = MockFixtures::menteeId();
     match.createdAt = createdAt;
@@ -131,7 +125,7 @@ void ProgrammeFixtures::addLog(FixtureSet &set, const QString &sessionId, const 
     Instant signedAt, std::optional<Instant> confirmedAt, const QStringList &outcomeIds)
 {
     SessionLog log;
-    log.id = fixtureId("0a700000", int(set.sessionLogs.size()) + 1);
+    log.id = MockFixtures::fixtureId("0a700000", int(set.sessionLogs.size()) + 1);
     log.sessionId = sessionId;
     for (const Session &s : set.sessions) {
         if (s.id != sessionId) continue;

@@ -1,6 +1,7 @@
 #include "support/qml_harness.h"
 
 #include "app.h"
+#include "support/item_tree.h"
 #include "theme/theme.h"
 
 #include <QGuiApplication>
@@ -38,20 +39,6 @@ bool hasImport(const QString &qml)
     static const QRegularExpression import(QStringLiteral("^\\s*import\\s"),
                                            QRegularExpression::MultilineOption);
     return import.match(qml).hasMatch();
-}
-
-bool isShown(const QQuickItem *item)
-{
-    return item->isVisible() && item->opacity() > 0;
-}
-
-void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &take,
-             QList<QQuickItem *> &out)
-{
-    if (!item) return;
-    if (take(item)) out.append(item);
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) collect(child, take, out);
 }
 
 } // namespace
@@ -183,7 +170,7 @@ QQuickItem *QmlHarness::findByText(const QString &text, QQuickItem *root) const
 QList<QQuickItem *> QmlHarness::findAllByText(const QString &text, QQuickItem *root) const
 {
     QList<QQuickItem *> found;
-    collect(root ? root : m_window->contentItem(),
+    collectItems(root ? root : m_window->contentItem(),
             [&](QQuickItem *item) {
                 const QVariant value = item->property("text");
                 return isShown(item) && value.typeId() == QMetaType::QString
@@ -196,7 +183,7 @@ QList<QQuickItem *> QmlHarness::findAllByText(const QString &text, QQuickItem *r
 QQuickItem *QmlHarness::findByName(const QString &objectName, QQuickItem *root) const
 {
     QList<QQuickItem *> found;
-    collect(root ? root : m_window->contentItem(),
+    collectItems(root ? root : m_window->contentItem(),
             [&](QQuickItem *item) { return item->objectName() == objectName; }, found);
     for (QQuickItem *item : std::as_const(found))
         if (isShown(item)) return item;
@@ -207,7 +194,7 @@ QObject *QmlHarness::findObject(const QString &objectName, QQuickItem *root) con
 {
     if (QQuickItem *item = findByName(objectName, root)) return item;
     QList<QQuickItem *> all;
-    collect(root ? root : m_window->contentItem(), [](QQuickItem *) { return true; }, all);
+    collectItems(root ? root : m_window->contentItem(), [](QQuickItem *) { return true; }, all);
     for (QQuickItem *item : std::as_const(all)) {
         const auto children = item->children();
         for (QObject *child : children)
@@ -219,7 +206,7 @@ QObject *QmlHarness::findObject(const QString &objectName, QQuickItem *root) con
 QStringList QmlHarness::visibleTexts(QQuickItem *root) const
 {
     QList<QQuickItem *> found;
-    collect(root ? root : m_window->contentItem(),
+    collectItems(root ? root : m_window->contentItem(),
             [](QQuickItem *item) {
                 const QVariant value = item->property("text");
                 return isShown(item) && value.typeId() == QMetaType::QString

@@ -1,20 +1,17 @@
 #include "screens/mentor/date_exception_editor.h"
 
+#include "calendar_names.h"
 #include "core/screen_context.h"
 #include "format/formatters.h"
 #include "house_time.h"
 #include "screens/mentor/availability_texts.h"
 #include "tandrel_repository.h"
 
-#include <array>
 #include <utility>
 
 namespace {
 
 constexpr qint64 kPickerDays = 180;
-
-constexpr std::array<const char *, 12> kMonths { "January", "February", "March", "April", "May",
-    "June", "July", "August", "September", "October", "November", "December" };
 
 } // namespace
 
@@ -203,8 +200,7 @@ void DateExceptionEditorState::showMonth(const QDate &anyDay)
 QString DateExceptionEditorState::pickerMonthText() const
 {
     if (!m_month.isValid()) return {};
-    return QString::fromLatin1(kMonths.at(std::size_t(m_month.month() - 1))) + QLatin1Char(' ')
-        + QString::number(m_month.year());
+    return CalendarNames::month(m_month.month()) + QLatin1Char(' ') + QString::number(m_month.year());
 }
 
 bool DateExceptionEditorState::canShowPreviousMonth() const
@@ -219,8 +215,9 @@ bool DateExceptionEditorState::canShowNextMonth() const
 
 QStringList DateExceptionEditorState::pickerWeekdays()
 {
-    return { QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
-        QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat"), QStringLiteral("Sun") };
+    QStringList names;
+    for (int day = 1; day <= 7; ++day) names.append(CalendarNames::shortWeekday(day));
+    return names;
 }
 
 void DateExceptionEditorState::openPicker()

@@ -1,13 +1,9 @@
 #include "cache/cache_scopes.h"
 
+#include "tandrel_repository.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
-
-namespace {
-
-constexpr int kMentorPageSize = 12;
-
-} // namespace
 
 QString CacheStatus::toString() const
 {
@@ -42,7 +38,7 @@ QString CacheScopes::mentorList(
     QStringList sorted = domainIds;
     sorted.sort(Qt::CaseSensitive);
     const QJsonArray query { search.value_or(QString()).trimmed(),
-        QJsonArray::fromStringList(sorted), onlyOpen, page, kMentorPageSize };
+        QJsonArray::fromStringList(sorted), onlyOpen, page, TandrelRepository::kMentorPageSize };
     return QStringLiteral("mentors:")
         + QString::fromUtf8(QJsonDocument(query).toJson(QJsonDocument::Compact));
 }

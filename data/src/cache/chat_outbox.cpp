@@ -12,16 +12,7 @@
 
 namespace {
 
-constexpr qsizetype kMaxMessageBody = 2000;
-const QString kChatClosed
-    = refusalText(Refusal::messagingClosed);
 const QString kQueueSuffix = QStringLiteral("queue");
-
-void sortBySentTime(QList<Message> &messages)
-{
-    std::stable_sort(messages.begin(), messages.end(),
-        [](const Message &a, const Message &b) { return a.sentAt < b.sentAt; });
-}
 
 bool containsId(const QList<Message> &messages, const QString &id)
 {
@@ -163,7 +154,7 @@ QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QSt
         const SessionView view = decodeSessionView(QJsonValue(savedView->data));
         if (view.session.status != SessionStatus::confirmed
             && view.session.status != SessionStatus::inProgress)
-            throw RuleViolation(kChatClosed);
+            throw RuleViolation(refusalText(Refusal::messagingClosed));
     }
 
     // A message never overtakes an earlier one of its session that still waits.

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr qsizetype kMinPasswordLength = 8;
-constexpr qsizetype kMaxDomains = 5;
-
 // Demo sign-in aliases (local part → profile id). They sign in as fixed profiles whatever
 // e-mail those profiles carry.
 struct DemoAlias

@@ -2,6 +2,7 @@
 #include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
+#include "mock/report_people.h"
 #include "refusal_texts.h"
 
 #include <QSet>
@@ -39,28 +40,6 @@ NorthStar goal(qint64 completedInWindow)
 qint64 wholeHours(const Instant &from, const Instant &to)
 {
     return civil::floorDiv(from.microsTo(to), Instant::kMicrosPerHour);
-}
-
-PersonSummary idAndName(const Profile &profile)
-{
-    PersonSummary person;
-    person.id = profile.id;
-    person.name = profile.name;
-    return person;
-}
-
-PersonSummary idNamePhoto(const Profile &profile)
-{
-    PersonSummary person = idAndName(profile);
-    person.photoUrl = profile.photoUrl;
-    return person;
-}
-
-PersonSummary idNamePhotoInstitution(const Profile &profile)
-{
-    PersonSummary person = idNamePhoto(profile);
-    person.institution = profile.institution;
-    return person;
 }
 
 } // namespace
@@ -230,8 +209,9 @@ QCoro::Task<PlatformEngagement> MockTandrelRepository::platformEngagement()
         for (const Session *s : stale.mid(0, kStaleRequestsListed)) {
             const Instant requestedAt = _requestedAt(*s, now);
             report.staleRequests.append(StaleRequest { requestedAt, s->requestNote,
-                idAndName(_indexedProfile(profiles, s->menteeId)),
-                idAndName(_indexedProfile(profiles, s->mentorId)), wholeHours(requestedAt, now) });
+                report_people::idAndName(_indexedProfile(profiles, s->menteeId)),
+                report_people::idAndName(_indexedProfile(profiles, s->mentorId)),
+                wholeHours(requestedAt, now) });
         }
 
         // Drifting mentees: active mentees who need attention, or who never booked at all.
@@ -249,7 +229,7 @@ QCoro::Task<PlatformEngagement> MockTandrelRepository::platformEngagement()
             for (const Session *s : sessions)
                 if (s->status == SessionStatus::completed)
                     lastCompleted = _latest(lastCompleted, _doneAt(*s));
-            drifting.append(DriftingMentee { idNamePhoto(p), lastCompleted, reasons });
+            drifting.append(DriftingMentee { report_people::idNamePhoto(p), lastCompleted, reasons });
         }
         // None sorts before any time, so mentees who never completed a session come first.
         std::stable_sort(
@@ -350,7 +330,7 @@ QCoro::Task<MentorAnalytics> MockTandrelRepository::myMenteeAnalytics()
         for (const QString &menteeId : std::as_const(menteeOrder)) {
             const QList<const Session *> &group = byMentee[menteeId];
             MentorMenteeStat line;
-            line.mentee = idNamePhotoInstitution(_indexedProfile(profiles, menteeId));
+            line.mentee = report_people::idNamePhotoInstitution(_indexedProfile(profiles, menteeId));
             qint64 noShow = 0;
             const Session *newest = nullptr;
             for (const Session *s : group) {
@@ -443,7 +423,7 @@ QCoro::Task<MenteeProgress> MockTandrelRepository::menteeProgress(QString mentee
 
         MenteeProgress progress;
         progress.platformScope = !viewingMentor.has_value();
-        progress.mentee = idNamePhotoInstitution(*mentee);
+        progress.mentee = report_people::idNamePhotoInstitution(*mentee);
         progress.reasons = _attentionFor(live, now);
 
         const Instant goalFrom = now.addDays(-kGoalWindowDays);

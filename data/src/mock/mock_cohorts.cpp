@@ -3,6 +3,7 @@
 
 #include "csv_import.h"
 #include "failures.h"
+#include "mock/report_people.h"
 #include "refusal_texts.h"
 
 #include <QRegularExpression>
@@ -43,15 +44,6 @@ void sortNewestFirst(QList<T> &records)
 {
     std::stable_sort(records.begin(), records.end(),
                      [](const T &a, const T &b) { return a.createdAt > b.createdAt; });
-}
-
-PersonSummary idNamePhoto(const Profile &profile)
-{
-    PersonSummary p;
-    p.id = profile.id;
-    p.name = profile.name;
-    p.photoUrl = profile.photoUrl;
-    return p;
 }
 
 } // namespace
@@ -263,7 +255,8 @@ QCoro::Task<CohortStats> MockTandrelRepository::cohortStats(QString cohortId)
         const QHash<QString, qsizetype> profiles = _profileIndex();
         for (const CohortMember *m : mentees)
             if (!menteesWithSessions.contains(m->profileId))
-                stats.menteesWithNoSessions.append(idNamePhoto(_indexedProfile(profiles, m->profileId)));
+                stats.menteesWithNoSessions.append(
+                        report_people::idNamePhoto(_indexedProfile(profiles, m->profileId)));
         std::stable_sort(stats.menteesWithNoSessions.begin(), stats.menteesWithNoSessions.end(),
                          [](const PersonSummary &a, const PersonSummary &b) { return a.name < b.name; });
         return stats;

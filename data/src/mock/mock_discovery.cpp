@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr qint64 kMentorPageSize = 12;
 constexpr int kMaxReviews = 10;
 
 bool isBusy(const Session &session)

@@ -2,6 +2,7 @@
 #include "mock/mock_tandrel_repository.h"
 
 #include "failures.h"
+#include "mock/report_people.h"
 
 #include <QSet>
 #include <algorithm>
@@ -19,14 +20,6 @@ bool loggedOutcomeOrder(const LoggedOutcome &a, const LoggedOutcome &b)
 {
     if (a.position != b.position) return a.position < b.position;
     return a.title < b.title;
-}
-
-PersonSummary idAndName(const Profile &profile)
-{
-    PersonSummary p;
-    p.id = profile.id;
-    p.name = profile.name;
-    return p;
 }
 
 } // namespace
@@ -317,7 +310,8 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(QString cohort
         QSet<QString> mentorIds;
         for (const QString &id : assignedMentors) mentorIds.insert(id);
         for (const Session *s : sessions) mentorIds.insert(s->mentorId);
-        for (const QString &id : mentorIds) evidence.mentors.append(idAndName(_indexedProfile(profiles, id)));
+        for (const QString &id : mentorIds)
+            evidence.mentors.append(report_people::idAndName(_indexedProfile(profiles, id)));
         std::sort(evidence.mentors.begin(), evidence.mentors.end(), [](const PersonSummary &a, const PersonSummary &b) {
             if (a.name != b.name) return a.name < b.name;
             return a.id < b.id; // a fixed order for equal names, whatever the hash order
@@ -332,7 +326,7 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(QString cohort
         }
         evidence.generatedAt = _now();
         evidence.cohort = EvidenceCohort { cohort->id, cohort->name, cohort->startDate, cohort->endDate, orgName };
-        evidence.mentee = idAndName(_indexedProfile(profiles, menteeId));
+        evidence.mentee = report_people::idAndName(_indexedProfile(profiles, menteeId));
         return evidence;
     });
 }

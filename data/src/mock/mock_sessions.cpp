@@ -13,7 +13,6 @@ namespace {
 constexpr qsizetype kMinNoteLength = 10;
 constexpr qsizetype kMaxNoteLength = 300;
 constexpr qsizetype kMaxDeclineReasonLength = 300;
-constexpr qsizetype kMaxMessageLength = 2000;
 constexpr qsizetype kMaxFeedbackCommentLength = 500;
 constexpr qint64 kMinNoticeHours = 24;
 constexpr qint64 kRequestedMinutes = 60;
@@ -390,9 +389,8 @@ QCoro::Task<Message> MockTandrelRepository::sendMessage(QString sessionId, QStri
         const Profile me = _requireMe();
         const Session session = _chatSession(sessionId);
         if (!_involves(session, me) || !isJoinableStatus(session.status))
-            throw RuleViolation(QStringLiteral(
-                "Messages can only be sent while the session is confirmed or in progress."));
-        if (body.isEmpty() || body.size() > kMaxMessageLength)
+            throw RuleViolation(refusalText(Refusal::messagingClosed));
+        if (body.isEmpty() || body.size() > kMaxMessageBody)
             failConstraint(QStringLiteral("chk_messages_body_len"));
         Message message;
         message.id = _newId(QStringLiteral("e9000000"));
@@ -435,8 +433,7 @@ QList<Message> MockTandrelRepository::_messagesFor(const QString &sessionId) con
     QList<Message> out;
     for (const Message &m : m_data.messages)
         if (m.sessionId == sessionId) out.append(m);
-    std::stable_sort(out.begin(), out.end(),
-        [](const Message &a, const Message &b) { return a.sentAt < b.sentAt; });
+    sortBySentTime(out);
     return out;
 }
 

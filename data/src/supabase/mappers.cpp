@@ -8,19 +8,6 @@
 
 namespace mappers {
 
-namespace {
-
-QList<Domain> domainList(const QList<QJsonObject> &rows)
-{
-    QList<Domain> out;
-    out.reserve(rows.size());
-    for (const QJsonObject &row : rows)
-        out.append(Domain::fromRow(row));
-    return out;
-}
-
-} // namespace
-
 QJsonObject asRow(const QJsonValue &value)
 {
     if (!value.isObject()) throw FormatError(QStringLiteral("Expected a row object"));
@@ -124,7 +111,7 @@ Profile profileFromPublicMentor(const QJsonObject &row)
 
 QList<Domain> domainsFromPublicMentor(const QJsonObject &row)
 {
-    return domainList(json::objects(row, QStringLiteral("domains")));
+    return records<Domain>(json::objects(row, QStringLiteral("domains")));
 }
 
 MentorSummary mentorSummaryFromPublicMentor(const QJsonObject &row, qint64 openSlots)

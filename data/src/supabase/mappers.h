@@ -22,6 +22,15 @@ QList<QJsonObject> asRows(const QJsonValue &value);
 // None stays none; a number is itself; a text is parsed as a real number (FormatError when it
 // is not one); anything else gives none.
 std::optional<double> decimal(const QJsonValue &value);
+// Each row read as a Record (Record::fromRow; FormatError where one cannot be read).
+template<typename Record> QList<Record> records(const QList<QJsonObject> &rows)
+{
+    QList<Record> out;
+    out.reserve(rows.size());
+    for (const QJsonObject &row : rows)
+        out.append(Record::fromRow(row));
+    return out;
+}
 
 // YYYY-MM-DD of the date's own fields, as the backend's date columns take it.
 QString formatDate(const QDate &date);

@@ -1,8 +1,13 @@
-// Reading a reply outside the guard of its request, with the guard's translation of failures.
+// Reading a reply outside the guard of its request, with the guard's translation of failures,
+// and rows read as records.
 #pragma once
 
+#include "supabase/mappers.h"
 #include "supabase/supabase_tandrel_repository.h"
 
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <exception>
 
@@ -19,4 +24,17 @@ template<typename F> auto decoded(F &&read)
     } catch (...) {
         std::rethrow_exception(SupabaseTandrelRepository::translate(std::current_exception()));
     }
+}
+
+// Each row as a Record, read outside the guard of its request.
+template<typename Record> QList<Record> decodedRecords(const QList<QJsonObject> &rows)
+{
+    return decoded([&] { return mappers::records<Record>(rows); });
+}
+
+// The rows of a read, each as a Record; for a read inside the guard.
+template<typename Record>
+QCoro::Task<QList<Record>> readRecords(QCoro::Task<QList<QJsonObject>> read)
+{
+    co_return mappers::records<Record>(co_await std::move(read));
 }

@@ -15,9 +15,6 @@ namespace {
 const QString kConfirmFirst = QStringLiteral(
     "Check your email and confirm your address, then sign in to finish setting up.");
 
-constexpr qsizetype kMinPasswordLength = 8;
-constexpr qsizetype kMaxDomains = 5;
-
 const QString kSignupKey = QStringLiteral("tandrel_signup");
 
 // A password sign-in refused on 400 or 403 by something other than the service's own error

@@ -367,10 +367,7 @@ QCoro::Task<QList<AuditLogEntry>> SupabaseTandrelRepository::adminAuditLog(
     params.insert(QStringLiteral("p_limit"), limit);
     params.insert(QStringLiteral("p_before"), iso::isoValue(before));
     const QJsonValue reply = co_await _rpc(QStringLiteral("admin_audit_log"), params);
-    QList<AuditLogEntry> entries;
-    for (const QJsonObject &row : mappers::asRows(reply))
-        entries.append(AuditLogEntry::fromRow(row));
-    co_return entries;
+    co_return mappers::records<AuditLogEntry>(mappers::asRows(reply));
 }
 
 // --- sessions and chats ------------------------------------------------------------------------

@@ -14,23 +14,9 @@
 
 namespace {
 
-constexpr qsizetype kMaxMessageBody = 2000;
 constexpr qint64 kNotificationPage = 50;
-
-const QString kChatClosed
-    = refusalText(Refusal::messagingClosed);
 const QString kNewMessage = QStringLiteral("new_message");
 const QString kNewNotification = QStringLiteral("new_notification");
-
-template<typename T> QCoro::Task<QList<T>> readRecords(QCoro::Task<QList<QJsonObject>> read)
-{
-    const QList<QJsonObject> rows = co_await std::move(read);
-    QList<T> records;
-    records.reserve(rows.size());
-    for (const QJsonObject &row : rows)
-        records.append(T::fromRow(row));
-    co_return records;
-}
 
 QCoro::Task<Message> insertMessage(PostgrestQuery query, QJsonObject row)
 {
@@ -39,7 +25,8 @@ QCoro::Task<Message> insertMessage(PostgrestQuery query, QJsonObject row)
         co_return Message::fromRow(inserted);
     } catch (const PostgrestError &error) {
         // The access rules accept messages only while the session is open for chat.
-        if (error.code() == kAccessRefused) throw RuleViolation(kChatClosed);
+        if (error.code() == kAccessRefused)
+            throw RuleViolation(refusalText(Refusal::messagingClosed));
         throw;
     }
 }
@@ -53,12 +40,6 @@ QCoro::Task<> removeChannelQuietly(
         co_await realtime->removeChannel(channel);
     } catch (...) {
     }
-}
-
-void sortBySentTime(QList<Message> &messages)
-{
-    std::stable_sort(messages.begin(), messages.end(),
-        [](const Message &a, const Message &b) { return a.sentAt < b.sentAt; });
 }
 
 } // namespace

@@ -16,24 +16,12 @@
 
 namespace {
 
-constexpr int kMentorPageSize = 12;
 // The calendar procedure is asked for at most this many dates at once (both ends included).
 constexpr qint64 kCalendarWindowDays = 29;
 constexpr qint64 kWeekSeconds = 7 * 24 * 3600;
 
 const QString kMentorUnavailable = refusalText(Refusal::mentorUnavailable);
 const QString kMentorsOnly = refusalText(Refusal::onlyMentorsChangeAvailability);
-
-template<typename T> QList<T> rowsOf(const QList<QJsonObject> &rows)
-{
-    return decoded([&] {
-        QList<T> out;
-        out.reserve(rows.size());
-        for (const QJsonObject &row : rows)
-            out.append(T::fromRow(row));
-        return out;
-    });
-}
 
 QSet<QString> idsOf(const QList<QJsonObject> &rows, const QString &key)
 {
@@ -122,7 +110,7 @@ QCoro::Task<QList<Domain>> SupabaseTandrelRepository::listDomains()
 {
     const QList<QJsonObject> rows
         = co_await _guard(_table(QStringLiteral("domains")).order(QStringLiteral("name")).rows());
-    co_return rowsOf<Domain>(rows);
+    co_return decodedRecords<Domain>(rows);
 }
 
 QCoro::Task<Page<MentorSummary>> SupabaseTandrelRepository::listMentors(
@@ -219,8 +207,8 @@ QCoro::Task<MentorDetail> SupabaseTandrelRepository::getMentor(QString mentorId)
     MentorDetail detail;
     detail.summary
         = decoded([&, count = openCount] { return mappers::mentorSummaryFromPublicMentor(*row, count); });
-    detail.slots = rowsOf<AvailabilitySlot>(slotRows);
-    detail.overrides = rowsOf<AvailabilityOverride>(overrideRows);
+    detail.slots = decodedRecords<AvailabilitySlot>(slotRows);
+    detail.overrides = decodedRecords<AvailabilityOverride>(overrideRows);
     // The reply's own rating figures are not used: the view row's are.
     detail.recentFeedback
         = decoded([&reply = reviewsReply] { return mappers::mentorReviewsFromJson(reply).reviews; });
@@ -263,7 +251,7 @@ QCoro::Task<QList<AvailabilitySlot>> SupabaseTandrelRepository::myAvailability()
                                                         .order(QStringLiteral("day_of_week"))
                                                         .order(QStringLiteral("start_time"))
                                                         .rows());
-    co_return rowsOf<AvailabilitySlot>(rows);
+    co_return decodedRecords<AvailabilitySlot>(rows);
 }
 
 QCoro::Task<AvailabilitySlot> SupabaseTandrelRepository::addRecurringSlot(RecurringSlotInput input)
@@ -292,7 +280,7 @@ QCoro::Task<QList<AvailabilityOverride>> SupabaseTandrelRepository::myOverrides(
                                                         .eq(QStringLiteral("mentor_id"), uid)
                                                         .order(QStringLiteral("date"))
                                                         .rows());
-    co_return rowsOf<AvailabilityOverride>(rows);
+    co_return decodedRecords<AvailabilityOverride>(rows);
 }
 
 QCoro::Task<AvailabilityOverride> SupabaseTandrelRepository::addOverride(OverrideInput input)

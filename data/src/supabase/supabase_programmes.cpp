@@ -25,16 +25,6 @@ QJsonValue textOrNull(const std::optional<QString> &text)
     return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
 }
 
-template<typename Record> QCoro::Task<QList<Record>> readRecords(PostgrestQuery query)
-{
-    const QList<QJsonObject> rows = co_await query.rows();
-    QList<Record> records;
-    records.reserve(rows.size());
-    for (const QJsonObject &row : rows)
-        records.append(Record::fromRow(row));
-    co_return records;
-}
-
 QCoro::Task<QList<Cohort>> readOwnCohorts(PostgrestQuery memberships, PostgrestQuery cohorts)
 {
     const QList<QJsonObject> rows = co_await memberships.rows();
@@ -45,7 +35,7 @@ QCoro::Task<QList<Cohort>> readOwnCohorts(PostgrestQuery memberships, PostgrestQ
     ids.removeDuplicates();
     cohorts.in(QStringLiteral("id"), ids);
     cohorts.order(QStringLiteral("created_at"), PostgrestQuery::Direction::Descending);
-    co_return co_await readRecords<Cohort>(cohorts);
+    co_return co_await readRecords<Cohort>(cohorts.rows());
 }
 
 QCoro::Task<std::optional<QJsonObject>> readAtMostOne(PostgrestQuery query)
@@ -93,7 +83,8 @@ QCoro::Task<QList<Organisation>> SupabaseTandrelRepository::myOrganisations()
 {
     co_return co_await _guard(readRecords<Organisation>(_table(QStringLiteral("organisations"))
                                                             .eq(QStringLiteral("is_active"), true)
-                                                            .order(QStringLiteral("name"))));
+                                                            .order(QStringLiteral("name"))
+                                                            .rows()));
 }
 
 QCoro::Task<OrgOverview> SupabaseTandrelRepository::orgOverview(QString orgId)
@@ -310,7 +301,7 @@ QCoro::Task<QList<CohortOutcome>> SupabaseTandrelRepository::cohortOutcomes(
         = _table(QStringLiteral("cohort_outcomes")).eq(QStringLiteral("cohort_id"), cohortId);
     if (!includeArchived) query.eq(QStringLiteral("is_active"), true);
     query.order(QStringLiteral("position")).order(QStringLiteral("title"));
-    co_return co_await _guard(readRecords<CohortOutcome>(query));
+    co_return co_await _guard(readRecords<CohortOutcome>(query.rows()));
 }
 
 QCoro::Task<CohortOutcome> SupabaseTandrelRepository::createCohortOutcome(
