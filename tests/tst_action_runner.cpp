@@ -17,6 +17,12 @@
 
 namespace {
 
+QCoro::Task<int> noteLoad(QStringList *log)
+{
+    log->append(QStringLiteral("load"));
+    co_return 1;
+}
+
 // A page's state as far as the runner sees it: the runner, and a view whose loads are noted
 // in the same log as the messages, so that their order shows.
 struct PageUnderTest
@@ -26,10 +32,7 @@ struct PageUnderTest
         , view(new AsyncViewState(state.get()))
         , actions(new ActionRunner(state.get(), view))
     {
-        view->setLoader([&log]() -> QCoro::Task<QVariant> {
-            log.append(QStringLiteral("load"));
-            co_return QVariant(1);
-        });
+        view->setLoader([&log] { return noteLoad(&log); });
     }
     std::unique_ptr<QObject> state;
     AsyncViewState *view;

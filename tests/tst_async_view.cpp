@@ -15,14 +15,22 @@
 
 namespace {
 
-// One call of a scripted loader: waits until the test answers it.
-class PendingCall : public QObject
+// Tells an awaiting load that its call was answered.
+class AnswerSignal : public QObject
 {
     Q_OBJECT
+Q_SIGNALS:
+    void answered();
+};
+
+// One call of a scripted loader: waits until the test answers it.
+template<typename T>
+class PendingCall
+{
 public:
-    void succeed(const QVariant &value)
+    void succeed(T value)
     {
-        m_value = value;
+        m_value = std::move(value);
         finish();
     }
     void fail(std::exception_ptr error)
@@ -31,51 +39,61 @@ public:
         finish();
     }
     bool done() const { return m_done; }
-    QCoro::Task<QVariant> answer()
-    {
-        if (!m_done) co_await qCoro(this, &PendingCall::answered);
-        if (m_error) std::rethrow_exception(m_error);
-        co_return m_value;
-    }
-
-Q_SIGNALS:
-    void answered();
+    AnswerSignal *signal() { return &m_signal; }
+    // The awaiting load took the answer.
+    void taken() { m_resumed = true; }
+    const T &value() const { return m_value; }
+    std::exception_ptr error() const { return m_error; }
 
 private:
     void finish()
     {
         m_done = true;
-        Q_EMIT answered();
-        // The awaiting load resumes from the event loop.
-        QTest::qWait(1);
+        Q_EMIT m_signal.answered();
+        // The awaiting load resumes from the event loop; by the time this returns, it has
+        // applied (or dropped) the answer.
+        QVERIFY(QTest::qWaitFor([this] { return m_resumed; }));
     }
+    AnswerSignal m_signal;
     bool m_done = false;
-    QVariant m_value;
+    bool m_resumed = false;
+    T m_value {};
     std::exception_ptr m_error;
 };
 
-// A loader whose every call waits for the test to answer it, so that answers can arrive in
-// any order.
+// A free coroutine holding the call, so that it lives while the load awaits it.
+template<typename T>
+QCoro::Task<T> awaitAnswer(std::shared_ptr<PendingCall<T>> call)
+{
+    if (!call->done()) co_await qCoro(call->signal(), &AnswerSignal::answered);
+    call->taken();
+    if (call->error()) std::rethrow_exception(call->error());
+    co_return call->value();
+}
+
+// A loader of `T` whose every call waits for the test to answer it, so that answers can
+// arrive in any order.
+template<typename T>
 struct ScriptedLoader
 {
-    std::vector<std::shared_ptr<PendingCall>> calls;
+    std::vector<std::shared_ptr<PendingCall<T>>> calls;
 
     // A call the test left unanswered answers now, so that no load stays suspended forever.
     ~ScriptedLoader()
     {
         for (const auto &call : calls)
-            if (!call->done()) call->succeed({});
+            if (!call->done()) call->succeed(T {});
     }
 
-    AsyncLoader loader()
+    // Not a coroutine itself: it records the call and hands back the task that awaits it.
+    auto loader()
     {
-        return [this]() -> QCoro::Task<QVariant> {
-            auto call = std::make_shared<PendingCall>();
-            calls.push_back(call);
-            co_return co_await call->answer();
+        return [this] {
+            calls.push_back(std::make_shared<PendingCall<T>>());
+            return awaitAnswer<T>(calls.back());
         };
     }
-    PendingCall &call(std::size_t index) { return *calls.at(index); }
+    PendingCall<T> &call(std::size_t index) { return *calls.at(index); }
 };
 
 QCoro::Task<> watch(QCoro::Task<> task, bool &done)
@@ -88,6 +106,13 @@ template<typename Exception>
 std::exception_ptr failure(const char *message)
 {
     return std::make_exception_ptr(Exception(QString::fromUtf8(message)));
+}
+
+// Counts a call once the event loop has turned: the load really suspends.
+QCoro::Task<int> countAfterATurn(int *calls)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_return ++*calls;
 }
 
 QCoro::Task<int> valueAfter(int value, int ms, std::vector<int> &finished)
@@ -127,6 +152,7 @@ private Q_SLOTS:
     void viewShownAgainReloadsOnlyAfterDataChangedMeanwhile_data();
     void viewShownAgainReloadsOnlyAfterDataChangedMeanwhile();
     void onlyTheNewestOfOverlappingLoadsIsApplied();
+    void onLoadedRunsForEachAppliedLoadOnly();
     void answerAfterTheViewWentAwayChangesNothing();
     void answerAfterTheStateWasDestroyedIsDropped();
     void reloadCompletesOnceItsAnswerIsApplied();
@@ -151,42 +177,41 @@ void AsyncViewTest::startsLoadingWithNothingStored()
     QVERIFY(!state.hasError());
     QCOMPARE(state.errorText(), QString());
     QCOMPARE(state.loadNumber(), 0);
-    QVERIFY(!state.data().isValid());
+    QVERIFY(!state.loaded<int>());
 }
 
 void AsyncViewTest::firstAnswerDecidesWhatIsShown_data()
 {
-    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("value");
     QTest::addColumn<int>("errorKind"); // 0 none, 1 rule, 2 needs connection, 3 format, 4 logic
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("errorText");
     QTest::addColumn<bool>("hasData");
     const QString unexpected = QStringLiteral("Something unexpected happened. Please try again.");
-    QTest::newRow("data") << QVariant(QVariantList { 1, 2 }) << 0 << "data" << QString() << true;
-    QTest::newRow("empty list: empty test holds")
-        << QVariant(QVariantList {}) << 0 << "empty" << QString() << true;
+    QTest::newRow("data") << "Ada, Grace" << 0 << "data" << QString() << true;
+    QTest::newRow("empty text: empty test holds") << "" << 0 << "empty" << QString() << true;
     QTest::newRow("rule violation: its own message")
-        << QVariant() << 1 << "error" << "You cannot book this time." << false;
+        << QString() << 1 << "error" << "You cannot book this time." << false;
     QTest::newRow("needs connection: its own message")
-        << QVariant() << 2 << "error" << NeedsConnection::notSavedMessage() << false;
+        << QString() << 2 << "error" << NeedsConnection::notSavedMessage() << false;
     QTest::newRow("format error: the unexpected sentence")
-        << QVariant() << 3 << "error" << unexpected << false;
+        << QString() << 3 << "error" << unexpected << false;
     QTest::newRow("programming error: the unexpected sentence")
-        << QVariant() << 4 << "error" << unexpected << false;
+        << QString() << 4 << "error" << unexpected << false;
 }
 
 void AsyncViewTest::firstAnswerDecidesWhatIsShown()
 {
-    QFETCH(QVariant, value);
+    QFETCH(QString, value);
     QFETCH(int, errorKind);
     QFETCH(QString, status);
     QFETCH(QString, errorText);
     QFETCH(bool, hasData);
 
-    ScriptedLoader script;
+    ScriptedLoader<QString> script;
     AsyncViewState state;
     state.setLoader(script.loader());
-    state.setEmptyTest([](const QVariant &data) { return data.toList().isEmpty(); });
+    state.setEmptyTest<QString>([](const QString &names) { return names.isEmpty(); });
     state.start();
     QCOMPARE(script.calls.size(), std::size_t(1));
     QCOMPARE(state.loadNumber(), 1);
@@ -205,12 +230,16 @@ void AsyncViewTest::firstAnswerDecidesWhatIsShown()
     QCOMPARE(state.errorText(), errorText);
     QCOMPARE(state.hasData(), hasData);
     QVERIFY(!state.loading());
-    if (hasData) QCOMPARE(state.data(), value);
+    const QString *loaded = state.loaded<QString>();
+    QCOMPARE(loaded != nullptr, hasData);
+    if (loaded) QCOMPARE(*loaded, value);
+    // Read back as another type: nothing.
+    QVERIFY(!state.loaded<int>());
 }
 
 void AsyncViewTest::retryAfterFirstFailureShowsThePlaceholderThenTheData()
 {
-    ScriptedLoader script;
+    ScriptedLoader<QString> script;
     AsyncViewState state;
     state.setLoader(script.loader());
     state.start();
@@ -230,12 +259,12 @@ void AsyncViewTest::retryAfterFirstFailureShowsThePlaceholderThenTheData()
     script.call(1).succeed(QStringLiteral("mentors"));
     QVERIFY(done);
     QCOMPARE(state.status(), QStringLiteral("data"));
-    QCOMPARE(state.data(), QVariant(QStringLiteral("mentors")));
+    QCOMPARE(*state.loaded<QString>(), QStringLiteral("mentors"));
 }
 
 void AsyncViewTest::failedReloadAfterDataShowsTheErrorAndKeepsTheData()
 {
-    ScriptedLoader script;
+    ScriptedLoader<int> script;
     AsyncViewState state;
     state.setLoader(script.loader());
     state.start();
@@ -245,13 +274,13 @@ void AsyncViewTest::failedReloadAfterDataShowsTheErrorAndKeepsTheData()
     QCOMPARE(state.status(), QStringLiteral("error"));
     QCOMPARE(state.errorText(), QStringLiteral("The server could not answer."));
     QVERIFY(state.hasData());
-    QCOMPARE(state.data(), QVariant(7));
+    QCOMPARE(*state.loaded<int>(), 7);
     QVERIFY(!state.loading());
 }
 
 void AsyncViewTest::reloadKeepsTheDataShownWhileLoading()
 {
-    ScriptedLoader script;
+    ScriptedLoader<int> script;
     AsyncViewState state;
     state.setLoader(script.loader());
     state.start();
@@ -259,10 +288,10 @@ void AsyncViewTest::reloadKeepsTheDataShownWhileLoading()
     auto reload = state.reload();
     QCOMPARE(state.status(), QStringLiteral("data"));
     QVERIFY(state.loading());
-    QCOMPARE(state.data(), QVariant(1));
+    QCOMPARE(*state.loaded<int>(), 1);
     script.call(1).succeed(2);
     QVERIFY(!state.loading());
-    QCOMPARE(state.data(), QVariant(2));
+    QCOMPARE(*state.loaded<int>(), 2);
 }
 
 void AsyncViewTest::viewShownAgainReloadsOnlyAfterDataChangedMeanwhile_data()
@@ -285,7 +314,7 @@ void AsyncViewTest::viewShownAgainReloadsOnlyAfterDataChangedMeanwhile()
     FakeRepository repository;
     ScreenScope s;
     s.over(repository).start();
-    ScriptedLoader script;
+    ScriptedLoader<int> script;
     AsyncViewState state;
     state.setLoader(script.loader());
     state.start();
@@ -301,7 +330,7 @@ void AsyncViewTest::viewShownAgainReloadsOnlyAfterDataChangedMeanwhile()
     QCOMPARE(state.loading(), reloads);
     if (reloads) {
         script.call(1).succeed(2);
-        QCOMPARE(state.data(), QVariant(2));
+        QCOMPARE(*state.loaded<int>(), 2);
     }
 
     // Hidden and shown once more with nothing changed: nothing loads.
@@ -312,7 +341,7 @@ void AsyncViewTest::viewShownAgainReloadsOnlyAfterDataChangedMeanwhile()
 
 void AsyncViewTest::onlyTheNewestOfOverlappingLoadsIsApplied()
 {
-    ScriptedLoader script;
+    ScriptedLoader<QString> script;
     AsyncViewState state;
     state.setLoader(script.loader());
     bool firstDone = false;
@@ -323,20 +352,58 @@ void AsyncViewTest::onlyTheNewestOfOverlappingLoadsIsApplied()
 
     script.call(1).succeed(QStringLiteral("second"));
     QVERIFY(secondDone);
-    QCOMPARE(state.data(), QVariant(QStringLiteral("second")));
+    QCOMPARE(*state.loaded<QString>(), QStringLiteral("second"));
     QVERIFY(!state.loading());
 
     // The first answers last, with data and then (in another run) with a failure: dropped.
     script.call(0).fail(failure<RuleViolation>("stale"));
     QVERIFY(firstDone);
     QCOMPARE(state.status(), QStringLiteral("data"));
-    QCOMPARE(state.data(), QVariant(QStringLiteral("second")));
+    QCOMPARE(*state.loaded<QString>(), QStringLiteral("second"));
     QVERIFY(!state.hasError());
+}
+
+void AsyncViewTest::onLoadedRunsForEachAppliedLoadOnly()
+{
+    ScriptedLoader<QString> script;
+    AsyncViewState state;
+    state.setLoader(script.loader());
+    auto receiver = std::make_unique<QObject>();
+    QStringList applied;
+    state.onLoaded<QString>(receiver.get(), [&](const QString &names) { applied.append(names); });
+    // What the screen fills from the data is in place before the view hears of the change.
+    int changedBeforeApplied = 0;
+    connect(&state, &AsyncViewState::changed, receiver.get(), [&] {
+        if (const QString *names = state.loaded<QString>(); names && !state.loading()
+            && !state.hasError() && (applied.isEmpty() || applied.last() != *names))
+            ++changedBeforeApplied;
+    });
+    state.start();
+    script.call(0).succeed(QStringLiteral("Ada"));
+    QCOMPARE(applied, QStringList { QStringLiteral("Ada") });
+
+    // Overlapping reloads: the first answers last and is dropped; a failure applies no data.
+    auto first = state.reload();
+    auto second = state.reload();
+    script.call(2).succeed(QStringLiteral("Grace"));
+    script.call(1).succeed(QStringLiteral("stale"));
+    auto failed = state.reload();
+    script.call(3).fail(failure<RuleViolation>("You cannot book this time."));
+    QCOMPARE(applied, (QStringList { QStringLiteral("Ada"), QStringLiteral("Grace") }));
+    QCOMPARE(state.status(), QStringLiteral("error"));
+    QCOMPARE(changedBeforeApplied, 0);
+
+    // With its receiver gone, nothing runs.
+    auto again = state.reload();
+    receiver.reset();
+    script.call(4).succeed(QStringLiteral("Hedy"));
+    QCOMPARE(applied, (QStringList { QStringLiteral("Ada"), QStringLiteral("Grace") }));
+    QCOMPARE(*state.loaded<QString>(), QStringLiteral("Hedy"));
 }
 
 void AsyncViewTest::answerAfterTheViewWentAwayChangesNothing()
 {
-    ScriptedLoader script;
+    ScriptedLoader<int> script;
     AsyncViewState state;
     state.setLoader(script.loader());
     state.start();
@@ -349,7 +416,7 @@ void AsyncViewTest::answerAfterTheViewWentAwayChangesNothing()
 
 void AsyncViewTest::answerAfterTheStateWasDestroyedIsDropped()
 {
-    ScriptedLoader script;
+    ScriptedLoader<int> script;
     auto state = std::make_unique<AsyncViewState>();
     state->setLoader(script.loader());
     bool done = false;
@@ -363,21 +430,18 @@ void AsyncViewTest::reloadCompletesOnceItsAnswerIsApplied()
 {
     AsyncViewState state;
     int calls = 0;
-    state.setLoader([&calls]() -> QCoro::Task<QVariant> {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        co_return ++calls;
-    });
+    state.setLoader([&calls] { return countAfterATurn(&calls); });
     runTask(state.reload());
     QCOMPARE(state.status(), QStringLiteral("data"));
-    QCOMPARE(state.data(), QVariant(1));
+    QCOMPARE(*state.loaded<int>(), 1);
     runTask(state.reload());
-    QCOMPARE(state.data(), QVariant(2));
+    QCOMPARE(*state.loaded<int>(), 2);
     QCOMPARE(state.loadNumber(), 2);
 }
 
 void AsyncViewTest::startRunsTheFirstLoadOnlyOnce()
 {
-    ScriptedLoader script;
+    ScriptedLoader<int> script;
     AsyncViewState state;
     state.setLoader(script.loader());
     state.start();
@@ -410,7 +474,7 @@ void AsyncViewTest::reloadKey()
     QFETCH(QVariant, first);
     QFETCH(QVariant, second);
     QFETCH(bool, reloads);
-    ScriptedLoader script;
+    ScriptedLoader<int> script;
     AsyncViewState state;
     state.setLoader(script.loader());
     state.setReloadKey(first);
@@ -423,7 +487,7 @@ void AsyncViewTest::reloadKey()
 
 void AsyncViewTest::reloadKeyBeforeTheFirstLoadLoadsNothing()
 {
-    ScriptedLoader script;
+    ScriptedLoader<int> script;
     AsyncViewState state;
     state.setLoader(script.loader());
     state.setReloadKey(QStringLiteral("x"));
@@ -435,7 +499,7 @@ void AsyncViewTest::reloadKeyBeforeTheFirstLoadLoadsNothing()
 void AsyncViewTest::emptyTestWithoutDataIsNotEmpty()
 {
     AsyncViewState state;
-    state.setEmptyTest([](const QVariant &) { return true; });
+    state.setEmptyTest<int>([](const int &) { return true; });
     QCOMPARE(state.status(), QStringLiteral("loading"));
     QVERIFY(!state.isEmpty());
 }

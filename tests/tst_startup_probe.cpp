@@ -2,6 +2,7 @@
 // sight has its data or its empty view made; one still waiting, failed, or nested in loaded
 // content and still waiting holds the report back; hidden views do not count.
 #include "support/qml_harness.h"
+#include "support/scripted_view_state.h"
 #include "core/startup_probe.h"
 
 #include <QTest>
@@ -11,23 +12,20 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// `View { outcome: ... }`: a loader view whose first load gives data, gives an empty list,
+// `View { outcome: ... }`: a loader view whose first load gives data, gives nothing (empty),
 // fails, or never answers.
 const char *kViews = R"(
 import QtQuick
 import Tandrel
+import TandrelTest
 
 Column {
     component View: AsyncView {
+        id: view
         property string outcome
         width: 200
         objectName: outcome === "waiting" ? "waits" : "settles"
-        loader: function () {
-            if (outcome === "error") return Promise.reject(new Error("refused"))
-            if (outcome === "waiting") return new Promise(function () {})
-            return outcome === "empty" ? [] : [1]
-        }
-        emptyTest: function (data) { return data.length === 0 }
+        state: ScriptedViewState { outcome: view.outcome }
         content: Component { Rectangle { implicitHeight: 20 } }
     }
 %1
@@ -52,7 +50,11 @@ class StartupProbeTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_qml.start()); }
+    void initTestCase()
+    {
+        registerScriptedViewState();
+        QVERIFY(m_qml.start());
+    }
     void cleanup()
     {
         m_qml.clear();
@@ -78,7 +80,7 @@ void StartupProbeTest::viewsLoadedOnceEveryShownViewAnswered_data()
     QTest::newRow("one loaded, one waiting")
         << "View { outcome: \"data\" } View { outcome: \"waiting\" }" << false;
     QTest::newRow("waiting inside loaded content")
-        << "AsyncView { width: 200; objectName: \"settles\"; loader: function () { return [1] }\n"
+        << "AsyncView { width: 200; objectName: \"settles\"; state: ScriptedViewState { outcome: \"data\" }\n"
            "  content: Component { View { outcome: \"waiting\" } } }"
         << false;
     QTest::newRow("the waiting one hidden")

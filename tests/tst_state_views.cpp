@@ -2,6 +2,7 @@
 // the error view and its "Retry", empty views, the progress bar of a reload, the banner
 // tones, the compact sizes and the skeleton under reduced motion, without a QML warning.
 #include "support/qml_harness.h"
+#include "support/scripted_view_state.h"
 #include "components/state_views.h"
 #include "theme/theme.h"
 
@@ -12,29 +13,25 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// A view whose loads wait for the test: `answer(i, value)` resolves load i.
+// A view whose loads wait for the test, which answers them through its scripted state.
 const char *kScripted = R"(
+import QtQuick
+import Tandrel
+import TandrelTest
+
 AsyncView {
     id: view
     objectName: "view"
-    property var pending: []
     property bool compactView: false
     compact: compactView
-    function answer(i, value) { pending[i].resolve(value) }
-    function refuse(i) { pending[i].reject("no") }
-    loader: function () {
-        return new Promise(function (resolve, reject) {
-            view.pending.push({ resolve: resolve, reject: reject })
-        })
-    }
-    AppText { objectName: "content"; text: "Mentors: " + view.value.length }
+    state: ScriptedViewState { objectName: "script" }
+    AppText { objectName: "content"; text: "Mentors: " + view.state.count }
 }
 )";
 
-// Resolves load `index` of the scripted view with `value`.
-void answer(QQuickItem *view, int index, const QVariantList &value)
+ScriptedViewState *scriptOf(QQuickItem *view)
 {
-    QMetaObject::invokeMethod(view, "answer", Q_ARG(QVariant, index), Q_ARG(QVariant, value));
+    return view ? view->property("state").value<ScriptedViewState *>() : nullptr;
 }
 
 } // namespace
@@ -66,6 +63,7 @@ private:
 
 void StateViewsTest::initTestCase()
 {
+    registerScriptedViewState();
     QVERIFY(m_qml.start());
     m_qml.theme()->setReducedMotion(false);
 }
@@ -110,8 +108,9 @@ void StateViewsTest::firstLoadShowsThePlaceholder()
 void StateViewsTest::failedLoadShowsTheErrorAndRetryLoadsAgain()
 {
     QQuickItem *view = m_qml.load(QString::fromUtf8(kScripted));
-    QVERIFY(view);
-    QMetaObject::invokeMethod(view, "refuse", Q_ARG(QVariant, 0));
+    ScriptedViewState *script = scriptOf(view);
+    QVERIFY(script);
+    script->refuse(0);
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Retry")); }));
     QVERIFY(m_qml.findByText(QStringLiteral("We could not load this")));
     QVERIFY(m_qml.findByText(QStringLiteral("Something unexpected happened. Please try again.")));
@@ -120,18 +119,19 @@ void StateViewsTest::failedLoadShowsTheErrorAndRetryLoadsAgain()
     // Nothing had loaded: the placeholder again.
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByName(QStringLiteral("loadingSkeleton")); }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Retry")));
-    answer(view, 1, QVariantList { 1, 2 });
+    script->answer(1, 2);
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Mentors: 2")); }));
 }
 
 void StateViewsTest::failedReloadHidesTheEarlierData()
 {
     QQuickItem *view = m_qml.load(QString::fromUtf8(kScripted));
-    QVERIFY(view);
-    answer(view, 0, QVariantList { 1 });
+    ScriptedViewState *script = scriptOf(view);
+    QVERIFY(script);
+    script->answer(0, 1);
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Mentors: 1")); }));
     QMetaObject::invokeMethod(view, "reload");
-    QMetaObject::invokeMethod(view, "refuse", Q_ARG(QVariant, 1));
+    script->refuse(1);
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Retry")); }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Mentors: 1")));
 }
@@ -139,10 +139,11 @@ void StateViewsTest::failedReloadHidesTheEarlierData()
 void StateViewsTest::reloadShowsTheProgressBarOverTheData()
 {
     QQuickItem *view = m_qml.load(QString::fromUtf8(kScripted));
-    QVERIFY(view);
+    ScriptedViewState *script = scriptOf(view);
+    QVERIFY(script);
     QQuickItem *progress = m_qml.findByName(QStringLiteral("asyncProgress"));
     QVERIFY(progress);
-    answer(view, 0, QVariantList { 1 });
+    script->answer(0, 1);
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Mentors: 1")); }));
     QVERIFY(!progress->isVisible());
 
@@ -152,7 +153,7 @@ void StateViewsTest::reloadShowsTheProgressBarOverTheData()
     QCOMPARE(progress->y(), 0.0);
     QCOMPARE(progress->width(), view->width());
     QVERIFY(m_qml.findByText(QStringLiteral("Mentors: 1")));
-    answer(view, 1, QVariantList { 1, 2, 3 });
+    script->answer(1, 3);
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Mentors: 3")); }));
     QVERIFY(!progress->isVisible());
 }
@@ -171,12 +172,16 @@ void StateViewsTest::emptyDataShowsTheEmptyViewOnlyWhenGiven()
     QFETCH(QString, emptyContent);
     QFETCH(QString, shown);
     QQuickItem *view = m_qml.load(QStringLiteral(R"(
+import QtQuick
+import Tandrel
+import TandrelTest
+
 AsyncView {
     id: view
-    loader: function () { return [] }
-    emptyTest: function (data) { return data.length === 0 }
+    // Its loads give no items, which its empty test counts as empty.
+    state: ScriptedViewState { outcome: "empty" }
     %1
-    AppText { text: "Sessions: " + view.value.length }
+    AppText { text: "Sessions: " + view.state.count }
 }
 )").arg(emptyContent));
     QVERIFY(view);

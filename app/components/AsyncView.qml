@@ -5,10 +5,10 @@
 //
 //     AsyncView {
 //         id: view
-//         state: screen.view          // or: loader: function () { ... }
+//         state: screen.view          // the screen's state sets the loader and keeps the data
 //         reloadKey: screen.filter
 //         emptyContent: Component { EmptyState { title: "No sessions yet" } }
-//         SessionList { sessions: view.value; onChanged: view.reload() }
+//         SessionCards { model: screen.sessions; onChanged: view.reload() }
 //     }
 import QtQuick
 import Tandrel
@@ -16,22 +16,17 @@ import Tandrel
 Item {
     id: view
 
-    // The state that loads; a screen's state object may hand over its own.
-    property AsyncViewState state: ownState
-    // For the view's own state: a QML loader (a function giving the data or a promise) and
-    // an empty test (a function of the data).
-    property var loader
-    property var emptyTest
+    // The state that loads, from the screen's state.
+    property AsyncViewState state
     // A new key that is not equal to the old one reloads.
     property var reloadKey
-    // The content, made once there is data; it reads the data as `view.value`.
+    // The content, made once there is data; it reads the data from the screen's state.
     default property Component content
     property Component emptyContent
     property Component loadingContent
     property Component errorContent
     property bool compact: false
 
-    readonly property var value: state ? state.data : undefined
     readonly property string status: state ? state.status : "loading"
     readonly property bool reloading: state !== null && state.loading && state.hasData && !state.hasError
     readonly property Item shownItem: shown.item
@@ -44,15 +39,9 @@ Item {
     implicitWidth: shown.implicitWidth
     implicitHeight: shown.implicitHeight
 
-    AsyncViewState {
-        id: ownState
-        loader: view.loader
-        emptyTest: view.emptyTest
-        reloadKey: view.reloadKey
-    }
     Binding {
         target: view.state
-        when: view.state !== null && view.state !== ownState && view.reloadKey !== undefined
+        when: view.state !== null && view.reloadKey !== undefined
         property: "reloadKey"
         value: view.reloadKey
     }
@@ -60,7 +49,7 @@ Item {
     property bool completed: false
     Component.onCompleted: {
         completed = true
-        if (state && state !== ownState && reloadKey !== undefined) state.reloadKey = reloadKey
+        if (state && reloadKey !== undefined) state.reloadKey = reloadKey
         if (state) state.start()
     }
     Component.onDestruction: {

@@ -4,10 +4,7 @@
 
 #include "failures.h"
 
-#include <QCoro/QCoroSignal>
-#include <QJSEngine>
 #include <QPointer>
-#include <QtQml/qqml.h>
 #include <stdexcept>
 
 namespace {
@@ -18,38 +15,7 @@ int dataRevision()
     return scope ? scope->dataRevision() : 0;
 }
 
-std::exception_ptr jsError(const QJSValue &error)
-{
-    return std::make_exception_ptr(
-            std::runtime_error("QML loader failed: " + error.toString().toStdString()));
-}
-
 } // namespace
-
-void AsyncPromiseSettler::resolve(const QJSValue &value)
-{
-    if (m_done) return;
-    m_done = true;
-    m_value = value.toVariant();
-    Q_EMIT settled();
-}
-
-void AsyncPromiseSettler::reject(const QJSValue &reason)
-{
-    if (m_done) return;
-    m_done = true;
-    m_error = std::make_exception_ptr(
-            std::runtime_error("QML loader rejected: " + reason.toString().toStdString()));
-    Q_EMIT settled();
-}
-
-void AsyncPromiseSettler::abandon()
-{
-    if (m_done) return;
-    m_done = true;
-    m_error = std::make_exception_ptr(std::runtime_error("QML loader abandoned"));
-    Q_EMIT settled();
-}
 
 AsyncViewState::AsyncViewState(QObject *parent) : QObject(parent) { }
 
@@ -57,7 +23,6 @@ void AsyncViewState::setVariantLoader(AsyncLoader loader)
 {
     m_loader = std::move(loader);
     m_typedLoader = nullptr;
-    Q_EMIT loaderChanged();
 }
 
 void AsyncViewState::setEmptyTest(AsyncEmptyTest test)
@@ -70,28 +35,11 @@ void AsyncViewState::setErasedLoader(async_view_detail::ErasedLoader loader)
 {
     m_typedLoader = std::move(loader);
     m_loader = nullptr;
-    Q_EMIT loaderChanged();
 }
 
 void AsyncViewState::setErasedEmptyTest(async_view_detail::ErasedEmptyTest test)
 {
     m_typedEmptyTest = std::move(test);
-    Q_EMIT changed();
-}
-
-void AsyncViewState::setJsLoader(const QJSValue &loader)
-{
-    if (!loader.isCallable() && !loader.isUndefined() && !loader.isNull())
-        qWarning("AsyncViewState: the loader must be a function");
-    m_jsLoader = loader;
-    Q_EMIT loaderChanged();
-}
-
-void AsyncViewState::setJsEmptyTest(const QJSValue &test)
-{
-    if (!test.isCallable() && !test.isUndefined() && !test.isNull())
-        qWarning("AsyncViewState: the empty test must be a function");
-    m_jsEmptyTest = test;
     Q_EMIT changed();
 }
 
@@ -188,39 +136,7 @@ QCoro::Task<QVariant> AsyncViewState::runLoader()
         const AsyncLoader loader = m_loader;
         co_return co_await loader();
     }
-    if (m_jsLoader.isCallable()) co_return co_await runJsLoader(m_jsLoader);
     throw std::logic_error("AsyncViewState has no loader");
-}
-
-QCoro::Task<QVariant> AsyncViewState::runJsLoader(QJSValue loader)
-{
-    const QJSValue result = loader.call();
-    if (result.isError()) throw std::runtime_error("QML loader failed: "
-                                                   + result.toString().toStdString());
-    if (!result.isObject() || !result.property(QStringLiteral("then")).isCallable())
-        co_return result.toVariant();
-
-    QJSEngine *engine = qjsEngine(this);
-    if (!engine) throw std::logic_error("AsyncViewState: a promise needs a QML engine");
-    auto *settler = new AsyncPromiseSettler;
-    QJSEngine::setObjectOwnership(settler, QJSEngine::CppOwnership);
-    const QJSValue attach = engine->evaluate(QStringLiteral(
-            "(function (promise, settler) {"
-            "  promise.then(function (value) { settler.resolve(value) },"
-            "               function (reason) { settler.reject(reason) }) })"));
-    const QJSValue attached = attach.call({ result, engine->newQObject(settler) });
-    if (attached.isError()) {
-        delete settler;
-        std::rethrow_exception(jsError(attached));
-    }
-    connect(this, &QObject::destroyed, settler, &AsyncPromiseSettler::abandon);
-    if (!settler->done()) co_await qCoro(settler, &AsyncPromiseSettler::settled);
-    const QVariant value = settler->value();
-    const std::exception_ptr error = settler->error();
-    // Deleted later: the promise's callback that settled it may still be on the stack.
-    settler->deleteLater();
-    if (error) std::rethrow_exception(error);
-    co_return value;
 }
 
 QString AsyncViewState::status() const
@@ -240,17 +156,6 @@ bool AsyncViewState::isEmpty() const
     if (!m_hasData) return false;
     if (m_typedEmptyTest) return m_typedEmptyTest(m_value);
     if (m_emptyTest) return m_emptyTest(m_data);
-    if (m_jsEmptyTest.isCallable()) {
-        QJSValue test = m_jsEmptyTest;
-        QJSEngine *engine = qjsEngine(this);
-        const QJSValue answer
-                = test.call({ engine ? engine->toScriptValue(m_data) : QJSValue() });
-        if (answer.isError()) {
-            qWarning("AsyncViewState: the empty test failed: %s", qPrintable(answer.toString()));
-            return false;
-        }
-        return answer.toBool();
-    }
     return false;
 }
 

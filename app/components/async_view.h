@@ -6,7 +6,6 @@
 #include "wait_all.h"
 
 #include <QCoro/QCoroTask>
-#include <QJSValue>
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -34,38 +33,15 @@ QCoro::Task<std::any> erase(QCoro::Task<T> load)
 }
 } // namespace async_view_detail
 
-// Receives the outcome of a QML loader's promise; the load awaits its `settled` signal.
-class AsyncPromiseSettler : public QObject
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE void resolve(const QJSValue &value);
-    Q_INVOKABLE void reject(const QJSValue &reason);
-    // Settles a promise that will never settle now (its view went away), so the load
-    // awaiting it ends instead of staying suspended for the rest of the run.
-    void abandon();
-    bool done() const { return m_done; }
-    QVariant value() const { return m_value; }
-    std::exception_ptr error() const { return m_error; }
-
-Q_SIGNALS:
-    void settled();
-
-private:
-    bool m_done = false;
-    QVariant m_value;
-    std::exception_ptr m_error;
-};
-
+// Made and given its loader by a screen's state, which hands it to the page's `AsyncView`.
 class AsyncViewState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Made by a screen's state, which sets its loader")
     // What the view shows: "loading" (nothing loaded yet), "data", "empty" (the empty test
     // holds for the data) or "error" (an error is stored; it hides earlier data).
     Q_PROPERTY(QString status READ status NOTIFY changed)
-    // Its own signal, sent before `changed`: a view made for the new status already sees it.
-    Q_PROPERTY(QVariant data READ data NOTIFY dataChanged)
     Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
     Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
     // The sentence the user reads for the stored error; empty without one.
@@ -74,11 +50,6 @@ class AsyncViewState : public QObject
     Q_PROPERTY(int loadNumber READ loadNumber NOTIFY changed)
     // A new key that is not equal to the old one starts a new load (once loading has begun).
     Q_PROPERTY(QVariant reloadKey READ reloadKey WRITE setReloadKey NOTIFY reloadKeyChanged)
-    // A loader written in QML: a function returning the data, or a promise (any object with
-    // `then`) that resolves to it. A C++ loader set with setLoader() takes precedence.
-    Q_PROPERTY(QJSValue loader READ jsLoader WRITE setJsLoader NOTIFY loaderChanged)
-    // An empty test written in QML: a function of the data returning true when it is empty.
-    Q_PROPERTY(QJSValue emptyTest READ jsEmptyTest WRITE setJsEmptyTest NOTIFY changed)
 
 public:
     explicit AsyncViewState(QObject *parent = nullptr);
@@ -151,35 +122,29 @@ public:
     QString errorText() const;
     bool loading() const { return m_loading; }
     int loadNumber() const { return m_loadNumber; }
-    // True when there is data and the empty test (C++ or QML) holds for it.
+    // True when there is data and the empty test holds for it.
     bool isEmpty() const;
 
     QVariant reloadKey() const { return m_reloadKey; }
     void setReloadKey(const QVariant &key);
-    QJSValue jsLoader() const { return m_jsLoader; }
-    void setJsLoader(const QJSValue &loader);
-    QJSValue jsEmptyTest() const { return m_jsEmptyTest; }
-    void setJsEmptyTest(const QJSValue &test);
 
 Q_SIGNALS:
     void changed();
+    // A load's data was applied. Sent before `changed`, so that what a screen fills from the
+    // data is in place when the view made for the new status reads it.
     void dataChanged();
     void reloadKeyChanged();
-    void loaderChanged();
 
 private:
     void setVariantLoader(AsyncLoader loader);
     void setErasedLoader(async_view_detail::ErasedLoader loader);
     void setErasedEmptyTest(async_view_detail::ErasedEmptyTest test);
     QCoro::Task<QVariant> runLoader();
-    QCoro::Task<QVariant> runJsLoader(QJSValue loader);
 
     AsyncLoader m_loader;
     AsyncEmptyTest m_emptyTest;
     async_view_detail::ErasedLoader m_typedLoader;
     async_view_detail::ErasedEmptyTest m_typedEmptyTest;
-    QJSValue m_jsLoader;
-    QJSValue m_jsEmptyTest;
     QVariant m_reloadKey;
     // What the view shows, applied in this order.
     QVariant m_data;

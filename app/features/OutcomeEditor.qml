@@ -19,7 +19,7 @@ Item {
     }
 
     implicitWidth: 400
-    implicitHeight: form.implicitHeight + 8 + 24
+    implicitHeight: scroller.implicitHeight
 
     OutcomeEditorState {
         id: editorState
@@ -27,19 +27,11 @@ Item {
         onFinished: result => content.finish(result)
     }
 
-    Flickable {
+    SheetBody {
         id: scroller
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: content.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
 
         Column {
             id: form
-            x: 24
-            y: 8
-            width: scroller.width - 48
             spacing: 16
 
             FormTextArea {

@@ -18,7 +18,7 @@ Item {
     // A save that runs always reaches its end.
     Sheet.holdOpen: sheetState.busy
     implicitWidth: 400
-    implicitHeight: column.implicitHeight + 8 + 24
+    implicitHeight: scroller.implicitHeight
 
     CsvImportSheetState {
         id: sheetState
@@ -39,19 +39,11 @@ Item {
         }
     }
 
-    Flickable {
+    SheetBody {
         id: scroller
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: content.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
 
         Column {
             id: column
-            x: 24
-            y: 8
-            width: scroller.width - 48
             spacing: 16
 
             AppText {

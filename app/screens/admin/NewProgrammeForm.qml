@@ -17,7 +17,7 @@ Item {
     // A save that runs always reaches its end.
     Sheet.holdOpen: formState.busy
     implicitWidth: 400
-    implicitHeight: column.implicitHeight + 8 + 24
+    implicitHeight: scroller.implicitHeight
 
     NewProgrammeFormState {
         id: formState
@@ -25,19 +25,11 @@ Item {
         onCreated: cohortName => content.finish(cohortName)
     }
 
-    Flickable {
+    SheetBody {
         id: scroller
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: content.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
 
         Column {
             id: column
-            x: 24
-            y: 8
-            width: scroller.width - 48
             spacing: 16
 
             AppText {

@@ -17,7 +17,7 @@ Item {
     Sheet.holdOpen: editorState.busy
 
     implicitWidth: 400
-    implicitHeight: form.implicitHeight + 24
+    implicitHeight: scroller.implicitHeight
 
     DateExceptionEditorState {
         id: editorState
@@ -26,18 +26,12 @@ Item {
         onFinished: result => Sheet.close(result)
     }
 
-    Flickable {
+    SheetBody {
         id: scroller
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: content.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
+        formTop: 0
 
         ColumnLayout {
             id: form
-            x: 24
-            width: scroller.width - 48
             spacing: 12
 
             AppText {
