@@ -30,7 +30,7 @@ AppPage {
             mainItems: [
                 // 1. The action under way.
                 BusyBar {
-                    running: screen.busy
+                    running: screen.actions.busy
                 },
 
                 // 2. The summary card.
@@ -105,7 +105,7 @@ AppPage {
                             objectName: "completeButton"
                             Layout.topMargin: 4
                             visible: screen.canComplete
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             kind: "outlined"
                             iconName: "task_alt"
                             text: "Complete session"
@@ -138,7 +138,7 @@ AppPage {
 
                             AppButton {
                                 objectName: "approveButton"
-                                enabled: !screen.busy
+                                enabled: !screen.actions.busy
                                 kind: "filled"
                                 iconName: "check"
                                 text: "Approve"
@@ -146,7 +146,7 @@ AppPage {
                             }
                             AppButton {
                                 objectName: "declineButton"
-                                enabled: !screen.busy
+                                enabled: !screen.actions.busy
                                 kind: "outlined"
                                 text: "Decline"
                                 onClicked: screen.decline()
@@ -416,7 +416,7 @@ AppPage {
                         // Its label, not its padding, starts where the cards above start.
                         x: -Theme.textButtonPaddingX
                         y: 32
-                        enabled: !screen.busy
+                        enabled: !screen.actions.busy
                         kind: "text"
                         destructive: true
                         iconName: "event_busy"
