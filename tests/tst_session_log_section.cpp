@@ -341,7 +341,7 @@ void SessionLogSectionTest::summaryIsSentAsTypedWithThePickedOutcomesInOrder()
     const auto section = loadedSection(SessionLogViewer::mentor);
     const auto editor = editorFor(*section);
     QSignalSpy finished(editor.get(), &SessionLogEditorState::finished);
-    QSignalSpy busy(editor.get(), &SessionLogEditorState::busyChanged);
+    QSignalSpy busy(editor->actions(), &ActionRunner::busyChanged);
 
     const QString typed = QStringLiteral("  We rehearsed the panel talk.\n");
     editor->setSummary(typed);
