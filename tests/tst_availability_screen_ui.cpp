@@ -163,7 +163,8 @@ private Q_SLOTS:
         m_repository->gate.closed = true;
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Add time"))));
         QVERIFY(QmlHarness::waitUntil([&] {
-            return m_qml.findObject(QStringLiteral("weeklySlotEditor"))->property("busy").toBool();
+            QObject *editor = m_qml.findObject(QStringLiteral("weeklySlotEditor"));
+            return editor->property("actions").value<QObject *>()->property("busy").toBool();
         }));
         // No closing while it saves: neither Escape nor "Cancel".
         m_qml.pressKey(Qt::Key_Escape);
@@ -256,7 +257,8 @@ private Q_SLOTS:
         m_repository->gate.closed = true;
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Block this time"))));
         QVERIFY(QmlHarness::waitUntil([&] {
-            return m_qml.findObject(QStringLiteral("dateExceptionEditor"))->property("busy").toBool();
+            QObject *editor = m_qml.findObject(QStringLiteral("dateExceptionEditor"));
+            return editor->property("actions").value<QObject *>()->property("busy").toBool();
         }));
         // The sheet holds open while it saves.
         QVERIFY(!m_qml.findByName(QStringLiteral("sheetCloseButton"))->isEnabled());

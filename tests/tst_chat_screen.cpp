@@ -304,7 +304,7 @@ void ChatScreenTest::blankDraftCannotBeSent()
     QVERIFY(!chat->canSend());
     runTask(chat->send());
     QCOMPARE(m_fixture.repository.scripts.sendMessage.calls(), 0);
-    QVERIFY(!chat->sending());
+    QVERIFY(!chat->actions()->busy());
 }
 
 void ChatScreenTest::sendsTheTrimmedTextOnceAndClearsTheField()
@@ -316,14 +316,14 @@ void ChatScreenTest::sendsTheTrimmedTextOnceAndClearsTheField()
     QVERIFY(chat->canSend());
 
     auto first = chat->send();
-    QVERIFY(chat->sending());
+    QVERIFY(chat->actions()->busy());
     QVERIFY(!chat->canSend());
     runTask(chat->send()); // a second press while the first is under way
     QCOMPARE(m_fixture.repository.scripts.sendMessage.calls(), 1);
     QCOMPARE(m_fixture.repository.sentBodies, QStringList { QStringLiteral("See you at ten?") });
 
     m_fixture.repository.scripts.sendMessage.release(0, Message {});
-    QVERIFY(!chat->sending());
+    QVERIFY(!chat->actions()->busy());
     QCOMPARE(chat->draft(), QString());
     QVERIFY(!chat->canSend());
     QVERIFY(m_fixture.messages.shown.isEmpty());
@@ -345,7 +345,7 @@ void ChatScreenTest::failedSendShowsTheFailureAndKeepsTheText()
         QStringList { QStringLiteral(
             "Messages can only be sent while the session is confirmed or in progress.") });
     QCOMPARE(chat->draft(), QStringLiteral(" Thanks for today! "));
-    QVERIFY(!chat->sending());
+    QVERIFY(!chat->actions()->busy());
     QVERIFY(chat->canSend());
     QCOMPARE(focus.count(), 1);
 }

@@ -57,7 +57,7 @@ bool anyButtonEnabled(const CohortOutcomesSectionState &section)
         if (row.upEnabled || row.downEnabled || row.editEnabled || row.archiveEnabled
             || row.restoreEnabled)
             return true;
-    return section.addEnabled();
+    return !section.actions()->busy();
 }
 
 } // namespace
@@ -106,7 +106,7 @@ void CohortOutcomesSectionTest::emptyProgrammeShowsTheEmptyTextsAndCanAdd()
         QStringLiteral("Add what this programme wants mentees to achieve. Mentors tick "
                        "them off in session logs."));
     QCOMPARE(section->addLabel(), QStringLiteral("Add outcome"));
-    QVERIFY(section->addEnabled());
+    QVERIFY(!section->actions()->busy());
 }
 
 void CohortOutcomesSectionTest::rowButtonsFollowThePlaceAndTheArchivedFlag_data()
@@ -240,7 +240,7 @@ void CohortOutcomesSectionTest::blankTitleIsRefusedAndNothingIsCalled()
     const auto section = loadedSection();
     const auto editor = editorFor(*section, outcomeId);
     QSignalSpy finished(editor.get(), &OutcomeEditorState::finished);
-    QSignalSpy busy(editor.get(), &OutcomeEditorState::busyChanged);
+    QSignalSpy busy(editor->actions(), &ActionRunner::busyChanged);
     editor->setTitle(title);
     editor->setDescription(QStringLiteral("Something"));
     runTask(editor->save());
@@ -282,7 +282,7 @@ void CohortOutcomesSectionTest::addingSendsTheTextsAsTypedAndABlankDescriptionAs
     QCOMPARE(created.description, sent);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toBool(), true);
-    QVERIFY(!editor->busy());
+    QVERIFY(!editor->actions()->busy());
 }
 
 void CohortOutcomesSectionTest::editingSendsTheDescriptionAsTypedEvenEmpty_data()
@@ -329,7 +329,7 @@ void CohortOutcomesSectionTest::failedSaveKeepsTheFormAndShowsTheFailure()
     QCOMPARE(
         editor->error(), QStringLiteral("This cohort already has an outcome with that title."));
     QCOMPARE(finished.count(), 0);
-    QVERIFY(!editor->busy());
+    QVERIFY(!editor->actions()->busy());
     QCOMPARE(editor->title(), QStringLiteral("CV ready"));
     QCOMPARE(editor->description(), QStringLiteral("Typed text"));
 
@@ -368,7 +368,7 @@ void CohortOutcomesSectionTest::sheetAnswerDecidesTheMessageAndTheReload()
     QQmlComponent sheet(&engine);
     section->editor()->setComponent(&sheet);
     f.dialogs.sheetAnswers = { answer };
-    QSignalSpy busy(section.get(), &CohortOutcomesSectionState::busyChanged);
+    QSignalSpy busy(section->actions(), &ActionRunner::busyChanged);
     const int loads = section->view()->loadNumber();
     runTask(section->edit(outcomeId));
 
@@ -390,7 +390,7 @@ void CohortOutcomesSectionTest::archiveDisablesEveryButtonThenMessagesAndReloads
     const int loads = section->view()->loadNumber();
 
     auto archiving = section->setActive(ProgrammeFixtures::communicatesId(), false);
-    QVERIFY(section->busy());
+    QVERIFY(section->actions()->busy());
     QVERIFY(!anyButtonEnabled(*section));
     // A second change while one is in flight is not sent.
     runTask(section->move(ProgrammeFixtures::cvReadyId(), -1));
@@ -403,7 +403,7 @@ void CohortOutcomesSectionTest::archiveDisablesEveryButtonThenMessagesAndReloads
     QCOMPARE(f.messages.shown, QStringList { "Outcome archived. Existing logs keep it." });
     QCOMPARE(section->view()->loadNumber(), loads + 1);
     QVERIFY(section->rows().at(0).archived);
-    QVERIFY(!section->busy());
+    QVERIFY(!section->actions()->busy());
     QVERIFY(anyButtonEnabled(*section));
 }
 
@@ -451,7 +451,7 @@ void CohortOutcomesSectionTest::restoreAndMoveReloadTheList()
     for (const OutcomeRow &row : section->rows())
         archived += row.archived ? 1 : 0;
     QCOMPARE(archived, archivedCount);
-    QVERIFY(!section->busy());
+    QVERIFY(!section->actions()->busy());
     QCOMPARE(resets.count(), 0);
     QCOMPARE(places.size(), model.rowCount());
     for (auto place = places.cbegin(); place != places.cend(); ++place) {
@@ -489,7 +489,7 @@ void CohortOutcomesSectionTest::refusalIsShownAsAMessageAndNothingReloads()
     QCOMPARE(section->view()->loadNumber(), loads);
     QCOMPARE(titles(*section),
         (QStringList { "Communicates clearly", "CV ready", "Presents to a panel" }));
-    QVERIFY(!section->busy());
+    QVERIFY(!section->actions()->busy());
 }
 
 void CohortOutcomesSectionTest::changeAnsweredAfterTheListWentIsIgnored()

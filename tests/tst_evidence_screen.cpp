@@ -277,8 +277,8 @@ void EvidenceScreenTest::downloadSavesTheCsvOfWhatIsShown()
     scope.repository.scripts.menteeEvidence.answer(e);
     const auto state = loaded();
     QList<bool> savingSeen;
-    QObject::connect(state.get(), &EvidenceScreenState::saveChanged, state.get(),
-        [&] { savingSeen.append(state->saving()); });
+    QObject::connect(state->actions(), &ActionRunner::busyChanged, state.get(),
+        [&] { savingSeen.append(state->actions()->busy()); });
 
     runTask(state->download());
     QCOMPARE(scope.csvSaver.saved.size(), 1);
@@ -290,7 +290,7 @@ void EvidenceScreenTest::downloadSavesTheCsvOfWhatIsShown()
     QCOMPARE(state->savedText(),
         QStringLiteral("Saved to /home/tester/Documents/evidence-lerato-nkosi-career-launch.csv"));
     QCOMPARE(state->saveError(), QString());
-    QCOMPARE(state->saving(), false);
+    QCOMPARE(state->actions()->busy(), false);
     QVERIFY(savingSeen.contains(true));
     // Saving reads nothing new.
     QCOMPARE(scope.repository.scripts.menteeEvidence.calls(), 1);
@@ -310,7 +310,7 @@ void EvidenceScreenTest::failedSaveShowsTheBannerAndClearsTheSavedText()
     runTask(state->download());
     QCOMPARE(state->savedText(), QString());
     QCOMPARE(state->saveError(), QStringLiteral("The file could not be saved. Please try again."));
-    QCOMPARE(state->saving(), false);
+    QCOMPARE(state->actions()->busy(), false);
     QCOMPARE(scope.messages.shown, QStringList());
 
     // The next good save replaces the banner.

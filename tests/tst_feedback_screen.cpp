@@ -156,7 +156,7 @@ void FeedbackScreenTest::submissionSendsTheRatingAndCommentAsTypedAndThanks()
     QCOMPARE(state->doneTitle(), QStringLiteral("Thank you for your feedback"));
     QCOMPARE(state->doneMessage(), QStringLiteral("\"Clear and kind\""));
     QCOMPARE(state->doneRating(), 5);
-    QVERIFY(!state->busy());
+    QVERIFY(!state->actions()->busy());
     // The thanks view does not load the session again.
     QCOMPARE(m_fixture.repository.scripts.getSession.calls(), 1);
     // Nothing more is sent from the thanks view.
@@ -171,7 +171,7 @@ void FeedbackScreenTest::pressingSubmitTwiceSendsOnce()
     script.hold();
     state->chooseRating(4);
     auto first = state->submit();
-    QVERIFY(state->busy());
+    QVERIFY(state->actions()->busy());
     // While it is under way another press, and a star, change nothing.
     runTask(state->submit());
     state->chooseRating(1);
@@ -212,7 +212,7 @@ void FeedbackScreenTest::refusalStaysInTheFormWithTheValues()
     QCOMPARE(state->mode(), QStringLiteral("form"));
     QCOMPARE(state->rating(), 2);
     QCOMPARE(state->comment(), QStringLiteral("Ran late"));
-    QVERIFY(!state->busy());
+    QVERIFY(!state->actions()->busy());
     QVERIFY(m_fixture.messages.shown.isEmpty());
 
     // The same values can be sent again; the banner goes with the next try.

@@ -160,7 +160,7 @@ void NotificationsScreenTest::markAllReadReloadsAndTheBellFollows()
         (QStringList { "false", "false", "false", "false" }));
     QCOMPARE(state->headerText(), QStringLiteral("No unread notifications"));
     QVERIFY(!state->canMarkAllRead());
-    QVERIFY(!state->busy());
+    QVERIFY(!state->actions()->busy());
     QVERIFY(m_fixture.messages.shown.isEmpty());
     QCOMPARE(bell.count(), 0);
     QCOMPARE(bell.tooltip(), QStringLiteral("Notifications"));

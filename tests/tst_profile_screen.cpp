@@ -451,7 +451,7 @@ void ProfileScreenTest::badInputIsRefusedAndKept()
     if (field != QLatin1String("domains"))
         QCOMPARE(form->property(qPrintable(field)).toString(), typed);
     QVERIFY(page->editing());
-    QVERIFY(!form->busy());
+    QVERIFY(!form->actions()->busy());
 }
 
 void ProfileScreenTest::unlistedStoredProvinceMustBeChosenAgain()
@@ -555,7 +555,7 @@ void ProfileScreenTest::refusedSaveStaysInTheForm()
     QCOMPARE(page->form(), form);
     QCOMPARE(form->errorText(), banner);
     QCOMPARE(form->bio(), QStringLiteral("Typed before the refusal."));
-    QVERIFY(!form->busy());
+    QVERIFY(!form->actions()->busy());
     QVERIFY(scope.messages.shown.isEmpty());
     QCOMPARE(page->view()->loadNumber(), loads);
 }

@@ -1,6 +1,7 @@
 // What users see of the session components at fixed house times: the join button and its
 // caption, the ticker that moves them on, the session tile in lists and grids, the
-// next-session card, and where their buttons lead.
+// next-session card, and where their buttons lead; and the facts card at the head of a
+// session's page.
 #include "support/fake_repository.h"
 #include "format/formatters.h"
 #include "support/qml_harness.h"
@@ -142,6 +143,9 @@ private Q_SLOTS:
     void cardButtonsPushTheirPages();
     void cardGoesLiveAtTheNextTick();
     void cardNamesTheSignedInUsersCounterpart();
+
+    void factsCardShowsTheFactsThenThePagesRows_data();
+    void factsCardShowsTheFactsThenThePagesRows();
 
     void typedValuesReachQml();
 
@@ -718,6 +722,69 @@ void SessionComponentsTest::cardNamesTheSignedInUsersCounterpart()
         QStringLiteral("Thandi Mokoena"));
     QVERIFY(m_qml.findByText(QStringLiteral("TM")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Sipho Dlamini")));
+}
+
+void SessionComponentsTest::factsCardShowsTheFactsThenThePagesRows_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("pill");
+    QTest::addColumn<QString>("dateLine");
+    QTest::addColumn<QString>("timeLine");
+    QTest::newRow("scheduled") << "inProgress" << "In progress" << "Friday 6 March"
+                               << "10:00–11:00 SAST, 60 minutes";
+    QTest::newRow("without a start") << "pending" << "Pending" << "" << "";
+}
+
+void SessionComponentsTest::factsCardShowsTheFactsThenThePagesRows()
+{
+    QFETCH(QString, status);
+    QFETCH(QString, pill);
+    QFETCH(QString, dateLine);
+    QFETCH(QString, timeLine);
+
+    QQuickItem *card = m_qml.load(
+        QStringLiteral("SessionFactsCard { width: 480; headline: \"Session with Sipho Dlamini\";"
+                       " besidePill: Rectangle { objectName: \"beside\"; implicitWidth: 44;"
+                       " implicitHeight: 44 }"
+                       " AppText { objectName: \"pageRow\"; text: \"Call room\" } }"),
+        { { "status", status }, { "dateLine", dateLine }, { "timeLine", timeLine } });
+    QVERIFY(card);
+    m_qml.settle();
+    QQuickItem *statusPill = m_qml.findByName(QStringLiteral("statusPill"));
+    QVERIFY(statusPill);
+    QVERIFY(m_qml.findByText(pill, statusPill));
+    QQuickItem *headline = m_qml.findByName(QStringLiteral("headline"));
+    QVERIFY(headline);
+    QCOMPARE(headline->property("text").toString(), QStringLiteral("Session with Sipho Dlamini"));
+    QCOMPARE(accessibleName(headline), QStringLiteral("Session with Sipho Dlamini"));
+
+    // The day and the time only for a session with a start.
+    const bool scheduled = !dateLine.isEmpty();
+    QQuickItem *date = m_qml.findByName(QStringLiteral("dateLine"));
+    QQuickItem *time = m_qml.findByName(QStringLiteral("timeLine"));
+    QVERIFY(date && time);
+    QCOMPARE(date->isVisible(), scheduled);
+    QCOMPARE(time->isVisible(), scheduled);
+    QCOMPARE(date->property("text").toString(), dateLine);
+    QCOMPARE(time->property("text").toString(), timeLine);
+
+    // The page's own rows follow the facts.
+    QQuickItem *row = m_qml.findByName(QStringLiteral("pageRow"));
+    QVERIFY(row);
+    QVERIFY(sceneRect(headline).top() > sceneRect(statusPill).bottom());
+    if (scheduled) {
+        QVERIFY(sceneRect(date).top() > sceneRect(headline).bottom());
+        QVERIFY(sceneRect(time).top() >= sceneRect(date).bottom());
+    }
+    QVERIFY(sceneRect(row).top() > sceneRect(scheduled ? time : headline).bottom());
+
+    // The item beside the pill ends the pill's row, at the card's inner edge.
+    QQuickItem *beside = m_qml.findByName(QStringLiteral("beside"));
+    QVERIFY(beside);
+    const qreal innerRight = sceneRect(card).right() - card->property("rightPadding").toDouble();
+    QCOMPARE(sceneRect(beside).right(), innerRight);
+    QVERIFY(sceneRect(beside).left() > sceneRect(statusPill).right());
+    QVERIFY(sceneRect(beside).bottom() < sceneRect(headline).top());
 }
 
 void SessionComponentsTest::typedValuesReachQml()

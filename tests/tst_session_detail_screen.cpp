@@ -91,7 +91,7 @@ public:
     void showMessage(const QString &text) override
     {
         shown.append(Shown {
-            text, watched && watched->busy(), watched ? watched->view()->loadNumber() : -1 });
+            text, watched && watched->actions()->busy(), watched ? watched->view()->loadNumber() : -1 });
     }
     QStringList texts() const
     {
@@ -565,7 +565,7 @@ void SessionDetailScreenTest::confirmedActionsAskThenChangeThenSayAndReload()
     const QString id = sessionOf(status);
     const auto page = f.open(id);
     f.dialogs.confirmAnswers = { true };
-    QSignalSpy busy(page.get(), &SessionDetailScreenState::busyChanged);
+    QSignalSpy busy(page->actions(), &ActionRunner::busyChanged);
     runTask(start(*page, action));
 
     if (dialog.isEmpty()) {
@@ -584,7 +584,7 @@ void SessionDetailScreenTest::confirmedActionsAskThenChangeThenSayAndReload()
     QCOMPARE(f.messages.shown.first().loads, 1);
     QCOMPARE(page->view()->loadNumber(), 2);
     QCOMPARE(busy.count(), 2);
-    QVERIFY(!page->busy());
+    QVERIFY(!page->actions()->busy());
     QCOMPARE(page->statusName(), enumName(after));
 }
 
@@ -655,7 +655,7 @@ void SessionDetailScreenTest::goingBackFromTheDialogChangesNothing()
     const auto page = f.open(sessionOf(status));
     f.dialogs.confirmAnswers = { false };
     f.dialogs.reasonAnswers = { std::nullopt };
-    QSignalSpy busy(page.get(), &SessionDetailScreenState::busyChanged);
+    QSignalSpy busy(page->actions(), &ActionRunner::busyChanged);
     runTask(start(*page, action));
 
     QCOMPARE(f.dialogs.confirmRequests.size() + f.dialogs.reasonRequests.size(), 1);
@@ -708,7 +708,7 @@ void SessionDetailScreenTest::failedActionShowsItsTextAndDoesNotReload()
             = std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage()));
     f.dialogs.confirmAnswers = { true };
     f.dialogs.reasonAnswers = { QStringLiteral("Sorry") };
-    QSignalSpy busy(page.get(), &SessionDetailScreenState::busyChanged);
+    QSignalSpy busy(page->actions(), &ActionRunner::busyChanged);
     runTask(start(*page, action));
 
     QCOMPARE(f.repository->changes.size(), 1);
@@ -717,7 +717,7 @@ void SessionDetailScreenTest::failedActionShowsItsTextAndDoesNotReload()
     // The page still shows what it loaded, and its controls are back.
     QCOMPARE(page->statusName(), enumName(status));
     QCOMPARE(busy.count(), 2);
-    QVERIFY(!page->busy());
+    QVERIFY(!page->actions()->busy());
 }
 
 void SessionDetailScreenTest::failedReloadAfterAnActionIsSaid()
@@ -736,7 +736,7 @@ void SessionDetailScreenTest::failedReloadAfterAnActionIsSaid()
     QVERIFY(f.messages.shown.last().busy);
     QCOMPARE(page->view()->status(), QStringLiteral("error"));
     QCOMPARE(page->view()->errorText(), ConnectionFailure::defaultMessage());
-    QVERIFY(!page->busy());
+    QVERIFY(!page->actions()->busy());
 }
 
 void SessionDetailScreenTest::secondPressWhileBusyIsIgnored()
@@ -745,7 +745,7 @@ void SessionDetailScreenTest::secondPressWhileBusyIsIgnored()
     const QString id = sessionOf(SessionStatus::pending);
     const auto page = f.open(id);
     auto first = page->approve();
-    QVERIFY(page->busy());
+    QVERIFY(page->actions()->busy());
     runTask(page->approve());
     f.dialogs.reasonAnswers = { QStringLiteral("Too late") };
     runTask(page->decline());
@@ -755,7 +755,7 @@ void SessionDetailScreenTest::secondPressWhileBusyIsIgnored()
     QCOMPARE(f.repository->changes, QStringList { QStringLiteral("approve ") + id });
     QCOMPARE(
         f.messages.texts(), QStringList { QStringLiteral("Session confirmed. Chat is now open.") });
-    QVERIFY(!page->busy());
+    QVERIFY(!page->actions()->busy());
 }
 
 void SessionDetailScreenTest::answerAfterThePageWentShowsNothing()

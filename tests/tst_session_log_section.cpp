@@ -341,7 +341,7 @@ void SessionLogSectionTest::summaryIsSentAsTypedWithThePickedOutcomesInOrder()
     const auto section = loadedSection(SessionLogViewer::mentor);
     const auto editor = editorFor(*section);
     QSignalSpy finished(editor.get(), &SessionLogEditorState::finished);
-    QSignalSpy busy(editor.get(), &SessionLogEditorState::busyChanged);
+    QSignalSpy busy(editor->actions(), &ActionRunner::busyChanged);
 
     const QString typed = QStringLiteral("  We rehearsed the panel talk.\n");
     editor->setSummary(typed);
@@ -521,13 +521,13 @@ void SessionLogSectionTest::menteeConfirmsThenTheRecordReloadsConfirmed()
 {
     ProgrammeScope f(MockFixtures::menteeId(), programmeWith(Record::unconfirmed));
     const auto section = loadedSection(SessionLogViewer::mentee);
-    QSignalSpy busy(section.get(), &SessionLogSectionState::confirmBusyChanged);
+    QSignalSpy busy(section->actions(), &ActionRunner::busyChanged);
     runTask(section->confirm());
 
     QCOMPARE(f.repository->confirmedSessions, QStringList { ProgrammeFixtures::sessionId() });
     QCOMPARE(f.messages.shown, QStringList { QStringLiteral("Thanks. The record is confirmed.") });
     QCOMPARE(busy.count(), 2);
-    QVERIFY(!section->confirmBusy());
+    QVERIFY(!section->actions()->busy());
     QVERIFY(section->confirmed());
     QVERIFY(!section->canConfirm());
     QCOMPARE(section->statusText(),
@@ -539,13 +539,13 @@ void SessionLogSectionTest::confirmationUnderWayCannotBeSentAgain()
     ProgrammeScope f(MockFixtures::menteeId(), programmeWith(Record::unconfirmed), 20ms);
     const auto section = loadedSection(SessionLogViewer::mentee);
     auto first = section->confirm();
-    QVERIFY(section->confirmBusy());
+    QVERIFY(section->actions()->busy());
     runTask(section->confirm());
     runTask(std::move(first));
 
     QCOMPARE(f.repository->confirmedSessions.size(), 1);
     QCOMPARE(f.messages.shown, QStringList { QStringLiteral("Thanks. The record is confirmed.") });
-    QVERIFY(!section->confirmBusy());
+    QVERIFY(!section->actions()->busy());
 }
 
 void SessionLogSectionTest::failedConfirmationIsShownAsAMessageAndNothingReloads()
@@ -562,7 +562,7 @@ void SessionLogSectionTest::failedConfirmationIsShownAsAMessageAndNothingReloads
     QCOMPARE(section->view()->loadNumber(), loads);
     QVERIFY(!section->confirmed());
     QVERIFY(section->canConfirm());
-    QVERIFY(!section->confirmBusy());
+    QVERIFY(!section->actions()->busy());
 }
 
 void SessionLogSectionTest::confirmationAnsweredAfterTheSectionWentIsIgnored()

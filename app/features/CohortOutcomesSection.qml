@@ -167,7 +167,7 @@ Item {
             LinearProgress {
                 id: progress
                 objectName: "outcomesProgress"
-                visible: sectionState.busy
+                visible: sectionState.actions.busy
                 width: parent.width
                 trackColor: Theme.scheme.surfaceContainerHighest
                 Accessible.name: StateViews.loadingLabel
@@ -203,7 +203,7 @@ Item {
                 kind: "tonal"
                 iconName: "add"
                 text: sectionState.addLabel
-                enabled: sectionState.addEnabled
+                enabled: !sectionState.actions.busy
                 onClicked: sectionState.edit("")
             }
         }

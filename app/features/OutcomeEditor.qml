@@ -11,7 +11,7 @@ Item {
     property var input
     readonly property OutcomeEditorState editor: editorState
     // No closing while the save runs.
-    Sheet.holdOpen: editorState.busy
+    Sheet.holdOpen: editorState.actions.busy
 
     // Closes the sheet this content stands in.
     function finish(result) {
@@ -44,7 +44,7 @@ Item {
                 singleLine: true
                 counterText: editorState.titleCounter
                 errorText: editorState.titleError
-                enabled: !editorState.busy
+                enabled: !editorState.actions.busy
                 onTextChanged: editorState.title = text
                 Component.onCompleted: text = editorState.title
             }
@@ -57,7 +57,7 @@ Item {
                 minLines: 2
                 maxLines: 4
                 counterText: editorState.descriptionCounter
-                enabled: !editorState.busy
+                enabled: !editorState.actions.busy
                 onTextChanged: editorState.description = text
                 Component.onCompleted: text = editorState.description
             }
@@ -77,14 +77,14 @@ Item {
                 AppButton {
                     kind: "text"
                     text: editorState.cancelLabel
-                    enabled: !editorState.busy
+                    enabled: !editorState.actions.busy
                     onClicked: content.finish(false)
                 }
                 AppButton {
                     objectName: "saveOutcomeButton"
                     kind: "filled"
                     text: editorState.saveLabel
-                    enabled: !editorState.busy
+                    enabled: !editorState.actions.busy
                     onClicked: editorState.save()
                 }
             }

@@ -11,7 +11,7 @@ Item {
     property var input
     readonly property SessionLogEditorState editor: editorState
     // No closing while the save runs.
-    Sheet.holdOpen: editorState.busy
+    Sheet.holdOpen: editorState.actions.busy
 
     // Closes the sheet this content stands in.
     function finish(result) {
@@ -44,7 +44,7 @@ Item {
                 maxLines: 8
                 counterText: editorState.counterText
                 errorText: editorState.summaryError
-                enabled: !editorState.busy
+                enabled: !editorState.actions.busy
                 onTextChanged: editorState.summary = text
                 // The keyboard starts in the summary, as the sheet opens.
                 Component.onCompleted: {
@@ -76,7 +76,7 @@ Item {
                         required selected
                         objectName: "outcomeChip"
                         text: label
-                        enabled: !editorState.busy
+                        enabled: !editorState.actions.busy
                         onClicked: editorState.setPicked(outcomeId, !selected)
                     }
                 }
@@ -106,14 +106,14 @@ Item {
                 AppButton {
                     kind: "text"
                     text: editorState.cancelLabel
-                    enabled: !editorState.busy
+                    enabled: !editorState.actions.busy
                     onClicked: content.finish(false)
                 }
                 AppButton {
                     objectName: "saveLogButton"
                     kind: "filled"
                     text: editorState.saveLabel
-                    enabled: !editorState.busy
+                    enabled: !editorState.actions.busy
                     onClicked: editorState.save()
                 }
             }

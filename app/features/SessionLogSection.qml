@@ -151,7 +151,7 @@ Item {
                     }
                     AppButton {
                         visible: sectionState.canConfirm
-                        enabled: !sectionState.confirmBusy
+                        enabled: !sectionState.actions.busy
                         kind: "filled"
                         iconName: "check"
                         text: sectionState.confirmLabel

@@ -7,11 +7,10 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadOutcomes(RepositoryHandle repo, QString cohortId)
+QCoro::Task<QList<CohortOutcome>> loadOutcomes(RepositoryHandle repo, QString cohortId)
 {
     auto request = repo->cohortOutcomes(cohortId, true);
-    auto outcomes = co_await std::move(request);
-    co_return QVariant::fromValue(outcomes);
+    co_return co_await std::move(request);
 }
 
 } // namespace
@@ -25,11 +24,10 @@ CohortOutcomesSectionState::CohortOutcomesSectionState(QObject *parent)
 {
     m_view->setLoader(
         [this] { return loadOutcomes(ScreenContext::current().repoPointer(), m_cohortId); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &CohortOutcomesSectionState::refreshRows);
-    connect(m_actions, &ActionRunner::busyChanged, this, [this] {
-        Q_EMIT busyChanged();
-        refreshRows();
-    });
+    m_view->onLoaded<QList<CohortOutcome>>(
+        this, [this](const QList<CohortOutcome> &) { refreshRows(); });
+    // The rows' buttons are disabled while an action runs.
+    connect(m_actions, &ActionRunner::busyChanged, this, &CohortOutcomesSectionState::refreshRows);
 }
 
 void CohortOutcomesSectionState::setCohortId(const QString &id)
@@ -41,8 +39,8 @@ void CohortOutcomesSectionState::setCohortId(const QString &id)
 
 QList<CohortOutcome> CohortOutcomesSectionState::outcomes() const
 {
-    if (!m_view->hasData()) return {};
-    return m_view->data().value<QList<CohortOutcome>>();
+    const auto *outcomes = m_view->loaded<QList<CohortOutcome>>();
+    return outcomes ? *outcomes : QList<CohortOutcome>();
 }
 
 void CohortOutcomesSectionState::refreshRows()
@@ -53,7 +51,7 @@ void CohortOutcomesSectionState::refreshRows()
 
 QList<OutcomeRow> CohortOutcomesSectionState::rowsNow() const
 {
-    const bool busy = this->busy();
+    const bool busy = m_actions->busy();
     const QList<CohortOutcome> list = outcomes();
     const qsizetype count = list.size();
     QList<OutcomeRow> rows;

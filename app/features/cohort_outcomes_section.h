@@ -30,13 +30,11 @@ class CohortOutcomesSectionState : public QObject
     // The editor in its sheet: the QML sets its component, the editor reads its input.
     Q_PROPERTY(EditorSheet *editor READ editor CONSTANT)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    // Busy while an archive, restore or move is in flight; every button is disabled then.
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    // True while an archive, restore or move is in flight.
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY rowsChanged)
     // The rows, in the backend's order.
     Q_PROPERTY(OutcomeListModel *rows READ rowModel CONSTANT)
-    Q_PROPERTY(bool addEnabled READ addEnabled NOTIFY busyChanged)
 
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
@@ -56,9 +54,7 @@ public:
     QList<CohortOutcome> outcomes() const;
     QList<OutcomeRow> rows() const { return m_rows->rows(); }
     OutcomeListModel *rowModel() const { return m_rows; }
-    bool busy() const { return m_actions->busy(); }
     bool isEmpty() const { return outcomes().isEmpty(); }
-    bool addEnabled() const { return !busy(); }
 
     static QString emptyTitle() { return QStringLiteral("No outcomes yet"); }
     static QString emptyMessage()
@@ -83,7 +79,6 @@ public:
 
 Q_SIGNALS:
     void cohortIdChanged();
-    void busyChanged();
     void rowsChanged();
 
 private:

@@ -9,7 +9,7 @@
 namespace {
 
 // Copies of everything the load needs: the state may go away while the answers travel.
-QCoro::Task<QVariant> loadSessionLog(RepositoryHandle repo, QString sessionId,
+QCoro::Task<SessionLogData> loadSessionLog(RepositoryHandle repo, QString sessionId,
     std::optional<QString> cohortId, SessionLogViewer viewer)
 {
     SessionLogData data;
@@ -25,7 +25,7 @@ QCoro::Task<QVariant> loadSessionLog(RepositoryHandle repo, QString sessionId,
         auto answer = co_await std::move(logTask);
         data.log = std::move(answer);
     }
-    co_return QVariant::fromValue(data);
+    co_return data;
 }
 
 } // namespace
@@ -40,11 +40,10 @@ SessionLogSectionState::SessionLogSectionState(QObject *parent)
         return loadSessionLog(
             ScreenContext::current().repoPointer(), m_sessionId, m_cohortId, m_viewer);
     });
-    connect(m_actions, &ActionRunner::busyChanged, this,
-        &SessionLogSectionState::confirmBusyChanged);
-    connect(m_view, &AsyncViewState::dataChanged, this, &SessionLogSectionState::shownChanged);
+    m_view->onLoaded<SessionLogData>(
+        this, [this](const SessionLogData &) { Q_EMIT recordChanged(); });
     connect(
-        this, &SessionLogSectionState::inputChanged, this, &SessionLogSectionState::shownChanged);
+        this, &SessionLogSectionState::inputChanged, this, &SessionLogSectionState::recordChanged);
 }
 
 void SessionLogSectionState::setSessionId(const QString &id)
@@ -108,14 +107,14 @@ void SessionLogSectionState::setMenteeName(const QString &name)
 
 std::optional<SessionLog> SessionLogSectionState::log() const
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<SessionLogData>().log;
+    const auto *data = m_view->loaded<SessionLogData>();
+    return data ? data->log : std::nullopt;
 }
 
 QList<CohortOutcome> SessionLogSectionState::outcomes() const
 {
-    if (!m_view->hasData()) return {};
-    return m_view->data().value<SessionLogData>().outcomes;
+    const auto *data = m_view->loaded<SessionLogData>();
+    return data ? data->outcomes : QList<CohortOutcome>();
 }
 
 QString SessionLogSectionState::introFor(
@@ -160,7 +159,7 @@ QString SessionLogSectionState::introText() const
 
 bool SessionLogSectionState::canRecord() const
 {
-    return m_view->hasData() && !hasLog() && m_viewer == SessionLogViewer::mentor;
+    return m_view->loaded<SessionLogData>() && !hasLog() && m_viewer == SessionLogViewer::mentor;
 }
 
 QString SessionLogSectionState::summary() const
@@ -209,8 +208,9 @@ QString SessionLogSectionState::lockText() const
 QCoro::Task<> SessionLogSectionState::edit()
 {
     const ScreenContext context = ScreenContext::current();
-    if (!context.isValid() || !m_view->hasData()) co_return;
-    const SessionLogData data = m_view->data().value<SessionLogData>();
+    const auto *loaded = m_view->loaded<SessionLogData>();
+    if (!context.isValid() || !loaded) co_return;
+    const SessionLogData data = *loaded;
     const bool existed = data.log.has_value();
     auto editing = m_editor->open(
         existed ? QStringLiteral("Edit session log") : QStringLiteral("Record this session"),

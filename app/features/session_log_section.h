@@ -61,23 +61,22 @@ class SessionLogSectionState : public QObject
     // The editor in its sheet: the QML sets its component, the editor reads its input.
     Q_PROPERTY(EditorSheet *editor READ editor CONSTANT)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    // The mentee's confirmation: busy while it (and the reload after it) runs.
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
 
-    Q_PROPERTY(bool hasLog READ hasLog NOTIFY shownChanged)
+    Q_PROPERTY(bool hasLog READ hasLog NOTIFY recordChanged)
     // Without a record: the sentence, and whether the mentor's button stands beside it.
-    Q_PROPERTY(QString introText READ introText NOTIFY shownChanged)
-    Q_PROPERTY(bool canRecord READ canRecord NOTIFY shownChanged)
+    Q_PROPERTY(QString introText READ introText NOTIFY inputChanged)
+    Q_PROPERTY(bool canRecord READ canRecord NOTIFY recordChanged)
     // With a record.
-    Q_PROPERTY(QString summary READ summary NOTIFY shownChanged)
-    Q_PROPERTY(QStringList outcomeTitles READ outcomeTitles NOTIFY shownChanged)
-    Q_PROPERTY(bool confirmed READ confirmed NOTIFY shownChanged)
-    Q_PROPERTY(QString statusText READ statusText NOTIFY shownChanged)
-    Q_PROPERTY(bool canEdit READ canEdit NOTIFY shownChanged)
-    Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY shownChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY recordChanged)
+    Q_PROPERTY(QStringList outcomeTitles READ outcomeTitles NOTIFY recordChanged)
+    Q_PROPERTY(bool confirmed READ confirmed NOTIFY recordChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY recordChanged)
+    Q_PROPERTY(bool canEdit READ canEdit NOTIFY recordChanged)
+    Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY recordChanged)
     // The mentor's sentence under a confirmed record; empty otherwise.
-    Q_PROPERTY(QString lockText READ lockText NOTIFY shownChanged)
-    // True while the mentee's confirmation (and the reload after it) runs.
-    Q_PROPERTY(bool confirmBusy READ confirmBusy NOTIFY confirmBusyChanged)
+    Q_PROPERTY(QString lockText READ lockText NOTIFY recordChanged)
 
     Q_PROPERTY(QString recordLabel READ recordLabel CONSTANT)
     Q_PROPERTY(QString editLabel READ editLabel CONSTANT)
@@ -118,7 +117,6 @@ public:
     bool canEdit() const;
     bool canConfirm() const;
     QString lockText() const;
-    bool confirmBusy() const { return m_actions->busy(); }
 
     static QString recordLabel() { return QStringLiteral("Record session log"); }
     static QString editLabel() { return QStringLiteral("Edit log"); }
@@ -142,8 +140,8 @@ public:
 
 Q_SIGNALS:
     void inputChanged();
-    void shownChanged();
-    void confirmBusyChanged();
+    // What the card says of the loaded record: after each load and each change of input.
+    void recordChanged();
 
 private:
     QString m_sessionId;

@@ -2,9 +2,8 @@
 
 #include "tandrel_repository.h"
 
-QCoro::Task<QVariant> loadSessionView(RepositoryHandle repo, QString sessionId)
+QCoro::Task<SessionView> loadSessionView(RepositoryHandle repo, QString sessionId)
 {
     auto task = repo->getSession(sessionId);
-    SessionView view = co_await std::move(task);
-    co_return QVariant::fromValue(std::move(view));
+    co_return co_await std::move(task);
 }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "core/repository_handle.h"
+#include "models_core.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
-#include <QVariant>
 
-// The session's SessionView, as the pages' loaders hand it on.
-QCoro::Task<QVariant> loadSessionView(RepositoryHandle repo, QString sessionId);
+// The session's SessionView; holds the repository handle for as long as the call runs.
+QCoro::Task<SessionView> loadSessionView(RepositoryHandle repo, QString sessionId);

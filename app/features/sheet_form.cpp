@@ -7,7 +7,6 @@ SheetFormState::SheetFormState(QObject *parent)
     : QObject(parent)
     , m_actions(new ActionRunner(this))
 {
-    connect(m_actions, &ActionRunner::busyChanged, this, &SheetFormState::busyChanged);
     connect(m_actions, &ActionRunner::errorTextChanged, this, &SheetFormState::errorChanged);
 }
 

@@ -16,8 +16,8 @@ class SheetFormState : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
+    // Saves: busy while a save runs; the sheet holds open and its fields are disabled then.
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // The failure of the last save; empty while there is none.
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
     // What the form starts from: the form's own input value (an OutcomeEditorInput, ...).
@@ -37,7 +37,6 @@ public:
 
 Q_SIGNALS:
     void inputChanged();
-    void busyChanged();
     void errorChanged();
     // The sheet closes with this result.
     void finished(bool result);

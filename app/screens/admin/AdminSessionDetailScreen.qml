@@ -98,58 +98,25 @@ AppPage {
             compactSide: "below"
 
             mainItems: [
-                SurfaceCard {
+                SessionFactsCard {
                     objectName: "factsCard"
+                    status: screen.status
+                    headline: screen.headline
+                    dateLine: screen.dateLine
+                    timeLine: screen.timeLine
 
-                    ColumnLayout {
-                        spacing: 12
-
-                        SessionStatusPill {
-                            objectName: "statusPill"
-                            status: screen.status
-                        }
-                        AppText {
-                            objectName: "headline"
-                            Layout.fillWidth: true
-                            text: screen.headline
-                            textStyle: Theme.isCompact ? Theme.type.titleLarge
-                                                       : Theme.type.headlineSmall
-                            wrapMode: Text.Wrap
-                            Accessible.role: Accessible.Heading
-                            Accessible.name: text
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            visible: screen.dateLine !== ""
-                            spacing: 2
-
-                            AppText {
-                                Layout.fillWidth: true
-                                text: screen.dateLine
-                                textStyle: Theme.type.titleMedium
-                                wrapMode: Text.Wrap
-                            }
-                            AppText {
-                                Layout.fillWidth: true
-                                text: screen.timeLine
-                                textStyle: Theme.type.bodyMedium
-                                color: Theme.scheme.onSurfaceVariant
-                                wrapMode: Text.Wrap
-                            }
-                        }
-                        InfoRow {
-                            Layout.fillWidth: true
-                            iconName: "videocam"
-                            label: "Call room"
-                            value: screen.callRoomText
-                        }
-                        InfoRow {
-                            Layout.fillWidth: true
-                            visible: screen.requestedText !== ""
-                            iconName: "event_note"
-                            label: "Requested"
-                            value: screen.requestedText
-                        }
+                    InfoRow {
+                        Layout.fillWidth: true
+                        iconName: "videocam"
+                        label: "Call room"
+                        value: screen.callRoomText
+                    }
+                    InfoRow {
+                        Layout.fillWidth: true
+                        visible: screen.requestedText !== ""
+                        iconName: "event_note"
+                        label: "Requested"
+                        value: screen.requestedText
                     }
                 },
 

@@ -16,7 +16,7 @@ Item {
     }
 
     // A save that runs always reaches its end.
-    Sheet.holdOpen: sheetState.busy
+    Sheet.holdOpen: sheetState.actions.busy
     implicitWidth: 400
     implicitHeight: scroller.implicitHeight
 
@@ -59,7 +59,7 @@ Item {
                 label: "CSV content"
                 minLines: 5
                 maxLines: 10
-                enabled: !sheetState.busy
+                enabled: !sheetState.actions.busy
                 takesFiles: true
                 errorText: sheetState.pasteError
                 onPasteRefused: sheetState.pasteRefused()
@@ -93,7 +93,7 @@ Item {
                     objectName: "closeImportButton"
                     kind: "text"
                     text: sheetState.closeLabel
-                    enabled: !sheetState.busy
+                    enabled: !sheetState.actions.busy
                     onClicked: sheetState.close()
                 }
                 AppButton {
@@ -101,7 +101,7 @@ Item {
                     kind: "filled"
                     iconName: "check"
                     text: "Validate & import"
-                    enabled: !sheetState.busy
+                    enabled: !sheetState.actions.busy
                     onClicked: sheetState.importCsv()
                 }
             }

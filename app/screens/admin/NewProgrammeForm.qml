@@ -15,7 +15,7 @@ Item {
     }
 
     // A save that runs always reaches its end.
-    Sheet.holdOpen: formState.busy
+    Sheet.holdOpen: formState.actions.busy
     implicitWidth: 400
     implicitHeight: scroller.implicitHeight
 
@@ -48,7 +48,7 @@ Item {
                     label: "Programme name"
                     singleLine: true
                     errorText: formState.nameError
-                    enabled: !formState.busy
+                    enabled: !formState.actions.busy
                     onTextChanged: formState.name = text
                     Component.onCompleted: field.forceActiveFocus()
                 }
@@ -69,7 +69,7 @@ Item {
                 minLines: 2
                 maxLines: 4
                 errorText: formState.descriptionError
-                enabled: !formState.busy
+                enabled: !formState.actions.busy
                 onTextChanged: formState.description = text
             }
             InlineBanner {
@@ -84,7 +84,7 @@ Item {
                 kind: "filled"
                 iconName: "add"
                 text: "Create programme"
-                enabled: !formState.busy
+                enabled: !formState.actions.busy
                 onClicked: {
                     formState.create()
                     // A refused form hands the keyboard to the first field with a message.

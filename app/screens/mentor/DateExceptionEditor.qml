@@ -14,7 +14,7 @@ Item {
     property var input
     readonly property DateExceptionEditorState editor: editorState
     // No closing while the save runs.
-    Sheet.holdOpen: editorState.busy
+    Sheet.holdOpen: editorState.actions.busy
 
     implicitWidth: 400
     implicitHeight: scroller.implicitHeight
@@ -48,7 +48,7 @@ Item {
                 kind: "outlined"
                 iconName: "calendar_month"
                 text: editorState.dateText
-                enabled: !editorState.busy
+                enabled: !editorState.actions.busy
                 // The keyboard starts at the date, with its ring: the sheet takes the focus
                 // itself as it opens, after its content is made, so this waits for that.
                 Component.onCompleted: Qt.callLater(dateButton.forceActiveFocus, Qt.TabFocusReason)
@@ -96,7 +96,7 @@ Item {
                         kind: "choice"
                         text: rangeText
                         selected: selected
-                        enabled: !editorState.busy
+                        enabled: !editorState.actions.busy
                         onClicked: editorState.chooseSlot(slotId)
                     }
                 }
@@ -123,7 +123,7 @@ Item {
                     model: editorState.timeOptions
                     currentIndex: editorState.startIndex
                     errorText: editorState.startError
-                    enabled: !editorState.busy
+                    enabled: !editorState.actions.busy
                     onActivated: index => editorState.startIndex = index
                 }
                 AppDropDown {
@@ -136,7 +136,7 @@ Item {
                     model: editorState.timeOptions
                     currentIndex: editorState.endIndex
                     errorText: editorState.endError
-                    enabled: !editorState.busy
+                    enabled: !editorState.actions.busy
                     onActivated: index => editorState.endIndex = index
                 }
             }
@@ -158,7 +158,7 @@ Item {
                 objectName: "saveExceptionButton"
                 Layout.fillWidth: true
                 text: editorState.saveLabel
-                busy: editorState.busy
+                busy: editorState.actions.busy
                 onClicked: content.save()
             }
         }

@@ -19,7 +19,7 @@ T.Popup {
     signal done(bool added)
 
     function finish(added) {
-        if (editorState.busy) return
+        if (editorState.actions.busy) return
         result = added
         close()
     }
@@ -31,7 +31,7 @@ T.Popup {
     focus: true
     // Closed, it gives the keyboard back to the day's add button that opened it.
     FocusReturn.enabled: true
-    closePolicy: editorState.busy ? T.Popup.NoAutoClose
+    closePolicy: editorState.actions.busy ? T.Popup.NoAutoClose
                                   : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     anchors.centerIn: parent
     padding: 24
@@ -103,7 +103,7 @@ T.Popup {
                 model: editorState.dayOptions
                 currentIndex: editorState.dayIndex
                 errorText: editorState.dayError
-                enabled: !editorState.busy
+                enabled: !editorState.actions.busy
                 onActivated: index => editorState.dayIndex = index
                 Component.onCompleted: field.forceActiveFocus()
             }
@@ -120,7 +120,7 @@ T.Popup {
                     model: editorState.timeOptions
                     currentIndex: editorState.startIndex
                     errorText: editorState.startError
-                    enabled: !editorState.busy
+                    enabled: !editorState.actions.busy
                     onActivated: index => editorState.startIndex = index
                 }
                 AppDropDown {
@@ -132,7 +132,7 @@ T.Popup {
                     model: editorState.timeOptions
                     currentIndex: editorState.endIndex
                     errorText: editorState.endError
-                    enabled: !editorState.busy
+                    enabled: !editorState.actions.busy
                     onActivated: index => editorState.endIndex = index
                 }
             }
@@ -151,7 +151,7 @@ T.Popup {
                     objectName: "cancelButton"
                     kind: "text"
                     text: "Cancel"
-                    enabled: !editorState.busy
+                    enabled: !editorState.actions.busy
                     onClicked: dialog.finish(false)
                 }
                 BusyButton {
@@ -159,7 +159,7 @@ T.Popup {
                     Layout.preferredWidth: 140
                     Layout.fillWidth: false
                     text: "Add time"
-                    busy: editorState.busy
+                    busy: editorState.actions.busy
                     onClicked: editorState.save()
                 }
             }

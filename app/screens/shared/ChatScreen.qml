@@ -405,7 +405,7 @@ AppPage {
                         contentItem: Item {
                             Icon {
                                 anchors.centerIn: parent
-                                visible: !chat.sending
+                                visible: !chat.actions.busy
                                 name: "send"
                                 filled: true
                                 size: 22
@@ -415,8 +415,8 @@ AppPage {
                             BusyIndicator {
                                 objectName: "chatSending"
                                 anchors.centerIn: parent
-                                visible: chat.sending
-                                running: chat.sending && sendButton.visible
+                                visible: chat.actions.busy
+                                running: chat.actions.busy && sendButton.visible
                                 implicitWidth: 22
                                 implicitHeight: 22
                                 padding: 0

@@ -332,7 +332,7 @@ AppPage {
                             kind: "filled"
                             iconName: "arrow_downward"
                             text: "Download CSV"
-                            enabled: !screen.saving
+                            enabled: !screen.actions.busy
                             onClicked: screen.download()
                         }
                         InlineBanner {

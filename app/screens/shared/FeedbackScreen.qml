@@ -139,7 +139,7 @@ AppPage {
                                         filled: screen.rating >= stars
                                         iconColor: filled ? Theme.palette.star : Theme.scheme.outline
                                         tooltip: screen.starTooltip(stars)
-                                        enabled: !screen.busy
+                                        enabled: !screen.actions.busy
                                         onClicked: screen.chooseRating(stars)
                                     }
                                 }
@@ -172,7 +172,7 @@ AppPage {
                             maxLength: 500
                             minLines: 3
                             maxLines: 6
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             errorText: screen.commentError
                             onTextChanged: screen.comment = text
                         }
@@ -191,7 +191,7 @@ AppPage {
                             Layout.alignment: Qt.AlignLeft
                             text: "Submit feedback"
                             iconName: "send"
-                            busy: screen.busy
+                            busy: screen.actions.busy
                             expand: Theme.isCompact
                             onClicked: screen.submit()
                         }

@@ -231,7 +231,7 @@ AppPage {
                         objectName: "cancelButton"
                         kind: "text"
                         text: "Cancel"
-                        enabled: !formCard.form.busy
+                        enabled: !formCard.form.actions.busy
                         onClicked: formCard.form.cancel()
                     }
                     BusyButton {
@@ -239,7 +239,7 @@ AppPage {
                         expand: false
                         Layout.preferredWidth: 180
                         text: "Save changes"
-                        busy: formCard.form.busy
+                        busy: formCard.form.actions.busy
                         onClicked: formCard.save()
                     }
                 }

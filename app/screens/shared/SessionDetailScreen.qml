@@ -30,87 +30,45 @@ AppPage {
             mainItems: [
                 // 1. The action under way.
                 BusyBar {
-                    running: screen.busy
+                    running: screen.actions.busy
                 },
 
                 // 2. The summary card.
-                SurfaceCard {
+                SessionFactsCard {
                     objectName: "summaryCard"
+                    status: screen.status
+                    headline: screen.headline
+                    dateLine: screen.dateLine
+                    timeLine: screen.timeLine
+                    besidePill: PersonAvatar {
+                        objectName: "summaryAvatar"
+                        visible: !Theme.isWide
+                        person: screen.counterpart
+                        size: 44
+                    }
 
-                    ColumnLayout {
-                        spacing: 12
-
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 12
-
-                            SessionStatusPill {
-                                objectName: "statusPill"
-                                Layout.alignment: Qt.AlignVCenter
-                                status: screen.status
-                            }
-                            Item { Layout.fillWidth: true }
-                            PersonAvatar {
-                                objectName: "summaryAvatar"
-                                visible: !Theme.isWide
-                                person: screen.counterpart
-                                size: 44
-                            }
+                    // Made once the session can be joined at all, so that the button
+                    // starts with a session it shows rather than turning itself on.
+                    Loader {
+                        Layout.fillWidth: true
+                        Layout.topMargin: 4
+                        active: screen.showJoin
+                        visible: active
+                        sourceComponent: JoinCallButton {
+                            session: screen.session
+                            // Joining moves the session on: the page shows it on return.
+                            reloadAfter: screen.view
                         }
-                        AppText {
-                            objectName: "headline"
-                            Layout.fillWidth: true
-                            text: screen.headline
-                            textStyle: Theme.isCompact ? Theme.type.titleLarge
-                                                       : Theme.type.headlineSmall
-                            wrapMode: Text.Wrap
-                            Accessible.role: Accessible.Heading
-                            Accessible.name: text
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            visible: screen.dateLine !== ""
-                            spacing: 2
-
-                            AppText {
-                                objectName: "dateLine"
-                                Layout.fillWidth: true
-                                text: screen.dateLine
-                                textStyle: Theme.type.titleMedium
-                                wrapMode: Text.Wrap
-                            }
-                            AppText {
-                                objectName: "timeLine"
-                                Layout.fillWidth: true
-                                text: screen.timeLine
-                                textStyle: Theme.type.bodyMedium
-                                color: Theme.scheme.onSurfaceVariant
-                                wrapMode: Text.Wrap
-                            }
-                        }
-                        // Made once the session can be joined at all, so that the button
-                        // starts with a session it shows rather than turning itself on.
-                        Loader {
-                            Layout.fillWidth: true
-                            Layout.topMargin: 4
-                            active: screen.showJoin
-                            visible: active
-                            sourceComponent: JoinCallButton {
-                                session: screen.session
-                                // Joining moves the session on: the page shows it on return.
-                                reloadAfter: screen.view
-                            }
-                        }
-                        AppButton {
-                            objectName: "completeButton"
-                            Layout.topMargin: 4
-                            visible: screen.canComplete
-                            enabled: !screen.busy
-                            kind: "outlined"
-                            iconName: "task_alt"
-                            text: "Complete session"
-                            onClicked: screen.endSession()
-                        }
+                    }
+                    AppButton {
+                        objectName: "completeButton"
+                        Layout.topMargin: 4
+                        visible: screen.canComplete
+                        enabled: !screen.actions.busy
+                        kind: "outlined"
+                        iconName: "task_alt"
+                        text: "Complete session"
+                        onClicked: screen.endSession()
                     }
                 },
 
@@ -138,7 +96,7 @@ AppPage {
 
                             AppButton {
                                 objectName: "approveButton"
-                                enabled: !screen.busy
+                                enabled: !screen.actions.busy
                                 kind: "filled"
                                 iconName: "check"
                                 text: "Approve"
@@ -146,7 +104,7 @@ AppPage {
                             }
                             AppButton {
                                 objectName: "declineButton"
-                                enabled: !screen.busy
+                                enabled: !screen.actions.busy
                                 kind: "outlined"
                                 text: "Decline"
                                 onClicked: screen.decline()
@@ -416,7 +374,7 @@ AppPage {
                         // Its label, not its padding, starts where the cards above start.
                         x: -Theme.textButtonPaddingX
                         y: 32
-                        enabled: !screen.busy
+                        enabled: !screen.actions.busy
                         kind: "text"
                         destructive: true
                         iconName: "event_busy"

@@ -24,13 +24,13 @@ bool hasRoom(const Session &session)
 
 // Opening the page inside the window joins the call at once: the join is what hands out the
 // credentials.
-QCoro::Task<QVariant> loadCall(RepositoryHandle repo, QString sessionId)
+QCoro::Task<CallData> loadCall(RepositoryHandle repo, QString sessionId)
 {
     CallData data;
     data.view = co_await repo->getSession(sessionId);
-    if (!hasRoom(data.view.session)) co_return QVariant::fromValue(data);
+    if (!hasRoom(data.view.session)) co_return data;
     data.join = co_await repo->joinInfo(sessionId);
-    if (!data.join->canJoin) co_return QVariant::fromValue(data);
+    if (!data.join->canJoin) co_return data;
 
     std::optional<CallCredentials> credentials;
     try {
@@ -45,7 +45,7 @@ QCoro::Task<QVariant> loadCall(RepositoryHandle repo, QString sessionId)
     data.meetingUri
         = CallScreenState::meetingAddress(credentials->domain, credentials->room, credentials->token);
     data.credentials = std::move(credentials);
-    co_return QVariant::fromValue(data);
+    co_return data;
 }
 
 QString twoDigits(qint64 value)
@@ -63,7 +63,7 @@ CallScreenState::CallScreenState(QObject *parent)
     m_view->setLoader(
         [this] { return loadCall(ScreenContext::current().repoPointer(), m_sessionId); });
     connect(m_actions, &ActionRunner::busyChanged, this, &CallScreenState::endingChanged);
-    connect(m_view, &AsyncViewState::dataChanged, this, &CallScreenState::applyLoaded);
+    m_view->onLoaded<CallData>(this, [this](const CallData &data) { applyLoaded(data); });
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &CallScreenState::tick);
 }
@@ -115,10 +115,9 @@ void CallScreenState::setSessionId(const QString &id)
     Q_EMIT sessionIdChanged();
 }
 
-void CallScreenState::applyLoaded()
+void CallScreenState::applyLoaded(const CallData &data)
 {
-    if (!m_view->hasData() || !m_view->data().canConvert<CallData>()) return;
-    m_data = m_view->data().value<CallData>();
+    m_data = data;
     m_judgedAt = scopeClock().now().toUtc();
     Q_EMIT dataChanged();
 }

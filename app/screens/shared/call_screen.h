@@ -131,7 +131,7 @@ Q_SIGNALS:
     void endingChanged();
 
 private:
-    void applyLoaded();
+    void applyLoaded(const CallData &data);
     // A session that is pending, cancelled (declined) or missed, or one without a call room.
     bool hasNoCall() const;
     PersonSummary counterpart() const;

@@ -1,6 +1,5 @@
 #include "screens/shared/chat_screen.h"
 
-#include "components/action_runner.h"
 #include "core/screen_context.h"
 #include "features/session_view_loader.h"
 #include "format/common_texts.h"
@@ -42,11 +41,8 @@ ChatScreenState::ChatScreenState(QObject *parent)
 {
     m_view->setLoader(
         [this] { return loadSessionView(ScreenContext::current().repoPointer(), m_sessionId); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &ChatScreenState::applyLoaded);
-    connect(m_actions, &ActionRunner::busyChanged, this, [this] {
-        Q_EMIT sendingChanged();
-        Q_EMIT canSendChanged();
-    });
+    m_view->onLoaded<SessionView>(this, [this](const SessionView &view) { applyLoaded(view); });
+    connect(m_actions, &ActionRunner::busyChanged, this, &ChatScreenState::canSendChanged);
 }
 
 ChatScreenState::~ChatScreenState() = default;
@@ -58,14 +54,11 @@ void ChatScreenState::setSessionId(const QString &id)
     Q_EMIT sessionIdChanged();
 }
 
-void ChatScreenState::applyLoaded()
+void ChatScreenState::applyLoaded(const SessionView &view)
 {
-    if (!m_view->hasData()) return;
-    const QVariant data = m_view->data();
-    if (!data.canConvert<SessionView>()) return;
     // The first answer decides between conversation and closed view for the page's life.
     if (m_loaded) return;
-    m_loaded = data.value<SessionView>();
+    m_loaded = view;
     m_messageModel->setOwnUserId(myId());
     Q_EMIT sessionChanged();
     Q_EMIT canSendChanged();
@@ -250,20 +243,15 @@ void ChatScreenState::setDraft(const QString &text)
     if (couldSend != canSend()) Q_EMIT canSendChanged();
 }
 
-bool ChatScreenState::sending() const
-{
-    return m_actions->busy();
-}
-
 bool ChatScreenState::canSend() const
 {
-    return !sending() && !m_draft.trimmed().isEmpty();
+    return !m_actions->busy() && !m_draft.trimmed().isEmpty();
 }
 
 QCoro::Task<> ChatScreenState::send()
 {
     const QString body = m_draft.trimmed();
-    if (body.isEmpty() || sending()) co_return;
+    if (body.isEmpty() || m_actions->busy()) co_return;
     ActionOptions options;
     // The message reaches the list through the stream, not from this answer.
     options.afterSuccess = [this] {

@@ -2,6 +2,7 @@
 // session's messages live while keeping them marked read, and sends what the user typed.
 #pragma once
 
+#include "components/action_runner.h"
 #include "components/async_view.h"
 #include "features/message_list_model.h"
 #include "features/session_item.h"
@@ -12,8 +13,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
-
-class ActionRunner;
 
 class ChatScreenState : public QObject
 {
@@ -52,7 +51,8 @@ class ChatScreenState : public QObject
 
     // The composer's text as typed; cleared after a message went.
     Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
-    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
+    // Sends: busy while a message is under way.
+    Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
     Q_PROPERTY(int maxLength READ maxLength CONSTANT)
 
@@ -91,7 +91,7 @@ public:
     QString draft() const { return m_draft; }
     // Keeps at most 1000 UTF-16 units, never half a surrogate pair.
     void setDraft(const QString &text);
-    bool sending() const;
+    ActionRunner *actions() const { return m_actions; }
     bool canSend() const;
     static int maxLength() { return kMaxLength; }
 
@@ -118,13 +118,12 @@ Q_SIGNALS:
     void sessionChanged();
     void messagesChanged();
     void draftChanged();
-    void sendingChanged();
     void canSendChanged();
     // The composer should take the keyboard focus again.
     void focusComposer();
 
 private:
-    void applyLoaded();
+    void applyLoaded(const SessionView &view);
     void subscribe();
     void receive(const QList<Message> &messages);
     void fail(std::exception_ptr error);
@@ -143,6 +142,5 @@ private:
     QString m_messagesError;
 
     QString m_draft;
-    // Sends: busy while a message is under way.
     ActionRunner *m_actions;
 };

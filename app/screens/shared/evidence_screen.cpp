@@ -12,11 +12,10 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadEvidence(
+QCoro::Task<MenteeEvidence> loadEvidence(
     RepositoryHandle repo, QString cohortId, QString menteeId)
 {
-    auto evidence = co_await repo->menteeEvidence(cohortId, menteeId);
-    co_return QVariant::fromValue(std::move(evidence));
+    co_return co_await repo->menteeEvidence(cohortId, menteeId);
 }
 
 } // namespace
@@ -86,10 +85,9 @@ EvidenceScreenState::EvidenceScreenState(QObject *parent)
     m_view->setLoader([this] {
         return loadEvidence(ScreenContext::current().repoPointer(), m_cohortId, m_menteeId);
     });
-    connect(m_view, &AsyncViewState::dataChanged, this, &EvidenceScreenState::refill);
-    connect(m_actions, &ActionRunner::busyChanged, this, &EvidenceScreenState::saveChanged);
+    m_view->onLoaded<MenteeEvidence>(this, [this](const MenteeEvidence &) { refill(); });
     if (AppScope *scope = AppScope::current())
-        connect(scope, &AppScope::meChanged, this, &EvidenceScreenState::shownChanged);
+        connect(scope, &AppScope::meChanged, this, &EvidenceScreenState::backPathChanged);
 }
 
 QString EvidenceScreenState::location(const QString &cohortId, const QString &menteeId)
@@ -198,8 +196,8 @@ QString EvidenceScreenState::backPath() const
 
 std::optional<MenteeEvidence> EvidenceScreenState::evidence() const
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<MenteeEvidence>();
+    const auto *loaded = m_view->loaded<MenteeEvidence>();
+    return loaded ? std::optional(*loaded) : std::nullopt;
 }
 
 void EvidenceScreenState::refill()
@@ -216,7 +214,9 @@ void EvidenceScreenState::refill()
     }
     m_outcomes->setRows(outcomes);
     m_sessions->setRows(sessions);
-    Q_EMIT shownChanged();
+    Q_EMIT backPathChanged();
+    Q_EMIT headerChanged();
+    Q_EMIT countsChanged();
 }
 
 QString EvidenceScreenState::menteeName() const

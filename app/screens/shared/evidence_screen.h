@@ -93,28 +93,27 @@ class EvidenceScreenState : public QObject
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
     // Mentor "/mentees", mentee "/profile", administrator "/organisations".
-    Q_PROPERTY(QString backPath READ backPath NOTIFY shownChanged)
+    Q_PROPERTY(QString backPath READ backPath NOTIFY backPathChanged)
 
     // The header card.
-    Q_PROPERTY(QString menteeName READ menteeName NOTIFY shownChanged)
-    Q_PROPERTY(QString cohortLine READ cohortLine NOTIFY shownChanged)
+    Q_PROPERTY(QString menteeName READ menteeName NOTIFY headerChanged)
+    Q_PROPERTY(QString cohortLine READ cohortLine NOTIFY headerChanged)
     // "" when the evidence lists no mentor.
-    Q_PROPERTY(QString mentorLine READ mentorLine NOTIFY shownChanged)
-    Q_PROPERTY(QString generatedLine READ generatedLine NOTIFY shownChanged)
-    Q_PROPERTY(QString completedValue READ completedValue NOTIFY shownChanged)
-    Q_PROPERTY(QString loggedValue READ loggedValue NOTIFY shownChanged)
-    Q_PROPERTY(QString confirmedValue READ confirmedValue NOTIFY shownChanged)
-    Q_PROPERTY(QString confirmedLabel READ confirmedLabel NOTIFY shownChanged)
-    Q_PROPERTY(QString hoursValue READ hoursValue NOTIFY shownChanged)
+    Q_PROPERTY(QString mentorLine READ mentorLine NOTIFY headerChanged)
+    Q_PROPERTY(QString generatedLine READ generatedLine NOTIFY headerChanged)
+    Q_PROPERTY(QString completedValue READ completedValue NOTIFY headerChanged)
+    Q_PROPERTY(QString loggedValue READ loggedValue NOTIFY headerChanged)
+    Q_PROPERTY(QString confirmedValue READ confirmedValue NOTIFY headerChanged)
+    Q_PROPERTY(QString confirmedLabel READ confirmedLabel NOTIFY headerChanged)
+    Q_PROPERTY(QString hoursValue READ hoursValue NOTIFY headerChanged)
 
     Q_PROPERTY(EvidenceOutcomeModel *outcomes READ outcomes CONSTANT)
-    Q_PROPERTY(int outcomeCount READ outcomeCount NOTIFY shownChanged)
+    Q_PROPERTY(int outcomeCount READ outcomeCount NOTIFY countsChanged)
     Q_PROPERTY(EvidenceSessionModel *sessions READ sessions CONSTANT)
-    Q_PROPERTY(int sessionCount READ sessionCount NOTIFY shownChanged)
+    Q_PROPERTY(int sessionCount READ sessionCount NOTIFY countsChanged)
 
-    // The download panel.
-    Q_PROPERTY(QString fileName READ fileName NOTIFY shownChanged)
-    Q_PROPERTY(bool saving READ saving NOTIFY saveChanged)
+    // The download panel; the runner is busy while a save runs.
+    Q_PROPERTY(QString fileName READ fileName NOTIFY headerChanged)
     // What the saver answered for the last save ("Saved to ..."), "" otherwise.
     Q_PROPERTY(QString savedText READ savedText NOTIFY saveChanged)
     // The last save's failure, "" otherwise.
@@ -159,7 +158,6 @@ public:
     int sessionCount() const { return m_sessions->rowCount(); }
 
     QString fileName() const;
-    bool saving() const { return m_actions->busy(); }
     QString savedText() const { return m_savedText; }
     QString saveError() const { return m_saveError; }
 
@@ -173,7 +171,10 @@ public:
 
 Q_SIGNALS:
     void idsChanged();
-    void shownChanged();
+    void backPathChanged();
+    // The header card and the file name, after each load.
+    void headerChanged();
+    void countsChanged();
     void saveChanged();
 
 private:

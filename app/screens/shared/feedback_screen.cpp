@@ -27,13 +27,18 @@ FeedbackScreenState::FeedbackScreenState(QObject *parent)
 {
     m_view->setLoader(
         [this] { return loadSessionView(ScreenContext::current().repoPointer(), m_sessionId); });
-    connect(m_actions, &ActionRunner::busyChanged, this, &FeedbackScreenState::busyChanged);
     connect(m_actions, &ActionRunner::errorTextChanged, this,
         &FeedbackScreenState::errorTextChanged);
-    connect(m_view, &AsyncViewState::changed, this, &FeedbackScreenState::shownChanged);
-    connect(m_view, &AsyncViewState::dataChanged, this, &FeedbackScreenState::shownChanged);
+    connect(m_view, &AsyncViewState::changed, this, &FeedbackScreenState::emitGroups);
+    connect(m_view, &AsyncViewState::dataChanged, this, &FeedbackScreenState::emitGroups);
     if (AppScope *scope = AppScope::current())
-        connect(scope, &AppScope::meChanged, this, &FeedbackScreenState::shownChanged);
+        connect(scope, &AppScope::meChanged, this, &FeedbackScreenState::emitGroups);
+}
+
+void FeedbackScreenState::emitGroups()
+{
+    Q_EMIT sessionChanged();
+    Q_EMIT doneChanged();
 }
 
 void FeedbackScreenState::setSessionId(const QString &id)
@@ -45,8 +50,8 @@ void FeedbackScreenState::setSessionId(const QString &id)
 
 std::optional<SessionView> FeedbackScreenState::loaded() const
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<SessionView>();
+    const auto *view = m_view->loaded<SessionView>();
+    return view ? std::optional(*view) : std::nullopt;
 }
 
 QString FeedbackScreenState::mode() const
@@ -229,7 +234,7 @@ QCoro::Task<> FeedbackScreenState::submit()
     const std::optional<Feedback> stored = co_await std::move(running);
     if (!self || !stored) co_return;
     self->m_submitted = stored;
-    Q_EMIT self->shownChanged();
+    Q_EMIT self->doneChanged();
 }
 
 void FeedbackScreenState::backToSession()

@@ -19,10 +19,9 @@ class FeedbackScreenState : public QObject
     Q_PROPERTY(QString sessionId READ sessionId WRITE setSessionId NOTIFY sessionIdChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
     // "form", "done" or "notCompleted"; empty before the session has loaded.
-    Q_PROPERTY(QString mode READ mode NOTIFY shownChanged)
+    Q_PROPERTY(QString mode READ mode NOTIFY doneChanged)
 
     // The form.
     Q_PROPERTY(int rating READ rating NOTIFY formChanged)
@@ -36,23 +35,23 @@ class FeedbackScreenState : public QObject
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
     // The texts around the form.
-    Q_PROPERTY(PersonItem counterpart READ counterpartItem NOTIFY shownChanged)
-    Q_PROPERTY(QString counterpartLine READ counterpartLine NOTIFY shownChanged)
-    Q_PROPERTY(QString headline READ headline NOTIFY shownChanged)
-    Q_PROPERTY(QString introLine READ introLine NOTIFY shownChanged)
+    Q_PROPERTY(PersonItem counterpart READ counterpartItem NOTIFY sessionChanged)
+    Q_PROPERTY(QString counterpartLine READ counterpartLine NOTIFY sessionChanged)
+    Q_PROPERTY(QString headline READ headline NOTIFY sessionChanged)
+    Q_PROPERTY(QString introLine READ introLine NOTIFY sessionChanged)
     // "<date>, <range> SAST"; empty without a start.
-    Q_PROPERTY(QString whenLine READ whenLine NOTIFY shownChanged)
+    Q_PROPERTY(QString whenLine READ whenLine NOTIFY sessionChanged)
     // "<date>, <range>"; empty without a start.
-    Q_PROPERTY(QString whenValue READ whenValue NOTIFY shownChanged)
-    Q_PROPERTY(QString requestNote READ requestNote NOTIFY shownChanged)
-    Q_PROPERTY(QString whoSeesText READ whoSeesText NOTIFY shownChanged)
+    Q_PROPERTY(QString whenValue READ whenValue NOTIFY sessionChanged)
+    Q_PROPERTY(QString requestNote READ requestNote NOTIFY sessionChanged)
+    Q_PROPERTY(QString whoSeesText READ whoSeesText NOTIFY sessionChanged)
 
     // The thanks (or already rated) view.
-    Q_PROPERTY(bool justSubmitted READ justSubmitted NOTIFY shownChanged)
-    Q_PROPERTY(QString doneTitle READ doneTitle NOTIFY shownChanged)
-    Q_PROPERTY(QString doneIcon READ doneIcon NOTIFY shownChanged)
-    Q_PROPERTY(QString doneMessage READ doneMessage NOTIFY shownChanged)
-    Q_PROPERTY(int doneRating READ doneRating NOTIFY shownChanged)
+    Q_PROPERTY(bool justSubmitted READ justSubmitted NOTIFY doneChanged)
+    Q_PROPERTY(QString doneTitle READ doneTitle NOTIFY doneChanged)
+    Q_PROPERTY(QString doneIcon READ doneIcon NOTIFY doneChanged)
+    Q_PROPERTY(QString doneMessage READ doneMessage NOTIFY doneChanged)
+    Q_PROPERTY(int doneRating READ doneRating NOTIFY doneChanged)
 
 public:
     static constexpr int kCommentMaxLength = 500;
@@ -63,7 +62,6 @@ public:
     void setSessionId(const QString &id);
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
 
     std::optional<SessionView> loaded() const;
     QString mode() const;
@@ -111,12 +109,15 @@ public:
 
 Q_SIGNALS:
     void sessionIdChanged();
-    void busyChanged();
-    void shownChanged();
+    // The texts about the loaded session and who views it.
+    void sessionChanged();
+    // Which view shows, and what the thanks view says: also after a submission.
+    void doneChanged();
     void formChanged();
     void errorTextChanged();
 
 private:
+    void emitGroups();
     bool viewerIsMentee() const;
     PersonSummary counterpart() const;
     std::optional<Feedback> shownFeedback() const;

@@ -10,10 +10,10 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadNotifications(RepositoryHandle repo)
+QCoro::Task<QList<AppNotification>> loadNotifications(RepositoryHandle repo)
 {
     auto task = repo->myNotifications();
-    co_return QVariant::fromValue(co_await std::move(task));
+    co_return co_await std::move(task);
 }
 
 } // namespace
@@ -26,13 +26,12 @@ NotificationsScreenState::NotificationsScreenState(QObject *parent)
     , m_typeRows(new NotificationTypeCountModel(this))
 {
     m_view->setLoader([] { return loadNotifications(ScreenContext::current().repoPointer()); });
-    m_view->setEmptyTest(
-        [](const QVariant &data) { return data.value<QList<AppNotification>>().isEmpty(); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &NotificationsScreenState::refill);
-    connect(m_actions, &ActionRunner::busyChanged, this, [this] {
-        Q_EMIT busyChanged();
-        Q_EMIT shownChanged();
-    });
+    m_view->setEmptyTest<QList<AppNotification>>(
+        [](const QList<AppNotification> &all) { return all.isEmpty(); });
+    m_view->onLoaded<QList<AppNotification>>(
+        this, [this](const QList<AppNotification> &) { refill(); });
+    connect(m_actions, &ActionRunner::busyChanged, this,
+        &NotificationsScreenState::canMarkAllReadChanged);
     if (AppScope *scope = AppScope::current())
         connect(scope, &AppScope::meChanged, this, &NotificationsScreenState::refill);
     refill();
@@ -40,8 +39,8 @@ NotificationsScreenState::NotificationsScreenState(QObject *parent)
 
 QList<AppNotification> NotificationsScreenState::loaded() const
 {
-    if (!m_view->hasData()) return {};
-    return m_view->data().value<QList<AppNotification>>();
+    const auto *all = m_view->loaded<QList<AppNotification>>();
+    return all ? *all : QList<AppNotification>();
 }
 
 int NotificationsScreenState::unreadCount() const
@@ -88,7 +87,8 @@ void NotificationsScreenState::refill()
         counts.append({ type, count });
     }
     m_typeRows->setRows(counts);
-    Q_EMIT shownChanged();
+    Q_EMIT countsChanged();
+    Q_EMIT canMarkAllReadChanged();
 }
 
 QCoro::Task<> NotificationsScreenState::markAllRead()

@@ -19,20 +19,19 @@ class NotificationsScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(NotificationListModel *notifications READ notifications CONSTANT)
     Q_PROPERTY(NotificationTypeCountModel *typeRows READ typeRows CONSTANT)
-    Q_PROPERTY(int unreadCount READ unreadCount NOTIFY shownChanged)
+    Q_PROPERTY(int unreadCount READ unreadCount NOTIFY countsChanged)
     // "3 unread notifications", or "No unread notifications".
-    Q_PROPERTY(QString headerText READ headerText NOTIFY shownChanged)
-    Q_PROPERTY(bool canMarkAllRead READ canMarkAllRead NOTIFY shownChanged)
+    Q_PROPERTY(QString headerText READ headerText NOTIFY countsChanged)
+    // Something unread and no action under way.
+    Q_PROPERTY(bool canMarkAllRead READ canMarkAllRead NOTIFY canMarkAllReadChanged)
 
 public:
     explicit NotificationsScreenState(QObject *parent = nullptr);
 
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
     NotificationListModel *notifications() const { return m_notifications; }
     NotificationTypeCountModel *typeRows() const { return m_typeRows; }
 
@@ -40,7 +39,7 @@ public:
     QList<AppNotification> loaded() const;
     int unreadCount() const;
     QString headerText() const;
-    bool canMarkAllRead() const { return unreadCount() > 0 && !busy(); }
+    bool canMarkAllRead() const { return unreadCount() > 0 && !m_actions->busy(); }
 
     // The types the side panel lists for a role, in the page's order (all of them without one).
     static QList<NotificationType> typesFor(std::optional<UserRole> role);
@@ -54,8 +53,9 @@ public:
 #endif
 
 Q_SIGNALS:
-    void busyChanged();
-    void shownChanged();
+    // The unread count and the rows, after each load and each change of who is signed in.
+    void countsChanged();
+    void canMarkAllReadChanged();
 
 private:
     // The rows again from the loaded list, the clock and who is signed in.

@@ -44,7 +44,6 @@ ProfileFormState::ProfileFormState(const Profile &profile, const QList<Domain> &
 {
     m_allDomains->setRows(allDomains);
     m_allDomains->setSelectedIds(m_domainIds);
-    connect(m_actions, &ActionRunner::busyChanged, this, &ProfileFormState::busyChanged);
     connect(m_actions, &ActionRunner::errorTextChanged, this, &ProfileFormState::errorTextChanged);
 }
 

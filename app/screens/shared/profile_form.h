@@ -22,7 +22,6 @@ class ProfileFormState : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Made by the profile page")
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // A refusal of the last save, for the form's banner; empty otherwise.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
@@ -74,7 +73,6 @@ public:
         const QList<Domain> &allDomains, Done done, QObject *parent = nullptr);
 
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
     QString errorText() const { return m_actions->errorText(); }
 
     bool mentorFields() const { return m_profile.role == UserRole::mentor; }
@@ -132,7 +130,6 @@ public:
 #endif
 
 Q_SIGNALS:
-    void busyChanged();
     void errorTextChanged();
     void fieldsChanged();
     void errorsChanged();

@@ -14,12 +14,12 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadProfile(RepositoryHandle repo)
+QCoro::Task<ProfileData> loadProfile(RepositoryHandle repo)
 {
     const std::optional<Profile> me = repo->currentUser();
     ProfileData data;
     // Signed out meanwhile: nothing to read, and the page is about to go.
-    if (!me) co_return QVariant::fromValue(data);
+    if (!me) co_return data;
 
     auto domains = loadBoth(repo->domainsOf(me->id), repo->listDomains());
     std::tie(data.ownDomains, data.allDomains) = co_await std::move(domains);
@@ -33,7 +33,7 @@ QCoro::Task<QVariant> loadProfile(RepositoryHandle repo)
             data.slots = co_await std::move(slots);
         }
     }
-    co_return QVariant::fromValue(std::move(data));
+    co_return data;
 }
 
 QString orNotAdded(const std::optional<QString> &value)
@@ -102,7 +102,7 @@ ProfileScreenState::ProfileScreenState(QObject *parent)
     , m_cohorts(new ProfileCohortListModel(this))
 {
     m_view->setLoader([] { return loadProfile(ScreenContext::current().repoPointer()); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &ProfileScreenState::refill);
+    m_view->onLoaded<ProfileData>(this, [this](const ProfileData &) { refill(); });
     if (AppScope *scope = AppScope::current())
         connect(scope, &AppScope::meChanged, this, &ProfileScreenState::refill);
     refill();
@@ -116,8 +116,8 @@ std::optional<Profile> ProfileScreenState::me() const
 
 std::optional<ProfileData> ProfileScreenState::loaded() const
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<ProfileData>();
+    const auto *data = m_view->loaded<ProfileData>();
+    return data ? std::optional(*data) : std::nullopt;
 }
 
 QList<WeekdayTimes> ProfileScreenState::weekdayTimes(const QList<AvailabilitySlot> &slots)
@@ -165,7 +165,8 @@ void ProfileScreenState::refill()
     m_ownDomains->setRows(data ? data->ownDomains : QList<Domain>());
     m_weekdays->setRows(data && isMentor() ? weekdayTimes(data->slots) : QList<WeekdayTimes>());
     m_cohorts->setRows(data ? data->cohorts : QList<Cohort>());
-    Q_EMIT shownChanged();
+    Q_EMIT personChanged();
+    Q_EMIT listsChanged();
 }
 
 PersonItem ProfileScreenState::person() const

@@ -78,36 +78,36 @@ class ProfileScreenState : public QObject
     // Resubmitting and signing out.
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
 
-    Q_PROPERTY(PersonItem person READ person NOTIFY shownChanged)
-    Q_PROPERTY(QString roleLine READ roleLineText NOTIFY shownChanged)
+    Q_PROPERTY(PersonItem person READ person NOTIFY personChanged)
+    Q_PROPERTY(QString roleLine READ roleLineText NOTIFY personChanged)
     // By declared names ("mentor", "suspended"); empty while nobody is signed in.
-    Q_PROPERTY(QString role READ roleName NOTIFY shownChanged)
-    Q_PROPERTY(QString status READ statusName NOTIFY shownChanged)
-    Q_PROPERTY(bool isMentor READ isMentor NOTIFY shownChanged)
-    Q_PROPERTY(bool isMentee READ isMentee NOTIFY shownChanged)
+    Q_PROPERTY(QString role READ roleName NOTIFY personChanged)
+    Q_PROPERTY(QString status READ statusName NOTIFY personChanged)
+    Q_PROPERTY(bool isMentor READ isMentor NOTIFY personChanged)
+    Q_PROPERTY(bool isMentee READ isMentee NOTIFY personChanged)
 
-    Q_PROPERTY(bool showRejected READ showRejected NOTIFY shownChanged)
-    Q_PROPERTY(QString rejectedMessage READ rejectedMessage NOTIFY shownChanged)
+    Q_PROPERTY(bool showRejected READ showRejected NOTIFY personChanged)
+    Q_PROPERTY(QString rejectedMessage READ rejectedMessage NOTIFY personChanged)
 
     Q_PROPERTY(ProfileDetailListModel *details READ details CONSTANT)
-    Q_PROPERTY(bool showInterests READ showInterests NOTIFY shownChanged)
-    Q_PROPERTY(QString interestsTitle READ interestsTitle NOTIFY shownChanged)
+    Q_PROPERTY(bool showInterests READ showInterests NOTIFY personChanged)
+    Q_PROPERTY(QString interestsTitle READ interestsTitle NOTIFY personChanged)
     Q_PROPERTY(DomainListModel *ownDomains READ ownDomains CONSTANT)
-    Q_PROPERTY(bool hasOwnDomains READ hasOwnDomains NOTIFY shownChanged)
+    Q_PROPERTY(bool hasOwnDomains READ hasOwnDomains NOTIFY listsChanged)
 
     // The edit form while editing.
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
     Q_PROPERTY(ProfileFormState *form READ form NOTIFY editingChanged)
 
     Q_PROPERTY(WeekdayTimesListModel *weekdays READ weekdays CONSTANT)
-    Q_PROPERTY(bool hasSlots READ hasSlots NOTIFY shownChanged)
+    Q_PROPERTY(bool hasSlots READ hasSlots NOTIFY listsChanged)
     Q_PROPERTY(ProfileCohortListModel *cohorts READ cohorts CONSTANT)
-    Q_PROPERTY(bool hasCohorts READ hasCohorts NOTIFY shownChanged)
-    Q_PROPERTY(bool canManageOrganisations READ canManageOrganisations NOTIFY shownChanged)
+    Q_PROPERTY(bool hasCohorts READ hasCohorts NOTIFY listsChanged)
+    Q_PROPERTY(bool canManageOrganisations READ canManageOrganisations NOTIFY personChanged)
 
-    Q_PROPERTY(QString emailText READ emailText NOTIFY shownChanged)
+    Q_PROPERTY(QString emailText READ emailText NOTIFY personChanged)
     // Empty without a creation time.
-    Q_PROPERTY(QString memberSinceText READ memberSinceText NOTIFY shownChanged)
+    Q_PROPERTY(QString memberSinceText READ memberSinceText NOTIFY personChanged)
 
 public:
     explicit ProfileScreenState(QObject *parent = nullptr);
@@ -163,7 +163,10 @@ public:
     Q_INVOKABLE void openOrganisations();
 
 Q_SIGNALS:
-    void shownChanged();
+    // What the page says of the signed-in person: after each load and each change of who.
+    void personChanged();
+    // Whether their interest areas, weekly times and programmes have rows.
+    void listsChanged();
     void editingChanged();
 
 private:

@@ -29,12 +29,11 @@ SessionDetailScreenState::SessionDetailScreenState(QObject *parent)
 {
     m_view->setLoader(
         [this] { return loadSessionView(ScreenContext::current().repoPointer(), m_sessionId); });
-    connect(m_actions, &ActionRunner::busyChanged, this, &SessionDetailScreenState::busyChanged);
-    connect(m_view, &AsyncViewState::changed, this, &SessionDetailScreenState::shownChanged);
-    connect(m_view, &AsyncViewState::dataChanged, this, &SessionDetailScreenState::shownChanged);
+    connect(m_view, &AsyncViewState::changed, this, &SessionDetailScreenState::emitGroups);
+    connect(m_view, &AsyncViewState::dataChanged, this, &SessionDetailScreenState::emitGroups);
     // Who is the mentor here depends on who is signed in.
     if (AppScope *scope = AppScope::current())
-        connect(scope, &AppScope::meChanged, this, &SessionDetailScreenState::shownChanged);
+        connect(scope, &AppScope::meChanged, this, &SessionDetailScreenState::emitGroups);
 }
 
 void SessionDetailScreenState::setSessionId(const QString &id)
@@ -44,10 +43,19 @@ void SessionDetailScreenState::setSessionId(const QString &id)
     Q_EMIT sessionIdChanged();
 }
 
+void SessionDetailScreenState::emitGroups()
+{
+    Q_EMIT sessionChanged();
+    Q_EMIT summaryChanged();
+    Q_EMIT chatChanged();
+    Q_EMIT recordChanged();
+    Q_EMIT sideChanged();
+}
+
 std::optional<SessionView> SessionDetailScreenState::loaded() const
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<SessionView>();
+    const auto *view = m_view->loaded<SessionView>();
+    return view ? std::optional(*view) : std::nullopt;
 }
 
 Viewer SessionDetailScreenState::viewer() const

@@ -22,65 +22,65 @@ class SessionDetailScreenState : public QObject
     Q_PROPERTY(QString sessionId READ sessionId WRITE setSessionId NOTIFY sessionIdChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    // True while an action and the reload after it run; every action control is disabled.
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+    // Busy while an action and the reload after it run; every action control is disabled.
 
     // The loaded session, for the join button, and the other participant.
-    Q_PROPERTY(SessionItem session READ session NOTIFY shownChanged)
-    Q_PROPERTY(PersonItem counterpart READ counterpartItem NOTIFY shownChanged)
+    Q_PROPERTY(SessionItem session READ session NOTIFY sessionChanged)
+    Q_PROPERTY(PersonItem counterpart READ counterpartItem NOTIFY sessionChanged)
     // The join button belongs beside a confirmed or running session with a start.
-    Q_PROPERTY(bool showJoin READ showJoin NOTIFY shownChanged)
+    Q_PROPERTY(bool showJoin READ showJoin NOTIFY sessionChanged)
     // The status by its declared name ("pending", "inProgress", ...).
-    Q_PROPERTY(QString status READ statusName NOTIFY shownChanged)
-    Q_PROPERTY(bool viewerIsMentor READ viewerIsMentor NOTIFY shownChanged)
+    Q_PROPERTY(QString status READ statusName NOTIFY sessionChanged)
+    Q_PROPERTY(bool viewerIsMentor READ viewerIsMentor NOTIFY sessionChanged)
 
     // The summary card.
-    Q_PROPERTY(QString headline READ headline NOTIFY shownChanged)
+    Q_PROPERTY(QString headline READ headline NOTIFY summaryChanged)
     // Both empty without a scheduled start.
-    Q_PROPERTY(QString dateLine READ dateLine NOTIFY shownChanged)
-    Q_PROPERTY(QString timeLine READ timeLine NOTIFY shownChanged)
-    Q_PROPERTY(bool canComplete READ canComplete NOTIFY shownChanged)
+    Q_PROPERTY(QString dateLine READ dateLine NOTIFY summaryChanged)
+    Q_PROPERTY(QString timeLine READ timeLine NOTIFY summaryChanged)
+    Q_PROPERTY(bool canComplete READ canComplete NOTIFY summaryChanged)
 
     // The mentor's decision on a pending request, and a decline's reason.
-    Q_PROPERTY(bool needsDecision READ needsDecision NOTIFY shownChanged)
+    Q_PROPERTY(bool needsDecision READ needsDecision NOTIFY summaryChanged)
     // Empty when no decline banner is shown.
-    Q_PROPERTY(QString declinedTitle READ declinedTitle NOTIFY shownChanged)
-    Q_PROPERTY(QString declinedMessage READ declinedMessage NOTIFY shownChanged)
+    Q_PROPERTY(QString declinedTitle READ declinedTitle NOTIFY summaryChanged)
+    Q_PROPERTY(QString declinedMessage READ declinedMessage NOTIFY summaryChanged)
 
     // The request note, or the sentence that stands for a missing one.
-    Q_PROPERTY(QString noteText READ noteText NOTIFY shownChanged)
-    Q_PROPERTY(bool hasNote READ hasNote NOTIFY shownChanged)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY summaryChanged)
+    Q_PROPERTY(bool hasNote READ hasNote NOTIFY summaryChanged)
 
     // The chat entry: open (a card leading to the chat) or locked with a sentence.
-    Q_PROPERTY(bool chatOpen READ chatOpen NOTIFY shownChanged)
-    Q_PROPERTY(QString chatTitle READ chatTitle NOTIFY shownChanged)
-    Q_PROPERTY(QString chatLine READ chatLine NOTIFY shownChanged)
-    Q_PROPERTY(QString chatLabel READ chatLabel NOTIFY shownChanged)
+    Q_PROPERTY(bool chatOpen READ chatOpen NOTIFY chatChanged)
+    Q_PROPERTY(QString chatTitle READ chatTitle NOTIFY chatChanged)
+    Q_PROPERTY(QString chatLine READ chatLine NOTIFY chatChanged)
+    Q_PROPERTY(QString chatLabel READ chatLabel NOTIFY chatChanged)
     // "<n> unread", or empty when nothing is unread.
-    Q_PROPERTY(QString unreadText READ unreadText NOTIFY shownChanged)
-    Q_PROPERTY(QString chatLockedText READ chatLockedText NOTIFY shownChanged)
+    Q_PROPERTY(QString unreadText READ unreadText NOTIFY chatChanged)
+    Q_PROPERTY(QString chatLockedText READ chatLockedText NOTIFY chatChanged)
 
     // The session record and feedback sections of a completed session.
-    Q_PROPERTY(bool showRecord READ showRecord NOTIFY shownChanged)
-    Q_PROPERTY(QString logViewer READ logViewer NOTIFY shownChanged)
-    Q_PROPERTY(QVariant cohortId READ cohortId NOTIFY shownChanged)
-    Q_PROPERTY(QString mentorFirstName READ mentorFirstName NOTIFY shownChanged)
-    Q_PROPERTY(QString menteeFirstName READ menteeFirstName NOTIFY shownChanged)
-    Q_PROPERTY(bool hasFeedback READ hasFeedback NOTIFY shownChanged)
-    Q_PROPERTY(int feedbackRating READ feedbackRating NOTIFY shownChanged)
-    Q_PROPERTY(QString feedbackComment READ feedbackComment NOTIFY shownChanged)
+    Q_PROPERTY(bool showRecord READ showRecord NOTIFY recordChanged)
+    Q_PROPERTY(QString logViewer READ logViewer NOTIFY recordChanged)
+    Q_PROPERTY(QVariant cohortId READ cohortId NOTIFY recordChanged)
+    Q_PROPERTY(QString mentorFirstName READ mentorFirstName NOTIFY recordChanged)
+    Q_PROPERTY(QString menteeFirstName READ menteeFirstName NOTIFY recordChanged)
+    Q_PROPERTY(bool hasFeedback READ hasFeedback NOTIFY recordChanged)
+    Q_PROPERTY(int feedbackRating READ feedbackRating NOTIFY recordChanged)
+    Q_PROPERTY(QString feedbackComment READ feedbackComment NOTIFY recordChanged)
 
     // The withdraw or cancel button.
-    Q_PROPERTY(bool canCancel READ canCancel NOTIFY shownChanged)
-    Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY shownChanged)
+    Q_PROPERTY(bool canCancel READ canCancel NOTIFY sideChanged)
+    Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY sideChanged)
 
     // The side column.
-    Q_PROPERTY(QString personTitle READ personTitle NOTIFY shownChanged)
-    Q_PROPERTY(QString counterpartLine READ counterpartLine NOTIFY shownChanged)
-    Q_PROPERTY(bool canViewProfile READ canViewProfile NOTIFY shownChanged)
+    Q_PROPERTY(QString personTitle READ personTitle NOTIFY sideChanged)
+    Q_PROPERTY(QString counterpartLine READ counterpartLine NOTIFY sideChanged)
+    Q_PROPERTY(bool canViewProfile READ canViewProfile NOTIFY sideChanged)
     // Empty when the creation time is not known.
-    Q_PROPERTY(QString requestedText READ requestedText NOTIFY shownChanged)
-    Q_PROPERTY(QString callRoomText READ callRoomText NOTIFY shownChanged)
+    Q_PROPERTY(QString requestedText READ requestedText NOTIFY sideChanged)
+    Q_PROPERTY(QString callRoomText READ callRoomText NOTIFY sideChanged)
 
 public:
     explicit SessionDetailScreenState(QObject *parent = nullptr);
@@ -89,7 +89,6 @@ public:
     void setSessionId(const QString &id);
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
 
     // The loaded session view; none before the first answer.
     std::optional<SessionView> loaded() const;
@@ -155,10 +154,17 @@ public:
 
 Q_SIGNALS:
     void sessionIdChanged();
-    void busyChanged();
-    void shownChanged();
+    // Each group follows the load and who is signed in.
+    void sessionChanged();
+    // The summary card, the decision and the request note.
+    void summaryChanged();
+    void chatChanged();
+    void recordChanged();
+    // The cancel button and the side column.
+    void sideChanged();
 
 private:
+    void emitGroups();
     Viewer viewer() const;
     PersonSummary counterpart() const;
     // Withdrawing: the mentee's own request that is still pending.

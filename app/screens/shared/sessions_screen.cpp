@@ -11,10 +11,9 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadSessions(RepositoryHandle repo)
+QCoro::Task<QList<SessionView>> loadSessions(RepositoryHandle repo)
 {
-    auto sessions = co_await repo->mySessions(std::nullopt);
-    co_return QVariant::fromValue(sessions);
+    co_return co_await repo->mySessions(std::nullopt);
 }
 
 QString chipText(const QString &label, int count)
@@ -47,9 +46,9 @@ SessionsScreenState::SessionsScreenState(QObject *parent)
     , m_statusRows(new StatusCountModel(this))
 {
     m_view->setLoader([] { return loadSessions(ScreenContext::current().repoPointer()); });
-    m_view->setEmptyTest(
-        [](const QVariant &data) { return data.value<QList<SessionView>>().isEmpty(); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &SessionsScreenState::refill);
+    m_view->setEmptyTest<QList<SessionView>>(
+        [](const QList<SessionView> &sessions) { return sessions.isEmpty(); });
+    m_view->onLoaded<QList<SessionView>>(this, [this](const QList<SessionView> &) { refill(); });
     refill();
 }
 
@@ -58,6 +57,7 @@ void SessionsScreenState::setFilter(std::optional<SessionStatus> status)
     if (status == m_filter) return;
     m_filter = status;
     refill();
+    Q_EMIT filterChanged();
 }
 
 void SessionsScreenState::refill()
@@ -78,7 +78,7 @@ void SessionsScreenState::refill()
     }
     m_chips->setRows(chips);
     m_statusRows->setRows(rows);
-    Q_EMIT shownChanged();
+    Q_EMIT countsChanged();
 }
 
 QString SessionsScreenState::filterName() const
@@ -102,8 +102,8 @@ void SessionsScreenState::setFilterName(const QString &name)
 
 QList<SessionView> SessionsScreenState::sessions() const
 {
-    if (!m_view->hasData()) return {};
-    return m_view->data().value<QList<SessionView>>();
+    const auto *loaded = m_view->loaded<QList<SessionView>>();
+    return loaded ? *loaded : QList<SessionView>();
 }
 
 int SessionsScreenState::countOf(SessionStatus status) const

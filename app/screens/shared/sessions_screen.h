@@ -19,9 +19,9 @@ class SessionsScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     // The status filter by its declared name ("inProgress"), or "" for all sessions.
-    Q_PROPERTY(QString filter READ filterName WRITE setFilterName NOTIFY shownChanged)
-    Q_PROPERTY(bool hasFilter READ hasFilter NOTIFY shownChanged)
-    Q_PROPERTY(int total READ total NOTIFY shownChanged)
+    Q_PROPERTY(QString filter READ filterName WRITE setFilterName NOTIFY filterChanged)
+    Q_PROPERTY(bool hasFilter READ hasFilter NOTIFY filterChanged)
+    Q_PROPERTY(int total READ total NOTIFY countsChanged)
     // The compact row's chips: "All" first, then one per status.
     Q_PROPERTY(StatusChipModel *chips READ chips CONSTANT)
     // The side panel's rows, one per status.
@@ -30,12 +30,12 @@ class SessionsScreenState : public QObject
     Q_PROPERTY(SessionListModel *upcoming READ upcoming CONSTANT)
     Q_PROPERTY(SessionListModel *history READ history CONSTANT)
     Q_PROPERTY(SessionListModel *filtered READ filtered CONSTANT)
-    Q_PROPERTY(int upcomingCount READ upcomingCount NOTIFY shownChanged)
-    Q_PROPERTY(int historyCount READ historyCount NOTIFY shownChanged)
-    Q_PROPERTY(int filteredCount READ filteredCount NOTIFY shownChanged)
+    Q_PROPERTY(int upcomingCount READ upcomingCount NOTIFY countsChanged)
+    Q_PROPERTY(int historyCount READ historyCount NOTIFY countsChanged)
+    Q_PROPERTY(int filteredCount READ filteredCount NOTIFY countsChanged)
     // The filtered view's empty card: "No confirmed sessions" and the status's icon.
-    Q_PROPERTY(QString filterEmptyTitle READ filterEmptyTitle NOTIFY shownChanged)
-    Q_PROPERTY(QString filterIcon READ filterIcon NOTIFY shownChanged)
+    Q_PROPERTY(QString filterEmptyTitle READ filterEmptyTitle NOTIFY filterChanged)
+    Q_PROPERTY(QString filterIcon READ filterIcon NOTIFY filterChanged)
 
     // No session at all: what the empty view says and offers, by the user's role.
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
@@ -91,7 +91,10 @@ public:
     Q_INVOKABLE void emptyAction();
 
 Q_SIGNALS:
-    void shownChanged();
+    // The status filter and what follows from it alone.
+    void filterChanged();
+    // The totals and the groups' counts, after each load and each change of filter.
+    void countsChanged();
 
 private:
     // The lists and filters again from the loaded sessions and the filter, row by row.
