@@ -115,8 +115,10 @@ QCoro::Task<> CohortOutcomesSectionState::setActive(QString outcomeId, bool isAc
 {
     auto task = m_actions->run(
         [repo = ScreenContext::current().repoPointer(), outcomeId, isActive]() -> QCoro::Task<> {
-            co_await repo->updateCohortOutcome(
-                CohortOutcomeUpdate { .outcomeId = outcomeId, .isActive = isActive });
+            // Made before the await: gcc 12 destroys a temporary of the awaited expression twice.
+            const CohortOutcomeUpdate update { .outcomeId = outcomeId, .isActive = isActive };
+            auto task = repo->updateCohortOutcome(update);
+            co_await std::move(task);
         },
         { .success = isActive ? QStringLiteral("Outcome restored.")
                               : QStringLiteral("Outcome archived. Existing logs keep it."),
