@@ -223,7 +223,9 @@ QCoro::Task<int> captureGallery(Request request)
         co_return 2;
     }
     const ThemeMode mode = request.themeMode.value_or(ThemeMode::light);
-    StartupRepository startup = co_await createRepository(LaunchOptions {});
+    const LaunchOptions options;
+    auto starting = createRepository(options);
+    StartupRepository startup = co_await std::move(starting);
     // Made for its scope (AppScope, the router, the AuthState); its own window is not shown.
     TandrelApp app(std::move(startup.repository), mode);
     Theme::setStartMode(mode);
