@@ -427,12 +427,17 @@ void MentorHomeScreenTest::rejectedMentorResubmitsAndIsUnderReview()
     QVERIFY(home->showRejected());
     QVERIFY(!home->showNoRequests());
 
+    // What the button reads each time its mark is announced.
+    QList<bool> marks;
+    QObject::connect(home.get(), &MentorHomeScreenState::applicationChanged, home.get(),
+        [&marks, shown = home.get()] {
+            if (marks.isEmpty() || marks.constLast() != shown->resubmitBusy())
+                marks.append(shown->resubmitBusy());
+        });
     auto task = home->resubmit();
-    // The button shows the resubmission under way.
-    QVERIFY(home->resubmitBusy());
-    const NotifySpies busyMark(home.get(), { "resubmitBusy" });
     runTask(std::move(task));
-    QCOMPARE(busyMark.silent(), QStringList());
+    // The button showed the resubmission under way, then gave way.
+    QCOMPARE(marks, QList<bool>({ true, false }));
 
     QCOMPARE(
         scope.messages.shown, QStringList { QStringLiteral("Application sent for review again.") });
