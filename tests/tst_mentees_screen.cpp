@@ -256,7 +256,11 @@ void MenteesScreenTest::reportWithoutMenteesIsEmpty()
 void MenteesScreenTest::aLoadAnnouncesEverythingItShows()
 {
     MentorScope scope;
+    MentorAnalytics report;
+    report.mentees = { stat(QStringLiteral("m1"), QStringLiteral("Lerato Nkosi")) };
+    scope.repository.scripts.myMenteeAnalytics.answer(report);
     auto state = loaded();
+    QCOMPARE(state->view()->status(), QStringLiteral("data"));
     const NotifySpies spies(state.get(),
         { "menteeCount", "goalNote", "hasRating", "averageRating", "ratingCount" });
 

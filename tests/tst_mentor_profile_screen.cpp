@@ -7,6 +7,7 @@
 #include "screens/mentee/mentor_profile_screen.h"
 #include "support/model_roles.h"
 #include "support/notify_spies.h"
+#include "support/run_task.h"
 
 #include <QTest>
 #include <memory>
