@@ -167,14 +167,14 @@ private Q_SLOTS:
             return;
         }
         // Every control is off until the removal and the reload are done.
-        QVERIFY(m_state->busy());
+        QVERIFY(m_state->actions()->busy());
         m_repo->scripts.myAvailability.hold();
         m_repo->scripts.removeRecurringSlot.release(0);
-        QVERIFY(m_state->busy());
+        QVERIFY(m_state->actions()->busy());
         QCOMPARE(m_scope->messages.shown, QStringList { "Weekly time removed." });
         m_repo->scripts.myAvailability.release(0, {});
         runTask(std::move(removing));
-        QVERIFY(!m_state->busy());
+        QVERIFY(!m_state->actions()->busy());
         QCOMPARE(m_repo->scripts.removeRecurringSlot.arguments(), QStringList { "mon" });
         QVERIFY(!m_state->hasWeeklySlots());
     }
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(m_scope->messages.shown,
             QStringList { "This needs a connection. Connect to the internet and try again." });
         QCOMPARE(m_repo->scripts.myOverrides.calls(), 1);
-        QVERIFY(!m_state->busy());
+        QVERIFY(!m_state->actions()->busy());
         QVERIFY(m_state->hasUpcomingExceptions());
     }
 

@@ -95,7 +95,7 @@ void ConsentScreenTest::withTheBoxUntickedAcceptDoesNothing()
     QVERIFY(!state.canAccept());
     runTask(state.accept());
     QCOMPARE(f.repository.scripts.recordPopiaConsent.calls(), 0);
-    QVERIFY(!state.busy());
+    QVERIFY(!state.actions()->busy());
     QCOMPARE(f.router->location(), QStringLiteral("/consent"));
 }
 
@@ -117,7 +117,7 @@ void ConsentScreenTest::busyWhileRecordingAndEverythingWaits()
     ConsentScreenState state;
     state.setAgreed(true);
     auto accepting = state.accept();
-    QVERIFY(state.busy());
+    QVERIFY(state.actions()->busy());
     QVERIFY(!state.canAccept());
     // A second press while busy sends nothing more.
     runTask(state.accept());
@@ -127,7 +127,7 @@ void ConsentScreenTest::busyWhileRecordingAndEverythingWaits()
     f.repository.setCurrentUser(updated);
     f.repository.scripts.recordPopiaConsent.release(0, updated);
     runTask(std::move(accepting));
-    QVERIFY(!state.busy());
+    QVERIFY(!state.actions()->busy());
     QCOMPARE(state.errorText(), QString());
     QCOMPARE(f.router->location(), QStringLiteral("/home"));
     QVERIFY(f.messages.shown.isEmpty());
@@ -181,7 +181,7 @@ void ConsentScreenTest::failureStaysOnThePageWithTheTickKept()
     state.setAgreed(true);
     runTask(state.accept());
     QCOMPARE(state.errorText(), text);
-    QVERIFY(!state.busy());
+    QVERIFY(!state.actions()->busy());
     QVERIFY(state.agreed());
     QVERIFY(state.canAccept());
     QCOMPARE(f.router->location(), QStringLiteral("/consent"));
@@ -191,7 +191,7 @@ void ConsentScreenTest::failureStaysOnThePageWithTheTickKept()
     f.repository.scripts.recordPopiaConsent.hold();
     auto again = state.accept();
     QCOMPARE(state.errorText(), QString());
-    QVERIFY(state.busy());
+    QVERIFY(state.actions()->busy());
     f.repository.scripts.recordPopiaConsent.releaseFailure(
         0, std::make_exception_ptr(NeedsConnection(kOffline)));
     runTask(std::move(again));
@@ -270,7 +270,7 @@ void ConsentScreenTest::signingOutHoldsThePageWithoutTheAcceptSpinner()
     ConsentScreenState state;
     state.setAgreed(true);
     auto signingOut = state.signOut();
-    QVERIFY(state.busy());
+    QVERIFY(state.actions()->busy());
     QVERIFY(!state.accepting());
     // Nothing else starts meanwhile.
     runTask(state.accept());
@@ -280,7 +280,7 @@ void ConsentScreenTest::signingOutHoldsThePageWithoutTheAcceptSpinner()
     f.repository.scripts.signOut.release(0);
     runTask(std::move(signingOut));
     // (The scripted user stays signed in, so the guard keeps this page.)
-    QVERIFY(!state.busy());
+    QVERIFY(!state.actions()->busy());
 
     f.repository.scripts.recordPopiaConsent.hold();
     auto accepting = state.accept();

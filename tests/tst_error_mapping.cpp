@@ -22,6 +22,8 @@ struct Caught
 {
     QString kind;
     QString text;
+    // The code a RuleViolation carries.
+    QString refusal;
 };
 
 Caught caught(std::exception_ptr error)
@@ -32,7 +34,7 @@ Caught caught(std::exception_ptr error)
     } catch (const AuthFailure &failure) {
         return { QStringLiteral("auth"), failure.message() };
     } catch (const RuleViolation &failure) {
-        return { QStringLiteral("rule"), failure.message() };
+        return { QStringLiteral("rule"), failure.message(), failure.code() };
     } catch (const ConnectionFailure &failure) {
         return { QStringLiteral("connection"), failure.message() };
     } catch (const RepositoryException &failure) {
@@ -89,6 +91,8 @@ private Q_SLOTS:
 
     void mapDatabaseErrorFollowsTheRulesInOrder_data();
     void mapDatabaseErrorFollowsTheRulesInOrder();
+    void mapDatabaseErrorKeepsTheRefusalCode_data();
+    void mapDatabaseErrorKeepsTheRefusalCode();
     void mapDatabaseErrorNeverFailsOnOddInput_data();
     void mapDatabaseErrorNeverFailsOnOddInput();
 };
@@ -134,24 +138,27 @@ void ErrorMappingTest::exceptionForCodeChoosesKindAndText_data()
     QTest::addColumn<std::optional<QString>>("message");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
+    // The code the refusal carries: the one it was made from, known to the table or not.
+    QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("not signed in") << "not_authenticated" << none << "auth" << signIn;
+    QTest::newRow("not signed in") << "not_authenticated" << none << "auth" << signIn << "";
     QTest::newRow("not signed in, own message")
         << "not_authenticated" << some("Sign in again.") << "auth"
-        << "Sign in again.";
-    QTest::newRow("table code") << "slot_taken" << none << "rule" << slotTaken;
+        << "Sign in again." << "";
+    QTest::newRow("table code") << "slot_taken" << none << "rule" << slotTaken << "slot_taken";
     QTest::newRow("own message beats the table")
         << "invalid_status" << some("Already declined.") << "rule"
-        << "Already declined.";
+        << "Already declined." << "invalid_status";
     QTest::newRow("an empty message is still the message") << "slot_taken" << some("") << "rule"
-                                                           << "";
+                                                           << "" << "slot_taken";
     QTest::newRow("well-formed code the table lacks")
-        << "no_such_code" << none << "rule" << unknownCode;
-    QTest::newRow("text that is no code at all") << "Not A Code" << none << "rule" << unknownCode;
+        << "no_such_code" << none << "rule" << unknownCode << "no_such_code";
+    QTest::newRow("text that is no code at all")
+        << "Not A Code" << none << "rule" << unknownCode << "Not A Code";
     QTest::newRow("code differing in case is unknown")
-        << "Slot_taken" << none << "rule" << unknownCode;
+        << "Slot_taken" << none << "rule" << unknownCode << "Slot_taken";
     QTest::newRow("last table code") << "mentee_not_found" << none << "rule"
-                                     << "Mentee not found.";
+                                     << "Mentee not found." << "mentee_not_found";
 }
 
 void ErrorMappingTest::exceptionForCodeChoosesKindAndText()
@@ -160,10 +167,12 @@ void ErrorMappingTest::exceptionForCodeChoosesKindAndText()
     QFETCH(std::optional<QString>, message);
     QFETCH(QString, kind);
     QFETCH(QString, text);
+    QFETCH(QString, refusal);
 
     const Caught result = caught(exceptionForCode(code, message));
     QCOMPARE(result.kind, kind);
     QCOMPARE(result.text, text);
+    QCOMPARE(result.refusal, refusal);
 }
 
 void ErrorMappingTest::failWithRaisesTheFailureOfItsCode_data()
@@ -177,10 +186,12 @@ void ErrorMappingTest::failWithRaisesTheFailureOfItsCode()
     QFETCH(std::optional<QString>, message);
     QFETCH(QString, kind);
     QFETCH(QString, text);
+    QFETCH(QString, refusal);
 
     const Caught result = caughtFrom([&] { failWith(code, message); });
     QCOMPARE(result.kind, kind);
     QCOMPARE(result.text, text);
+    QCOMPARE(result.refusal, refusal);
 }
 
 void ErrorMappingTest::failConstraintRaisesTheTableMessage_data()
@@ -210,6 +221,8 @@ void ErrorMappingTest::failConstraintRaisesTheTableMessage()
     const Caught result = caughtFrom([&] { failConstraint(name); });
     QCOMPARE(result.kind, QStringLiteral("rule"));
     QCOMPARE(result.text, text);
+    // A constraint is no refusal code.
+    QCOMPARE(result.refusal, QString());
 }
 
 void ErrorMappingTest::databaseErrorCodeReadsHintThenMessagePrefix_data()
@@ -419,6 +432,44 @@ void ErrorMappingTest::mapDatabaseErrorFollowsTheRulesInOrder()
     const Caught result = caught(mapDatabaseError(message, code, details, hint));
     QCOMPARE(result.kind, kind);
     QCOMPARE(result.text, text);
+}
+
+void ErrorMappingTest::mapDatabaseErrorKeepsTheRefusalCode_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<std::optional<QString>>("code");
+    QTest::addColumn<std::optional<QString>>("hint");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("code before the sentence")
+        << "slot_taken: Someone else booked it." << some("P0001") << none << "slot_taken";
+    QTest::newRow("code alone") << "notice_too_short:" << some("P0001") << none
+                                << "notice_too_short";
+    QTest::newRow("hint beats the message's code")
+        << "invalid_status: Already approved." << none << some("slot_taken") << "slot_taken";
+    QTest::newRow("hint with a plain message")
+        << "duplicate key value" << some("23505") << some("duplicate_pending")
+        << "duplicate_pending";
+    QTest::newRow("code the table lacks") << "weird_thing: Strange." << none << none
+                                          << "weird_thing";
+    // Refusals the database itself makes carry no code.
+    QTest::newRow("known constraint")
+        << "violates unique constraint \"domains_name_key\"" << some("23505") << none << "";
+    QTest::newRow("no permission") << "permission denied for table sessions" << some("42501")
+                                   << none << "";
+    QTest::newRow("missing row") << "no rows" << some("P0002") << none << "";
+}
+
+void ErrorMappingTest::mapDatabaseErrorKeepsTheRefusalCode()
+{
+    QFETCH(QString, message);
+    QFETCH(std::optional<QString>, code);
+    QFETCH(std::optional<QString>, hint);
+    QFETCH(QString, refusal);
+
+    const Caught result = caught(mapDatabaseError(message, code, QJsonValue(), hint));
+    QCOMPARE(result.kind, QStringLiteral("rule"));
+    QCOMPARE(result.refusal, refusal);
 }
 
 void ErrorMappingTest::mapDatabaseErrorNeverFailsOnOddInput_data()

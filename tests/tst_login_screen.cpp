@@ -157,7 +157,7 @@ void LoginScreenTest::invalidFormShowsMessagesAndSendsNothing()
     QCOMPARE(state->emailError(), emailError);
     QCOMPARE(state->passwordError(), passwordError);
     QCOMPARE(f.repository.scripts.signIn.calls(), 0);
-    QVERIFY(!state->busy());
+    QVERIFY(!state->actions()->busy());
     QCOMPARE(state->errorText(), QString());
 }
 
@@ -199,13 +199,13 @@ void LoginScreenTest::busyWhileSigningInThenTheFailureStands()
     const auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("wrong"));
 
     auto signingIn = state->signIn();
-    QVERIFY(state->busy());
+    QVERIFY(state->actions()->busy());
     QCOMPARE(state->errorText(), QString());
     f.repository.scripts.signIn.releaseFailure(
         0, std::make_exception_ptr(AuthFailure(QStringLiteral("Invalid email or password."))));
     runTask(std::move(signingIn));
 
-    QVERIFY(!state->busy());
+    QVERIFY(!state->actions()->busy());
     QCOMPARE(state->errorText(), QStringLiteral("Invalid email or password."));
     // The fields keep what was typed.
     QCOMPARE(state->email(), QStringLiteral("lerato@example.org"));
@@ -242,7 +242,7 @@ void LoginScreenTest::failureTexts()
 
     runTask(state->signIn());
     QCOMPARE(state->errorText(), text);
-    QVERIFY(!state->busy());
+    QVERIFY(!state->actions()->busy());
 }
 
 void LoginScreenTest::nextAttemptClearsTheOldFailureBeforeItRuns()
@@ -256,11 +256,11 @@ void LoginScreenTest::nextAttemptClearsTheOldFailureBeforeItRuns()
     f.repository.scripts.signIn.hold();
     auto again = state->signIn();
     QCOMPARE(state->errorText(), QString());
-    QVERIFY(state->busy());
+    QVERIFY(state->actions()->busy());
     f.repository.scripts.signIn.release(0, MockFixtures::mentee());
     runTask(std::move(again));
     QCOMPARE(state->errorText(), QString());
-    QVERIFY(state->busy());
+    QVERIFY(state->actions()->busy());
 }
 
 void LoginScreenTest::pressWhileBusyIsIgnored()
@@ -274,7 +274,7 @@ void LoginScreenTest::pressWhileBusyIsIgnored()
     f.repository.scripts.signIn.release(0, MockFixtures::mentee());
     runTask(std::move(first));
     // Signed in, the page still waits for the router: presses stay ignored.
-    QVERIFY(state->busy());
+    QVERIFY(state->actions()->busy());
     runTask(state->signIn());
     QCOMPARE(f.repository.scripts.signIn.calls(), 1);
 }
@@ -289,7 +289,7 @@ void LoginScreenTest::successLeavesTheLocationToTheRouter()
     QCOMPARE(f.router->location(), QStringLiteral("/login"));
     QCOMPARE(state->errorText(), QString());
     // Busy until the page goes, so it never looks idle while the move is pending.
-    QVERIFY(state->busy());
+    QVERIFY(state->actions()->busy());
     QVERIFY(f.messages.shown.isEmpty());
 }
 
@@ -390,7 +390,7 @@ void LoginScreenTest::signedInUserEndsWhereTheGuardSends()
     const auto state = filledForm(email, QStringLiteral("demo-pass"));
     runTask(state->signIn());
     QCOMPARE(state->errorText(), QString());
-    QVERIFY(state->busy());
+    QVERIFY(state->actions()->busy());
     // A mentee's or mentor's move waits for their organisation look-up.
     QTRY_COMPARE(f.router->location(), ends);
 }

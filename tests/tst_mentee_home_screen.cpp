@@ -6,6 +6,7 @@
 #include "failures.h"
 #include "screens/mentee/mentee_home_screen.h"
 #include "support/model_roles.h"
+#include "support/notify_spies.h"
 #include "support/run_task.h"
 #include "support/session_page_fixture.h"
 
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void endedSessionIsNeitherNextNorAhead();
     void ratedSessionsCountButAreNotAskedAbout();
     void listsFollowTheClockWhileThePageIsOpen();
+    void aLoadAnnouncesEverythingItShows();
     void pendingAccountShowsTheReviewBanner();
     void linksLeadToSessionsFeedbackAndDiscovery();
     void interestAreasLoadOnTheirOwn();
@@ -159,6 +161,19 @@ void MenteeHomeScreenTest::ratedSessionsCountButAreNotAskedAbout()
     QCOMPARE(state->completedCount(), 2);
     QCOMPARE(state->waitingCount(), 0);
     QCOMPARE(state->lead(), QStringLiteral("none"));
+}
+
+void MenteeHomeScreenTest::aLoadAnnouncesEverythingItShows()
+{
+    auto state = loaded({});
+    const NotifySpies spies(state.get(),
+        { "greeting", "subtitle", "pendingReview", "hasSessions", "lead", "noNextLine",
+            "nextSession", "waitingCount", "toRateCount", "alsoComingCount", "confirmedCount",
+            "completedCount" });
+
+    runTask(state->view()->reload());
+
+    QCOMPARE(spies.silent(), QStringList());
 }
 
 void MenteeHomeScreenTest::listsFollowTheClockWhileThePageIsOpen()

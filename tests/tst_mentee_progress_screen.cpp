@@ -7,6 +7,7 @@
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
 #include "support/programme_fixtures.h"
+#include "support/notify_spies.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void activityNamesTheMenteeAndTheMentorSide();
     void mentorReadsTheirOwnSessionsWithTheMentee();
     void mentorWithoutSessionsIsRefusedWithAWayBack();
+    void aLoadAnnouncesEverythingItShows();
     void otherFailuresStayTheErrorState();
     void administratorReadsEveryMentorAndOpensAdministrationPages();
 };
@@ -263,6 +265,22 @@ void MenteeProgressScreenTest::mentorReadsTheirOwnSessionsWithTheMentee()
     QCOMPARE(scope.router->location(),
         QStringLiteral("/cohorts/") + ProgrammeFixtures::cohortId() + QStringLiteral("/evidence/")
             + MockFixtures::menteeId());
+}
+
+void MenteeProgressScreenTest::aLoadAnnouncesEverythingItShows()
+{
+    ProgrammeScope scope(MockFixtures::mentorId(), matchedProgramme());
+    scope.router->go(QStringLiteral("/mentees/") + MockFixtures::menteeId());
+    const auto state = loadedFor(MockFixtures::menteeId());
+    QCOMPARE(state->view()->status(), QStringLiteral("data"));
+    const NotifySpies spies(state.get(),
+        { "backPath", "refused", "refusedText", "wayOutLabel", "person", "name", "institution",
+            "scopeLine", "reasons", "attendedValue", "attendedFraction", "joinSentence",
+            "requestCount", "requestSubtitle", "shownRequests", "cohortCount" });
+
+    runTask(state->view()->reload());
+
+    QCOMPARE(spies.silent(), QStringList());
 }
 
 void MenteeProgressScreenTest::mentorWithoutSessionsIsRefusedWithAWayBack()

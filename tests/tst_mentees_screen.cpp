@@ -4,6 +4,7 @@
 #include "screens/mentor/mentees_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
+#include "support/notify_spies.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"
 
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void cardWithoutHistoryReadsItsFallbacks();
     void ratingNoteShowsOnlyWithAnAverage();
     void reportWithoutMenteesIsEmpty();
+    void aLoadAnnouncesEverythingItShows();
     void refusedLoadShowsItsText();
     void cardsLeadToProgressAndEvidence();
     void emptyViewLeadsToTheSessions();
@@ -249,6 +251,22 @@ void MenteesScreenTest::reportWithoutMenteesIsEmpty()
     const auto state = loaded();
     QCOMPARE(state->view()->status(), QStringLiteral("empty"));
     QCOMPARE(state->menteeCount(), 0);
+}
+
+void MenteesScreenTest::aLoadAnnouncesEverythingItShows()
+{
+    MentorScope scope;
+    MentorAnalytics report;
+    report.mentees = { stat(QStringLiteral("m1"), QStringLiteral("Lerato Nkosi")) };
+    scope.repository.scripts.myMenteeAnalytics.answer(report);
+    auto state = loaded();
+    QCOMPARE(state->view()->status(), QStringLiteral("data"));
+    const NotifySpies spies(state.get(),
+        { "menteeCount", "goalNote", "hasRating", "averageRating", "ratingCount" });
+
+    runTask(state->view()->reload());
+
+    QCOMPARE(spies.silent(), QStringList());
 }
 
 void MenteesScreenTest::refusedLoadShowsItsText()

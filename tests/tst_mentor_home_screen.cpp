@@ -9,8 +9,10 @@
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
 #include "support/run_task.h"
+#include "support/notify_spies.h"
 #include "support/screen_scope.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -109,6 +111,7 @@ private Q_SLOTS:
     void soonCountsOnlyStartsWithinTheNextSevenDays_data();
     void soonCountsOnlyStartsWithinTheNextSevenDays();
     void laterConfirmedSessionStandsAsUpNext();
+    void aLoadAnnouncesEverythingItShows();
     void requestsSortByStartElseCreationTime();
 
     void twoRequestsAreAnsweredOneAfterTheOther();
@@ -244,6 +247,20 @@ void MentorHomeScreenTest::laterConfirmedSessionStandsAsUpNext()
     QCOMPARE(idsOf(home->upcoming()->rows()), QStringList { QStringLiteral("later") });
 }
 
+void MentorHomeScreenTest::aLoadAnnouncesEverythingItShows()
+{
+    DemoHome scope(MockFixtures::mentorId());
+    const auto home = scope.open();
+    const NotifySpies spies(home.get(),
+        { "greetingText", "summaryLine", "showReview", "showRejected", "rejectedMessage",
+            "resubmitBusy", "showNoRequests", "hasNext", "live", "nextSession", "requestCount",
+            "upcomingCount", "soonCount", "completedCount" });
+
+    runTask(home->view()->reload());
+
+    QCOMPARE(spies.silent(), QStringList());
+}
+
 void MentorHomeScreenTest::requestsSortByStartElseCreationTime()
 {
     FakeHome scope(mentorWith(ProfileStatus::active),
@@ -277,7 +294,19 @@ void MentorHomeScreenTest::twoRequestsAreAnsweredOneAfterTheOther()
     auto again = home->approve(QStringLiteral("a"));
     QCOMPARE(scope.repo.scripts.approveSession.calls(), 1);
 
+    // The page reads the mark as the row's "busy"; only the row whose mark changed is
+    // announced.
+    QCOMPARE(home->requests()->data(home->requests()->index(0), SessionListModel::BusyRole),
+        QVariant(true));
+    QCOMPARE(home->requests()->data(home->requests()->index(1), SessionListModel::BusyRole),
+        QVariant(false));
+    QSignalSpy announced(home->requests(), &QAbstractItemModel::dataChanged);
     auto second = home->decline(QStringLiteral("b"));
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(announced.first().at(0).toModelIndex().row(), 1);
+    QCOMPARE(announced.first().at(2).value<QList<int>>(), QList<int>({ SessionListModel::BusyRole }));
+    QCOMPARE(home->requests()->data(home->requests()->index(1), SessionListModel::BusyRole),
+        QVariant(true));
     QCOMPARE(scope.repo.scripts.declineSession.calls(), 1);
     QCOMPARE(scope.repo.scripts.declineSession.arguments(),
         (QStringList { QStringLiteral("b"), QString() }));
@@ -398,8 +427,17 @@ void MentorHomeScreenTest::rejectedMentorResubmitsAndIsUnderReview()
     QVERIFY(home->showRejected());
     QVERIFY(!home->showNoRequests());
 
+    // What the button reads each time its mark is announced.
+    QList<bool> marks;
+    QObject::connect(home.get(), &MentorHomeScreenState::applicationChanged, home.get(),
+        [&marks, shown = home.get()] {
+            if (marks.isEmpty() || marks.constLast() != shown->resubmitBusy())
+                marks.append(shown->resubmitBusy());
+        });
     auto task = home->resubmit();
     runTask(std::move(task));
+    // The button showed the resubmission under way, then gave way.
+    QCOMPARE(marks, QList<bool>({ true, false }));
 
     QCOMPARE(
         scope.messages.shown, QStringList { QStringLiteral("Application sent for review again.") });

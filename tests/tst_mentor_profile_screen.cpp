@@ -6,6 +6,8 @@
 #include "failures.h"
 #include "screens/mentee/mentor_profile_screen.h"
 #include "support/model_roles.h"
+#include "support/notify_spies.h"
+#include "support/run_task.h"
 
 #include <QTest>
 #include <memory>
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void weeklyTimesMondayFirstWithTheDaysAway();
     void withoutWeeklyTimesNoDaysAwayEither();
     void refusedLoadShowsTheMentorUnavailable();
+    void aLoadAnnouncesEverythingItShows();
     void otherFailureShowsTheGenericErrorAndRetryLoadsAgain();
     void requestActionsPushTheRequestPage();
     void pickedTimeIsIgnoredWhileARequestIsPending();
@@ -365,6 +368,22 @@ void MentorProfileScreenTest::withoutWeeklyTimesNoDaysAwayEither()
     QVERIFY(state->weekRows()->isEmpty());
     QVERIFY(!state->hasWeekRows());
     QVERIFY(state->awayOn().isEmpty());
+}
+
+void MentorProfileScreenTest::aLoadAnnouncesEverythingItShows()
+{
+    DiscoveryScope scope(DiscoveryFixtures::mentors());
+    auto state = loaded();
+    QCOMPARE(state->view()->status(), QStringLiteral("data"));
+    const NotifySpies spies(state.get(),
+        { "unavailable", "unavailableMessage", "name", "firstName", "person", "roleLine",
+            "average", "ratingCount", "hasFacts", "linkedinUrl", "bioText", "hasBio",
+            "hasDomains", "reviewCount", "hasPending", "pendingMessage", "hasNextSlots",
+            "noSlotsText", "slotsCaption", "moreSlotsText", "hasWeekRows", "awayOn" });
+
+    runTask(state->view()->reload());
+
+    QCOMPARE(spies.silent(), QStringList());
 }
 
 void MentorProfileScreenTest::refusedLoadShowsTheMentorUnavailable()

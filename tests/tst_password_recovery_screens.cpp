@@ -131,7 +131,7 @@ void PasswordRecoveryScreensTest::refusedAddressShowsItsMessageAndSendsNothing()
     QCOMPARE(state.emailError(), message);
     QCOMPARE(f.repository.scripts.sendPasswordReset.calls(), 0);
     QVERIFY(!state.sent());
-    QVERIFY(!state.busy());
+    QVERIFY(!state.actions()->busy());
 }
 
 void PasswordRecoveryScreensTest::linkIsAskedForTheTrimmedAddressAndNamesIt()
@@ -141,7 +141,7 @@ void PasswordRecoveryScreensTest::linkIsAskedForTheTrimmedAddressAndNamesIt()
     ForgotPasswordScreenState state;
     state.setEmail(QStringLiteral("  lerato@students.velmar.ac.za "));
     auto task = state.send();
-    QVERIFY(state.busy());
+    QVERIFY(state.actions()->busy());
     QVERIFY(!state.sent());
     runTask(state.send()); // a second press while busy is ignored
     QCOMPARE(f.repository.scripts.sendPasswordReset.calls(), 1);
@@ -149,7 +149,7 @@ void PasswordRecoveryScreensTest::linkIsAskedForTheTrimmedAddressAndNamesIt()
         QStringList { QStringLiteral("lerato@students.velmar.ac.za") });
     f.repository.scripts.sendPasswordReset.release(0);
     runTask(std::move(task));
-    QVERIFY(!state.busy());
+    QVERIFY(!state.actions()->busy());
     QVERIFY(state.sent());
     QCOMPARE(state.sentTo(), QStringLiteral("lerato@students.velmar.ac.za"));
     QCOMPARE(state.confirmationText(),
@@ -210,7 +210,7 @@ void PasswordRecoveryScreensTest::failedRequestKeepsTheFormWithItsText()
     runTask(state.send());
     QCOMPARE(state.errorText(), text);
     QVERIFY(!state.sent());
-    QVERIFY(!state.busy());
+    QVERIFY(!state.actions()->busy());
     QCOMPARE(state.email(), QStringLiteral("lerato@example.org"));
 
     // The next attempt clears the old text before it runs.
@@ -330,14 +330,14 @@ void PasswordRecoveryScreensTest::failedSaveShowsItsTextAndReadsTheSessionAgain(
     state.setPassword(QStringLiteral("correct horse"));
     state.setConfirmation(QStringLiteral("correct horse"));
     auto task = state.save();
-    QVERIFY(state.busy());
+    QVERIFY(state.actions()->busy());
     // The link went stale meanwhile, without any announcement.
     f.repository.setRecoverySession(false);
     f.repository.scripts.updatePassword.releaseFailure(
         0, std::make_exception_ptr(AuthFailure(expired)));
     runTask(std::move(task));
     QCOMPARE(state.errorText(), expired);
-    QVERIFY(!state.busy());
+    QVERIFY(!state.actions()->busy());
     QCOMPARE(changes.size(), 1);
     QVERIFY(!state.hasRecoverySession());
     QCOMPARE(f.router->location(), QStringLiteral("/reset-password"));

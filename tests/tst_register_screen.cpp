@@ -179,7 +179,7 @@ void RegisterScreenTest::emptyFormShowsTheRolesMessages()
     }
     QVERIFY(f.repository.inputs.isEmpty());
     QVERIFY(!f.auth->registering());
-    QVERIFY(!state.busy());
+    QVERIFY(!state.actions()->busy());
 }
 
 void RegisterScreenTest::oneBadFieldStopsTheForm_data()
@@ -331,14 +331,14 @@ void RegisterScreenTest::holdIsSetBeforeSignUpAndClearedOnFailure()
     auto state = filled(false);
     auto task = state->submit();
     QCOMPARE(f.repository.heldWhenCalled, QList<bool> { true });
-    QVERIFY(state->busy());
+    QVERIFY(state->actions()->busy());
     runTask(state->submit()); // a second press while busy is ignored
     QCOMPARE(f.repository.inputs.size(), 1);
     f.repository.scripts.signUp.releaseFailure(0, failure);
     runTask(std::move(task));
     QVERIFY(!f.auth->registering());
     QCOMPARE(state->errorText(), text);
-    QVERIFY(!state->busy());
+    QVERIFY(!state->actions()->busy());
     QVERIFY(!state->registered());
     // The form keeps what was typed.
     QCOMPARE(state->name(), QStringLiteral("Lerato Nkosi"));
@@ -470,7 +470,7 @@ void RegisterScreenTest::failedSignOutKeepsTheResultAndTheHold()
     QCOMPARE(f.repository.scripts.signOut.calls(), 1);
     QVERIFY(state->registered());
     QVERIFY(f.auth->registering());
-    QVERIFY(!state->busy());
+    QVERIFY(!state->actions()->busy());
     QCOMPARE(f.router->location(), QStringLiteral("/register"));
 }
 

@@ -2,6 +2,7 @@
 // the time named by the page's `at`, the choice across reloads, the note rule and its counter,
 // the order of a sent request (busy, message, the new session's page), the refusals shown in
 // the form, the pending-request block and a load the rules refuse.
+#include "error_mapping.h"
 #include "failures.h"
 #include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
@@ -116,11 +117,12 @@ struct RequestScope : ScreenScope
         auto state = std::make_unique<RequestSessionScreenState>();
         state->setMentorId(MockFixtures::mentorId());
         state->setAtValue(at);
-        QObject::connect(state.get(), &RequestSessionScreenState::formChanged, state.get(),
+        QObject::connect(state->actions(), &ActionRunner::busyChanged, state.get(),
             [this, s = state.get()] {
-                if (s->busy() != lastBusy)
-                    journal.append(s->busy() ? QStringLiteral("busy") : QStringLiteral("idle"));
-                lastBusy = s->busy();
+                const bool busy = s->actions()->busy();
+                if (busy != lastBusy)
+                    journal.append(busy ? QStringLiteral("busy") : QStringLiteral("idle"));
+                lastBusy = busy;
             });
         runTask(state->view()->reload());
         return state;
@@ -177,7 +179,9 @@ void bookElsewhere(MockTandrelRepository &repository, const Instant &start)
         MockFixtures::mentorId(), MockFixtures::menteeId(), kNow.addDays(-1)));
 }
 
-enum class Scripted { ruleViolation, needsConnection, unexpected };
+enum class Scripted { ruleViolation, takenSentenceOtherCode, needsConnection, unexpected };
+
+const QString kTaken = QStringLiteral("That time slot was just booked. Please choose another.");
 
 } // namespace
 
@@ -200,6 +204,7 @@ private Q_SLOTS:
     void submissionChecksTheNoteAndTheTimeBeforeSending();
     void sentRequestSaysSoThenGoesToTheNewSession();
     void slotTakenClearsTheTimeAndReloadsTheOpenTimes();
+    void slotTakenCodeWithItsOwnSentenceClearsTheTime();
     void noticeTooShortKeepsTheTimeAndDoesNotReload();
     void otherFailuresShowTheirTextInTheForm_data();
     void otherFailuresShowTheirTextInTheForm();
@@ -379,7 +384,7 @@ void RequestSessionScreenTest::submissionChecksTheNoteAndTheTimeBeforeSending()
     QCOMPARE(screen->noteError(), noteError);
     QCOMPARE(screen->slotMissing(), slotMissing);
     QCOMPARE(scope.repository->sentNotes, sent ? QStringList { note } : QStringList());
-    QCOMPARE(screen->busy(), false);
+    QCOMPARE(screen->actions()->busy(), false);
 }
 
 void RequestSessionScreenTest::sentRequestSaysSoThenGoesToTheNewSession()
@@ -433,9 +438,29 @@ void RequestSessionScreenTest::slotTakenClearsTheTimeAndReloadsTheOpenTimes()
     QCOMPARE(screen->slotDays()->chipsOf(QStringLiteral("Tue 20 Jan")), jan20);
     QCOMPARE(jan20->data(jan20->index(0), OpenSlotListModel::IsSelectedRole), QVariant(false));
     QCOMPARE(screen->note(), kGoodNote);
-    QVERIFY(!screen->busy());
+    QVERIFY(!screen->actions()->busy());
     QCOMPARE(scope.journal, QStringList({ "busy", "request", "idle" }));
     QCOMPARE(scope.router->location(), requestLocation());
+}
+
+// As the hosted backend refuses: the code with a sentence of its own.
+void RequestSessionScreenTest::slotTakenCodeWithItsOwnSentenceClearsTheTime()
+{
+    RequestScope scope(MockFixtures::otherMenteeId());
+    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    screen->setNote(kGoodNote);
+    const int loads = screen->view()->loadNumber();
+    bookElsewhere(*scope.repository, kJan13);
+    scope.repository->failure = exceptionForCode(
+        QStringLiteral("slot_taken"), QStringLiteral("Someone was faster."));
+
+    runTask(screen->submit());
+
+    QCOMPARE(screen->errorText(), QStringLiteral("Someone was faster."));
+    QVERIFY(!screen->hasChosen());
+    QCOMPARE(screen->view()->loadNumber(), loads + 1);
+    QCOMPARE(openStarts(*screen), QList<Instant>({ kJan20, kJan27 }));
+    QCOMPARE(scope.journal, QStringList({ "busy", "request", "idle" }));
 }
 
 void RequestSessionScreenTest::noticeTooShortKeepsTheTimeAndDoesNotReload()
@@ -465,6 +490,9 @@ void RequestSessionScreenTest::otherFailuresShowTheirTextInTheForm_data()
 
     QTest::newRow("rule") << Scripted::ruleViolation
                           << "You already have a pending request with this mentor.";
+    // The page reacts to the refusal's code, not to its sentence.
+    QTest::newRow("taken sentence under another code") << Scripted::takenSentenceOtherCode
+                                                       << kTaken;
     QTest::newRow("offline") << Scripted::needsConnection
                              << "This needs a connection. Connect to the internet and try again.";
     QTest::newRow("unexpected") << Scripted::unexpected
@@ -480,6 +508,10 @@ void RequestSessionScreenTest::otherFailuresShowTheirTextInTheForm()
     case Scripted::ruleViolation:
         scope.repository->failure = std::make_exception_ptr(
             RuleViolation(QStringLiteral("You already have a pending request with this mentor.")));
+        break;
+    case Scripted::takenSentenceOtherCode:
+        scope.repository->failure = std::make_exception_ptr(
+            RuleViolation(kTaken, QStringLiteral("slot_unavailable")));
         break;
     case Scripted::needsConnection:
         scope.repository->failure = std::make_exception_ptr(NeedsConnection(
@@ -602,7 +634,7 @@ void RequestSessionScreenTest::answerAfterTheScreenWentChangesNothing()
     screen->setNote(kGoodNote);
 
     auto submission = screen->submit();
-    QVERIFY(screen->busy());
+    QVERIFY(screen->actions()->busy());
     screen.reset();
     runTask(std::move(submission));
 

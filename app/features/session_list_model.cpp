@@ -1,8 +1,11 @@
 #include "features/session_list_model.h"
 
+#include <utility>
+
 QHash<int, QByteArray> SessionListModel::roleNames() const
 {
-    return { { SessionIdRole, QByteArrayLiteral("sessionId") }, { ViewRole, QByteArrayLiteral("view") } };
+    return { { SessionIdRole, QByteArrayLiteral("sessionId") }, { ViewRole, QByteArrayLiteral("view") },
+        { BusyRole, QByteArrayLiteral("busy") } };
 }
 
 QVariant SessionListModel::data(const QModelIndex &index, int role) const
@@ -14,7 +17,19 @@ QVariant SessionListModel::data(const QModelIndex &index, int role) const
         return view.session.id;
     case ViewRole:
         return QVariant::fromValue(SessionItem(view));
+    case BusyRole:
+        return m_busyIds.contains(view.session.id);
     default:
         return {};
+    }
+}
+
+void SessionListModel::setBusyIds(const QSet<QString> &ids)
+{
+    const QSet<QString> before = std::exchange(m_busyIds, ids);
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString &id = at(row).session.id;
+        if (before.contains(id) != m_busyIds.contains(id))
+            Q_EMIT dataChanged(index(row), index(row), { BusyRole });
     }
 }

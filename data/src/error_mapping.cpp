@@ -146,7 +146,7 @@ std::exception_ptr exceptionForCode(const QString &code, const std::optional<QSt
     const QString text = message ? *message : codeMessage(code);
     if (code == QLatin1String("not_authenticated"))
         return std::make_exception_ptr(AuthFailure(text));
-    return std::make_exception_ptr(RuleViolation(text));
+    return std::make_exception_ptr(RuleViolation(text, code));
 }
 
 void failWith(const QString &code, const std::optional<QString> &message)

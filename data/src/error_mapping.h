@@ -127,7 +127,7 @@ std::optional<QString> constraintMessage(const QString &name);
 
 // The failure for a refusal code, returned rather than raised. A given message (even an
 // empty one) replaces the table's text; "not_authenticated" is an AuthFailure, every other
-// code a RuleViolation.
+// code a RuleViolation that carries the code.
 std::exception_ptr exceptionForCode(
     const QString &code, const std::optional<QString> &message = std::nullopt);
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 // Root of the five failures. Each carries exactly one message, shown unchanged.
@@ -26,11 +27,20 @@ public:
     using Failure::Failure;
 };
 
-// A rule of the programme refuses the action.
+// A rule of the programme refuses the action. One made from a refusal code keeps the code,
+// so that a page reacting to one refusal need not compare sentences.
 class RuleViolation : public Failure
 {
 public:
-    using Failure::Failure;
+    explicit RuleViolation(QString message, QString code = {})
+        : Failure(std::move(message)), m_code(std::move(code))
+    {
+    }
+    // The refusal code it was made from; empty for a refusal without one.
+    const QString &code() const noexcept { return m_code; }
+
+private:
+    QString m_code;
 };
 
 // A problem on the server side, or an unexpected one.
@@ -81,6 +91,20 @@ public:
     explicit FormatError(const QString &message) : std::runtime_error(message.toStdString()) { }
     QString message() const { return QString::fromStdString(what()); }
 };
+
+// The error as an `F` (a copy), when it is one; none for no error or another kind.
+template<class F>
+std::optional<F> failureOf(const std::exception_ptr &error)
+{
+    if (!error) return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const F &failure) {
+        return failure;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
 
 // The sentence shown to the user for an error: a failure's own message, else a generic one.
 QString friendlyError(std::exception_ptr error);

@@ -209,7 +209,7 @@ AppPage {
         text: "Send request"
         iconName: "send"
         expand: true
-        busy: screen.busy
+        busy: screen.actions.busy
         actionGiven: !screen.hasPending
         onClicked: page.submit()
     }

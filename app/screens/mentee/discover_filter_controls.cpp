@@ -7,12 +7,11 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadAreas(RepositoryHandle repo)
+QCoro::Task<QList<Domain>> loadAreas(RepositoryHandle repo)
 {
     // Named first: GCC 12 mishandles a task made inside the co_await expression.
     auto request = repo->listDomains();
-    auto answer = co_await std::move(request);
-    co_return QVariant::fromValue(answer);
+    co_return co_await std::move(request);
 }
 
 } // namespace
@@ -23,11 +22,10 @@ DiscoverFilterControlsState::DiscoverFilterControlsState(QObject *parent)
     , m_domains(new DomainListModel(this))
 {
     m_view->setLoader([] { return loadAreas(ScreenContext::current().repoPointer()); });
-    m_view->setEmptyTest(
-        [](const QVariant &data) { return data.value<QList<Domain>>().isEmpty(); });
-    connect(m_view, &AsyncViewState::dataChanged, this, [this] {
-        m_domains->setRows(
-            m_view->hasData() ? m_view->data().value<QList<Domain>>() : QList<Domain>());
+    m_view->setEmptyTest<QList<Domain>>(
+        [](const QList<Domain> &domains) { return domains.isEmpty(); });
+    m_view->onLoaded<QList<Domain>>(this, [this](const QList<Domain> &domains) {
+        m_domains->setRows(domains);
         Q_EMIT domainsChanged();
     });
 }

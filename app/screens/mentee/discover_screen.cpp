@@ -11,13 +11,12 @@
 namespace {
 
 // Copies of everything the load needs: the state may go away while the answer travels.
-QCoro::Task<QVariant> loadMentors(RepositoryHandle repo, QStringList domainIds,
+QCoro::Task<Page<MentorSummary>> loadMentors(RepositoryHandle repo, QStringList domainIds,
     bool onlyOpen, int page, QString search)
 {
     // Named first: GCC 12 mishandles a task made inside the co_await expression.
     auto request = repo->listMentors(domainIds, onlyOpen, page, search);
-    auto answer = co_await std::move(request);
-    co_return QVariant::fromValue(answer);
+    co_return co_await std::move(request);
 }
 
 QStringList sortedIds(QStringList ids)
@@ -45,12 +44,11 @@ DiscoverScreenState::DiscoverScreenState(QObject *parent)
         return loadMentors(ScreenContext::current().repoPointer(), sortedIds(ids()), m_onlyOpen,
             m_page, m_searchText);
     });
-    connect(m_view, &AsyncViewState::dataChanged, this, [this] {
+    m_view->onLoaded<Page<MentorSummary>>(this, [this](const Page<MentorSummary> &loaded) {
         const bool replaced = m_askedKey != m_shownKey;
         m_shownKey = m_askedKey;
         m_shownFiltered = m_askedFiltered;
-        const auto loaded = results();
-        m_mentors->setMentors(loaded ? loaded->items : QList<MentorSummary>());
+        m_mentors->setMentors(loaded.items);
         Q_EMIT resultsChanged();
         Q_EMIT textsChanged();
         if (replaced) Q_EMIT listReplaced();
@@ -254,21 +252,20 @@ QCoro::Task<> DiscoverScreenState::loadDomainNames()
     Q_EMIT chosenAreasChanged();
 }
 
-std::optional<Page<MentorSummary>> DiscoverScreenState::results() const
+const Page<MentorSummary> *DiscoverScreenState::results() const
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<Page<MentorSummary>>();
+    return m_view->loaded<Page<MentorSummary>>();
 }
 
 bool DiscoverScreenState::noMentors() const
 {
-    const auto loaded = results();
+    const auto *loaded = results();
     return loaded && loaded->items.isEmpty();
 }
 
 QString DiscoverScreenState::countLine() const
 {
-    const auto loaded = results();
+    const auto *loaded = results();
     if (!loaded) return {};
     // The wording of the list that is shown, not of filters whose answer is still on its way.
     QString line = plural(loaded->total, QStringLiteral("mentor"))
@@ -280,26 +277,26 @@ QString DiscoverScreenState::countLine() const
 
 bool DiscoverScreenState::showPagination() const
 {
-    const auto loaded = results();
+    const auto *loaded = results();
     return loaded && loaded->total != 0 && loaded->pageCount() > 1;
 }
 
 QString DiscoverScreenState::pageLabel() const
 {
-    const auto loaded = results();
+    const auto *loaded = results();
     if (!loaded) return {};
     return QStringLiteral("Page %1 of %2").arg(loaded->page).arg(loaded->pageCount());
 }
 
 bool DiscoverScreenState::canGoBack() const
 {
-    const auto loaded = results();
+    const auto *loaded = results();
     return loaded && loaded->page >= 2;
 }
 
 bool DiscoverScreenState::canGoOn() const
 {
-    const auto loaded = results();
+    const auto *loaded = results();
     return loaded && loaded->hasNext();
 }
 

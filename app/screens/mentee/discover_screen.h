@@ -86,9 +86,9 @@ public:
     QString interestsLabel() const;
     DomainListModel *chosenAreas() const { return m_chosenAreas; }
 
-    // The loaded page; none before the first answer.
-    std::optional<Page<MentorSummary>> results() const;
-    bool hasResults() const { return results().has_value(); }
+    // The loaded page; nullptr before the first answer.
+    const Page<MentorSummary> *results() const;
+    bool hasResults() const { return results() != nullptr; }
     bool noMentors() const;
     MentorListModel *mentors() const { return m_mentors; }
     QString countLine() const;

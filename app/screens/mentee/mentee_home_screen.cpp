@@ -112,7 +112,9 @@ void MenteeHomeScreenState::rebuild()
     m_alsoComing->setRows(alsoComingOf(all, m_next, now));
     m_completed = int(std::count_if(all.cbegin(), all.cend(),
         [](const SessionView &v) { return v.session.status == SessionStatus::completed; }));
-    Q_EMIT shownChanged();
+    Q_EMIT headerChanged();
+    Q_EMIT leadChanged();
+    Q_EMIT countsChanged();
 }
 
 QString MenteeHomeScreenState::subtitle() const

@@ -24,25 +24,27 @@ class MenteeHomeScreenState : public QObject
     Q_PROPERTY(AsyncViewState *domainsView READ domainsView CONSTANT)
     Q_PROPERTY(DomainListModel *domains READ domains CONSTANT)
 
-    Q_PROPERTY(QString greeting READ greeting NOTIFY shownChanged)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY shownChanged)
-    Q_PROPERTY(bool pendingReview READ pendingReview NOTIFY shownChanged)
-    Q_PROPERTY(bool hasSessions READ hasSessions NOTIFY shownChanged)
+    // The greeting and the line under it.
+    Q_PROPERTY(QString greeting READ greeting NOTIFY headerChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY headerChanged)
+    Q_PROPERTY(bool pendingReview READ pendingReview NOTIFY headerChanged)
+    // The lead card.
+    Q_PROPERTY(bool hasSessions READ hasSessions NOTIFY leadChanged)
     // "start" (no sessions at all), "none" (no next session) or "next".
-    Q_PROPERTY(QString lead READ lead NOTIFY shownChanged)
+    Q_PROPERTY(QString lead READ lead NOTIFY leadChanged)
     // The "No confirmed sessions coming up" card's line.
-    Q_PROPERTY(QString noNextLine READ noNextLine NOTIFY shownChanged)
-    Q_PROPERTY(SessionItem nextSession READ nextSessionItem NOTIFY shownChanged)
+    Q_PROPERTY(QString noNextLine READ noNextLine NOTIFY leadChanged)
+    Q_PROPERTY(SessionItem nextSession READ nextSessionItem NOTIFY leadChanged)
 
     Q_PROPERTY(SessionListModel *waiting READ waiting CONSTANT)
     Q_PROPERTY(SessionListModel *toRate READ toRate CONSTANT)
     Q_PROPERTY(SessionListModel *alsoComing READ alsoComing CONSTANT)
-    Q_PROPERTY(int waitingCount READ waitingCount NOTIFY shownChanged)
-    Q_PROPERTY(int toRateCount READ toRateCount NOTIFY shownChanged)
-    Q_PROPERTY(int alsoComingCount READ alsoComingCount NOTIFY shownChanged)
+    Q_PROPERTY(int waitingCount READ waitingCount NOTIFY countsChanged)
+    Q_PROPERTY(int toRateCount READ toRateCount NOTIFY countsChanged)
+    Q_PROPERTY(int alsoComingCount READ alsoComingCount NOTIFY countsChanged)
     // "Confirmed and coming up": the sessions ahead, the next one included.
-    Q_PROPERTY(int confirmedCount READ confirmedCount NOTIFY shownChanged)
-    Q_PROPERTY(int completedCount READ completedCount NOTIFY shownChanged)
+    Q_PROPERTY(int confirmedCount READ confirmedCount NOTIFY countsChanged)
+    Q_PROPERTY(int completedCount READ completedCount NOTIFY countsChanged)
 
 public:
     explicit MenteeHomeScreenState(QObject *parent = nullptr);
@@ -91,7 +93,10 @@ public:
     Q_INVOKABLE void openDomain(const QString &domainId);
 
 Q_SIGNALS:
-    void shownChanged();
+    // Each rebuild sends all three.
+    void headerChanged();
+    void leadChanged();
+    void countsChanged();
 
 private:
     std::optional<Profile> me() const;

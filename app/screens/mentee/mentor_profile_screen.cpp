@@ -15,7 +15,7 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadProfile(RepositoryHandle repo, QString mentorId, Instant now)
+QCoro::Task<MentorProfileData> loadProfile(RepositoryHandle repo, QString mentorId, Instant now)
 {
     auto detailTask = repo->getMentor(mentorId);
     auto pendingTask = repo->mySessions(QSet<SessionStatus> { SessionStatus::pending });
@@ -30,7 +30,7 @@ QCoro::Task<QVariant> loadProfile(RepositoryHandle repo, QString mentorId, Insta
         [&](const SessionView &view) { return view.session.mentorId == mentorId; });
     if (mine != pending.cend()) data.pendingRequest = *mine;
     data.openSlots = std::move(slots);
-    co_return QVariant::fromValue(data);
+    co_return data;
 }
 
 QString encoded(const QString &text)
@@ -59,19 +59,22 @@ MentorProfileScreenState::MentorProfileScreenState(QObject *parent)
         // One "now" for the whole load.
         return loadProfile(context.repoPointer(), m_mentorId, context.clockOrSystem().now().toUtc());
     });
-    connect(m_view, &AsyncViewState::dataChanged, this, &MentorProfileScreenState::showLoaded);
-    connect(m_view, &AsyncViewState::changed, this, &MentorProfileScreenState::shownChanged);
+    m_view->onLoaded<MentorProfileData>(
+        this, [this](const MentorProfileData &loaded) { showLoaded(loaded); });
+    connect(m_view, &AsyncViewState::changed, this, &MentorProfileScreenState::refusalChanged);
 }
 
-void MentorProfileScreenState::showLoaded()
+void MentorProfileScreenState::showLoaded(const MentorProfileData &loaded)
 {
-    const auto loaded = data();
-    m_domains->setRows(loaded ? loaded->detail.summary.domains : QList<Domain>());
-    m_reviews->setReviews(loaded ? loaded->detail.recentFeedback : QList<FeedbackView>());
-    m_nextSlots->setRows(loaded ? loaded->openSlots.mid(0, kShownSlots) : QList<OpenSlot>());
-    m_facts->setRows(loaded ? factsOf(loaded->detail.summary.profile) : QList<IconText>());
-    m_weekRows->setRows(loaded ? weekTimesOf(loaded->detail.slots) : QList<WeekdayTimes>());
-    Q_EMIT shownChanged();
+    m_domains->setRows(loaded.detail.summary.domains);
+    m_reviews->setReviews(loaded.detail.recentFeedback);
+    m_nextSlots->setRows(loaded.openSlots.mid(0, kShownSlots));
+    m_facts->setRows(factsOf(loaded.detail.summary.profile));
+    m_weekRows->setRows(weekTimesOf(loaded.detail.slots));
+    Q_EMIT headerChanged();
+    Q_EMIT aboutChanged();
+    Q_EMIT bookingChanged();
+    Q_EMIT weekChanged();
 }
 
 void MentorProfileScreenState::setMentorId(const QString &id)
@@ -81,23 +84,9 @@ void MentorProfileScreenState::setMentorId(const QString &id)
     Q_EMIT mentorIdChanged();
 }
 
-std::optional<MentorProfileData> MentorProfileScreenState::data() const
-{
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<MentorProfileData>();
-}
-
 bool MentorProfileScreenState::unavailable() const
 {
-    const std::exception_ptr error = m_view->error();
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const RuleViolation &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
+    return failureOf<RuleViolation>(m_view->error()).has_value();
 }
 
 QString MentorProfileScreenState::unavailableMessage() const

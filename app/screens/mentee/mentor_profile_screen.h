@@ -37,47 +37,47 @@ class MentorProfileScreenState : public QObject
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
 
     // A refused load (no such active mentor): the empty state's message; "" otherwise.
-    Q_PROPERTY(bool unavailable READ unavailable NOTIFY shownChanged)
-    Q_PROPERTY(QString unavailableMessage READ unavailableMessage NOTIFY shownChanged)
+    Q_PROPERTY(bool unavailable READ unavailable NOTIFY refusalChanged)
+    Q_PROPERTY(QString unavailableMessage READ unavailableMessage NOTIFY refusalChanged)
 
     // Header.
-    Q_PROPERTY(QString name READ name NOTIFY shownChanged)
-    Q_PROPERTY(QString firstName READ firstName NOTIFY shownChanged)
-    Q_PROPERTY(PersonItem person READ person NOTIFY shownChanged)
-    Q_PROPERTY(QString roleLine READ roleLine NOTIFY shownChanged)
-    Q_PROPERTY(QVariant average READ average NOTIFY shownChanged)
-    Q_PROPERTY(int ratingCount READ ratingCount NOTIFY shownChanged)
+    Q_PROPERTY(QString name READ name NOTIFY headerChanged)
+    Q_PROPERTY(QString firstName READ firstName NOTIFY headerChanged)
+    Q_PROPERTY(PersonItem person READ person NOTIFY headerChanged)
+    Q_PROPERTY(QString roleLine READ roleLine NOTIFY headerChanged)
+    Q_PROPERTY(QVariant average READ average NOTIFY headerChanged)
+    Q_PROPERTY(int ratingCount READ ratingCount NOTIFY headerChanged)
     // Experience, company and province, each only when present.
     Q_PROPERTY(IconTextListModel *facts READ facts CONSTANT)
-    Q_PROPERTY(bool hasFacts READ hasFacts NOTIFY shownChanged)
+    Q_PROPERTY(bool hasFacts READ hasFacts NOTIFY headerChanged)
     // The checked web address, "" when there is none or it was refused.
-    Q_PROPERTY(QString linkedinUrl READ linkedinUrl NOTIFY shownChanged)
+    Q_PROPERTY(QString linkedinUrl READ linkedinUrl NOTIFY headerChanged)
 
     // About.
-    Q_PROPERTY(QString bioText READ bioText NOTIFY shownChanged)
-    Q_PROPERTY(bool hasBio READ hasBio NOTIFY shownChanged)
+    Q_PROPERTY(QString bioText READ bioText NOTIFY aboutChanged)
+    Q_PROPERTY(bool hasBio READ hasBio NOTIFY aboutChanged)
     Q_PROPERTY(DomainListModel *domains READ domains CONSTANT)
-    Q_PROPERTY(bool hasDomains READ hasDomains NOTIFY shownChanged)
+    Q_PROPERTY(bool hasDomains READ hasDomains NOTIFY aboutChanged)
 
     Q_PROPERTY(ReviewListModel *reviews READ reviews CONSTANT)
-    Q_PROPERTY(int reviewCount READ reviewCount NOTIFY shownChanged)
+    Q_PROPERTY(int reviewCount READ reviewCount NOTIFY aboutChanged)
 
     // The request action.
-    Q_PROPERTY(bool hasPending READ hasPending NOTIFY shownChanged)
-    Q_PROPERTY(QString pendingMessage READ pendingMessage NOTIFY shownChanged)
+    Q_PROPERTY(bool hasPending READ hasPending NOTIFY bookingChanged)
+    Q_PROPERTY(QString pendingMessage READ pendingMessage NOTIFY bookingChanged)
 
     // The next open times: the first six.
     Q_PROPERTY(OpenSlotListModel *nextSlots READ nextSlots CONSTANT)
-    Q_PROPERTY(bool hasNextSlots READ hasNextSlots NOTIFY shownChanged)
-    Q_PROPERTY(QString noSlotsText READ noSlotsText NOTIFY shownChanged)
-    Q_PROPERTY(QString slotsCaption READ slotsCaption NOTIFY shownChanged)
-    Q_PROPERTY(QString moreSlotsText READ moreSlotsText NOTIFY shownChanged)
+    Q_PROPERTY(bool hasNextSlots READ hasNextSlots NOTIFY bookingChanged)
+    Q_PROPERTY(QString noSlotsText READ noSlotsText NOTIFY bookingChanged)
+    Q_PROPERTY(QString slotsCaption READ slotsCaption NOTIFY bookingChanged)
+    Q_PROPERTY(QString moreSlotsText READ moreSlotsText NOTIFY bookingChanged)
 
     // Weekly availability: seven rows Monday first (none without weekly slots), and the
     // cancelled times from today on, as texts.
     Q_PROPERTY(WeekdayTimesListModel *weekRows READ weekRows CONSTANT)
-    Q_PROPERTY(bool hasWeekRows READ hasWeekRows NOTIFY shownChanged)
-    Q_PROPERTY(QStringList awayOn READ awayOn NOTIFY shownChanged)
+    Q_PROPERTY(bool hasWeekRows READ hasWeekRows NOTIFY weekChanged)
+    Q_PROPERTY(QStringList awayOn READ awayOn NOTIFY weekChanged)
 
 public:
     static constexpr int kShownSlots = 6;
@@ -90,8 +90,8 @@ public:
     void setMentorId(const QString &id);
     AsyncViewState *view() const { return m_view; }
 
-    // The loaded data; none before the first answer.
-    std::optional<MentorProfileData> data() const;
+    // The loaded data; nullptr before the first answer.
+    const MentorProfileData *data() const { return m_view->loaded<MentorProfileData>(); }
 
     bool unavailable() const;
     QString unavailableMessage() const;
@@ -133,14 +133,20 @@ public:
 
 Q_SIGNALS:
     void mentorIdChanged();
-    void shownChanged();
+    // Follows the view's state: a refused load is an error, not data.
+    void refusalChanged();
+    // Each applied load sends these four.
+    void headerChanged();
+    void aboutChanged();
+    void bookingChanged();
+    void weekChanged();
 
 private:
     QString requestPath() const;
     static QList<IconText> factsOf(const Profile &profile);
     static QList<WeekdayTimes> weekTimesOf(const QList<AvailabilitySlot> &slots);
 
-    void showLoaded();
+    void showLoaded(const MentorProfileData &loaded);
 
     QString m_mentorId;
     AsyncViewState *m_view;

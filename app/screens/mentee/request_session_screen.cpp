@@ -1,7 +1,6 @@
 #include "screens/mentee/request_session_screen.h"
 
 #include "core/screen_context.h"
-#include "error_mapping.h"
 #include "format/common_texts.h"
 #include "failures.h"
 #include "format/formatters.h"
@@ -14,7 +13,7 @@
 namespace {
 
 // Copies of everything the load needs: the state may go away while the answers travel.
-QCoro::Task<QVariant> loadRequestData(
+QCoro::Task<RequestData> loadRequestData(
     RepositoryHandle repo, QString mentorId, Instant now)
 {
     auto mentorTask = repo->getMentor(mentorId);
@@ -31,7 +30,7 @@ QCoro::Task<QVariant> loadRequestData(
             break;
         }
     }
-    co_return QVariant::fromValue(data);
+    co_return data;
 }
 
 std::optional<OpenSlot> slotStartingAt(const QList<OpenSlot> &openSlots, const Instant &start)
@@ -39,18 +38,6 @@ std::optional<OpenSlot> slotStartingAt(const QList<OpenSlot> &openSlots, const I
     for (const OpenSlot &openSlot : openSlots)
         if (openSlot.startsAt == start) return openSlot;
     return std::nullopt;
-}
-
-bool isRuleViolation(const std::exception_ptr &error)
-{
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const RuleViolation &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 } // namespace
@@ -66,12 +53,12 @@ RequestSessionScreenState::RequestSessionScreenState(QObject *parent)
         const Instant now = context.isValid() ? context.clock().now() : Clock::system().now();
         return loadRequestData(context.repoPointer(), m_mentorId, now);
     });
-    // The form's busy flag and refusal are the runner's.
-    connect(m_actions, &ActionRunner::busyChanged, this, &RequestSessionScreenState::formChanged);
+    // The form's refusal is the runner's.
     connect(
         m_actions, &ActionRunner::errorTextChanged, this, &RequestSessionScreenState::formChanged);
     // The data arrives before the view's status says so: the form is ready when it is shown.
-    connect(m_view, &AsyncViewState::dataChanged, this, &RequestSessionScreenState::applyLoad);
+    m_view->onLoaded<RequestData>(
+        this, [this](const RequestData &loaded) { applyLoad(loaded); });
     connect(m_view, &AsyncViewState::changed, this, [this] {
         // The error view replaces the form; the next data starts a new one.
         if (m_view->hasError() && m_formStarted) {
@@ -125,27 +112,19 @@ void RequestSessionScreenState::setSlotSheet(QQmlComponent *component)
     Q_EMIT slotSheetChanged();
 }
 
-std::optional<RequestData> RequestSessionScreenState::data() const
-{
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<RequestData>();
-}
-
 bool RequestSessionScreenState::loadRefused() const
 {
-    return isRuleViolation(m_view->error());
+    return failureOf<RuleViolation>(m_view->error()).has_value();
 }
 
-void RequestSessionScreenState::applyLoad()
+void RequestSessionScreenState::applyLoad(const RequestData &loaded)
 {
-    const auto loaded = data();
-    if (!loaded) return;
-    m_slotDays->setOpenSlots(loaded->openSlots);
+    m_slotDays->setOpenSlots(loaded.openSlots);
     if (!m_formStarted) {
         m_formStarted = true;
-        setChosen(m_at ? slotStartingAt(loaded->openSlots, *m_at) : std::nullopt);
+        setChosen(m_at ? slotStartingAt(loaded.openSlots, *m_at) : std::nullopt);
     } else if (m_chosen) {
-        setChosen(slotStartingAt(loaded->openSlots, m_chosen->startsAt));
+        setChosen(slotStartingAt(loaded.openSlots, m_chosen->startsAt));
     }
     Q_EMIT loadChanged();
 }
@@ -340,9 +319,8 @@ QCoro::Task<> RequestSessionScreenState::submit()
     };
     // Someone else took the time: it leaves the list with the reload.
     options.afterFailure = [this](const std::exception_ptr &failure) {
-        if (!isRuleViolation(failure)
-            || friendlyError(failure) != codeMessage(QStringLiteral("slot_taken")))
-            return false;
+        const auto refusal = failureOf<RuleViolation>(failure);
+        if (!refusal || refusal->code() != QLatin1String("slot_taken")) return false;
         setChosen(std::nullopt);
         return true;
     };

@@ -78,7 +78,6 @@ class RequestSessionScreenState : public QObject
     Q_PROPERTY(QString noteError READ noteError NOTIFY formChanged)
     // A refusal of the last submission; empty otherwise.
     Q_PROPERTY(QString errorText READ errorText NOTIFY formChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY formChanged)
 
 public:
     static constexpr int kNoteMaxLength = 300;
@@ -99,8 +98,8 @@ public:
     ActionRunner *actions() const { return m_actions; }
     SlotDayListModel *slotDays() const { return m_slotDays; }
 
-    // The loaded data; none before the first load.
-    std::optional<RequestData> data() const;
+    // The loaded data; nullptr before the first load.
+    const RequestData *data() const { return m_view->loaded<RequestData>(); }
     bool loadRefused() const;
 
     PersonItem mentorPerson() const;
@@ -130,7 +129,6 @@ public:
     QString noteSummary() const;
     QString noteError() const { return m_noteError; }
     QString errorText() const { return m_actions->errorText(); }
-    bool busy() const { return m_actions->busy(); }
 
     // Chooses the loaded open time that starts then (ISO-8601 text, as the picker hands it).
     Q_INVOKABLE void chooseAt(const QString &startsAt);
@@ -159,7 +157,7 @@ Q_SIGNALS:
     void formChanged();
 
 private:
-    void applyLoad();
+    void applyLoad(const RequestData &loaded);
     void setChosen(std::optional<OpenSlot> slot);
     void setSlotMissing(bool missing);
     void setNoteError(const QString &text);

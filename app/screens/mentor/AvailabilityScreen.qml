@@ -86,8 +86,8 @@ AppPage {
                         required removeTip
                         objectName: "slotChip"
                         // No delete control while a removal runs.
-                        kind: screen.busy ? "action" : "input"
-                        enabled: !screen.busy
+                        kind: screen.actions.busy ? "action" : "input"
+                        enabled: !screen.actions.busy
                         tinted: true
                         tone: Theme.palette.sky
                         text: rangeText
@@ -100,7 +100,7 @@ AppPage {
                 Layout.alignment: Qt.AlignVCenter
                 iconName: "add"
                 tooltip: row.addTip
-                enabled: !screen.busy
+                enabled: !screen.actions.busy
                 onClicked: screen.addWeekly(row.weekday)
             }
         }
@@ -122,7 +122,7 @@ AppPage {
             mainItems: [
                 BusyBar {
                     objectName: "busyBar"
-                    running: screen.busy
+                    running: screen.actions.busy
                 },
                 AppText {
                     text: "Mentees can request any of these times. Times are South African Standard Time (SAST, UTC+2)."
@@ -230,7 +230,7 @@ AppPage {
                                         objectName: "removeException"
                                         iconName: "close"
                                         tooltip: exception.removeTip
-                                        enabled: !screen.busy
+                                        enabled: !screen.actions.busy
                                         onClicked: screen.removeException(exception.exceptionId)
                                     }
                                 }
@@ -242,7 +242,7 @@ AppPage {
                             kind: "tonal"
                             iconName: "block"
                             text: "Block a date"
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             onClicked: screen.addException(true)
                         }
                         AppButton {
@@ -251,7 +251,7 @@ AppPage {
                             kind: "outlined"
                             iconName: "add"
                             text: "Add a one-off time"
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             onClicked: screen.addException(false)
                         }
                     }

@@ -11,10 +11,10 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadAvailability(RepositoryHandle repo)
+QCoro::Task<AvailabilityData> loadAvailability(RepositoryHandle repo)
 {
     auto both = co_await loadBoth(repo->myAvailability(), repo->myOverrides());
-    co_return QVariant::fromValue(AvailabilityData { std::move(both.first), std::move(both.second) });
+    co_return AvailabilityData { std::move(both.first), std::move(both.second) };
 }
 
 } // namespace
@@ -27,14 +27,14 @@ AvailabilityScreenState::AvailabilityScreenState(QObject *parent)
     , m_exceptions(new ExceptionRows(this))
 {
     m_view->setLoader([] { return loadAvailability(ScreenContext::current().repoPointer()); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &AvailabilityScreenState::refill);
-    connect(m_actions, &ActionRunner::busyChanged, this, &AvailabilityScreenState::busyChanged);
+    m_view->onLoaded<AvailabilityData>(
+        this, [this](const AvailabilityData &data) { refill(data); });
 }
 
 AvailabilityData AvailabilityScreenState::loaded() const
 {
-    if (!m_view->hasData()) return {};
-    return m_view->data().value<AvailabilityData>();
+    const auto *data = m_view->loaded<AvailabilityData>();
+    return data ? *data : AvailabilityData();
 }
 
 QList<AvailabilityOverride> AvailabilityScreenState::upcoming(
@@ -48,9 +48,8 @@ QList<AvailabilityOverride> AvailabilityScreenState::upcoming(
     return kept;
 }
 
-void AvailabilityScreenState::refill()
+void AvailabilityScreenState::refill(const AvailabilityData &data)
 {
-    const AvailabilityData data = loaded();
     const ScreenContext context = ScreenContext::current();
     const QDate today = HouseTime::today(context.isValid() ? context.clock() : Clock::system());
     m_days->fill(data.slots);
@@ -74,7 +73,7 @@ std::optional<AvailabilitySlot> AvailabilityScreenState::slotWithId(const QStrin
 
 void AvailabilityScreenState::addWeekly(int weekday)
 {
-    if (busy() || weeklyEditorOpen() || weekday < 0 || weekday > 6) return;
+    if (m_actions->busy() || weeklyEditorOpen() || weekday < 0 || weekday > 6) return;
     m_weeklyEditorInput = QVariant::fromValue(WeeklySlotEditorInput { weekday, loaded().slots });
     Q_EMIT weeklyEditorChanged();
 }
@@ -95,7 +94,7 @@ QCoro::Task<> AvailabilityScreenState::weeklyEditorClosed(bool added)
 QCoro::Task<> AvailabilityScreenState::addException(bool block)
 {
     const ScreenContext context = ScreenContext::current();
-    if (!context.isValid() || busy() || m_exceptionEditorInput.isValid()) co_return;
+    if (!context.isValid() || m_actions->busy() || m_exceptionEditorInput.isValid()) co_return;
     const QPointer<AvailabilityScreenState> self(this);
     m_exceptionEditorInput = QVariant::fromValue(DateExceptionEditorInput { block, loaded().slots });
     Q_EMIT exceptionEditorChanged();
@@ -118,7 +117,7 @@ QCoro::Task<> AvailabilityScreenState::addException(bool block)
 QCoro::Task<> AvailabilityScreenState::removeWeekly(QString slotId)
 {
     const std::optional<AvailabilitySlot> slot = slotWithId(slotId);
-    if (!slot || busy()) co_return;
+    if (!slot || m_actions->busy()) co_return;
     const QPointer<AvailabilityScreenState> self(this);
     const QString day = AvailabilityTexts::dayName(int(slot->dayOfWeek));
     auto ask = m_actions->confirm({ .title = QStringLiteral("Remove this weekly time?"),

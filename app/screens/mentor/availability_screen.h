@@ -22,16 +22,14 @@ struct AvailabilityData
     QList<AvailabilitySlot> slots;
     QList<AvailabilityOverride> overrides;
 };
-Q_DECLARE_METATYPE(AvailabilityData)
 
 class AvailabilityScreenState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
+    // Busy only while a removal (and the reload after it) runs.
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    // Set only while a removal (and the reload after it) runs.
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(DayRows *days READ days CONSTANT)
     Q_PROPERTY(ExceptionRows *exceptions READ exceptions CONSTANT)
     Q_PROPERTY(bool hasWeeklySlots READ hasWeeklySlots NOTIFY contentChanged)
@@ -50,7 +48,6 @@ public:
 
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
     DayRows *days() const { return m_days; }
     ExceptionRows *exceptions() const { return m_exceptions; }
     bool hasWeeklySlots() const { return !loaded().slots.isEmpty(); }
@@ -61,6 +58,7 @@ public:
     bool weeklyEditorOpen() const { return m_weeklyEditorInput.isValid(); }
     QVariant exceptionEditorInput() const { return m_exceptionEditorInput; }
 
+    // What the last load gave; empty before the first one.
     AvailabilityData loaded() const;
     // The exceptions dated today (house date) or later, by date; same dates keep their order.
     static QList<AvailabilityOverride> upcoming(
@@ -87,14 +85,13 @@ public:
 #endif
 
 Q_SIGNALS:
-    void busyChanged();
     void contentChanged();
     void exceptionSheetChanged();
     void weeklyEditorChanged();
     void exceptionEditorChanged();
 
 private:
-    void refill();
+    void refill(const AvailabilityData &data);
     std::optional<AvailabilitySlot> slotWithId(const QString &slotId) const;
 
     AsyncViewState *m_view;

@@ -13,10 +13,9 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadProgress(RepositoryHandle repo, QString menteeId)
+QCoro::Task<MenteeProgress> loadProgress(RepositoryHandle repo, QString menteeId)
 {
-    auto report = co_await repo->menteeProgress(menteeId);
-    co_return QVariant::fromValue(std::move(report));
+    co_return co_await repo->menteeProgress(menteeId);
 }
 
 } // namespace
@@ -104,10 +103,11 @@ MenteeProgressScreenState::MenteeProgressScreenState(QObject *parent)
 {
     m_view->setLoader(
         [this] { return loadProgress(ScreenContext::current().repoPointer(), m_menteeId); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &MenteeProgressScreenState::refill);
-    connect(m_view, &AsyncViewState::changed, this, &MenteeProgressScreenState::shownChanged);
+    m_view->onLoaded<MenteeProgress>(
+        this, [this](const MenteeProgress &loaded) { refill(loaded); });
+    connect(m_view, &AsyncViewState::changed, this, &MenteeProgressScreenState::refusalChanged);
     if (AppScope *scope = AppScope::current())
-        connect(scope, &AppScope::meChanged, this, &MenteeProgressScreenState::shownChanged);
+        connect(scope, &AppScope::meChanged, this, &MenteeProgressScreenState::refusalChanged);
 }
 
 QString MenteeProgressScreenState::location(const QString &menteeId, bool admin)
@@ -123,12 +123,6 @@ void MenteeProgressScreenState::setMenteeId(const QString &id)
     Q_EMIT menteeIdChanged();
 }
 
-std::optional<MenteeProgress> MenteeProgressScreenState::report() const
-{
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<MenteeProgress>();
-}
-
 bool MenteeProgressScreenState::viewerIsAdmin() const
 {
     const Viewer viewer = ScreenContext::current().viewer();
@@ -142,15 +136,7 @@ QString MenteeProgressScreenState::backPath() const
 
 bool MenteeProgressScreenState::refused() const
 {
-    const std::exception_ptr error = m_view->error();
-    if (!error) return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const RuleViolation &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
+    return failureOf<RuleViolation>(m_view->error()).has_value();
 }
 
 QString MenteeProgressScreenState::refusedText() const
@@ -164,29 +150,23 @@ QString MenteeProgressScreenState::wayOutLabel() const
                            : QStringLiteral("Back to your mentees");
 }
 
-void MenteeProgressScreenState::refill()
+void MenteeProgressScreenState::refill(const MenteeProgress &loaded)
 {
-    const std::optional<MenteeProgress> loaded = report();
-    if (!loaded) {
-        m_tiles->setRows({});
-        m_requests->setRows({});
-        m_cohorts->setRows({});
-        m_activity->setRows({});
-        Q_EMIT shownChanged();
-        return;
-    }
     const Clock &clock = ScreenContext::current().clockOrSystem();
-    m_tiles->setRows(tilesOf(*loaded, clock));
+    m_tiles->setRows(tilesOf(loaded, clock));
     QList<HelpRequestItem> requests;
-    for (const HelpRequest &request : loaded->help.recent)
-        requests.append(requestOf(request, loaded->platformScope));
+    for (const HelpRequest &request : loaded.help.recent)
+        requests.append(requestOf(request, loaded.platformScope));
     m_requests->setRows(requests);
     QList<CohortProgressItem> cohorts;
-    for (const CohortProgress &cohort : loaded->cohorts)
+    for (const CohortProgress &cohort : loaded.cohorts)
         cohorts.append(cohortOf(cohort));
     m_cohorts->setRows(cohorts);
-    m_activity->setRows(activityOf(*loaded, clock));
-    Q_EMIT shownChanged();
+    m_activity->setRows(activityOf(loaded, clock));
+    Q_EMIT headerChanged();
+    Q_EMIT attendanceChanged();
+    Q_EMIT requestsChanged();
+    Q_EMIT cohortsChanged();
 }
 
 PersonItem MenteeProgressScreenState::person() const

@@ -126,36 +126,36 @@ class MenteeProgressScreenState : public QObject
     Q_PROPERTY(QString menteeId READ menteeId WRITE setMenteeId NOTIFY menteeIdChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     // "/admin/engagement" for an administrator, "/mentees" for everyone else.
-    Q_PROPERTY(QString backPath READ backPath NOTIFY shownChanged)
+    Q_PROPERTY(QString backPath READ backPath NOTIFY refusalChanged)
 
     // A load the rules refused (a mentor without a session with the mentee): the empty
     // state's text and its way out.
-    Q_PROPERTY(bool refused READ refused NOTIFY shownChanged)
-    Q_PROPERTY(QString refusedText READ refusedText NOTIFY shownChanged)
-    Q_PROPERTY(QString wayOutLabel READ wayOutLabel NOTIFY shownChanged)
+    Q_PROPERTY(bool refused READ refused NOTIFY refusalChanged)
+    Q_PROPERTY(QString refusedText READ refusedText NOTIFY refusalChanged)
+    Q_PROPERTY(QString wayOutLabel READ wayOutLabel NOTIFY refusalChanged)
 
     // The header card.
-    Q_PROPERTY(PersonItem person READ person NOTIFY shownChanged)
-    Q_PROPERTY(QString name READ name NOTIFY shownChanged)
-    Q_PROPERTY(QString institution READ institution NOTIFY shownChanged)
-    Q_PROPERTY(QString scopeLine READ scopeLine NOTIFY shownChanged)
-    Q_PROPERTY(QStringList reasons READ reasons NOTIFY shownChanged)
+    Q_PROPERTY(PersonItem person READ person NOTIFY headerChanged)
+    Q_PROPERTY(QString name READ name NOTIFY headerChanged)
+    Q_PROPERTY(QString institution READ institution NOTIFY headerChanged)
+    Q_PROPERTY(QString scopeLine READ scopeLine NOTIFY headerChanged)
+    Q_PROPERTY(QStringList reasons READ reasons NOTIFY headerChanged)
 
     Q_PROPERTY(MetricTileModel *tiles READ tiles CONSTANT)
 
     // The attendance card.
-    Q_PROPERTY(QString attendedValue READ attendedValue NOTIFY shownChanged)
-    Q_PROPERTY(double attendedFraction READ attendedFraction NOTIFY shownChanged)
-    Q_PROPERTY(QString joinSentence READ joinSentence NOTIFY shownChanged)
+    Q_PROPERTY(QString attendedValue READ attendedValue NOTIFY attendanceChanged)
+    Q_PROPERTY(double attendedFraction READ attendedFraction NOTIFY attendanceChanged)
+    Q_PROPERTY(QString joinSentence READ joinSentence NOTIFY attendanceChanged)
 
     // Help requested.
-    Q_PROPERTY(int requestCount READ requestCount NOTIFY shownChanged)
-    Q_PROPERTY(QString requestSubtitle READ requestSubtitle NOTIFY shownChanged)
+    Q_PROPERTY(int requestCount READ requestCount NOTIFY requestsChanged)
+    Q_PROPERTY(QString requestSubtitle READ requestSubtitle NOTIFY requestsChanged)
     Q_PROPERTY(HelpRequestModel *requests READ requests CONSTANT)
-    Q_PROPERTY(int shownRequests READ shownRequests NOTIFY shownChanged)
+    Q_PROPERTY(int shownRequests READ shownRequests NOTIFY requestsChanged)
 
     Q_PROPERTY(CohortProgressModel *cohorts READ cohorts CONSTANT)
-    Q_PROPERTY(int cohortCount READ cohortCount NOTIFY shownChanged)
+    Q_PROPERTY(int cohortCount READ cohortCount NOTIFY cohortsChanged)
 
     Q_PROPERTY(ActivityRowModel *activity READ activity CONSTANT)
 
@@ -189,7 +189,8 @@ public:
     int cohortCount() const { return m_cohorts->rowCount(); }
     ActivityRowModel *activity() const { return m_activity; }
 
-    std::optional<MenteeProgress> report() const;
+    // What the last load gave; nullptr before the first one.
+    const MenteeProgress *report() const { return m_view->loaded<MenteeProgress>(); }
 
     // The one sentence under the attendance meter.
     static QString joinText(const AttendanceStats &attendance, const QString &firstName);
@@ -207,11 +208,17 @@ public:
 
 Q_SIGNALS:
     void menteeIdChanged();
-    void shownChanged();
+    // Follows the view's state and the signed-in user: who looks decides the way back.
+    void refusalChanged();
+    // Each applied load sends these four.
+    void headerChanged();
+    void attendanceChanged();
+    void requestsChanged();
+    void cohortsChanged();
 
 private:
     bool viewerIsAdmin() const;
-    void refill();
+    void refill(const MenteeProgress &loaded);
 
     QString m_menteeId;
     AsyncViewState *m_view;

@@ -12,10 +12,9 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadReport(RepositoryHandle repo)
+QCoro::Task<MentorAnalytics> loadReport(RepositoryHandle repo)
 {
-    auto report = co_await repo->myMenteeAnalytics();
-    co_return QVariant::fromValue(std::move(report));
+    co_return co_await repo->myMenteeAnalytics();
 }
 
 } // namespace
@@ -84,34 +83,23 @@ MenteesScreenState::MenteesScreenState(QObject *parent)
     , m_mentees(new MenteeCardModel(this))
 {
     m_view->setLoader([] { return loadReport(ScreenContext::current().repoPointer()); });
-    m_view->setEmptyTest(
-        [](const QVariant &data) { return data.value<MentorAnalytics>().mentees.isEmpty(); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &MenteesScreenState::refill);
+    m_view->setEmptyTest<MentorAnalytics>(
+        [](const MentorAnalytics &report) { return report.mentees.isEmpty(); });
+    m_view->onLoaded<MentorAnalytics>(
+        this, [this](const MentorAnalytics &loaded) { refill(loaded); });
 }
 
-std::optional<MentorAnalytics> MenteesScreenState::report() const
+void MenteesScreenState::refill(const MentorAnalytics &loaded)
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<MentorAnalytics>();
-}
-
-void MenteesScreenState::refill()
-{
-    const std::optional<MentorAnalytics> loaded = report();
-    if (!loaded) {
-        m_tiles->setRows({});
-        m_mentees->setRows({});
-        Q_EMIT shownChanged();
-        return;
-    }
-    m_tiles->setRows(tilesOf(loaded->summary));
+    m_tiles->setRows(tilesOf(loaded.summary));
     const Clock &clock = ScreenContext::current().isValid() ? ScreenContext::current().clock()
                                                             : Clock::system();
     QList<MenteeCardItem> cards;
-    for (const MentorMenteeStat &stat : loaded->mentees)
-        cards.append(cardOf(stat, loaded->summary.northStarTarget, clock));
+    for (const MentorMenteeStat &stat : loaded.mentees)
+        cards.append(cardOf(stat, loaded.summary.northStarTarget, clock));
     m_mentees->setRows(cards);
-    Q_EMIT shownChanged();
+    Q_EMIT menteesChanged();
+    Q_EMIT summaryChanged();
 }
 
 QList<MetricTileItem> MenteesScreenState::tilesOf(const MentorAnalyticsSummary &s)

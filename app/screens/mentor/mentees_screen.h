@@ -78,13 +78,13 @@ class MenteesScreenState : public QObject
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(MetricTileModel *tiles READ tiles CONSTANT)
     Q_PROPERTY(MenteeCardModel *mentees READ mentees CONSTANT)
-    Q_PROPERTY(int menteeCount READ menteeCount NOTIFY shownChanged)
+    Q_PROPERTY(int menteeCount READ menteeCount NOTIFY menteesChanged)
     // The side panel's last note: "<target> sessions in 90 days with the same mentor ...".
-    Q_PROPERTY(QString goalNote READ goalNote NOTIFY shownChanged)
+    Q_PROPERTY(QString goalNote READ goalNote NOTIFY summaryChanged)
     // The rating badge, shown only when the summary has an average.
-    Q_PROPERTY(bool hasRating READ hasRating NOTIFY shownChanged)
-    Q_PROPERTY(double averageRating READ averageRating NOTIFY shownChanged)
-    Q_PROPERTY(int ratingCount READ ratingCount NOTIFY shownChanged)
+    Q_PROPERTY(bool hasRating READ hasRating NOTIFY summaryChanged)
+    Q_PROPERTY(double averageRating READ averageRating NOTIFY summaryChanged)
+    Q_PROPERTY(int ratingCount READ ratingCount NOTIFY summaryChanged)
 
 public:
     explicit MenteesScreenState(QObject *parent = nullptr);
@@ -98,8 +98,8 @@ public:
     double averageRating() const;
     int ratingCount() const;
 
-    // The loaded report; none before the first answer.
-    std::optional<MentorAnalytics> report() const;
+    // The loaded report; nullptr before the first answer.
+    const MentorAnalytics *report() const { return m_view->loaded<MentorAnalytics>(); }
 
     // The six figures of a report, in their order.
     static QList<MetricTileItem> tilesOf(const MentorAnalyticsSummary &summary);
@@ -113,10 +113,12 @@ public:
     Q_INVOKABLE void reviewRequests();
 
 Q_SIGNALS:
-    void shownChanged();
+    // Each applied load sends both.
+    void menteesChanged();
+    void summaryChanged();
 
 private:
-    void refill();
+    void refill(const MentorAnalytics &loaded);
 
     AsyncViewState *m_view;
     MetricTileModel *m_tiles;

@@ -15,15 +15,13 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadHome(RepositoryHandle repo)
+QCoro::Task<QList<SessionView>> loadHome(RepositoryHandle repo)
 {
     // A suspended account may not read sessions; there is nothing to ask for.
     const std::optional<Profile> me = repo->currentUser();
-    if (me && me->status == ProfileStatus::suspended)
-        co_return QVariant::fromValue(QList<SessionView>());
+    if (me && me->status == ProfileStatus::suspended) co_return QList<SessionView>();
     auto task = repo->mySessions(std::nullopt);
-    QList<SessionView> sessions = co_await std::move(task);
-    co_return QVariant::fromValue(std::move(sessions));
+    co_return co_await std::move(task);
 }
 
 bool confirmedOrRunning(const Session &session)
@@ -37,7 +35,7 @@ bool confirmedOrRunning(const Session &session)
 MentorHomeScreenState::MentorHomeScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
-    , m_requests(new RequestListModel(this))
+    , m_requests(new SessionListModel(this))
     , m_upcoming(new SessionListModel(this))
 {
     m_view->setLoader([] { return loadHome(ScreenContext::current().repoPointer()); });
@@ -56,14 +54,15 @@ std::optional<Profile> MentorHomeScreenState::me() const
 
 QList<SessionView> MentorHomeScreenState::sessions() const
 {
-    return m_view->hasData() ? m_view->data().value<QList<SessionView>>() : QList<SessionView>();
+    const auto *loaded = m_view->loaded<QList<SessionView>>();
+    return loaded ? *loaded : QList<SessionView>();
 }
 
 std::optional<SessionView> MentorHomeScreenState::request(const QString &sessionId) const
 {
-    for (const SessionView &view : m_requests->rows())
-        if (view.session.id == sessionId) return view;
-    return std::nullopt;
+    const int row = m_requests->rowOf(sessionId);
+    if (row < 0) return std::nullopt;
+    return m_requests->at(row);
 }
 
 void MentorHomeScreenState::refill()
@@ -96,7 +95,10 @@ void MentorHomeScreenState::refill()
     m_upcoming->setRows(later);
     m_soonCount = soon;
     m_completedCount = completed;
-    Q_EMIT shownChanged();
+    Q_EMIT headerChanged();
+    Q_EMIT applicationChanged();
+    Q_EMIT nextChanged();
+    Q_EMIT countsChanged();
 }
 
 QString MentorHomeScreenState::greetingText() const
@@ -153,7 +155,7 @@ void MentorHomeScreenState::setBusy(const QString &key, bool busy)
     else
         m_busyKeys.remove(key);
     m_requests->setBusyIds(m_busyKeys);
-    Q_EMIT shownChanged();
+    Q_EMIT applicationChanged();
 }
 
 QCoro::Task<> MentorHomeScreenState::act(QString key, Operation operation, QString success)

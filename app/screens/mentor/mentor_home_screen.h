@@ -7,7 +7,6 @@
 #include "features/session_item.h"
 #include "features/session_list_model.h"
 #include "models_core.h"
-#include "screens/mentor/request_list_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -24,29 +23,29 @@ class MentorHomeScreenState : public QObject
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
 
     // "Good morning, Thandi" by house time; empty while nobody is signed in.
-    Q_PROPERTY(QString greetingText READ greetingText NOTIFY shownChanged)
+    Q_PROPERTY(QString greetingText READ greetingText NOTIFY headerChanged)
     // "No requests waiting on you." or "2 requests waiting for your decision."
-    Q_PROPERTY(QString summaryLine READ summaryLine NOTIFY shownChanged)
+    Q_PROPERTY(QString summaryLine READ summaryLine NOTIFY headerChanged)
     // The application under review, and the one that was not approved (with its reason).
-    Q_PROPERTY(bool showReview READ showReview NOTIFY shownChanged)
-    Q_PROPERTY(bool showRejected READ showRejected NOTIFY shownChanged)
-    Q_PROPERTY(QString rejectedMessage READ rejectedMessage NOTIFY shownChanged)
-    Q_PROPERTY(bool resubmitBusy READ resubmitBusy NOTIFY shownChanged)
+    Q_PROPERTY(bool showReview READ showReview NOTIFY applicationChanged)
+    Q_PROPERTY(bool showRejected READ showRejected NOTIFY applicationChanged)
+    Q_PROPERTY(QString rejectedMessage READ rejectedMessage NOTIFY applicationChanged)
+    Q_PROPERTY(bool resubmitBusy READ resubmitBusy NOTIFY applicationChanged)
     // The "No requests yet" card.
-    Q_PROPERTY(bool showNoRequests READ showNoRequests NOTIFY shownChanged)
+    Q_PROPERTY(bool showNoRequests READ showNoRequests NOTIFY headerChanged)
 
     // The next session, standing as "Live now" above the requests or "Up next" below them.
-    Q_PROPERTY(bool hasNext READ hasNext NOTIFY shownChanged)
-    Q_PROPERTY(bool live READ live NOTIFY shownChanged)
-    Q_PROPERTY(SessionItem nextSession READ nextSessionItem NOTIFY shownChanged)
+    Q_PROPERTY(bool hasNext READ hasNext NOTIFY nextChanged)
+    Q_PROPERTY(bool live READ live NOTIFY nextChanged)
+    Q_PROPERTY(SessionItem nextSession READ nextSessionItem NOTIFY nextChanged)
 
-    Q_PROPERTY(RequestListModel *requests READ requests CONSTANT)
+    Q_PROPERTY(SessionListModel *requests READ requests CONSTANT)
     Q_PROPERTY(SessionListModel *upcoming READ upcoming CONSTANT)
-    Q_PROPERTY(int requestCount READ requestCount NOTIFY shownChanged)
-    Q_PROPERTY(int upcomingCount READ upcomingCount NOTIFY shownChanged)
+    Q_PROPERTY(int requestCount READ requestCount NOTIFY countsChanged)
+    Q_PROPERTY(int upcomingCount READ upcomingCount NOTIFY countsChanged)
     // "At a glance".
-    Q_PROPERTY(int soonCount READ soonCount NOTIFY shownChanged)
-    Q_PROPERTY(int completedCount READ completedCount NOTIFY shownChanged)
+    Q_PROPERTY(int soonCount READ soonCount NOTIFY countsChanged)
+    Q_PROPERTY(int completedCount READ completedCount NOTIFY countsChanged)
 
 public:
     static constexpr qint64 kSoonSeconds = 604'800; // 7 days
@@ -54,7 +53,7 @@ public:
     explicit MentorHomeScreenState(QObject *parent = nullptr);
 
     AsyncViewState *view() const { return m_view; }
-    RequestListModel *requests() const { return m_requests; }
+    SessionListModel *requests() const { return m_requests; }
     SessionListModel *upcoming() const { return m_upcoming; }
 
     QString greetingText() const;
@@ -94,7 +93,11 @@ public:
     Q_INVOKABLE void openProfile();
 
 Q_SIGNALS:
-    void shownChanged();
+    // Each refill sends all four; a busy mark coming or going sends applicationChanged.
+    void headerChanged();
+    void applicationChanged();
+    void nextChanged();
+    void countsChanged();
 
 private:
     using Operation = std::function<QCoro::Task<>()>;
@@ -108,7 +111,7 @@ private:
     QCoro::Task<> act(QString key, Operation operation, QString success);
 
     AsyncViewState *m_view;
-    RequestListModel *m_requests;
+    SessionListModel *m_requests;
     SessionListModel *m_upcoming;
     QSet<QString> m_busyKeys;
     std::optional<SessionView> m_next;

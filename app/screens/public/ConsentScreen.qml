@@ -67,7 +67,7 @@ AuthFrame {
             objectName: "agreeBox"
             width: parent.width
             checked: screenState.agreed
-            enabled: !screenState.busy
+            enabled: !screenState.actions.busy
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
             padding: 0
@@ -161,7 +161,7 @@ AuthFrame {
                 anchors.horizontalCenter: parent.horizontalCenter
                 kind: "text"
                 text: "Sign out"
-                enabled: !screenState.busy
+                enabled: !screenState.actions.busy
                 onClicked: screenState.signOut()
             }
         }

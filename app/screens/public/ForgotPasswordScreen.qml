@@ -62,7 +62,7 @@ AuthFrame {
             objectName: "sendButton"
             width: parent.width
             text: "Send reset link"
-            busy: screenState.busy
+            busy: screenState.actions.busy
             onClicked: page.send()
         }
         Item {

@@ -107,7 +107,7 @@ AuthFrame {
             objectName: "signInButton"
             width: parent.width
             text: "Sign in"
-            busy: screenState.busy
+            busy: screenState.actions.busy
             onClicked: page.signIn()
         }
         Item {

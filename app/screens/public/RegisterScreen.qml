@@ -398,7 +398,7 @@ AuthFrame {
             objectName: "submitButton"
             width: parent.width
             text: screenState.submitLabel
-            busy: screenState.busy
+            busy: screenState.actions.busy
             onClicked: page.submit()
         }
         Gap { }
@@ -529,7 +529,7 @@ AuthFrame {
                 objectName: "doneButton"
                 width: parent.width
                 text: "Done"
-                enabled: !screenState.busy
+                enabled: !screenState.actions.busy
                 onClicked: screenState.finishPending()
             }
         }

@@ -124,7 +124,7 @@ AuthFrame {
             objectName: "savePasswordButton"
             width: parent.width
             text: "Save password"
-            busy: screenState.busy
+            busy: screenState.actions.busy
             onClicked: page.save()
         }
     }

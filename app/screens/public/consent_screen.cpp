@@ -11,11 +11,11 @@ ConsentScreenState::ConsentScreenState(QObject *parent)
     : QObject(parent)
     , m_actions(new ActionRunner(this))
 {
-    connect(m_actions, &ActionRunner::busyChanged, this, &ConsentScreenState::busyChanged);
+    connect(m_actions, &ActionRunner::busyChanged, this, &ConsentScreenState::acceptingChanged);
     connect(
         m_actions, &ActionRunner::errorTextChanged, this, &ConsentScreenState::errorTextChanged);
     connect(this, &ConsentScreenState::agreedChanged, this, &ConsentScreenState::canAcceptChanged);
-    connect(this, &ConsentScreenState::busyChanged, this, &ConsentScreenState::canAcceptChanged);
+    connect(m_actions, &ActionRunner::busyChanged, this, &ConsentScreenState::canAcceptChanged);
 }
 
 void ConsentScreenState::setAgreed(bool agreed)
@@ -43,7 +43,7 @@ QCoro::Task<> ConsentScreenState::accept()
 
 QCoro::Task<> ConsentScreenState::signOut()
 {
-    if (busy()) co_return;
+    if (m_actions->busy()) co_return;
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) co_return;
     const QPointer<Router> router = &context.router();

@@ -15,11 +15,10 @@ class ConsentScreenState : public QObject
     QML_ELEMENT
     // The agreement box is ticked.
     Q_PROPERTY(bool agreed READ agreed WRITE setAgreed NOTIFY agreedChanged)
+    // Busy while the consent is recorded or the user signs out; the page's controls wait.
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    // True while the consent is recorded or the user signs out; the page's controls wait.
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // True while the consent is recorded: the accept button shows it is working.
-    Q_PROPERTY(bool accepting READ accepting NOTIFY busyChanged)
+    Q_PROPERTY(bool accepting READ accepting NOTIFY acceptingChanged)
     // The failure of the last attempt; empty while there is none.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     // "Accept and continue" and the banner's "Try again" both act only while the box is
@@ -32,10 +31,9 @@ public:
     bool agreed() const { return m_agreed; }
     void setAgreed(bool agreed);
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
-    bool accepting() const { return busy() && !m_signingOut; }
+    bool accepting() const { return m_actions->busy() && !m_signingOut; }
     QString errorText() const { return m_actions->errorText(); }
-    bool canAccept() const { return m_agreed && !busy(); }
+    bool canAccept() const { return m_agreed && !m_actions->busy(); }
 
     // Records the consent, then goes to "/admin" for an administrator and "/home" for anyone
     // else; a failure stands in errorText. Does nothing unless canAccept.
@@ -51,7 +49,7 @@ public:
 
 Q_SIGNALS:
     void agreedChanged();
-    void busyChanged();
+    void acceptingChanged();
     void errorTextChanged();
     void canAcceptChanged();
 

@@ -10,7 +10,6 @@ ForgotPasswordScreenState::ForgotPasswordScreenState(QObject *parent)
     : QObject(parent)
     , m_actions(new ActionRunner(this))
 {
-    connect(m_actions, &ActionRunner::busyChanged, this, &ForgotPasswordScreenState::busyChanged);
     connect(m_actions, &ActionRunner::errorTextChanged, this,
         &ForgotPasswordScreenState::errorTextChanged);
 }
@@ -41,7 +40,7 @@ bool ForgotPasswordScreenState::validate()
 QCoro::Task<> ForgotPasswordScreenState::send()
 {
     // The field's return key can fire while a request is already running.
-    if (busy() || !validate()) co_return;
+    if (m_actions->busy() || !validate()) co_return;
     const QString address = m_email.trimmed();
     const QPointer<ForgotPasswordScreenState> self(this);
     auto task = m_actions->run(

@@ -17,7 +17,6 @@ class ForgotPasswordScreenState : public QObject
     // The message under the field from the last press of "Send reset link"; empty when it passed.
     Q_PROPERTY(QString emailError READ emailError NOTIFY emailErrorChanged)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     // The trimmed address of the last request that went through; while set, the confirmation
     // stands in place of the form.
@@ -32,7 +31,6 @@ public:
     void setEmail(const QString &email);
     QString emailError() const { return m_emailError; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
     QString errorText() const { return m_actions->errorText(); }
     QString sentTo() const { return m_sentTo; }
     bool sent() const { return !m_sentTo.isEmpty(); }
@@ -55,7 +53,6 @@ public:
 Q_SIGNALS:
     void emailChanged();
     void emailErrorChanged();
-    void busyChanged();
     void errorTextChanged();
     void sentToChanged();
 

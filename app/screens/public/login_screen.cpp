@@ -9,7 +9,6 @@ LoginScreenState::LoginScreenState(QObject *parent)
     , m_passwords(new PasswordVisibility(this))
     , m_actions(new ActionRunner(this))
 {
-    connect(m_actions, &ActionRunner::busyChanged, this, &LoginScreenState::busyChanged);
     connect(m_actions, &ActionRunner::errorTextChanged, this, &LoginScreenState::errorTextChanged);
 }
 
@@ -42,7 +41,7 @@ bool LoginScreenState::validate()
 QCoro::Task<> LoginScreenState::signIn()
 {
     // The done key of the password field can fire while the button is already busy.
-    if (busy() || !validate()) co_return;
+    if (m_actions->busy() || !validate()) co_return;
     // Only the address is trimmed: blanks may belong to a password.
     auto task = m_actions->run(
         [repo = ScreenContext::current().repoPointer(), email = m_email.trimmed(),

@@ -22,7 +22,6 @@ class LoginScreenState : public QObject
     // Whether the password fields are drawn as dots, and the button that flips it.
     Q_PROPERTY(PasswordVisibility *passwords READ passwords CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // The failure of the last attempt; empty while there is none.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
@@ -37,7 +36,6 @@ public:
     QString passwordError() const { return m_passwordError; }
     PasswordVisibility *passwords() const { return m_passwords; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
     QString errorText() const { return m_actions->errorText(); }
 
     // Checks both fields and stops while either has a message. Otherwise signs in with the
@@ -59,7 +57,6 @@ Q_SIGNALS:
     void emailChanged();
     void passwordChanged();
     void fieldErrorsChanged();
-    void busyChanged();
     void errorTextChanged();
 
 private:

@@ -10,10 +10,9 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadDomains(RepositoryHandle repo)
+QCoro::Task<QList<Domain>> loadDomains(RepositoryHandle repo)
 {
-    auto domains = co_await repo->listDomains();
-    co_return QVariant::fromValue(domains);
+    co_return co_await repo->listDomains();
 }
 
 QPointer<AuthState> authOf(const ScreenContext &context)
@@ -31,14 +30,13 @@ RegisterScreenState::RegisterScreenState(QObject *parent)
     , m_passwords(new PasswordVisibility(this))
     , m_actions(new ActionRunner(this))
 {
-    connect(m_actions, &ActionRunner::busyChanged, this, &RegisterScreenState::busyChanged);
     connect(
         m_actions, &ActionRunner::errorTextChanged, this, &RegisterScreenState::errorTextChanged);
     m_domainsView->setLoader([] { return loadDomains(ScreenContext::current().repoPointer()); });
-    m_domainsView->setEmptyTest(
-        [](const QVariant &data) { return data.value<QList<Domain>>().isEmpty(); });
-    connect(m_domainsView, &AsyncViewState::dataChanged, this, [this] {
-        m_domains->setRows(m_domainsView->data().value<QList<Domain>>());
+    m_domainsView->setEmptyTest<QList<Domain>>(
+        [](const QList<Domain> &domains) { return domains.isEmpty(); });
+    m_domainsView->onLoaded<QList<Domain>>(this, [this](const QList<Domain> &domains) {
+        m_domains->setRows(domains);
         Q_EMIT domainsLoaded();
     });
 }
@@ -195,7 +193,7 @@ SignUpInput RegisterScreenState::signUpInput() const
 
 QCoro::Task<> RegisterScreenState::submit()
 {
-    if (busy() || !validate()) co_return;
+    if (m_actions->busy() || !validate()) co_return;
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) co_return;
     const QPointer<AuthState> auth = authOf(context);
@@ -284,7 +282,7 @@ void RegisterScreenState::continueIn()
 
 QCoro::Task<> RegisterScreenState::finishPending()
 {
-    if (busy()) co_return;
+    if (m_actions->busy()) co_return;
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) co_return;
     const QPointer<Router> router = &context.router();

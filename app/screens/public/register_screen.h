@@ -72,7 +72,6 @@ class RegisterScreenState : public QObject
     Q_PROPERTY(bool asksForDomains READ asksForDomains NOTIFY domainsLoaded)
 
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
     // The result view, once the account exists.
@@ -141,7 +140,6 @@ public:
     bool asksForDomains() const { return !m_domains->isEmpty(); }
 
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
     QString errorText() const { return m_actions->errorText(); }
 
     bool registered() const { return m_registered.has_value(); }
@@ -192,7 +190,6 @@ Q_SIGNALS:
     void consentChanged();
     void fieldErrorsChanged();
     void domainsLoaded();
-    void busyChanged();
     void errorTextChanged();
     void registeredChanged();
 

@@ -11,7 +11,6 @@ ResetPasswordScreenState::ResetPasswordScreenState(QObject *parent)
     , m_passwords(new PasswordVisibility(this))
     , m_actions(new ActionRunner(this))
 {
-    connect(m_actions, &ActionRunner::busyChanged, this, &ResetPasswordScreenState::busyChanged);
     connect(m_actions, &ActionRunner::errorTextChanged, this,
         &ResetPasswordScreenState::errorTextChanged);
     const ScreenContext context = ScreenContext::current();
@@ -57,7 +56,7 @@ bool ResetPasswordScreenState::validate()
 
 QCoro::Task<> ResetPasswordScreenState::save()
 {
-    if (busy() || !validate()) co_return;
+    if (m_actions->busy() || !validate()) co_return;
     const QPointer<ResetPasswordScreenState> self(this);
     auto task = m_actions->run<Profile>(
         [repo = ScreenContext::current().repoPointer(),

@@ -25,7 +25,6 @@ class ResetPasswordScreenState : public QObject
     // Whether the password fields are drawn as dots, and the button that flips it.
     Q_PROPERTY(PasswordVisibility *passwords READ passwords CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
@@ -40,7 +39,6 @@ public:
     QString confirmationError() const { return m_confirmationError; }
     PasswordVisibility *passwords() const { return m_passwords; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
     QString errorText() const { return m_actions->errorText(); }
 
     // Checks both fields and stops on a message; otherwise saves the password exactly as
@@ -61,7 +59,6 @@ Q_SIGNALS:
     void passwordChanged();
     void confirmationChanged();
     void fieldErrorsChanged();
-    void busyChanged();
     void errorTextChanged();
 
 private:
