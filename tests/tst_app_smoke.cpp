@@ -3,9 +3,9 @@
 // shell, and not one QML warning along the way.
 #include "app.h"
 #include "mock/fixture_set.h"
-#include "router/app_router.h"
-#include "router/guard.h"
-#include "routing/route_table.h"
+#include "navigation/app_router.h"
+#include "navigation/guard.h"
+#include "navigation/route_table.h"
 #include "shell/screen_catalog.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"

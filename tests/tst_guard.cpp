@@ -2,7 +2,7 @@
 // chains of redirects.
 #include "core/auth_state.h"
 #include "support/fake_repository.h"
-#include "router/guard.h"
+#include "navigation/guard.h"
 
 #include <QTest>
 #include <QUrl>

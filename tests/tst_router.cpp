@@ -1,7 +1,7 @@
 // The router: page chains parents first, keys kept across navigations, the call page above
 // the shell, the not-found page, back and pop, query parameters and the guard on every change
 // of the signed-in user.
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "core/auth_state.h"
 #include "support/fake_repository.h"
 

@@ -6,7 +6,7 @@
 #include "app.h"
 #include "clock.h"
 #include "components/cursor_blink.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/frame_watch.h"
 #include "support/qml_harness.h"

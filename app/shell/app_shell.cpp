@@ -2,7 +2,7 @@
 // navigation goes (rail, extended rail, bottom bar), and the texts of the rail.
 #include "shell/app_shell.h"
 
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "core/app_scope.h"
 #include "core/auth_state.h"
 

@@ -3,7 +3,7 @@
 
 #include "theme/app_theme.h"
 #include "theme/state_opacities.h"
-#include "routing/theme_mode.h"
+#include "navigation/theme_mode.h"
 
 #include <QObject>
 #include <QVariantAnimation>

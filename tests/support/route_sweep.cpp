@@ -3,9 +3,9 @@
 #include "app.h"
 #include "core/auth_state.h"
 #include "mock/fixture_set.h"
-#include "router/app_router.h"
-#include "router/guard.h"
-#include "routing/route_table.h"
+#include "navigation/app_router.h"
+#include "navigation/guard.h"
+#include "navigation/route_table.h"
 #include "support/app_window_driver.h"
 
 #include <QHash>

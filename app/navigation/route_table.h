@@ -4,7 +4,7 @@
 
 #include "instant.h"
 #include "models_core.h"
-#include "routing/transitions.h"
+#include "navigation/transitions.h"
 
 #include <QList>
 #include <QString>

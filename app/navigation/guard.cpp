@@ -1,7 +1,7 @@
-#include "router/guard.h"
+#include "navigation/guard.h"
 
 #include "core/auth_state.h"
-#include "routing/route_table.h"
+#include "navigation/route_table.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "routing/route_table.h"
+#include "navigation/route_table.h"
 
 #include <QUrl>
 
