@@ -274,7 +274,7 @@ void AppSmokeTest::everyRouteIsShownFramedByItsPage_data()
             uri = QString();
         else if (route.path == u"/consent")
             uri = QStringLiteral("?demo=consent");
-        else if (const auto roles = _rolesFor(route.path)) {
+        else if (const auto roles = rolesForPath(route.path)) {
             if (!roles->contains(UserRole::mentee))
                 uri = roles->contains(UserRole::mentor) ? QStringLiteral("?demo=mentor")
                                                         : QStringLiteral("?demo=admin");
