@@ -101,14 +101,6 @@ QList<SweepStop> signedInStarts()
     return starts;
 }
 
-// The sweep's stop of that route and role at 1024 wide.
-SweepStop stopOf(const QString &route, const QString &role)
-{
-    for (const SweepStop &stop : sweepStops({ 1024 }))
-        if (stop.route == route && stop.role == role) return stop;
-    return {};
-}
-
 } // namespace
 
 class SweepIdleTest : public QObject
@@ -212,12 +204,15 @@ void SweepIdleTest::focusedFieldRestsAfterTheBlinkTimeout_data()
 {
     QTest::addColumn<SweepStop>("stop");
     QTest::addColumn<QString>("field");
-    QTest::newRow("chat composer") << stopOf(QStringLiteral("/sessions/:id/chat"),
-        QStringLiteral("mentee")) << QStringLiteral("chatField");
-    QTest::newRow("multi-line note") << stopOf(QStringLiteral("/mentors/:id/request"),
-        QStringLiteral("mentee")) << QStringLiteral("noteField");
-    QTest::newRow("sign-in address") << stopOf(QStringLiteral("/login"), QStringLiteral("visitor"))
-                                     << QStringLiteral("emailField");
+    QTest::newRow("chat composer")
+        << sweepStopOf(QStringLiteral("/sessions/:id/chat"), QStringLiteral("mentee"))
+        << QStringLiteral("chatField");
+    QTest::newRow("multi-line note")
+        << sweepStopOf(QStringLiteral("/mentors/:id/request"), QStringLiteral("mentee"))
+        << QStringLiteral("noteField");
+    QTest::newRow("sign-in address")
+        << sweepStopOf(QStringLiteral("/login"), QStringLiteral("visitor"))
+        << QStringLiteral("emailField");
 }
 
 void SweepIdleTest::focusedFieldRestsAfterTheBlinkTimeout()
