@@ -50,7 +50,7 @@ struct RouteDef
     int parent = -1; // index of the parent route, whose pages lie beneath this one
     QStringList queryKeys; // query values handed to the screen
     QString mentorScreen; // when set, the screen a signed-in mentor sees instead (the home)
-    bool isPublic = false; // open to visitors; a signed-in user is sent home from it
+    bool isPublic = false; // open to visitors; the guard sends a signed-in user on from it
     // The roles that may open it, its children's too; none: every signed-in user.
     std::optional<QSet<UserRole>> roles;
     RoleReach rolesReach = RoleReach::route;
