@@ -2,7 +2,7 @@
 // whole run, and shows the root window with the theme of the chosen mode.
 #include "app.h"
 
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "components/asset_provider.h"
 #include "components/cursor_blink.h"
 #include "components/text_input_accessible.h"
@@ -12,7 +12,7 @@
 #include "core/desktop_services.h"
 #include "theme/font_preload.h"
 #include "components/icon_provider.h"
-#include "routing/launch_options.h"
+#include "navigation/launch_options.h"
 #include "tandrel_repository.h"
 #include "theme/theme.h"
 

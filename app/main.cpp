@@ -4,7 +4,7 @@
 #include "app.h"
 #include "core/backend_choice.h"
 #include "theme/font_preload.h"
-#include "routing/launch_options.h"
+#include "navigation/launch_options.h"
 #include "core/single_instance.h"
 #include "core/startup_probe.h"
 

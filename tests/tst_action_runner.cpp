@@ -5,7 +5,7 @@
 #include "core/app_scope.h"
 #include "core/auth_state.h"
 #include "failures.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "support/fake_repository.h"
 #include "support/fake_services.h"
 #include "support/run_task.h"

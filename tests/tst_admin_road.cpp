@@ -4,7 +4,7 @@
 // oldest one and rejects the next with a reason; a mentee then finds the approved mentor in
 // discovery.
 #include "app.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "clock.h"
 #include "support/fake_services.h"
 #include "mock/mock_tandrel_repository.h"

@@ -8,7 +8,7 @@
 #include "clock.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/failure_text.h"
 #include "support/qml_harness.h"

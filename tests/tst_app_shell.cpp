@@ -1,6 +1,7 @@
 // The shell's rules: each role's destinations, the current one, where the navigation goes at
 // each width, the rail's texts, the bell's tooltip and the start URI's initial location.
 #include "app.h"
+#include "navigation/route_table.h"
 #include "shell/app_shell.h"
 #include "shell/notification_bell.h"
 
@@ -17,6 +18,7 @@ private Q_SLOTS:
     void destinationsPerRole_data();
     void destinationsPerRole();
     void destinationIconsHaveAFilledForm();
+    void destinationsAreOpenToTheirRole();
     void selectedDestination_data();
     void selectedDestination();
     void taskPages_data();
@@ -84,6 +86,18 @@ void AppShellTest::destinationIconsHaveAFilledForm()
     QCOMPARE(destinationsFor(UserRole::admin, false).at(2).icon, QStringLiteral("group"));
 }
 
+// A destination the guard turned away would lead its user home instead.
+void AppShellTest::destinationsAreOpenToTheirRole()
+{
+    for (const UserRole role : enumValues<UserRole>())
+        for (const bool flag : { false, true })
+            for (const auto &d : destinationsFor(role, flag)) {
+                const auto roles = rolesForPath(d.path);
+                QVERIFY2(!roles || roles->contains(role), qPrintable(d.path));
+                QVERIFY2(!isPublicPath(d.path), qPrintable(d.path));
+            }
+}
+
 void AppShellTest::selectedDestination_data()
 {
     QTest::addColumn<UserRole>("role");
@@ -132,6 +146,8 @@ void AppShellTest::taskPages_data()
     QTest::newRow("feedback") << "/sessions/s1/feedback" << true;
     QTest::newRow("session detail") << "/sessions/s1" << false;
     QTest::newRow("mentor profile") << "/mentors/m1" << false;
+    QTest::newRow("call: above the shell") << "/sessions/s1/call" << false;
+    QTest::newRow("sessions list") << "/sessions" << false;
 }
 
 void AppShellTest::taskPages()

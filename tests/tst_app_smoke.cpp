@@ -3,9 +3,9 @@
 // shell, and not one QML warning along the way.
 #include "app.h"
 #include "mock/fixture_set.h"
-#include "router/app_router.h"
-#include "router/guard.h"
-#include "routing/route_table.h"
+#include "navigation/app_router.h"
+#include "navigation/guard.h"
+#include "navigation/route_table.h"
 #include "shell/screen_catalog.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"
@@ -274,7 +274,7 @@ void AppSmokeTest::everyRouteIsShownFramedByItsPage_data()
             uri = QString();
         else if (route.path == u"/consent")
             uri = QStringLiteral("?demo=consent");
-        else if (const auto roles = _rolesFor(route.path)) {
+        else if (const auto roles = rolesForPath(route.path)) {
             if (!roles->contains(UserRole::mentee))
                 uri = roles->contains(UserRole::mentor) ? QStringLiteral("?demo=mentor")
                                                         : QStringLiteral("?demo=admin");

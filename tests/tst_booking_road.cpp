@@ -5,7 +5,7 @@
 // in its chat; and a mentee inside a session's join window opens the call, which hands the
 // meeting's address to the URL opener.
 #include "app.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "clock.h"
 #include "support/fake_services.h"
 #include "mock/fixture_set.h"

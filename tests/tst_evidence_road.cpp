@@ -7,7 +7,7 @@
 #include "clock.h"
 #include "evidence_csv.h"
 #include "format/csv_saver.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"

@@ -4,7 +4,7 @@
 // "Validate & import" the focus shows on the result in the member import sheet.
 #include "app.h"
 #include "mock/fixture_set.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"
 

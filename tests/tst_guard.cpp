@@ -2,7 +2,8 @@
 // chains of redirects.
 #include "core/auth_state.h"
 #include "support/fake_repository.h"
-#include "router/guard.h"
+#include "navigation/guard.h"
+#include "navigation/route_table.h"
 
 #include <QTest>
 #include <QUrl>
@@ -80,6 +81,10 @@ private Q_SLOTS:
     void signInTarget();
     void rolesForPath_data();
     void rolesForPath();
+    void everyRouteHasItsRolesOnItsLocations_data();
+    void everyRouteHasItsRolesOnItsLocations();
+    void publicPaths_data();
+    void publicPaths();
     void localTargets_data();
     void localTargets();
     void settlesAfterFollowingEveryTarget_data();
@@ -310,13 +315,58 @@ void GuardTest::rolesForPath_data()
     QTest::newRow("/organisations/o1") << "/organisations/o1" << everyone;
     QTest::newRow("/cohorts/c1/evidence/m1") << "/cohorts/c1/evidence/m1" << everyone;
     QTest::newRow("/nowhere") << "/nowhere" << everyone;
+    QTest::newRow("/sessionsX") << "/sessionsX" << only({ UserRole::mentee, UserRole::mentor });
+    QTest::newRow("/mentors/m1/request") << "/mentors/m1/request" << only({ UserRole::mentee });
+    QTest::newRow("/admin/engagement/mentees/m1")
+        << "/admin/engagement/mentees/m1" << only({ UserRole::admin });
+    QTest::newRow("/mentees/x/y") << "/mentees/x/y" << only({ UserRole::mentor });
+    QTest::newRow("/home/x") << "/home/x" << everyone;
+    QTest::newRow("/organisations") << "/organisations" << everyone;
+    QTest::newRow("/consent") << "/consent" << everyone;
 }
 
 void GuardTest::rolesForPath()
 {
     QFETCH(QString, path);
     QFETCH(std::optional<QSet<UserRole>>, roles);
-    QCOMPARE(_rolesFor(path), roles);
+    QCOMPARE(::rolesForPath(path), roles);
+}
+
+// A route's roles, its children's included, are what the guard finds on its locations.
+void GuardTest::everyRouteHasItsRolesOnItsLocations_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<std::optional<QSet<UserRole>>>("roles");
+    for (const RouteDef &route : routeTable()) {
+        QVariantMap params;
+        for (const QString &part : route.path.split(u'/'))
+            if (part.startsWith(u':')) params.insert(part.mid(1), QStringLiteral("x1"));
+        QTest::newRow(qPrintable(route.path)) << filledPath(route, params) << route.roles;
+    }
+}
+
+void GuardTest::everyRouteHasItsRolesOnItsLocations()
+{
+    QFETCH(QString, location);
+    QFETCH(std::optional<QSet<UserRole>>, roles);
+    QCOMPARE(::rolesForPath(location), roles);
+}
+
+void GuardTest::publicPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("open");
+    for (const char *path : { "/", "/login", "/register", "/forgot-password", "/reset-password" })
+        QTest::newRow(path) << QString::fromLatin1(path) << true;
+    for (const char *path : { "/consent", "/home", "/profile", "/login/x", "/Login", "/nowhere" })
+        QTest::newRow(path) << QString::fromLatin1(path) << false;
+}
+
+void GuardTest::publicPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, open);
+    QCOMPARE(isPublicPath(path), open);
 }
 
 void GuardTest::localTargets_data()

@@ -1,6 +1,6 @@
 // Reading the launch options from the start URI.
 #include "enum_table.h"
-#include "routing/launch_options.h"
+#include "navigation/launch_options.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 // begun the mentor joins its call, completes it and records what it covered against one of
 // the programme's outcomes; and the mentee confirms the record on the session page.
 #include "app.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "clock.h"
 #include "support/fake_services.h"
 #include "mock/fixture_set.h"

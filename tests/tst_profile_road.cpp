@@ -7,7 +7,7 @@
 #include "app.h"
 #include "clock.h"
 #include "mock/mock_tandrel_repository.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"
 

@@ -6,7 +6,7 @@
 // adds an outcome, and finds the unmet mentee named on the programme page; once the pair has
 // met and the mentor has written the record, the mentee reads the outcome on the session page.
 #include "app.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "clock.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"

@@ -4,7 +4,7 @@
 // reset page, where the mentee chooses a new password, gives consent and reaches home; the
 // used link shows the expired view afterwards.
 #include "app.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "clock.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"

@@ -1,7 +1,7 @@
 // The router: page chains parents first, keys kept across navigations, the call page above
 // the shell, the not-found page, back and pop, query parameters and the guard on every change
 // of the signed-in user.
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "core/auth_state.h"
 #include "support/fake_repository.h"
 
@@ -83,6 +83,8 @@ private Q_SLOTS:
     void buildsPageChainsParentsFirst();
     void homeScreenFollowsTheRole();
     void handsPathParametersDecoded();
+    void fixedSegmentWinsOverAParameter_data();
+    void fixedSegmentWinsOverAParameter();
     void handsQueryValues_data();
     void handsQueryValues();
     void exposesPagesAsMapsForQml();
@@ -237,6 +239,64 @@ void RouterTest::homeScreenFollowsTheRole()
     QCOMPARE(mentor.shellScreens(), QStringList { QStringLiteral("MentorHomeScreen") });
     RouterFixture mentee(person(UserRole::mentee), QStringLiteral("/home"));
     QCOMPARE(mentee.shellScreens(), QStringList { QStringLiteral("MenteeHomeScreen") });
+}
+
+void RouterTest::fixedSegmentWinsOverAParameter_data()
+{
+    QTest::addColumn<QStringList>("patterns"); // the table, in declaration order
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("matched"); // empty: no route
+    QTest::addColumn<QVariantMap>("params");
+    const QVariantMap none;
+    const QStringList menteesFirst { "/mentees/:id", "/mentees/report" };
+    const QStringList reportFirst { "/mentees/report", "/mentees/:id" };
+    QTest::newRow("fixed route declared after the parameter one")
+        << menteesFirst << "/mentees/report" << "/mentees/report" << none;
+    QTest::newRow("fixed route declared before the parameter one")
+        << reportFirst << "/mentees/report" << "/mentees/report" << none;
+    QTest::newRow("any other segment takes the parameter")
+        << menteesFirst << "/mentees/42" << "/mentees/:id"
+        << QVariantMap { { QStringLiteral("id"), QStringLiteral("42") } };
+    QTest::newRow("segments match by case")
+        << reportFirst << "/mentees/Report" << "/mentees/:id"
+        << QVariantMap { { QStringLiteral("id"), QStringLiteral("Report") } };
+    QTest::newRow("an encoded segment is not the fixed one")
+        << menteesFirst << "/mentees/repor%74" << "/mentees/:id"
+        << QVariantMap { { QStringLiteral("id"), QStringLiteral("report") } };
+    QTest::newRow("fixed route beneath a parameter")
+        << QStringList { "/sessions/:id/chat", "/sessions/new/chat" } << "/sessions/new/chat"
+        << "/sessions/new/chat" << none;
+    QTest::newRow("the first segment that differs decides")
+        << QStringList { "/a/:x/c", "/a/b/:y" } << "/a/b/c" << "/a/b/:y"
+        << QVariantMap { { QStringLiteral("y"), QStringLiteral("c") } };
+    QTest::newRow("the first segment that differs decides, in either order")
+        << QStringList { "/a/b/:y", "/a/:x/c" } << "/a/b/c" << "/a/b/:y"
+        << QVariantMap { { QStringLiteral("y"), QStringLiteral("c") } };
+    QTest::newRow("routes alike: the earlier")
+        << QStringList { "/a/:x", "/a/:y" } << "/a/b" << "/a/:x"
+        << QVariantMap { { QStringLiteral("x"), QStringLiteral("b") } };
+    QTest::newRow("a longer path is no match") << reportFirst << "/mentees/report/x" << ""
+                                               << none;
+    QTest::newRow("no fixed route of that name, no parameter route")
+        << QStringList { "/mentees/report" } << "/mentees/other" << "" << none;
+}
+
+void RouterTest::fixedSegmentWinsOverAParameter()
+{
+    QFETCH(QStringList, patterns);
+    QFETCH(QString, path);
+    QFETCH(QString, matched);
+    QFETCH(QVariantMap, params);
+    QList<RouteDef> table;
+    for (const QString &pattern : patterns) {
+        RouteDef route;
+        route.path = pattern;
+        route.screen = QStringLiteral("Screen");
+        table.append(route);
+    }
+    const std::optional<RouteMatch> match = matchRoute(table, path);
+    QCOMPARE(match ? table.at(match->route).path : QString(), matched);
+    QCOMPARE(match ? match->pathParams : QVariantMap(), params);
 }
 
 void RouterTest::handsPathParametersDecoded()

@@ -3,7 +3,7 @@
 // them (the page they asked for, or their home), and a user without consent is stopped on
 // the consent page until they tick the box and accept.
 #include "app.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"
 

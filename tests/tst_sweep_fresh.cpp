@@ -5,7 +5,7 @@
 // progress, an administrator's session record) or that leave for another page once they have
 // changed something (a session request goes on to the new session): those have no row.
 #include "app.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"
 #include "support/route_sweep.h"

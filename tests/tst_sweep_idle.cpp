@@ -6,7 +6,7 @@
 #include "app.h"
 #include "clock.h"
 #include "components/cursor_blink.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/frame_watch.h"
 #include "support/qml_harness.h"
@@ -99,14 +99,6 @@ QList<SweepStop> signedInStarts()
         if (!known) starts.append(stop);
     }
     return starts;
-}
-
-// The sweep's stop of that route and role at 1024 wide.
-SweepStop stopOf(const QString &route, const QString &role)
-{
-    for (const SweepStop &stop : sweepStops({ 1024 }))
-        if (stop.route == route && stop.role == role) return stop;
-    return {};
 }
 
 } // namespace
@@ -212,12 +204,15 @@ void SweepIdleTest::focusedFieldRestsAfterTheBlinkTimeout_data()
 {
     QTest::addColumn<SweepStop>("stop");
     QTest::addColumn<QString>("field");
-    QTest::newRow("chat composer") << stopOf(QStringLiteral("/sessions/:id/chat"),
-        QStringLiteral("mentee")) << QStringLiteral("chatField");
-    QTest::newRow("multi-line note") << stopOf(QStringLiteral("/mentors/:id/request"),
-        QStringLiteral("mentee")) << QStringLiteral("noteField");
-    QTest::newRow("sign-in address") << stopOf(QStringLiteral("/login"), QStringLiteral("visitor"))
-                                     << QStringLiteral("emailField");
+    QTest::newRow("chat composer")
+        << sweepStopOf(QStringLiteral("/sessions/:id/chat"), QStringLiteral("mentee"))
+        << QStringLiteral("chatField");
+    QTest::newRow("multi-line note")
+        << sweepStopOf(QStringLiteral("/mentors/:id/request"), QStringLiteral("mentee"))
+        << QStringLiteral("noteField");
+    QTest::newRow("sign-in address")
+        << sweepStopOf(QStringLiteral("/login"), QStringLiteral("visitor"))
+        << QStringLiteral("emailField");
 }
 
 void SweepIdleTest::focusedFieldRestsAfterTheBlinkTimeout()

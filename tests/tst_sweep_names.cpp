@@ -2,7 +2,6 @@
 // accessibility interface hands it to the screen reader (not only as the QML property says):
 // on every page of the route table, and inside the dialogs and sheets the pages open.
 #include "app.h"
-#include "mock/fixture_set.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"
 #include "support/route_sweep.h"
@@ -102,55 +101,40 @@ void SweepNamesTest::everyDialogNamesItsControls_data()
     QTest::addColumn<SweepStop>("stop");
     QTest::addColumn<Steps>("steps");
 
-    const QString programme = QStringLiteral("/organisations/") + FixtureSet::demoOrganisationId()
-        + QStringLiteral("/cohorts/0a200000-0000-4000-8000-000000000001");
     const QString dialog = QStringLiteral("dialogConfirmButton");
     const QString sheet = QStringLiteral("sheetTitle");
-    const QSize wide = sweepSize(1024);
-    const QSize phone = sweepSize(390);
-    const auto row = [](const char *name, const QString &start, const QString &location,
-                         const char *screen, QSize size, const Steps &steps) {
-        QTest::newRow(name) << SweepStop { location, QString(), start, location,
-            QString::fromLatin1(screen), size }
+    const int wide = 1024;
+    const int phone = 390;
+    // The sweep's stop of the route for that role, so that it opens with the sweep's records.
+    const auto row = [](const char *name, const char *role, const char *route, int width,
+                         const Steps &steps) {
+        QTest::newRow(name) << sweepStopOf(
+            QString::fromLatin1(route), QString::fromLatin1(role), width)
                             << steps;
     };
 
-    const QString admin = QStringLiteral("tandrel://start/admin?demo=admin");
-    row("import sheet", admin, programme, "CohortDetailScreen", wide,
-        { { "importCsvButton", sheet } });
-    row("outcome sheet", admin, programme, "CohortDetailScreen", wide,
-        { { "addOutcomeButton", sheet } });
-    row("remove member", admin, programme, "CohortDetailScreen", wide,
-        { { "removeMemberButton", dialog } });
-    row("new programme", admin,
-        QStringLiteral("/organisations/") + FixtureSet::demoOrganisationId(),
-        "OrganisationDetailScreen", wide, { { "newProgrammeButton", sheet } });
-    row("reject application", admin, "/admin/pending", "AdminPendingScreen", wide,
-        { { "rejectButton", dialog } });
-    row("users filter", admin, "/admin/users", "AdminUsersScreen", phone,
-        { { "filtersChip", sheet } });
+    const char *programme = "/organisations/:orgId/cohorts/:cohortId";
+    row("import sheet", "admin", programme, wide, { { "importCsvButton", sheet } });
+    row("outcome sheet", "admin", programme, wide, { { "addOutcomeButton", sheet } });
+    row("remove member", "admin", programme, wide, { { "removeMemberButton", dialog } });
+    row("new programme", "admin", "/organisations/:orgId", wide,
+        { { "newProgrammeButton", sheet } });
+    row("reject application", "admin", "/admin/pending", wide, { { "rejectButton", dialog } });
+    row("users filter", "admin", "/admin/users", phone, { { "filtersChip", sheet } });
 
-    const QString mentor = QStringLiteral("tandrel://start/home?demo=mentor");
-    row("decline request", mentor, "/home", "MentorHomeScreen", wide,
-        { { "declineButton", dialog } });
-    row("weekly time", mentor, "/availability", "AvailabilityScreen", wide,
-        { { "addWeekly", "dayField" } });
-    row("remove weekly time", mentor, "/availability", "AvailabilityScreen", wide,
-        { { "chipRemove", dialog } });
-    row("block a date and its calendar", mentor, "/availability", "AvailabilityScreen", wide,
+    row("decline request", "mentor", "/home", wide, { { "declineButton", dialog } });
+    row("weekly time", "mentor", "/availability", wide, { { "addWeekly", "dayField" } });
+    row("remove weekly time", "mentor", "/availability", wide, { { "chipRemove", dialog } });
+    row("block a date and its calendar", "mentor", "/availability", wide,
         { { "blockDate", sheet }, { "dateButton", "pickerMonth" } });
-    row("one-off time", mentor, "/availability", "AvailabilityScreen", wide,
-        { { "addOneOff", sheet } });
+    row("one-off time", "mentor", "/availability", wide, { { "addOneOff", sheet } });
 
-    const QString mentee = QStringLiteral("tandrel://start/home?demo=mentee");
-    row("sign out", mentee, "/profile", "ProfileScreen", wide, { { "signOutButton", dialog } });
-    row("privacy notice", mentee, "/profile", "ProfileScreen", wide,
-        { { "privacyButton", dialog } });
-    row("discover filters", mentee, "/mentors", "DiscoverScreen", phone,
-        { { "interestsChip", sheet } });
+    row("sign out", "mentee", "/profile", wide, { { "signOutButton", dialog } });
+    row("privacy notice", "mentee", "/profile", wide, { { "privacyButton", dialog } });
+    row("discover filters", "mentee", "/mentors", phone, { { "interestsChip", sheet } });
 
-    row("privacy notice before registering", QStringLiteral("tandrel://start/"), "/register",
-        "RegisterScreen", wide, { { "readPrivacyNotice", dialog } });
+    row("privacy notice before registering", "visitor", "/register", wide,
+        { { "readPrivacyNotice", dialog } });
 }
 
 void SweepNamesTest::everyDialogNamesItsControls()

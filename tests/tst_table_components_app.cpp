@@ -4,7 +4,7 @@
 // the window and shows its names; Tab walks on from row after row to the very last, never
 // back to the navigation.
 #include "app.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/run_task.h"
 #include "support/table_rows.h"

@@ -2,7 +2,7 @@
 
 #include "components/async_view.h"
 #include "core/screen_context.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 
 #include <QPointer>
 #include <QSet>

@@ -2,7 +2,7 @@
 // the services. One per run, made by the application before any QML is loaded.
 #pragma once
 
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "core/app_services.h"
 #include "core/auth_state.h"
 #include "clock.h"

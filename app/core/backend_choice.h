@@ -2,7 +2,7 @@
 #pragma once
 
 #include "clock.h"
-#include "routing/launch_options.h"
+#include "navigation/launch_options.h"
 #include "tandrel_repository.h"
 
 #include <QCoro/QCoroTask>

@@ -3,7 +3,7 @@
 #include "core/startup_probe.h"
 
 #include "app.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "core/auth_state.h"
 #include "core/launch_clock.h"
 

@@ -2,43 +2,31 @@
 // navigation goes (rail, extended rail, bottom bar), and the texts of the rail.
 #include "shell/app_shell.h"
 
-#include "router/app_router.h"
 #include "core/app_scope.h"
 #include "core/auth_state.h"
+#include "navigation/app_router.h"
+#include "navigation/route_table.h"
 
+#include <algorithm>
 #include <cmath>
-
-namespace {
-
-NavDestination dest(const char *path, const char *label, const char *icon)
-{
-    const QString name = QString::fromLatin1(icon);
-    return { QString::fromLatin1(path), QString::fromLatin1(label), name,
-        name + QStringLiteral("-fill") };
-}
-
-} // namespace
 
 QList<NavDestination> destinationsFor(UserRole role, bool organisationHome)
 {
-    switch (role) {
-    case UserRole::mentee:
-        return { organisationHome ? dest("/organisations", "Organisation", "apartment")
-                                  : dest("/home", "Home", "home"),
-            dest("/mentors", "Discover", "explore"), dest("/sessions", "Sessions", "event_note"),
-            dest("/profile", "Profile", "person") };
-    case UserRole::mentor:
-        return { dest("/home", "Home", "home"), dest("/sessions", "Sessions", "event_note"),
-            dest("/availability", "Availability", "schedule"),
-            dest("/mentees", "Mentees", "groups"), dest("/profile", "Profile", "person") };
-    case UserRole::admin:
-        return { dest("/admin", "Overview", "space_dashboard"),
-            dest("/admin/pending", "Approvals", "how_to_reg"),
-            dest("/admin/users", "Users", "group"),
-            dest("/admin/sessions", "Sessions", "event_note"),
-            dest("/admin/domains", "Domains", "category") };
-    }
-    return {};
+    QList<std::pair<int, NavDestination>> items;
+    for (const RouteDef &route : routeTable())
+        for (const RailItem &item : route.railItems) {
+            if (item.role != role) continue;
+            if (item.home == HomeKind::own && organisationHome) continue;
+            if (item.home == HomeKind::organisation && !organisationHome) continue;
+            items.append({ item.order,
+                { route.path, item.label, item.icon, item.icon + QStringLiteral("-fill") } });
+        }
+    std::stable_sort(items.begin(), items.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<NavDestination> destinations;
+    for (const auto &[order, destination] : std::as_const(items))
+        destinations.append(destination);
+    return destinations;
 }
 
 std::optional<int> selectedIndexFor(UserRole role, const QString &path, bool organisationHome)
@@ -58,7 +46,10 @@ std::optional<int> selectedIndexFor(UserRole role, const QString &path, bool org
 
 bool isTaskPath(const QString &path)
 {
-    return path.endsWith(u"/chat") || path.endsWith(u"/request") || path.endsWith(u"/feedback");
+    const auto match = matchRoute(path);
+    if (!match) return false;
+    const RouteDef &route = routeTable().at(match->route);
+    return route.motion == PageMotion::task && route.navigator == Navigator::shell;
 }
 
 QString roleLabel(UserRole role)

@@ -14,14 +14,15 @@
 
 class AppScope;
 
-// `organisationHome`: the user's home is an organisation page or the organisations list.
+// The rail items of the role's routes, in their order. `organisationHome`: the user's home is
+// an organisation page or the organisations list.
 QList<NavDestination> destinationsFor(UserRole role, bool organisationHome);
 
 // The destination whose path equals the location path or is followed in it by "/"; of
 // several, the longest path, the earlier on equal length; none when nothing matches.
 std::optional<int> selectedIndexFor(UserRole role, const QString &path, bool organisationHome);
 
-// Task pages (chat, request, feedback) get no bottom bar on compact windows.
+// Task pages inside the shell (chat, request, feedback) get no bottom bar on compact windows.
 bool isTaskPath(const QString &path);
 
 // "Admin", "Mentee" or "Mentor".

@@ -2,7 +2,7 @@
 // stream, its tooltip, and where it leads.
 #include "shell/notification_bell.h"
 
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "core/app_scope.h"
 #include "streams.h"
 #include "tandrel_repository.h"

@@ -4,7 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/spacing_scale.h"
 #include "theme/state_opacities.h"
-#include "routing/theme_mode.h"
+#include "navigation/theme_mode.h"
 
 #include <QObject>
 #include <QVariantAnimation>

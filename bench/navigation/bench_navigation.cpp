@@ -1,7 +1,8 @@
 // bench_navigation: the time from router.go() to the first frame that shows a page with its
 // data, on the first visit (cold: a fresh application each time) and the second (warm: the
-// page left and visited again), for every built page against a trivial page (the page of an
-// unknown location) measured alongside in the same run; then the chat page opened over a
+// page left and visited again), for every page of the route table (the sweeps' stops, one per
+// route and screen) against a trivial page (the page of an unknown location) measured
+// alongside in the same run; then the chat page opened over a
 // short and a long transcript, and the processor time one new message costs in each.
 // Runs over the demo backend without its simulated wait, with reduced motion so that a page
 // shows at once; every measurement is repeated and the medians printed.
@@ -9,10 +10,12 @@
 #include "core/backend_choice.h"
 #include "features/message_list_model.h"
 #include "mock/mock_tandrel_repository.h"
-#include "router/app_router.h"
-#include "routing/launch_options.h"
+#include "navigation/app_router.h"
+#include "navigation/launch_options.h"
 #include "scaled_fixture.h"
 #include "screens/shared/chat_screen.h"
+#include "support/app_window_driver.h"
+#include "support/route_sweep.h"
 #include "support/run_task.h"
 #include "support/table_rows.h"
 
@@ -36,7 +39,6 @@ namespace {
 
 const QString kDemoMentorId = QStringLiteral("a2000000-0000-4000-8000-000000000002");
 const QString kJoinableId = QStringLiteral("c0000000-0000-4000-8000-000000000001");
-const QString kCompletedId = QStringLiteral("c0000000-0000-4000-8000-000000000005");
 
 struct Visit
 {
@@ -44,7 +46,7 @@ struct Visit
     QString from; // where the page is left for between the two visits
     QString to;
     QString screen;
-    QString ready; // an item shown only with the page's data; empty: the page itself
+    QString ready; // an item shown only with the page's data; empty: nothing left loading
 };
 
 struct Row
@@ -52,15 +54,20 @@ struct Row
     QString name;
     Visit visit;
     bool administration = false; // also set against the session page
+    bool sessionDetail = false; // the page the administration pages are set against
 };
 
-// Records of the demo data set the rows visit, looked up rather than written out.
-struct Ids
+// Where a visit starts and what its page is left for between its two visits: a page of the
+// same user that every such user may open, other than the page measured.
+QString awayFrom(const SweepStop &stop)
 {
-    QString unratedSession; // a completed session of the demo mentee without their rating
-    QString sharedCohort; // the programme of the demo mentor and the demo mentee
-    QString organisationCohort; // a programme of the demo organisation
-};
+    if (stop.role == QStringLiteral("visitor"))
+        return stop.route == QStringLiteral("/") ? QStringLiteral("/login") : QStringLiteral("/");
+    if (stop.role == QStringLiteral("reset")) return QStringLiteral("/consent");
+    if (stop.role == QStringLiteral("consent")) return QStringLiteral("/reset-password");
+    return stop.route == QStringLiteral("/profile") ? QStringLiteral("/notifications")
+                                                     : QStringLiteral("/profile");
+}
 
 struct Timing
 {
@@ -124,11 +131,17 @@ bool showsNamed(QQuickItem *root, const QString &name)
         [&](QQuickItem *child) { return showsNamed(child, name); });
 }
 
+bool onTop(TandrelApp &app, const QString &screen)
+{
+    QQuickItem *page = topPage(app);
+    return page && page->objectName() == screen;
+}
+
 bool shows(TandrelApp &app, const QString &screen, const QString &ready)
 {
     QQuickItem *page = topPage(app);
     if (!page || page->objectName() != screen) return false;
-    return ready.isEmpty() || showsNamed(page, ready);
+    return ready.isEmpty() ? AppWindowDriver(app).pageLoaded() : showsNamed(page, ready);
 }
 
 std::unique_ptr<TandrelApp> startApp(
@@ -200,7 +213,7 @@ std::optional<double> timeVisit(
 // Lets the first answers and a short message settle before the next step.
 void settle(TandrelApp &app, const QString &screen)
 {
-    QTest::qWaitFor([&] { return shows(app, screen, QString()); }, 10000);
+    QTest::qWaitFor([&] { return onTop(app, screen); }, 10000);
     QTest::qWait(150);
 }
 
@@ -219,7 +232,7 @@ std::optional<Timing> measure(const Visit &visit)
         [&] {
             QQuickItem *page = topPage(*app);
             return page && page->property("pageKey").isValid()
-                && !shows(*app, visit.screen, QString());
+                && !onTop(*app, visit.screen);
         },
         10000);
     QTest::qWait(300);
@@ -292,37 +305,6 @@ std::optional<ChatTiming> measureChat(int messages, int incoming)
         QTest::qWait(50);
     }
     return ChatTiming { *open, median(costs) };
-}
-
-// Looks the visited records up in a fresh demo data set (the same in every launch).
-Ids demoIds()
-{
-    StartupRepository startup = runTask(
-        createRepository(LaunchOptions::fromUri(QUrl(demo(QStringLiteral("mentee"), {}))), {}));
-    auto *repo = qobject_cast<MockTandrelRepository *>(startup.repository.get());
-    if (!repo) qFatal("the navigation benchmark needs the demo backend");
-    const FixtureSet &data = repo->data();
-    Ids ids;
-    const QString me = FixtureSet::demoMenteeId();
-    for (const Session &session : data.sessions) {
-        if (session.menteeId != me || session.status != SessionStatus::completed) continue;
-        const bool rated = std::any_of(data.feedback.cbegin(), data.feedback.cend(),
-            [&](const Feedback &f) { return f.sessionId == session.id && f.reviewerId == me; });
-        if (!rated) {
-            ids.unratedSession = session.id;
-            break;
-        }
-    }
-    ids.sharedCohort = data.sharedCohortId(FixtureSet::demoMentorId(), me).value_or(QString());
-    for (const Cohort &cohort : data.cohorts)
-        if (cohort.orgId == FixtureSet::demoOrganisationId()) {
-            ids.organisationCohort = cohort.id;
-            break;
-        }
-    if (ids.unratedSession.isEmpty() || ids.sharedCohort.isEmpty()
-        || ids.organisationCohort.isEmpty())
-        qFatal("the demo data set lacks a record the benchmark visits");
-    return ids;
 }
 
 struct ScrollTiming
@@ -440,132 +422,42 @@ int main(int argc, char *argv[])
     if (partsAt > 0 && partsAt + 1 < args.size()) parts = args.at(partsAt + 1).split(u',');
 
     g_detail = args.contains(QStringLiteral("--detail"));
-    // --rows "mentor profile,discover": only those page rows (and the trivial page).
+    // --rows "mentee /mentors/:id,mentee /mentors": only those page rows, each its role and
+    // its route (and the trivial and session detail pages).
     QStringList onlyRows;
     const qsizetype rowsAt = args.indexOf(QStringLiteral("--rows"));
     if (rowsAt > 0 && rowsAt + 1 < args.size()) onlyRows = args.at(rowsAt + 1).split(u',');
 
-    const Ids ids = demoIds();
-    const QString mentee = QStringLiteral("mentee");
-    const QString mentorRole = QStringLiteral("mentor");
-    const QString admin = QStringLiteral("admin");
-    const QString profile = QStringLiteral("/profile");
-    const QString mentor = QStringLiteral("/mentors/") + kDemoMentorId;
-    const QString session = QStringLiteral("/sessions/") + kJoinableId;
-    const QString organisation
-        = QStringLiteral("/organisations/") + FixtureSet::demoOrganisationId();
-    const QString signedOut = QStringLiteral("tandrel://start/");
-    // A visit by a signed-in demo user who leaves for the profile page between the two.
-    const auto as
-        = [&](const QString &who, const QString &to, const char *screen, const char *ready) {
-              return Visit { demo(who, profile), profile, to, QString::fromLatin1(screen),
-                  QString::fromLatin1(ready) };
-          };
-    const auto outside = [&](const QString &to, const char *screen, const char *ready) {
-        return Visit { signedOut, QStringLiteral("/"), to, QString::fromLatin1(screen),
-            QString::fromLatin1(ready) };
-    };
-    QList<Row> rows {
-        { QStringLiteral("trivial page"),
-            as(mentee, QStringLiteral("/nowhere"), "NotFoundScreen", "") },
-        { QStringLiteral("landing"),
-            { signedOut + QStringLiteral("login"), QStringLiteral("/login"), QStringLiteral("/"),
-                QStringLiteral("LandingScreen"), QStringLiteral("stepCard") } },
-        { QStringLiteral("login"),
-            outside(QStringLiteral("/login"), "LoginScreen", "signInButton") },
-        { QStringLiteral("register"),
-            outside(QStringLiteral("/register"), "RegisterScreen", "domainPicker") },
-        { QStringLiteral("forgot password"),
-            outside(QStringLiteral("/forgot-password"), "ForgotPasswordScreen", "emailField") },
-        { QStringLiteral("reset password"),
-            { demo(QStringLiteral("reset"), QStringLiteral("/consent")), QStringLiteral("/consent"),
-                QStringLiteral("/reset-password"), QStringLiteral("ResetPasswordScreen"),
-                QStringLiteral("newPasswordField") } },
-        { QStringLiteral("consent"),
-            { demo(QStringLiteral("consent"), QStringLiteral("/reset-password")),
-                QStringLiteral("/reset-password"), QStringLiteral("/consent"),
-                QStringLiteral("ConsentScreen"), QStringLiteral("acceptButton") } },
-        { QStringLiteral("mentee home"),
-            as(mentee, QStringLiteral("/home"), "MenteeHomeScreen", "mentorshipPanel") },
-        { QStringLiteral("discover"),
-            as(mentee, QStringLiteral("/mentors"), "DiscoverScreen", "mentorCard") },
-        { QStringLiteral("mentor profile"), as(mentee, mentor, "MentorProfileScreen", "timeChip") },
-        { QStringLiteral("request session"),
-            as(mentee, mentor + QStringLiteral("/request"), "RequestSessionScreen", "noteField") },
-        { QStringLiteral("sessions"),
-            as(mentee, QStringLiteral("/sessions"), "SessionsScreen", "sessionTile") },
-        { QStringLiteral("session detail"),
-            as(mentee, QStringLiteral("/sessions/") + kCompletedId, "SessionDetailScreen",
-                "feedbackCard") },
-        { QStringLiteral("chat"),
-            as(mentee, session + QStringLiteral("/chat"), "ChatScreen", "chatMessages") },
-        { QStringLiteral("call"),
-            as(mentee, session + QStringLiteral("/call"), "CallScreen", "callStageView") },
-        { QStringLiteral("feedback"),
-            as(mentee,
-                QStringLiteral("/sessions/") + ids.unratedSession + QStringLiteral("/feedback"),
-                "FeedbackScreen", "formCard") },
-        { QStringLiteral("notifications"),
-            as(mentee, QStringLiteral("/notifications"), "NotificationsScreen",
-                "notificationCard") },
-        { QStringLiteral("profile"),
-            { demo(mentee, QStringLiteral("/notifications")), QStringLiteral("/notifications"),
-                profile, QStringLiteral("ProfileScreen"), QStringLiteral("ownDomains") } },
-        { QStringLiteral("mentor home"),
-            as(mentorRole, QStringLiteral("/home"), "MentorHomeScreen", "atAGlance") },
-        { QStringLiteral("mentees"),
-            as(mentorRole, QStringLiteral("/mentees"), "MenteesScreen", "menteeCard") },
-        { QStringLiteral("availability"),
-            as(mentorRole, QStringLiteral("/availability"), "AvailabilityScreen", "slotChip") },
-        { QStringLiteral("mentee progress"),
-            as(mentorRole, QStringLiteral("/mentees/") + FixtureSet::demoMenteeId(),
-                "MenteeProgressScreen", "progressTiles") },
-        { QStringLiteral("evidence"),
-            as(mentorRole,
-                QStringLiteral("/cohorts/") + ids.sharedCohort + QStringLiteral("/evidence/")
-                    + FixtureSet::demoMenteeId(),
-                "EvidenceScreen", "sessionCard") },
-        { QStringLiteral("admin overview"),
-            as(admin, QStringLiteral("/admin"), "AdminOverviewScreen", "kpiTile"), true },
-        { QStringLiteral("admin pending"),
-            as(admin, QStringLiteral("/admin/pending"), "AdminPendingScreen", "applicationCard"),
-            true },
-        { QStringLiteral("admin users"),
-            as(admin, QStringLiteral("/admin/users"), "AdminUsersScreen", "calmRow"), true },
-        { QStringLiteral("admin user"),
-            as(admin, QStringLiteral("/admin/users/") + FixtureSet::demoMenteeId(),
-                "AdminUserDetailScreen", "auditPanel"),
-            true },
-        { QStringLiteral("admin domains"),
-            as(admin, QStringLiteral("/admin/domains"), "AdminDomainsScreen", "domainEntry"),
-            true },
-        { QStringLiteral("admin engagement"),
-            as(admin, QStringLiteral("/admin/engagement"), "AdminEngagementScreen", "weeklyPanel"),
-            true },
-        { QStringLiteral("admin sessions"),
-            as(admin, QStringLiteral("/admin/sessions"), "AdminSessionsScreen", "calmRow"), true },
-        { QStringLiteral("admin session"),
-            as(admin, QStringLiteral("/admin/sessions/") + kCompletedId, "AdminSessionDetailScreen",
-                "participants"),
-            true },
-        { QStringLiteral("organisations"),
-            as(admin, QStringLiteral("/organisations"), "OrganisationsScreen", "organisationCard"),
-            true },
-        { QStringLiteral("organisation"),
-            as(admin, organisation, "OrganisationDetailScreen", "programmeCard"), true },
-        { QStringLiteral("programme"),
-            as(admin, organisation + QStringLiteral("/cohorts/") + ids.organisationCohort,
-                "CohortDetailScreen", "rosterRow"),
-            true },
-    };
+    // Each route once per screen it shows, opened by the first demo role the sweeps open it
+    // with; the administrator's pages are also set against the session detail page.
+    const QString trivialRow = QStringLiteral("trivial page");
+    const QString sessionRoute = QStringLiteral("/sessions/:id");
+    QList<Row> rows { { trivialRow,
+        { demo(QStringLiteral("mentee"), QStringLiteral("/profile")), QStringLiteral("/profile"),
+            QStringLiteral("/nowhere"), Router::notFoundScreen(), QString() } } };
+    QStringList benched;
+    for (const SweepStop &stop : sweepStops({ 1280 })) {
+        const QString page = stop.route + u' ' + stop.screen;
+        if (benched.contains(page)) continue;
+        benched.append(page);
+        const QString from = awayFrom(stop);
+        QUrl start(stop.start);
+        start.setPath(from);
+        rows.append({ stop.role + u' ' + stop.route,
+            { start.toString(), from, stop.location, stop.screen, QString() },
+            stop.role == QStringLiteral("admin"), stop.route == sessionRoute });
+    }
     if (!onlyRows.isEmpty())
         rows.removeIf([&](const Row &row) {
-            return row.name != QStringLiteral("trivial page")
-                && row.name != QStringLiteral("session detail") && !onlyRows.contains(row.name);
+            return row.name != trivialRow && !row.sessionDetail && !onlyRows.contains(row.name);
         });
     const qsizetype sessionRow = std::find_if(rows.cbegin(), rows.cend(), [](const Row &row) {
-        return row.name == QStringLiteral("session detail");
+        return row.sessionDetail;
     }) - rows.cbegin();
+    if (sessionRow == rows.size()) {
+        std::fprintf(stderr, "the route table has no session detail page\n");
+        return 1;
+    }
 
     if (parts.contains(QStringLiteral("pages"))) {
         // The runs go row by row in turn, so that a change in the machine's load falls on all.
@@ -590,7 +482,7 @@ int main(int argc, char *argv[])
         const double trivialWarm = median(warm.at(0));
         const double sessionCold = median(cold.at(sessionRow));
         const double sessionWarm = median(warm.at(sessionRow));
-        std::printf("%-18s %8s %9s %9s %8s %9s %9s %8s %9s\n", "page", "cold ms", "x trivial",
+        std::printf("%-46s %8s %9s %9s %8s %9s %9s %8s %9s\n", "page", "cold ms", "x trivial",
             "x session", "warm ms", "x trivial", "x session", "frame ms", "x trivial");
         for (qsizetype r = 0; r < rows.size(); ++r) {
             const double c = median(cold.at(r));
@@ -602,7 +494,7 @@ int main(int argc, char *argv[])
             const QByteArray againstSessionWarm = rows.at(r).administration
                 ? QByteArray::number(w / sessionWarm, 'f', 2)
                 : QByteArray();
-            std::printf("%-18s %8.1f %9.2f %9s %8.1f %9.2f %9s %8.1f %9.2f\n",
+            std::printf("%-46s %8.1f %9.2f %9s %8.1f %9.2f %9s %8.1f %9.2f\n",
                 qPrintable(rows.at(r).name), c, c / trivialCold, againstSession.constData(), w,
                 w / trivialWarm, againstSessionWarm.constData(), f, f / trivialWarm);
         }

@@ -3,9 +3,8 @@
 #include "app.h"
 #include "core/auth_state.h"
 #include "mock/fixture_set.h"
-#include "router/app_router.h"
-#include "router/guard.h"
-#include "routing/route_table.h"
+#include "navigation/app_router.h"
+#include "navigation/route_table.h"
 #include "support/app_window_driver.h"
 
 #include <QHash>
@@ -78,7 +77,7 @@ QList<DemoRole> signedInRoles()
 // organisations list of an organisation's administrator) leave that role out.
 bool sweptAs(const QString &path, const DemoRole &role)
 {
-    const auto roles = _rolesFor(path);
+    const auto roles = rolesForPath(path);
     if (roles && !roles->contains(role.role)) return false;
     const bool organisation = path.startsWith(QStringLiteral("/organisations"));
     if (role.name == QStringLiteral("orgadmin"))
@@ -130,7 +129,7 @@ QList<SweepStop> sweepStops(const QList<int> &widths)
         if (route.path == QStringLiteral("/reset-password")) {
             visits.append({ route.path, QStringLiteral("reset"),
                 QStringLiteral("tandrel://start/reset-password?demo=reset"), route.screen });
-        } else if (isPublicPath(route.path)) {
+        } else if (route.isPublic) {
             visits.append({ route.path, QStringLiteral("visitor"), visitor, route.screen });
         } else if (route.path == QStringLiteral("/consent")) {
             visits.append({ route.path, QStringLiteral("consent"),
@@ -164,6 +163,13 @@ QList<SweepStop> sweepStops(const QList<int> &widths)
         }
     }
     return stops;
+}
+
+SweepStop sweepStopOf(const QString &route, const QString &role, int width)
+{
+    for (const SweepStop &stop : sweepStops({ width }))
+        if (stop.route == route && stop.role == role) return stop;
+    return { route, role, QString(), QString(), QString(), sweepSize(width) };
 }
 
 void addSweepRows(const QList<int> &widths)

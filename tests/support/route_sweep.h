@@ -35,6 +35,10 @@ QSize sweepSize(int width);
 // Ordered by role and width, so that consecutive stops share their application.
 QList<SweepStop> sweepStops(const QList<int> &widths = sweepWidths());
 
+// The stop of that route (its pattern) and role at that width; without a location (a stop
+// that fails to open) when the sweep has none.
+SweepStop sweepStopOf(const QString &route, const QString &role, int width = 1024);
+
 // In a _data function: the column "stop" and one row per stop.
 void addSweepRows(const QList<int> &widths = sweepWidths());
 

@@ -13,7 +13,7 @@
 #include "core/app_scope.h"
 #include "core/auth_state.h"
 #include "mock/mock_tandrel_repository.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "support/fake_services.h"
 
 #include <QFlags>

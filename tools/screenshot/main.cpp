@@ -2,9 +2,9 @@
 // waits until the pages have settled, and writes the window's picture to a PNG file; or
 // renders one section of the component gallery (tools/gallery) the same way.
 #include "app.h"
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 #include "core/backend_choice.h"
-#include "routing/launch_options.h"
+#include "navigation/launch_options.h"
 #include "theme/theme.h"
 
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
-#include "router/app_router.h"
+#include "navigation/app_router.h"
 
 #include "core/auth_state.h"
-#include "router/guard.h"
+#include "navigation/guard.h"
 
 namespace {
 

@@ -2,9 +2,6 @@
 // from pages that are not theirs. Pure: it reads the AuthState each time it runs.
 #pragma once
 
-#include "enums.h"
-
-#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -12,9 +9,6 @@ class AuthState;
 
 // Where the requested location should lead instead, or none to stay.
 std::optional<QString> guard(const AuthState &auth, const QString &location);
-
-// The roles allowed on a path, or none when every signed-in user may see it.
-std::optional<QSet<UserRole>> _rolesFor(const QString &path);
 
 // True for a sign-in target that is a path of this application: it begins with exactly one
 // "/" (not "//", not "/\"), so it can never name another host.

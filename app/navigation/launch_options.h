@@ -3,7 +3,7 @@
 
 #include "enums.h"
 #include "mock_scenario.h"
-#include "routing/theme_mode.h"
+#include "navigation/theme_mode.h"
 
 #include <QString>
 #include <QUrl>

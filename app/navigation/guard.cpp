@@ -1,7 +1,7 @@
-#include "router/guard.h"
+#include "navigation/guard.h"
 
 #include "core/auth_state.h"
-#include "routing/route_table.h"
+#include "navigation/route_table.h"
 
 #include <QUrl>
 
@@ -13,18 +13,6 @@ bool allows(const std::optional<QSet<UserRole>> &roles, UserRole role)
 }
 
 } // namespace
-
-std::optional<QSet<UserRole>> _rolesFor(const QString &path)
-{
-    if (path.startsWith(QStringLiteral("/admin"))) return QSet<UserRole> { UserRole::admin };
-    if (path.startsWith(QStringLiteral("/mentors"))) return QSet<UserRole> { UserRole::mentee };
-    if (path == QStringLiteral("/availability") || path == QStringLiteral("/mentees")
-        || path.startsWith(QStringLiteral("/mentees/")))
-        return QSet<UserRole> { UserRole::mentor };
-    if (path == QStringLiteral("/home") || path.startsWith(QStringLiteral("/sessions")))
-        return QSet<UserRole> { UserRole::mentee, UserRole::mentor };
-    return std::nullopt;
-}
 
 bool isLocalTarget(const QString &target)
 {
@@ -60,7 +48,7 @@ std::optional<QString> guard(const AuthState &auth, const QString &location)
         if (path == QStringLiteral("/login")) {
             const auto from = requested.queryValue(QStringLiteral("from"));
             if (from && isLocalTarget(*from)) {
-                if (!allows(_rolesFor(parseLocation(*from).path), user->role))
+                if (!allows(rolesForPath(parseLocation(*from).path), user->role))
                     return auth.homePath();
                 return *from;
             }
@@ -68,7 +56,7 @@ std::optional<QString> guard(const AuthState &auth, const QString &location)
         return auth.homePath();
     }
 
-    if (!allows(_rolesFor(path), user->role)) return auth.homePath();
+    if (!allows(rolesForPath(path), user->role)) return auth.homePath();
     const QString home = auth.homePath();
     if (path == QStringLiteral("/home") && home != QStringLiteral("/home")) return home;
     if (path == QStringLiteral("/organisations")

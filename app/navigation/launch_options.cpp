@@ -1,4 +1,4 @@
-#include "routing/launch_options.h"
+#include "navigation/launch_options.h"
 
 #include <QUrlQuery>
 

@@ -2,7 +2,7 @@
 // change of the AuthState, and the two page stacks the QML root and the shell show.
 #pragma once
 
-#include "routing/route_table.h"
+#include "navigation/route_table.h"
 
 #include <QList>
 #include <QObject>

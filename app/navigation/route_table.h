@@ -1,12 +1,14 @@
-// Every location the application knows: the page each shows, its parameters, its entrance
-// and whether it sits inside the signed-in shell; plus reading locations.
+// Every location the application knows, one row each: the page it shows, its parameters, its
+// entrance, whether it sits inside the signed-in shell, who may open it and the destination
+// it is in the shell's rail and bar; plus reading locations.
 #pragma once
 
 #include "instant.h"
 #include "models_core.h"
-#include "routing/transitions.h"
+#include "navigation/transitions.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrlQuery>
@@ -17,6 +19,28 @@
 // sits inside the frame with the navigation rail or bar.
 enum class Navigator { root, shell };
 
+// How far a route's roles reach. The guard reads every path, unknown ones too, so a route may
+// keep the paths around its own for its roles.
+enum class RoleReach {
+    route, // the route's own locations
+    below, // those and every path under the route's path ("/mentees/..."), not "/menteesX"
+    prefix, // every path whose text begins with the route's path ("/adminX" too)
+};
+
+// Which users of a role a destination is offered to: the mentees whose home is an
+// organisation's page (or the organisations list) have that in place of their own home.
+enum class HomeKind { any, own, organisation };
+
+// A route's destination in the shell's rail and bottom bar, for the users of one role.
+struct RailItem
+{
+    UserRole role = UserRole::mentee;
+    int order = 0; // its place among the role's destinations
+    QString label;
+    QString icon; // the outlined form's name; the filled form adds "-fill"
+    HomeKind home = HomeKind::any;
+};
+
 struct RouteDef
 {
     QString path; // the full pattern, ":name" segments being parameters
@@ -26,6 +50,11 @@ struct RouteDef
     int parent = -1; // index of the parent route, whose pages lie beneath this one
     QStringList queryKeys; // query values handed to the screen
     QString mentorScreen; // when set, the screen a signed-in mentor sees instead (the home)
+    bool isPublic = false; // open to visitors; the guard sends a signed-in user on from it
+    // The roles that may open it, its children's too; none: every signed-in user.
+    std::optional<QSet<UserRole>> roles;
+    RoleReach rolesReach = RoleReach::route;
+    QList<RailItem> railItems;
 
     QString screenFor(const std::optional<Profile> &user) const;
 };
@@ -34,8 +63,13 @@ struct RouteDef
 // followed by its children.
 const QList<RouteDef> &routeTable();
 
-// "/", "/login", "/register", "/forgot-password", "/reset-password"; "/consent" is not public.
+// The location matches a public route: "/", "/login", "/register", "/forgot-password",
+// "/reset-password"; "/consent" is not public.
 bool isPublicPath(const QString &path);
+
+// The roles allowed on a path, or none when every signed-in user may see it: those of the
+// first route whose roles reach it.
+std::optional<QSet<UserRole>> rolesForPath(const QString &path);
 
 // A location as the router and the guard read it. The path stays percent-encoded (an encoded
 // "/" inside a segment is not a separator), so the guard's prefix rules and the route
@@ -57,8 +91,12 @@ struct RouteMatch
     int route = -1; // index in routeTable()
     QVariantMap pathParams; // decoded parameter values by name
 };
-// The first route whose pattern matches every segment exactly (case included); parameters
-// match one non-empty segment.
+// The route whose pattern matches every segment exactly (case included), parameters matching
+// one non-empty segment. Of several, the one with a fixed segment where the others have a
+// parameter, at the first segment where they differ ("/mentees/report" before
+// "/mentees/:id", in any order); the earlier one when they match alike.
+std::optional<RouteMatch> matchRoute(const QList<RouteDef> &table, const QString &path);
+// In routeTable().
 std::optional<RouteMatch> matchRoute(const QString &path);
 
 // The route's ancestors and the route itself, parents first.
