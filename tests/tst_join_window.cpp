@@ -242,7 +242,7 @@ void JoinWindowTest::onDayNamesTheHouseCalendarDay()
 {
     QFETCH(Instant, instant);
     const FixedClock clock(kTen);
-    QTEST(_onDay(instant, clock), "expected");
+    QTEST(onDayText(instant, clock), "expected");
 }
 
 QTEST_GUILESS_MAIN(JoinWindowTest)

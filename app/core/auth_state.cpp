@@ -12,8 +12,8 @@ AuthState::AuthState(TandrelRepository *repository, QObject *parent)
 {
     Q_ASSERT(repository);
     m_sub = connect(repository, &TandrelRepository::authChanges, this,
-        [this](const std::optional<Profile> &profile) { _changed(profile); });
-    if (const auto current = m_repository->currentUser()) _changed(*current);
+        [this](const std::optional<Profile> &profile) { followUser(profile); });
+    if (const auto current = m_repository->currentUser()) followUser(*current);
 }
 
 AuthState::~AuthState()
@@ -58,7 +58,7 @@ void AuthState::notify()
     if (!m_disposed) Q_EMIT changed();
 }
 
-QCoro::Task<> AuthState::_changed(std::optional<Profile> profile)
+QCoro::Task<> AuthState::followUser(std::optional<Profile> profile)
 {
     if (!profile) {
         m_loadedForUserId.reset();

@@ -58,7 +58,7 @@ Q_SIGNALS:
 
 private:
     // Started for every authentication event and not awaited; several may be in flight.
-    QCoro::Task<> _changed(std::optional<Profile> profile);
+    QCoro::Task<> followUser(std::optional<Profile> profile);
     void notify();
 
     TandrelRepository *m_repository;

@@ -61,10 +61,10 @@ QString joinCaption(const Session &session, const Instant &now)
     // The day and the countdown are read at the same instant as the window itself.
     const FixedClock at(now);
     return QLatin1String("Join opens at ") + Sast::time(*opens) + QLatin1String(" SAST ")
-        + _onDay(*opens, at) + QLatin1String(" (") + Sast::until(*opens, at) + QLatin1String(").");
+        + onDayText(*opens, at) + QLatin1String(" (") + Sast::until(*opens, at) + QLatin1String(").");
 }
 
-QString _onDay(const Instant &instant, const Clock &clock)
+QString onDayText(const Instant &instant, const Clock &clock)
 {
     const QString label = Sast::dayLabel(instant, clock);
     if (label == QLatin1String("Today")) return QStringLiteral("today");

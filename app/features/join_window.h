@@ -37,4 +37,4 @@ std::optional<SessionView> nextSession(
 QString joinCaption(const Session &session, const Instant &now);
 
 // "today", "tomorrow" or "on Fri 7 Mar" (also for yesterday), by house calendar date.
-QString _onDay(const Instant &instant, const Clock &clock = Clock::system());
+QString onDayText(const Instant &instant, const Clock &clock = Clock::system());

@@ -8,7 +8,7 @@ namespace {
 const QString kItems = QStringLiteral("items");
 
 // Every payload is an object of text keys.
-QJsonObject _json(const QJsonValue &value)
+QJsonObject payloadObject(const QJsonValue &value)
 {
     if (!value.isObject()) throw FormatError(QStringLiteral("A saved record must be an object."));
     return value.toObject();
@@ -35,7 +35,7 @@ OrderedJsonObject itemsOf(const QList<T> &records, Encode encode)
 
 template<typename T, typename Decode> QList<T> readItems(const QJsonValue &data, Decode decode)
 {
-    const QList<QJsonObject> rows = requiredObjects(_json(data), kItems);
+    const QList<QJsonObject> rows = requiredObjects(payloadObject(data), kItems);
     QList<T> records;
     records.reserve(rows.size());
     for (const QJsonObject &row : rows)
@@ -103,7 +103,7 @@ OrderedJsonObject encodeProfile(const Profile &profile)
 
 Profile decodeProfile(const QJsonValue &data)
 {
-    return Profile::fromRow(_json(data));
+    return Profile::fromRow(payloadObject(data));
 }
 
 OrderedJsonObject encodeDomains(const QList<Domain> &domains)
@@ -131,7 +131,7 @@ OrderedJsonObject encodeMentorPage(const Page<MentorSummary> &page)
 
 Page<MentorSummary> decodeMentorPage(const QJsonValue &data)
 {
-    const QJsonObject payload = _json(data);
+    const QJsonObject payload = payloadObject(data);
     Page<MentorSummary> page;
     for (const QJsonObject &row : requiredObjects(payload, kItems))
         page.items.append(decodeMentorSummary(row));
@@ -157,7 +157,7 @@ OrderedJsonObject encodeMentorSummary(const MentorSummary &summary)
 
 MentorSummary decodeMentorSummary(const QJsonValue &data)
 {
-    const QJsonObject payload = _json(data);
+    const QJsonObject payload = payloadObject(data);
     MentorSummary summary;
     summary.profile = decodeProfile(json::object(payload, QStringLiteral("profile")));
     for (const QJsonObject &row : requiredObjects(payload, QStringLiteral("domains")))
@@ -190,7 +190,7 @@ OrderedJsonObject encodeMentorDetail(const MentorDetail &detail)
 
 MentorDetail decodeMentorDetail(const QJsonValue &data)
 {
-    const QJsonObject payload = _json(data);
+    const QJsonObject payload = payloadObject(data);
     MentorDetail detail;
     detail.summary = decodeMentorSummary(json::object(payload, QStringLiteral("summary")));
     for (const QJsonObject &row : requiredObjects(payload, QStringLiteral("slots")))
@@ -239,7 +239,7 @@ OrderedJsonObject encodeSessionView(const SessionView &view)
 
 SessionView decodeSessionView(const QJsonValue &data)
 {
-    const QJsonObject payload = _json(data);
+    const QJsonObject payload = payloadObject(data);
     SessionView view;
     view.session = Session::fromRow(json::object(payload, QStringLiteral("session")));
     view.mentor = PersonSummary::fromRow(json::object(payload, QStringLiteral("mentor")));
@@ -285,7 +285,7 @@ OrderedJsonObject encodeSessionLog(const std::optional<SessionLog> &log)
 
 std::optional<SessionLog> decodeSessionLog(const QJsonValue &data)
 {
-    const QJsonObject payload = _json(data);
+    const QJsonObject payload = payloadObject(data);
     const QJsonValue log = payload.value(QStringLiteral("log"));
     if (log.isNull()) return std::nullopt;
     if (!log.isObject()) json::fail(QStringLiteral("log"), "an object or null");
