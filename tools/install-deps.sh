@@ -3,7 +3,7 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
-  build-essential cmake ninja-build mold clang-14 libclang-rt-14-dev clang-format-14
+  build-essential cmake ninja-build mold clang-14 libclang-rt-14-dev clang-format-14 python3
   qt6-base-dev qt6-websockets-dev qcoro-qt6-dev qtkeychain-qt6-dev libbenchmark-dev
   locales
   # the application: Qt Quick with Controls (Material base style), Svg for the icons, Inter

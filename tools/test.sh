@@ -44,6 +44,10 @@ holds_demo_backend() {
   return "$found"
 }
 
+stage "source checks: C++ against .clang-format, awaits gcc 12 miscompiles"
+bash "$root/tools/check-format.sh"
+python3 "$root/tools/check-coroutines.py"
+
 asan="$root/build-asan"
 stage "sanitized build (clang 14, ASan + UBSan): tests without QML, both applications, fuzz targets, tools"
 # QML is compiled by the engine at run time here (the same files, without a large generated

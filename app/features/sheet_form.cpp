@@ -40,5 +40,6 @@ QCoro::Task<> SheetFormState::validateThenSave(
     const QPointer<SheetFormState> self(this);
     auto task = m_actions->run(std::move(save), { .failureInline = true });
     // The sheet may have been closed meanwhile; then the runner answers false.
-    if (co_await std::move(task) && self) Q_EMIT finished(true);
+    const bool saved = co_await std::move(task);
+    if (saved && self) Q_EMIT finished(true);
 }

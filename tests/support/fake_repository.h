@@ -122,7 +122,8 @@ public:
         }
         auto held = std::make_shared<Held>();
         m_held.append(held);
-        co_await Wait { held.get() };
+        Wait wait { held.get() };
+        co_await wait;
         // Only the held call is touched from here: the script may have gone meanwhile.
         if (held->error) std::rethrow_exception(held->error);
         if constexpr (!std::is_void_v<T>) co_return std::move(held->value);

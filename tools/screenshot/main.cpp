@@ -127,7 +127,8 @@ QCoro::Task<> pressKeys(QQuickWindow *window, const LayoutWatch &watch,
     }
     // Focus rings fade in over a short animation unless motion is reduced.
     co_await pause(400);
-    if (!co_await waitLaidOut(watch, size, timeoutMs))
+    const bool laidOut = co_await waitLaidOut(watch, size, timeoutMs);
+    if (!laidOut)
         std::fprintf(stderr, "The window did not settle after the keys.\n");
 }
 
@@ -251,7 +252,8 @@ QCoro::Task<int> captureGallery(Request request)
     }
     const LayoutWatch watch(window);
     QSize size = request.size;
-    if (!co_await waitLaidOut(watch, size, request.timeoutMs))
+    const bool laidOut = co_await waitLaidOut(watch, size, request.timeoutMs);
+    if (!laidOut)
         std::fprintf(stderr, "The gallery was not laid out within %d ms.\n", request.timeoutMs);
     co_await pause(request.settleMs);
     const int pageHeight = qCeil(window->property("pageHeight").toDouble());
@@ -259,7 +261,8 @@ QCoro::Task<int> captureGallery(Request request)
         size.setHeight(pageHeight);
         window->resize(size);
         co_await pause(std::max(300, request.settleMs / 2));
-        if (!co_await waitLaidOut(watch, size, request.timeoutMs))
+        const bool grown = co_await waitLaidOut(watch, size, request.timeoutMs);
+        if (!grown)
             std::fprintf(stderr, "The gallery was not laid out at %dx%d within %d ms.\n",
                 size.width(), size.height(), request.timeoutMs);
     }

@@ -189,7 +189,8 @@ private:
             if (empty) return Result();
             return steps();
         };
-        co_return co_await _call(std::move(wrapped), CallOptions { allowRejected, false });
+        const CallOptions options { allowRejected, false };
+        co_return co_await _call(std::move(wrapped), options);
     }
 
     QCoro::Task<> _delay();

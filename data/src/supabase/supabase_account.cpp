@@ -187,8 +187,8 @@ QCoro::Task<Profile> SupabaseTandrelRepository::_createProfile(NewProfile fields
 
 QCoro::Task<std::optional<Profile>> SupabaseTandrelRepository::_resolveOwnProfile(AuthUser user)
 {
-    if (auto profile = co_await _loadOwnProfile(user.id))
-        co_return std::optional<Profile>(*profile);
+    auto profile = co_await _loadOwnProfile(user.id);
+    if (profile) co_return std::optional<Profile>(*profile);
     co_return co_await _createProfileFromSignup(user);
 }
 

@@ -34,8 +34,8 @@ QCoro::Task<std::optional<QByteArray>> FallbackSessionStore::read(Entry entry)
 {
     if (!m_primaryFailed) {
         try {
-            if (std::optional<QByteArray> secret = co_await m_primary->read(entry))
-                co_return secret;
+            std::optional<QByteArray> secret = co_await m_primary->read(entry);
+            if (secret) co_return secret;
         } catch (const SessionStoreError &error) {
             primaryFailed(error);
         }
