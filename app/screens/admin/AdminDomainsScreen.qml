@@ -167,6 +167,9 @@ AppPage {
                                 function onNameChanged() {
                                     if (nameField.text !== screen.name) nameField.text = screen.name
                                 }
+                            }
+                            Connections {
+                                target: screen.actions
                                 function onBusyChanged() {
                                     if (!screen.actions.busy && screen.addError !== "")
                                         nameField.field.forceActiveFocus(Qt.TabFocusReason)
