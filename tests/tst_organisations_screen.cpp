@@ -135,7 +135,7 @@ void OrganisationsScreenTest::creatingSendsTheSlugInLowerCaseAndClearsTheForm()
     list->setSlug(QStringLiteral(" OVRA-CS "));
     list->setContactEmail(QStringLiteral(" cs@ovra.example.org "));
     const int loads = list->view()->loadNumber();
-    QSignalSpy busy(list.get(), &OrganisationsScreenState::busyChanged);
+    QSignalSpy busy(list->actions(), &ActionRunner::busyChanged);
 
     runTask(list->create());
 
