@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(m_state->name(), QString());
         QCOMPARE(m_scope->messages.shown, QStringList { sent + " added." });
         QCOMPARE(m_repo->scripts.listDomains.calls(), 2);
-        QVERIFY(!m_state->busy());
+        QVERIFY(!m_state->actions()->busy());
     }
 
     void refusedAdditionShowsInTheBanner_data()
@@ -150,19 +150,19 @@ private Q_SLOTS:
         QCOMPARE(m_state->name(), QStringLiteral("Data Science"));
         QVERIFY(m_scope->messages.shown.isEmpty());
         QCOMPARE(m_repo->scripts.listDomains.calls(), 1);
-        QVERIFY(!m_state->busy());
+        QVERIFY(!m_state->actions()->busy());
 
         // The next addition clears the banner as it starts, and a second press meanwhile is
         // ignored.
         m_repo->scripts.adminAddDomain.hold();
         auto adding = m_state->add();
         QCOMPARE(m_state->addError(), QString());
-        QVERIFY(m_state->busy());
+        QVERIFY(m_state->actions()->busy());
         runTask(m_state->add());
         QCOMPARE(m_repo->scripts.adminAddDomain.calls(), 2);
         m_repo->scripts.adminAddDomain.release(0, domain(QStringLiteral("d3"), "Data Science", {}));
         runTask(std::move(adding));
-        QVERIFY(!m_state->busy());
+        QVERIFY(!m_state->actions()->busy());
         QCOMPARE(m_scope->messages.shown, QStringList { "Data Science added." });
     }
 
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(m_repo->scripts.listDomains.calls(), 1);
         QCOMPARE(m_state->addError(), QStringLiteral("That domain already exists."));
         QCOMPARE(m_state->count(), 2);
-        QVERIFY(!m_state->busy());
+        QVERIFY(!m_state->actions()->busy());
     }
 
     void refusedLoadIsTheErrorState()

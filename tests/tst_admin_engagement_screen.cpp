@@ -5,6 +5,7 @@
 #include "screens/admin/admin_engagement_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
+#include "support/notify_watch.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"
 
@@ -98,6 +99,8 @@ private Q_SLOTS:
     void sectionCountsAreTheReportsNumbers();
     void failedLoadShowsItsText();
     void cardsLeadToProgressAndAccounts();
+    void everyChangeALoadMakesIsAnnounced_data();
+    void everyChangeALoadMakesIsAnnounced();
 };
 
 void AdminEngagementScreenTest::figuresSayTheReportsNumbers_data()
@@ -353,6 +356,39 @@ void AdminEngagementScreenTest::cardsLeadToProgressAndAccounts()
     QCOMPARE(f.router->location(), QStringLiteral("/admin/engagement/mentees/") + MockFixtures::menteeId());
     state.openMentor(MockFixtures::mentorId());
     QCOMPARE(f.router->location(), QStringLiteral("/admin/users/") + MockFixtures::mentorId());
+}
+
+void AdminEngagementScreenTest::everyChangeALoadMakesIsAnnounced_data()
+{
+    QTest::addColumn<bool>("loadedBefore");
+    QTest::newRow("first load") << false;
+    QTest::newRow("a later report") << true;
+}
+
+void AdminEngagementScreenTest::everyChangeALoadMakesIsAnnounced()
+{
+    QFETCH(bool, loadedBefore);
+    AdminScope f;
+    AdminEngagementScreenState state;
+    if (loadedBefore) {
+        PlatformEngagement quiet;
+        quiet.weekly = { week(5, 0, 0) };
+        f.repository.scripts.platformEngagement.answer(quiet);
+        runTask(state.view()->reload());
+    }
+    const NotifyWatch watch(&state);
+    QVERIFY(watch.size() > 20);
+
+    PlatformEngagement r = report();
+    r.weekly = { week(5, 3, 1), week(12, 1, 0) };
+    r.driftingCount = 4;
+    r.mentors = { mentor(1, 0, 0) };
+    f.repository.scripts.platformEngagement.answer(r);
+    runTask(state.view()->reload());
+
+    QVERIFY(state.joinsTracked());
+    QVERIFY(!state.weeksEmpty());
+    QCOMPARE(watch.silentChanges(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(AdminEngagementScreenTest)

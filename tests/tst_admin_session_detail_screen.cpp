@@ -5,6 +5,7 @@
 #include "screens/admin/admin_session_detail_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
+#include "support/notify_watch.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"
 
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void refusedLoadShowsNotFoundOthersRetry_data();
     void refusedLoadShowsNotFoundOthersRetry();
     void linksLeadToAccountsAndBackToAllSessions();
+    void everyChangeALoadMakesIsAnnounced_data();
+    void everyChangeALoadMakesIsAnnounced();
 };
 
 void AdminSessionDetailScreenTest::loadsTheSessionAndChatOnlyAndNotifiesNobody()
@@ -290,6 +293,50 @@ void AdminSessionDetailScreenTest::linksLeadToAccountsAndBackToAllSessions()
     QCOMPARE(f.router->location(), QStringLiteral("/admin/users/") + MockFixtures::menteeId());
     page.state.allSessions();
     QCOMPARE(f.router->location(), QStringLiteral("/admin/sessions"));
+}
+
+void AdminSessionDetailScreenTest::everyChangeALoadMakesIsAnnounced_data()
+{
+    QTest::addColumn<bool>("loadedBefore");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("first load") << false << false;
+    QTest::newRow("another session's facts") << true << false;
+    QTest::newRow("refused after data") << true << true;
+}
+
+void AdminSessionDetailScreenTest::everyChangeALoadMakesIsAnnounced()
+{
+    QFETCH(bool, loadedBefore);
+    QFETCH(bool, refused);
+    AdminScope f;
+    AdminSessionDetailScreenState state;
+    state.setSessionId(kSession);
+    if (loadedBefore) {
+        SessionView pending = sessionView(SessionStatus::pending);
+        pending.session.jitsiRoomId.reset();
+        f.repository.scripts.getSession.answer(pending);
+        f.repository.scripts.adminSessionChat.answer(chat(1));
+        runTask(state.view()->reload());
+    }
+    const NotifyWatch watch(&state);
+    QVERIFY(watch.size() > 10);
+
+    if (refused) {
+        f.repository.scripts.getSession.failWith(RuleViolation(QStringLiteral("Session not found.")));
+    } else {
+        SessionView completed = sessionView(SessionStatus::completed);
+        completed.session.declineReason = QStringLiteral("Clashes with exams");
+        completed.session.requestNote = QStringLiteral("CV help");
+        completed.session.cohortId = QStringLiteral("cohort-1");
+        completed.mentor = person(QStringLiteral("mentor-2"), QStringLiteral("Sipho Dlamini"));
+        completed.mentee = person(QStringLiteral("mentee-2"), QStringLiteral("Ayanda Zulu"));
+        f.repository.scripts.getSession.answer(completed);
+        f.repository.scripts.adminSessionChat.answer(chat(3));
+    }
+    runTask(state.view()->reload());
+
+    QCOMPARE(state.notFound(), refused);
+    QCOMPARE(watch.silentChanges(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(AdminSessionDetailScreenTest)

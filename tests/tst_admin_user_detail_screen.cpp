@@ -5,6 +5,7 @@
 #include "screens/admin/admin_user_detail_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
+#include "support/notify_watch.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"
 
@@ -104,6 +105,9 @@ private Q_SLOTS:
     void refusedChangeShowsItsTextWithoutReload_data();
     void refusedChangeShowsItsTextWithoutReload();
     void viewProgressPushesTheMenteesProgress();
+    void everyChangeALoadMakesIsAnnounced_data();
+    void everyChangeALoadMakesIsAnnounced();
+    void byYouFollowsWhoIsSignedIn();
 };
 
 void AdminUserDetailScreenTest::loadsTheAccountAndItsHistoryTogether()
@@ -376,7 +380,7 @@ void AdminUserDetailScreenTest::confirmedChangeCallsSaysAndReloads()
     QCOMPARE(asked.message, message);
     QCOMPARE(asked.confirmLabel, confirmLabel);
     QCOMPARE(asked.destructive, destructive);
-    QVERIFY(page.state.busy());
+    QVERIFY(page.state.actions()->busy());
 
     // The account answers as it now stands, the history with the new entry.
     f.repository.scripts.adminGetUser.answer(withStatus(account(MockFixtures::mentor()),
@@ -398,7 +402,7 @@ void AdminUserDetailScreenTest::confirmedChangeCallsSaysAndReloads()
     QCOMPARE(page.state.statusActionLabel(),
         suspending ? QStringLiteral("Reactivate account") : QStringLiteral("Suspend account"));
     QCOMPARE(page.state.auditCount(), 1);
-    QVERIFY(!page.state.busy());
+    QVERIFY(!page.state.actions()->busy());
 }
 
 void AdminUserDetailScreenTest::keepItMakesNoRequest()
@@ -412,7 +416,7 @@ void AdminUserDetailScreenTest::keepItMakesNoRequest()
     QCOMPARE(f.repository.scripts.adminSuspendUser.calls(), 0);
     QCOMPARE(f.repository.scripts.adminGetUser.calls(), 1);
     QVERIFY(f.messages.shown.isEmpty());
-    QVERIFY(!page.state.busy());
+    QVERIFY(!page.state.actions()->busy());
 }
 
 void AdminUserDetailScreenTest::refusedChangeShowsItsTextWithoutReload_data()
@@ -438,7 +442,7 @@ void AdminUserDetailScreenTest::refusedChangeShowsItsTextWithoutReload()
     runTask(page.state.toggleStatus());
     QCOMPARE(f.messages.shown, QStringList { expected });
     QCOMPARE(f.repository.scripts.adminGetUser.calls(), 1);
-    QVERIFY(!page.state.busy());
+    QVERIFY(!page.state.actions()->busy());
     QCOMPARE(page.state.statusActionLabel(), QStringLiteral("Suspend account"));
 }
 
@@ -450,6 +454,61 @@ void AdminUserDetailScreenTest::viewProgressPushesTheMenteesProgress()
     page.state.viewProgress();
     QCOMPARE(f.router->location(),
         QStringLiteral("/admin/engagement/mentees/") + MockFixtures::menteeId());
+}
+
+void AdminUserDetailScreenTest::everyChangeALoadMakesIsAnnounced_data()
+{
+    QTest::addColumn<bool>("loadedBefore");
+    QTest::newRow("first load") << false;
+    QTest::newRow("another account") << true;
+}
+
+void AdminUserDetailScreenTest::everyChangeALoadMakesIsAnnounced()
+{
+    QFETCH(bool, loadedBefore);
+    AdminScope f;
+    AdminUserDetailScreenState state;
+    state.setUserId(MockFixtures::menteeId());
+    if (loadedBefore) {
+        f.repository.scripts.adminGetUser.answer(account(MockFixtures::mentee(), 1));
+        runTask(state.view()->reload());
+    }
+    const NotifyWatch watch(&state);
+    QVERIFY(watch.size() > 20);
+
+    Profile mentor = MockFixtures::mentor();
+    mentor.rejectionReason = QStringLiteral("No references");
+    f.repository.scripts.adminGetUser.answer(withStatus(
+        account(mentor, 7, { Domain { QStringLiteral("d1"), QStringLiteral("Law"), std::nullopt } }),
+        ProfileStatus::suspended));
+    f.repository.scripts.adminAuditLog.answer({ entry(QStringLiteral("e1"),
+        MockFixtures::adminId(), QStringLiteral("user_suspended"), Instant::fromUtc(2026, 1, 5, 8, 0)) });
+    state.setUserId(MockFixtures::mentorId());
+    runTask(state.view()->reload());
+
+    QCOMPARE(state.name(), mentor.name);
+    QCOMPARE(watch.silentChanges(), QStringList());
+}
+
+void AdminUserDetailScreenTest::byYouFollowsWhoIsSignedIn()
+{
+    AdminScope f;
+    f.repository.scripts.adminGetUser.answer(account(MockFixtures::mentor()));
+    f.repository.scripts.adminAuditLog.answer({ entry(QStringLiteral("e1"),
+        MockFixtures::adminId(), QStringLiteral("user_suspended"), Instant::fromUtc(2026, 1, 5, 22, 15)) });
+    LoadedPage page(MockFixtures::mentorId());
+    const AuditEntryListModel &audit = *page.state.audit();
+    const auto timeLine = [&] {
+        return audit.data(audit.index(0), AuditEntryListModel::TimeLineRole).toString();
+    };
+    QCOMPARE(timeLine(), QStringLiteral("Tue 6 Jan, 00:15, by you"));
+
+    Profile other = MockFixtures::admin();
+    other.id = QStringLiteral("a0000000-0000-4000-8000-0000000000ff");
+    f.repository.announce(other);
+
+    QCOMPARE(timeLine(), QStringLiteral("Tue 6 Jan, 00:15, by an admin"));
+    QCOMPARE(page.state.auditCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(AdminUserDetailScreenTest)

@@ -7,6 +7,7 @@
 #include "screens/admin/needs_attention_section.h"
 #include "support/fake_repository.h"
 #include "support/model_roles.h"
+#include "support/notify_watch.h"
 #include "support/programme_fixtures.h"
 #include "support/run_task.h"
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void evidenceOpensTheMenteesEvidence();
     void finishedImportReloadsAndOtherClosesDoNot_data();
     void finishedImportReloadsAndOtherClosesDoNot();
+    void everyChangeALoadMakesIsAnnounced_data();
+    void everyChangeALoadMakesIsAnnounced();
 
     void needsAttentionListsReasonsDatesAndMentors();
     void needsAttentionTexts_data();
@@ -214,7 +217,7 @@ void CohortDetailScreenTest::addingAMemberKeepsTheRoleAndClearsTheEmail()
     QCOMPARE(page->mentorsText(), QStringLiteral("2 mentors"));
     QCOMPARE(roleTexts(*page->mentorChoices(), "name"),
         (QStringList { QStringLiteral("Sipho Dlamini"), QStringLiteral("Thandi Mokoena") }));
-    QVERIFY(!page->busy());
+    QVERIFY(!page->actions()->busy());
 }
 
 void CohortDetailScreenTest::addingAMemberIsCheckedAndRefusalsGoToTheBanner_data()
@@ -298,6 +301,48 @@ void CohortDetailScreenTest::departedMemberCountsAsNoChoice()
     runTask(page->createMatch());
     QCOMPARE(int(f.repository->data().assignments.size()), before);
     QCOMPARE(f.messages.shown.size(), 1);
+}
+
+void CohortDetailScreenTest::everyChangeALoadMakesIsAnnounced_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("first load") << "load";
+    QTest::newRow("a match made") << "match";
+    QTest::newRow("the chosen mentee removed") << "remove";
+}
+
+void CohortDetailScreenTest::everyChangeALoadMakesIsAnnounced()
+{
+    QFETCH(QString, step);
+    ProgrammeScope f(MockFixtures::adminId(), withSecondMentee());
+    CohortDetailScreenState page;
+    page.setOrgId(ProgrammeFixtures::organisationId());
+    page.setCohortId(ProgrammeFixtures::cohortId());
+    QString ayesha;
+    if (step != QStringLiteral("load")) {
+        runTask(page.view()->reload());
+        ayesha = memberIdOf(page, MockFixtures::otherMenteeId());
+        page.chooseMentor(memberIdOf(page, MockFixtures::mentorId()));
+        page.chooseMentee(ayesha);
+        QVERIFY(page.canMatch());
+    }
+    const NotifyWatch watch(&page);
+    QVERIFY(watch.size() > 15);
+
+    if (step == QStringLiteral("load")) {
+        runTask(page.view()->reload());
+        QVERIFY(page.showMatchPanel());
+    } else if (step == QStringLiteral("match")) {
+        runTask(page.createMatch());
+        QCOMPARE(page.matchCount(), 1);
+    } else {
+        f.dialogs.confirmAnswers = { true };
+        runTask(page.removeMember(ayesha));
+        QCOMPARE(page.menteeIndex(), -1);
+    }
+
+    QVERIFY(!page.canMatch());
+    QCOMPARE(watch.silentChanges(), QStringList());
 }
 
 void CohortDetailScreenTest::matchPanelNeedsAMentorAndAMentee()

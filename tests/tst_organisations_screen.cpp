@@ -6,6 +6,7 @@
 #include "screens/admin/organisation_detail_screen.h"
 #include "screens/admin/organisations_screen.h"
 #include "support/model_roles.h"
+#include "support/notify_watch.h"
 #include "support/programme_fixtures.h"
 #include "support/run_task.h"
 
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void refusedGrantShowsTheTableText();
     void createdProgrammeIsNamedAndReloads();
     void closedProgrammeSheetSaysNothing();
+    void everyChangeALoadMakesIsAnnounced_data();
+    void everyChangeALoadMakesIsAnnounced();
 
     void programmeFormSendsTrimmedTextsAndClosesWithTheName_data();
     void programmeFormSendsTrimmedTextsAndClosesWithTheName();
@@ -132,14 +135,14 @@ void OrganisationsScreenTest::creatingSendsTheSlugInLowerCaseAndClearsTheForm()
     list->setSlug(QStringLiteral(" OVRA-CS "));
     list->setContactEmail(QStringLiteral(" cs@ovra.example.org "));
     const int loads = list->view()->loadNumber();
-    QSignalSpy busy(list.get(), &OrganisationsScreenState::busyChanged);
+    QSignalSpy busy(list->actions(), &ActionRunner::busyChanged);
 
     runTask(list->create());
 
     QCOMPARE(f.messages.shown, QStringList { QStringLiteral("Ovra Computer Science created.") });
     QCOMPARE(list->view()->loadNumber(), loads + 1);
     QCOMPARE(busy.count(), 2);
-    QVERIFY(!list->busy());
+    QVERIFY(!list->actions()->busy());
     QCOMPARE(orgNames(*list),
         (QStringList { QStringLiteral("Ovra Computer Science"), QStringLiteral("Ubuntu Futures") }));
     const Organisation created = list->organisations()->at(0);
@@ -182,7 +185,7 @@ void OrganisationsScreenTest::refusedCreationShowsItsTextAndKeepsTheForm()
     QCOMPARE(list->error(), QStringLiteral("That short name is already used by another organisation."));
     QCOMPARE(list->slug(), QStringLiteral("Ubuntu-Futures"));
     QVERIFY(f.messages.shown.isEmpty());
-    QVERIFY(!list->busy());
+    QVERIFY(!list->actions()->busy());
 
     // The next attempt clears the banner first.
     list->setSlug(QStringLiteral("another-futures"));
@@ -224,6 +227,34 @@ void OrganisationsScreenTest::overviewShowsItsCountsAndProgrammes()
     QVERIFY(!detail->hasAdmins());
 }
 
+void OrganisationsScreenTest::everyChangeALoadMakesIsAnnounced_data()
+{
+    QTest::addColumn<bool>("loadedBefore");
+    QTest::newRow("first load") << false;
+    QTest::newRow("reload after a grant") << true;
+}
+
+void OrganisationsScreenTest::everyChangeALoadMakesIsAnnounced()
+{
+    QFETCH(bool, loadedBefore);
+    ProgrammeScope f(MockFixtures::adminId());
+    OrganisationDetailScreenState detail;
+    detail.setOrgId(ProgrammeFixtures::organisationId());
+    if (loadedBefore) runTask(detail.view()->reload());
+    const NotifyWatch watch(&detail);
+    QVERIFY(watch.size() > 10);
+
+    if (loadedBefore) {
+        detail.setAdminEmail(QStringLiteral("thandi.mokoena@example.org"));
+        runTask(detail.grant());
+    } else {
+        runTask(detail.view()->reload());
+    }
+
+    QVERIFY(detail.hasAdmins() == loadedBefore);
+    QCOMPARE(watch.silentChanges(), QStringList());
+}
+
 void OrganisationsScreenTest::countTextsUseTheSingularForOne_data()
 {
     QTest::addColumn<qint64>("count");
@@ -256,7 +287,7 @@ void OrganisationsScreenTest::grantingNamesThePersonAndReloads()
         QStringList { QStringLiteral("Thandi Mokoena added as an organisation admin.") });
     QVERIFY(detail->adminEmail().isEmpty());
     QCOMPARE(roleTexts(*detail->admins(), "name"), QStringList { QStringLiteral("Thandi Mokoena") });
-    QVERIFY(!detail->busy());
+    QVERIFY(!detail->actions()->busy());
 }
 
 void OrganisationsScreenTest::refusedGrantShowsTheTableText_data()
@@ -301,7 +332,7 @@ void OrganisationsScreenTest::createdProgrammeIsNamedAndReloads()
     QCOMPARE(f.dialogs.sheetRequests.first().title, QStringLiteral("New programme"));
     QCOMPARE(f.messages.shown, QStringList { QStringLiteral("Incubation intake 3 created.") });
     QCOMPARE(detail->view()->loadNumber(), loads + 1);
-    QVERIFY(!detail->busy());
+    QVERIFY(!detail->actions()->busy());
 }
 
 void OrganisationsScreenTest::closedProgrammeSheetSaysNothing()

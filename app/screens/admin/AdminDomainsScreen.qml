@@ -30,7 +30,7 @@ AppPage {
             mainItems: [
                 BusyBar {
                     objectName: "busyBar"
-                    running: screen.busy
+                    running: screen.actions.busy
                 },
                 AppText {
                     objectName: "domainCount"
@@ -115,7 +115,7 @@ AppPage {
                                         objectName: "removeDomain"
                                         iconName: "delete"
                                         tooltip: entry.removeTip
-                                        enabled: !screen.busy
+                                        enabled: !screen.actions.busy
                                         onClicked: screen.remove(entry.domainId)
                                     }
                                 }
@@ -149,7 +149,7 @@ AppPage {
                             width: parent.width
                             label: "Domain name"
                             iconName: "category"
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             errorText: screen.nameError
                             keepErrorLine: true
                             onTextChanged: screen.name = text
@@ -167,8 +167,11 @@ AppPage {
                                 function onNameChanged() {
                                     if (nameField.text !== screen.name) nameField.text = screen.name
                                 }
+                            }
+                            Connections {
+                                target: screen.actions
                                 function onBusyChanged() {
-                                    if (!screen.busy && screen.addError !== "")
+                                    if (!screen.actions.busy && screen.addError !== "")
                                         nameField.field.forceActiveFocus(Qt.TabFocusReason)
                                 }
                             }
@@ -196,7 +199,7 @@ AppPage {
                             kind: "filled"
                             iconName: "add"
                             text: "Add domain"
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             onClicked: nameField.add()
                         }
                     }

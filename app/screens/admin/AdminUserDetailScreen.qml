@@ -35,7 +35,7 @@ AppPage {
 
             mainItems: [
                 BusyBar {
-                    running: screen.busy
+                    running: screen.actions.busy
                 },
 
                 SurfaceCard {
@@ -72,7 +72,7 @@ AppPage {
                             objectName: "statusAction"
                             Layout.topMargin: 24
                             visible: screen.hasStatusAction
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             kind: screen.suspended ? "filled" : "outlined"
                             destructive: !screen.suspended
                             iconName: screen.suspended ? "refresh" : "block"

@@ -132,7 +132,7 @@ AppPage {
 
             mainItems: [
                 BusyBar {
-                    running: screen.busy
+                    running: screen.actions.busy
                 },
                 SurfaceCard {
                     objectName: "cohortSummary"
@@ -158,7 +158,7 @@ AppPage {
                                 kind: "tonal"
                                 iconName: "upload"
                                 text: "Import CSV"
-                                enabled: !screen.busy
+                                enabled: !screen.actions.busy
                                 onClicked: screen.importCsv()
                             }
                         }
@@ -238,7 +238,7 @@ AppPage {
                                 objectName: "removeMatchButton"
                                 iconName: "close"
                                 tooltip: "Remove match"
-                                enabled: !screen.busy
+                                enabled: !screen.actions.busy
                                 onClicked: screen.removeMatch(matchRow.assignmentId)
                             }
                         }
@@ -285,7 +285,7 @@ AppPage {
                                 objectName: "removeMemberButton"
                                 iconName: "delete"
                                 tooltip: memberRow.removeTooltip
-                                enabled: !screen.busy
+                                enabled: !screen.actions.busy
                                 onClicked: screen.removeMember(memberRow.memberId)
                             }
                         }
@@ -323,7 +323,7 @@ AppPage {
                             width: parent.width
                             label: "Account email"
                             iconName: "mail"
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             text: screen.memberEmail
                             errorText: screen.memberEmailError
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -348,7 +348,7 @@ AppPage {
                             kind: "filled"
                             iconName: "add"
                             text: "Add member"
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             onClicked: screen.addMember()
                         }
                     }

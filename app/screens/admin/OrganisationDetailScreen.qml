@@ -76,7 +76,7 @@ AppPage {
 
             mainItems: [
                 BusyBar {
-                    running: screen.busy
+                    running: screen.actions.busy
                 },
                 SurfaceCard {
                     objectName: "organisationHeader"
@@ -135,7 +135,7 @@ AppPage {
                         kind: "filled"
                         iconName: "add"
                         text: "New programme"
-                        enabled: !screen.busy
+                        enabled: !screen.actions.busy
                         onClicked: screen.newProgramme()
                     }
                 },
@@ -269,7 +269,7 @@ AppPage {
                                 width: parent.width
                                 label: "Add admin by email"
                                 iconName: "mail"
-                                enabled: !screen.busy
+                                enabled: !screen.actions.busy
                                 text: screen.adminEmail
                                 errorText: screen.adminEmailError
                                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -289,7 +289,7 @@ AppPage {
                                 kind: "outlined"
                                 iconName: "how_to_reg"
                                 text: "Grant admin access"
-                                enabled: !screen.busy
+                                enabled: !screen.actions.busy
                                 onClicked: screen.grant()
                             }
                         }

@@ -20,7 +20,7 @@ AppPage {
 
         BusyBar {
             width: parent.width
-            running: screen.busy
+            running: screen.actions.busy
         }
         AppText {
             width: parent.width
@@ -129,7 +129,7 @@ AppPage {
                             width: parent.width
                             label: "Organisation name"
                             iconName: "apartment"
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             text: screen.name
                             errorText: screen.nameError
                             onTextChanged: screen.name = text
@@ -144,7 +144,7 @@ AppPage {
                                 width: parent.width
                                 label: "Slug"
                                 iconName: "edit"
-                                enabled: !screen.busy
+                                enabled: !screen.actions.busy
                                 text: screen.slug
                                 errorText: screen.slugError
                                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
@@ -166,7 +166,7 @@ AppPage {
                             width: parent.width
                             label: "Contact email"
                             iconName: "mail"
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             text: screen.contactEmail
                             errorText: screen.emailError
                             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -186,7 +186,7 @@ AppPage {
                             kind: "filled"
                             iconName: "add"
                             text: "Create organisation"
-                            enabled: !screen.busy
+                            enabled: !screen.actions.busy
                             onClicked: screen.create()
                         }
                     }

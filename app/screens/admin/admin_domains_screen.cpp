@@ -9,10 +9,9 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadDomains(RepositoryHandle repo)
+QCoro::Task<QList<Domain>> loadDomains(RepositoryHandle repo)
 {
-    auto domains = co_await repo->listDomains();
-    co_return QVariant::fromValue(domains);
+    co_return co_await repo->listDomains();
 }
 
 } // namespace
@@ -24,19 +23,12 @@ AdminDomainsScreenState::AdminDomainsScreenState(QObject *parent)
     , m_domains(new AdminDomainRows(this))
 {
     m_view->setLoader([] { return loadDomains(ScreenContext::current().repoPointer()); });
-    connect(m_view, &AsyncViewState::dataChanged, this, [this] {
-        m_domains->setRows(loaded());
+    m_view->onLoaded<QList<Domain>>(this, [this](const QList<Domain> &domains) {
+        m_domains->setRows(domains);
         Q_EMIT domainsChanged();
     });
-    connect(m_actions, &ActionRunner::busyChanged, this, &AdminDomainsScreenState::busyChanged);
     connect(m_actions, &ActionRunner::errorTextChanged, this,
         &AdminDomainsScreenState::addErrorChanged);
-}
-
-QList<Domain> AdminDomainsScreenState::loaded() const
-{
-    if (!m_view->hasData()) return {};
-    return m_view->data().value<QList<Domain>>();
 }
 
 QString AdminDomainsScreenState::countText() const
@@ -61,7 +53,7 @@ void AdminDomainsScreenState::setNameError(const QString &text)
 
 QCoro::Task<> AdminDomainsScreenState::add()
 {
-    if (busy()) co_return;
+    if (m_actions->busy()) co_return;
     setNameError(Validators::domainName(m_name).value_or(QString()));
     if (!m_nameError.isEmpty()) co_return;
     const QString trimmed = m_name.trimmed();
@@ -79,7 +71,7 @@ QCoro::Task<> AdminDomainsScreenState::add()
 QCoro::Task<> AdminDomainsScreenState::remove(QString domainId)
 {
     const int row = m_domains->rowOf(domainId);
-    if (row < 0 || busy()) co_return;
+    if (row < 0 || m_actions->busy()) co_return;
     const QString name = m_domains->at(row).name;
     const QPointer<AdminDomainsScreenState> self(this);
     auto ask = m_actions->confirm({ .title = QStringLiteral("Remove ") + name + QLatin1Char('?'),

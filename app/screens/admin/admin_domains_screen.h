@@ -19,7 +19,6 @@ class AdminDomainsScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(AdminDomainRows *domains READ domains CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY domainsChanged)
     // "No domains yet", or "1 domain", "12 domains".
@@ -36,7 +35,6 @@ public:
 
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
     AdminDomainRows *domains() const { return m_domains; }
     int count() const { return m_domains->rowCount(); }
     QString countText() const;
@@ -58,14 +56,12 @@ public:
 #endif
 
 Q_SIGNALS:
-    void busyChanged();
     void domainsChanged();
     void nameChanged();
     void nameErrorChanged();
     void addErrorChanged();
 
 private:
-    QList<Domain> loaded() const;
     void setNameError(const QString &text);
 
     AsyncViewState *m_view;

@@ -8,10 +8,9 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadReport(RepositoryHandle repo)
+QCoro::Task<PlatformEngagement> loadReport(RepositoryHandle repo)
 {
-    auto report = co_await repo->platformEngagement();
-    co_return QVariant::fromValue(report);
+    co_return co_await repo->platformEngagement();
 }
 
 double share(qint64 part, qint64 whole)
@@ -30,19 +29,12 @@ AdminEngagementScreenState::AdminEngagementScreenState(QObject *parent)
     , m_mentors(new MentorEngagementModel(this))
 {
     m_view->setLoader([] { return loadReport(ScreenContext::current().repoPointer()); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &AdminEngagementScreenState::refill);
-    connect(m_view, &AsyncViewState::changed, this, &AdminEngagementScreenState::shownChanged);
+    m_view->onLoaded<PlatformEngagement>(
+        this, [this](const PlatformEngagement &report) { refill(report); });
 }
 
-std::optional<PlatformEngagement> AdminEngagementScreenState::loaded() const
+void AdminEngagementScreenState::refill(const PlatformEngagement &report)
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<PlatformEngagement>();
-}
-
-void AdminEngagementScreenState::refill()
-{
-    const PlatformEngagement report = loaded().value_or(PlatformEngagement());
     const ScreenContext context = ScreenContext::current();
     const Clock &clock = context.isValid() ? context.clock() : Clock::system();
     m_weeks->setRows(WeekMeter::of(report.weekly));
@@ -58,7 +50,10 @@ void AdminEngagementScreenState::refill()
     for (const MentorEngagement &mentor : report.mentors)
         mentors.append(MentorEngagementCard::of(mentor, clock));
     m_mentors->setRows(mentors);
-    Q_EMIT shownChanged();
+    Q_EMIT figuresChanged();
+    Q_EMIT weeksChanged();
+    Q_EMIT joinsChanged();
+    Q_EMIT cardsChanged();
 }
 
 QString AdminEngagementScreenState::attendanceValue() const
@@ -158,7 +153,7 @@ bool AdminEngagementScreenState::joinsTracked() const
 QString AdminEngagementScreenState::menteeAbsentValue() const
 {
     if (!joinsTracked()) return {};
-    const AttendanceStats a = loaded()->attendance;
+    const AttendanceStats &a = loaded()->attendance;
     return QString::number(a.menteeAbsent) + QStringLiteral(" of ") + QString::number(a.tracked);
 }
 
@@ -171,7 +166,7 @@ double AdminEngagementScreenState::menteeAbsentFraction() const
 QString AdminEngagementScreenState::mentorAbsentValue() const
 {
     if (!joinsTracked()) return {};
-    const AttendanceStats a = loaded()->attendance;
+    const AttendanceStats &a = loaded()->attendance;
     return QString::number(a.mentorAbsent) + QStringLiteral(" of ") + QString::number(a.tracked);
 }
 

@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 
 class AdminEngagementScreenState : public QObject
 {
@@ -19,48 +18,48 @@ class AdminEngagementScreenState : public QObject
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
 
     // The figures.
-    Q_PROPERTY(QString attendanceValue READ attendanceValue NOTIFY shownChanged)
-    Q_PROPERTY(QString attendanceCaption READ attendanceCaption NOTIFY shownChanged)
-    Q_PROPERTY(QString goalLabel READ goalLabel NOTIFY shownChanged)
-    Q_PROPERTY(QString goalValue READ goalValue NOTIFY shownChanged)
-    Q_PROPERTY(QString waitingValue READ waitingValue NOTIFY shownChanged)
-    Q_PROPERTY(QString waitingCaption READ waitingCaption NOTIFY shownChanged)
+    Q_PROPERTY(QString attendanceValue READ attendanceValue NOTIFY figuresChanged)
+    Q_PROPERTY(QString attendanceCaption READ attendanceCaption NOTIFY figuresChanged)
+    Q_PROPERTY(QString goalLabel READ goalLabel NOTIFY figuresChanged)
+    Q_PROPERTY(QString goalValue READ goalValue NOTIFY figuresChanged)
+    Q_PROPERTY(QString waitingValue READ waitingValue NOTIFY figuresChanged)
+    Q_PROPERTY(QString waitingCaption READ waitingCaption NOTIFY figuresChanged)
     // The figures in the warning tone: one or more.
-    Q_PROPERTY(bool waitingWarns READ waitingWarns NOTIFY shownChanged)
-    Q_PROPERTY(QString driftingValue READ driftingValue NOTIFY shownChanged)
-    Q_PROPERTY(QString driftingCaption READ driftingCaption NOTIFY shownChanged)
-    Q_PROPERTY(bool driftingWarns READ driftingWarns NOTIFY shownChanged)
-    Q_PROPERTY(QString hoursValue READ hoursValue NOTIFY shownChanged)
-    Q_PROPERTY(QString hoursCaption READ hoursCaption NOTIFY shownChanged)
+    Q_PROPERTY(bool waitingWarns READ waitingWarns NOTIFY figuresChanged)
+    Q_PROPERTY(QString driftingValue READ driftingValue NOTIFY figuresChanged)
+    Q_PROPERTY(QString driftingCaption READ driftingCaption NOTIFY figuresChanged)
+    Q_PROPERTY(bool driftingWarns READ driftingWarns NOTIFY figuresChanged)
+    Q_PROPERTY(QString hoursValue READ hoursValue NOTIFY figuresChanged)
+    Q_PROPERTY(QString hoursCaption READ hoursCaption NOTIFY figuresChanged)
 
     // The weekly panel: the meters, or none at all when every week is empty.
     Q_PROPERTY(WeekMeterModel *weeks READ weeks CONSTANT)
-    Q_PROPERTY(bool weeksEmpty READ weeksEmpty NOTIFY shownChanged)
+    Q_PROPERTY(bool weeksEmpty READ weeksEmpty NOTIFY weeksChanged)
 
     // The join panel.
-    Q_PROPERTY(bool joinsTracked READ joinsTracked NOTIFY shownChanged)
-    Q_PROPERTY(QString menteeAbsentValue READ menteeAbsentValue NOTIFY shownChanged)
-    Q_PROPERTY(double menteeAbsentFraction READ menteeAbsentFraction NOTIFY shownChanged)
-    Q_PROPERTY(QString mentorAbsentValue READ mentorAbsentValue NOTIFY shownChanged)
-    Q_PROPERTY(double mentorAbsentFraction READ mentorAbsentFraction NOTIFY shownChanged)
+    Q_PROPERTY(bool joinsTracked READ joinsTracked NOTIFY joinsChanged)
+    Q_PROPERTY(QString menteeAbsentValue READ menteeAbsentValue NOTIFY joinsChanged)
+    Q_PROPERTY(double menteeAbsentFraction READ menteeAbsentFraction NOTIFY joinsChanged)
+    Q_PROPERTY(QString mentorAbsentValue READ mentorAbsentValue NOTIFY joinsChanged)
+    Q_PROPERTY(double mentorAbsentFraction READ mentorAbsentFraction NOTIFY joinsChanged)
     // "<n> earlier sessions have no join record.", or empty when every one has.
-    Q_PROPERTY(QString untrackedLine READ untrackedLine NOTIFY shownChanged)
-    Q_PROPERTY(QString missedLine READ missedLine NOTIFY shownChanged)
+    Q_PROPERTY(QString untrackedLine READ untrackedLine NOTIFY joinsChanged)
+    Q_PROPERTY(QString missedLine READ missedLine NOTIFY joinsChanged)
 
     // The three card sections, with the report's own counts.
     Q_PROPERTY(StaleRequestModel *staleRequests READ staleRequests CONSTANT)
-    Q_PROPERTY(int staleCount READ staleCount NOTIFY shownChanged)
+    Q_PROPERTY(int staleCount READ staleCount NOTIFY cardsChanged)
     Q_PROPERTY(DriftingMenteeModel *driftingMentees READ driftingMentees CONSTANT)
-    Q_PROPERTY(int driftingCount READ driftingCount NOTIFY shownChanged)
+    Q_PROPERTY(int driftingCount READ driftingCount NOTIFY cardsChanged)
     Q_PROPERTY(MentorEngagementModel *mentors READ mentors CONSTANT)
-    Q_PROPERTY(int mentorCount READ mentorCount NOTIFY shownChanged)
+    Q_PROPERTY(int mentorCount READ mentorCount NOTIFY cardsChanged)
 
 public:
     explicit AdminEngagementScreenState(QObject *parent = nullptr);
 
     AsyncViewState *view() const { return m_view; }
-    // The loaded report; none before the first answer.
-    std::optional<PlatformEngagement> loaded() const;
+    // The loaded report; nullptr before the first answer.
+    const PlatformEngagement *loaded() const { return m_view->loaded<PlatformEngagement>(); }
 
     QString attendanceValue() const;
     QString attendanceCaption() const;
@@ -99,10 +98,13 @@ public:
     Q_INVOKABLE void openMentor(const QString &mentorId);
 
 Q_SIGNALS:
-    void shownChanged();
+    void figuresChanged();
+    void weeksChanged();
+    void joinsChanged();
+    void cardsChanged();
 
 private:
-    void refill();
+    void refill(const PlatformEngagement &report);
 
     AsyncViewState *m_view;
     WeekMeterModel *m_weeks;

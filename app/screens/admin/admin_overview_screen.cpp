@@ -13,11 +13,9 @@ namespace {
 
 const QString kPendingTile = QStringLiteral("pending");
 
-QCoro::Task<QVariant> loadStats(RepositoryHandle repo)
+QCoro::Task<PlatformStats> loadStats(RepositoryHandle repo)
 {
-    auto task = repo->adminStats();
-    PlatformStats stats = co_await std::move(task);
-    co_return QVariant::fromValue(std::move(stats));
+    co_return co_await repo->adminStats();
 }
 
 void goTo(const QString &location, bool push)
@@ -40,13 +38,7 @@ AdminOverviewScreenState::AdminOverviewScreenState(QObject *parent)
     , m_domainBars(new BarChartModel(this))
 {
     m_view->setLoader([] { return loadStats(ScreenContext::current().repoPointer()); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &AdminOverviewScreenState::refill);
-}
-
-std::optional<PlatformStats> AdminOverviewScreenState::loaded() const
-{
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<PlatformStats>();
+    m_view->onLoaded<PlatformStats>(this, [this](const PlatformStats &stats) { refill(stats); });
 }
 
 QString AdminOverviewScreenState::monthName() const
@@ -55,9 +47,8 @@ QString AdminOverviewScreenState::monthName() const
     return Sast::fullMonth(context.isValid() ? context.clock().now() : Clock::system().now());
 }
 
-void AdminOverviewScreenState::refill()
+void AdminOverviewScreenState::refill(const PlatformStats &stats)
 {
-    const PlatformStats stats = loaded().value_or(PlatformStats());
     const QString month = monthName();
     const bool waiting = stats.pendingMentors >= 1;
     m_tiles->setRows({
@@ -89,7 +80,7 @@ void AdminOverviewScreenState::refill()
     for (const DomainCount &count : stats.popularDomains)
         domains.append({ count.domain.id, count.domain.name, count.count, {}, {} });
     m_domainBars->setBars(domains);
-    Q_EMIT shownChanged();
+    Q_EMIT monthChanged();
 }
 
 QColor AdminOverviewScreenState::statusBarColor(const QString &status, const QVariant &palette) const

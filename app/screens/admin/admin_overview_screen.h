@@ -13,7 +13,6 @@
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 
 class AdminOverviewScreenState : public QObject
 {
@@ -24,7 +23,7 @@ class AdminOverviewScreenState : public QObject
     Q_PROPERTY(BarChartModel *statusBars READ statusBars CONSTANT)
     Q_PROPERTY(BarChartModel *domainBars READ domainBars CONSTANT)
     // The current South African month's full name, worked out again at each load.
-    Q_PROPERTY(QString monthName READ monthName NOTIFY shownChanged)
+    Q_PROPERTY(QString monthName READ monthName NOTIFY monthChanged)
 
 public:
     explicit AdminOverviewScreenState(QObject *parent = nullptr);
@@ -35,8 +34,8 @@ public:
     BarChartModel *domainBars() const { return m_domainBars; }
     QString monthName() const;
 
-    // The loaded statistics; none before the first answer.
-    std::optional<PlatformStats> loaded() const;
+    // The loaded statistics; nullptr before the first answer.
+    const PlatformStats *loaded() const { return m_view->loaded<PlatformStats>(); }
 
     // A status bar's colour: its session tone's foreground, or for a tone whose foreground is
     // white on a solid fill (in progress), that fill. `palette` is Theme.palette.
@@ -51,10 +50,10 @@ public:
     Q_INVOKABLE void openOrganisations();
 
 Q_SIGNALS:
-    void shownChanged();
+    void monthChanged();
 
 private:
-    void refill();
+    void refill(const PlatformStats &stats);
 
     AsyncViewState *m_view;
     KpiTileModel *m_tiles;

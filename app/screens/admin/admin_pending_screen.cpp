@@ -11,11 +11,9 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadPending(RepositoryHandle repo)
+QCoro::Task<QList<UserAdminView>> loadPending(RepositoryHandle repo)
 {
-    auto task = repo->adminPendingMentors();
-    QList<UserAdminView> pending = co_await std::move(task);
-    co_return QVariant::fromValue(std::move(pending));
+    co_return co_await repo->adminPendingMentors();
 }
 
 } // namespace
@@ -26,11 +24,11 @@ AdminPendingScreenState::AdminPendingScreenState(QObject *parent)
     , m_applications(new UserAdminListModel(this))
 {
     m_view->setLoader([] { return loadPending(ScreenContext::current().repoPointer()); });
-    m_view->setEmptyTest(
-        [](const QVariant &data) { return data.value<QList<UserAdminView>>().isEmpty(); });
-    connect(m_view, &AsyncViewState::dataChanged, this, [this] {
-        m_applications->setUsers(m_view->data().value<QList<UserAdminView>>());
-        Q_EMIT shownChanged();
+    m_view->setEmptyTest<QList<UserAdminView>>(
+        [](const QList<UserAdminView> &pending) { return pending.isEmpty(); });
+    m_view->onLoaded<QList<UserAdminView>>(this, [this](const QList<UserAdminView> &pending) {
+        m_applications->setUsers(pending);
+        Q_EMIT countChanged();
     });
 }
 

@@ -20,7 +20,7 @@ class AdminPendingScreenState : public QObject
     // The applications, oldest first, each with its own busy flag.
     Q_PROPERTY(UserAdminListModel *applications READ applications CONSTANT)
     // "<n> applications waiting, oldest first."
-    Q_PROPERTY(QString countText READ countText NOTIFY shownChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY countChanged)
 
 public:
     explicit AdminPendingScreenState(QObject *parent = nullptr);
@@ -44,7 +44,7 @@ public:
     Q_INVOKABLE void openLinkedin(const QString &userId);
 
 Q_SIGNALS:
-    void shownChanged();
+    void countChanged();
 
 private:
     // Runs one review with a runner of its own, so that reviews of other cards stay free.

@@ -14,7 +14,7 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadSession(RepositoryHandle repo, QString sessionId)
+QCoro::Task<AdminSessionData> loadSession(RepositoryHandle repo, QString sessionId)
 {
     // An id from the location that is not one names no session; it never reaches a filter.
     if (!isUuidShaped(sessionId))
@@ -22,12 +22,24 @@ QCoro::Task<QVariant> loadSession(RepositoryHandle repo, QString sessionId)
     auto session = repo->getSession(sessionId);
     auto chat = repo->adminSessionChat(sessionId);
     auto [view, messages] = co_await loadBoth(std::move(session), std::move(chat));
-    co_return QVariant::fromValue(AdminSessionData { std::move(view), std::move(messages) });
+    co_return AdminSessionData { std::move(view), std::move(messages) };
 }
 
 bool present(const std::optional<QString> &text)
 {
     return text && !text->isEmpty();
+}
+
+// Whether the stored load error is a rule's refusal.
+bool refusedByRule(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RuleViolation &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace
@@ -40,8 +52,10 @@ AdminSessionDetailScreenState::AdminSessionDetailScreenState(QObject *parent)
     m_messages->setShowNames(true);
     m_view->setLoader(
         [this] { return loadSession(ScreenContext::current().repoPointer(), m_sessionId); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &AdminSessionDetailScreenState::refill);
-    connect(m_view, &AsyncViewState::changed, this, &AdminSessionDetailScreenState::shownChanged);
+    m_view->onLoaded<AdminSessionData>(
+        this, [this](const AdminSessionData &data) { refill(data); });
+    // The error comes and goes with each load.
+    connect(m_view, &AsyncViewState::changed, this, &AdminSessionDetailScreenState::notFoundChanged);
 }
 
 void AdminSessionDetailScreenState::setSessionId(const QString &id)
@@ -51,32 +65,26 @@ void AdminSessionDetailScreenState::setSessionId(const QString &id)
     Q_EMIT sessionIdChanged();
 }
 
-void AdminSessionDetailScreenState::refill()
+void AdminSessionDetailScreenState::refill(const AdminSessionData &data)
 {
-    const AdminSessionData data = m_view->hasData() ? m_view->data().value<AdminSessionData>()
-                                                    : AdminSessionData();
     // The mentor's messages stand on the own side.
     m_messages->setOwnUserId(data.session.mentor.id);
     m_messages->setMessages(data.messages);
-    Q_EMIT shownChanged();
+    Q_EMIT factsChanged();
+    Q_EMIT recordChanged();
+    Q_EMIT chatChanged();
+    Q_EMIT participantsChanged();
 }
 
 bool AdminSessionDetailScreenState::notFound() const
 {
-    if (!m_view->hasError()) return false;
-    try {
-        std::rethrow_exception(m_view->error());
-    } catch (const RuleViolation &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return m_view->hasError() && refusedByRule(m_view->error());
 }
 
-std::optional<SessionView> AdminSessionDetailScreenState::loaded() const
+const SessionView *AdminSessionDetailScreenState::loaded() const
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<AdminSessionData>().session;
+    const AdminSessionData *data = m_view->loaded<AdminSessionData>();
+    return data ? &data->session : nullptr;
 }
 
 QString AdminSessionDetailScreenState::statusName() const

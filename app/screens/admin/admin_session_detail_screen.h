@@ -10,12 +10,10 @@
 #include "models_core.h"
 
 #include <QList>
-#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 
 // What the page loads: the session and its messages, oldest first.
 struct AdminSessionData
@@ -23,7 +21,6 @@ struct AdminSessionData
     SessionView session;
     QList<Message> messages;
 };
-Q_DECLARE_METATYPE(AdminSessionData)
 
 class AdminSessionDetailScreenState : public QObject
 {
@@ -33,39 +30,39 @@ class AdminSessionDetailScreenState : public QObject
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     // A load refused by a rule (an unknown session): the "Session not found" view with the
     // refusal's own text, rather than the error view with "Retry".
-    Q_PROPERTY(bool notFound READ notFound NOTIFY shownChanged)
+    Q_PROPERTY(bool notFound READ notFound NOTIFY notFoundChanged)
 
     // The facts card.
-    Q_PROPERTY(QString status READ statusName NOTIFY shownChanged)
-    Q_PROPERTY(QString headline READ headline NOTIFY shownChanged)
+    Q_PROPERTY(QString status READ statusName NOTIFY factsChanged)
+    Q_PROPERTY(QString headline READ headline NOTIFY factsChanged)
     // Both empty without a scheduled start.
-    Q_PROPERTY(QString dateLine READ dateLine NOTIFY shownChanged)
-    Q_PROPERTY(QString timeLine READ timeLine NOTIFY shownChanged)
-    Q_PROPERTY(QString callRoomText READ callRoomText NOTIFY shownChanged)
+    Q_PROPERTY(QString dateLine READ dateLine NOTIFY factsChanged)
+    Q_PROPERTY(QString timeLine READ timeLine NOTIFY factsChanged)
+    Q_PROPERTY(QString callRoomText READ callRoomText NOTIFY factsChanged)
     // Empty when the creation time is not known.
-    Q_PROPERTY(QString requestedText READ requestedText NOTIFY shownChanged)
+    Q_PROPERTY(QString requestedText READ requestedText NOTIFY factsChanged)
     // "Reason: <decline reason>", or empty without a reason.
-    Q_PROPERTY(QString declinedMessage READ declinedMessage NOTIFY shownChanged)
-    Q_PROPERTY(QString noteText READ noteText NOTIFY shownChanged)
-    Q_PROPERTY(bool hasNote READ hasNote NOTIFY shownChanged)
+    Q_PROPERTY(QString declinedMessage READ declinedMessage NOTIFY factsChanged)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY factsChanged)
+    Q_PROPERTY(bool hasNote READ hasNote NOTIFY factsChanged)
 
     // The session record of a completed session.
-    Q_PROPERTY(bool showRecord READ showRecord NOTIFY shownChanged)
-    Q_PROPERTY(QVariant cohortId READ cohortId NOTIFY shownChanged)
-    Q_PROPERTY(QString mentorFirstName READ mentorFirstName NOTIFY shownChanged)
-    Q_PROPERTY(QString menteeFirstName READ menteeFirstName NOTIFY shownChanged)
+    Q_PROPERTY(bool showRecord READ showRecord NOTIFY recordChanged)
+    Q_PROPERTY(QVariant cohortId READ cohortId NOTIFY recordChanged)
+    Q_PROPERTY(QString mentorFirstName READ mentorFirstName NOTIFY recordChanged)
+    Q_PROPERTY(QString menteeFirstName READ menteeFirstName NOTIFY recordChanged)
 
     // The transcript: the mentor's messages on the own side, every bubble named.
     Q_PROPERTY(MessageListModel *messages READ messages CONSTANT)
-    Q_PROPERTY(int messageCount READ messageCount NOTIFY shownChanged)
+    Q_PROPERTY(int messageCount READ messageCount NOTIFY chatChanged)
     // "<n> messages, read only".
-    Q_PROPERTY(QString chatSubtitle READ chatSubtitle NOTIFY shownChanged)
+    Q_PROPERTY(QString chatSubtitle READ chatSubtitle NOTIFY chatChanged)
 
     // The participants panel.
-    Q_PROPERTY(PersonItem mentor READ mentor NOTIFY shownChanged)
-    Q_PROPERTY(PersonItem mentee READ mentee NOTIFY shownChanged)
-    Q_PROPERTY(QString mentorLine READ mentorLine NOTIFY shownChanged)
-    Q_PROPERTY(QString menteeLine READ menteeLine NOTIFY shownChanged)
+    Q_PROPERTY(PersonItem mentor READ mentor NOTIFY participantsChanged)
+    Q_PROPERTY(PersonItem mentee READ mentee NOTIFY participantsChanged)
+    Q_PROPERTY(QString mentorLine READ mentorLine NOTIFY participantsChanged)
+    Q_PROPERTY(QString menteeLine READ menteeLine NOTIFY participantsChanged)
 
 public:
     explicit AdminSessionDetailScreenState(QObject *parent = nullptr);
@@ -75,8 +72,8 @@ public:
     AsyncViewState *view() const { return m_view; }
     bool notFound() const;
 
-    // The loaded session; none before the first answer.
-    std::optional<SessionView> loaded() const;
+    // The loaded session; nullptr before the first answer.
+    const SessionView *loaded() const;
 
     QString statusName() const;
     QString headline() const;
@@ -109,10 +106,14 @@ public:
 
 Q_SIGNALS:
     void sessionIdChanged();
-    void shownChanged();
+    void notFoundChanged();
+    void factsChanged();
+    void recordChanged();
+    void chatChanged();
+    void participantsChanged();
 
 private:
-    void refill();
+    void refill(const AdminSessionData &data);
 
     QString m_sessionId;
     AsyncViewState *m_view;

@@ -15,14 +15,14 @@ namespace {
 
 const QString kNotProvided = QStringLiteral("Not provided");
 
-QCoro::Task<QVariant> loadUser(RepositoryHandle repo, QString userId)
+QCoro::Task<AdminUserData> loadUser(RepositoryHandle repo, QString userId)
 {
     // An id from the location that is not one names nobody; it never reaches a filter.
     if (!isUuidShaped(userId)) std::rethrow_exception(exceptionForCode(QStringLiteral("user_not_found")));
     auto user = repo->adminGetUser(userId);
     auto audit = repo->adminAuditLog(userId);
     auto [view, entries] = co_await loadBoth(std::move(user), std::move(audit));
-    co_return QVariant::fromValue(AdminUserData { std::move(view), std::move(entries) });
+    co_return AdminUserData { std::move(view), std::move(entries) };
 }
 
 QString orNotProvided(const std::optional<QString> &text)
@@ -40,12 +40,13 @@ AdminUserDetailScreenState::AdminUserDetailScreenState(QObject *parent)
     , m_audit(new AuditEntryListModel(this))
 {
     m_view->setLoader([this] { return loadUser(ScreenContext::current().repoPointer(), m_userId); });
-    connect(m_actions, &ActionRunner::busyChanged, this, &AdminUserDetailScreenState::busyChanged);
-    connect(m_view, &AsyncViewState::dataChanged, this, &AdminUserDetailScreenState::refill);
-    connect(m_view, &AsyncViewState::changed, this, &AdminUserDetailScreenState::shownChanged);
+    m_view->onLoaded<AdminUserData>(this, [this](const AdminUserData &data) { refill(data); });
     // "by you" depends on who is signed in.
     if (AppScope *scope = AppScope::current())
-        connect(scope, &AppScope::meChanged, this, &AdminUserDetailScreenState::refill);
+        connect(scope, &AppScope::meChanged, this, [this] {
+            const AdminUserData *data = m_view->loaded<AdminUserData>();
+            fillAudit(data ? data->audit : QList<AuditLogEntry>());
+        });
 }
 
 void AdminUserDetailScreenState::setUserId(const QString &id)
@@ -55,23 +56,28 @@ void AdminUserDetailScreenState::setUserId(const QString &id)
     Q_EMIT userIdChanged();
 }
 
-std::optional<UserAdminView> AdminUserDetailScreenState::loaded() const
+const UserAdminView *AdminUserDetailScreenState::loaded() const
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<AdminUserData>().user;
+    const AdminUserData *data = m_view->loaded<AdminUserData>();
+    return data ? &data->user : nullptr;
 }
 
-void AdminUserDetailScreenState::refill()
+void AdminUserDetailScreenState::refill(const AdminUserData &data)
 {
-    const AdminUserData data
-        = m_view->hasData() ? m_view->data().value<AdminUserData>() : AdminUserData();
     m_domains->setRows(data.user.domains);
+    Q_EMIT headerChanged();
+    Q_EMIT detailsChanged();
+    fillAudit(data.audit);
+}
+
+void AdminUserDetailScreenState::fillAudit(const QList<AuditLogEntry> &entries)
+{
     const QString viewerId = ScreenContext::current().viewer().id;
     QList<AuditEntryRow> rows;
-    for (const AuditLogEntry &entry : data.audit)
+    for (const AuditLogEntry &entry : entries)
         rows.append(AuditEntryRow::of(entry, viewerId));
     m_audit->setRows(rows);
-    Q_EMIT shownChanged();
+    Q_EMIT auditChanged();
 }
 
 PersonItem AdminUserDetailScreenState::person() const

@@ -11,11 +11,9 @@
 #include "screens/admin/audit_entry_list_model.h"
 
 #include <QList>
-#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 
 // What the page loads: the account and the audit entries about it, newest first.
 struct AdminUserData
@@ -23,7 +21,6 @@ struct AdminUserData
     UserAdminView user;
     QList<AuditLogEntry> audit;
 };
-Q_DECLARE_METATYPE(AdminUserData)
 
 class AdminUserDetailScreenState : public QObject
 {
@@ -32,49 +29,47 @@ class AdminUserDetailScreenState : public QObject
     Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY userIdChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    // True from the confirmation until the change and the reload after it have finished.
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
     // The header card.
-    Q_PROPERTY(PersonItem person READ person NOTIFY shownChanged)
-    Q_PROPERTY(QString name READ name NOTIFY shownChanged)
+    Q_PROPERTY(PersonItem person READ person NOTIFY headerChanged)
+    Q_PROPERTY(QString name READ name NOTIFY headerChanged)
     // The e-mail address, or empty when it is not known.
-    Q_PROPERTY(QString email READ email NOTIFY shownChanged)
-    Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY shownChanged)
+    Q_PROPERTY(QString email READ email NOTIFY headerChanged)
+    Q_PROPERTY(QString roleLabel READ roleLabel NOTIFY headerChanged)
     // The review status by its declared name ("pending", "suspended", ...).
-    Q_PROPERTY(QString status READ statusName NOTIFY shownChanged)
+    Q_PROPERTY(QString status READ statusName NOTIFY headerChanged)
     // An administrator's account has no status action.
-    Q_PROPERTY(bool hasStatusAction READ hasStatusAction NOTIFY shownChanged)
+    Q_PROPERTY(bool hasStatusAction READ hasStatusAction NOTIFY headerChanged)
     // True for a suspended account: the action reactivates it.
-    Q_PROPERTY(bool suspended READ suspended NOTIFY shownChanged)
-    Q_PROPERTY(QString statusActionLabel READ statusActionLabel NOTIFY shownChanged)
+    Q_PROPERTY(bool suspended READ suspended NOTIFY headerChanged)
+    Q_PROPERTY(QString statusActionLabel READ statusActionLabel NOTIFY headerChanged)
     // "Reason: <rejection reason>", or empty when no rejection banner is shown.
-    Q_PROPERTY(QString rejectionMessage READ rejectionMessage NOTIFY shownChanged)
-    Q_PROPERTY(bool showProgress READ showProgress NOTIFY shownChanged)
+    Q_PROPERTY(QString rejectionMessage READ rejectionMessage NOTIFY headerChanged)
+    Q_PROPERTY(bool showProgress READ showProgress NOTIFY headerChanged)
 
     // The details card: which rows stand, and their values ("Not provided" for none).
-    Q_PROPERTY(bool isMentor READ isMentor NOTIFY shownChanged)
-    Q_PROPERTY(bool isMentee READ isMentee NOTIFY shownChanged)
-    Q_PROPERTY(QString sessionsText READ sessionsText NOTIFY shownChanged)
+    Q_PROPERTY(bool isMentor READ isMentor NOTIFY detailsChanged)
+    Q_PROPERTY(bool isMentee READ isMentee NOTIFY detailsChanged)
+    Q_PROPERTY(QString sessionsText READ sessionsText NOTIFY detailsChanged)
     // Empty when the creation time is not known.
-    Q_PROPERTY(QString joinedText READ joinedText NOTIFY shownChanged)
-    Q_PROPERTY(QString provinceText READ provinceText NOTIFY shownChanged)
-    Q_PROPERTY(QString institutionText READ institutionText NOTIFY shownChanged)
-    Q_PROPERTY(QString companyText READ companyText NOTIFY shownChanged)
-    Q_PROPERTY(QString jobTitleText READ jobTitleText NOTIFY shownChanged)
-    Q_PROPERTY(QString experienceText READ experienceText NOTIFY shownChanged)
-    Q_PROPERTY(QString linkedinText READ linkedinText NOTIFY shownChanged)
-    Q_PROPERTY(QString bioText READ bioText NOTIFY shownChanged)
+    Q_PROPERTY(QString joinedText READ joinedText NOTIFY detailsChanged)
+    Q_PROPERTY(QString provinceText READ provinceText NOTIFY detailsChanged)
+    Q_PROPERTY(QString institutionText READ institutionText NOTIFY detailsChanged)
+    Q_PROPERTY(QString companyText READ companyText NOTIFY detailsChanged)
+    Q_PROPERTY(QString jobTitleText READ jobTitleText NOTIFY detailsChanged)
+    Q_PROPERTY(QString experienceText READ experienceText NOTIFY detailsChanged)
+    Q_PROPERTY(QString linkedinText READ linkedinText NOTIFY detailsChanged)
+    Q_PROPERTY(QString bioText READ bioText NOTIFY detailsChanged)
 
     // The interest areas: "Expertise" for a mentor, "Interests" for a mentee, none for an
     // administrator.
-    Q_PROPERTY(QString interestsTitle READ interestsTitle NOTIFY shownChanged)
+    Q_PROPERTY(QString interestsTitle READ interestsTitle NOTIFY detailsChanged)
     Q_PROPERTY(DomainListModel *domains READ domains CONSTANT)
-    Q_PROPERTY(int domainCount READ domainCount NOTIFY shownChanged)
+    Q_PROPERTY(int domainCount READ domainCount NOTIFY detailsChanged)
 
     // The audit timeline, in the order loaded.
     Q_PROPERTY(AuditEntryListModel *audit READ audit CONSTANT)
-    Q_PROPERTY(int auditCount READ auditCount NOTIFY shownChanged)
+    Q_PROPERTY(int auditCount READ auditCount NOTIFY auditChanged)
 
 public:
     explicit AdminUserDetailScreenState(QObject *parent = nullptr);
@@ -83,10 +78,9 @@ public:
     void setUserId(const QString &id);
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
 
-    // The loaded account; none before the first answer.
-    std::optional<UserAdminView> loaded() const;
+    // The loaded account; nullptr before the first answer.
+    const UserAdminView *loaded() const;
 
     PersonItem person() const;
     QString name() const;
@@ -129,11 +123,13 @@ public:
 
 Q_SIGNALS:
     void userIdChanged();
-    void busyChanged();
-    void shownChanged();
+    void headerChanged();
+    void detailsChanged();
+    void auditChanged();
 
 private:
-    void refill();
+    void refill(const AdminUserData &data);
+    void fillAudit(const QList<AuditLogEntry> &entries);
 
     QString m_userId;
     AsyncViewState *m_view;

@@ -13,13 +13,13 @@ namespace {
 
 // The four reads start together and are awaited in this order, so the failure reported is
 // the first one in it.
-QCoro::Task<QVariant> loadBundle(RepositoryHandle repo, QString cohortId)
+QCoro::Task<CohortBundle> loadBundle(RepositoryHandle repo, QString cohortId)
 {
     auto all = waitAll(repo->getCohort(cohortId), repo->cohortStats(cohortId),
         repo->cohortMembers(cohortId), repo->cohortAssignments(cohortId));
     auto [cohort, stats, roster, matches] = co_await std::move(all);
-    co_return QVariant::fromValue(CohortBundle { std::move(cohort), std::move(stats),
-        std::move(roster), std::move(matches) });
+    co_return CohortBundle { std::move(cohort), std::move(stats), std::move(roster),
+        std::move(matches) };
 }
 
 QList<CohortRosterEntry> membersOf(const QList<CohortRosterEntry> &roster, CohortRole role)
@@ -115,14 +115,6 @@ QHash<int, QByteArray> MemberChoiceModel::roleNames() const
     return { { MemberIdRole, "memberId" }, { NameRole, "name" } };
 }
 
-int MemberChoiceModel::indexOf(const QString &memberId) const
-{
-    if (memberId.isEmpty()) return -1;
-    for (int row = 0; row < m_rows.size(); ++row)
-        if (m_rows.at(row).member.id == memberId) return row;
-    return -1;
-}
-
 CohortDetailScreenState::CohortDetailScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
@@ -134,11 +126,9 @@ CohortDetailScreenState::CohortDetailScreenState(QObject *parent)
 {
     m_view->setLoader(
         [this] { return loadBundle(ScreenContext::current().repoPointer(), m_cohortId); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &CohortDetailScreenState::refresh);
-    connect(m_actions, &ActionRunner::busyChanged, this, [this] {
-        Q_EMIT busyChanged();
-        Q_EMIT choiceChanged();
-    });
+    m_view->onLoaded<CohortBundle>(this, [this](const CohortBundle &bundle) { refresh(bundle); });
+    // canMatch waits for the runner.
+    connect(m_actions, &ActionRunner::busyChanged, this, &CohortDetailScreenState::choiceChanged);
     connect(m_actions, &ActionRunner::errorTextChanged, this,
         &CohortDetailScreenState::errorChanged);
 }
@@ -164,21 +154,14 @@ void CohortDetailScreenState::setImportSheet(QQmlComponent *component)
     Q_EMIT importSheetChanged();
 }
 
-std::optional<CohortBundle> CohortDetailScreenState::loaded() const
+void CohortDetailScreenState::refresh(const CohortBundle &bundle)
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<CohortBundle>();
-}
-
-void CohortDetailScreenState::refresh()
-{
-    const std::optional<CohortBundle> bundle = loaded();
-    const QList<CohortRosterEntry> roster = bundle ? bundle->roster : QList<CohortRosterEntry>();
-    m_roster->setRows(roster);
-    m_matches->setRows(bundle ? bundle->matches : QList<CohortAssignmentView>());
-    m_mentorChoices->setRows(membersOf(roster, CohortRole::mentor));
-    m_menteeChoices->setRows(membersOf(roster, CohortRole::mentee));
-    Q_EMIT shownChanged();
+    m_roster->setRows(bundle.roster);
+    m_matches->setRows(bundle.matches);
+    m_mentorChoices->setRows(membersOf(bundle.roster, CohortRole::mentor));
+    m_menteeChoices->setRows(membersOf(bundle.roster, CohortRole::mentee));
+    Q_EMIT summaryChanged();
+    Q_EMIT listsChanged();
     Q_EMIT choiceChanged();
 }
 
@@ -280,7 +263,7 @@ QString CohortDetailScreenState::chosenMenteeId() const
 
 bool CohortDetailScreenState::canMatch() const
 {
-    return !busy() && !chosenMentorId().isEmpty() && !chosenMenteeId().isEmpty();
+    return !m_actions->busy() && !chosenMentorId().isEmpty() && !chosenMenteeId().isEmpty();
 }
 
 void CohortDetailScreenState::chooseMentor(const QString &memberId)
@@ -297,13 +280,6 @@ void CohortDetailScreenState::chooseMentee(const QString &memberId)
     Q_EMIT choiceChanged();
 }
 
-std::optional<CohortRosterEntry> CohortDetailScreenState::rosterEntry(const QString &memberId) const
-{
-    for (const CohortRosterEntry &entry : m_roster->rows())
-        if (entry.member.id == memberId) return entry;
-    return std::nullopt;
-}
-
 QString CohortDetailScreenState::evidenceLocation(const QString &cohortId, const QString &menteeId)
 {
     return QStringLiteral("/cohorts/") + cohortId + QStringLiteral("/evidence/") + menteeId;
@@ -318,7 +294,7 @@ void CohortDetailScreenState::openEvidence(const QString &profileId)
 
 QCoro::Task<> CohortDetailScreenState::addMember()
 {
-    if (busy()) co_return;
+    if (m_actions->busy()) co_return;
     const QString message = Validators::email(m_memberEmail).value_or(QString());
     if (message != m_memberEmailError) {
         m_memberEmailError = message;
@@ -369,12 +345,13 @@ QCoro::Task<> CohortDetailScreenState::removeMatch(QString assignmentId)
 
 QCoro::Task<> CohortDetailScreenState::removeMember(QString memberId)
 {
-    const std::optional<CohortRosterEntry> entry = rosterEntry(memberId);
-    if (!entry || busy()) co_return;
-    const QString fullName = entry->person.name;
+    const int row = m_roster->rowOf(memberId);
+    if (row < 0 || m_actions->busy()) co_return;
+    const PersonSummary person = m_roster->at(row).person;
+    const QString fullName = person.name;
     const QPointer<CohortDetailScreenState> self(this);
     auto ask = m_actions->confirm(ConfirmRequest {
-        .title = QStringLiteral("Remove ") + entry->person.firstName()
+        .title = QStringLiteral("Remove ") + person.firstName()
             + QStringLiteral(" from this cohort?"),
         .message = QStringLiteral("Any mentor or mentee assignments for ") + fullName
             + QStringLiteral(" in this cohort will also be removed."),
@@ -393,7 +370,7 @@ QCoro::Task<> CohortDetailScreenState::removeMember(QString memberId)
 QCoro::Task<> CohortDetailScreenState::importCsv()
 {
     const ScreenContext context = ScreenContext::current();
-    if (busy() || !context.isValid()) co_return;
+    if (m_actions->busy() || !context.isValid()) co_return;
     const QPointer<CohortDetailScreenState> self(this);
     auto sheet = context.dialogs().showAdaptiveSheet(
         SheetRequest { QStringLiteral("Import cohort members (CSV)"), m_importSheet });

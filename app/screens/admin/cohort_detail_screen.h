@@ -87,8 +87,6 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    // The row of that member; -1 when the member is not listed.
-    Q_INVOKABLE int indexOf(const QString &memberId) const;
 
 protected:
     QString keyOf(const CohortRosterEntry &entry) const override { return entry.member.id; }
@@ -106,25 +104,25 @@ class CohortDetailScreenState : public QObject
             importSheetChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // The refusal of the last add or match; empty while there is none.
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
     // The summary card.
-    Q_PROPERTY(QString name READ name NOTIFY shownChanged)
-    Q_PROPERTY(QString description READ description NOTIFY shownChanged)
-    Q_PROPERTY(QString mentorsText READ mentorsText NOTIFY shownChanged)
-    Q_PROPERTY(QString menteesText READ menteesText NOTIFY shownChanged)
-    Q_PROPERTY(QString matchedText READ matchedText NOTIFY shownChanged)
-    Q_PROPERTY(QString completionText READ completionText NOTIFY shownChanged)
+    Q_PROPERTY(QString name READ name NOTIFY summaryChanged)
+    Q_PROPERTY(QString description READ description NOTIFY summaryChanged)
+    Q_PROPERTY(QString mentorsText READ mentorsText NOTIFY summaryChanged)
+    Q_PROPERTY(QString menteesText READ menteesText NOTIFY summaryChanged)
+    Q_PROPERTY(QString matchedText READ matchedText NOTIFY summaryChanged)
+    Q_PROPERTY(QString completionText READ completionText NOTIFY summaryChanged)
     // The warning about mentees without sessions; empty title when there is none.
-    Q_PROPERTY(QString noSessionsTitle READ noSessionsTitle NOTIFY shownChanged)
-    Q_PROPERTY(QString noSessionsMessage READ noSessionsMessage NOTIFY shownChanged)
+    Q_PROPERTY(QString noSessionsTitle READ noSessionsTitle NOTIFY summaryChanged)
+    Q_PROPERTY(QString noSessionsMessage READ noSessionsMessage NOTIFY summaryChanged)
 
+    // The matches and the roster.
     Q_PROPERTY(CohortMatchModel *matches READ matches CONSTANT)
-    Q_PROPERTY(int matchCount READ matchCount NOTIFY shownChanged)
+    Q_PROPERTY(int matchCount READ matchCount NOTIFY listsChanged)
     Q_PROPERTY(CohortRosterModel *roster READ roster CONSTANT)
-    Q_PROPERTY(int memberCount READ memberCount NOTIFY shownChanged)
+    Q_PROPERTY(int memberCount READ memberCount NOTIFY listsChanged)
 
     // The add-member form.
     Q_PROPERTY(QString memberEmail READ memberEmail WRITE setMemberEmail NOTIFY memberEmailChanged)
@@ -133,7 +131,7 @@ class CohortDetailScreenState : public QObject
     Q_PROPERTY(QString memberRole READ memberRole WRITE setMemberRole NOTIFY memberRoleChanged)
 
     // The match panel, shown while the roster holds a mentor and a mentee.
-    Q_PROPERTY(bool showMatchPanel READ showMatchPanel NOTIFY shownChanged)
+    Q_PROPERTY(bool showMatchPanel READ showMatchPanel NOTIFY listsChanged)
     Q_PROPERTY(MemberChoiceModel *mentorChoices READ mentorChoices CONSTANT)
     Q_PROPERTY(MemberChoiceModel *menteeChoices READ menteeChoices CONSTANT)
     // The choices as they count: a chosen member who left the roster is no choice.
@@ -155,10 +153,10 @@ public:
     void setImportSheet(QQmlComponent *component);
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
     QString error() const { return m_actions->errorText(); }
 
-    std::optional<CohortBundle> loaded() const;
+    // The loaded programme; nullptr before the first answer.
+    const CohortBundle *loaded() const { return m_view->loaded<CohortBundle>(); }
     QString name() const;
     QString description() const;
     QString mentorsText() const;
@@ -183,8 +181,9 @@ public:
     MemberChoiceModel *menteeChoices() const { return m_menteeChoices; }
     QString chosenMentorId() const;
     QString chosenMenteeId() const;
-    int mentorIndex() const { return m_mentorChoices->indexOf(m_mentorId); }
-    int menteeIndex() const { return m_menteeChoices->indexOf(m_menteeId); }
+    // The chosen member's row; -1 while none is chosen or the member is not listed.
+    int mentorIndex() const { return m_mentorChoices->rowOf(m_mentorId); }
+    int menteeIndex() const { return m_menteeChoices->rowOf(m_menteeId); }
     bool canMatch() const;
     Q_INVOKABLE void chooseMentor(const QString &memberId);
     Q_INVOKABLE void chooseMentee(const QString &memberId);
@@ -213,17 +212,16 @@ public:
 Q_SIGNALS:
     void idsChanged();
     void importSheetChanged();
-    void busyChanged();
     void errorChanged();
-    void shownChanged();
+    void summaryChanged();
+    void listsChanged();
     void memberEmailChanged();
     void memberEmailErrorChanged();
     void memberRoleChanged();
     void choiceChanged();
 
 private:
-    void refresh();
-    std::optional<CohortRosterEntry> rosterEntry(const QString &memberId) const;
+    void refresh(const CohortBundle &bundle);
 
     QString m_orgId;
     QString m_cohortId;

@@ -9,11 +9,9 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadAtRisk(RepositoryHandle repo, QString cohortId)
+QCoro::Task<QList<AtRiskMentee>> loadAtRisk(RepositoryHandle repo, QString cohortId)
 {
-    auto task = repo->cohortAtRisk(cohortId);
-    QList<AtRiskMentee> list = co_await std::move(task);
-    co_return QVariant::fromValue(std::move(list));
+    co_return co_await repo->cohortAtRisk(cohortId);
 }
 
 } // namespace
@@ -81,8 +79,8 @@ NeedsAttentionSectionState::NeedsAttentionSectionState(QObject *parent)
 {
     m_view->setLoader(
         [this] { return loadAtRisk(ScreenContext::current().repoPointer(), m_cohortId); });
-    connect(m_view, &AsyncViewState::dataChanged, this, [this] {
-        m_mentees->setRows(m_view->data().value<QList<AtRiskMentee>>());
+    m_view->onLoaded<QList<AtRiskMentee>>(this, [this](const QList<AtRiskMentee> &mentees) {
+        m_mentees->setRows(mentees);
         Q_EMIT listChanged();
     });
 }

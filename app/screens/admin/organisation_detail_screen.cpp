@@ -9,11 +9,9 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadOverview(RepositoryHandle repo, QString orgId)
+QCoro::Task<OrgOverview> loadOverview(RepositoryHandle repo, QString orgId)
 {
-    auto task = repo->orgOverview(orgId);
-    OrgOverview overview = co_await std::move(task);
-    co_return QVariant::fromValue(std::move(overview));
+    co_return co_await repo->orgOverview(orgId);
 }
 
 } // namespace
@@ -92,9 +90,7 @@ OrganisationDetailScreenState::OrganisationDetailScreenState(QObject *parent)
 {
     m_view->setLoader(
         [this] { return loadOverview(ScreenContext::current().repoPointer(), m_orgId); });
-    connect(m_view, &AsyncViewState::dataChanged, this, &OrganisationDetailScreenState::refresh);
-    connect(m_actions, &ActionRunner::busyChanged, this,
-        &OrganisationDetailScreenState::busyChanged);
+    m_view->onLoaded<OrgOverview>(this, [this](const OrgOverview &overview) { refresh(overview); });
     connect(m_actions, &ActionRunner::errorTextChanged, this,
         &OrganisationDetailScreenState::errorChanged);
     if (AppScope *scope = AppScope::current()) {
@@ -134,18 +130,13 @@ bool OrganisationDetailScreenState::canGrant() const
     return ScreenContext::current().viewer().role == UserRole::admin;
 }
 
-std::optional<OrgOverview> OrganisationDetailScreenState::loaded() const
+void OrganisationDetailScreenState::refresh(const OrgOverview &overview)
 {
-    if (!m_view->hasData()) return std::nullopt;
-    return m_view->data().value<OrgOverview>();
-}
-
-void OrganisationDetailScreenState::refresh()
-{
-    const std::optional<OrgOverview> overview = loaded();
-    m_programmes->setRows(overview ? overview->cohorts : QList<CohortSummary>());
-    m_admins->setRows(overview ? overview->admins : QList<OrgAdminSummary>());
-    Q_EMIT shownChanged();
+    m_programmes->setRows(overview.cohorts);
+    m_admins->setRows(overview.admins);
+    Q_EMIT headerChanged();
+    Q_EMIT countsChanged();
+    Q_EMIT listsChanged();
 }
 
 QString OrganisationDetailScreenState::name() const
@@ -212,7 +203,7 @@ void OrganisationDetailScreenState::openProgramme(const QString &cohortId)
 
 QCoro::Task<> OrganisationDetailScreenState::grant()
 {
-    if (busy() || !canGrant()) co_return;
+    if (m_actions->busy() || !canGrant()) co_return;
     const QString message = Validators::email(m_adminEmail).value_or(QString());
     if (message != m_adminEmailError) {
         m_adminEmailError = message;
@@ -238,7 +229,7 @@ QCoro::Task<> OrganisationDetailScreenState::grant()
 QCoro::Task<> OrganisationDetailScreenState::newProgramme()
 {
     const ScreenContext context = ScreenContext::current();
-    if (busy() || !context.isValid()) co_return;
+    if (m_actions->busy() || !context.isValid()) co_return;
     const QPointer<OrganisationDetailScreenState> self(this);
     auto sheet = context.dialogs().showAdaptiveSheet(
         SheetRequest { QStringLiteral("New programme"), m_programmeSheet });

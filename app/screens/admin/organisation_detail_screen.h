@@ -69,23 +69,24 @@ class OrganisationDetailScreenState : public QObject
             programmeSheetChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // Empty when this organisation is the user's home.
     Q_PROPERTY(QString backPath READ backPath NOTIFY whoChanged)
     // The admin form is for platform administrators only.
     Q_PROPERTY(bool canGrant READ canGrant NOTIFY whoChanged)
 
-    Q_PROPERTY(QString name READ name NOTIFY shownChanged)
-    Q_PROPERTY(QString contactEmail READ contactEmail NOTIFY shownChanged)
-    Q_PROPERTY(QString slug READ slug NOTIFY shownChanged)
-    Q_PROPERTY(int mentorCount READ mentorCount NOTIFY shownChanged)
-    Q_PROPERTY(int menteeCount READ menteeCount NOTIFY shownChanged)
-    Q_PROPERTY(int totalSessions READ totalSessions NOTIFY shownChanged)
-    Q_PROPERTY(int completedSessions READ completedSessions NOTIFY shownChanged)
+    // The header and the figures.
+    Q_PROPERTY(QString name READ name NOTIFY headerChanged)
+    Q_PROPERTY(QString contactEmail READ contactEmail NOTIFY headerChanged)
+    Q_PROPERTY(QString slug READ slug NOTIFY headerChanged)
+    Q_PROPERTY(int mentorCount READ mentorCount NOTIFY countsChanged)
+    Q_PROPERTY(int menteeCount READ menteeCount NOTIFY countsChanged)
+    Q_PROPERTY(int totalSessions READ totalSessions NOTIFY countsChanged)
+    Q_PROPERTY(int completedSessions READ completedSessions NOTIFY countsChanged)
+    // The programme cards and the admins' list.
     Q_PROPERTY(ProgrammeCardModel *programmes READ programmes CONSTANT)
-    Q_PROPERTY(int programmeCount READ programmeCount NOTIFY shownChanged)
+    Q_PROPERTY(int programmeCount READ programmeCount NOTIFY listsChanged)
     Q_PROPERTY(OrgAdminListModel *admins READ admins CONSTANT)
-    Q_PROPERTY(bool hasAdmins READ hasAdmins NOTIFY shownChanged)
+    Q_PROPERTY(bool hasAdmins READ hasAdmins NOTIFY listsChanged)
 
     Q_PROPERTY(QString adminEmail READ adminEmail WRITE setAdminEmail NOTIFY adminEmailChanged)
     Q_PROPERTY(QString adminEmailError READ adminEmailError NOTIFY adminEmailErrorChanged)
@@ -101,11 +102,11 @@ public:
     void setProgrammeSheet(QQmlComponent *component);
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
     QString backPath() const;
     bool canGrant() const;
 
-    std::optional<OrgOverview> loaded() const;
+    // The loaded overview; nullptr before the first answer.
+    const OrgOverview *loaded() const { return m_view->loaded<OrgOverview>(); }
     QString name() const;
     QString contactEmail() const;
     QString slug() const;
@@ -139,15 +140,16 @@ public:
 Q_SIGNALS:
     void orgIdChanged();
     void programmeSheetChanged();
-    void busyChanged();
     void whoChanged();
-    void shownChanged();
+    void headerChanged();
+    void countsChanged();
+    void listsChanged();
     void adminEmailChanged();
     void adminEmailErrorChanged();
     void errorChanged();
 
 private:
-    void refresh();
+    void refresh(const OrgOverview &overview);
 
     QString m_orgId;
     QPointer<QQmlComponent> m_programmeSheet;

@@ -9,11 +9,9 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadOrganisations(RepositoryHandle repo)
+QCoro::Task<QList<Organisation>> loadOrganisations(RepositoryHandle repo)
 {
-    auto task = repo->myOrganisations();
-    QList<Organisation> list = co_await std::move(task);
-    co_return QVariant::fromValue(std::move(list));
+    co_return co_await repo->myOrganisations();
 }
 
 bool setMessage(QString &field, const std::optional<QString> &message)
@@ -62,11 +60,10 @@ OrganisationsScreenState::OrganisationsScreenState(QObject *parent)
     , m_organisations(new OrganisationListModel(this))
 {
     m_view->setLoader([] { return loadOrganisations(ScreenContext::current().repoPointer()); });
-    connect(m_view, &AsyncViewState::dataChanged, this, [this] {
-        m_organisations->setRows(m_view->data().value<QList<Organisation>>());
+    m_view->onLoaded<QList<Organisation>>(this, [this](const QList<Organisation> &list) {
+        m_organisations->setRows(list);
         Q_EMIT listChanged();
     });
-    connect(m_actions, &ActionRunner::busyChanged, this, &OrganisationsScreenState::busyChanged);
     connect(m_actions, &ActionRunner::errorTextChanged, this,
         &OrganisationsScreenState::errorChanged);
     if (AppScope *scope = AppScope::current()) {
@@ -133,7 +130,7 @@ void OrganisationsScreenState::open(const QString &orgId)
 
 QCoro::Task<> OrganisationsScreenState::create()
 {
-    if (busy() || !canCreate()) co_return;
+    if (m_actions->busy() || !canCreate()) co_return;
     bool changed = setMessage(m_nameError, Validators::orgName(m_name));
     changed = setMessage(m_slugError, Validators::orgSlug(m_slug)) || changed;
     changed = setMessage(m_emailError, Validators::email(m_contactEmail)) || changed;

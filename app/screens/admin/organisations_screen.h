@@ -41,7 +41,6 @@ class OrganisationsScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(OrganisationListModel *organisations READ organisations CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY listChanged)
     // Empty when the list is the user's home.
@@ -64,7 +63,6 @@ public:
 
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    bool busy() const { return m_actions->busy(); }
     OrganisationListModel *organisations() const { return m_organisations; }
     bool isEmpty() const { return m_organisations->isEmpty(); }
     QString backPath() const;
@@ -94,7 +92,6 @@ public:
     Q_INVOKABLE void open(const QString &orgId);
 
 Q_SIGNALS:
-    void busyChanged();
     void listChanged();
     void whoChanged();
     void formChanged();
