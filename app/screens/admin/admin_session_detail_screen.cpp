@@ -30,18 +30,6 @@ bool present(const std::optional<QString> &text)
     return text && !text->isEmpty();
 }
 
-// Whether the stored load error is a rule's refusal.
-bool refusedByRule(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RuleViolation &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 AdminSessionDetailScreenState::AdminSessionDetailScreenState(QObject *parent)
@@ -78,7 +66,7 @@ void AdminSessionDetailScreenState::refill(const AdminSessionData &data)
 
 bool AdminSessionDetailScreenState::notFound() const
 {
-    return m_view->hasError() && refusedByRule(m_view->error());
+    return m_view->hasError() && failureOf<RuleViolation>(m_view->error()).has_value();
 }
 
 const SessionView *AdminSessionDetailScreenState::loaded() const
