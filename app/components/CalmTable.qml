@@ -31,8 +31,13 @@ SurfaceCard {
     property var model: null
     property string labelRole: ""
     property var action: null
-    // How many rows the model holds.
-    readonly property alias count: rowCount.count
+    // How many rows the model holds. Read from the model itself: the rows a table is made
+    // with must decide at once whether it is windowed, before the counter below has its
+    // model (else the short table's repeater would make every row for a moment).
+    readonly property int count: {
+        void rowCount.count
+        return rowCount.rowsOf(table.model)
+    }
 
     readonly property CalmColumnSet columnSet: CalmColumnSet { id: columnSet }
     readonly property CalmRowCount rowCount: CalmRowCount {

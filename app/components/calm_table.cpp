@@ -159,9 +159,15 @@ void CalmRowCount::setModel(QObject *model)
     Q_EMIT modelChanged();
 }
 
+int CalmRowCount::rowsOf(QObject *model)
+{
+    const auto *items = qobject_cast<QAbstractItemModel *>(model);
+    return items ? items->rowCount() : 0;
+}
+
 void CalmRowCount::recount()
 {
-    const int count = m_model ? m_model->rowCount() : 0;
+    const int count = rowsOf(m_model);
     if (count == m_count) return;
     m_count = count;
     Q_EMIT countChanged();

@@ -135,6 +135,8 @@ public:
     QObject *model() const { return m_object; }
     void setModel(QObject *model);
     int count() const { return m_count; }
+    // The rows of that model now, for a binding that may run before `model` is given.
+    Q_INVOKABLE static int rowsOf(QObject *model);
 
 Q_SIGNALS:
     void modelChanged();
