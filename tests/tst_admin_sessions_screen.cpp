@@ -1,10 +1,10 @@
 // The administrators' sessions list without a window, over a scripted repository: the chips'
 // counts, the filter and its empty card, the count line, the table's texts, table or tiles by
 // the list's width, and the pushed session page.
-#include "screens/admin/admin_session_row.h"
 #include "screens/admin/admin_sessions_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
+#include "support/model_roles.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"
 
@@ -177,19 +177,21 @@ void AdminSessionsScreenTest::tableRowsSayWhoWhenAndStatus()
     f.repository.scripts.adminListSessions.answer(sessions);
     AdminSessionsScreenState state;
     runTask(state.view()->reload());
-    const QVariantList rows = state.tableRows();
-    QCOMPARE(rows.size(), 5);
-    const auto first = rows.at(0).value<AdminSessionRow>();
-    QCOMPARE(first.id(), QStringLiteral("s5"));
-    QCOMPARE(first.mentor().name(), QStringLiteral("Thandi Mokoena"));
-    QCOMPARE(first.mentee().name(), QStringLiteral("Lerato Nkosi"));
-    QCOMPARE(first.whenText(), QStringLiteral("Fri 9 Jan, 11:30–12:30"));
-    QCOMPARE(first.status(), QStringLiteral("pending"));
-    QCOMPARE(first.label(), QStringLiteral("Thandi Mokoena with Lerato Nkosi, Pending"));
-    const auto unscheduled = rows.at(2).value<AdminSessionRow>();
-    QCOMPARE(unscheduled.whenText(), QStringLiteral("Not scheduled"));
-    QCOMPARE(unscheduled.label(), QStringLiteral("Thandi Mokoena with Unknown person, Pending"));
-    QCOMPARE(rows.at(3).value<AdminSessionRow>().label(),
+    const AdminSessionListModel &rows = *state.shown();
+    QCOMPARE(rows.rowCount(), 5);
+    QCOMPARE(roleValue(rows, 0, "sessionId").toString(), QStringLiteral("s5"));
+    QCOMPARE(roleValue(rows, 0, "mentor").value<PersonItem>().name(),
+        QStringLiteral("Thandi Mokoena"));
+    QCOMPARE(roleValue(rows, 0, "mentee").value<PersonItem>().name(),
+        QStringLiteral("Lerato Nkosi"));
+    QCOMPARE(roleValue(rows, 0, "whenText").toString(), QStringLiteral("Fri 9 Jan, 11:30–12:30"));
+    QCOMPARE(roleValue(rows, 0, "status").toString(), QStringLiteral("pending"));
+    QCOMPARE(roleValue(rows, 0, "label").toString(),
+        QStringLiteral("Thandi Mokoena with Lerato Nkosi, Pending"));
+    QCOMPARE(roleValue(rows, 2, "whenText").toString(), QStringLiteral("Not scheduled"));
+    QCOMPARE(roleValue(rows, 2, "label").toString(),
+        QStringLiteral("Thandi Mokoena with Unknown person, Pending"));
+    QCOMPARE(roleValue(rows, 3, "label").toString(),
         QStringLiteral("Thandi Mokoena with Lerato Nkosi, No-show"));
 }
 

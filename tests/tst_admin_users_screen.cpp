@@ -6,6 +6,7 @@
 #include "failures.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
+#include "support/model_roles.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"
 
@@ -286,18 +287,18 @@ void AdminUsersScreenTest::entriesSayWhoTheyAreAndOpenTheirPage()
     const auto state = started();
 
     const UserAdminListModel &users = *state->users();
-    QCOMPARE(users.valueAt(0, "accessibleLabel").toString(),
+    QCOMPARE(roleValue(users, 0, "accessibleLabel").toString(),
         QStringLiteral("Ada Lovelace, Mentor, Pending review"));
-    QCOMPARE(users.valueAt(0, "interestsText").toString(), QStringLiteral("Data, Design"));
-    QCOMPARE(users.valueAt(0, "sessionsText").toString(), QStringLiteral("1 session"));
-    QCOMPARE(users.valueAt(0, "email").toString(), QStringLiteral("ada@example.org"));
-    QCOMPARE(users.valueAt(1, "accessibleLabel").toString(),
+    QCOMPARE(roleValue(users, 0, "interestsText").toString(), QStringLiteral("Data, Design"));
+    QCOMPARE(roleValue(users, 0, "sessionsText").toString(), QStringLiteral("1 session"));
+    QCOMPARE(roleValue(users, 0, "email").toString(), QStringLiteral("ada@example.org"));
+    QCOMPARE(roleValue(users, 1, "accessibleLabel").toString(),
         QStringLiteral("Ben Okri, Mentee, Active"));
-    QCOMPARE(users.valueAt(1, "interestsText").toString(), QString());
-    QCOMPARE(users.valueAt(1, "sessionsText").toString(), QStringLiteral("3 sessions"));
-    QCOMPARE(users.valueAt(1, "email").toString(), QString());
-    QVERIFY(!users.valueAt(2, "name").isValid());
-    QVERIFY(!users.valueAt(0, "nothing").isValid());
+    QCOMPARE(roleValue(users, 1, "interestsText").toString(), QString());
+    QCOMPARE(roleValue(users, 1, "sessionsText").toString(), QStringLiteral("3 sessions"));
+    QCOMPARE(roleValue(users, 1, "email").toString(), QString());
+    QVERIFY(!roleValue(users, 2, "name").isValid());
+    QVERIFY(!roleValue(users, 0, "nothing").isValid());
 
     state->open(QStringLiteral("u2"));
     QCOMPARE(scope.router->location(), QStringLiteral("/admin/users/u2"));

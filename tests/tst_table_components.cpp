@@ -39,9 +39,23 @@ QColor colorOf(QObject *item)
 
 // The sessions table's columns.
 const char *kSessionColumns = R"qml([
-    CalmColumn { label: "Mentor"; flex: 3 }, CalmColumn { label: "Mentee"; flex: 3 },
-    CalmColumn { label: "When (SAST)"; flex: 3 }, CalmColumn { label: "Status"; width: 136 }
+    CalmColumn { label: "Mentor"; flex: 3; role: "mentor" },
+    CalmColumn { label: "Mentee"; flex: 3; role: "mentee" },
+    CalmColumn { label: "When (SAST)"; flex: 3; role: "when" },
+    CalmColumn { label: "Status"; width: 136; role: "status" }
 ])qml";
+
+// A list model of `count` rows named "Row 1" onwards, each with its number less one as
+// "sessions".
+QString numberedRows(int count)
+{
+    QString elements;
+    for (int i = 0; i < count; ++i)
+        elements += QStringLiteral("ListElement { name: \"Row %1\"; sessions: \"%2\" }\n")
+                        .arg(i + 1)
+                        .arg(i);
+    return QStringLiteral("ListModel {\n") + elements + QStringLiteral("}");
+}
 
 // A long message fills a bubble to its widest.
 const QString kLongMessage = QStringLiteral(
@@ -108,7 +122,7 @@ private Q_SLOTS:
     void cellsTakeTheirColumnsWidthAndAlignment();
     void changedColumnsLayTheLinesOutAgain();
     void cellsStandInTheMiddleOfTheirLine();
-    void componentCellsAreMadeWithTheirProperties();
+    void delegateCellsAreMadeForTheirRowAndFollowIt();
     void longTableMakesOnlyTheRowsInView();
     void tabWalksEveryRowOfALongTable();
     void longTableFollowsWhicheverScrollerHoldsIt();
@@ -169,7 +183,8 @@ void TableComponentsTest::cellWidthsShareWhatFixedColumnsLeave()
 void TableComponentsTest::tableWithoutRowsShowsTheUpperCasedHeaderAlone()
 {
     QQuickItem *table
-        = m_qml.load(QStringLiteral("CalmTable {\n columns: %1\n rows: []\n}").arg(kSessionColumns));
+        = m_qml.load(QStringLiteral("CalmTable {\n columns: %1\n model: ListModel { }\n}")
+                         .arg(kSessionColumns));
     QVERIFY(table);
     for (const char *label : { "MENTOR", "MENTEE", "WHEN (SAST)", "STATUS" })
         QVERIFY2(m_qml.findByText(QString::fromUtf8(label)), label);
@@ -187,12 +202,15 @@ CalmTable {
     id: table
     property string tapped
     columns: %1
-    rows: [
-        { label: "Thandi with Sipho, pending", action: () => table.tapped = "first",
-          cells: ["Thandi", "Sipho", "Fri 7 Mar, 09:00", "Pending", "Beyond the columns"] },
-        { label: "Lerato with Ayanda, confirmed", action: () => table.tapped = "second",
-          cells: ["Lerato", "Ayanda", "Sat 8 Mar, 10:00", "Confirmed"] }
-    ]
+    labelRole: "label"
+    action: row => table.tapped = row.key
+    model: ListModel {
+        ListElement { key: "first"; label: "Thandi with Sipho, pending"; mentor: "Thandi"
+                      mentee: "Sipho"; when: "Fri 7 Mar, 09:00"; status: "Pending"
+                      note: "Beyond the columns" }
+        ListElement { key: "second"; label: "Lerato with Ayanda, confirmed"; mentor: "Lerato"
+                      mentee: "Ayanda"; when: "Sat 8 Mar, 10:00"; status: "Confirmed"; note: "" }
+    }
 }
 )")
                                        .arg(kSessionColumns));
@@ -218,9 +236,11 @@ void TableComponentsTest::cellsTakeTheirColumnsWidthAndAlignment()
     m_qml.resizeWindow(QSize(1000, 800));
     QQuickItem *table = m_qml.load(QStringLiteral(R"(
 CalmTable {
-    columns: [CalmColumn { label: "Name"; flex: 3 },
-              CalmColumn { label: "Sessions"; width: 72; endAligned: true }]
-    rows: [{ label: "Thandi", action: () => {}, cells: ["Thandi Mokoena", "12"] }]
+    columns: [CalmColumn { label: "Name"; flex: 3; role: "name" },
+              CalmColumn { label: "Sessions"; width: 72; endAligned: true; role: "sessions" }]
+    labelRole: "name"
+    action: row => {}
+    model: ListModel { ListElement { name: "Thandi Mokoena"; sessions: 12 } }
 }
 )"));
     QVERIFY(table);
@@ -241,10 +261,12 @@ void TableComponentsTest::changedColumnsLayTheLinesOutAgain()
     m_qml.resizeWindow(QSize(1000, 800));
     QQuickItem *table = m_qml.load(QStringLiteral(R"(
 CalmTable {
-    property CalmColumn note: CalmColumn { label: "Note"; width: 120 }
+    property CalmColumn note: CalmColumn { label: "Note"; width: 120; role: "name" }
     function showNoteAlone() { columns = [note] }
-    columns: [CalmColumn { label: "Name" }, CalmColumn { label: "Sessions"; width: 72 }]
-    rows: [{ label: "Thandi", cells: ["Thandi Mokoena", "12"] }]
+    columns: [CalmColumn { label: "Name"; role: "name" },
+              CalmColumn { label: "Sessions"; width: 72; role: "sessions" }]
+    labelRole: "name"
+    model: ListModel { ListElement { name: "Thandi Mokoena"; sessions: "12" } }
 }
 )"));
     QVERIFY(table);
@@ -274,11 +296,20 @@ void TableComponentsTest::cellsStandInTheMiddleOfTheirLine()
     QQuickItem *table = m_qml.load(QStringLiteral(R"(
 CalmTable {
     id: table
-    columns: [CalmColumn { label: "Name"; width: 120 }, CalmColumn { label: "Status"; width: 140 },
-              CalmColumn { label: "Note" }]
-    rows: [{ label: "Sipho", cells: ["Sipho Ndlovu-Mthembu of Gqeberha", { component: table.pill,
-                                     properties: { text: "Active" } }, "Short"] }]
-    property Component pill: Component { Pill { tone: Theme.palette.success } }
+    columns: [CalmColumn { label: "Name"; width: 120; role: "name" },
+              CalmColumn { label: "Status"; width: 140; delegate: table.pill },
+              CalmColumn { label: "Note"; role: "note" }]
+    labelRole: "name"
+    model: ListModel {
+        ListElement { name: "Sipho Ndlovu-Mthembu of Gqeberha"; status: "Active"; note: "Short" }
+    }
+    property Component pill: Component {
+        Pill {
+            required property var model
+            text: model.status
+            tone: Theme.palette.success
+        }
+    }
 }
 )"));
     QVERIFY(table);
@@ -297,23 +328,53 @@ CalmTable {
     QVERIFY(std::abs(middle(note) - middle(name)) <= 1);
 }
 
-void TableComponentsTest::componentCellsAreMadeWithTheirProperties()
+// A column's delegate is made for each row with the row's roles; a row whose values change
+// shows the new ones in the same cells.
+void TableComponentsTest::delegateCellsAreMadeForTheirRowAndFollowIt()
 {
-    QVERIFY(m_qml.load(QStringLiteral(R"(
+    QQuickItem *table = m_qml.load(QStringLiteral(R"(
 CalmTable {
     id: table
-    columns: [CalmColumn { label: "Name" }, CalmColumn { label: "Status"; width: 140 },
-              CalmColumn { label: "Tag"; width: 80 }]
-    rows: [{ label: "Sipho", cells: ["Sipho", { component: table.pill,
-                                                properties: { text: "Active" } }, table.tag] }]
-    property Component pill: Component { Pill { tone: Theme.palette.success } }
-    property Component tag: Component { Tag { text: "ux" } }
+    function renameFirst() {
+        model.setProperty(0, "name", "Sipho Dube")
+        model.setProperty(0, "status", "Suspended")
+    }
+    columns: [CalmColumn { label: "Name"; role: "name" },
+              CalmColumn { label: "Status"; width: 140; delegate: table.pill },
+              CalmColumn { label: "Tag"; width: 80; delegate: table.tag }]
+    labelRole: "name"
+    model: ListModel { ListElement { name: "Sipho"; status: "Active"; tag: "ux" } }
+    property Component pill: Component {
+        Pill {
+            required property var model
+            text: model.status
+            tone: Theme.palette.success
+        }
+    }
+    property Component tag: Component {
+        Tag {
+            required property var model
+            text: model.tag
+        }
+    }
 }
-)")));
-    QQuickItem *pill = m_qml.findByText(QStringLiteral("Active"));
+)"));
+    QVERIFY(table);
+    const QPointer<QQuickItem> pill = m_qml.findByText(QStringLiteral("Active"));
     QVERIFY(pill);
     QCOMPARE(colorOf(pill), m_qml.theme()->palette().success.background);
     QVERIFY(m_qml.findByText(QStringLiteral("ux")));
+    QQuickItem *row = allNamed(QStringLiteral("calmRow")).value(0);
+    QVERIFY(row);
+    QCOMPARE(row->property("label").toString(), QStringLiteral("Sipho"));
+
+    QVERIFY(QMetaObject::invokeMethod(table, "renameFirst"));
+    QTRY_VERIFY(m_qml.findByText(QStringLiteral("Suspended")));
+    QCOMPARE(m_qml.findByText(QStringLiteral("Suspended")), pill.data());
+    QVERIFY(m_qml.findByText(QStringLiteral("Sipho Dube")));
+    QVERIFY(!m_qml.findByText(QStringLiteral("Active")));
+    QCOMPARE(row->property("label").toString(), QStringLiteral("Sipho Dube"));
+    QCOMPARE(allNamed(QStringLiteral("calmRow")), QList<QQuickItem *> { row });
 }
 
 void TableComponentsTest::longTableMakesOnlyTheRowsInView()
@@ -333,14 +394,16 @@ Flickable {
         CalmTable {
             objectName: "longTable"
             width: parent.width
-            columns: [CalmColumn { label: "Name" }, CalmColumn { label: "Sessions"; width: 72 }]
-            rows: Array.from({ length: 2000 }, (_, i) => ({
-                label: "Row " + (i + 1), action: () => page.tapped = "Row " + (i + 1),
-                cells: ["Row " + (i + 1), String(i)] }))
+            columns: [CalmColumn { label: "Name"; role: "name" },
+                      CalmColumn { label: "Sessions"; width: 72; role: "sessions" }]
+            labelRole: "name"
+            action: row => page.tapped = row.name
+            model: %1
         }
     }
 }
-)"));
+)")
+                                      .arg(numberedRows(2000)));
     QVERIFY(page);
     QQuickItem *table = m_qml.findByName(QStringLiteral("longTable"));
     QVERIFY(table);
@@ -378,14 +441,16 @@ Flickable {
         CalmTable {
             objectName: "longTable"
             width: parent.width
-            columns: [CalmColumn { label: "Name" }]
-            rows: Array.from({ length: 150 }, (_, i) => ({
-                label: "Row " + (i + 1), action: () => {}, cells: ["Row " + (i + 1)] }))
+            columns: [CalmColumn { label: "Name"; role: "name" }]
+            labelRole: "name"
+            action: row => {}
+            model: %1
         }
         Rectangle { objectName: "after"; width: 10; height: 10; activeFocusOnTab: true }
     }
 }
-)"));
+)")
+                                      .arg(numberedRows(150)));
     QVERIFY(page);
     QQuickWindow *window = page->window();
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Row 1")); }));
@@ -437,9 +502,10 @@ Item {
         CalmTable {
             id: table
             objectName: "longTable"
-            columns: [CalmColumn { label: "Name" }]
-            rows: Array.from({ length: 200 }, (_, i) => ({
-                label: "Row " + (i + 1), action: () => {}, cells: ["Row " + (i + 1)] }))
+            columns: [CalmColumn { label: "Name"; role: "name" }]
+            labelRole: "name"
+            action: row => {}
+            model: %1
         }
     }
     Flickable {
@@ -452,7 +518,8 @@ Item {
         Column { id: otherContent; width: other.width }
     }
 }
-)"));
+)")
+                                      .arg(numberedRows(200)));
     QVERIFY(root);
     QQuickItem *table = m_qml.findByName(QStringLiteral("longTable"));
     QQuickItem *page = m_qml.findByName(QStringLiteral("mainColumn"));
@@ -518,14 +585,16 @@ Flickable {
         Rectangle { objectName: "before"; width: 10; height: 10; activeFocusOnTab: true }
         CalmTable {
             width: parent.width
-            columns: [CalmColumn { label: "Name" }]
-            rows: Array.from({ length: 150 }, (_, i) => ({
-                label: "Row " + (i + 1), action: () => {}, cells: ["Row " + (i + 1)] }))
+            columns: [CalmColumn { label: "Name"; role: "name" }]
+            labelRole: "name"
+            action: row => {}
+            model: %1
         }
         Rectangle { objectName: "after"; width: 10; height: 10; activeFocusOnTab: true }
     }
 }
-)"));
+)")
+                                      .arg(numberedRows(150)));
     QVERIFY(page);
     QQuickWindow *window = page->window();
     QVERIFY(m_qml.waitForText(QStringLiteral("Row 1")));

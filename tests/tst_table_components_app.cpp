@@ -143,7 +143,7 @@ QQuickItem *TableComponentsAppTest::openTable()
         [&] {
             if (m_road->topScreen() != screen || !m_road->pagesSettled()) return false;
             found = m_road->named(table);
-            return found && found->property("rows").toList().size() == m_last.rows
+            return found && found->property("count").toInt() == m_last.rows
                 && !m_road->allNamed(QStringLiteral("calmRow"), found).isEmpty();
         },
         10000);

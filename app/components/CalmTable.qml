@@ -1,20 +1,25 @@
-// A quiet table in a card: a header band of upper-cased column labels, then one line per row
-// after a hairline, each row one tappable node with its own label.
+// A quiet table in a card over a list model: a header band of upper-cased column labels, then
+// one line per row after a hairline, each row one tappable node with its own label.
 //
 //     CalmTable {
-//         columns: [CalmColumn { label: "Mentor"; flex: 3 }, CalmColumn { label: "Status"; width: 136 }]
-//         rows: state.sessions.map(s => ({
-//             label: s.mentorName + ", " + s.statusLabel,
-//             action: () => AppScope.router.push("/admin/sessions/" + s.id),
-//             cells: [s.mentorName, { component: statusCell, properties: { status: s.status } }]
-//         }))
+//         model: screen.shown
+//         labelRole: "label"
+//         action: row => AppScope.router.push("/admin/sessions/" + row.sessionId)
+//         columns: [
+//             CalmColumn { label: "Mentor"; flex: 3; role: "mentorName" },
+//             CalmColumn { label: "Status"; width: 136; delegate: statusCell }
+//         ]
 //     }
-//     Component { id: statusCell; SessionStatusPill { } }   // outside the table: its children
-//                                                           // are the card's content
+//     Component {                       // outside the table: its children are the card's content
+//         id: statusCell
+//         SessionStatusPill { required property var model; status: model.status }
+//     }
 //
 // A column is a CalmColumn {label, flex (default 1), width (fixed, wins over flex),
-// endAligned}. A row is {cells, action, label}; a cell is a text, a Component, or {component, properties}; cells
-// beyond the columns are not shown.
+// endAligned, role, delegate}: its cell shows the row's value of `role` as a text or, with a
+// delegate, an object made from it for the row, given the row's roles as `model` (as a
+// view's delegate is). A row's spoken label is its value of `labelRole`; with an `action`
+// (a function of the row's roles) the rows are tappable.
 import QtQuick
 import Tandrel
 
@@ -22,16 +27,30 @@ SurfaceCard {
     id: table
 
     property alias columns: columnSet.columns
-    property var rows: []
+    // A list model (a QAbstractItemModel, or a ListModel); null shows the header alone.
+    property var model: null
+    property string labelRole: ""
+    property var action: null
+    // How many rows the model holds. Read from the model itself: the rows a table is made
+    // with must decide at once whether it is windowed, before the counter below has its
+    // model (else the short table's repeater would make every row for a moment).
+    readonly property int count: {
+        void rowCount.count
+        return rowCount.rowsOf(table.model)
+    }
 
     readonly property CalmColumnSet columnSet: CalmColumnSet { id: columnSet }
+    readonly property CalmRowCount rowCount: CalmRowCount {
+        id: rowCount
+        model: table.model
+    }
 
     readonly property real sidePadding: Theme.dims.cardPadding - 4
 
     // From this many rows on, only the rows near the visible part are made; Tab still walks
     // every row, bringing the next into view.
     property int windowedFrom: 20
-    readonly property bool windowed: rows.length >= windowedFrom
+    readonly property bool windowed: count >= windowedFrom
 
     // The part of the rows' frame that shows, followed wherever the table sits: the page may
     // place it into its scroller only after it is made, and move it again later.
@@ -49,7 +68,7 @@ SurfaceCard {
     // either end, where Tab leaves the table. The follower below scrolls it into view.
     function focusNextRow(index, step) {
         const next = index + step
-        if (next < 0 || next >= rows.length) return false
+        if (next < 0 || next >= count) return false
         let item = rowList.itemAtIndex(next)
         const current = rowList.itemAtIndex(index)
         if (!item && current && scroller) {
@@ -72,7 +91,8 @@ SurfaceCard {
         id: line
 
         property real minHeight: 64
-        property var cells: []
+        // The row's roles; none in the header.
+        property var rowModel: null
         property bool header: false
 
         readonly property var widths: {
@@ -95,11 +115,9 @@ SurfaceCard {
                 delegate: Cell {
                     required property int index
                     // None for a moment while the list is given anew.
-                    readonly property CalmColumn column: table.columns[index] || null
+                    column: table.columns[index] || null
                     width: line.widths[index] || 0
-                    endAligned: column ? column.endAligned : false
-                    content: line.header ? (column ? column.headerLabel : "")
-                                         : line.cells[index]
+                    rowModel: line.rowModel
                     header: line.header
                 }
             }
@@ -110,10 +128,18 @@ SurfaceCard {
     component Cell: Item {
         id: cell
 
-        property var content
-        property bool endAligned: false
+        property CalmColumn column
+        property var rowModel: null
         property bool header: false
         property Item made: null
+        readonly property bool endAligned: column ? column.endAligned : false
+        readonly property Component cellDelegate: column && !header ? column.delegate : null
+        readonly property string cellText: {
+            if (header) return column ? column.headerLabel : ""
+            if (!rowModel || !column || column.role === "") return ""
+            const value = rowModel[column.role]
+            return value === undefined || value === null ? "" : String(value)
+        }
 
         implicitHeight: made ? made.height : 0
         height: implicitHeight
@@ -121,28 +147,14 @@ SurfaceCard {
         // tallest cell, so a pill sits level with a two-line name.
         y: parent ? Math.round((parent.height - height) / 2) : 0
 
-        function isComponent(value) {
-            return value !== null && typeof value === "object"
-                && typeof value.createObject === "function"
-        }
-
         function rebuild() {
             if (made) {
                 made.destroy()
                 made = null
             }
-            const value = content
-            let component = textCell
-            let properties = {}
-            if (isComponent(value)) {
-                component = value
-            } else if (value !== null && typeof value === "object" && isComponent(value.component)) {
-                component = value.component
-                properties = value.properties || {}
-            } else {
-                properties = { text: value === undefined || value === null ? "" : String(value) }
-            }
-            const item = component.createObject(cell, properties)
+            const component = cellDelegate || textCell
+            const item = cellDelegate ? component.createObject(cell, { model: rowModel })
+                                      : component.createObject(cell)
             if (!item) return
             // Texts take the whole cell and align within it (their implicit width follows
             // their wrapping); other content keeps its own width up to the cell's.
@@ -155,12 +167,13 @@ SurfaceCard {
         }
 
         Component.onCompleted: rebuild()
-        onContentChanged: if (made) rebuild()
+        onCellDelegateChanged: if (made) rebuild()
         Component.onDestruction: if (made) made.destroy()
 
         Component {
             id: textCell
             AppText {
+                text: cell.cellText
                 textStyle: cell.header ? Theme.type.labelMedium : Theme.type.bodyMedium
                 font: {
                     const f = Theme.fontFor(textStyle, cell.header ? 600 : -1)
@@ -180,16 +193,18 @@ SurfaceCard {
     component RowItem: Item {
         id: row
 
-        required property var modelData
+        // The row's roles by name, as the cells' delegates get them.
+        required property var model
         required property int index
-        readonly property bool last: index === table.rows.length - 1
-        readonly property string label: modelData && modelData.label !== undefined
-                                        ? String(modelData.label) : ""
-        readonly property bool tappable: !!modelData
-                                         && typeof modelData.action === "function"
+        readonly property bool last: index === table.count - 1
+        readonly property string label: {
+            const value = model && table.labelRole !== "" ? model[table.labelRole] : undefined
+            return value === undefined || value === null ? "" : String(value)
+        }
+        readonly property bool tappable: typeof table.action === "function"
 
         function activate() {
-            if (tappable) modelData.action()
+            if (tappable) table.action(model)
         }
 
         objectName: "calmRow"
@@ -250,7 +265,7 @@ SurfaceCard {
             id: rowLine
             y: 1
             width: parent.width
-            cells: row.modelData && row.modelData.cells ? row.modelData.cells : []
+            rowModel: row.model
         }
         HoverHandler {
             id: hover
@@ -303,7 +318,7 @@ SurfaceCard {
         }
 
         Repeater {
-            model: table.windowed ? [] : table.rows
+            model: table.windowed ? null : table.model
             delegate: RowItem { }
         }
 
@@ -329,7 +344,7 @@ SurfaceCard {
                 currentIndex: -1
                 highlightFollowsCurrentItem: false
                 cacheBuffer: 320
-                model: table.windowed ? table.rows : []
+                model: table.windowed ? table.model : null
                 delegate: RowItem { }
             }
         }

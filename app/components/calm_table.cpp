@@ -40,6 +40,20 @@ void CalmColumn::setEndAligned(bool endAligned)
     Q_EMIT changed();
 }
 
+void CalmColumn::setRole(const QString &role)
+{
+    if (role == m_role) return;
+    m_role = role;
+    Q_EMIT changed();
+}
+
+void CalmColumn::setDelegate(QQmlComponent *delegate)
+{
+    if (delegate == m_delegate) return;
+    m_delegate = delegate;
+    Q_EMIT changed();
+}
+
 QList<double> calmCellWidths(const QList<CalmColumnSize> &columns, double lineWidth)
 {
     QList<double> widths;
@@ -117,6 +131,46 @@ CalmColumn *CalmColumnSet::at(QQmlListProperty<CalmColumn> *list, qsizetype inde
 void CalmColumnSet::clear(QQmlListProperty<CalmColumn> *list)
 {
     static_cast<CalmColumnSet *>(list->object)->clear();
+}
+
+void CalmRowCount::setModel(QObject *model)
+{
+    if (model == m_object) return;
+    for (const QMetaObject::Connection &connection : m_connections)
+        disconnect(connection);
+    m_connections.clear();
+    m_object = model;
+    m_model = qobject_cast<QAbstractItemModel *>(model);
+    if (m_model) {
+        const QAbstractItemModel *watched = m_model;
+        for (const auto signal : { &QAbstractItemModel::rowsInserted,
+                 &QAbstractItemModel::rowsRemoved })
+            m_connections.push_back(connect(watched, signal, this, &CalmRowCount::recount));
+        m_connections.push_back(
+            connect(watched, &QAbstractItemModel::modelReset, this, &CalmRowCount::recount));
+        m_connections.push_back(
+            connect(watched, &QAbstractItemModel::layoutChanged, this, &CalmRowCount::recount));
+        m_connections.push_back(connect(watched, &QObject::destroyed, this, [this] {
+            m_model = nullptr;
+            recount();
+        }));
+    }
+    recount();
+    Q_EMIT modelChanged();
+}
+
+int CalmRowCount::rowsOf(QObject *model)
+{
+    const auto *items = qobject_cast<QAbstractItemModel *>(model);
+    return items ? items->rowCount() : 0;
+}
+
+void CalmRowCount::recount()
+{
+    const int count = rowsOf(m_model);
+    if (count == m_count) return;
+    m_count = count;
+    Q_EMIT countChanged();
 }
 
 void VisiblePart::setItem(QQuickItem *item)

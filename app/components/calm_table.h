@@ -1,11 +1,13 @@
 // The quiet table's columns and the widths of its cells (`CalmColumn`, `CalmColumnSet`), the
-// part of a long table that shows (`VisiblePart`) and the order of its made rows
-// (`CalmRowOrder`), for QML.
+// number of rows its model holds (`CalmRowCount`), the part of a long table that shows
+// (`VisiblePart`) and the order of its made rows (`CalmRowOrder`), for QML.
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlListProperty>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -25,10 +27,12 @@ struct CalmColumnSize
 };
 
 // One column of a CalmTable, declared in its `columns` list:
-//     columns: [CalmColumn { label: "Mentor"; flex: 3 }, CalmColumn { label: "Status"; width: 136
-//     }]
+//     columns: [CalmColumn { label: "When"; flex: 3; role: "whenText" },
+//               CalmColumn { label: "Status"; width: 136; delegate: statusCell }]
 // flex defaults to 1 (a negative one counts as 0); without a width (or with a negative or
-// unset one) the column takes its share by flex; endAligned defaults to false.
+// unset one) the column takes its share by flex; endAligned defaults to false. A cell shows
+// its row's value of `role` as a text, or, with a delegate, an object made from it for the
+// row (see CalmTable.qml).
 class CalmColumn : public QObject
 {
     Q_OBJECT
@@ -40,6 +44,10 @@ class CalmColumn : public QObject
     // -1 while the column has no fixed width.
     Q_PROPERTY(double width READ width WRITE setWidth RESET resetWidth NOTIFY changed)
     Q_PROPERTY(bool endAligned READ endAligned WRITE setEndAligned NOTIFY changed)
+    // The name of the model role a text cell shows.
+    Q_PROPERTY(QString role READ role WRITE setRole NOTIFY changed)
+    // Made for each row instead of a text; it declares `required property var model`.
+    Q_PROPERTY(QQmlComponent *delegate READ delegate WRITE setDelegate NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -54,6 +62,10 @@ public:
     void resetWidth();
     bool endAligned() const { return m_endAligned; }
     void setEndAligned(bool endAligned);
+    QString role() const { return m_role; }
+    void setRole(const QString &role);
+    QQmlComponent *delegate() const { return m_delegate; }
+    void setDelegate(QQmlComponent *delegate);
 
     const CalmColumnSize &size() const { return m_size; }
 
@@ -64,6 +76,8 @@ private:
     QString m_label;
     CalmColumnSize m_size;
     bool m_endAligned = false;
+    QString m_role;
+    QPointer<QQmlComponent> m_delegate;
 };
 
 // Space between two cells of a line.
@@ -103,6 +117,38 @@ private:
     static void clear(QQmlListProperty<CalmColumn> *list);
 
     QList<QPointer<CalmColumn>> m_columns;
+};
+
+// How many rows a table's list model holds, followed as rows come and go.
+//     CalmRowCount { id: rows; model: table.model }   // rows.count
+class CalmRowCount : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Anything but a QAbstractItemModel (null included) holds no rows.
+    Q_PROPERTY(QObject *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    using QObject::QObject;
+
+    QObject *model() const { return m_object; }
+    void setModel(QObject *model);
+    int count() const { return m_count; }
+    // The rows of that model now, for a binding that may run before `model` is given.
+    Q_INVOKABLE static int rowsOf(QObject *model);
+
+Q_SIGNALS:
+    void modelChanged();
+    void countChanged();
+
+private:
+    void recount();
+
+    QPointer<QObject> m_object;
+    QPointer<QAbstractItemModel> m_model;
+    std::vector<QMetaObject::Connection> m_connections;
+    int m_count = 0;
 };
 
 // The vertical stretch of an item that shows: the part of it inside the window and inside

@@ -366,7 +366,7 @@ std::optional<ScrollTiming> measureScroll(
     auto *tableItem = qobject_cast<QQuickItem *>(findNamed(topPage(*app), table));
     QQuickItem *flickable = enclosingFlickable(tableItem);
     if (!tableItem || !flickable) return std::nullopt;
-    timing.rows = int(tableItem->property("rows").toList().size());
+    timing.rows = tableItem->property("count").toInt();
     timing.madeRows = countNamed(tableItem, QStringLiteral("calmRow"));
 
     QEventLoop frame;

@@ -37,12 +37,24 @@ AppPage {
         }
     }
     Component {
-        id: personCell
-        PersonCell { }
+        id: mentorCell
+        PersonCell {
+            required property var model
+            person: model.mentor
+        }
+    }
+    Component {
+        id: menteeCell
+        PersonCell {
+            required property var model
+            person: model.mentee
+        }
     }
     Component {
         id: statusCell
         SessionStatusPill {
+            required property var model
+            status: model.status
             Accessible.ignored: true
         }
     }
@@ -156,21 +168,14 @@ AppPage {
                     width: list.width
                     visible: screen.shownCount > 0 && list.table
                     columns: [
-                        CalmColumn { label: "Mentor"; flex: 3 },
-                        CalmColumn { label: "Mentee"; flex: 3 },
-                        CalmColumn { label: "When (SAST)"; flex: 3 },
-                        CalmColumn { label: "Status"; width: 136 }
+                        CalmColumn { label: "Mentor"; flex: 3; delegate: mentorCell },
+                        CalmColumn { label: "Mentee"; flex: 3; delegate: menteeCell },
+                        CalmColumn { label: "When (SAST)"; flex: 3; role: "whenText" },
+                        CalmColumn { label: "Status"; width: 136; delegate: statusCell }
                     ]
-                    rows: visible ? screen.tableRows.map(row => ({
-                        label: row.label,
-                        action: () => screen.open(row.id),
-                        cells: [
-                            { component: personCell, properties: { person: row.mentor } },
-                            { component: personCell, properties: { person: row.mentee } },
-                            row.whenText,
-                            { component: statusCell, properties: { status: row.status } }
-                        ]
-                    })) : []
+                    model: visible ? screen.shown : null
+                    labelRole: "label"
+                    action: row => screen.open(row.sessionId)
                 }
 
                 Column {

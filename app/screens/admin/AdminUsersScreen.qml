@@ -111,19 +111,18 @@ AppPage {
         }
     }
 
-    // The table's cells. The table gives a cell at most its content's implicit width, so the
-    // wide ones ask for more than any column has and then take the whole cell.
+    // The table's cells, each given its row's roles. The table gives a cell at most its
+    // content's implicit width, so the wide ones ask for more than any column has and then
+    // take the whole cell.
     Component {
         id: nameCell
         RowLayout {
             id: nameRow
-            property var person
-            property string name
-            property string email
+            required property var model
             implicitWidth: 100000
             spacing: 12
             PersonAvatar {
-                person: nameRow.person
+                person: nameRow.model.person
                 size: 36
             }
             ColumnLayout {
@@ -131,14 +130,14 @@ AppPage {
                 spacing: 0
                 AppText {
                     Layout.fillWidth: true
-                    text: nameRow.name
+                    text: nameRow.model.name
                     textStyle: Theme.type.titleSmall
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
                 AppText {
                     Layout.fillWidth: true
-                    text: nameRow.email
+                    text: nameRow.model.email
                     textStyle: Theme.type.bodySmall
                     color: Theme.scheme.onSurfaceVariant
                     elide: Text.ElideRight
@@ -149,17 +148,24 @@ AppPage {
     }
     Component {
         id: roleCell
-        RolePill { }
+        RolePill {
+            required property var model
+            role: model.roleName
+        }
     }
     Component {
         id: statusCell
-        ProfileStatusPill { }
+        ProfileStatusPill {
+            required property var model
+            status: model.statusName
+        }
     }
     Component {
         id: interestsCell
         Item {
             id: interestsBox
-            property string interests
+            required property var model
+            readonly property string interests: model.interestsText
             implicitWidth: 100000
             implicitHeight: interestsText.implicitHeight
             AppText {
@@ -323,38 +329,27 @@ AppPage {
                         visible: list.table
                         // The interests only in windows wide enough for them.
                         readonly property list<CalmColumn> allColumns: [
-                            CalmColumn { label: "Name"; flex: 3 },
-                            CalmColumn { label: "Role"; width: 96 },
-                            CalmColumn { label: "Status"; width: 140 },
-                            CalmColumn { id: interestsColumn; label: "Interests"; flex: 2 },
-                            CalmColumn { label: "Sessions"; width: 72; endAligned: true }
+                            CalmColumn { label: "Name"; flex: 3; delegate: nameCell },
+                            CalmColumn { label: "Role"; width: 96; delegate: roleCell },
+                            CalmColumn { label: "Status"; width: 140; delegate: statusCell },
+                            CalmColumn {
+                                id: interestsColumn
+                                label: "Interests"
+                                flex: 2
+                                delegate: interestsCell
+                            },
+                            CalmColumn {
+                                label: "Sessions"
+                                width: 72
+                                endAligned: true
+                                role: "sessionCount"
+                            }
                         ]
                         columns: Array.prototype.filter.call(allColumns,
                                                              c => c !== interestsColumn || list.interests)
-                        rows: {
-                            const users = screen.users
-                            void users.revision
-                            if (!list.table) return []
-                            const rows = []
-                            for (let i = 0; i < users.rowCount(); ++i) {
-                                const userId = users.valueAt(i, "userId")
-                                const cells = [
-                                    { component: nameCell, properties: {
-                                        person: users.valueAt(i, "person"),
-                                        name: users.valueAt(i, "name"),
-                                        email: users.valueAt(i, "email") } },
-                                    { component: roleCell, properties: { role: users.valueAt(i, "roleName") } },
-                                    { component: statusCell, properties: { status: users.valueAt(i, "statusName") } }
-                                ]
-                                if (list.interests)
-                                    cells.push({ component: interestsCell,
-                                                 properties: { interests: users.valueAt(i, "interestsText") } })
-                                cells.push(String(users.valueAt(i, "sessionCount")))
-                                rows.push({ label: users.valueAt(i, "accessibleLabel"),
-                                            action: () => screen.open(userId), cells: cells })
-                            }
-                            return rows
-                        }
+                        model: list.table ? screen.users : null
+                        labelRole: "accessibleLabel"
+                        action: row => screen.open(row.userId)
                     }
 
                     // Nothing until the list has its width: a card for every user made

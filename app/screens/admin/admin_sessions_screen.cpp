@@ -5,7 +5,6 @@
 #include "features/session_item.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
-#include "screens/admin/admin_session_row.h"
 #include "screens/shared/sessions_screen.h"
 #include "tandrel_repository.h"
 
@@ -15,10 +14,10 @@
 
 namespace {
 
-QCoro::Task<QVariant> loadSessions(RepositoryHandle repo)
+// Holds its repository handle for as long as the call runs.
+QCoro::Task<QList<SessionView>> loadSessions(RepositoryHandle repo)
 {
-    auto sessions = co_await repo->adminListSessions();
-    co_return QVariant::fromValue(sessions);
+    co_return co_await repo->adminListSessions();
 }
 
 QString chipText(const QString &label, qsizetype count)
@@ -31,12 +30,12 @@ QString chipText(const QString &label, qsizetype count)
 AdminSessionsScreenState::AdminSessionsScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
-    , m_shown(new SessionListModel(this))
+    , m_shown(new AdminSessionListModel(this))
     , m_chips(new StatusChipModel(this))
 {
     m_view->setLoader([] { return loadSessions(ScreenContext::current().repoPointer()); });
-    m_view->setEmptyTest(
-        [](const QVariant &data) { return data.value<QList<SessionView>>().isEmpty(); });
+    m_view->setEmptyTest<QList<SessionView>>(
+        [](const QList<SessionView> &sessions) { return sessions.isEmpty(); });
     connect(m_view, &AsyncViewState::dataChanged, this, &AdminSessionsScreenState::refill);
     refill();
 }
@@ -46,6 +45,7 @@ void AdminSessionsScreenState::setFilter(std::optional<SessionStatus> status)
     if (status == m_filter) return;
     m_filter = status;
     refill();
+    Q_EMIT filterChanged();
 }
 
 QString AdminSessionsScreenState::filterName() const
@@ -69,17 +69,14 @@ void AdminSessionsScreenState::setFilterName(const QString &name)
 
 QList<SessionView> AdminSessionsScreenState::sessions() const
 {
-    if (!m_view->hasData()) return {};
-    return m_view->data().value<QList<SessionView>>();
+    const auto *loaded = m_view->loaded<QList<SessionView>>();
+    return loaded ? *loaded : QList<SessionView>();
 }
 
 void AdminSessionsScreenState::refill()
 {
     const QList<SessionView> all = sessions();
     m_shown->setRows(m_filter ? SessionsScreenState::withStatus(all, *m_filter) : all);
-    m_tableRows.clear();
-    for (const SessionView &view : m_shown->rows())
-        m_tableRows.append(QVariant::fromValue(AdminSessionRow(view)));
 
     QList<StatusChip> chips { { QString(), chipText(QStringLiteral("All"), all.size()),
         !m_filter.has_value() } };
@@ -90,7 +87,7 @@ void AdminSessionsScreenState::refill()
             m_filter == status });
     }
     m_chips->setRows(chips);
-    Q_EMIT shownChanged();
+    Q_EMIT countChanged();
 }
 
 QString AdminSessionsScreenState::countLine() const

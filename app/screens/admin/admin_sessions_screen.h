@@ -5,13 +5,12 @@
 
 #include "components/async_view.h"
 #include "enums.h"
-#include "features/session_list_model.h"
 #include "models_core.h"
+#include "screens/admin/admin_session_list_model.h"
 #include "screens/shared/session_status_models.h"
 
 #include <QList>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -21,19 +20,18 @@ class AdminSessionsScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     // The status filter by its declared name ("inProgress"), or "" for all sessions.
-    Q_PROPERTY(QString filter READ filterName WRITE setFilterName NOTIFY shownChanged)
+    Q_PROPERTY(QString filter READ filterName WRITE setFilterName NOTIFY filterChanged)
     // "All" with the total first, then one chip per status.
     Q_PROPERTY(StatusChipModel *chips READ chips CONSTANT)
-    // The sessions the filter lets through, in the loaded order: as tiles, and as the table's
-    // rows (adminSessionRow values).
-    Q_PROPERTY(SessionListModel *shown READ shown CONSTANT)
-    Q_PROPERTY(QVariantList tableRows READ tableRows NOTIFY shownChanged)
-    Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged)
+    // The sessions the filter lets through, in the loaded order: as tiles and as the table's
+    // rows.
+    Q_PROPERTY(AdminSessionListModel *shown READ shown CONSTANT)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY countChanged)
     // "<n> sessions, newest first".
-    Q_PROPERTY(QString countLine READ countLine NOTIFY shownChanged)
+    Q_PROPERTY(QString countLine READ countLine NOTIFY countChanged)
     // A filter without matches: "No cancelled sessions" and the status's icon.
-    Q_PROPERTY(QString filterEmptyTitle READ filterEmptyTitle NOTIFY shownChanged)
-    Q_PROPERTY(QString filterIcon READ filterIcon NOTIFY shownChanged)
+    Q_PROPERTY(QString filterEmptyTitle READ filterEmptyTitle NOTIFY filterChanged)
+    Q_PROPERTY(QString filterIcon READ filterIcon NOTIFY filterChanged)
 
 public:
     // The narrowest list that still shows the table.
@@ -50,8 +48,7 @@ public:
     // The loaded list in the repository's order; empty before the first load.
     QList<SessionView> sessions() const;
     StatusChipModel *chips() const { return m_chips; }
-    SessionListModel *shown() const { return m_shown; }
-    QVariantList tableRows() const { return m_tableRows; }
+    AdminSessionListModel *shown() const { return m_shown; }
     int shownCount() const { return m_shown->rowCount(); }
     QString countLine() const;
     QString filterEmptyTitle() const;
@@ -72,16 +69,16 @@ public:
     static QString sessionLocation(const QString &sessionId);
 
 Q_SIGNALS:
-    void shownChanged();
+    // The filter, its empty card's title and icon.
+    void filterChanged();
+    // The shown sessions' count and count line.
+    void countChanged();
 
 private:
     void refill();
 
     AsyncViewState *m_view;
     std::optional<SessionStatus> m_filter;
-    SessionListModel *m_shown;
-    // Kept rather than made on each read: QML reads the whole list again for every element
-    // it indexes.
-    QVariantList m_tableRows;
+    AdminSessionListModel *m_shown;
     StatusChipModel *m_chips;
 };

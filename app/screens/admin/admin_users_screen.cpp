@@ -18,12 +18,11 @@ template<typename E> std::optional<E> valueNamed(const QString &name)
     return std::nullopt;
 }
 
-QCoro::Task<QVariant> loadUsers(RepositoryHandle repo, QString search,
+// Takes its arguments by value: they, and the repository handle, live while the call runs.
+QCoro::Task<QList<UserAdminView>> loadUsers(RepositoryHandle repo, QString search,
     std::optional<UserRole> role, std::optional<ProfileStatus> status)
 {
-    auto task = repo->adminListUsers(search, role, status);
-    QList<UserAdminView> users = co_await std::move(task);
-    co_return QVariant::fromValue(std::move(users));
+    co_return co_await repo->adminListUsers(search, role, status);
 }
 
 } // namespace
@@ -41,11 +40,11 @@ AdminUsersScreenState::AdminUsersScreenState(QObject *parent)
     m_view->setLoader([this] {
         return loadUsers(ScreenContext::current().repoPointer(), m_searchText, m_role, m_status);
     });
-    m_view->setEmptyTest(
-        [](const QVariant &data) { return data.value<QList<UserAdminView>>().isEmpty(); });
-    connect(m_view, &AsyncViewState::dataChanged, this, [this] {
-        m_users->setUsers(m_view->data().value<QList<UserAdminView>>());
-        Q_EMIT shownChanged();
+    m_view->setEmptyTest<QList<UserAdminView>>(
+        [](const QList<UserAdminView> &users) { return users.isEmpty(); });
+    m_view->onLoaded<QList<UserAdminView>>(this, [this](const QList<UserAdminView> &users) {
+        m_users->setUsers(users);
+        Q_EMIT countChanged();
     });
     m_view->setReloadKey(loadKey());
 }

@@ -35,7 +35,7 @@ class AdminUsersScreenState : public QObject
     // A search text or a filter is applied.
     Q_PROPERTY(bool filtered READ filtered NOTIFY filtersChanged)
     // "12 users", and the empty result's texts.
-    Q_PROPERTY(QString countText READ countText NOTIFY shownChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY countChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY filtersChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY filtersChanged)
     // The filters' content inside the compact window's sheet.
@@ -89,7 +89,8 @@ public:
 Q_SIGNALS:
     void fieldTextChanged();
     void filtersChanged();
-    void shownChanged();
+    // The loaded list's count text.
+    void countChanged();
     void filterSheetChanged();
 
 private:

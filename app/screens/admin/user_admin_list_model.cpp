@@ -9,30 +9,6 @@
 
 #include <QStringList>
 
-UserAdminListModel::UserAdminListModel(QObject *parent)
-    : RecordListModel<UserAdminView>(parent)
-{
-    const auto bump = [this] {
-        ++m_revision;
-        Q_EMIT revisionChanged();
-    };
-    connect(this, &QAbstractItemModel::rowsInserted, this, bump);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, bump);
-    connect(this, &QAbstractItemModel::rowsMoved, this, bump);
-    connect(this, &QAbstractItemModel::dataChanged, this, bump);
-    connect(this, &QAbstractItemModel::modelReset, this, bump);
-}
-
-QVariant UserAdminListModel::valueAt(int row, const QString &roleName) const
-{
-    if (row < 0 || row >= m_rows.size()) return {};
-    const QByteArray name = roleName.toUtf8();
-    const QHash<int, QByteArray> roles = roleNames();
-    for (auto it = roles.cbegin(); it != roles.cend(); ++it)
-        if (it.value() == name) return data(index(row), it.key());
-    return {};
-}
-
 void UserAdminListModel::setUsers(const QList<UserAdminView> &users)
 {
     m_domains.update(

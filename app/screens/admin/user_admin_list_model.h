@@ -19,9 +19,6 @@ class UserAdminListModel : public RecordListModel<UserAdminView>
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Filled by a screen's state")
-    // Counts every change of the rows, for views that read rows by valueAt() (a table's
-    // list of rows) rather than through delegates.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     enum Role {
@@ -57,14 +54,10 @@ public:
         BusyRole,
     };
 
-    explicit UserAdminListModel(QObject *parent = nullptr);
+    using RecordListModel::RecordListModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    int revision() const { return m_revision; }
-    // One row's value of the role with that name ("name", "person"); undefined outside.
-    Q_INVOKABLE QVariant valueAt(int row, const QString &roleName) const;
 
     // A new list: users who stay keep their rows and their areas' models.
     void setUsers(const QList<UserAdminView> &users);
@@ -81,14 +74,10 @@ public:
     static QString experienceText(const Profile &profile);
     static QString interestsText(const QList<Domain> &domains);
 
-Q_SIGNALS:
-    void revisionChanged();
-
 protected:
     QString keyOf(const UserAdminView &user) const override { return user.profile.id; }
 
 private:
     KeyedSubmodels<DomainListModel> m_domains { this };
     QSet<QString> m_busy;
-    int m_revision = 0;
 };

@@ -9,7 +9,12 @@ Column {
 
     spacing: 0
 
-    property Component statusCell: Component { SessionStatusPill { } }
+    property Component statusCell: Component {
+        SessionStatusPill {
+            required property var model
+            status: model.status
+        }
+    }
 
     GalleryGroup {
         width: section.width
@@ -23,22 +28,26 @@ Column {
             CalmTable {
                 width: Math.min(section.width, 900)
                 columns: [
-                    CalmColumn { label: "Mentor"; flex: 3 },
-                    CalmColumn { label: "Mentee"; flex: 3 },
-                    CalmColumn { label: "When (SAST)"; flex: 3 },
-                    CalmColumn { label: "Status"; width: 136 },
-                    CalmColumn { label: "Sessions"; width: 72; endAligned: true }
+                    CalmColumn { label: "Mentor"; flex: 3; role: "mentor" },
+                    CalmColumn { label: "Mentee"; flex: 3; role: "mentee" },
+                    CalmColumn { label: "When (SAST)"; flex: 3; role: "when" },
+                    CalmColumn { label: "Status"; width: 136; delegate: section.statusCell },
+                    CalmColumn { label: "Sessions"; width: 72; endAligned: true; role: "sessions" }
                 ]
-                rows: [
-                    { label: "Sipho Dube with Thandi Mokoena", action: () => {},
-                      cells: ["Sipho Dube", "Thandi Mokoena", "Fri 7 Mar, 09:00",
-                              { component: section.statusCell, properties: { status: "pending" } },
-                              "3"] },
-                    { label: "Lerato Nkosi with Ayanda Khumalo", action: () => {},
-                      cells: ["Lerato Nkosi", "Ayanda Khumalo", "Sat 8 Mar, 10:00",
-                              { component: section.statusCell, properties: { status: "confirmed" } },
-                              "12"] }
-                ]
+                labelRole: "label"
+                action: row => {}
+                model: ListModel {
+                    ListElement {
+                        label: "Sipho Dube with Thandi Mokoena"; mentor: "Sipho Dube"
+                        mentee: "Thandi Mokoena"; when: "Fri 7 Mar, 09:00"; status: "pending"
+                        sessions: "3"
+                    }
+                    ListElement {
+                        label: "Lerato Nkosi with Ayanda Khumalo"; mentor: "Lerato Nkosi"
+                        mentee: "Ayanda Khumalo"; when: "Sat 8 Mar, 10:00"; status: "confirmed"
+                        sessions: "12"
+                    }
+                }
             }
         }
     }
