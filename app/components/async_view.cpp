@@ -19,27 +19,14 @@ int dataRevision()
 
 AsyncViewState::AsyncViewState(QObject *parent) : QObject(parent) { }
 
-void AsyncViewState::setVariantLoader(AsyncLoader loader)
-{
-    m_loader = std::move(loader);
-    m_typedLoader = nullptr;
-}
-
-void AsyncViewState::setEmptyTest(AsyncEmptyTest test)
-{
-    m_emptyTest = std::move(test);
-    Q_EMIT changed();
-}
-
 void AsyncViewState::setErasedLoader(async_view_detail::ErasedLoader loader)
 {
-    m_typedLoader = std::move(loader);
-    m_loader = nullptr;
+    m_loader = std::move(loader);
 }
 
 void AsyncViewState::setErasedEmptyTest(async_view_detail::ErasedEmptyTest test)
 {
-    m_typedEmptyTest = std::move(test);
+    m_emptyTest = std::move(test);
     Q_EMIT changed();
 }
 
@@ -87,18 +74,15 @@ QCoro::Task<> AsyncViewState::reload()
     }
     Q_EMIT changed();
 
-    QVariant value;
-    std::any typed;
+    std::any value;
     std::exception_ptr failure;
     try {
-        if (m_typedLoader) {
-            // A copy lives in this frame: the loader's captures stay valid while its task
-            // runs, even when the screen sets another loader or this state goes away.
-            const async_view_detail::ErasedLoader loader = m_typedLoader;
-            typed = co_await loader();
-        } else {
-            value = co_await runLoader();
-        }
+        if (!m_loader) throw std::logic_error("AsyncViewState has no loader");
+        // A copy lives in this frame: the loader's captures stay valid while its task runs,
+        // even when the screen sets another loader or this state goes away meanwhile.
+        const async_view_detail::ErasedLoader loader = m_loader;
+        auto task = loader();
+        value = co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -108,8 +92,7 @@ QCoro::Task<> AsyncViewState::reload()
     if (failure) {
         m_error = failure;
     } else {
-        m_data = std::move(value);
-        m_value = std::move(typed);
+        m_value = std::move(value);
         m_hasData = true;
         Q_EMIT dataChanged();
     }
@@ -128,17 +111,6 @@ QCoro::Task<> AsyncViewState::reloadAfterAction()
         scope->messages().showMessage(errorText());
 }
 
-QCoro::Task<QVariant> AsyncViewState::runLoader()
-{
-    if (m_loader) {
-        // A copy lives in this frame: the loader's captures stay valid while its task runs,
-        // even when the screen sets another loader or this state goes away meanwhile.
-        const AsyncLoader loader = m_loader;
-        co_return co_await loader();
-    }
-    throw std::logic_error("AsyncViewState has no loader");
-}
-
 QString AsyncViewState::status() const
 {
     if (m_error) return QStringLiteral("error");
@@ -154,8 +126,6 @@ QString AsyncViewState::errorText() const
 bool AsyncViewState::isEmpty() const
 {
     if (!m_hasData) return false;
-    if (m_typedEmptyTest) return m_typedEmptyTest(m_value);
-    if (m_emptyTest) return m_emptyTest(m_data);
-    return false;
+    return m_emptyTest && m_emptyTest(m_value);
 }
 

@@ -13,13 +13,7 @@
 #include <exception>
 #include <functional>
 #include <tuple>
-#include <type_traits>
 #include <utility>
-
-// A screen's loader: fetches the data anew each time it is called.
-using AsyncLoader = std::function<QCoro::Task<QVariant>()>;
-// Whether loaded data counts as empty.
-using AsyncEmptyTest = std::function<bool(const QVariant &)>;
 
 namespace async_view_detail {
 // A load of any type, held as the one value the view stores.
@@ -29,7 +23,8 @@ using ErasedEmptyTest = std::function<bool(const std::any &)>;
 template<typename T>
 QCoro::Task<std::any> erase(QCoro::Task<T> load)
 {
-    co_return std::any(co_await std::move(load));
+    T value = co_await std::move(load);
+    co_return std::any(std::move(value));
 }
 } // namespace async_view_detail
 
@@ -60,13 +55,8 @@ public:
     void setLoader(Load load)
     {
         using T = typename decltype(load())::value_type;
-        if constexpr (std::is_same_v<T, QVariant>)
-            setVariantLoader(std::move(load));
-        else
-            setErasedLoader(
-                    [load = std::move(load)] { return async_view_detail::erase<T>(load()); });
+        setErasedLoader([load = std::move(load)] { return async_view_detail::erase<T>(load()); });
     }
-    void setEmptyTest(AsyncEmptyTest test);
     // Whether the loaded `T` counts as empty (the view then shows its empty content).
     template<typename T, typename Test>
     void setEmptyTest(Test test)
@@ -115,7 +105,6 @@ public:
     Q_INVOKABLE void setShown(bool shown);
 
     QString status() const;
-    QVariant data() const { return m_data; }
     bool hasData() const { return m_hasData; }
     bool hasError() const { return bool(m_error); }
     std::exception_ptr error() const { return m_error; }
@@ -136,18 +125,13 @@ Q_SIGNALS:
     void reloadKeyChanged();
 
 private:
-    void setVariantLoader(AsyncLoader loader);
     void setErasedLoader(async_view_detail::ErasedLoader loader);
     void setErasedEmptyTest(async_view_detail::ErasedEmptyTest test);
-    QCoro::Task<QVariant> runLoader();
 
-    AsyncLoader m_loader;
-    AsyncEmptyTest m_emptyTest;
-    async_view_detail::ErasedLoader m_typedLoader;
-    async_view_detail::ErasedEmptyTest m_typedEmptyTest;
+    async_view_detail::ErasedLoader m_loader;
+    async_view_detail::ErasedEmptyTest m_emptyTest;
     QVariant m_reloadKey;
     // What the view shows, applied in this order.
-    QVariant m_data;
     std::any m_value;
     bool m_hasData = false;
     std::exception_ptr m_error;
