@@ -125,10 +125,10 @@ void AdminPendingScreenTest::cardsShowTheFactsTheyHave()
     user.profile.linkedinUrl = linkedin;
     const auto state = loaded(scope, { user });
 
-    QTEST(roleOf(*state, 0, UserAdminListModel::AppliedTextRole).toString(), "applied");
-    QTEST(roleOf(*state, 0, UserAdminListModel::ExperienceTextRole).toString(), "experience");
-    QTEST(roleOf(*state, 0, UserAdminListModel::LinkedinUrlRole).toString(), "linkedinUrl");
-    QTEST(roleOf(*state, 0, UserAdminListModel::LinkedinTextRole).toString(), "linkedinText");
+    QTEST(roleOf(*state, 0, UserAdminModel::AppliedTextRole).toString(), "applied");
+    QTEST(roleOf(*state, 0, UserAdminModel::ExperienceTextRole).toString(), "experience");
+    QTEST(roleOf(*state, 0, UserAdminModel::LinkedinUrlRole).toString(), "linkedinUrl");
+    QTEST(roleOf(*state, 0, UserAdminModel::LinkedinTextRole).toString(), "linkedinText");
 }
 
 void AdminPendingScreenTest::queueCountsItsApplications()
@@ -136,9 +136,9 @@ void AdminPendingScreenTest::queueCountsItsApplications()
     PendingScope scope;
     const auto state = loaded(scope);
     QCOMPARE(state->countText(), QStringLiteral("2 applications waiting, oldest first."));
-    QCOMPARE(roleOf(*state, 0, UserAdminListModel::NameRole).toString(),
+    QCOMPARE(roleOf(*state, 0, UserAdminModel::NameRole).toString(),
         QStringLiteral("Thandi Mokoena"));
-    QCOMPARE(roleOf(*state, 1, UserAdminListModel::NameRole).toString(),
+    QCOMPARE(roleOf(*state, 1, UserAdminModel::NameRole).toString(),
         QStringLiteral("Sipho Dube"));
 
     const auto single = loaded(scope, { kSipho });
@@ -260,8 +260,8 @@ void AdminPendingScreenTest::twoReviewsRunAtOnceEachWithItsOwnMessage()
     QCOMPARE(rejection.waiting(), 1);
     QVERIFY(state->isBusy(kThandi.profile.id));
     QVERIFY(state->isBusy(kSipho.profile.id));
-    QVERIFY(roleOf(*state, 0, UserAdminListModel::BusyRole).toBool());
-    QVERIFY(roleOf(*state, 1, UserAdminListModel::BusyRole).toBool());
+    QVERIFY(roleOf(*state, 0, UserAdminModel::BusyRole).toBool());
+    QVERIFY(roleOf(*state, 1, UserAdminModel::BusyRole).toBool());
     // A second press on a busy card asks nothing.
     runTask(state->approve(kThandi.profile.id));
     QCOMPARE(scope.dialogs.confirmRequests.size(), 1);

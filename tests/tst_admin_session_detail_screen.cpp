@@ -229,16 +229,16 @@ void AdminSessionDetailScreenTest::transcriptPutsTheMentorOnTheOwnSide()
     f.repository.scripts.getSession.answer(sessionView(SessionStatus::completed));
     f.repository.scripts.adminSessionChat.answer(chat(2));
     LoadedPage page;
-    const MessageListModel &model = *page.state.messages();
+    const MessageModel &model = *page.state.messages();
     QVERIFY(model.showNames());
     QCOMPARE(model.ownUserId(), MockFixtures::mentorId());
     QStringList bubbles;
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex index = model.index(row);
-        if (model.data(index, MessageListModel::KindRole).toString() != QStringLiteral("bubble"))
+        if (model.data(index, MessageModel::KindRole).toString() != QStringLiteral("bubble"))
             continue;
-        bubbles << model.data(index, MessageListModel::BodyRole).toString()
-                + (model.data(index, MessageListModel::OwnRole).toBool() ? QStringLiteral(" own")
+        bubbles << model.data(index, MessageModel::BodyRole).toString()
+                + (model.data(index, MessageModel::OwnRole).toBool() ? QStringLiteral(" own")
                                                                           : QString());
     }
     QCOMPARE(bubbles, (QStringList { QStringLiteral("Message 1"), QStringLiteral("Message 0 own") }));

@@ -177,7 +177,7 @@ void AdminSessionsScreenTest::tableRowsSayWhoWhenAndStatus()
     f.repository.scripts.adminListSessions.answer(sessions);
     AdminSessionsScreenState state;
     runTask(state.view()->reload());
-    const AdminSessionListModel &rows = *state.shown();
+    const AdminSessionModel &rows = *state.shown();
     QCOMPARE(rows.rowCount(), 5);
     QCOMPARE(roleValue(rows, 0, "sessionId").toString(), QStringLiteral("s5"));
     QCOMPARE(roleValue(rows, 0, "mentor").value<PersonItem>().name(),

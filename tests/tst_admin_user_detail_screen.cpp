@@ -314,25 +314,25 @@ void AdminUserDetailScreenTest::auditTimelineNamesWhoActedAndWhy()
             Instant::fromUtc(2025, 11, 30, 7, 5)),
     });
     LoadedPage page(MockFixtures::mentorId());
-    const AuditEntryListModel &audit = *page.state.audit();
+    const AuditEntryModel &audit = *page.state.audit();
     QCOMPARE(audit.rowCount(), 3);
     const auto value = [&](int row, int role) { return audit.data(audit.index(row), role); };
-    QCOMPARE(value(0, AuditEntryListModel::TitleRole).toString(), QStringLiteral("Account suspended"));
-    QCOMPARE(value(0, AuditEntryListModel::TimeLineRole).toString(),
+    QCOMPARE(value(0, AuditEntryModel::TitleRole).toString(), QStringLiteral("Account suspended"));
+    QCOMPARE(value(0, AuditEntryModel::TimeLineRole).toString(),
         QStringLiteral("Tue 6 Jan, 00:15, by you"));
-    QCOMPARE(value(0, AuditEntryListModel::ReasonRole).toString(), QString());
-    QCOMPARE(value(1, AuditEntryListModel::TitleRole).toString(),
+    QCOMPARE(value(0, AuditEntryModel::ReasonRole).toString(), QString());
+    QCOMPARE(value(1, AuditEntryModel::TitleRole).toString(),
         QStringLiteral("Mentor application rejected"));
-    QCOMPARE(value(1, AuditEntryListModel::TimeLineRole).toString(),
+    QCOMPARE(value(1, AuditEntryModel::TimeLineRole).toString(),
         QStringLiteral("Mon 1 Dec, 10:00, by an admin"));
-    QCOMPARE(value(1, AuditEntryListModel::ReasonRole).toString(),
+    QCOMPARE(value(1, AuditEntryModel::ReasonRole).toString(),
         QStringLiteral("Reason: No <i>history</i>"));
-    QCOMPARE(value(2, AuditEntryListModel::TitleRole).toString(),
+    QCOMPARE(value(2, AuditEntryModel::TitleRole).toString(),
         QStringLiteral("profile email changed"));
-    QCOMPARE(value(2, AuditEntryListModel::TimeLineRole).toString(),
+    QCOMPARE(value(2, AuditEntryModel::TimeLineRole).toString(),
         QStringLiteral("Sun 30 Nov, 09:05, by an admin"));
-    QCOMPARE(value(0, AuditEntryListModel::LastRole).toBool(), false);
-    QCOMPARE(value(2, AuditEntryListModel::LastRole).toBool(), true);
+    QCOMPARE(value(0, AuditEntryModel::LastRole).toBool(), false);
+    QCOMPARE(value(2, AuditEntryModel::LastRole).toBool(), true);
 }
 
 void AdminUserDetailScreenTest::confirmedChangeCallsSaysAndReloads_data()
@@ -497,9 +497,9 @@ void AdminUserDetailScreenTest::byYouFollowsWhoIsSignedIn()
     f.repository.scripts.adminAuditLog.answer({ entry(QStringLiteral("e1"),
         MockFixtures::adminId(), QStringLiteral("user_suspended"), Instant::fromUtc(2026, 1, 5, 22, 15)) });
     LoadedPage page(MockFixtures::mentorId());
-    const AuditEntryListModel &audit = *page.state.audit();
+    const AuditEntryModel &audit = *page.state.audit();
     const auto timeLine = [&] {
-        return audit.data(audit.index(0), AuditEntryListModel::TimeLineRole).toString();
+        return audit.data(audit.index(0), AuditEntryModel::TimeLineRole).toString();
     };
     QCOMPARE(timeLine(), QStringLiteral("Tue 6 Jan, 00:15, by you"));
 

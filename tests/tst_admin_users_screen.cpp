@@ -286,7 +286,7 @@ void AdminUsersScreenTest::entriesSayWhoTheyAreAndOpenTheirPage()
     scope.list.answer({ ada, ben });
     const auto state = started();
 
-    const UserAdminListModel &users = *state->users();
+    const UserAdminModel &users = *state->users();
     QCOMPARE(roleValue(users, 0, "accessibleLabel").toString(),
         QStringLiteral("Ada Lovelace, Mentor, Pending review"));
     QCOMPARE(roleValue(users, 0, "interestsText").toString(), QStringLiteral("Data, Design"));

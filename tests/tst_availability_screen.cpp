@@ -53,8 +53,8 @@ class AvailabilityScreenTest : public QObject
     }
     QStringList rangesOfRow(int row)
     {
-        auto *slots = m_state->days()->data(m_state->days()->index(row), DayRows::SlotsRole)
-                          .value<WeeklySlotRows *>();
+        auto *slots = m_state->days()->data(m_state->days()->index(row), DayModel::SlotsRole)
+                          .value<WeeklySlotModel *>();
         return roleTexts(*slots, "rangeText");
     }
 
@@ -86,8 +86,8 @@ private Q_SLOTS:
         QCOMPARE(rangesOfRow(0), (QStringList { "18:00–19:00", "08:00–09:00" }));
         QCOMPARE(rangesOfRow(6), QStringList { "09:00–10:00" });
         QCOMPARE(roleTexts(*m_state->days(), "addTip").last(), QStringLiteral("Add a time on Sunday"));
-        auto *sunday = m_state->days()->data(m_state->days()->index(6), DayRows::SlotsRole)
-                           .value<WeeklySlotRows *>();
+        auto *sunday = m_state->days()->data(m_state->days()->index(6), DayModel::SlotsRole)
+                           .value<WeeklySlotModel *>();
         QCOMPARE(roleTexts(*sunday, "removeTip"), QStringList { "Remove Sunday 09:00 to 10:00" });
         QVERIFY(m_state->hasWeeklySlots());
     }

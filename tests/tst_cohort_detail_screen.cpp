@@ -474,7 +474,7 @@ void CohortDetailScreenTest::needsAttentionListsReasonsDatesAndMentors()
     section.setCohortId(ProgrammeFixtures::cohortId());
     runTask(section.view()->reload());
     QCOMPARE(section.count(), 1);
-    const AtRiskListModel &rows = *section.mentees();
+    const AtRiskModel &rows = *section.mentees();
     QCOMPARE(roleValue(rows, 0, "name").toString(), QStringLiteral("Lerato Nkosi"));
     QCOMPARE(roleValue(rows, 0, "reasons").toStringList(),
         QStringList { QStringLiteral("No confirmed log in 30 days") });
@@ -527,7 +527,7 @@ void CohortDetailScreenTest::needsAttentionTexts()
     mentee.reasons = reasons;
     mentee.lastSessionAt = lastSession;
     mentee.mentorName = mentor;
-    AtRiskListModel model;
+    AtRiskModel model;
     model.setRows({ mentee });
     QCOMPARE(roleValue(model, 0, "reasons").toStringList(), pills);
     QCOMPARE(roleValue(model, 0, "lastSessionText").toString(), sessionLine);

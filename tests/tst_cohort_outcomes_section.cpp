@@ -146,7 +146,7 @@ void CohortOutcomesSectionTest::rowButtonsFollowThePlaceAndTheArchivedFlag()
                  row.restoreTooltip }),
         tooltips);
     // What the row's delegate reads.
-    const OutcomeListModel &model = *section->rowModel();
+    const OutcomeModel &model = *section->rowModel();
     QCOMPARE(roleValue(model, index, "outcomeId").toString(), row.id);
     QCOMPARE(roleValue(model, index, "archived").toBool(), archived);
     QCOMPARE((QList<bool> { roleValue(model, index, "upEnabled").toBool(),
@@ -434,7 +434,7 @@ void CohortOutcomesSectionTest::restoreAndMoveReloadTheList()
     const auto section = loadedSection();
     const int loads = section->view()->loadNumber();
     // Each row's delegate stays with its outcome: the list changes row by row, never anew.
-    OutcomeListModel &model = *section->rowModel();
+    OutcomeModel &model = *section->rowModel();
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QHash<QString, QPersistentModelIndex> places;
     for (int row = 0; row < model.rowCount(); ++row)

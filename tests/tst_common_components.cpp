@@ -2,7 +2,7 @@
 // rating badge and star row, interest-area tags, the brand button's busy and disabled states,
 // section headers, person headers and status pills, the keys that press a focused control and
 // its focus ring, the chip's kinds, the form text area's length limit, without a QML warning.
-#include "features/domain_list_model.h"
+#include "features/domain_model.h"
 #include "theme/app_palette.h"
 #include "support/limited_field_cases.h"
 #include "support/qml_harness.h"
@@ -79,9 +79,9 @@ bool showsIcon(QQuickItem *root, const QString &name)
 }
 
 // The areas of those names, in a model owned by the caller.
-std::unique_ptr<DomainListModel> domainsNamed(const QStringList &names)
+std::unique_ptr<DomainModel> domainsNamed(const QStringList &names)
 {
-    auto domains = std::make_unique<DomainListModel>();
+    auto domains = std::make_unique<DomainModel>();
     QList<Domain> rows;
     for (const QString &name : names)
         rows.append(Domain { name.toLower(), name, std::nullopt });

@@ -31,11 +31,11 @@ QStringList names(const DiscoverScreenState &state)
 // The card's roles by name, as its delegate reads them.
 QVariantMap cardNamed(const DiscoverScreenState &state, const QString &name)
 {
-    const MentorListModel &model = *state.mentors();
+    const MentorModel &model = *state.mentors();
     const QHash<int, QByteArray> roles = model.roleNames();
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex index = model.index(row);
-        if (model.data(index, MentorListModel::NameRole).toString() != name) continue;
+        if (model.data(index, MentorModel::NameRole).toString() != name) continue;
         QVariantMap card;
         for (auto it = roles.cbegin(); it != roles.cend(); ++it)
             card.insert(QString::fromLatin1(it.value()), model.data(index, it.key()));
@@ -127,7 +127,7 @@ void DiscoverScreenTest::cardsSayWhoTheMentorIsAndTheirOpenSlots()
     QCOMPARE(thandi.value("slotsText").toString(), QStringLiteral("1 open slot this week"));
     QVERIFY(thandi.value("hasOpenSlots").toBool());
     QCOMPARE(thandi.value("accessibleLabel").toString(), QStringLiteral("View Thandi Mokoena"));
-    QCOMPARE(roleTexts(*thandi.value("domains").value<DomainListModel *>(), "name").first(),
+    QCOMPARE(roleTexts(*thandi.value("domains").value<DomainModel *>(), "name").first(),
         QStringLiteral("Data Science"));
     QVERIFY(thandi.value("hasDomains").toBool());
     QVERIFY(!thandi.value("average").isValid());

@@ -56,7 +56,7 @@ class MenteeHomeScreenTest : public QObject
         runTask(state->view()->reload());
         return state;
     }
-    static QStringList ids(const SessionListModel *model) { return roleTexts(*model, "sessionId"); }
+    static QStringList ids(const SessionModel *model) { return roleTexts(*model, "sessionId"); }
 
 private Q_SLOTS:
     void init()

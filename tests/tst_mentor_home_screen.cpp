@@ -296,16 +296,16 @@ void MentorHomeScreenTest::twoRequestsAreAnsweredOneAfterTheOther()
 
     // The page reads the mark as the row's "busy"; only the row whose mark changed is
     // announced.
-    QCOMPARE(home->requests()->data(home->requests()->index(0), SessionListModel::BusyRole),
+    QCOMPARE(home->requests()->data(home->requests()->index(0), SessionModel::BusyRole),
         QVariant(true));
-    QCOMPARE(home->requests()->data(home->requests()->index(1), SessionListModel::BusyRole),
+    QCOMPARE(home->requests()->data(home->requests()->index(1), SessionModel::BusyRole),
         QVariant(false));
     QSignalSpy announced(home->requests(), &QAbstractItemModel::dataChanged);
     auto second = home->decline(QStringLiteral("b"));
     QCOMPARE(announced.size(), 1);
     QCOMPARE(announced.first().at(0).toModelIndex().row(), 1);
-    QCOMPARE(announced.first().at(2).value<QList<int>>(), QList<int>({ SessionListModel::BusyRole }));
-    QCOMPARE(home->requests()->data(home->requests()->index(1), SessionListModel::BusyRole),
+    QCOMPARE(announced.first().at(2).value<QList<int>>(), QList<int>({ SessionModel::BusyRole }));
+    QCOMPARE(home->requests()->data(home->requests()->index(1), SessionModel::BusyRole),
         QVariant(true));
     QCOMPARE(scope.repo.scripts.declineSession.calls(), 1);
     QCOMPARE(scope.repo.scripts.declineSession.arguments(),

@@ -256,7 +256,7 @@ void MentorProfileScreenTest::timeLabelsForWideAndNarrowPanels()
     DiscoveryScope scope(data);
     auto state = loaded();
 
-    const OpenSlotListModel *slots = state->nextSlots();
+    const OpenSlotModel *slots = state->nextSlots();
     QCOMPARE(field(slots, "dayTimeText"),
         QStringList({ "Tomorrow, 14:00–15:00", "Fri 13 Mar, 14:00–15:00", "Sat 14 Mar, 14:00–15:00",
             "Tue 17 Mar, 10:00–12:00", "Tue 24 Mar, 10:00–12:00" }));
@@ -344,7 +344,7 @@ void MentorProfileScreenTest::weeklyTimesMondayFirstWithTheDaysAway()
     const QStringList days = roleTexts(*state->weekRows(), "day");
     for (int row = 0; row < state->weekRows()->rowCount(); ++row) {
         const QStringList times
-            = state->weekRows()->index(row).data(WeekdayTimesListModel::TimesRole).toStringList();
+            = state->weekRows()->index(row).data(WeekdayTimesModel::TimesRole).toStringList();
         rows.append(days.at(row) + QLatin1Char(' ')
             + (times.isEmpty() ? QStringLiteral("-") : times.join(QLatin1Char(' '))));
     }

@@ -41,7 +41,7 @@ private Q_SLOTS:
 void NotificationsScreenTest::tilesShowEachNotificationInTheOrderReturned()
 {
     const auto state = loaded();
-    const NotificationListModel &tiles = *state->notifications();
+    const NotificationModel &tiles = *state->notifications();
     QCOMPARE(roleTexts(tiles, "notificationId"),
         (QStringList { "n-1", "n-2", "n-3", "n-4" }));
     QCOMPARE(roleTexts(tiles, "title"),

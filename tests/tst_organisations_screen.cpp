@@ -115,7 +115,7 @@ void OrganisationsScreenTest::listCardsCarryTheirTexts()
     ProgrammeScope f(MockFixtures::adminId(), withOrgAdmin());
     const auto list = loadedList();
     QVERIFY(!list->isEmpty());
-    const OrganisationListModel &cards = *list->organisations();
+    const OrganisationModel &cards = *list->organisations();
     QCOMPARE(roleValue(cards, 0, "contactEmail").toString(),
         QStringLiteral("hello@ubuntu-futures.example.org"));
     QCOMPARE(roleValue(cards, 0, "slug").toString(), QStringLiteral("ubuntu-futures"));

@@ -2,12 +2,12 @@
 // house day (not UTC day), own bubbles and sender names, bubble widths, open times grouped by
 // house day with their headers, selection by start, the wide switch, and a domain picker
 // that follows the set its parent gives.
-#include "features/domain_list_model.h"
+#include "features/domain_model.h"
 #include "features/domain_picker.h"
 #include "features/message_list.h"
-#include "features/message_list_model.h"
-#include "features/open_slot_list_model.h"
-#include "features/slot_day_list_model.h"
+#include "features/message_model.h"
+#include "features/open_slot_model.h"
+#include "features/slot_day_model.h"
 #include "features/slot_picker.h"
 #include "support/model_roles.h"
 
@@ -46,22 +46,22 @@ QStringList describe(const QList<MessageListItem> &items)
 }
 
 // The rows of a transcript model in the same form, by message id: "B<id>", "D<id>: <text>".
-QStringList describe(const MessageListModel &model)
+QStringList describe(const MessageModel &model)
 {
     QStringList out;
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex at = model.index(row);
-        const QString id = at.data(MessageListModel::KeyRole).toString().section(u':', 1);
-        out.append(at.data(MessageListModel::KindRole).toString() == u"bubble"
+        const QString id = at.data(MessageModel::KeyRole).toString().section(u':', 1);
+        out.append(at.data(MessageModel::KindRole).toString() == u"bubble"
                 ? QStringLiteral("B") + id
-                : QStringLiteral("D%1: %2").arg(id, at.data(MessageListModel::DayTextRole).toString()));
+                : QStringLiteral("D%1: %2").arg(id, at.data(MessageModel::DayTextRole).toString()));
     }
     return out;
 }
 
 // What a view of the model is told, one entry per signal: "insert 0-1", "remove 2-2",
 // "change 1" and "reset".
-QStringList recordChanges(MessageListModel &model, const std::function<void()> &change)
+QStringList recordChanges(MessageModel &model, const std::function<void()> &change)
 {
     QStringList seen;
     QObject guard;
@@ -104,9 +104,9 @@ QVariantList column(const QAbstractListModel &model, int role)
     return values;
 }
 
-OpenSlotListModel *chipsOfRow(const SlotDayListModel &days, int row)
+OpenSlotModel *chipsOfRow(const SlotDayModel &days, int row)
 {
-    return days.data(days.index(row), SlotDayListModel::ChipsRole).value<OpenSlotListModel *>();
+    return days.data(days.index(row), SlotDayModel::ChipsRole).value<OpenSlotModel *>();
 }
 
 } // namespace
@@ -235,7 +235,7 @@ void PickersTest::modelCallsTheLookupOnlyWhenNamesAreShown()
     const QJSValue lookup = engine.evaluate(
         QStringLiteral("(function (id) { calls++; return id === 'me' ? 'Thandi' : null })"));
     QVERIFY(lookup.isCallable());
-    MessageListModel model(&kNow);
+    MessageModel model(&kNow);
     model.setOwnUserId(QStringLiteral("me"));
     model.setSenderName(lookup);
     model.setMessages({
@@ -250,19 +250,19 @@ void PickersTest::modelCallsTheLookupOnlyWhenNamesAreShown()
     model.setShowNames(true);
     QCOMPARE(engine.globalObject().property("calls").toInt(), 2);
     const QModelIndex newest = model.index(0);
-    QCOMPARE(newest.data(MessageListModel::KindRole).toString(), QStringLiteral("bubble"));
-    QCOMPARE(newest.data(MessageListModel::KeyRole).toString(), QStringLiteral("message:b"));
-    QCOMPARE(newest.data(MessageListModel::OwnRole).toBool(), false);
-    QVERIFY(!newest.data(MessageListModel::NameRole).isValid());
-    QCOMPARE(newest.data(MessageListModel::TimeRole).toString(), QStringLiteral("11:05"));
+    QCOMPARE(newest.data(MessageModel::KindRole).toString(), QStringLiteral("bubble"));
+    QCOMPARE(newest.data(MessageModel::KeyRole).toString(), QStringLiteral("message:b"));
+    QCOMPARE(newest.data(MessageModel::OwnRole).toBool(), false);
+    QVERIFY(!newest.data(MessageModel::NameRole).isValid());
+    QCOMPARE(newest.data(MessageModel::TimeRole).toString(), QStringLiteral("11:05"));
     const QModelIndex own = model.index(1);
-    QCOMPARE(own.data(MessageListModel::OwnRole).toBool(), true);
-    QCOMPARE(own.data(MessageListModel::NameRole).toString(), QStringLiteral("Thandi"));
-    QCOMPARE(own.data(MessageListModel::BodyRole).toString(), QStringLiteral("<b>Hi</b>"));
-    QCOMPARE(own.data(MessageListModel::TimeRole).toString(), QStringLiteral("10:00"));
+    QCOMPARE(own.data(MessageModel::OwnRole).toBool(), true);
+    QCOMPARE(own.data(MessageModel::NameRole).toString(), QStringLiteral("Thandi"));
+    QCOMPARE(own.data(MessageModel::BodyRole).toString(), QStringLiteral("<b>Hi</b>"));
+    QCOMPARE(own.data(MessageModel::TimeRole).toString(), QStringLiteral("10:00"));
     const QModelIndex marker = model.index(2);
-    QCOMPARE(marker.data(MessageListModel::KindRole).toString(), QStringLiteral("day"));
-    QCOMPARE(marker.data(MessageListModel::DayTextRole).toString(), QStringLiteral("Today, Fri 7 Mar"));
+    QCOMPARE(marker.data(MessageModel::KindRole).toString(), QStringLiteral("day"));
+    QCOMPARE(marker.data(MessageModel::DayTextRole).toString(), QStringLiteral("Today, Fri 7 Mar"));
 }
 
 void PickersTest::transcriptChangesRowByRow_data()
@@ -307,17 +307,17 @@ void PickersTest::transcriptChangesRowByRow()
 {
     QFETCH(QList<Message>, before);
     QFETCH(QList<Message>, after);
-    MessageListModel model(&kNow);
+    MessageModel model(&kNow);
     model.setOwnUserId(QStringLiteral("me"));
     model.setMessages(before);
     QTEST(recordChanges(model, [&] { model.setMessages(after); }), "changes");
 
-    MessageListModel fresh(&kNow);
+    MessageModel fresh(&kNow);
     fresh.setOwnUserId(QStringLiteral("me"));
     fresh.setMessages(after);
     QCOMPARE(describe(model), describe(fresh));
     for (int row = 0; row < model.rowCount(); ++row)
-        QCOMPARE(model.index(row).data(MessageListModel::OwnRole), fresh.index(row).data(MessageListModel::OwnRole));
+        QCOMPARE(model.index(row).data(MessageModel::OwnRole), fresh.index(row).data(MessageModel::OwnRole));
 }
 
 void PickersTest::bubbleWidthIsCappedByTheWindow_data()
@@ -391,19 +391,19 @@ void PickersTest::selectionMatchesByStartOnly()
     QVERIFY(!slotChipSelected(weekly, std::nullopt));
 
     // The same through the picker's model: both chips of the shared start are selected.
-    SlotDayListModel days(nullptr, &kNow);
+    SlotDayModel days(nullptr, &kNow);
     days.setOpenSlots({ weekly, extra, later });
     days.setSelected(extra);
     QCOMPARE(days.rowCount(), 1);
-    const OpenSlotListModel *chips = chipsOfRow(days, 0);
+    const OpenSlotModel *chips = chipsOfRow(days, 0);
     QCOMPARE(chips->rowCount(), 3);
-    QCOMPARE(column(*chips, OpenSlotListModel::IsSelectedRole), QVariantList({ true, true, false }));
-    QCOMPARE(column(*chips, OpenSlotListModel::IsExtraRole), QVariantList({ false, true, false }));
-    QCOMPARE(column(*chips, OpenSlotListModel::AccessibleLabelRole).at(1).toString(),
+    QCOMPARE(column(*chips, OpenSlotModel::IsSelectedRole), QVariantList({ true, true, false }));
+    QCOMPARE(column(*chips, OpenSlotModel::IsExtraRole), QVariantList({ false, true, false }));
+    QCOMPARE(column(*chips, OpenSlotModel::AccessibleLabelRole).at(1).toString(),
         QStringLiteral("09:00\u201309:30, extra time"));
     days.setSelected(std::nullopt);
     QCOMPARE(
-        column(*chips, OpenSlotListModel::IsSelectedRole), QVariantList({ false, false, false }));
+        column(*chips, OpenSlotModel::IsSelectedRole), QVariantList({ false, false, false }));
 }
 
 void PickersTest::pickerIsWideFrom440_data()
@@ -425,17 +425,17 @@ void PickersTest::pickerIsWideFrom440()
 
 void PickersTest::pickerDaysHandBackTheStartsAndChangeRowByRow()
 {
-    SlotDayListModel days(nullptr, &kNow);
+    SlotDayModel days(nullptr, &kNow);
     const OpenSlot saturday = slot(utc(2025, 3, 8, 7));
     const OpenSlot friday = slot(utc(2025, 3, 7, 7));
     const OpenSlot fridayLater = slot(utc(2025, 3, 7, 12));
     days.setOpenSlots({ saturday, friday, fridayLater });
-    QCOMPARE(column(days, SlotDayListModel::HeaderRole),
+    QCOMPARE(column(days, SlotDayModel::HeaderRole),
         QVariantList({ "Tomorrow, Sat 8 Mar", "Today, Fri 7 Mar" }));
-    OpenSlotListModel *fridayChips = chipsOfRow(days, 1);
-    QCOMPARE(column(*fridayChips, OpenSlotListModel::StartsAtRole),
+    OpenSlotModel *fridayChips = chipsOfRow(days, 1);
+    QCOMPARE(column(*fridayChips, OpenSlotModel::StartsAtRole),
         QVariantList({ friday.startsAt.toIso(), fridayLater.startsAt.toIso() }));
-    QCOMPARE(column(*fridayChips, OpenSlotListModel::TimeTextRole),
+    QCOMPARE(column(*fridayChips, OpenSlotModel::TimeTextRole),
         QVariantList({ "09:00\u201310:00", "14:00\u201315:00" }));
 
     // Saturday's time was taken, Friday's later one too: the day that stays keeps its row and
@@ -456,7 +456,7 @@ void PickersTest::pickerDaysHandBackTheStartsAndChangeRowByRow()
 void PickersTest::noOpenTimesGiveNoDays()
 {
     QVERIFY(slotDays({}, kNow).isEmpty());
-    SlotDayListModel days(nullptr, &kNow);
+    SlotDayModel days(nullptr, &kNow);
     days.setOpenSlots({});
     QCOMPARE(days.rowCount(), 0);
     QCOMPARE(SlotPickerLayout::caption(),
@@ -475,7 +475,7 @@ const QList<Domain> kDomains {
 struct Areas
 {
     Areas() { model.setRows(kDomains); }
-    DomainListModel model;
+    DomainModel model;
 };
 
 // The selected flags of the chips, in order.

@@ -154,13 +154,13 @@ OpenSlot openSlotAt(const RequestSessionScreenState &screen, const Instant &star
 QList<Instant> openStarts(const RequestSessionScreenState &screen)
 {
     QList<Instant> starts;
-    const SlotDayListModel *days = screen.slotDays();
+    const SlotDayModel *days = screen.slotDays();
     for (int day = 0; day < days->rowCount(); ++day) {
-        const auto *chips = days->data(days->index(day), SlotDayListModel::ChipsRole)
-                                .value<OpenSlotListModel *>();
+        const auto *chips = days->data(days->index(day), SlotDayModel::ChipsRole)
+                                .value<OpenSlotModel *>();
         for (int chip = 0; chip < chips->rowCount(); ++chip)
             starts.append(Instant::parse(
-                chips->data(chips->index(chip), OpenSlotListModel::StartsAtRole).toString()));
+                chips->data(chips->index(chip), OpenSlotModel::StartsAtRole).toString()));
     }
     return starts;
 }
@@ -421,10 +421,10 @@ void RequestSessionScreenTest::slotTakenClearsTheTimeAndReloadsTheOpenTimes()
     screen->setNote(kGoodNote);
     const int loads = screen->view()->loadNumber();
     bookElsewhere(*scope.repository, kJan13);
-    const OpenSlotListModel *jan13 = screen->slotDays()->chipsOf(QStringLiteral("Tue 13 Jan"));
-    const OpenSlotListModel *jan20 = screen->slotDays()->chipsOf(QStringLiteral("Tue 20 Jan"));
+    const OpenSlotModel *jan13 = screen->slotDays()->chipsOf(QStringLiteral("Tue 13 Jan"));
+    const OpenSlotModel *jan20 = screen->slotDays()->chipsOf(QStringLiteral("Tue 20 Jan"));
     QVERIFY(jan13 && jan20);
-    QCOMPARE(jan13->data(jan13->index(0), OpenSlotListModel::IsSelectedRole), QVariant(true));
+    QCOMPARE(jan13->data(jan13->index(0), OpenSlotModel::IsSelectedRole), QVariant(true));
 
     runTask(screen->submit());
 
@@ -436,7 +436,7 @@ void RequestSessionScreenTest::slotTakenClearsTheTimeAndReloadsTheOpenTimes()
     // The taken day leaves the picker; the days that stay keep their rows.
     QCOMPARE(screen->slotDays()->chipsOf(QStringLiteral("Tue 13 Jan")), nullptr);
     QCOMPARE(screen->slotDays()->chipsOf(QStringLiteral("Tue 20 Jan")), jan20);
-    QCOMPARE(jan20->data(jan20->index(0), OpenSlotListModel::IsSelectedRole), QVariant(false));
+    QCOMPARE(jan20->data(jan20->index(0), OpenSlotModel::IsSelectedRole), QVariant(false));
     QCOMPARE(screen->note(), kGoodNote);
     QVERIFY(!screen->actions()->busy());
     QCOMPARE(scope.journal, QStringList({ "busy", "request", "idle" }));

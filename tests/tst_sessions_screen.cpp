@@ -51,7 +51,7 @@ QVariantList roleValues(const QAbstractItemModel &model, const QByteArray &role)
     return values;
 }
 
-QStringList idsOf(const SessionListModel *model)
+QStringList idsOf(const SessionModel *model)
 {
     QStringList ids;
     for (const QVariant &id : roleValues(*model, "sessionId"))
@@ -331,7 +331,7 @@ void SessionsScreenTest::reloadChangesTheListsRowByRow()
 {
     ListScope scope(MockFixtures::menteeId(), MockFixtures::withSessionsInEachStatus(kNow));
     auto list = loadedList();
-    SessionListModel *upcoming = list->upcoming();
+    SessionModel *upcoming = list->upcoming();
     QSignalSpy reset(upcoming, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(upcoming, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(upcoming, &QAbstractItemModel::rowsRemoved);

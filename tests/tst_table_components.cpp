@@ -5,9 +5,9 @@
 // picker's layout switch at 440 px and its chips; the domain picker following its parent.
 #include "clock.h"
 #include "components/calm_table.h"
-#include "features/message_list_model.h"
-#include "features/domain_list_model.h"
-#include "features/slot_day_list_model.h"
+#include "features/message_model.h"
+#include "features/domain_model.h"
+#include "features/slot_day_model.h"
 #include "support/qml_harness.h"
 #include "support/table_rows.h"
 #include "theme/theme.h"
@@ -96,7 +96,7 @@ class TableComponentsTest : public QObject
     }
 
     // The initial properties that hand a MessageList the model.
-    static QVariantMap modelOf(MessageListModel &model)
+    static QVariantMap modelOf(MessageModel &model)
     {
         return { { QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(&model)) } };
     }
@@ -706,7 +706,7 @@ void TableComponentsTest::labelledMeterReadsAsOneLabel()
 
 void TableComponentsTest::bubblesStandOnTheirSenderSide()
 {
-    MessageListModel model;
+    MessageModel model;
     model.setOwnUserId(QStringLiteral("me"));
     model.setMessages({ transcriptMessage("a", "me", "<b>Hi</b>", 0),
         transcriptMessage("b", "mentor", "Hello", 5) });
@@ -747,7 +747,7 @@ void TableComponentsTest::bubbleWidthFollowsTheWindow()
     QFETCH(int, window);
     QFETCH(double, widest);
     m_qml.resizeWindow(QSize(window, 800));
-    MessageListModel model;
+    MessageModel model;
     model.setOwnUserId(QStringLiteral("me"));
     model.setMessages({ transcriptMessage("a", "me", kLongMessage, 0),
         transcriptMessage("b", "mentor", kLongMessage, 5) });
@@ -775,7 +775,7 @@ MessageList {
 )");
     const QList<Message> transcript { transcriptMessage("a", "mentor", "Morning", 0),
         transcriptMessage("b", "mentee", "Hi", 5) };
-    MessageListModel quiet;
+    MessageModel quiet;
     quiet.setOwnUserId(QStringLiteral("mentor"));
     quiet.setMessages(transcript);
     QQuickItem *hidden = m_qml.load(qml, modelOf(quiet));
@@ -784,7 +784,7 @@ MessageList {
     QVERIFY(!m_qml.findByText(QStringLiteral("Sipho Dube")));
     m_qml.clear();
 
-    MessageListModel named;
+    MessageModel named;
     named.setOwnUserId(QStringLiteral("mentor"));
     named.setShowNames(true);
     named.setMessages(transcript);
@@ -827,7 +827,7 @@ QList<QQuickItem *> delegatesOf(QQuickItem *list)
 // A message arriving adds its own delegate; the ones on screen are the same objects after.
 void TableComponentsTest::newMessageMakesOneDelegateAndKeepsTheOthers()
 {
-    MessageListModel model;
+    MessageModel model;
     model.setOwnUserId(QStringLiteral("me"));
     model.setMessages(chatMessages(3));
     QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"), modelOf(model));
@@ -856,7 +856,7 @@ void TableComponentsTest::newMessageMakesOneDelegateAndKeepsTheOthers()
 // A transcript of thousands makes delegates for what shows, starting at the newest message.
 void TableComponentsTest::longTranscriptMakesOnlyTheDelegatesInView()
 {
-    MessageListModel model;
+    MessageModel model;
     model.setOwnUserId(QStringLiteral("me"));
     model.setMessages(chatMessages(5000));
     QQuickItem *list = m_qml.load(QStringLiteral("MessageList { height: 600 }"), modelOf(model));
@@ -868,7 +868,7 @@ void TableComponentsTest::longTranscriptMakesOnlyTheDelegatesInView()
 
     // Scrolled back a long way and forth again, the count stays bounded: delegates are reused.
     QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 5000), Q_ARG(int, 0));
-    const QString far = model.index(5000).data(MessageListModel::BodyRole).toString();
+    const QString far = model.index(5000).data(MessageModel::BodyRole).toString();
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(far); }));
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Message 4999")); }));
@@ -887,11 +887,11 @@ void TableComponentsTest::slotPickerPutsHeadersBesideTheChipsFrom440()
 {
     QFETCH(int, width);
     QFETCH(bool, beside);
-    SlotDayListModel days;
+    SlotDayModel days;
     days.setOpenSlots({ openSlot("2020-03-06T07:00:00Z", "2020-03-06T08:00:00Z") });
     QVERIFY(m_qml.load(QStringLiteral(R"(
 Item {
-    property SlotDayListModel days
+    property SlotDayModel days
     SlotPicker {
         width: %1
         days: parent.days
@@ -921,12 +921,12 @@ void TableComponentsTest::slotPickerBreaksANearDayHeaderAfterTheDayName()
     // Noon UTC tomorrow is tomorrow in house time too.
     const FixedClock clock(Instant::fromUtc(2026, 12, 22, 8));
     const QDateTime start(QDate(2026, 12, 23), QTime(12, 0), Qt::UTC);
-    SlotDayListModel days(nullptr, &clock);
+    SlotDayModel days(nullptr, &clock);
     days.setOpenSlots({ openSlot(
         start.toString(Qt::ISODate), start.addSecs(3600).toString(Qt::ISODate)) });
     QVERIFY(m_qml.load(QStringLiteral(R"(
 Item {
-    property SlotDayListModel days
+    property SlotDayModel days
     SlotPicker {
         width: 600
         days: parent.days
@@ -948,12 +948,12 @@ void TableComponentsTest::slotChipsOfTheChosenStartAreSelectedAndTapsPick()
         openSlot("2020-03-06T07:00:00Z", "2020-03-06T07:30:00Z", "x1", true),
         openSlot("2020-03-06T09:00:00Z", "2020-03-06T10:00:00Z", "w2"),
     };
-    SlotDayListModel days;
+    SlotDayModel days;
     days.setOpenSlots(openSlots);
     days.setSelected(openSlots.at(0));
     QQuickItem *root = m_qml.load(QStringLiteral(R"(
 Item {
-    property SlotDayListModel days
+    property SlotDayModel days
     property string pickedStart
     SlotPicker {
         width: 600
@@ -1004,12 +1004,12 @@ void TableComponentsTest::emptySlotPickerShowsTheCaptionAlone()
 
 void TableComponentsTest::domainPickerFollowsTheSetItsParentGives()
 {
-    DomainListModel areas;
+    DomainModel areas;
     areas.setRows({ Domain { "d1", "Data science", std::nullopt },
         Domain { "d2", "Design", std::nullopt } });
     QQuickItem *root = m_qml.load(QStringLiteral(R"(
 Item {
-    property DomainListModel areas
+    property DomainModel areas
     property var handed: []
     property var given: ["d1"]
     DomainPicker {

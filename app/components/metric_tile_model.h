@@ -2,7 +2,7 @@
 // a key of its own so that a changed label keeps its tile.
 #pragma once
 
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +18,7 @@ struct MetricTileItem
     QString caption;  // "" for none
 };
 
-class MetricTileModel : public RecordListModel<MetricTileItem>
+class MetricTileModel : public RecordModel<MetricTileItem>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,7 +27,7 @@ class MetricTileModel : public RecordListModel<MetricTileItem>
 public:
     enum Role { LabelRole = Qt::UserRole + 1, ValueRole, IconRole, ToneRole, CaptionRole };
 
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
 
     // "label", "value", "iconName", "toneName", "caption".
     QHash<int, QByteArray> roleNames() const override;

@@ -4,7 +4,7 @@
 // run by the form (validate()) on the set the parent gave; its message stands under the chips.
 //
 //     DomainPicker {
-//         domains: state.domains               // a DomainListModel, in the order shown
+//         domains: state.domains               // a DomainModel, in the order shown
 //         selectedIds: state.domainIds
 //         validator: ids => state.domainsError(ids)
 //         onChanged: ids => state.domainIds = ids
@@ -15,7 +15,7 @@ import Tandrel
 Column {
     id: picker
 
-    // A DomainListModel, or any list model with `domainId` and `name` roles.
+    // A DomainModel, or any list model with `domainId` and `name` roles.
     property QtObject domains: null
     property var selectedIds: []
     // (ids) -> the message to show, or null/"" when the set is acceptable.

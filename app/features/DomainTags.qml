@@ -6,7 +6,7 @@ import Tandrel
 Flow {
     id: tags
 
-    // A list model with a `name` role (a DomainListModel).
+    // A list model with a `name` role (a DomainModel).
     property QtObject domains: null
     // -1 shows them all.
     property int maxShown: -1

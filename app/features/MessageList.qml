@@ -4,7 +4,7 @@
 // by itself; otherwise it fills its space and scrolls, starting at the newest message.
 //
 //     MessageList {
-//         model: state.messageModel           // a MessageListModel, rows newest first
+//         model: state.messageModel           // a MessageModel, rows newest first
 //     }
 //
 // The delegates are made only for the rows in view and reused as the list scrolls.

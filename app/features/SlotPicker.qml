@@ -3,7 +3,7 @@
 // beside the chips, below that above them.
 //
 //     SlotPicker {
-//         days: state.slotDays                     // a SlotDayListModel
+//         days: state.slotDays                     // a SlotDayModel
 //         onPicked: startsAt => state.chooseAt(startsAt)
 //     }
 import QtQuick
@@ -12,7 +12,7 @@ import Tandrel
 Column {
     id: picker
 
-    // The days to show, each with its times (a SlotDayListModel, or any model with its
+    // The days to show, each with its times (a SlotDayModel, or any model with its
     // roles); the state that fills it marks the chosen time.
     property QtObject days: null
     readonly property bool wide: SlotPickerLayout.isWide(width)

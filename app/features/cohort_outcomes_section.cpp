@@ -20,7 +20,7 @@ CohortOutcomesSectionState::CohortOutcomesSectionState(QObject *parent)
     , m_view(new AsyncViewState(this))
     , m_actions(new ActionRunner(this, m_view))
     , m_editor(new EditorSheet(this))
-    , m_rows(new OutcomeListModel(this))
+    , m_rows(new OutcomeModel(this))
 {
     m_view->setLoader(
         [this] { return loadOutcomes(ScreenContext::current().repoPointer(), m_cohortId); });

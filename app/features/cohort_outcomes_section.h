@@ -5,7 +5,7 @@
 #include "components/action_runner.h"
 #include "components/async_view.h"
 #include "features/editor_sheet.h"
-#include "features/outcome_list_model.h"
+#include "features/outcome_model.h"
 #include "models_programme.h"
 
 #include <QObject>
@@ -34,7 +34,7 @@ class CohortOutcomesSectionState : public QObject
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY rowsChanged)
     // The rows, in the backend's order.
-    Q_PROPERTY(OutcomeListModel *rows READ rowModel CONSTANT)
+    Q_PROPERTY(OutcomeModel *rows READ rowModel CONSTANT)
 
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
@@ -53,7 +53,7 @@ public:
     // The loaded outcomes; empty before the first load.
     QList<CohortOutcome> outcomes() const;
     QList<OutcomeRow> rows() const { return m_rows->rows(); }
-    OutcomeListModel *rowModel() const { return m_rows; }
+    OutcomeModel *rowModel() const { return m_rows; }
     bool isEmpty() const { return outcomes().isEmpty(); }
 
     static QString emptyTitle() { return QStringLiteral("No outcomes yet"); }
@@ -91,5 +91,5 @@ private:
     AsyncViewState *m_view;
     ActionRunner *m_actions;
     EditorSheet *m_editor;
-    OutcomeListModel *m_rows;
+    OutcomeModel *m_rows;
 };

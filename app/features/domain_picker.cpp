@@ -15,7 +15,7 @@ QStringList toggledDomainIds(const QStringList &given, const QString &id, bool o
 
 DomainPickerState::DomainPickerState(QObject *parent)
     : QObject(parent)
-    , m_chips(new DomainListModel(this))
+    , m_chips(new DomainModel(this))
 {
 }
 

@@ -3,7 +3,7 @@
 // gives, so a parent that keeps the old set keeps showing and validating it.
 #pragma once
 
-#include "features/domain_list_model.h"
+#include "features/domain_model.h"
 
 #include <QJSValue>
 #include <QPointer>
@@ -20,14 +20,14 @@ class DomainPickerState : public QObject
     Q_OBJECT
     QML_ELEMENT
     // The interest areas in the order shown: a list model with `domainId` and `name` roles
-    // (a DomainListModel).
+    // (a DomainModel).
     Q_PROPERTY(QAbstractItemModel *domains READ domains WRITE setDomains NOTIFY domainsChanged)
     // The set the parent gives.
     Q_PROPERTY(QStringList selectedIds READ selectedIds WRITE setSelectedIds NOTIFY chipsChanged)
     // (ids) -> error text, or null/undefined/"" when the set is acceptable.
     Q_PROPERTY(QJSValue validator READ validator WRITE setValidator NOTIFY validatorChanged)
     // One chip per area, in the areas' order, selected by the set the parent gives.
-    Q_PROPERTY(DomainListModel *chips READ chips CONSTANT)
+    Q_PROPERTY(DomainModel *chips READ chips CONSTANT)
     // The form field's value: the first set given, then each set a toggle handed on.
     Q_PROPERTY(QStringList value READ value NOTIFY valueChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
@@ -40,7 +40,7 @@ public:
     void setSelectedIds(const QStringList &ids);
     QJSValue validator() const { return m_validator; }
     void setValidator(const QJSValue &validator);
-    DomainListModel *chips() const { return m_chips; }
+    DomainModel *chips() const { return m_chips; }
     QStringList value() const { return m_value; }
     QString errorText() const { return m_errorText; }
 
@@ -64,7 +64,7 @@ private:
     void copyDomains();
 
     QPointer<QAbstractItemModel> m_domains;
-    DomainListModel *m_chips;
+    DomainModel *m_chips;
     QStringList m_selectedIds;
     QJSValue m_validator;
     QStringList m_value;

@@ -1,7 +1,7 @@
 // The chat transcript's items and sizes: bubbles newest first, each house day closed by its
 // day marker (the list is drawn from the bottom up, so a day reads marker first), and the
 // widest a bubble may be, for QML through the `MessageListLayout` singleton. The rows the
-// list shows are a MessageListModel's.
+// list shows are a MessageModel's.
 #pragma once
 
 #include "clock.h"

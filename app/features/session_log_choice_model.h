@@ -2,13 +2,13 @@
 // picked.
 #pragma once
 
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 #include "features/session_log_choice.h"
 
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
-class SessionLogChoiceModel : public RecordListModel<SessionLogChoice>
+class SessionLogChoiceModel : public RecordModel<SessionLogChoice>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -17,7 +17,7 @@ class SessionLogChoiceModel : public RecordListModel<SessionLogChoice>
 public:
     enum Role { OutcomeIdRole = Qt::UserRole + 1, TitleRole, LabelRole, ArchivedRole, SelectedRole };
 
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -18,7 +18,7 @@ SessionItem SessionSamples::session(const QString &id, const QString &status,
     return SessionItem(std::move(view));
 }
 
-void SessionSamples::fillChat(MessageListModel *model) const
+void SessionSamples::fillChat(MessageModel *model) const
 {
     if (!model) return;
     const auto message = [](const char *id, const char *sender, const QString &body,

@@ -2,7 +2,7 @@
 // the session components without a repository behind them. The application never uses it.
 #pragma once
 
-#include "features/message_list_model.h"
+#include "features/message_model.h"
 #include "features/session_item.h"
 
 #include <QDateTime>
@@ -24,5 +24,5 @@ public:
         const QDateTime &start, int unread = 0, const QString &note = {}) const;
     // Gives the model three messages between the mentee "mentee" and the mentor "mentor",
     // over two days of March 2025.
-    Q_INVOKABLE void fillChat(MessageListModel *model) const;
+    Q_INVOKABLE void fillChat(MessageModel *model) const;
 };

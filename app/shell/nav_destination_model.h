@@ -2,7 +2,7 @@
 // show, known by their paths.
 #pragma once
 
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +18,7 @@ struct NavDestination
     bool operator==(const NavDestination &other) const = default;
 };
 
-class NavDestinationModel : public RecordListModel<NavDestination>
+class NavDestinationModel : public RecordModel<NavDestination>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,7 +27,7 @@ class NavDestinationModel : public RecordListModel<NavDestination>
 public:
     enum Role { PathRole = Qt::UserRole + 1, LabelRole, IconNameRole, SelectedIconNameRole };
 
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
 
     // "path", "label", "iconName" (outlined) and "selectedIconName" (filled).
     QHash<int, QByteArray> roleNames() const override;

@@ -8,7 +8,7 @@
 // shows at once; every measurement is repeated and the medians printed.
 #include "app.h"
 #include "core/backend_choice.h"
-#include "features/message_list_model.h"
+#include "features/message_model.h"
 #include "mock/mock_tandrel_repository.h"
 #include "navigation/app_router.h"
 #include "navigation/launch_options.h"
@@ -287,7 +287,7 @@ std::optional<ChatTiming> measureChat(int messages, int incoming)
     QTest::qWait(300);
     auto *state = topPage(*app)->findChild<ChatScreenState *>();
     if (!state) return std::nullopt;
-    MessageListModel *model = state->messageModel();
+    MessageModel *model = state->messageModel();
     QList<double> costs;
     QQuickWindow *window = app->window();
     for (int i = 0; i < incoming; ++i) {

@@ -21,7 +21,7 @@ QCoro::Task<QList<UserAdminView>> loadPending(RepositoryHandle repo)
 AdminPendingScreenState::AdminPendingScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
-    , m_applications(new UserAdminListModel(this))
+    , m_applications(new UserAdminModel(this))
 {
     m_view->setLoader([] { return loadPending(ScreenContext::current().repoPointer()); });
     m_view->setEmptyTest<QList<UserAdminView>>(

@@ -5,7 +5,7 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "screens/admin/user_admin_list_model.h"
+#include "screens/admin/user_admin_model.h"
 
 #include <QHash>
 #include <QObject>
@@ -18,7 +18,7 @@ class AdminPendingScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     // The applications, oldest first, each with its own busy flag.
-    Q_PROPERTY(UserAdminListModel *applications READ applications CONSTANT)
+    Q_PROPERTY(UserAdminModel *applications READ applications CONSTANT)
     // "<n> applications waiting, oldest first."
     Q_PROPERTY(QString countText READ countText NOTIFY countChanged)
 
@@ -26,7 +26,7 @@ public:
     explicit AdminPendingScreenState(QObject *parent = nullptr);
 
     AsyncViewState *view() const { return m_view; }
-    UserAdminListModel *applications() const { return m_applications; }
+    UserAdminModel *applications() const { return m_applications; }
     QString countText() const;
     // Whether a review of that applicant is under way.
     bool isBusy(const QString &userId) const { return m_applications->isBusy(userId); }
@@ -51,5 +51,5 @@ private:
     QCoro::Task<> review(QString userId, ActionRunner::Action action, QString success);
 
     AsyncViewState *m_view;
-    UserAdminListModel *m_applications;
+    UserAdminModel *m_applications;
 };

@@ -35,7 +35,7 @@ bool present(const std::optional<QString> &text)
 AdminSessionDetailScreenState::AdminSessionDetailScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
-    , m_messages(new MessageListModel(this))
+    , m_messages(new MessageModel(this))
 {
     m_messages->setShowNames(true);
     m_view->setLoader(

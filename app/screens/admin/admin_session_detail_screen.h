@@ -5,7 +5,7 @@
 #pragma once
 
 #include "components/async_view.h"
-#include "features/message_list_model.h"
+#include "features/message_model.h"
 #include "features/session_item.h"
 #include "models_core.h"
 
@@ -53,7 +53,7 @@ class AdminSessionDetailScreenState : public QObject
     Q_PROPERTY(QString menteeFirstName READ menteeFirstName NOTIFY recordChanged)
 
     // The transcript: the mentor's messages on the own side, every bubble named.
-    Q_PROPERTY(MessageListModel *messages READ messages CONSTANT)
+    Q_PROPERTY(MessageModel *messages READ messages CONSTANT)
     Q_PROPERTY(int messageCount READ messageCount NOTIFY chatChanged)
     // "<n> messages, read only".
     Q_PROPERTY(QString chatSubtitle READ chatSubtitle NOTIFY chatChanged)
@@ -88,7 +88,7 @@ public:
     QVariant cohortId() const;
     QString mentorFirstName() const;
     QString menteeFirstName() const;
-    MessageListModel *messages() const { return m_messages; }
+    MessageModel *messages() const { return m_messages; }
     int messageCount() const { return int(m_messages->messages().size()); }
     QString chatSubtitle() const;
     PersonItem mentor() const;
@@ -117,5 +117,5 @@ private:
 
     QString m_sessionId;
     AsyncViewState *m_view;
-    MessageListModel *m_messages;
+    MessageModel *m_messages;
 };

@@ -30,7 +30,7 @@ QString chipText(const QString &label, qsizetype count)
 AdminSessionsScreenState::AdminSessionsScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
-    , m_shown(new AdminSessionListModel(this))
+    , m_shown(new AdminSessionModel(this))
     , m_chips(new StatusChipModel(this))
 {
     m_view->setLoader([] { return loadSessions(ScreenContext::current().repoPointer()); });

@@ -6,7 +6,7 @@
 #include "components/async_view.h"
 #include "enums.h"
 #include "models_core.h"
-#include "screens/admin/admin_session_list_model.h"
+#include "screens/admin/admin_session_model.h"
 #include "screens/shared/session_status_models.h"
 
 #include <QList>
@@ -25,7 +25,7 @@ class AdminSessionsScreenState : public QObject
     Q_PROPERTY(StatusChipModel *chips READ chips CONSTANT)
     // The sessions the filter lets through, in the loaded order: as tiles and as the table's
     // rows.
-    Q_PROPERTY(AdminSessionListModel *shown READ shown CONSTANT)
+    Q_PROPERTY(AdminSessionModel *shown READ shown CONSTANT)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY countChanged)
     // "<n> sessions, newest first".
     Q_PROPERTY(QString countLine READ countLine NOTIFY countChanged)
@@ -48,7 +48,7 @@ public:
     // The loaded list in the repository's order; empty before the first load.
     QList<SessionView> sessions() const;
     StatusChipModel *chips() const { return m_chips; }
-    AdminSessionListModel *shown() const { return m_shown; }
+    AdminSessionModel *shown() const { return m_shown; }
     int shownCount() const { return m_shown->rowCount(); }
     QString countLine() const;
     QString filterEmptyTitle() const;
@@ -79,6 +79,6 @@ private:
 
     AsyncViewState *m_view;
     std::optional<SessionStatus> m_filter;
-    AdminSessionListModel *m_shown;
+    AdminSessionModel *m_shown;
     StatusChipModel *m_chips;
 };

@@ -36,8 +36,8 @@ AdminUserDetailScreenState::AdminUserDetailScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
     , m_actions(new ActionRunner(this, m_view))
-    , m_domains(new DomainListModel(this))
-    , m_audit(new AuditEntryListModel(this))
+    , m_domains(new DomainModel(this))
+    , m_audit(new AuditEntryModel(this))
 {
     m_view->setLoader([this] { return loadUser(ScreenContext::current().repoPointer(), m_userId); });
     m_view->onLoaded<AdminUserData>(this, [this](const AdminUserData &data) { refill(data); });

@@ -5,10 +5,10 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "features/domain_list_model.h"
+#include "features/domain_model.h"
 #include "features/session_item.h"
 #include "models_programme.h"
-#include "screens/admin/audit_entry_list_model.h"
+#include "screens/admin/audit_entry_model.h"
 
 #include <QList>
 #include <QObject>
@@ -64,11 +64,11 @@ class AdminUserDetailScreenState : public QObject
     // The interest areas: "Expertise" for a mentor, "Interests" for a mentee, none for an
     // administrator.
     Q_PROPERTY(QString interestsTitle READ interestsTitle NOTIFY detailsChanged)
-    Q_PROPERTY(DomainListModel *domains READ domains CONSTANT)
+    Q_PROPERTY(DomainModel *domains READ domains CONSTANT)
     Q_PROPERTY(int domainCount READ domainCount NOTIFY detailsChanged)
 
     // The audit timeline, in the order loaded.
-    Q_PROPERTY(AuditEntryListModel *audit READ audit CONSTANT)
+    Q_PROPERTY(AuditEntryModel *audit READ audit CONSTANT)
     Q_PROPERTY(int auditCount READ auditCount NOTIFY auditChanged)
 
 public:
@@ -104,9 +104,9 @@ public:
     QString linkedinText() const;
     QString bioText() const;
     QString interestsTitle() const;
-    DomainListModel *domains() const { return m_domains; }
+    DomainModel *domains() const { return m_domains; }
     int domainCount() const { return m_domains->rowCount(); }
-    AuditEntryListModel *audit() const { return m_audit; }
+    AuditEntryModel *audit() const { return m_audit; }
     int auditCount() const { return m_audit->rowCount(); }
 
     static QString progressLocation(const QString &userId);
@@ -134,6 +134,6 @@ private:
     QString m_userId;
     AsyncViewState *m_view;
     ActionRunner *m_actions;
-    DomainListModel *m_domains;
-    AuditEntryListModel *m_audit;
+    DomainModel *m_domains;
+    AuditEntryModel *m_audit;
 };

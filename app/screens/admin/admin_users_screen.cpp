@@ -30,7 +30,7 @@ QCoro::Task<QList<UserAdminView>> loadUsers(RepositoryHandle repo, QString searc
 AdminUsersScreenState::AdminUsersScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
-    , m_users(new UserAdminListModel(this))
+    , m_users(new UserAdminModel(this))
 {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(kSearchDelayMs);

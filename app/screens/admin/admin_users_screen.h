@@ -5,7 +5,7 @@
 
 #include "components/async_view.h"
 #include "enums.h"
-#include "screens/admin/user_admin_list_model.h"
+#include "screens/admin/user_admin_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +21,7 @@ class AdminUsersScreenState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
-    Q_PROPERTY(UserAdminListModel *users READ users CONSTANT)
+    Q_PROPERTY(UserAdminModel *users READ users CONSTANT)
     // What the search field holds; the search follows it once typing has paused.
     Q_PROPERTY(QString fieldText READ fieldText WRITE setFieldText NOTIFY fieldTextChanged)
     // The applied search: the field's text trimmed, once it settled.
@@ -51,7 +51,7 @@ public:
     explicit AdminUsersScreenState(QObject *parent = nullptr);
 
     AsyncViewState *view() const { return m_view; }
-    UserAdminListModel *users() const { return m_users; }
+    UserAdminModel *users() const { return m_users; }
     QString fieldText() const { return m_fieldText; }
     void setFieldText(const QString &text);
     QString searchText() const { return m_searchText; }
@@ -100,7 +100,7 @@ private:
     QVariantList loadKey() const;
 
     AsyncViewState *m_view;
-    UserAdminListModel *m_users;
+    UserAdminModel *m_users;
     QTimer m_debounce;
     QString m_fieldText;
     QString m_searchText;

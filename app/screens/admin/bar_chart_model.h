@@ -2,7 +2,7 @@
 // and its share of the largest count, which fills its track.
 #pragma once
 
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +20,7 @@ struct BarDatum
     QString status;
 };
 
-class BarChartModel : public RecordListModel<BarDatum>
+class BarChartModel : public RecordModel<BarDatum>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,7 +41,7 @@ public:
         AccessibleLabelRole,
     };
 
-    using RecordListModel<BarDatum>::RecordListModel;
+    using RecordModel<BarDatum>::RecordModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -5,7 +5,7 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 #include "models_programme.h"
 
 #include <QObject>
@@ -23,7 +23,7 @@ struct CohortBundle
     QList<CohortAssignmentView> matches;
 };
 
-class CohortRosterModel : public RecordListModel<CohortRosterEntry>
+class CohortRosterModel : public RecordModel<CohortRosterEntry>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -39,7 +39,7 @@ public:
         IsMenteeRole,
         RemoveTooltipRole,
     };
-    using RecordListModel<CohortRosterEntry>::RecordListModel;
+    using RecordModel<CohortRosterEntry>::RecordModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -48,7 +48,7 @@ protected:
     QString keyOf(const CohortRosterEntry &entry) const override { return entry.member.id; }
 };
 
-class CohortMatchModel : public RecordListModel<CohortAssignmentView>
+class CohortMatchModel : public RecordModel<CohortAssignmentView>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -62,7 +62,7 @@ public:
         TitleRole,
         SubtitleRole,
     };
-    using RecordListModel<CohortAssignmentView>::RecordListModel;
+    using RecordModel<CohortAssignmentView>::RecordModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -75,7 +75,7 @@ protected:
 };
 
 // The members of one cohort role, by name, as a drop-down offers them.
-class MemberChoiceModel : public RecordListModel<CohortRosterEntry>
+class MemberChoiceModel : public RecordModel<CohortRosterEntry>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -83,7 +83,7 @@ class MemberChoiceModel : public RecordListModel<CohortRosterEntry>
 
 public:
     enum Role { MemberIdRole = Qt::UserRole + 1, NameRole };
-    using RecordListModel<CohortRosterEntry>::RecordListModel;
+    using RecordModel<CohortRosterEntry>::RecordModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

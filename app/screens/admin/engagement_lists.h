@@ -3,7 +3,7 @@
 #pragma once
 
 #include "clock.h"
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 #include "features/session_item.h"
 #include "models_reports.h"
 
@@ -65,14 +65,14 @@ struct MentorEngagementCard
     static MentorEngagementCard of(const MentorEngagement &mentor, const Clock &clock);
 };
 
-class WeekMeterModel : public RecordListModel<WeekMeter>
+class WeekMeterModel : public RecordModel<WeekMeter>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Filled by the engagement page")
 public:
     enum Role { LabelRole = Qt::UserRole + 1, ValueRole, FractionRole };
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
     // "label", "value", "fraction".
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -81,7 +81,7 @@ protected:
     QString keyOf(const WeekMeter &row) const override { return row.key; }
 };
 
-class StaleRequestModel : public RecordListModel<StaleRequestCard>
+class StaleRequestModel : public RecordModel<StaleRequestCard>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -95,7 +95,7 @@ public:
         NoteRole,
         LabelRole
     };
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
     // "menteeId", "menteeName", "waitText", "askedLine", "note", "label".
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -104,14 +104,14 @@ protected:
     QString keyOf(const StaleRequestCard &row) const override { return row.key; }
 };
 
-class DriftingMenteeModel : public RecordListModel<DriftingMenteeCard>
+class DriftingMenteeModel : public RecordModel<DriftingMenteeCard>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Filled by the engagement page")
 public:
     enum Role { MenteeIdRole = Qt::UserRole + 1, PersonRole, LastLineRole, ReasonsRole, LabelRole };
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
     // "menteeId", "person" (a personItem), "lastLine", "reasons", "label".
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -120,7 +120,7 @@ protected:
     QString keyOf(const DriftingMenteeCard &row) const override { return row.person.id(); }
 };
 
-class MentorEngagementModel : public RecordListModel<MentorEngagementCard>
+class MentorEngagementModel : public RecordModel<MentorEngagementCard>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -137,7 +137,7 @@ public:
         LastLineRole,
         LabelRole
     };
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
     // "mentorId", "name", "countsLine", "waitingPill", "missedPill", "pendingPill",
     // "upToDate", "lastLine", "label".
     QHash<int, QByteArray> roleNames() const override;

@@ -2,7 +2,7 @@
 // leads and an optional footer.
 #pragma once
 
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 
 #include <QObject>
 #include <QString>
@@ -21,7 +21,7 @@ struct KpiTile
     QString footer;
 };
 
-class KpiTileModel : public RecordListModel<KpiTile>
+class KpiTileModel : public RecordModel<KpiTile>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -38,7 +38,7 @@ public:
         FooterRole,
     };
 
-    using RecordListModel<KpiTile>::RecordListModel;
+    using RecordModel<KpiTile>::RecordModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -16,7 +16,7 @@ QCoro::Task<QList<AtRiskMentee>> loadAtRisk(RepositoryHandle repo, QString cohor
 
 } // namespace
 
-QString AtRiskListModel::reasonText(AtRiskReason reason)
+QString AtRiskModel::reasonText(AtRiskReason reason)
 {
     switch (reason) {
     case AtRiskReason::noSession:
@@ -27,19 +27,19 @@ QString AtRiskListModel::reasonText(AtRiskReason reason)
     return {};
 }
 
-QString AtRiskListModel::lastSessionText(const AtRiskMentee &mentee)
+QString AtRiskModel::lastSessionText(const AtRiskMentee &mentee)
 {
     if (!mentee.lastSessionAt) return QStringLiteral("No completed session yet");
     return QStringLiteral("Last session ") + HouseDate::date(*mentee.lastSessionAt);
 }
 
-QString AtRiskListModel::mentorText(const AtRiskMentee &mentee)
+QString AtRiskModel::mentorText(const AtRiskMentee &mentee)
 {
     if (!mentee.mentorName) return QStringLiteral("No mentor assigned");
     return QStringLiteral("Mentor ") + *mentee.mentorName;
 }
 
-QVariant AtRiskListModel::data(const QModelIndex &index, int role) const
+QVariant AtRiskModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
     const AtRiskMentee &mentee = m_rows.at(index.row());
@@ -65,7 +65,7 @@ QVariant AtRiskListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> AtRiskListModel::roleNames() const
+QHash<int, QByteArray> AtRiskModel::roleNames() const
 {
     return { { MenteeIdRole, "menteeId" }, { NameRole, "name" }, { InitialsRole, "initials" },
         { ReasonsRole, "reasons" }, { LastSessionTextRole, "lastSessionText" },
@@ -75,7 +75,7 @@ QHash<int, QByteArray> AtRiskListModel::roleNames() const
 NeedsAttentionSectionState::NeedsAttentionSectionState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
-    , m_mentees(new AtRiskListModel(this))
+    , m_mentees(new AtRiskModel(this))
 {
     m_view->setLoader(
         [this] { return loadAtRisk(ScreenContext::current().repoPointer(), m_cohortId); });

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "components/async_view.h"
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 #include "models_reports.h"
 
 #include <QObject>
@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-class AtRiskListModel : public RecordListModel<AtRiskMentee>
+class AtRiskModel : public RecordModel<AtRiskMentee>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,7 +27,7 @@ public:
         LastSessionTextRole,
         MentorTextRole,
     };
-    using RecordListModel<AtRiskMentee>::RecordListModel;
+    using RecordModel<AtRiskMentee>::RecordModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -46,7 +46,7 @@ class NeedsAttentionSectionState : public QObject
     QML_ELEMENT
     Q_PROPERTY(QString cohortId READ cohortId WRITE setCohortId NOTIFY cohortIdChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
-    Q_PROPERTY(AtRiskListModel *mentees READ mentees CONSTANT)
+    Q_PROPERTY(AtRiskModel *mentees READ mentees CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY listChanged)
 
 public:
@@ -55,7 +55,7 @@ public:
     QString cohortId() const { return m_cohortId; }
     void setCohortId(const QString &id);
     AsyncViewState *view() const { return m_view; }
-    AtRiskListModel *mentees() const { return m_mentees; }
+    AtRiskModel *mentees() const { return m_mentees; }
     int count() const { return m_mentees->rowCount(); }
 
     static QString evidenceLocation(const QString &cohortId, const QString &menteeId);
@@ -69,5 +69,5 @@ Q_SIGNALS:
 private:
     QString m_cohortId;
     AsyncViewState *m_view;
-    AtRiskListModel *m_mentees;
+    AtRiskModel *m_mentees;
 };

@@ -57,7 +57,7 @@ QHash<int, QByteArray> ProgrammeCardModel::roleNames() const
         { MatchesTextRole, "matchesText" }, { AccessibleLabelRole, "accessibleLabel" } };
 }
 
-QVariant OrgAdminListModel::data(const QModelIndex &index, int role) const
+QVariant OrgAdminModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
     const OrgAdminSummary &admin = m_rows.at(index.row());
@@ -75,7 +75,7 @@ QVariant OrgAdminListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> OrgAdminListModel::roleNames() const
+QHash<int, QByteArray> OrgAdminModel::roleNames() const
 {
     return { { AdminIdRole, "adminId" }, { NameRole, "name" }, { InitialsRole, "initials" },
         { RoleRole, "role" } };
@@ -86,7 +86,7 @@ OrganisationDetailScreenState::OrganisationDetailScreenState(QObject *parent)
     , m_view(new AsyncViewState(this))
     , m_actions(new ActionRunner(this, m_view))
     , m_programmes(new ProgrammeCardModel(this))
-    , m_admins(new OrgAdminListModel(this))
+    , m_admins(new OrgAdminModel(this))
 {
     m_view->setLoader(
         [this] { return loadOverview(ScreenContext::current().repoPointer(), m_orgId); });

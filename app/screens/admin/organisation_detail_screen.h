@@ -5,7 +5,7 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 #include "models_programme.h"
 
 #include <QObject>
@@ -14,7 +14,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class ProgrammeCardModel : public RecordListModel<CohortSummary>
+class ProgrammeCardModel : public RecordModel<CohortSummary>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -29,7 +29,7 @@ public:
         MatchesTextRole,
         AccessibleLabelRole,
     };
-    using RecordListModel<CohortSummary>::RecordListModel;
+    using RecordModel<CohortSummary>::RecordModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -42,7 +42,7 @@ protected:
     QString keyOf(const CohortSummary &summary) const override { return summary.cohort.id; }
 };
 
-class OrgAdminListModel : public RecordListModel<OrgAdminSummary>
+class OrgAdminModel : public RecordModel<OrgAdminSummary>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -50,7 +50,7 @@ class OrgAdminListModel : public RecordListModel<OrgAdminSummary>
 
 public:
     enum Role { AdminIdRole = Qt::UserRole + 1, NameRole, InitialsRole, RoleRole };
-    using RecordListModel<OrgAdminSummary>::RecordListModel;
+    using RecordModel<OrgAdminSummary>::RecordModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -85,7 +85,7 @@ class OrganisationDetailScreenState : public QObject
     // The programme cards and the admins' list.
     Q_PROPERTY(ProgrammeCardModel *programmes READ programmes CONSTANT)
     Q_PROPERTY(int programmeCount READ programmeCount NOTIFY listsChanged)
-    Q_PROPERTY(OrgAdminListModel *admins READ admins CONSTANT)
+    Q_PROPERTY(OrgAdminModel *admins READ admins CONSTANT)
     Q_PROPERTY(bool hasAdmins READ hasAdmins NOTIFY listsChanged)
 
     Q_PROPERTY(QString adminEmail READ adminEmail WRITE setAdminEmail NOTIFY adminEmailChanged)
@@ -116,7 +116,7 @@ public:
     int completedSessions() const;
     ProgrammeCardModel *programmes() const { return m_programmes; }
     int programmeCount() const { return m_programmes->rowCount(); }
-    OrgAdminListModel *admins() const { return m_admins; }
+    OrgAdminModel *admins() const { return m_admins; }
     bool hasAdmins() const { return !m_admins->isEmpty(); }
 
     QString adminEmail() const { return m_adminEmail; }
@@ -156,7 +156,7 @@ private:
     AsyncViewState *m_view;
     ActionRunner *m_actions;
     ProgrammeCardModel *m_programmes;
-    OrgAdminListModel *m_admins;
+    OrgAdminModel *m_admins;
     QString m_adminEmail;
     QString m_adminEmailError;
 };

@@ -24,7 +24,7 @@ bool setMessage(QString &field, const std::optional<QString> &message)
 
 } // namespace
 
-QVariant OrganisationListModel::data(const QModelIndex &index, int role) const
+QVariant OrganisationModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
     const Organisation &org = m_rows.at(index.row());
@@ -46,7 +46,7 @@ QVariant OrganisationListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> OrganisationListModel::roleNames() const
+QHash<int, QByteArray> OrganisationModel::roleNames() const
 {
     return { { OrgIdRole, "orgId" }, { NameRole, "name" }, { ContactEmailRole, "contactEmail" },
         { SlugRole, "slug" }, { InitialsRole, "initials" },
@@ -57,7 +57,7 @@ OrganisationsScreenState::OrganisationsScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
     , m_actions(new ActionRunner(this, m_view))
-    , m_organisations(new OrganisationListModel(this))
+    , m_organisations(new OrganisationModel(this))
 {
     m_view->setLoader([] { return loadOrganisations(ScreenContext::current().repoPointer()); });
     m_view->onLoaded<QList<Organisation>>(this, [this](const QList<Organisation> &list) {

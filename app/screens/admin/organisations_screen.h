@@ -4,14 +4,14 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 #include "models_programme.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class OrganisationListModel : public RecordListModel<Organisation>
+class OrganisationModel : public RecordModel<Organisation>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +26,7 @@ public:
         InitialsRole,
         AccessibleLabelRole,
     };
-    using RecordListModel<Organisation>::RecordListModel;
+    using RecordModel<Organisation>::RecordModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -41,7 +41,7 @@ class OrganisationsScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(OrganisationListModel *organisations READ organisations CONSTANT)
+    Q_PROPERTY(OrganisationModel *organisations READ organisations CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY listChanged)
     // Empty when the list is the user's home.
     Q_PROPERTY(QString backPath READ backPath NOTIFY whoChanged)
@@ -63,7 +63,7 @@ public:
 
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    OrganisationListModel *organisations() const { return m_organisations; }
+    OrganisationModel *organisations() const { return m_organisations; }
     bool isEmpty() const { return m_organisations->isEmpty(); }
     QString backPath() const;
     bool canCreate() const;
@@ -103,7 +103,7 @@ private:
 
     AsyncViewState *m_view;
     ActionRunner *m_actions;
-    OrganisationListModel *m_organisations;
+    OrganisationModel *m_organisations;
     QString m_name;
     QString m_slug;
     QString m_contactEmail;

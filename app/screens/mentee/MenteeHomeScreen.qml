@@ -28,7 +28,7 @@ AppPage {
     component HomeGrid: CardGrid {
         id: grid
 
-        property SessionListModel sessions
+        property SessionModel sessions
         property bool showNote: false
         property bool rateButton: false
 

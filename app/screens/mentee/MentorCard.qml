@@ -9,13 +9,13 @@ import Tandrel
 SurfaceCard {
     id: card
 
-    // The roles of one row of a MentorListModel.
+    // The roles of one row of a MentorModel.
     required property string mentorId
     required property string name
     required property string initials
     required property string roleLine
     required property string bio
-    required property DomainListModel domains
+    required property DomainModel domains
     required property bool hasDomains
     required property var average
     required property int ratingCount

@@ -19,7 +19,7 @@ QCoro::Task<QList<Domain>> loadAreas(RepositoryHandle repo)
 DiscoverFilterControlsState::DiscoverFilterControlsState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
-    , m_domains(new DomainListModel(this))
+    , m_domains(new DomainModel(this))
 {
     m_view->setLoader([] { return loadAreas(ScreenContext::current().repoPointer()); });
     m_view->setEmptyTest<QList<Domain>>(

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "components/async_view.h"
-#include "features/domain_list_model.h"
+#include "features/domain_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -13,13 +13,13 @@ class DiscoverFilterControlsState : public QObject
     QML_ELEMENT
     // Loads every interest area, in the repository's order; empty when none.
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
-    Q_PROPERTY(DomainListModel *domains READ domains CONSTANT)
+    Q_PROPERTY(DomainModel *domains READ domains CONSTANT)
 
 public:
     explicit DiscoverFilterControlsState(QObject *parent = nullptr);
 
     AsyncViewState *view() const { return m_view; }
-    DomainListModel *domains() const { return m_domains; }
+    DomainModel *domains() const { return m_domains; }
 
     static QString emptyText() { return QStringLiteral("No interest areas yet."); }
 
@@ -28,5 +28,5 @@ Q_SIGNALS:
 
 private:
     AsyncViewState *m_view;
-    DomainListModel *m_domains;
+    DomainModel *m_domains;
 };

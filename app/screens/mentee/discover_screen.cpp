@@ -29,8 +29,8 @@ QStringList sortedIds(QStringList ids)
 
 DiscoverScreenState::DiscoverScreenState(QObject *parent)
     : QObject(parent)
-    , m_mentors(new MentorListModel(this))
-    , m_chosenAreas(new DomainListModel(this))
+    , m_mentors(new MentorModel(this))
+    , m_chosenAreas(new DomainModel(this))
     , m_view(new AsyncViewState(this))
 {
     m_debounce.setSingleShot(true);

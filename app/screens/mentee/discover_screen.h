@@ -4,8 +4,8 @@
 #pragma once
 
 #include "components/async_view.h"
-#include "features/domain_list_model.h"
-#include "screens/mentee/mentor_list_model.h"
+#include "features/domain_model.h"
+#include "screens/mentee/mentor_model.h"
 #include "models_availability.h"
 #include "page.h"
 
@@ -43,13 +43,13 @@ class DiscoverScreenState : public QObject, public QQmlParserStatus
     // "Interests" or "Interests (<n>)".
     Q_PROPERTY(QString interestsLabel READ interestsLabel NOTIFY filtersChanged)
     // The chosen areas that the loaded list names, in the order chosen.
-    Q_PROPERTY(DomainListModel *chosenAreas READ chosenAreas CONSTANT)
+    Q_PROPERTY(DomainModel *chosenAreas READ chosenAreas CONSTANT)
 
     // The loaded page.
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged)
     Q_PROPERTY(bool noMentors READ noMentors NOTIFY resultsChanged)
     // One card per mentor of the loaded page.
-    Q_PROPERTY(MentorListModel *mentors READ mentors CONSTANT)
+    Q_PROPERTY(MentorModel *mentors READ mentors CONSTANT)
     Q_PROPERTY(QString countLine READ countLine NOTIFY textsChanged)
     Q_PROPERTY(bool showPagination READ showPagination NOTIFY resultsChanged)
     Q_PROPERTY(QString pageLabel READ pageLabel NOTIFY resultsChanged)
@@ -84,13 +84,13 @@ public:
     int page() const { return m_page; }
     bool filtered() const;
     QString interestsLabel() const;
-    DomainListModel *chosenAreas() const { return m_chosenAreas; }
+    DomainModel *chosenAreas() const { return m_chosenAreas; }
 
     // The loaded page; nullptr before the first answer.
     const Page<MentorSummary> *results() const;
     bool hasResults() const { return results() != nullptr; }
     bool noMentors() const;
-    MentorListModel *mentors() const { return m_mentors; }
+    MentorModel *mentors() const { return m_mentors; }
     QString countLine() const;
     bool showPagination() const;
     QString pageLabel() const;
@@ -156,8 +156,8 @@ private:
     QVariantList m_shownKey;
     bool m_shownFiltered = false;
     QList<Domain> m_areas;
-    MentorListModel *m_mentors;
-    DomainListModel *m_chosenAreas;
+    MentorModel *m_mentors;
+    DomainModel *m_chosenAreas;
     bool m_areasAsked = false;
     QTimer m_debounce;
     QPointer<QQmlComponent> m_filterSheet;

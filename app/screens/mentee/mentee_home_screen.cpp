@@ -38,10 +38,10 @@ MenteeHomeScreenState::MenteeHomeScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
     , m_domainsView(new AsyncViewState(this))
-    , m_domains(new DomainListModel(this))
-    , m_waiting(new SessionListModel(this))
-    , m_toRate(new SessionListModel(this))
-    , m_alsoComing(new SessionListModel(this))
+    , m_domains(new DomainModel(this))
+    , m_waiting(new SessionModel(this))
+    , m_toRate(new SessionModel(this))
+    , m_alsoComing(new SessionModel(this))
 {
     m_view->setLoader([] { return loadSessions(ScreenContext::current().repoPointer()); });
     m_domainsView->setLoader([] { return loadDomains(ScreenContext::current().repoPointer()); });

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "components/async_view.h"
-#include "features/domain_list_model.h"
+#include "features/domain_model.h"
 #include "features/session_item.h"
-#include "features/session_list_model.h"
+#include "features/session_model.h"
 #include "instant.h"
 #include "models_core.h"
 
@@ -22,7 +22,7 @@ class MenteeHomeScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(AsyncViewState *domainsView READ domainsView CONSTANT)
-    Q_PROPERTY(DomainListModel *domains READ domains CONSTANT)
+    Q_PROPERTY(DomainModel *domains READ domains CONSTANT)
 
     // The greeting and the line under it.
     Q_PROPERTY(QString greeting READ greeting NOTIFY headerChanged)
@@ -36,9 +36,9 @@ class MenteeHomeScreenState : public QObject
     Q_PROPERTY(QString noNextLine READ noNextLine NOTIFY leadChanged)
     Q_PROPERTY(SessionItem nextSession READ nextSessionItem NOTIFY leadChanged)
 
-    Q_PROPERTY(SessionListModel *waiting READ waiting CONSTANT)
-    Q_PROPERTY(SessionListModel *toRate READ toRate CONSTANT)
-    Q_PROPERTY(SessionListModel *alsoComing READ alsoComing CONSTANT)
+    Q_PROPERTY(SessionModel *waiting READ waiting CONSTANT)
+    Q_PROPERTY(SessionModel *toRate READ toRate CONSTANT)
+    Q_PROPERTY(SessionModel *alsoComing READ alsoComing CONSTANT)
     Q_PROPERTY(int waitingCount READ waitingCount NOTIFY countsChanged)
     Q_PROPERTY(int toRateCount READ toRateCount NOTIFY countsChanged)
     Q_PROPERTY(int alsoComingCount READ alsoComingCount NOTIFY countsChanged)
@@ -51,7 +51,7 @@ public:
 
     AsyncViewState *view() const { return m_view; }
     AsyncViewState *domainsView() const { return m_domainsView; }
-    DomainListModel *domains() const { return m_domains; }
+    DomainModel *domains() const { return m_domains; }
 
     // The loaded sessions in the repository's order; empty before the first load.
     QList<SessionView> sessions() const;
@@ -65,9 +65,9 @@ public:
     std::optional<SessionView> next() const { return m_next; }
     SessionItem nextSessionItem() const { return m_next ? SessionItem(*m_next) : SessionItem(); }
 
-    SessionListModel *waiting() const { return m_waiting; }
-    SessionListModel *toRate() const { return m_toRate; }
-    SessionListModel *alsoComing() const { return m_alsoComing; }
+    SessionModel *waiting() const { return m_waiting; }
+    SessionModel *toRate() const { return m_toRate; }
+    SessionModel *alsoComing() const { return m_alsoComing; }
     int waitingCount() const { return m_waiting->rowCount(); }
     int toRateCount() const { return m_toRate->rowCount(); }
     int alsoComingCount() const { return m_alsoComing->rowCount(); }
@@ -103,10 +103,10 @@ private:
 
     AsyncViewState *m_view;
     AsyncViewState *m_domainsView;
-    DomainListModel *m_domains;
-    SessionListModel *m_waiting;
-    SessionListModel *m_toRate;
-    SessionListModel *m_alsoComing;
+    DomainModel *m_domains;
+    SessionModel *m_waiting;
+    SessionModel *m_toRate;
+    SessionModel *m_alsoComing;
     std::optional<SessionView> m_next;
     int m_completed = 0;
     QString m_greeting;

@@ -48,11 +48,11 @@ QString timeRange(const LocalTime &start, const LocalTime &end)
 MentorProfileScreenState::MentorProfileScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
-    , m_domains(new DomainListModel(this))
-    , m_reviews(new ReviewListModel(this))
-    , m_nextSlots(new OpenSlotListModel(this))
-    , m_facts(new IconTextListModel(this))
-    , m_weekRows(new WeekdayTimesListModel(this))
+    , m_domains(new DomainModel(this))
+    , m_reviews(new ReviewModel(this))
+    , m_nextSlots(new OpenSlotModel(this))
+    , m_facts(new IconTextModel(this))
+    , m_weekRows(new WeekdayTimesModel(this))
 {
     m_view->setLoader([this] {
         const ScreenContext context = ScreenContext::current();

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "components/async_view.h"
-#include "components/icon_text_list_model.h"
-#include "features/domain_list_model.h"
-#include "features/open_slot_list_model.h"
+#include "components/icon_text_model.h"
+#include "features/domain_model.h"
+#include "features/open_slot_model.h"
 #include "features/session_item.h"
-#include "features/weekday_times_list_model.h"
-#include "screens/mentee/review_list_model.h"
+#include "features/weekday_times_model.h"
+#include "screens/mentee/review_model.h"
 #include "models_availability.h"
 #include "models_core.h"
 
@@ -48,7 +48,7 @@ class MentorProfileScreenState : public QObject
     Q_PROPERTY(QVariant average READ average NOTIFY headerChanged)
     Q_PROPERTY(int ratingCount READ ratingCount NOTIFY headerChanged)
     // Experience, company and province, each only when present.
-    Q_PROPERTY(IconTextListModel *facts READ facts CONSTANT)
+    Q_PROPERTY(IconTextModel *facts READ facts CONSTANT)
     Q_PROPERTY(bool hasFacts READ hasFacts NOTIFY headerChanged)
     // The checked web address, "" when there is none or it was refused.
     Q_PROPERTY(QString linkedinUrl READ linkedinUrl NOTIFY headerChanged)
@@ -56,10 +56,10 @@ class MentorProfileScreenState : public QObject
     // About.
     Q_PROPERTY(QString bioText READ bioText NOTIFY aboutChanged)
     Q_PROPERTY(bool hasBio READ hasBio NOTIFY aboutChanged)
-    Q_PROPERTY(DomainListModel *domains READ domains CONSTANT)
+    Q_PROPERTY(DomainModel *domains READ domains CONSTANT)
     Q_PROPERTY(bool hasDomains READ hasDomains NOTIFY aboutChanged)
 
-    Q_PROPERTY(ReviewListModel *reviews READ reviews CONSTANT)
+    Q_PROPERTY(ReviewModel *reviews READ reviews CONSTANT)
     Q_PROPERTY(int reviewCount READ reviewCount NOTIFY aboutChanged)
 
     // The request action.
@@ -67,7 +67,7 @@ class MentorProfileScreenState : public QObject
     Q_PROPERTY(QString pendingMessage READ pendingMessage NOTIFY bookingChanged)
 
     // The next open times: the first six.
-    Q_PROPERTY(OpenSlotListModel *nextSlots READ nextSlots CONSTANT)
+    Q_PROPERTY(OpenSlotModel *nextSlots READ nextSlots CONSTANT)
     Q_PROPERTY(bool hasNextSlots READ hasNextSlots NOTIFY bookingChanged)
     Q_PROPERTY(QString noSlotsText READ noSlotsText NOTIFY bookingChanged)
     Q_PROPERTY(QString slotsCaption READ slotsCaption NOTIFY bookingChanged)
@@ -75,7 +75,7 @@ class MentorProfileScreenState : public QObject
 
     // Weekly availability: seven rows Monday first (none without weekly slots), and the
     // cancelled times from today on, as texts.
-    Q_PROPERTY(WeekdayTimesListModel *weekRows READ weekRows CONSTANT)
+    Q_PROPERTY(WeekdayTimesModel *weekRows READ weekRows CONSTANT)
     Q_PROPERTY(bool hasWeekRows READ hasWeekRows NOTIFY weekChanged)
     Q_PROPERTY(QStringList awayOn READ awayOn NOTIFY weekChanged)
 
@@ -102,23 +102,23 @@ public:
     QString roleLine() const;
     QVariant average() const;
     int ratingCount() const;
-    IconTextListModel *facts() const { return m_facts; }
+    IconTextModel *facts() const { return m_facts; }
     bool hasFacts() const { return !m_facts->isEmpty(); }
     QString linkedinUrl() const;
     QString bioText() const;
     bool hasBio() const;
-    DomainListModel *domains() const { return m_domains; }
+    DomainModel *domains() const { return m_domains; }
     bool hasDomains() const { return !m_domains->isEmpty(); }
-    ReviewListModel *reviews() const { return m_reviews; }
+    ReviewModel *reviews() const { return m_reviews; }
     int reviewCount() const { return m_reviews->rowCount(); }
     bool hasPending() const;
     QString pendingMessage() const;
-    OpenSlotListModel *nextSlots() const { return m_nextSlots; }
+    OpenSlotModel *nextSlots() const { return m_nextSlots; }
     bool hasNextSlots() const { return !m_nextSlots->isEmpty(); }
     QString noSlotsText() const;
     QString slotsCaption() const;
     QString moreSlotsText() const;
-    WeekdayTimesListModel *weekRows() const { return m_weekRows; }
+    WeekdayTimesModel *weekRows() const { return m_weekRows; }
     bool hasWeekRows() const { return !m_weekRows->isEmpty(); }
     QStringList awayOn() const;
 
@@ -150,9 +150,9 @@ private:
 
     QString m_mentorId;
     AsyncViewState *m_view;
-    DomainListModel *m_domains;
-    ReviewListModel *m_reviews;
-    OpenSlotListModel *m_nextSlots;
-    IconTextListModel *m_facts;
-    WeekdayTimesListModel *m_weekRows;
+    DomainModel *m_domains;
+    ReviewModel *m_reviews;
+    OpenSlotModel *m_nextSlots;
+    IconTextModel *m_facts;
+    WeekdayTimesModel *m_weekRows;
 };

@@ -46,7 +46,7 @@ RequestSessionScreenState::RequestSessionScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
     , m_actions(new ActionRunner(this, m_view))
-    , m_slotDays(new SlotDayListModel(this))
+    , m_slotDays(new SlotDayModel(this))
 {
     m_view->setLoader([this] {
         const ScreenContext context = ScreenContext::current();

@@ -6,7 +6,7 @@
 #include "components/action_runner.h"
 #include "components/async_view.h"
 #include "features/session_item.h"
-#include "features/slot_day_list_model.h"
+#include "features/slot_day_model.h"
 #include "instant.h"
 #include "models_availability.h"
 #include "models_core.h"
@@ -48,7 +48,7 @@ class RequestSessionScreenState : public QObject
     Q_PROPERTY(QString firstName READ firstName NOTIFY loadChanged)
     Q_PROPERTY(QString roleLine READ roleLineText NOTIFY loadChanged)
     // The open times by house day, the chosen one marked.
-    Q_PROPERTY(SlotDayListModel *slotDays READ slotDays CONSTANT)
+    Q_PROPERTY(SlotDayModel *slotDays READ slotDays CONSTANT)
     Q_PROPERTY(bool hasOpenSlots READ hasOpenSlots NOTIFY loadChanged)
 
     Q_PROPERTY(bool hasPending READ hasPending NOTIFY loadChanged)
@@ -96,7 +96,7 @@ public:
     void setSlotSheet(QQmlComponent *component);
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    SlotDayListModel *slotDays() const { return m_slotDays; }
+    SlotDayModel *slotDays() const { return m_slotDays; }
 
     // The loaded data; nullptr before the first load.
     const RequestData *data() const { return m_view->loaded<RequestData>(); }
@@ -167,7 +167,7 @@ private:
     QPointer<QQmlComponent> m_slotSheet;
     AsyncViewState *m_view;
     ActionRunner *m_actions;
-    SlotDayListModel *m_slotDays;
+    SlotDayModel *m_slotDays;
 
     // The form starts with the first data after a load it did not have before.
     bool m_formStarted = false;

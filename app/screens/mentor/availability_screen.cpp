@@ -23,8 +23,8 @@ AvailabilityScreenState::AvailabilityScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
     , m_actions(new ActionRunner(this, m_view))
-    , m_days(new DayRows(this))
-    , m_exceptions(new ExceptionRows(this))
+    , m_days(new DayModel(this))
+    , m_exceptions(new ExceptionModel(this))
 {
     m_view->setLoader([] { return loadAvailability(ScreenContext::current().repoPointer()); });
     m_view->onLoaded<AvailabilityData>(

@@ -6,7 +6,7 @@
 #include "components/action_runner.h"
 #include "components/async_view.h"
 #include "models_availability.h"
-#include "screens/mentor/availability_rows.h"
+#include "screens/mentor/availability_models.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -30,8 +30,8 @@ class AvailabilityScreenState : public QObject
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     // Busy only while a removal (and the reload after it) runs.
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(DayRows *days READ days CONSTANT)
-    Q_PROPERTY(ExceptionRows *exceptions READ exceptions CONSTANT)
+    Q_PROPERTY(DayModel *days READ days CONSTANT)
+    Q_PROPERTY(ExceptionModel *exceptions READ exceptions CONSTANT)
     Q_PROPERTY(bool hasWeeklySlots READ hasWeeklySlots NOTIFY contentChanged)
     Q_PROPERTY(bool hasUpcomingExceptions READ hasUpcomingExceptions NOTIFY contentChanged)
     // The content of the date-exception sheet, made by the page.
@@ -48,8 +48,8 @@ public:
 
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    DayRows *days() const { return m_days; }
-    ExceptionRows *exceptions() const { return m_exceptions; }
+    DayModel *days() const { return m_days; }
+    ExceptionModel *exceptions() const { return m_exceptions; }
     bool hasWeeklySlots() const { return !loaded().slots.isEmpty(); }
     bool hasUpcomingExceptions() const { return !m_exceptions->isEmpty(); }
     QQmlComponent *exceptionSheet() const { return m_exceptionSheet; }
@@ -96,8 +96,8 @@ private:
 
     AsyncViewState *m_view;
     ActionRunner *m_actions;
-    DayRows *m_days;
-    ExceptionRows *m_exceptions;
+    DayModel *m_days;
+    ExceptionModel *m_exceptions;
     QPointer<QQmlComponent> m_exceptionSheet;
     QVariant m_weeklyEditorInput;
     QVariant m_exceptionEditorInput;

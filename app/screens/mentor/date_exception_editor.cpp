@@ -15,7 +15,7 @@ constexpr qint64 kPickerDays = 180;
 
 } // namespace
 
-QVariant BlockableSlotRows::data(const QModelIndex &index, int role) const
+QVariant BlockableSlotModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
     const AvailabilitySlot &slot = m_rows.at(index.row());
@@ -31,19 +31,19 @@ QVariant BlockableSlotRows::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> BlockableSlotRows::roleNames() const
+QHash<int, QByteArray> BlockableSlotModel::roleNames() const
 {
     return { { SlotIdRole, "slotId" }, { RangeTextRole, "rangeText" }, { SelectedRole, "selected" } };
 }
 
-void BlockableSlotRows::setSelectedId(const QString &id)
+void BlockableSlotModel::setSelectedId(const QString &id)
 {
     if (id == m_selectedId) return;
     m_selectedId = id;
     if (!m_rows.isEmpty()) Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { SelectedRole });
 }
 
-QVariant PickerDayRows::data(const QModelIndex &index, int role) const
+QVariant PickerDayModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
     const PickerDay &day = m_rows.at(index.row());
@@ -65,14 +65,14 @@ QVariant PickerDayRows::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> PickerDayRows::roleNames() const
+QHash<int, QByteArray> PickerDayModel::roleNames() const
 {
     return { { DateRole, "isoDate" }, { DayTextRole, "dayText" }, { InMonthRole, "inMonth" },
         { AllowedRole, "allowed" }, { SelectedRole, "selected" },
         { AccessibleNameRole, "accessibleName" } };
 }
 
-void PickerDayRows::setSelected(const std::optional<QDate> &date)
+void PickerDayModel::setSelected(const std::optional<QDate> &date)
 {
     if (date == m_selected) return;
     m_selected = date;
@@ -83,8 +83,8 @@ DateExceptionEditorState::DateExceptionEditorState(QObject *parent)
     : SheetFormState(parent)
     , m_startIndex(AvailabilityTexts::timeOptionIndex(LocalTime(18, 0)))
     , m_endIndex(AvailabilityTexts::timeOptionIndex(LocalTime(19, 0)))
-    , m_slotChoices(new BlockableSlotRows(this))
-    , m_pickerDays(new PickerDayRows(this))
+    , m_slotChoices(new BlockableSlotModel(this))
+    , m_pickerDays(new PickerDayModel(this))
 {
 }
 

@@ -4,7 +4,7 @@
 // checks, and saving the exception.
 #pragma once
 
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 #include "features/sheet_form.h"
 #include "models_availability.h"
 
@@ -26,14 +26,14 @@ struct DateExceptionEditorInput
 Q_DECLARE_METATYPE(DateExceptionEditorInput)
 
 // The weekly times of the chosen date's weekday, as choice chips.
-class BlockableSlotRows : public RecordListModel<AvailabilitySlot>
+class BlockableSlotModel : public RecordModel<AvailabilitySlot>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Filled by DateExceptionEditorState")
 public:
     enum Role { SlotIdRole = Qt::UserRole + 1, RangeTextRole, SelectedRole };
-    using RecordListModel<AvailabilitySlot>::RecordListModel;
+    using RecordModel<AvailabilitySlot>::RecordModel;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     void setSelectedId(const QString &id);
@@ -53,7 +53,7 @@ struct PickerDay
     bool allowed = false;
 };
 
-class PickerDayRows : public RecordListModel<PickerDay>
+class PickerDayModel : public RecordModel<PickerDay>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -61,7 +61,7 @@ class PickerDayRows : public RecordListModel<PickerDay>
 public:
     enum Role { DateRole = Qt::UserRole + 1, DayTextRole, InMonthRole, AllowedRole, SelectedRole,
         AccessibleNameRole };
-    using RecordListModel<PickerDay>::RecordListModel;
+    using RecordModel<PickerDay>::RecordModel;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     void setSelected(const std::optional<QDate> &date);
@@ -87,7 +87,7 @@ class DateExceptionEditorState : public SheetFormState
     // Block mode: what stands instead of the chips ("Choose a date first." and so on), or
     // empty while chips are shown.
     Q_PROPERTY(QString slotNote READ slotNote NOTIFY dateChanged)
-    Q_PROPERTY(BlockableSlotRows *slotChoices READ slotChoices CONSTANT)
+    Q_PROPERTY(BlockableSlotModel *slotChoices READ slotChoices CONSTANT)
     Q_PROPERTY(int startIndex READ startIndex WRITE setStartIndex NOTIFY timesChanged)
     Q_PROPERTY(int endIndex READ endIndex WRITE setEndIndex NOTIFY timesChanged)
     Q_PROPERTY(QStringList timeOptions READ timeOptions CONSTANT)
@@ -98,7 +98,7 @@ class DateExceptionEditorState : public SheetFormState
 
     // The picker: the month shown ("January 2026"), its days and whether it may turn.
     Q_PROPERTY(QString pickerMonthText READ pickerMonthText NOTIFY pickerChanged)
-    Q_PROPERTY(PickerDayRows *pickerDays READ pickerDays CONSTANT)
+    Q_PROPERTY(PickerDayModel *pickerDays READ pickerDays CONSTANT)
     Q_PROPERTY(bool canShowPreviousMonth READ canShowPreviousMonth NOTIFY pickerChanged)
     Q_PROPERTY(bool canShowNextMonth READ canShowNextMonth NOTIFY pickerChanged)
     Q_PROPERTY(QStringList pickerWeekdays READ pickerWeekdays CONSTANT)
@@ -116,7 +116,7 @@ public:
     QString dateText() const;
     bool hasDate() const { return m_date.has_value(); }
     QString slotNote() const;
-    BlockableSlotRows *slotChoices() const { return m_slotChoices; }
+    BlockableSlotModel *slotChoices() const { return m_slotChoices; }
     std::optional<QString> chosenSlotId() const { return m_slotId; }
     int startIndex() const { return m_startIndex; }
     void setStartIndex(int index);
@@ -134,7 +134,7 @@ public:
     // Within those dates, and in block mode on a weekday that has weekly times.
     bool allows(const QDate &date) const;
     QString pickerMonthText() const;
-    PickerDayRows *pickerDays() const { return m_pickerDays; }
+    PickerDayModel *pickerDays() const { return m_pickerDays; }
     bool canShowPreviousMonth() const;
     bool canShowNextMonth() const;
     static QStringList pickerWeekdays();
@@ -183,6 +183,6 @@ private:
     QString m_startError;
     QString m_endError;
     QDate m_month;
-    BlockableSlotRows *m_slotChoices;
-    PickerDayRows *m_pickerDays;
+    BlockableSlotModel *m_slotChoices;
+    PickerDayModel *m_pickerDays;
 };

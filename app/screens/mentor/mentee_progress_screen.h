@@ -5,7 +5,7 @@
 
 #include "components/async_view.h"
 #include "components/metric_tile_model.h"
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 #include "features/session_item.h"
 #include "clock.h"
 #include "models_reports.h"
@@ -29,7 +29,7 @@ struct HelpRequestItem
     QString accessibleLabel;
 };
 
-class HelpRequestModel : public RecordListModel<HelpRequestItem>
+class HelpRequestModel : public RecordModel<HelpRequestItem>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -46,7 +46,7 @@ public:
         DetailRole,
         AccessibleLabelRole,
     };
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
@@ -67,7 +67,7 @@ struct CohortProgressItem
     QString unloggedText;  // "2 with no record", "" when none
 };
 
-class CohortProgressModel : public RecordListModel<CohortProgressItem>
+class CohortProgressModel : public RecordModel<CohortProgressItem>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -84,7 +84,7 @@ public:
         AwaitingRole,
         UnloggedRole,
     };
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
@@ -101,7 +101,7 @@ struct ActivityRow
     QString value;
 };
 
-class ActivityRowModel : public RecordListModel<ActivityRow>
+class ActivityRowModel : public RecordModel<ActivityRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -109,7 +109,7 @@ class ActivityRowModel : public RecordListModel<ActivityRow>
 
 public:
     enum Role { IconRole = Qt::UserRole + 1, LabelRole, ValueRole };
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
     // "iconName", "label", "value".
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;

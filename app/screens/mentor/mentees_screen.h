@@ -5,7 +5,7 @@
 
 #include "components/async_view.h"
 #include "components/metric_tile_model.h"
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 #include "features/session_item.h"
 #include "clock.h"
 #include "models_reports.h"
@@ -37,7 +37,7 @@ struct MenteeCardItem
     QString accessibleLabel;
 };
 
-class MenteeCardModel : public RecordListModel<MenteeCardItem>
+class MenteeCardModel : public RecordModel<MenteeCardItem>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -62,7 +62,7 @@ public:
         AccessibleLabelRole,
     };
 
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
 
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;

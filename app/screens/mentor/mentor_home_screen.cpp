@@ -35,8 +35,8 @@ bool confirmedOrRunning(const Session &session)
 MentorHomeScreenState::MentorHomeScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
-    , m_requests(new SessionListModel(this))
-    , m_upcoming(new SessionListModel(this))
+    , m_requests(new SessionModel(this))
+    , m_upcoming(new SessionModel(this))
 {
     m_view->setLoader([] { return loadHome(ScreenContext::current().repoPointer()); });
     connect(m_view, &AsyncViewState::dataChanged, this, &MentorHomeScreenState::refill);

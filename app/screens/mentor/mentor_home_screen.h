@@ -5,7 +5,7 @@
 
 #include "components/async_view.h"
 #include "features/session_item.h"
-#include "features/session_list_model.h"
+#include "features/session_model.h"
 #include "models_core.h"
 
 #include <QCoro/QCoroTask>
@@ -39,8 +39,8 @@ class MentorHomeScreenState : public QObject
     Q_PROPERTY(bool live READ live NOTIFY nextChanged)
     Q_PROPERTY(SessionItem nextSession READ nextSessionItem NOTIFY nextChanged)
 
-    Q_PROPERTY(SessionListModel *requests READ requests CONSTANT)
-    Q_PROPERTY(SessionListModel *upcoming READ upcoming CONSTANT)
+    Q_PROPERTY(SessionModel *requests READ requests CONSTANT)
+    Q_PROPERTY(SessionModel *upcoming READ upcoming CONSTANT)
     Q_PROPERTY(int requestCount READ requestCount NOTIFY countsChanged)
     Q_PROPERTY(int upcomingCount READ upcomingCount NOTIFY countsChanged)
     // "At a glance".
@@ -53,8 +53,8 @@ public:
     explicit MentorHomeScreenState(QObject *parent = nullptr);
 
     AsyncViewState *view() const { return m_view; }
-    SessionListModel *requests() const { return m_requests; }
-    SessionListModel *upcoming() const { return m_upcoming; }
+    SessionModel *requests() const { return m_requests; }
+    SessionModel *upcoming() const { return m_upcoming; }
 
     QString greetingText() const;
     QString summaryLine() const;
@@ -111,8 +111,8 @@ private:
     QCoro::Task<> act(QString key, Operation operation, QString success);
 
     AsyncViewState *m_view;
-    SessionListModel *m_requests;
-    SessionListModel *m_upcoming;
+    SessionModel *m_requests;
+    SessionModel *m_upcoming;
     QSet<QString> m_busyKeys;
     std::optional<SessionView> m_next;
     bool m_live = false;

@@ -6,9 +6,9 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "components/icon_text_list_model.h"
+#include "components/icon_text_model.h"
 #include "components/password_visibility.h"
-#include "features/domain_list_model.h"
+#include "features/domain_model.h"
 #include "models_core.h"
 #include "tandrel_repository.h"
 
@@ -67,7 +67,7 @@ class RegisterScreenState : public QObject
 
     // The interest areas: loaded once the page shows, in the order received.
     Q_PROPERTY(AsyncViewState *domainsView READ domainsView CONSTANT)
-    Q_PROPERTY(DomainListModel *domains READ domains CONSTANT)
+    Q_PROPERTY(DomainModel *domains READ domains CONSTANT)
     // A choice is asked for only once at least one interest area loaded.
     Q_PROPERTY(bool asksForDomains READ asksForDomains NOTIFY domainsLoaded)
 
@@ -79,7 +79,7 @@ class RegisterScreenState : public QObject
     Q_PROPERTY(bool verified READ verified NOTIFY registeredChanged)
     Q_PROPERTY(QString resultTitle READ resultTitle NOTIFY registeredChanged)
     Q_PROPERTY(QString resultSubtitle READ resultSubtitle NOTIFY registeredChanged)
-    Q_PROPERTY(IconTextListModel *nextSteps READ nextSteps CONSTANT)
+    Q_PROPERTY(IconTextModel *nextSteps READ nextSteps CONSTANT)
 
 public:
     // The bio stops taking characters here; the rule's own limit (1000) cannot be reached.
@@ -136,7 +136,7 @@ public:
     QStringList provinces() const;
 
     AsyncViewState *domainsView() const { return m_domainsView; }
-    DomainListModel *domains() const { return m_domains; }
+    DomainModel *domains() const { return m_domains; }
     bool asksForDomains() const { return !m_domains->isEmpty(); }
 
     ActionRunner *actions() const { return m_actions; }
@@ -147,7 +147,7 @@ public:
     bool verified() const;
     QString resultTitle() const;
     QString resultSubtitle() const;
-    IconTextListModel *nextSteps() const { return m_nextSteps; }
+    IconTextModel *nextSteps() const { return m_nextSteps; }
 
     // The interest-area message for a chosen set under the chosen role; empty when it passes.
     Q_INVOKABLE QString domainsMessage(const QStringList &ids) const;
@@ -221,7 +221,7 @@ private:
     std::optional<Profile> m_registered;
 
     AsyncViewState *m_domainsView;
-    DomainListModel *m_domains;
-    IconTextListModel *m_nextSteps;
+    DomainModel *m_domains;
+    IconTextModel *m_nextSteps;
     ActionRunner *m_actions;
 };

@@ -18,7 +18,7 @@ AppPage {
     component SessionGrid: CardGrid {
         id: grid
 
-        property SessionListModel sessions
+        property SessionModel sessions
 
         minTileWidth: 360
         maxColumns: 2

@@ -36,7 +36,7 @@ bool chatIsOpen(SessionStatus status)
 ChatScreenState::ChatScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
-    , m_messageModel(new MessageListModel(this))
+    , m_messageModel(new MessageModel(this))
     , m_actions(new ActionRunner(this))
 {
     m_view->setLoader(

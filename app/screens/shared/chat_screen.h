@@ -4,7 +4,7 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "features/message_list_model.h"
+#include "features/message_model.h"
 #include "features/session_item.h"
 #include "models_core.h"
 #include "streams.h"
@@ -46,7 +46,7 @@ class ChatScreenState : public QObject
     // The message area: "waiting" (before the first list), "empty", "messages" or "error".
     Q_PROPERTY(QString messagesStatus READ messagesStatus NOTIFY messagesChanged)
     // The transcript's rows, kept by the page for its life and changed message by message.
-    Q_PROPERTY(MessageListModel *messageModel READ messageModel CONSTANT)
+    Q_PROPERTY(MessageModel *messageModel READ messageModel CONSTANT)
     Q_PROPERTY(QString messagesError READ messagesError NOTIFY messagesChanged)
 
     // The composer's text as typed; cleared after a message went.
@@ -84,7 +84,7 @@ public:
     QString myId() const;
 
     QString messagesStatus() const;
-    MessageListModel *messageModel() const { return m_messageModel; }
+    MessageModel *messageModel() const { return m_messageModel; }
     QList<Message> messageList() const { return m_messages.value_or(QList<Message>()); }
     QString messagesError() const { return m_messagesError; }
 
@@ -138,7 +138,7 @@ private:
     std::unique_ptr<MessagesSubscription> m_subscription;
     bool m_started = false;
     std::optional<QList<Message>> m_messages;
-    MessageListModel *m_messageModel;
+    MessageModel *m_messageModel;
     QString m_messagesError;
 
     QString m_draft;

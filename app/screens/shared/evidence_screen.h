@@ -4,7 +4,7 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 #include "models_evidence.h"
 
 #include <QObject>
@@ -22,7 +22,7 @@ struct EvidenceOutcomeItem
     QString pillTone; // "success" or "neutral"
 };
 
-class EvidenceOutcomeModel : public RecordListModel<EvidenceOutcomeItem>
+class EvidenceOutcomeModel : public RecordModel<EvidenceOutcomeItem>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -30,7 +30,7 @@ class EvidenceOutcomeModel : public RecordListModel<EvidenceOutcomeItem>
 
 public:
     enum Role { TitleRole = Qt::UserRole + 1, ArchivedRole, PillTextRole, PillToneRole };
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
     // "title", "archived", "pillText", "pillTone".
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -55,7 +55,7 @@ struct EvidenceSessionItem
     QString confirmLine; // the waiting line or the confirmation line
 };
 
-class EvidenceSessionModel : public RecordListModel<EvidenceSessionItem>
+class EvidenceSessionModel : public RecordModel<EvidenceSessionItem>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -75,7 +75,7 @@ public:
         ConfirmedRole,
         ConfirmLineRole,
     };
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
 

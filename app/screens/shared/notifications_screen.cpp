@@ -22,7 +22,7 @@ NotificationsScreenState::NotificationsScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
     , m_actions(new ActionRunner(this, m_view))
-    , m_notifications(new NotificationListModel(this))
+    , m_notifications(new NotificationModel(this))
     , m_typeRows(new NotificationTypeCountModel(this))
 {
     m_view->setLoader([] { return loadNotifications(ScreenContext::current().repoPointer()); });

@@ -6,7 +6,7 @@
 #include "components/async_view.h"
 #include "enums.h"
 #include "models_core.h"
-#include "screens/shared/notification_list_model.h"
+#include "screens/shared/notification_model.h"
 
 #include <QList>
 #include <QObject>
@@ -19,7 +19,7 @@ class NotificationsScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(NotificationListModel *notifications READ notifications CONSTANT)
+    Q_PROPERTY(NotificationModel *notifications READ notifications CONSTANT)
     Q_PROPERTY(NotificationTypeCountModel *typeRows READ typeRows CONSTANT)
     Q_PROPERTY(int unreadCount READ unreadCount NOTIFY countsChanged)
     // "3 unread notifications", or "No unread notifications".
@@ -32,7 +32,7 @@ public:
 
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    NotificationListModel *notifications() const { return m_notifications; }
+    NotificationModel *notifications() const { return m_notifications; }
     NotificationTypeCountModel *typeRows() const { return m_typeRows; }
 
     // The loaded list in the repository's order; empty before the first load.
@@ -63,6 +63,6 @@ private:
 
     AsyncViewState *m_view;
     ActionRunner *m_actions;
-    NotificationListModel *m_notifications;
+    NotificationModel *m_notifications;
     NotificationTypeCountModel *m_typeRows;
 };

@@ -31,7 +31,7 @@ ProfileFormState::ProfileFormState(const Profile &profile, const QList<Domain> &
     , m_profile(profile)
     , m_done(std::move(done))
     , m_actions(new ActionRunner(this))
-    , m_allDomains(new DomainListModel(this))
+    , m_allDomains(new DomainModel(this))
     , m_name(profile.name)
     , m_bio(textOf(profile.bio))
     , m_institution(textOf(profile.institution))

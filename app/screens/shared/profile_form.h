@@ -4,7 +4,7 @@
 #pragma once
 
 #include "components/action_runner.h"
-#include "features/domain_list_model.h"
+#include "features/domain_model.h"
 #include "models_core.h"
 
 #include <QCoro/QCoroTask>
@@ -41,7 +41,7 @@ class ProfileFormState : public QObject
     Q_PROPERTY(QString province READ province WRITE setProvince NOTIFY fieldsChanged)
     Q_PROPERTY(QStringList provinces READ provinces CONSTANT)
     Q_PROPERTY(QStringList domainIds READ domainIds WRITE setDomainIds NOTIFY fieldsChanged)
-    Q_PROPERTY(DomainListModel *allDomains READ allDomains CONSTANT)
+    Q_PROPERTY(DomainModel *allDomains READ allDomains CONSTANT)
 
     // The bio stops taking text at 500 characters, or at a longer stored bio's length, which
     // stays whole.
@@ -99,7 +99,7 @@ public:
     QStringList provinces() const;
     QStringList domainIds() const { return m_domainIds; }
     void setDomainIds(const QStringList &ids);
-    DomainListModel *allDomains() const { return m_allDomains; }
+    DomainModel *allDomains() const { return m_allDomains; }
 
     int bioLimit() const;
     QString bioCounter() const;
@@ -149,7 +149,7 @@ private:
     Profile m_profile;
     Done m_done;
     ActionRunner *m_actions;
-    DomainListModel *m_allDomains;
+    DomainModel *m_allDomains;
     QString m_name, m_bio, m_institution, m_company, m_jobTitle, m_years, m_linkedin, m_province;
     QStringList m_domainIds;
     Errors m_errors;

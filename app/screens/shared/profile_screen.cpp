@@ -52,12 +52,12 @@ const char *const kDayNames[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat
 
 } // namespace
 
-QHash<int, QByteArray> ProfileDetailListModel::roleNames() const
+QHash<int, QByteArray> ProfileDetailModel::roleNames() const
 {
     return { { IconNameRole, "iconName" }, { LabelRole, "label" }, { ValueRole, "value" } };
 }
 
-QVariant ProfileDetailListModel::data(const QModelIndex &index, int role) const
+QVariant ProfileDetailModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const ProfileDetail &row = at(index.row());
@@ -73,12 +73,12 @@ QVariant ProfileDetailListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> ProfileCohortListModel::roleNames() const
+QHash<int, QByteArray> ProfileCohortModel::roleNames() const
 {
     return { { CohortIdRole, "cohortId" }, { NameRole, "name" } };
 }
 
-QVariant ProfileCohortListModel::data(const QModelIndex &index, int role) const
+QVariant ProfileCohortModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const Cohort &cohort = at(index.row());
@@ -96,10 +96,10 @@ ProfileScreenState::ProfileScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
     , m_actions(new ActionRunner(this, m_view))
-    , m_details(new ProfileDetailListModel(this))
-    , m_ownDomains(new DomainListModel(this))
-    , m_weekdays(new WeekdayTimesListModel(this))
-    , m_cohorts(new ProfileCohortListModel(this))
+    , m_details(new ProfileDetailModel(this))
+    , m_ownDomains(new DomainModel(this))
+    , m_weekdays(new WeekdayTimesModel(this))
+    , m_cohorts(new ProfileCohortModel(this))
 {
     m_view->setLoader([] { return loadProfile(ScreenContext::current().repoPointer()); });
     m_view->onLoaded<ProfileData>(this, [this](const ProfileData &) { refill(); });

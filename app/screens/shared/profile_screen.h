@@ -7,10 +7,10 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "components/record_list_model.h"
-#include "features/domain_list_model.h"
+#include "components/record_model.h"
+#include "features/domain_model.h"
 #include "features/session_item.h"
-#include "features/weekday_times_list_model.h"
+#include "features/weekday_times_model.h"
 #include "models_availability.h"
 #include "models_core.h"
 #include "models_programme.h"
@@ -40,14 +40,14 @@ struct ProfileDetail
     QString value;
 };
 
-class ProfileDetailListModel : public RecordListModel<ProfileDetail>
+class ProfileDetailModel : public RecordModel<ProfileDetail>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Filled by the profile page")
 public:
     enum Role { IconNameRole = Qt::UserRole + 1, LabelRole, ValueRole };
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
@@ -55,14 +55,14 @@ protected:
     QString keyOf(const ProfileDetail &row) const override { return row.label; }
 };
 
-class ProfileCohortListModel : public RecordListModel<Cohort>
+class ProfileCohortModel : public RecordModel<Cohort>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Filled by a screen's state")
 public:
     enum Role { CohortIdRole = Qt::UserRole + 1, NameRole };
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
     QHash<int, QByteArray> roleNames() const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
@@ -89,19 +89,19 @@ class ProfileScreenState : public QObject
     Q_PROPERTY(bool showRejected READ showRejected NOTIFY personChanged)
     Q_PROPERTY(QString rejectedMessage READ rejectedMessage NOTIFY personChanged)
 
-    Q_PROPERTY(ProfileDetailListModel *details READ details CONSTANT)
+    Q_PROPERTY(ProfileDetailModel *details READ details CONSTANT)
     Q_PROPERTY(bool showInterests READ showInterests NOTIFY personChanged)
     Q_PROPERTY(QString interestsTitle READ interestsTitle NOTIFY personChanged)
-    Q_PROPERTY(DomainListModel *ownDomains READ ownDomains CONSTANT)
+    Q_PROPERTY(DomainModel *ownDomains READ ownDomains CONSTANT)
     Q_PROPERTY(bool hasOwnDomains READ hasOwnDomains NOTIFY listsChanged)
 
     // The edit form while editing.
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
     Q_PROPERTY(ProfileFormState *form READ form NOTIFY editingChanged)
 
-    Q_PROPERTY(WeekdayTimesListModel *weekdays READ weekdays CONSTANT)
+    Q_PROPERTY(WeekdayTimesModel *weekdays READ weekdays CONSTANT)
     Q_PROPERTY(bool hasSlots READ hasSlots NOTIFY listsChanged)
-    Q_PROPERTY(ProfileCohortListModel *cohorts READ cohorts CONSTANT)
+    Q_PROPERTY(ProfileCohortModel *cohorts READ cohorts CONSTANT)
     Q_PROPERTY(bool hasCohorts READ hasCohorts NOTIFY listsChanged)
     Q_PROPERTY(bool canManageOrganisations READ canManageOrganisations NOTIFY personChanged)
 
@@ -125,16 +125,16 @@ public:
     bool isAdmin() const;
     bool showRejected() const;
     QString rejectedMessage() const;
-    ProfileDetailListModel *details() const { return m_details; }
+    ProfileDetailModel *details() const { return m_details; }
     bool showInterests() const;
     QString interestsTitle() const;
-    DomainListModel *ownDomains() const { return m_ownDomains; }
+    DomainModel *ownDomains() const { return m_ownDomains; }
     bool hasOwnDomains() const { return !m_ownDomains->isEmpty(); }
     bool editing() const { return m_editing; }
     ProfileFormState *form() const { return m_form; }
-    WeekdayTimesListModel *weekdays() const { return m_weekdays; }
+    WeekdayTimesModel *weekdays() const { return m_weekdays; }
     bool hasSlots() const { return !m_weekdays->isEmpty(); }
-    ProfileCohortListModel *cohorts() const { return m_cohorts; }
+    ProfileCohortModel *cohorts() const { return m_cohorts; }
     bool hasCohorts() const { return !m_cohorts->isEmpty(); }
     bool canManageOrganisations() const;
     QString emailText() const;
@@ -175,10 +175,10 @@ private:
 
     AsyncViewState *m_view;
     ActionRunner *m_actions;
-    ProfileDetailListModel *m_details;
-    DomainListModel *m_ownDomains;
-    WeekdayTimesListModel *m_weekdays;
-    ProfileCohortListModel *m_cohorts;
+    ProfileDetailModel *m_details;
+    DomainModel *m_ownDomains;
+    WeekdayTimesModel *m_weekdays;
+    ProfileCohortModel *m_cohorts;
     // Kept until it is deleted after closing, so that the closing form's bindings still
     // read a live object.
     QPointer<ProfileFormState> m_form;

@@ -2,7 +2,7 @@
 // "At a glance" panel, one per status, each known by its status.
 #pragma once
 
-#include "components/record_list_model.h"
+#include "components/record_model.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +16,7 @@ struct StatusChip
     bool selected = false;
 };
 
-class StatusChipModel : public RecordListModel<StatusChip>
+class StatusChipModel : public RecordModel<StatusChip>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -25,7 +25,7 @@ class StatusChipModel : public RecordListModel<StatusChip>
 public:
     enum Role { StatusRole = Qt::UserRole + 1, TextRole, SelectedRole };
 
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
 
     // "status", "text", "selected".
     QHash<int, QByteArray> roleNames() const override;
@@ -46,7 +46,7 @@ struct StatusCount
     bool selected = false;
 };
 
-class StatusCountModel : public RecordListModel<StatusCount>
+class StatusCountModel : public RecordModel<StatusCount>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -55,7 +55,7 @@ class StatusCountModel : public RecordListModel<StatusCount>
 public:
     enum Role { StatusRole = Qt::UserRole + 1, LabelRole, IconRole, CountRole, SelectedRole };
 
-    using RecordListModel::RecordListModel;
+    using RecordModel::RecordModel;
 
     // "status", "label", "iconName", "count", "selected".
     QHash<int, QByteArray> roleNames() const override;

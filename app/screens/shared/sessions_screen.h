@@ -4,7 +4,7 @@
 
 #include "components/async_view.h"
 #include "enums.h"
-#include "features/session_list_model.h"
+#include "features/session_model.h"
 #include "models_core.h"
 #include "screens/shared/session_status_models.h"
 
@@ -27,9 +27,9 @@ class SessionsScreenState : public QObject
     // The side panel's rows, one per status.
     Q_PROPERTY(StatusCountModel *statusRows READ statusRows CONSTANT)
     // The tiles of each group, and of the chosen status (none without a filter).
-    Q_PROPERTY(SessionListModel *upcoming READ upcoming CONSTANT)
-    Q_PROPERTY(SessionListModel *history READ history CONSTANT)
-    Q_PROPERTY(SessionListModel *filtered READ filtered CONSTANT)
+    Q_PROPERTY(SessionModel *upcoming READ upcoming CONSTANT)
+    Q_PROPERTY(SessionModel *history READ history CONSTANT)
+    Q_PROPERTY(SessionModel *filtered READ filtered CONSTANT)
     Q_PROPERTY(int upcomingCount READ upcomingCount NOTIFY countsChanged)
     Q_PROPERTY(int historyCount READ historyCount NOTIFY countsChanged)
     Q_PROPERTY(int filteredCount READ filteredCount NOTIFY countsChanged)
@@ -65,9 +65,9 @@ public:
     static QList<SessionView> historyOf(const QList<SessionView> &sessions);
     static QList<SessionView> withStatus(const QList<SessionView> &sessions, SessionStatus status);
 
-    SessionListModel *upcoming() const { return m_upcoming; }
-    SessionListModel *history() const { return m_history; }
-    SessionListModel *filtered() const { return m_filtered; }
+    SessionModel *upcoming() const { return m_upcoming; }
+    SessionModel *history() const { return m_history; }
+    SessionModel *filtered() const { return m_filtered; }
     int upcomingCount() const { return m_upcoming->rowCount(); }
     int historyCount() const { return m_history->rowCount(); }
     int filteredCount() const { return m_filtered->rowCount(); }
@@ -102,9 +102,9 @@ private:
 
     AsyncViewState *m_view;
     std::optional<SessionStatus> m_filter;
-    SessionListModel *m_upcoming;
-    SessionListModel *m_history;
-    SessionListModel *m_filtered;
+    SessionModel *m_upcoming;
+    SessionModel *m_history;
+    SessionModel *m_filtered;
     StatusChipModel *m_chips;
     StatusCountModel *m_statusRows;
 };

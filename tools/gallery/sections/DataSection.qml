@@ -120,7 +120,7 @@ Column {
                         id: chat
                         width: parent.width
                         shrinkWrap: true
-                        model: MessageListModel {
+                        model: MessageModel {
                             id: chatModel
                             ownUserId: "mentor"
                             showNames: true

@@ -1,0 +1,20 @@
+#include "components/icon_text_model.h"
+
+QVariant IconTextModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const IconText &line = m_rows.at(index.row());
+    switch (role) {
+    case IconNameRole:
+        return line.iconName;
+    case TextRole:
+        return line.text;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> IconTextModel::roleNames() const
+{
+    return { { IconNameRole, "iconName" }, { TextRole, "text" } };
+}

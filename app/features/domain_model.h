@@ -1,0 +1,34 @@
+// Interest areas as QML lists them: each area's id and name, and whether it is among the
+// chosen ones (for the chooser's chips).
+#pragma once
+
+#include "components/record_model.h"
+#include "models_core.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class DomainModel : public RecordModel<Domain>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Filled by a state")
+
+public:
+    enum Role { DomainIdRole = Qt::UserRole + 1, NameRole, IsSelectedRole };
+
+    using RecordModel<Domain>::RecordModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QStringList selectedIds() const { return m_selectedIds; }
+    void setSelectedIds(const QStringList &ids);
+
+protected:
+    QString keyOf(const Domain &domain) const override { return domain.id; }
+
+private:
+    QStringList m_selectedIds;
+};
