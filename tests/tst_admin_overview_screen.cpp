@@ -97,8 +97,8 @@ class AdminOverviewScreenTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void tilesComeFromOneLoadWithTheHouseMonth_data();
-    void tilesComeFromOneLoadWithTheHouseMonth();
+    void tilesComeFromOneLoadWithTheSastMonth_data();
+    void tilesComeFromOneLoadWithTheSastMonth();
     void monthNameFollowsTheClockAtEachLoad();
     void pendingTileAlwaysLeadsToTheQueue_data();
     void pendingTileAlwaysLeadsToTheQueue();
@@ -111,7 +111,7 @@ private Q_SLOTS:
     void controlsLeadOn();
 };
 
-void AdminOverviewScreenTest::tilesComeFromOneLoadWithTheHouseMonth_data()
+void AdminOverviewScreenTest::tilesComeFromOneLoadWithTheSastMonth_data()
 {
     QTest::addColumn<Instant>("now");
     QTest::addColumn<QString>("month");
@@ -119,11 +119,11 @@ void AdminOverviewScreenTest::tilesComeFromOneLoadWithTheHouseMonth_data()
     // 22:30 UTC on 31 March is already 1 April in South Africa.
     QTest::newRow("late on the last UTC day of a month")
         << Instant::fromUtc(2026, 3, 31, 22, 30) << "April";
-    QTest::newRow("just before a house midnight")
+    QTest::newRow("just before a SAST midnight")
         << Instant::fromUtc(2026, 4, 30, 21, 59) << "April";
 }
 
-void AdminOverviewScreenTest::tilesComeFromOneLoadWithTheHouseMonth()
+void AdminOverviewScreenTest::tilesComeFromOneLoadWithTheSastMonth()
 {
     QFETCH(Instant, now);
     QFETCH(QString, month);

@@ -11,7 +11,7 @@
 #include "support/fake_services.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"
-#include "house_time.h"
+#include "sast_time.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -164,7 +164,7 @@ void AvailabilityRoadTest::mentorPublishesThenMenteeBooksTheNewTime()
     const QString at = QUrl::fromPercentEncoding(location.section(QStringLiteral("at="), 1).toUtf8());
     const std::optional<Instant> startsAt = Instant::tryParse(at);
     QVERIFY2(startsAt, qPrintable(location));
-    const HouseTime::Wall wall = HouseTime::wallOf(*startsAt);
+    const Sast::Wall wall = Sast::wallOf(*startsAt);
     QCOMPARE(wall.weekday, 6);
     QCOMPARE(wall.time, LocalTime(18, 0));
 

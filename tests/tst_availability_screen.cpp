@@ -1,5 +1,5 @@
 // The availability page's state without a window: the seven rows Monday to Sunday with each
-// day's times, the upcoming exceptions by house date, removals (a weekly time after asking,
+// day's times, the upcoming exceptions by SAST date, removals (a weekly time after asking,
 // an exception at once) with their messages, reloads and failures, and the editors opened
 // from the page with what follows when they saved or were closed.
 #include "failures.h"
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(roleTexts(*m_state->days(), "slotCount"), QStringList(7, QStringLiteral("0")));
     }
 
-    void upcomingExceptionsByHouseDate()
+    void upcomingExceptionsBySastDate()
     {
         // Today in South Africa is 7 January: the 6th is past, the 7th is listed.
         open({ slot("a", 3, 18, 19) },

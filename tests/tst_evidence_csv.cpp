@@ -55,8 +55,8 @@ private Q_SLOTS:
     void sessionWithoutLogEndsInFourEmptyFields();
     void confirmedRecordShowsTheConfirmationTime();
     void writesOtherStatusesByStoredText();
-    void writesHouseTime_data();
-    void writesHouseTime();
+    void writesSastTime_data();
+    void writesSastTime();
     void protectsTextFields_data();
     void protectsTextFields();
     void readsNothingButTheSessions();
@@ -131,7 +131,7 @@ void EvidenceCsvTest::writesOtherStatusesByStoredText()
              kHeader + QStringLiteral("\"Tue, 06 Jan 2026\",09:00 to 09:45,M,no_show,45,,,,\r\n"));
 }
 
-void EvidenceCsvTest::writesHouseTime_data()
+void EvidenceCsvTest::writesSastTime_data()
 {
     QTest::addColumn<Instant>("start");
     QTest::addColumn<QString>("date");
@@ -155,7 +155,7 @@ void EvidenceCsvTest::writesHouseTime_data()
             << "12:00 to 13:00";
 }
 
-void EvidenceCsvTest::writesHouseTime()
+void EvidenceCsvTest::writesSastTime()
 {
     QFETCH(Instant, start);
     QFETCH(QString, date);

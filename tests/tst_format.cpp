@@ -1,7 +1,7 @@
 #include "format/display_texts.h"
 #include "format/format_bindings.h"
 #include "format/formatters.h"
-#include "format/house_dates.h"
+#include "format/record_dates.h"
 #include "format/labels.h"
 #include "format/meeting_embed.h"
 #include "format/safe_link.h"
@@ -17,8 +17,8 @@ Instant utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return Instant::fromUtc(y, mo, d, h, mi, s);
 }
 
-// Tuesday 6 January 2026, 00:30 house time.
-const Instant kJustAfterHouseMidnight = utc(2026, 1, 5, 22, 30);
+// Tuesday 6 January 2026, 00:30 SAST.
+const Instant kJustAfterSastMidnight = utc(2026, 1, 5, 22, 30);
 
 } // namespace
 
@@ -26,15 +26,15 @@ class FormatTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void showsHouseWallClockWhateverTheMachineZone_data();
-    void showsHouseWallClockWhateverTheMachineZone();
+    void showsSastWallClockWhateverTheMachineZone_data();
+    void showsSastWallClockWhateverTheMachineZone();
     void wallIsUtcPlusTwoHours();
     void rangeJoinsTimesWithAnEnDash();
     void calendarDateTakesTheFieldsAsTheyStand();
-    void todayIsTheHouseCalendarDate_data();
-    void todayIsTheHouseCalendarDate();
-    void dayLabelComparesHouseCalendarDays_data();
-    void dayLabelComparesHouseCalendarDays();
+    void todayIsTheSastCalendarDate_data();
+    void todayIsTheSastCalendarDate();
+    void dayLabelComparesSastCalendarDays_data();
+    void dayLabelComparesSastCalendarDays();
     void agoText_data();
     void agoText();
     void untilText_data();
@@ -45,8 +45,8 @@ private Q_SLOTS:
     void auditActionLabel();
     void safeWebLinkAcceptsOnlyWebAddressesWithAHost_data();
     void safeWebLinkAcceptsOnlyWebAddressesWithAHost();
-    void greetingChangesAtHouseHours_data();
-    void greetingChangesAtHouseHours();
+    void greetingChangesAtSastHours_data();
+    void greetingChangesAtSastHours();
     void hoursText_data();
     void hoursText();
     void rateTextWithoutARateSaysNoneYet();
@@ -60,7 +60,7 @@ private Q_SLOTS:
     void qmlFormatPluralAndLinks();
 };
 
-void FormatTest::showsHouseWallClockWhateverTheMachineZone_data()
+void FormatTest::showsSastWallClockWhateverTheMachineZone_data()
 {
     QTest::addColumn<Instant>("instant");
     QTest::addColumn<QString>("time");
@@ -68,25 +68,25 @@ void FormatTest::showsHouseWallClockWhateverTheMachineZone_data()
     QTest::addColumn<QString>("dateLong");
     QTest::addColumn<QString>("dateWithYear");
     QTest::addColumn<QString>("dateTime");
-    QTest::addColumn<QString>("houseDate");
-    QTest::addColumn<QString>("houseStamp");
+    QTest::addColumn<QString>("sastDate");
+    QTest::addColumn<QString>("sastStamp");
 
-    QTest::newRow("22:30 UTC is half past midnight the next house day")
-        << kJustAfterHouseMidnight << "00:30"
+    QTest::newRow("22:30 UTC is half past midnight the next SAST day")
+        << kJustAfterSastMidnight << "00:30"
         << "Tue 6 Jan"
         << "Tuesday 6 January"
         << "6 Jan 2026"
         << "Tue 6 Jan, 00:30"
         << "Tue, 6 Jan 2026"
         << "Tue, 6 Jan 2026 00:30";
-    QTest::newRow("21:59 UTC is still the same house day") << utc(2026, 1, 5, 21, 59) << "23:59"
+    QTest::newRow("21:59 UTC is still the same SAST day") << utc(2026, 1, 5, 21, 59) << "23:59"
                                                            << "Mon 5 Jan"
                                                            << "Monday 5 January"
                                                            << "5 Jan 2026"
                                                            << "Mon 5 Jan, 23:59"
                                                            << "Mon, 5 Jan 2026"
                                                            << "Mon, 5 Jan 2026 23:59";
-    // New York would be on summer time here; house time has no daylight saving.
+    // New York would be on summer time here; SAST has no daylight saving.
     QTest::newRow("summer in the machine zone changes nothing") << utc(2025, 7, 15, 8, 5) << "10:05"
                                                                 << "Tue 15 Jul"
                                                                 << "Tuesday 15 July"
@@ -94,7 +94,7 @@ void FormatTest::showsHouseWallClockWhateverTheMachineZone_data()
                                                                 << "Tue 15 Jul, 10:05"
                                                                 << "Tue, 15 Jul 2025"
                                                                 << "Tue, 15 Jul 2025 10:05";
-    QTest::newRow("the year turns in house time first") << utc(2025, 12, 31, 23, 0) << "01:00"
+    QTest::newRow("the year turns in SAST first") << utc(2025, 12, 31, 23, 0) << "01:00"
                                                         << "Thu 1 Jan"
                                                         << "Thursday 1 January"
                                                         << "1 Jan 2026"
@@ -115,7 +115,7 @@ void FormatTest::showsHouseWallClockWhateverTheMachineZone_data()
                                       << "Wed 31 Dec, 23:00"
                                       << "Wed, 31 Dec 1969"
                                       << "Wed, 31 Dec 1969 23:00";
-    QTest::newRow("an instant read in the machine zone shows the same house time")
+    QTest::newRow("an instant read in the machine zone shows the same SAST")
         << *Instant::tryParse(QStringLiteral("2026-01-05T17:30:00")) << "00:30"
         << "Tue 6 Jan"
         << "Tuesday 6 January"
@@ -125,7 +125,7 @@ void FormatTest::showsHouseWallClockWhateverTheMachineZone_data()
         << "Tue, 6 Jan 2026 00:30";
 }
 
-void FormatTest::showsHouseWallClockWhateverTheMachineZone()
+void FormatTest::showsSastWallClockWhateverTheMachineZone()
 {
     QFETCH(Instant, instant);
     QTEST(Sast::time(instant), "time");
@@ -133,13 +133,13 @@ void FormatTest::showsHouseWallClockWhateverTheMachineZone()
     QTEST(Sast::dateLong(instant), "dateLong");
     QTEST(Sast::dateWithYear(instant), "dateWithYear");
     QTEST(Sast::dateTime(instant), "dateTime");
-    QTEST(HouseDate::date(instant), "houseDate");
-    QTEST(HouseDate::stamp(instant), "houseStamp");
+    QTEST(Sast::recordDate(instant), "sastDate");
+    QTEST(Sast::recordStamp(instant), "sastStamp");
 }
 
 void FormatTest::wallIsUtcPlusTwoHours()
 {
-    const HouseTime::Wall wall = HouseTime::wallOf(kJustAfterHouseMidnight);
+    const Sast::Wall wall = Sast::wallOf(kJustAfterSastMidnight);
     QCOMPARE(wall.date, QDate(2026, 1, 6));
     QCOMPARE(wall.time, LocalTime(0, 30));
 }
@@ -149,7 +149,7 @@ void FormatTest::rangeJoinsTimesWithAnEnDash()
     const Instant start = utc(2026, 1, 6, 7);
     const Instant end = utc(2026, 1, 6, 8, 15);
     QCOMPARE(Sast::range(start, end), QStringLiteral("09:00\u201310:15"));
-    QCOMPARE(HouseDate::range(start, end), QStringLiteral("09:00 to 10:15"));
+    QCOMPARE(Sast::recordRange(start, end), QStringLiteral("09:00 to 10:15"));
 }
 
 void FormatTest::calendarDateTakesTheFieldsAsTheyStand()
@@ -159,31 +159,31 @@ void FormatTest::calendarDateTakesTheFieldsAsTheyStand()
     QCOMPARE(Sast::calendarDate(QDate()), QString());
 }
 
-void FormatTest::todayIsTheHouseCalendarDate_data()
+void FormatTest::todayIsTheSastCalendarDate_data()
 {
     QTest::addColumn<Instant>("now");
     QTest::addColumn<QDate>("today");
     QTest::newRow("21:59:59 UTC") << utc(2026, 1, 5, 21, 59, 59) << QDate(2026, 1, 5);
-    QTest::newRow("22:00 UTC is house midnight") << utc(2026, 1, 5, 22) << QDate(2026, 1, 6);
+    QTest::newRow("22:00 UTC is SAST midnight") << utc(2026, 1, 5, 22) << QDate(2026, 1, 6);
 }
 
-void FormatTest::todayIsTheHouseCalendarDate()
+void FormatTest::todayIsTheSastCalendarDate()
 {
     QFETCH(Instant, now);
     const FixedClock clock(now);
-    QTEST(HouseTime::today(clock), "today");
+    QTEST(Sast::today(clock), "today");
 }
 
-void FormatTest::dayLabelComparesHouseCalendarDays_data()
+void FormatTest::dayLabelComparesSastCalendarDays_data()
 {
     QTest::addColumn<Instant>("now");
     QTest::addColumn<Instant>("instant");
     QTest::addColumn<QString>("expected");
-    // House day Tuesday 6 January 2026 runs from 22:00 UTC on the 5th to 22:00 UTC on the 6th.
+    // SAST day Tuesday 6 January 2026 runs from 22:00 UTC on the 5th to 22:00 UTC on the 6th.
     const Instant morning = utc(2026, 1, 6, 6);
-    QTest::newRow("23:30 UTC the day before is today in house time")
+    QTest::newRow("23:30 UTC the day before is today in SAST")
         << morning << utc(2026, 1, 5, 23, 30) << "Today";
-    QTest::newRow("seen at the last moment of the house day")
+    QTest::newRow("seen at the last moment of the SAST day")
         << utc(2026, 1, 6, 21, 59, 59) << utc(2026, 1, 5, 23, 30) << "Today";
     QTest::newRow("21:59 UTC the day before is yesterday")
         << morning << utc(2026, 1, 5, 21, 59) << "Yesterday";
@@ -192,7 +192,7 @@ void FormatTest::dayLabelComparesHouseCalendarDays_data()
     QTest::newRow("two days back shows the date") << morning << utc(2026, 1, 4, 9) << "Sun 4 Jan";
 }
 
-void FormatTest::dayLabelComparesHouseCalendarDays()
+void FormatTest::dayLabelComparesSastCalendarDays()
 {
     QFETCH(Instant, now);
     QFETCH(Instant, instant);
@@ -217,7 +217,7 @@ void FormatTest::agoText_data()
     QTest::newRow("23 h 59 min") << 24 * hour - minute << "23 h ago";
     QTest::newRow("one day") << day << "1 d ago";
     QTest::newRow("6 days 23 hours") << 7 * day - hour << "6 d ago";
-    // now is Tue 6 Jan 2026 10:00 house time; seven days before is Tue 30 Dec 2025.
+    // now is Tue 6 Jan 2026 10:00 SAST; seven days before is Tue 30 Dec 2025.
     QTest::newRow("seven days shows the date") << 7 * day << "Tue 30 Dec";
 }
 
@@ -355,11 +355,11 @@ void FormatTest::safeWebLinkAcceptsOnlyWebAddressesWithAHost()
     }
 }
 
-void FormatTest::greetingChangesAtHouseHours_data()
+void FormatTest::greetingChangesAtSastHours_data()
 {
     QTest::addColumn<Instant>("now");
     QTest::addColumn<QString>("expected");
-    // House time is UTC + 2.
+    // SAST is UTC + 2.
     QTest::newRow("00:00") << utc(2026, 1, 5, 22, 0) << "Good morning, Thandi";
     QTest::newRow("11:59") << utc(2026, 1, 6, 9, 59) << "Good morning, Thandi";
     QTest::newRow("12:00") << utc(2026, 1, 6, 10, 0) << "Good afternoon, Thandi";
@@ -368,7 +368,7 @@ void FormatTest::greetingChangesAtHouseHours_data()
     QTest::newRow("23:59") << utc(2026, 1, 6, 21, 59) << "Good evening, Thandi";
 }
 
-void FormatTest::greetingChangesAtHouseHours()
+void FormatTest::greetingChangesAtSastHours()
 {
     QFETCH(Instant, now);
     const FixedClock clock(now);
@@ -431,7 +431,7 @@ void FormatTest::qmlFormatReadsDatesAndIsoTexts()
     QCOMPARE(format.time(QStringLiteral("2026-01-05T22:30:00Z")), QStringLiteral("00:30"));
     QCOMPARE(format.dateTime(QDateTime(QDate(2026, 1, 5), QTime(22, 30), Qt::UTC)),
         QStringLiteral("Tue 6 Jan, 00:30"));
-    QCOMPARE(format.houseStamp(QStringLiteral("2026-01-05T22:30:00Z")),
+    QCOMPARE(format.sastStamp(QStringLiteral("2026-01-05T22:30:00Z")),
         QStringLiteral("Tue, 6 Jan 2026 00:30"));
     QCOMPARE(format.range(
                  QStringLiteral("2026-01-06T07:00:00Z"), QStringLiteral("2026-01-06T08:00:00Z")),

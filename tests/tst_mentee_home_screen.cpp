@@ -1,5 +1,5 @@
 // The mentee home's state without a window, over a scripted repository at a fixed time: the
-// greeting by house hour, the lead card in its three forms, the waiting requests (sorted, an
+// greeting by SAST hour, the lead card in its three forms, the waiting requests (sorted, an
 // unscheduled one by its creation), the sessions to rate, the others ahead, the counts, the
 // lists following the clock while the page is open, the review banner, and where each link
 // leads.
@@ -65,8 +65,8 @@ private Q_SLOTS:
         m_fixture.signInAs(F::mentee());
     }
 
-    void greetingFollowsTheHouseHour_data();
-    void greetingFollowsTheHouseHour();
+    void greetingFollowsTheSastHour_data();
+    void greetingFollowsTheSastHour();
     void newMenteeIsAskedToFindAMentor();
     void onlyPendingRequestsAreWaitingInTimeOrder();
     void earlierConfirmedSessionLeadsAndTheLaterIsAlsoComing();
@@ -80,7 +80,7 @@ private Q_SLOTS:
     void closingThePageOpenedFromTheHomeReloadsIt();
 };
 
-void MenteeHomeScreenTest::greetingFollowsTheHouseHour_data()
+void MenteeHomeScreenTest::greetingFollowsTheSastHour_data()
 {
     QTest::addColumn<Instant>("now");
     QTest::addColumn<QString>("greeting");
@@ -92,7 +92,7 @@ void MenteeHomeScreenTest::greetingFollowsTheHouseHour_data()
     QTest::newRow("00:30") << Instant::fromUtc(2026, 1, 5, 22, 30) << "Good morning, Lerato";
 }
 
-void MenteeHomeScreenTest::greetingFollowsTheHouseHour()
+void MenteeHomeScreenTest::greetingFollowsTheSastHour()
 {
     QFETCH(Instant, now);
     m_fixture.clock.set(now);

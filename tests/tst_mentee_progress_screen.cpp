@@ -236,7 +236,7 @@ void MenteeProgressScreenTest::activityNamesTheMenteeAndTheMentorSide()
     QCOMPARE(labels, (QStringList { "Messages from Lerato", "Messages from you",
                          "Last message from Lerato", "Next session", "Latest completed",
                          "First request", "Cancelled" }));
-    // The first request is on 1 Dec in house time, though 30 Nov in UTC.
+    // The first request is on 1 Dec in SAST, though 30 Nov in UTC.
     QCOMPARE(values, (QStringList { "5", "3", "3 h ago", "Not booked", "None yet", "1 Dec 2025", "1" }));
 
     report.platformScope = true;

@@ -24,17 +24,17 @@ std::unique_ptr<MentorProfileScreenState> loaded(const QString &mentorId = kMent
     return state;
 }
 
-QDate houseDay(int daysFromNow)
+QDate sastDay(int daysFromNow)
 {
     return QDate(2026, 3, 11).addDays(daysFromNow);
 }
 
-// `count` one-off times at 14:00 to 15:00 house time, one a day from tomorrow on.
+// `count` one-off times at 14:00 to 15:00 SAST, one a day from tomorrow on.
 void addExtraTimes(FixtureSet &set, int count)
 {
     for (int i = 1; i <= count; ++i)
         set.overrides.append(MockFixtures::dateException(QStringLiteral("e%1").arg(i), kMentor,
-            houseDay(i), LocalTime(14, 0), LocalTime(15, 0), false));
+            sastDay(i), LocalTime(14, 0), LocalTime(15, 0), false));
 }
 
 QStringList field(const QAbstractItemModel *model, const char *role)
@@ -328,7 +328,7 @@ void MentorProfileScreenTest::weeklyTimesMondayFirstWithTheDaysAway()
         QStringLiteral("w3"), kMentor, 2, LocalTime(17, 0), LocalTime(18, 30)));
     const auto away = [&](const QString &id, int day, bool cancelled) {
         data.overrides.append(MockFixtures::dateException(
-            id, kMentor, houseDay(day), LocalTime(10, 0), LocalTime(12, 0), cancelled));
+            id, kMentor, sastDay(day), LocalTime(10, 0), LocalTime(12, 0), cancelled));
     };
     away(QStringLiteral("x6"), 27, true);
     away(QStringLiteral("x1"), -1, true); // yesterday: not listed
@@ -361,7 +361,7 @@ void MentorProfileScreenTest::withoutWeeklyTimesNoDaysAwayEither()
     FixtureSet data = DiscoveryFixtures::mentors();
     data.slots.clear();
     data.overrides.append(MockFixtures::dateException(
-        QStringLiteral("x1"), kMentor, houseDay(3), LocalTime(10, 0), LocalTime(12, 0), true));
+        QStringLiteral("x1"), kMentor, sastDay(3), LocalTime(10, 0), LocalTime(12, 0), true));
     DiscoveryScope scope(data);
     auto state = loaded();
 

@@ -1,6 +1,6 @@
 // The rules under the message list, the slot picker and the domain picker: day markers by
-// house day (not UTC day), own bubbles and sender names, bubble widths, open times grouped by
-// house day with their headers, selection by start, the wide switch, and a domain picker
+// SAST day (not UTC day), own bubbles and sender names, bubble widths, open times grouped by
+// SAST day with their headers, selection by start, the wide switch, and a domain picker
 // that follows the set its parent gives.
 #include "features/domain_model.h"
 #include "features/domain_picker.h"
@@ -24,7 +24,7 @@ Instant utc(int y, int mo, int d, int h = 0, int mi = 0)
     return Instant::fromUtc(y, mo, d, h, mi);
 }
 
-// Friday 7 March 2025, 12:00 house time.
+// Friday 7 March 2025, 12:00 SAST.
 const FixedClock kNow(utc(2025, 3, 7, 10));
 
 Message message(const QString &id, const QString &sender, const Instant &sentAt)
@@ -115,8 +115,8 @@ class PickersTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void messagesGetADayMarkerAboveEachHouseDay_data();
-    void messagesGetADayMarkerAboveEachHouseDay();
+    void messagesGetADayMarkerAboveEachSastDay_data();
+    void messagesGetADayMarkerAboveEachSastDay();
     void dayMarkerNamesTheNearDaysAndSpellsOutOthers_data();
     void dayMarkerNamesTheNearDaysAndSpellsOutOthers();
     void bubblesOfTheOwnUserAreOwn();
@@ -127,10 +127,10 @@ private Q_SLOTS:
     void bubbleWidthIsCappedByTheWindow_data();
     void bubbleWidthIsCappedByTheWindow();
 
-    void openTimesAreGroupedByHouseDay();
+    void openTimesAreGroupedBySastDay();
     void dayHeaderNamesTheNearDays_data();
     void dayHeaderNamesTheNearDays();
-    void chipShowsTheHouseTimesAndExtraTime();
+    void chipShowsTheSastTimesAndExtraTime();
     void selectionMatchesByStartOnly();
     void pickerIsWideFrom440_data();
     void pickerIsWideFrom440();
@@ -143,18 +143,18 @@ private Q_SLOTS:
     void firstGivenSetIsTheInitialValue();
 };
 
-void PickersTest::messagesGetADayMarkerAboveEachHouseDay_data()
+void PickersTest::messagesGetADayMarkerAboveEachSastDay_data()
 {
     QTest::addColumn<QList<Instant>>("sent");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("one message") << QList<Instant> { utc(2025, 3, 7, 8) }
                                  << QStringList { "B0", "D0: Today, Fri 7 Mar" };
-    // 23:50 and 00:10 house time, on one UTC day.
-    QTest::newRow("across the house midnight")
+    // 23:50 and 00:10 SAST, on one UTC day.
+    QTest::newRow("across the SAST midnight")
         << QList<Instant> { utc(2025, 3, 6, 21, 50), utc(2025, 3, 6, 22, 10) }
         << QStringList { "B1", "D1: Today, Fri 7 Mar", "B0", "D0: Yesterday, Thu 6 Mar" };
-    // 00:30 and 01:50 house time, one house day across two UTC days' wall clocks.
-    QTest::newRow("one house day over the UTC evening") << QList<Instant> { utc(2025, 3, 5, 22, 30),
+    // 00:30 and 01:50 SAST, one SAST day across two UTC days' wall clocks.
+    QTest::newRow("one SAST day over the UTC evening") << QList<Instant> { utc(2025, 3, 5, 22, 30),
         utc(2025, 3, 5, 23, 50) } << QStringList { "B1", "B0", "D0: Yesterday, Thu 6 Mar" };
     QTest::newRow("days closed in order") << QList<Instant> {
         utc(2025, 3, 3, 9), utc(2025, 3, 3, 10), utc(2025, 3, 7, 8), utc(2025, 3, 7, 9)
@@ -162,7 +162,7 @@ void PickersTest::messagesGetADayMarkerAboveEachHouseDay_data()
     QTest::newRow("no messages") << QList<Instant> {} << QStringList {};
 }
 
-void PickersTest::messagesGetADayMarkerAboveEachHouseDay()
+void PickersTest::messagesGetADayMarkerAboveEachSastDay()
 {
     QFETCH(QList<Instant>, sent);
     QList<Message> messages;
@@ -176,7 +176,7 @@ void PickersTest::dayMarkerNamesTheNearDaysAndSpellsOutOthers_data()
     QTest::addColumn<Instant>("sentAt");
     QTest::addColumn<QString>("text");
     QTest::newRow("today") << utc(2025, 3, 7, 6) << "Today, Fri 7 Mar";
-    QTest::newRow("today by house date, yesterday by UTC")
+    QTest::newRow("today by SAST date, yesterday by UTC")
         << utc(2025, 3, 6, 22, 30) << "Today, Fri 7 Mar";
     QTest::newRow("yesterday") << utc(2025, 3, 6, 12) << "Yesterday, Thu 6 Mar";
     QTest::newRow("tomorrow") << utc(2025, 3, 8, 12) << "Tomorrow, Sat 8 Mar";
@@ -337,17 +337,17 @@ void PickersTest::bubbleWidthIsCappedByTheWindow()
     QCOMPARE(bubbleMaxWidth(window), maxWidth);
 }
 
-void PickersTest::openTimesAreGroupedByHouseDay()
+void PickersTest::openTimesAreGroupedBySastDay()
 {
     // Fri 09:00, Sat 00:30 (Fri 22:30 UTC), Fri 23:30 (Fri 21:30 UTC), Sat 10:00, Fri 14:00.
     const QList<OpenSlot> openSlots { slot(utc(2025, 3, 7, 7)), slot(utc(2025, 3, 7, 22, 30)),
         slot(utc(2025, 3, 7, 21, 30)), slot(utc(2025, 3, 8, 8)), slot(utc(2025, 3, 7, 12)) };
     const QList<SlotDay> days = slotDays(openSlots, kNow);
     QCOMPARE(days.size(), 2);
-    QCOMPARE(days.at(0).houseDay, QStringLiteral("Fri 7 Mar"));
+    QCOMPARE(days.at(0).sastDay, QStringLiteral("Fri 7 Mar"));
     QCOMPARE(days.at(0).header, QStringLiteral("Today, Fri 7 Mar"));
     QCOMPARE(days.at(0).slotIndexes, QList<qsizetype>({ 0, 2, 4 }));
-    QCOMPARE(days.at(1).houseDay, QStringLiteral("Sat 8 Mar"));
+    QCOMPARE(days.at(1).sastDay, QStringLiteral("Sat 8 Mar"));
     QCOMPARE(days.at(1).header, QStringLiteral("Tomorrow, Sat 8 Mar"));
     QCOMPARE(days.at(1).slotIndexes, QList<qsizetype>({ 1, 3 }));
 }
@@ -358,7 +358,7 @@ void PickersTest::dayHeaderNamesTheNearDays_data()
     QTest::addColumn<QString>("header");
     QTest::newRow("today") << utc(2025, 3, 7, 12) << "Today, Fri 7 Mar";
     QTest::newRow("tomorrow") << utc(2025, 3, 8, 7) << "Tomorrow, Sat 8 Mar";
-    QTest::newRow("tomorrow by house date") << utc(2025, 3, 7, 22) << "Tomorrow, Sat 8 Mar";
+    QTest::newRow("tomorrow by SAST date") << utc(2025, 3, 7, 22) << "Tomorrow, Sat 8 Mar";
     QTest::newRow("yesterday") << utc(2025, 3, 6, 7) << "Yesterday, Thu 6 Mar";
     QTest::newRow("later") << utc(2025, 3, 10, 7) << "Mon 10 Mar";
 }
@@ -369,7 +369,7 @@ void PickersTest::dayHeaderNamesTheNearDays()
     QTEST(slotDayHeader(start, kNow), "header");
 }
 
-void PickersTest::chipShowsTheHouseTimesAndExtraTime()
+void PickersTest::chipShowsTheSastTimesAndExtraTime()
 {
     const OpenSlot weekly = slot(utc(2025, 3, 7, 7));
     QCOMPARE(slotChipLabel(weekly), QStringLiteral("09:00\u201310:00"));

@@ -19,7 +19,7 @@
 namespace {
 
 // Tue 6 Jan 2026 09:30 UTC (11:30 in South Africa). The main mentor's weekly time, Tuesdays
-// 10:00 to 12:00 house time, is then open on 13, 20 and 27 January.
+// 10:00 to 12:00 SAST, is then open on 13, 20 and 27 January.
 const Instant kNow = Instant::fromUtc(2026, 1, 6, 9, 30);
 const Instant kJan13 = Instant::fromUtc(2026, 1, 13, 8, 0);
 const Instant kJan20 = Instant::fromUtc(2026, 1, 20, 8, 0);

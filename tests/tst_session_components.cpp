@@ -1,4 +1,4 @@
-// What users see of the session components at fixed house times: the join button and its
+// What users see of the session components at fixed SAST times: the join button and its
 // caption, the ticker that moves them on, the session tile in lists and grids, the
 // next-session card, and where their buttons lead; and the facts card at the head of a
 // session's page.
@@ -21,14 +21,14 @@ Q_DECLARE_METATYPE(SessionStatus)
 
 namespace {
 
-// An instant given by its house wall clock (UTC + 2).
-Instant house(int y, int mo, int d, int h, int mi = 0, int s = 0)
+// An instant given by its SAST wall clock (UTC + 2).
+Instant sast(int y, int mo, int d, int h, int mi = 0, int s = 0)
 {
     return Instant::fromUtc(y, mo, d, h, mi, s).addHours(-2);
 }
 
-// Friday 6 March 2026, 10:00 house time.
-const Instant kTen = house(2026, 3, 6, 10);
+// Friday 6 March 2026, 10:00 SAST.
+const Instant kTen = sast(2026, 3, 6, 10);
 
 SessionView sessionView(SessionStatus status = SessionStatus::confirmed,
     std::optional<Instant> start = kTen, qint64 unread = 0,
@@ -236,20 +236,20 @@ void SessionComponentsTest::joinButtonAtFixedTimes_data()
     QTest::addColumn<QString>("caption");
 
     const auto confirmed = SessionStatus::confirmed;
-    QTest::newRow("09:49:59") << confirmed << house(2026, 3, 6, 9, 49, 59) << "Join call" << false
+    QTest::newRow("09:49:59") << confirmed << sast(2026, 3, 6, 9, 49, 59) << "Join call" << false
                               << false << "Join opens at 09:50 SAST today (in 1 min).";
-    QTest::newRow("09:50:00") << confirmed << house(2026, 3, 6, 9, 50) << "Join call" << true
+    QTest::newRow("09:50:00") << confirmed << sast(2026, 3, 6, 9, 50) << "Join call" << true
                               << true << "Live now. The call closes at 11:00 SAST.";
-    QTest::newRow("11:00:00") << confirmed << house(2026, 3, 6, 11) << "Call ended" << false
+    QTest::newRow("11:00:00") << confirmed << sast(2026, 3, 6, 11) << "Call ended" << false
                               << false << "This call has ended.";
     QTest::newRow("in progress, 10:30")
-        << SessionStatus::inProgress << house(2026, 3, 6, 10, 30) << "Join call" << true << true
+        << SessionStatus::inProgress << sast(2026, 3, 6, 10, 30) << "Join call" << true << true
         << "Live now. The call closes at 11:00 SAST.";
     QTest::newRow("in progress past its end")
-        << SessionStatus::inProgress << house(2026, 3, 6, 11, 20) << "Call ended" << false << false
+        << SessionStatus::inProgress << sast(2026, 3, 6, 11, 20) << "Call ended" << false << false
         << "This call has ended.";
     QTest::newRow("the evening before")
-        << confirmed << house(2026, 3, 5, 20) << "Join call" << false << false
+        << confirmed << sast(2026, 3, 5, 20) << "Join call" << false << false
         << "Join opens at 09:50 SAST tomorrow (in 13 h).";
 }
 
@@ -289,7 +289,7 @@ void SessionComponentsTest::joinButtonShowsNothingForSessionsThatCannotBeJoined(
 {
     QFETCH(SessionStatus, status);
     QFETCH(bool, scheduled);
-    m_screen.clock.set(house(2026, 3, 6, 9, 55));
+    m_screen.clock.set(sast(2026, 3, 6, 9, 55));
     QQuickItem *root
         = loadJoinButton(sessionView(status, scheduled ? std::optional(kTen) : std::nullopt));
     QVERIFY(root);
@@ -307,7 +307,7 @@ void SessionComponentsTest::joinButtonShowsNothingForSessionsThatCannotBeJoined(
 
 void SessionComponentsTest::pressingJoinPushesTheCallPageOnlyWhileOpen()
 {
-    m_screen.clock.set(house(2026, 3, 6, 9, 40));
+    m_screen.clock.set(sast(2026, 3, 6, 9, 40));
     QVERIFY(loadJoinButton(sessionView()));
     QQuickItem *button = m_qml.findByName(QStringLiteral("joinCallButton"));
     QVERIFY(!button->isEnabled());
@@ -315,7 +315,7 @@ void SessionComponentsTest::pressingJoinPushesTheCallPageOnlyWhileOpen()
     QCOMPARE(m_screen.router->location(), QStringLiteral("/sessions"));
     m_qml.clear();
 
-    m_screen.clock.set(house(2026, 3, 6, 9, 55));
+    m_screen.clock.set(sast(2026, 3, 6, 9, 55));
     QVERIFY(loadJoinButton(sessionView()));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("joinCallButton"))));
     QCOMPARE(m_screen.router->location(), QStringLiteral("/sessions/s1/call"));
@@ -327,13 +327,13 @@ void SessionComponentsTest::pressingJoinPushesTheCallPageOnlyWhileOpen()
 
 void SessionComponentsTest::joinButtonChangesStateAtTheNextTick()
 {
-    m_screen.clock.set(house(2026, 3, 6, 9, 49, 59));
+    m_screen.clock.set(sast(2026, 3, 6, 9, 49, 59));
     QVERIFY(loadJoinButton(sessionView()));
     QQuickItem *button = m_qml.findByName(QStringLiteral("joinCallButton"));
     QVERIFY(!button->isEnabled());
 
     // The clock moves on, but nothing is rebuilt before the ticker fires.
-    m_screen.clock.set(house(2026, 3, 6, 9, 50));
+    m_screen.clock.set(sast(2026, 3, 6, 9, 50));
     m_qml.settle();
     QVERIFY(!button->isEnabled());
     QVERIFY(hurryTicker(QStringLiteral("joinCallTicker")));
@@ -341,7 +341,7 @@ void SessionComponentsTest::joinButtonChangesStateAtTheNextTick()
     QVERIFY(m_qml.findByText(QStringLiteral("Live now. The call closes at 11:00 SAST.")));
     QVERIFY(m_qml.findByName(QStringLiteral("joinCallLiveDot")));
 
-    m_screen.clock.set(house(2026, 3, 6, 11));
+    m_screen.clock.set(sast(2026, 3, 6, 11));
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Call ended")); }));
     QVERIFY(!button->isEnabled());
     QVERIFY(m_qml.findByText(QStringLiteral("This call has ended.")));
@@ -432,10 +432,10 @@ void SessionComponentsTest::tileWhenText_data()
     QTest::newRow("today") << QVariant::fromValue(kTen) << SessionStatus::confirmed
                            << "Today, 10:00–11:00"
                            << "Confirmed";
-    QTest::newRow("tomorrow, by house date") << QVariant::fromValue(house(2026, 3, 7, 0, 30))
+    QTest::newRow("tomorrow, by SAST date") << QVariant::fromValue(sast(2026, 3, 7, 0, 30))
                                              << SessionStatus::pending << "Tomorrow, 00:30–01:30"
                                              << "Pending";
-    QTest::newRow("later") << QVariant::fromValue(house(2026, 3, 10, 10))
+    QTest::newRow("later") << QVariant::fromValue(sast(2026, 3, 10, 10))
                            << SessionStatus::inProgress << "Tue 10 Mar, 10:00–11:00"
                            << "In progress";
     QTest::newRow("no start") << QVariant() << SessionStatus::pending << "Time to be confirmed"
@@ -590,21 +590,21 @@ void SessionComponentsTest::cardTextsAtFixedTimes_data()
     QTest::addColumn<QString>("caption");
 
     QTest::newRow("an hour before")
-        << kTen << house(2026, 3, 6, 9) << "Next session"
+        << kTen << sast(2026, 3, 6, 9) << "Next session"
         << "Today, Fri 6 Mar"
         << "Join call" << false << "Join opens at 09:50 SAST today (in 51 min).";
-    QTest::newRow("live") << kTen << house(2026, 3, 6, 9, 50) << "Live now"
+    QTest::newRow("live") << kTen << sast(2026, 3, 6, 9, 50) << "Live now"
                           << "Today, Fri 6 Mar"
                           << "Join call" << true << "Live now. The call closes at 11:00 SAST.";
-    QTest::newRow("at its end") << kTen << house(2026, 3, 6, 11) << "Next session"
+    QTest::newRow("at its end") << kTen << sast(2026, 3, 6, 11) << "Next session"
                                 << "Today, Fri 6 Mar"
                                 << "Call ended" << false << "This call has ended.";
-    QTest::newRow("tomorrow") << house(2026, 3, 7, 9) << house(2026, 3, 6, 10) << "Next session"
+    QTest::newRow("tomorrow") << sast(2026, 3, 7, 9) << sast(2026, 3, 6, 10) << "Next session"
                               << "Tomorrow, Sat 7 Mar"
                               << "Join call" << false
                               << "Join opens at 08:50 SAST tomorrow (in 22 h).";
     QTest::newRow("later: the long date")
-        << house(2026, 3, 10, 10) << house(2026, 3, 6, 10) << "Next session"
+        << sast(2026, 3, 10, 10) << sast(2026, 3, 6, 10) << "Next session"
         << "Tuesday 10 March"
         << "Join call" << false << "Join opens at 09:50 SAST on Tue 10 Mar (in 3 days).";
 }
@@ -693,7 +693,7 @@ void SessionComponentsTest::cardButtonsPushTheirPages()
 {
     QFETCH(QString, button);
     QFETCH(QString, location);
-    m_screen.clock.set(house(2026, 3, 6, 9, 55));
+    m_screen.clock.set(sast(2026, 3, 6, 9, 55));
     QVERIFY(loadCard(sessionView()));
     QVERIFY(m_qml.click(m_qml.findByText(button)));
     QCOMPARE(m_screen.router->location(), location);
@@ -702,11 +702,11 @@ void SessionComponentsTest::cardButtonsPushTheirPages()
 
 void SessionComponentsTest::cardGoesLiveAtTheNextTick()
 {
-    m_screen.clock.set(house(2026, 3, 6, 9, 49, 59));
+    m_screen.clock.set(sast(2026, 3, 6, 9, 49, 59));
     QQuickItem *card = loadCard(sessionView());
     QVERIFY(card);
     QVERIFY(m_qml.findByText(QStringLiteral("Next session")));
-    m_screen.clock.set(house(2026, 3, 6, 9, 50));
+    m_screen.clock.set(sast(2026, 3, 6, 9, 50));
     QVERIFY(hurryTicker(QStringLiteral("nextSessionTicker")));
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Live now")); }));
     QVERIFY(m_qml.findByName(QStringLiteral("nextSessionJoin"))->isEnabled());

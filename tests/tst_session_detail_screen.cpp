@@ -311,7 +311,7 @@ void SessionDetailScreenTest::summaryAndDetailsOfAScheduledRequest()
     const QString id = sessionOf(SessionStatus::pending);
     const auto page = f.open(id);
     QCOMPARE(page->headline(), headline);
-    // Three days on at 11:30 house time, for the default hour.
+    // Three days on at 11:30 SAST, for the default hour.
     QCOMPARE(page->dateLine(), QStringLiteral("Friday 9 January"));
     QCOMPARE(page->timeLine(), QStringLiteral("11:30–12:30 SAST, 60 minutes"));
     QCOMPARE(page->noteText(), QStringLiteral("I would like to talk about my first year."));

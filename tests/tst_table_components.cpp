@@ -918,7 +918,7 @@ Item {
 void TableComponentsTest::slotPickerBreaksANearDayHeaderAfterTheDayName()
 {
     // A fixed day whose one-line label is wider than the header: "Tomorrow, Wed 23 Dec".
-    // Noon UTC tomorrow is tomorrow in house time too.
+    // Noon UTC tomorrow is tomorrow in SAST too.
     const FixedClock clock(Instant::fromUtc(2026, 12, 22, 8));
     const QDateTime start(QDate(2026, 12, 23), QTime(12, 0), Qt::UTC);
     SlotDayModel days(nullptr, &clock);

@@ -1,4 +1,4 @@
-// A session's chat: bubbles with a day marker opening each house day, the newest at the
+// A session's chat: bubbles with a day marker opening each SAST day, the newest at the
 // bottom. Own messages stand on the right in the primary colour, others on the left on a low
 // surface with a hairline. With shrinkWrap it is as tall as its content and does not scroll
 // by itself; otherwise it fills its space and scrolls, starting at the newest message.

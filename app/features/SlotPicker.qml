@@ -1,4 +1,4 @@
-// The chooser of an open time: the house-time caption, then one row per house day with its
+// The chooser of an open time: the SAST caption, then one row per SAST day with its
 // header and a chip per open time. From 440 px on the header stands in a 168 px column
 // beside the chips, below that above them.
 //

@@ -36,5 +36,5 @@ std::optional<SessionView> nextSession(
 // scheduled start.
 QString joinCaption(const Session &session, const Instant &now);
 
-// "today", "tomorrow" or "on Fri 7 Mar" (also for yesterday), by house calendar date.
+// "today", "tomorrow" or "on Fri 7 Mar" (also for yesterday), by SAST calendar date.
 QString onDayText(const Instant &instant, const Clock &clock = Clock::system());

@@ -7,10 +7,10 @@
 
 QString dayMarkerText(const Instant &sentAt, const Clock &clock)
 {
-    const QString houseDay = Sast::date(sentAt);
+    const QString sastDay = Sast::date(sentAt);
     const QString label = Sast::dayLabel(sentAt, clock);
-    // dayLabel falls back to the house day itself for any day but the three near ones.
-    if (label != houseDay) return label + QLatin1String(", ") + houseDay;
+    // dayLabel falls back to the SAST day itself for any day but the three near ones.
+    if (label != sastDay) return label + QLatin1String(", ") + sastDay;
     return Sast::dateLong(sentAt);
 }
 

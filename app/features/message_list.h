@@ -1,4 +1,4 @@
-// The chat transcript's items and sizes: bubbles newest first, each house day closed by its
+// The chat transcript's items and sizes: bubbles newest first, each SAST day closed by its
 // day marker (the list is drawn from the bottom up, so a day reads marker first), and the
 // widest a bubble may be, for QML through the `MessageListLayout` singleton. The rows the
 // list shows are a MessageModel's.
@@ -29,12 +29,12 @@ struct MessageListItem
 // A user id to the name shown on that user's bubbles, or none.
 using SenderNameLookup = std::function<std::optional<QString>(const QString &userId)>;
 
-// "Today", "Tomorrow" or "Yesterday", ", " and the house day ("Yesterday, Thu 6 Mar"); any
-// other day as "EEEE d MMMM" of the house wall clock ("Monday 3 March").
+// "Today", "Tomorrow" or "Yesterday", ", " and the SAST day ("Yesterday, Thu 6 Mar"); any
+// other day as "EEEE d MMMM" of the SAST wall clock ("Monday 3 March").
 QString dayMarkerText(const Instant &sentAt, const Clock &clock);
 
-// The items of messages given oldest first, newest first. Days are told apart by the house
-// day ("EEE d MMM" of the house wall clock, Sast::date). The lookup is only called with
+// The items of messages given oldest first, newest first. Days are told apart by the SAST
+// day ("EEE d MMM" of the SAST wall clock, Sast::date). The lookup is only called with
 // showNames, then for every bubble, own ones included.
 QList<MessageListItem> messageListItems(const QList<Message> &messages, const QString &ownUserId,
     bool showNames, const SenderNameLookup &senderName, const Clock &clock);

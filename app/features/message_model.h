@@ -31,7 +31,7 @@ public:
         OwnRole,
         NameRole, // text, or undefined without one
         BodyRole,
-        TimeRole, // HH:mm of the house wall clock
+        TimeRole, // HH:mm of the SAST wall clock
         DayTextRole, // the marker's text; empty on bubbles
     };
 

@@ -1,4 +1,4 @@
-// Open times as QML lists them: one row per time with its house-time texts, whether it is
+// Open times as QML lists them: one row per time with its SAST texts, whether it is
 // extra time and whether it is the chosen one.
 #pragma once
 
@@ -22,7 +22,7 @@ public:
         StartsAtRole = Qt::UserRole + 1,
         // "09:00–10:00".
         TimeTextRole,
-        // "Today, Tue 6 Jan", or the house day alone when it is not one of the near days.
+        // "Today, Tue 6 Jan", or the SAST day alone when it is not one of the near days.
         DayTextRole,
         // "Today, 09:00–10:00" (the day label and the times).
         DayTimeTextRole,

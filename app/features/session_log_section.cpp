@@ -1,7 +1,7 @@
 #include "features/session_log_section.h"
 
 #include "core/screen_context.h"
-#include "format/house_dates.h"
+#include "format/record_dates.h"
 #include "tandrel_repository.h"
 
 #include <utility>
@@ -139,7 +139,7 @@ QString SessionLogSectionState::statusFor(SessionLogViewer viewer, const Session
     const QString &mentorName, const QString &menteeName)
 {
     if (log.menteeConfirmedAt) {
-        const QString date = HouseDate::stamp(*log.menteeConfirmedAt);
+        const QString date = Sast::recordStamp(*log.menteeConfirmedAt);
         if (viewer == SessionLogViewer::mentee)
             return QStringLiteral("You confirmed this record on ") + date;
         return QStringLiteral("Confirmed by ") + menteeName + QStringLiteral(" on ") + date;
@@ -148,7 +148,7 @@ QString SessionLogSectionState::statusFor(SessionLogViewer viewer, const Session
     const QString confirmer
         = viewer == SessionLogViewer::mentee ? QStringLiteral("you") : menteeName;
     return QStringLiteral("Signed by ") + signer + QStringLiteral(" on ")
-        + HouseDate::stamp(log.mentorSignedAt) + QStringLiteral(". Waiting for ") + confirmer
+        + Sast::recordStamp(log.mentorSignedAt) + QStringLiteral(". Waiting for ") + confirmer
         + QStringLiteral(" to confirm.");
 }
 

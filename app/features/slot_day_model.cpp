@@ -22,8 +22,8 @@ void SlotDayModel::setOpenSlots(const QList<OpenSlot> &openSlots)
     const QList<SlotDay> days = slotDays(openSlots, clock());
     QSet<QString> listed;
     for (const SlotDay &day : days) {
-        listed.insert(day.houseDay);
-        OpenSlotModel *&chips = m_chips[day.houseDay];
+        listed.insert(day.sastDay);
+        OpenSlotModel *&chips = m_chips[day.sastDay];
         if (!chips) {
             chips = new OpenSlotModel(this, m_clock);
             chips->setSelected(m_selected);
@@ -52,9 +52,9 @@ void SlotDayModel::setSelected(const std::optional<OpenSlot> &selected)
         chips->setSelected(selected);
 }
 
-OpenSlotModel *SlotDayModel::chipsOf(const QString &houseDay) const
+OpenSlotModel *SlotDayModel::chipsOf(const QString &sastDay) const
 {
-    return m_chips.value(houseDay);
+    return m_chips.value(sastDay);
 }
 
 QVariant SlotDayModel::data(const QModelIndex &index, int role) const
@@ -63,11 +63,11 @@ QVariant SlotDayModel::data(const QModelIndex &index, int role) const
     const SlotDay &day = m_rows.at(index.row());
     switch (role) {
     case KeyRole:
-        return day.houseDay;
+        return day.sastDay;
     case HeaderRole:
         return day.header;
     case ChipsRole:
-        return QVariant::fromValue(chipsOf(day.houseDay));
+        return QVariant::fromValue(chipsOf(day.sastDay));
     default:
         return {};
     }

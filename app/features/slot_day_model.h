@@ -1,4 +1,4 @@
-// The open times grouped by house day, as the slot picker shows them: one row per day with
+// The open times grouped by SAST day, as the slot picker shows them: one row per day with
 // its header and the day's times as a model of their own.
 #pragma once
 
@@ -19,7 +19,7 @@ class SlotDayModel : public RecordModel<SlotDay>
 
 public:
     enum Role {
-        // The house day ("Fri 7 Mar").
+        // The SAST day ("Fri 7 Mar").
         KeyRole = Qt::UserRole + 1,
         HeaderRole,
         // The day's times (an OpenSlotModel), kept as long as the day is listed.
@@ -36,10 +36,10 @@ public:
     void setOpenSlots(const QList<OpenSlot> &openSlots);
     void setSelected(const std::optional<OpenSlot> &selected);
     // The times of one day; null for a day not listed.
-    OpenSlotModel *chipsOf(const QString &houseDay) const;
+    OpenSlotModel *chipsOf(const QString &sastDay) const;
 
 protected:
-    QString keyOf(const SlotDay &day) const override { return day.houseDay; }
+    QString keyOf(const SlotDay &day) const override { return day.sastDay; }
 
 private:
     const Clock &clock() const;

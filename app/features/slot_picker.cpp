@@ -10,11 +10,11 @@ QList<SlotDay> slotDays(const QList<OpenSlot> &openSlots, const Clock &clock)
     QHash<QString, qsizetype> dayOf;
     for (qsizetype i = 0; i < openSlots.size(); ++i) {
         const Instant start = openSlots.at(i).startsAt;
-        const QString houseDay = Sast::date(start);
-        auto found = dayOf.constFind(houseDay);
+        const QString sastDay = Sast::date(start);
+        auto found = dayOf.constFind(sastDay);
         if (found == dayOf.constEnd()) {
-            found = dayOf.insert(houseDay, days.size());
-            days.append(SlotDay { houseDay, slotDayHeader(start, clock), {} });
+            found = dayOf.insert(sastDay, days.size());
+            days.append(SlotDay { sastDay, slotDayHeader(start, clock), {} });
         }
         days[*found].slotIndexes.append(i);
     }
@@ -23,10 +23,10 @@ QList<SlotDay> slotDays(const QList<OpenSlot> &openSlots, const Clock &clock)
 
 QString slotDayHeader(const Instant &firstStart, const Clock &clock)
 {
-    const QString houseDay = Sast::date(firstStart);
+    const QString sastDay = Sast::date(firstStart);
     const QString label = Sast::dayLabel(firstStart, clock);
-    // dayLabel falls back to the house day itself for any day but the three near ones.
-    return label == houseDay ? houseDay : label + QLatin1String(", ") + houseDay;
+    // dayLabel falls back to the SAST day itself for any day but the three near ones.
+    return label == sastDay ? sastDay : label + QLatin1String(", ") + sastDay;
 }
 
 QString slotChipLabel(const OpenSlot &openSlot)

@@ -1,4 +1,4 @@
-// The open-time chooser's rules: open times grouped by house day, the day headers, the chips'
+// The open-time chooser's rules: open times grouped by SAST day, the day headers, the chips'
 // labels and which chips are selected, and when the picker is wide (for QML as the
 // `SlotPickerLayout` singleton).
 #pragma once
@@ -13,7 +13,7 @@
 
 struct SlotDay
 {
-    QString houseDay; // "EEE d MMM" of the house wall clock (Sast::date): the group's key
+    QString sastDay; // "EEE d MMM" of the SAST wall clock (Sast::date): the group's key
     QString header;
     QList<qsizetype> slotIndexes; // into the open times, in list order
 };
@@ -25,9 +25,9 @@ inline constexpr double kSlotDayHeaderWidth = 168;
 
 // Groups in the order of their first open time; within a group the list order stays.
 QList<SlotDay> slotDays(const QList<OpenSlot> &openSlots, const Clock &clock);
-// "Tomorrow, Sat 8 Mar" for today, tomorrow and yesterday, else the house day ("Mon 10 Mar").
+// "Tomorrow, Sat 8 Mar" for today, tomorrow and yesterday, else the SAST day ("Mon 10 Mar").
 QString slotDayHeader(const Instant &firstStart, const Clock &clock);
-// "09:00–10:00" in house time (an en dash, no blanks).
+// "09:00–10:00" in SAST (an en dash, no blanks).
 QString slotChipLabel(const OpenSlot &openSlot);
 // Only the starts are compared: two open times of one start from different sources are both
 // the selected one.

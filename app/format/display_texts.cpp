@@ -6,7 +6,7 @@
 
 QString greeting(const QString &firstName, const Clock &clock)
 {
-    const int hour = HouseTime::wallOf(clock.now()).time.hour();
+    const int hour = Sast::wallOf(clock.now()).time.hour();
     const char *phrase = hour < 12 ? "Good morning" : hour < 17 ? "Good afternoon" : "Good evening";
     return QLatin1String(phrase) + QLatin1String(", ") + firstName;
 }

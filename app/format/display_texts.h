@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-// "Good morning, <name>" before 12:00 house time, "Good afternoon, <name>" before 17:00,
+// "Good morning, <name>" before 12:00 SAST, "Good afternoon, <name>" before 17:00,
 // else "Good evening, <name>"; the machine's zone plays no part.
 QString greeting(const QString &firstName, const Clock &clock = Clock::system());
 

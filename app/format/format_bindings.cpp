@@ -4,7 +4,7 @@
 #include "format/csv_saver.h"
 #include "format/display_texts.h"
 #include "format/formatters.h"
-#include "format/house_dates.h"
+#include "format/record_dates.h"
 #include "format/labels.h"
 #include "format/meeting_embed.h"
 #include "format/safe_link.h"
@@ -103,21 +103,21 @@ QString Format::until(const QVariant &instant) const
     return withInstant(instant, [this](const Instant &i) { return Sast::until(i, clock()); });
 }
 
-QString Format::houseDate(const QVariant &instant) const
+QString Format::sastDate(const QVariant &instant) const
 {
-    return withInstant(instant, [](const Instant &i) { return HouseDate::date(i); });
+    return withInstant(instant, [](const Instant &i) { return Sast::recordDate(i); });
 }
 
-QString Format::houseStamp(const QVariant &instant) const
+QString Format::sastStamp(const QVariant &instant) const
 {
-    return withInstant(instant, [](const Instant &i) { return HouseDate::stamp(i); });
+    return withInstant(instant, [](const Instant &i) { return Sast::recordStamp(i); });
 }
 
-QString Format::houseRange(const QVariant &start, const QVariant &end) const
+QString Format::sastRange(const QVariant &start, const QVariant &end) const
 {
     const auto from = instantOf(start);
     const auto to = instantOf(end);
-    return from && to ? HouseDate::range(*from, *to) : QString();
+    return from && to ? Sast::recordRange(*from, *to) : QString();
 }
 
 QString Format::plural(qint64 count, const QString &noun, const QVariant &pluralForm) const

@@ -35,9 +35,9 @@ public:
     Q_INVOKABLE QString ago(const QVariant &instant) const;
     Q_INVOKABLE QString until(const QVariant &instant) const;
 
-    Q_INVOKABLE QString houseDate(const QVariant &instant) const;
-    Q_INVOKABLE QString houseStamp(const QVariant &instant) const;
-    Q_INVOKABLE QString houseRange(const QVariant &start, const QVariant &end) const;
+    Q_INVOKABLE QString sastDate(const QVariant &instant) const;
+    Q_INVOKABLE QString sastStamp(const QVariant &instant) const;
+    Q_INVOKABLE QString sastRange(const QVariant &start, const QVariant &end) const;
 
     // pluralForm left out (undefined) means the noun with "s".
     Q_INVOKABLE QString plural(

@@ -15,31 +15,31 @@ QString shortDay(const QDate &date)
 
 QString Sast::time(const Instant &instant)
 {
-    return HouseTime::wallOf(instant).time.toString();
+    return Sast::wallOf(instant).time.toString();
 }
 
 QString Sast::date(const Instant &instant)
 {
-    return shortDay(HouseTime::dateOf(instant));
+    return shortDay(Sast::dateOf(instant));
 }
 
 QString Sast::dateLong(const Instant &instant)
 {
-    const QDate day = HouseTime::dateOf(instant);
+    const QDate day = Sast::dateOf(instant);
     return CalendarNames::weekday(day.dayOfWeek()) + QLatin1Char(' ') + QString::number(day.day())
         + QLatin1Char(' ') + CalendarNames::month(day.month());
 }
 
 QString Sast::dateWithYear(const Instant &instant)
 {
-    const QDate day = HouseTime::dateOf(instant);
+    const QDate day = Sast::dateOf(instant);
     return QString::number(day.day()) + QLatin1Char(' ') + CalendarNames::shortMonth(day.month())
         + QLatin1Char(' ') + QString::number(day.year());
 }
 
 QString Sast::fullMonth(const Instant &instant)
 {
-    return CalendarNames::month(HouseTime::dateOf(instant).month());
+    return CalendarNames::month(Sast::dateOf(instant).month());
 }
 
 QString Sast::dateTime(const Instant &instant)
@@ -66,7 +66,7 @@ QString Sast::calendarDayMonth(const QDate &date)
 
 QString Sast::dayLabel(const Instant &instant, const Clock &clock)
 {
-    const qint64 days = HouseTime::today(clock).daysTo(HouseTime::dateOf(instant));
+    const qint64 days = Sast::today(clock).daysTo(Sast::dateOf(instant));
     if (days == 0) return QStringLiteral("Today");
     if (days == 1) return QStringLiteral("Tomorrow");
     if (days == -1) return QStringLiteral("Yesterday");

@@ -1,30 +1,30 @@
 #include "evidence_csv.h"
 
 #include "calendar_names.h"
-#include "house_time.h"
+#include "sast_time.h"
 
 #include <QStringList>
 
 namespace {
 
-QString houseDate(const Instant &instant)
+QString sastDate(const Instant &instant)
 {
     // The day of the month in two digits: Tue, 06 Jan 2026.
-    const HouseTime::Wall wall = HouseTime::wallOf(instant);
+    const Sast::Wall wall = Sast::wallOf(instant);
     return CalendarNames::shortWeekday(wall.weekday) + QLatin1String(", ")
             + QString::number(wall.date.day()).rightJustified(2, QLatin1Char('0'))
             + QLatin1Char(' ') + CalendarNames::shortMonth(wall.date.month()) + QLatin1Char(' ')
             + QString::number(wall.date.year());
 }
 
-QString houseTime(const Instant &instant)
+QString sastTime(const Instant &instant)
 {
-    return HouseTime::wallOf(instant).time.toString();
+    return Sast::wallOf(instant).time.toString();
 }
 
-QString houseDateTime(const Instant &instant)
+QString sastDateTime(const Instant &instant)
 {
-    return houseDate(instant) + QLatin1Char(' ') + houseTime(instant);
+    return sastDate(instant) + QLatin1Char(' ') + sastTime(instant);
 }
 
 QString csvField(const QString &value)
@@ -53,15 +53,15 @@ QString line(const EvidenceSession &session)
         for (const LoggedOutcome &outcome : session.log->outcomes) titles.append(outcome.title);
 
     QStringList fields;
-    fields << csvField(houseDate(session.scheduledAt))
-           << csvField(houseTime(session.scheduledAt) + QLatin1String(" to ")
-                       + houseTime(session.endsAt))
+    fields << csvField(sastDate(session.scheduledAt))
+           << csvField(sastTime(session.scheduledAt) + QLatin1String(" to ")
+                       + sastTime(session.endsAt))
            << guardedField(session.mentorName) << guardedField(dbValue(session.status))
            << QString::number(session.minutes) << guardedField(titles.join(QLatin1String("; ")))
            << guardedField(session.log ? session.log->summary : QString())
-           << (session.log ? csvField(houseDateTime(session.log->mentorSignedAt)) : QString())
+           << (session.log ? csvField(sastDateTime(session.log->mentorSignedAt)) : QString())
            << (session.log && session.log->menteeConfirmedAt
-                       ? csvField(houseDateTime(*session.log->menteeConfirmedAt))
+                       ? csvField(sastDateTime(*session.log->menteeConfirmedAt))
                        : QString());
     return fields.join(QLatin1Char(','));
 }

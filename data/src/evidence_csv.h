@@ -1,4 +1,4 @@
-// The CSV text of a mentee's evidence: one line per session, in South African house time.
+// The CSV text of a mentee's evidence: one line per session, in South African SAST.
 #pragma once
 
 #include "models_evidence.h"

@@ -22,7 +22,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // "Added 6 Jan 2026" in house time; empty for an area without a creation time.
+    // "Added 6 Jan 2026" in SAST; empty for an area without a creation time.
     static QString addedText(const Domain &domain);
 
 protected:

@@ -22,7 +22,7 @@ QList<WeekMeter> WeekMeter::of(const QList<WeeklyActivity> &weeks)
     for (const WeeklyActivity &week : weeks) {
         WeekMeter meter;
         meter.key = week.weekStart.toIso();
-        // The week's first day as the report gives it, without a shift into house time.
+        // The week's first day as the report gives it, without a shift into SAST.
         meter.label = QStringLiteral("Week of ")
             + Sast::calendarDayMonth(week.weekStart.dateAtOffset(0));
         meter.value = QString::number(week.completed);

@@ -1,7 +1,7 @@
 #include "screens/admin/needs_attention_section.h"
 
 #include "core/screen_context.h"
-#include "format/house_dates.h"
+#include "format/record_dates.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -30,7 +30,7 @@ QString AtRiskModel::reasonText(AtRiskReason reason)
 QString AtRiskModel::lastSessionText(const AtRiskMentee &mentee)
 {
     if (!mentee.lastSessionAt) return QStringLiteral("No completed session yet");
-    return QStringLiteral("Last session ") + HouseDate::date(*mentee.lastSessionAt);
+    return QStringLiteral("Last session ") + Sast::recordDate(*mentee.lastSessionAt);
 }
 
 QString AtRiskModel::mentorText(const AtRiskMentee &mentee)

@@ -1,5 +1,5 @@
 // The state of a programme's needs-attention list: the mentees the backend names, each with
-// the reasons, the last session's house date and the mentor, and the way to their evidence.
+// the reasons, the last session's SAST date and the mentor, and the way to their evidence.
 #pragma once
 
 #include "components/async_view.h"

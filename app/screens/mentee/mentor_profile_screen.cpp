@@ -5,7 +5,7 @@
 #include "failures.h"
 #include "format/formatters.h"
 #include "format/safe_link.h"
-#include "house_time.h"
+#include "sast_time.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -228,7 +228,7 @@ QStringList MentorProfileScreenState::awayOn() const
 {
     const auto loaded = data();
     if (!loaded || loaded->detail.slots.isEmpty()) return {};
-    const QDate today = HouseTime::today(ScreenContext::current().clockOrSystem());
+    const QDate today = Sast::today(ScreenContext::current().clockOrSystem());
     QList<AvailabilityOverride> away;
     for (const AvailabilityOverride &exception : loaded->detail.overrides)
         if (exception.isCancelled && exception.date >= today) away.append(exception);

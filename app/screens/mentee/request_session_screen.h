@@ -47,7 +47,7 @@ class RequestSessionScreenState : public QObject
     Q_PROPERTY(PersonItem mentor READ mentorPerson NOTIFY loadChanged)
     Q_PROPERTY(QString firstName READ firstName NOTIFY loadChanged)
     Q_PROPERTY(QString roleLine READ roleLineText NOTIFY loadChanged)
-    // The open times by house day, the chosen one marked.
+    // The open times by SAST day, the chosen one marked.
     Q_PROPERTY(SlotDayModel *slotDays READ slotDays CONSTANT)
     Q_PROPERTY(bool hasOpenSlots READ hasOpenSlots NOTIFY loadChanged)
 

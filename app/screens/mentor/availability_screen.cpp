@@ -1,7 +1,7 @@
 #include "screens/mentor/availability_screen.h"
 
 #include "core/screen_context.h"
-#include "house_time.h"
+#include "sast_time.h"
 #include "screens/mentor/availability_texts.h"
 #include "screens/mentor/date_exception_editor.h"
 #include "screens/mentor/weekly_slot_editor.h"
@@ -51,7 +51,7 @@ QList<AvailabilityOverride> AvailabilityScreenState::upcoming(
 void AvailabilityScreenState::refill(const AvailabilityData &data)
 {
     const ScreenContext context = ScreenContext::current();
-    const QDate today = HouseTime::today(context.isValid() ? context.clock() : Clock::system());
+    const QDate today = Sast::today(context.isValid() ? context.clock() : Clock::system());
     m_days->fill(data.slots);
     m_exceptions->setRows(upcoming(data.overrides, today));
     Q_EMIT contentChanged();

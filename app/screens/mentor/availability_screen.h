@@ -60,7 +60,7 @@ public:
 
     // What the last load gave; empty before the first one.
     AvailabilityData loaded() const;
-    // The exceptions dated today (house date) or later, by date; same dates keep their order.
+    // The exceptions dated today (SAST date) or later, by date; same dates keep their order.
     static QList<AvailabilityOverride> upcoming(
         const QList<AvailabilityOverride> &exceptions, const QDate &today);
 

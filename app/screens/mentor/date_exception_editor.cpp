@@ -3,7 +3,7 @@
 #include "calendar_names.h"
 #include "core/screen_context.h"
 #include "format/formatters.h"
-#include "house_time.h"
+#include "sast_time.h"
 #include "screens/mentor/availability_texts.h"
 #include "tandrel_repository.h"
 
@@ -167,7 +167,7 @@ QStringList DateExceptionEditorState::timeOptions()
 QDate DateExceptionEditorState::firstDate() const
 {
     const ScreenContext context = ScreenContext::current();
-    return HouseTime::today(context.isValid() ? context.clock() : Clock::system());
+    return Sast::today(context.isValid() ? context.clock() : Clock::system());
 }
 
 QDate DateExceptionEditorState::lastDate() const

@@ -22,7 +22,7 @@ class MentorHomeScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
 
-    // "Good morning, Thandi" by house time; empty while nobody is signed in.
+    // "Good morning, Thandi" by SAST; empty while nobody is signed in.
     Q_PROPERTY(QString greetingText READ greetingText NOTIFY headerChanged)
     // "No requests waiting on you." or "2 requests waiting for your decision."
     Q_PROPERTY(QString summaryLine READ summaryLine NOTIFY headerChanged)

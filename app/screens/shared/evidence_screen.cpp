@@ -5,7 +5,7 @@
 #include "evidence_csv.h"
 #include "format/csv_saver.h"
 #include "format/display_texts.h"
-#include "format/house_dates.h"
+#include "format/record_dates.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -146,8 +146,8 @@ EvidenceSessionItem EvidenceScreenState::sessionOf(
 {
     EvidenceSessionItem item;
     item.sessionId = session.id;
-    item.dateText = HouseDate::date(session.scheduledAt);
-    item.rangeText = HouseDate::range(session.scheduledAt, session.endsAt);
+    item.dateText = Sast::recordDate(session.scheduledAt);
+    item.rangeText = Sast::recordRange(session.scheduledAt, session.endsAt);
     item.status = enumName(session.status);
     item.withLine = QStringLiteral("With ") + session.mentorName;
     if (session.minutes >= 1)
@@ -163,11 +163,11 @@ EvidenceSessionItem EvidenceScreenState::sessionOf(
     for (const LoggedOutcome &outcome : log.outcomes)
         item.outcomeTitles.append(outcome.title);
     item.summary = log.summary;
-    item.signedLine = QStringLiteral("Signed by mentor on ") + HouseDate::stamp(log.mentorSignedAt);
+    item.signedLine = QStringLiteral("Signed by mentor on ") + Sast::recordStamp(log.mentorSignedAt);
     item.confirmed = log.menteeConfirmedAt.has_value();
     item.confirmLine = item.confirmed
         ? QStringLiteral("Confirmed by ") + shortName + QStringLiteral(" on ")
-            + HouseDate::stamp(*log.menteeConfirmedAt)
+            + Sast::recordStamp(*log.menteeConfirmedAt)
         : QStringLiteral("Waiting for ") + shortName + QStringLiteral(" to confirm");
     return item;
 }
@@ -246,7 +246,7 @@ QString EvidenceScreenState::generatedLine() const
 {
     const auto loaded = evidence();
     if (!loaded) return {};
-    return QStringLiteral("Generated ") + HouseDate::stamp(loaded->generatedAt)
+    return QStringLiteral("Generated ") + Sast::recordStamp(loaded->generatedAt)
         + QStringLiteral(" SAST");
 }
 

@@ -1,7 +1,7 @@
 // The demo data set generator and the shared-cohort look-up.
 #include "mock/fixture_set.h"
 
-#include "house_time.h"
+#include "sast_time.h"
 #include "mock/fixture_texts.h"
 
 #include <QJsonObject>
@@ -131,7 +131,7 @@ public:
     explicit FixtureBuilder(Instant now)
     {
         m_set.m_now = now.toUtc();
-        m_today = Instant::fromUtcDate(HouseTime::dateOf(m_set.m_now));
+        m_today = Instant::fromUtcDate(Sast::dateOf(m_set.m_now));
     }
 
     FixtureSet populate()
@@ -184,7 +184,7 @@ private:
     // h:m South African time on the date `days` after today's.
     Instant at(qint64 days, qint64 hour, qint64 minute = 0) const
     {
-        return HouseTime::instantAt(m_today.dateInOwnZone().addDays(days), LocalTime(0, 0))
+        return Sast::instantAt(m_today.dateInOwnZone().addDays(days), LocalTime(0, 0))
             .addHours(hour)
             .addMinutes(minute);
     }
@@ -865,7 +865,7 @@ FixtureSet FixtureSet::build(Instant now)
 std::optional<QString> FixtureSet::sharedCohortId(
     const QString &mentorId, const QString &menteeId, std::optional<Instant> asOf) const
 {
-    const QDate day = HouseTime::dateOf(asOf ? asOf->toUtc() : m_now);
+    const QDate day = Sast::dateOf(asOf ? asOf->toUtc() : m_now);
 
     QSet<QString> withMentor;
     QSet<QString> withMentee;

@@ -44,10 +44,10 @@ QCoro::Task<PlatformStats> MockTandrelRepository::adminStats()
         _requireAdmin();
         // The month is the South African one, as the overview labels it: a session at 23:30
         // UTC on the last day of a month already belongs to the next month.
-        const QDate today = HouseTime::dateOf(_now());
+        const QDate today = Sast::dateOf(_now());
         const QDate firstDay(today.year(), today.month(), 1);
-        const Instant monthStart = HouseTime::instantAt(firstDay, LocalTime(0, 0));
-        const Instant nextMonthStart = HouseTime::instantAt(firstDay.addMonths(1), LocalTime(0, 0));
+        const Instant monthStart = Sast::instantAt(firstDay, LocalTime(0, 0));
+        const Instant nextMonthStart = Sast::instantAt(firstDay.addMonths(1), LocalTime(0, 0));
 
         PlatformStats stats;
         stats.totalUsers = m_data.profiles.size();

@@ -141,26 +141,26 @@ QList<OpenSlot> MockTandrelRepository::_openSlots(const DiscoveryIndex &index,
     }
 
     QList<OpenSlot> gathered;
-    // The last day visited is the house date of `to`. Times that start before now are never
+    // The last day visited is the SAST date of `to`. Times that start before now are never
     // bookable, so the walk starts no earlier than the day before now, whatever `from` says.
-    const QDate lastDay = HouseTime::dateOf(to);
-    for (QDate day = HouseTime::dateOf(std::max(from, now.addDays(-1))); day <= lastDay;
+    const QDate lastDay = Sast::dateOf(to);
+    for (QDate day = Sast::dateOf(std::max(from, now.addDays(-1))); day <= lastDay;
          day = day.addDays(1)) {
         for (const AvailabilitySlot &slot : weeklyByWeekday[_weekday(day)]) {
             if (cancelledStarts.contains({ day, slot.startTime })) continue;
             if (slot.blockedDate && *slot.blockedDate == day) continue;
             OpenSlot open;
             open.mentorId = mentorId;
-            open.startsAt = HouseTime::instantAt(day, slot.startTime);
-            open.endsAt = HouseTime::instantAt(day, slot.endTime);
+            open.startsAt = Sast::instantAt(day, slot.startTime);
+            open.endsAt = Sast::instantAt(day, slot.endTime);
             open.slotId = slot.id;
             gathered.append(open);
         }
         for (const AvailabilityOverride &o : extrasByDate.value(day)) {
             OpenSlot open;
             open.mentorId = mentorId;
-            open.startsAt = HouseTime::instantAt(day, o.startTime);
-            open.endsAt = HouseTime::instantAt(day, o.endTime);
+            open.startsAt = Sast::instantAt(day, o.startTime);
+            open.endsAt = Sast::instantAt(day, o.endTime);
             open.overrideId = o.id;
             open.isExtra = true;
             gathered.append(open);
@@ -435,8 +435,8 @@ QCoro::Task<AvailabilityOverride> MockTandrelRepository::addOverride(OverrideInp
         if (input.isCancelled) {
             // Only booked time blocks a cancellation: pending requests can still be declined,
             // and a session that began earlier is not in the removed time.
-            const Instant windowStart = HouseTime::instantAt(day, input.startTime);
-            const Instant windowEnd = HouseTime::instantAt(day, input.endTime);
+            const Instant windowStart = Sast::instantAt(day, input.startTime);
+            const Instant windowEnd = Sast::instantAt(day, input.endTime);
             for (const Session &s : std::as_const(m_data.sessions)) {
                 if (s.mentorId == me.id && blocksCancellation(s.status) && s.scheduledAt
                     && *s.scheduledAt >= windowStart && *s.scheduledAt < windowEnd)

@@ -95,7 +95,7 @@ QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, Ope
             if (extra == m_data.overrides.cend())
                 failWith(QStringLiteral("slot_not_found"),
                     QStringLiteral("That extra time is not offered by this mentor."));
-            start = HouseTime::instantAt(extra->date, extra->startTime);
+            start = Sast::instantAt(extra->date, extra->startTime);
         } else {
             const auto weekly = std::find_if(
                 m_data.slots.cbegin(), m_data.slots.cend(), [&](const AvailabilitySlot &s) {
@@ -106,7 +106,7 @@ QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, Ope
                 failWith(QStringLiteral("slot_unavailable"),
                     QStringLiteral("That slot is not available."));
             // The weekday is judged on the South African calendar, whatever UTC says.
-            const QDate date = HouseTime::dateOf(slot.startsAt);
+            const QDate date = Sast::dateOf(slot.startsAt);
             if (_weekday(date) != weekly->dayOfWeek)
                 failWith(QStringLiteral("slot_date_mismatch"),
                     QStringLiteral("That date does not fall on the weekday of this slot."));
@@ -118,7 +118,7 @@ QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, Ope
             if (cancelledThatDay)
                 failWith(QStringLiteral("slot_unavailable"),
                     QStringLiteral("The mentor is not available at that time on that date."));
-            start = HouseTime::instantAt(date, weekly->startTime);
+            start = Sast::instantAt(date, weekly->startTime);
         }
 
         const Instant now = _now();

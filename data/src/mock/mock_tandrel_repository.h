@@ -4,7 +4,7 @@
 
 #include "clock.h"
 #include "error_mapping.h"
-#include "house_time.h"
+#include "sast_time.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_broadcast.h"
 #include "mock_scenario.h"
@@ -220,7 +220,7 @@ private:
     // Makes the profile the current user and announces it (profile, then unread count).
     Profile _signInProfile(const Profile &profile);
 
-    // --- calendar dates (mock_repository.cpp); house time is in house_time.h
+    // --- calendar dates (mock_repository.cpp); SAST is in sast_time.h
     static QDate _dayOnly(const Instant &instant);
     static int _weekday(const QDate &date); // 0 = Sunday … 6 = Saturday
 

@@ -154,9 +154,9 @@ OpenSlot openSlotFromCalendarRow(const QJsonObject &row, const QString &mentorId
     else
         slot.slotId = json::optText(row, QStringLiteral("slot_id"));
     slot.startsAt
-        = HouseTime::instantAt(date, LocalTime::parse(json::text(row, QStringLiteral("start_time"))));
+        = Sast::instantAt(date, LocalTime::parse(json::text(row, QStringLiteral("start_time"))));
     slot.endsAt
-        = HouseTime::instantAt(date, LocalTime::parse(json::text(row, QStringLiteral("end_time"))));
+        = Sast::instantAt(date, LocalTime::parse(json::text(row, QStringLiteral("end_time"))));
     return slot;
 }
 

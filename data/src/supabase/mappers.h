@@ -2,7 +2,7 @@
 // function replies) into records.
 #pragma once
 
-#include "house_time.h"
+#include "sast_time.h"
 #include "models_availability.h"
 #include "models_core.h"
 #include "models_programme.h"

@@ -95,11 +95,11 @@ QCoro::Task<PlatformStats> SupabaseTandrelRepository::adminStats()
 
     // "This month" is the South African calendar month the dashboard names: from its first
     // midnight up to, not including, the next month's.
-    const QDate today = HouseTime::dateOf(_now());
+    const QDate today = Sast::dateOf(_now());
     const QDate firstDay(today.year(), today.month(), 1);
-    const QString monthStart = HouseTime::instantAt(firstDay, LocalTime(0, 0)).toIso();
+    const QString monthStart = Sast::instantAt(firstDay, LocalTime(0, 0)).toIso();
     const QString nextMonthStart
-        = HouseTime::instantAt(firstDay.addMonths(1), LocalTime(0, 0)).toIso();
+        = Sast::instantAt(firstDay.addMonths(1), LocalTime(0, 0)).toIso();
     const auto inMonth = [&](PostgrestQuery query) {
         query.gte(QStringLiteral("scheduled_at"), monthStart)
             .lt(QStringLiteral("scheduled_at"), nextMonthStart);

@@ -190,7 +190,7 @@ QCoro::Task<MentorDetail> SupabaseTandrelRepository::getMentor(QString mentorId)
         _table(QStringLiteral("public_mentors")).eq(QStringLiteral("id"), mentorId).maybeSingle());
     if (!row) throw RuleViolation(kMentorUnavailable);
 
-    const QString today = mappers::formatDate(HouseTime::dateOf(_now()));
+    const QString today = mappers::formatDate(Sast::dateOf(_now()));
     auto [slotRows, overrideRows, openCount, reviewsReply] = co_await waitAll(
         _guard(_table(QStringLiteral("availability_slots"))
                    .eq(QStringLiteral("mentor_id"), mentorId)
@@ -220,9 +220,9 @@ QCoro::Task<QList<OpenSlot>> SupabaseTandrelRepository::openSlots(
 {
     // An id that is not one names no mentor: no bookable times, nothing asked.
     if (!isUuidShaped(mentorId)) co_return QList<OpenSlot>();
-    const QDate last = HouseTime::dateOf(to);
+    const QDate last = Sast::dateOf(to);
     QList<OpenSlot> all;
-    for (QDate start = HouseTime::dateOf(from); start <= last;
+    for (QDate start = Sast::dateOf(from); start <= last;
          start = start.addDays(kCalendarWindowDays)) {
         const QDate end = std::min(start.addDays(kCalendarWindowDays - 1), last);
         const QJsonValue reply = co_await _rpc(

@@ -204,7 +204,7 @@ QCoro::Task<SessionView> SupabaseTandrelRepository::requestSession(QString note,
         params.insert(QStringLiteral("p_slot_id"), *slot.slotId);
         // The weekly slot is booked on its South African calendar date.
         params.insert(
-            QStringLiteral("p_slot_date"), mappers::formatDate(HouseTime::dateOf(slot.startsAt)));
+            QStringLiteral("p_slot_date"), mappers::formatDate(Sast::dateOf(slot.startsAt)));
     }
     const QJsonValue reply = co_await _rpc(QStringLiteral("request_session"), params);
     co_return co_await _afterTransition(reply);

@@ -1,4 +1,4 @@
-// House time: South African Standard Time, two hours ahead of UTC all year with no daylight
+// SAST: South African Standard Time, two hours ahead of UTC all year with no daylight
 // saving. It is plain arithmetic on the instant, so the machine's zone never changes a date.
 #pragma once
 
@@ -8,11 +8,11 @@
 
 #include <QDate>
 
-namespace HouseTime {
+namespace Sast {
 
 inline constexpr qint64 kOffsetSeconds = 2 * 3600;
 
-// What a house wall clock and calendar show at an instant.
+// What a SAST wall clock and calendar show at an instant.
 struct Wall
 {
     QDate date;
@@ -21,10 +21,10 @@ struct Wall
 };
 
 Wall wallOf(const Instant &instant);
-// The house calendar date of an instant, and of now.
+// The SAST calendar date of an instant, and of now.
 QDate dateOf(const Instant &instant);
 QDate today(const Clock &clock);
-// The (UTC) instant at which the house wall clock shows `time` on `date`.
+// The (UTC) instant at which the SAST wall clock shows `time` on `date`.
 Instant instantAt(const QDate &date, const LocalTime &time);
 
-} // namespace HouseTime
+} // namespace Sast

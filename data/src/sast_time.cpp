@@ -1,6 +1,6 @@
-#include "house_time.h"
+#include "sast_time.h"
 
-namespace HouseTime {
+namespace Sast {
 
 Wall wallOf(const Instant &instant)
 {
@@ -35,4 +35,4 @@ Instant instantAt(const QDate &date, const LocalTime &time)
     return Instant::fromUtcDate(date).addMinutes(time.minutesOfDay()).addSecs(-kOffsetSeconds);
 }
 
-} // namespace HouseTime
+} // namespace Sast
