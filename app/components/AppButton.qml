@@ -47,7 +47,7 @@ T.Button {
     rightPadding: leftPadding
     topPadding: 0
     bottomPadding: 0
-    spacing: 8
+    spacing: Theme.spacing.small
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     font: Theme.fontFor(Theme.type.labelLarge)

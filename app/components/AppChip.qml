@@ -47,7 +47,7 @@ T.AbstractButton {
     rightPadding: (kind === "input" ? 4 : 12) + Theme.chipPaddingX
     topPadding: topInset + Theme.chipPaddingY
     bottomPadding: bottomInset + Theme.chipPaddingY
-    spacing: 8
+    spacing: Theme.spacing.small
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
 

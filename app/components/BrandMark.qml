@@ -10,7 +10,7 @@ Row {
     property bool wordMark: false
     property bool byline: false
 
-    spacing: 8
+    spacing: Theme.spacing.small
     Accessible.role: Accessible.StaticText
     Accessible.name: "Tandrel by Quorvane"
 

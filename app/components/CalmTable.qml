@@ -108,7 +108,7 @@ SurfaceCard {
             id: cellRow
             x: table.sidePadding
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 16
+            spacing: Theme.spacing.large
 
             Repeater {
                 model: columnSet.count

@@ -21,7 +21,7 @@ EmptyState {
     actionGap: 24
     action: Component {
         Row {
-            spacing: 8
+            spacing: Theme.spacing.small
 
             AppButton {
                 objectName: "retryButton"

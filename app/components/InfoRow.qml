@@ -10,7 +10,7 @@ RowLayout {
     property string label
     property string value
 
-    spacing: 12
+    spacing: Theme.spacing.medium
 
     IconBadge {
         iconName: row.iconName

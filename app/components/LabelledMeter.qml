@@ -11,7 +11,7 @@ Column {
     property real fraction: 0
     property color color: Theme.scheme.primary
 
-    spacing: 6
+    spacing: Theme.spacing.compact
     Accessible.role: Accessible.StaticText
     Accessible.name: label + ": " + value
 

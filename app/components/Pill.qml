@@ -24,7 +24,7 @@ Rectangle {
         // Not `leading.visible`: that turns false whenever an ancestor is hidden.
         readonly property real leadWidth: pill.iconName !== "" ? leading.width + spacing : 0
         x: Theme.chipPaddingX
-        spacing: 4
+        spacing: Theme.spacing.tight
 
         Icon {
             id: leading

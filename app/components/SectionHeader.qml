@@ -29,12 +29,12 @@ Item {
         width: header.width
         columns: header.stacked ? 1 : 2
         columnSpacing: Theme.dims.gap
-        rowSpacing: 8
+        rowSpacing: Theme.spacing.small
 
         ColumnLayout {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            spacing: 2
+            spacing: Theme.spacing.hairline
 
             Item {
                 id: titleRow

@@ -9,7 +9,7 @@
 //         implicitHeight: scroller.implicitHeight
 //         SheetBody {
 //             id: scroller
-//             Column { id: form; spacing: 16; ... }
+//             Column { id: form; spacing: Theme.spacing.large; ... }
 //         }
 //     }
 import QtQuick

@@ -29,11 +29,11 @@ Item {
         padding: Theme.dims.cardPadding
 
         ColumnLayout {
-            spacing: 16
+            spacing: Theme.spacing.large
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing.medium
 
                 IconBadge {
                     iconName: panel.iconName

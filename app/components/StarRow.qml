@@ -9,7 +9,7 @@ Row {
     property int rating: 0
     property real starSize: 18
 
-    spacing: 2
+    spacing: Theme.spacing.hairline
     Accessible.role: Accessible.StaticText
     Accessible.name: rating + " out of 5 stars"
 

@@ -12,7 +12,7 @@ Flow {
     // "neverBooked".
     property var reasons: []
 
-    spacing: 4
+    spacing: Theme.spacing.tight
     visible: repeater.count > 0
 
     Repeater {

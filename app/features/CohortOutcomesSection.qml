@@ -68,7 +68,7 @@ Item {
             id: texts
             y: row.wide ? Math.max(12, (row.height - implicitHeight) / 2) : 12
             width: row.wide ? Math.max(0, row.width - row.actionsWidth - 12) : row.width
-            spacing: 2
+            spacing: Theme.spacing.hairline
 
             AppText {
                 objectName: "outcomeTitle"
@@ -161,7 +161,7 @@ Item {
         reloadKey: section.cohortId
 
         Column {
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             // The list's own progress while a row's change is in flight.
             LinearProgress {

@@ -44,7 +44,7 @@ Column {
 
     Flow {
         width: picker.width
-        spacing: 8
+        spacing: Theme.spacing.small
 
         Repeater {
             id: chips

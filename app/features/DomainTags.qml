@@ -13,7 +13,7 @@ Flow {
 
     readonly property int shownCount: tagsState.shownCount
 
-    spacing: 6
+    spacing: Theme.spacing.compact
 
     DomainTagsState {
         id: tagsState

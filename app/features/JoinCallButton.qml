@@ -32,7 +32,7 @@ Item {
     ColumnLayout {
         id: column
         width: root.width
-        spacing: 8
+        spacing: Theme.spacing.small
         visible: join.shown
 
         AppButton {
@@ -49,7 +49,7 @@ Item {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.spacing.compact
 
             LiveDot {
                 objectName: "joinCallLiveDot"

@@ -30,7 +30,7 @@ ListView {
     bottomMargin: padding
     leftMargin: padding
     rightMargin: padding
-    spacing: 8
+    spacing: Theme.spacing.small
     implicitHeight: shrinkWrap ? contentHeight + topMargin + bottomMargin : 200
     reuseItems: true
     // No current item: the view would otherwise glide after the first row at the highlight's
@@ -144,7 +144,7 @@ ListView {
             id: content
             anchors.right: bubble.own ? parent.right : undefined
             anchors.left: bubble.own ? undefined : parent.left
-            spacing: 4
+            spacing: Theme.spacing.tight
 
             AppText {
                 anchors.right: bubble.own ? parent.right : undefined

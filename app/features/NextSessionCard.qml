@@ -50,18 +50,18 @@ Item {
         y: card.padding
         width: card.contentWidth
         columns: card.wide ? 2 : 1
-        columnSpacing: 24
-        rowSpacing: 20
+        columnSpacing: Theme.spacing.wide
+        rowSpacing: Theme.spacing.large
 
         ColumnLayout {
             id: info
             objectName: "nextSessionInfo"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignLeft | Qt.AlignBottom
-            spacing: 6
+            spacing: Theme.spacing.compact
 
             RowLayout {
-                spacing: 6
+                spacing: Theme.spacing.compact
                 AppText {
                     objectName: "nextSessionHeading"
                     text: cardState.heading
@@ -87,7 +87,7 @@ Item {
                 Accessible.ignored: true
             }
             RowLayout {
-                spacing: 8
+                spacing: Theme.spacing.small
                 AppText {
                     objectName: "nextSessionRange"
                     Layout.alignment: Qt.AlignBaseline
@@ -108,7 +108,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 Layout.topMargin: 6
-                spacing: 12
+                spacing: Theme.spacing.medium
 
                 Rectangle {
                     Layout.alignment: Qt.AlignVCenter
@@ -161,7 +161,7 @@ Item {
             Layout.fillWidth: !card.wide
             Layout.preferredWidth: card.wide ? 300 : -1
             Layout.alignment: Qt.AlignBottom
-            spacing: 10
+            spacing: Theme.spacing.small
 
             AppButton {
                 objectName: "nextSessionJoin"
@@ -185,7 +185,7 @@ Item {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacing.small
 
                 AppButton {
                     id: details

@@ -32,7 +32,7 @@ Item {
 
         Column {
             id: form
-            spacing: 16
+            spacing: Theme.spacing.large
 
             FormTextArea {
                 objectName: "outcomeTitleField"
@@ -72,7 +72,7 @@ Item {
 
             Row {
                 anchors.right: parent.right
-                spacing: 8
+                spacing: Theme.spacing.small
 
                 AppButton {
                     kind: "text"

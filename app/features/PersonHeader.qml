@@ -14,7 +14,7 @@ RowLayout {
     property var nameStyle: Theme.type.bodyMedium
     default property alias trailing: trailingSlot.data
 
-    spacing: 12
+    spacing: Theme.spacing.medium
 
     PersonAvatar {
         person: header.person
@@ -22,7 +22,7 @@ RowLayout {
     }
     ColumnLayout {
         Layout.fillWidth: true
-        spacing: 2
+        spacing: Theme.spacing.hairline
 
         AppText {
             Layout.fillWidth: true

@@ -24,7 +24,7 @@ Item {
     Row {
         id: ratedRow
         visible: badge.rated
-        spacing: 4
+        spacing: Theme.spacing.tight
 
         Icon {
             id: star

@@ -20,12 +20,12 @@ SurfaceCard {
 
     ColumnLayout {
         id: facts
-        spacing: 12
+        spacing: Theme.spacing.medium
 
         RowLayout {
             id: pillRow
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             SessionStatusPill {
                 objectName: "statusPill"
@@ -46,7 +46,7 @@ SurfaceCard {
         ColumnLayout {
             Layout.fillWidth: true
             visible: card.dateLine !== ""
-            spacing: 2
+            spacing: Theme.spacing.hairline
 
             AppText {
                 objectName: "dateLine"

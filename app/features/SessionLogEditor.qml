@@ -32,7 +32,7 @@ Item {
 
         Column {
             id: form
-            spacing: 16
+            spacing: Theme.spacing.large
 
             FormTextArea {
                 id: summaryField
@@ -66,7 +66,7 @@ Item {
                 objectName: "outcomeChoices"
                 visible: editorState.hasChoices
                 width: parent.width
-                spacing: 8
+                spacing: Theme.spacing.small
 
                 Repeater {
                     model: editorState.choices
@@ -101,7 +101,7 @@ Item {
 
             Row {
                 anchors.right: parent.right
-                spacing: 8
+                spacing: Theme.spacing.small
 
                 AppButton {
                     kind: "text"

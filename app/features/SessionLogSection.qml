@@ -60,7 +60,7 @@ Item {
                     id: empty
                     visible: !sectionState.hasLog
                     width: parent.width
-                    spacing: 16
+                    spacing: Theme.spacing.large
 
                     AppText {
                         id: intro
@@ -94,7 +94,7 @@ Item {
                     id: record
                     visible: sectionState.hasLog
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.spacing.medium
 
                     AppText {
                         objectName: "sessionLogSummary"
@@ -107,7 +107,7 @@ Item {
                     Flow {
                         visible: sectionState.outcomeTitles.length > 0
                         width: parent.width
-                        spacing: 8
+                        spacing: Theme.spacing.small
                         Repeater {
                             model: sectionState.outcomeTitles
                             delegate: Pill {
@@ -119,7 +119,7 @@ Item {
                     }
                     Row {
                         width: parent.width
-                        spacing: 8
+                        spacing: Theme.spacing.small
 
                         Icon {
                             id: statusIcon

@@ -20,7 +20,7 @@ Item {
 
     readonly property bool wide: tileState.isWide(TileWidth.width, Theme.windowClass)
     readonly property real avatarSize: Theme.dims.avatarSize
-    readonly property real rowSpacing: 12
+    readonly property real rowSpacing: Theme.spacing.medium
 
     signal clicked()
 
@@ -63,7 +63,7 @@ Item {
         onClicked: tile.clicked()
 
         ColumnLayout {
-            spacing: 10
+            spacing: Theme.spacing.small
 
             RowLayout {
                 Layout.fillWidth: true
@@ -77,7 +77,7 @@ Item {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: Theme.spacing.tight
 
                     AppText {
                         objectName: "sessionTileTitle"
@@ -91,7 +91,7 @@ Item {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 6
+                        spacing: Theme.spacing.compact
 
                         Icon {
                             name: "schedule"
@@ -116,7 +116,7 @@ Item {
                         active: !tile.wide
                         visible: active
                         sourceComponent: Flow {
-                            spacing: 6
+                            spacing: Theme.spacing.compact
 
                             Loader { sourceComponent: statusPill }
                             Loader {
@@ -153,7 +153,7 @@ Item {
                 Layout.leftMargin: tile.wide ? tile.avatarSize + tile.rowSpacing : 0
                 // Not from the children's visibility, which follows this item's own.
                 visible: tileState.note !== "" || trailingSlot.children.length > 0
-                spacing: 8
+                spacing: Theme.spacing.small
 
                 AppText {
                     id: note

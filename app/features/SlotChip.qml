@@ -28,7 +28,7 @@ T.AbstractButton {
     rightPadding: 14
     topPadding: topInset
     bottomPadding: bottomInset
-    spacing: 6
+    spacing: Theme.spacing.compact
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
 

@@ -20,7 +20,7 @@ Column {
     // A time was tapped: its start as ISO-8601 text.
     signal picked(string startsAt)
 
-    spacing: 16
+    spacing: Theme.spacing.large
 
     component DayRow: Item {
         id: row
@@ -47,7 +47,7 @@ Column {
             x: row.wide ? SlotPickerLayout.headerWidth : 0
             y: row.wide ? 0 : headerText.height + 8
             width: row.width - x
-            spacing: 8
+            spacing: Theme.spacing.small
 
             Repeater {
                 model: row.chips

@@ -186,7 +186,7 @@ Item {
 
                 Row {
                     objectName: "panelBrand"
-                    spacing: 12
+                    spacing: Theme.spacing.medium
                     Accessible.role: Accessible.StaticText
                     Accessible.name: "Tandrel by Quorvane"
 
@@ -253,7 +253,7 @@ Item {
                         required property var modelData
                         Layout.fillWidth: true
                         Layout.bottomMargin: 12
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         Icon {
                             name: modelData.icon

@@ -52,7 +52,7 @@ Rectangle {
 
                 Column {
                     anchors.centerIn: parent
-                    spacing: 4
+                    spacing: Theme.spacing.tight
 
                     Rectangle {
                         id: indicator

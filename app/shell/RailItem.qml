@@ -56,7 +56,7 @@ T.AbstractButton {
                 anchors.right: parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 12
+                spacing: Theme.spacing.medium
 
                 Icon {
                     id: extendedIcon
@@ -94,7 +94,7 @@ T.AbstractButton {
             Column {
                 id: column
                 anchors.centerIn: parent
-                spacing: 4
+                spacing: Theme.spacing.tight
 
                 Rectangle {
                     id: collapsedPill

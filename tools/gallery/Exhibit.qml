@@ -10,7 +10,7 @@ Column {
     property bool fill: false
     default property alias content: holder.data
 
-    spacing: 8
+    spacing: Theme.spacing.small
 
     AppText {
         width: exhibit.fill ? exhibit.width : implicitWidth

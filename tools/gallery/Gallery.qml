@@ -51,7 +51,7 @@ ApplicationWindow {
             x: Theme.dims.pagePadding
             y: 24
             width: Math.max(0, scroll.width - 2 * Theme.dims.pagePadding)
-            spacing: 4
+            spacing: Theme.spacing.tight
 
             AppText {
                 objectName: "galleryTitle"

@@ -8,7 +8,7 @@ Column {
     property string title
     default property alias content: body.data
 
-    spacing: 12
+    spacing: Theme.spacing.medium
     bottomPadding: 32
 
     AppText {
@@ -28,6 +28,6 @@ Column {
     Column {
         id: body
         width: group.width
-        spacing: 20
+        spacing: Theme.spacing.large
     }
 }

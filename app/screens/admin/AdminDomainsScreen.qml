@@ -86,7 +86,7 @@ AppPage {
                                     x: 16
                                     y: 8 + (entry.index > 0 ? 1 : 0)
                                     width: entry.width - 16 - 8
-                                    spacing: 16
+                                    spacing: Theme.spacing.large
 
                                     Icon {
                                         name: "label"
@@ -95,7 +95,7 @@ AppPage {
                                     }
                                     ColumnLayout {
                                         Layout.fillWidth: true
-                                        spacing: 2
+                                        spacing: Theme.spacing.hairline
 
                                         AppText {
                                             Layout.fillWidth: true

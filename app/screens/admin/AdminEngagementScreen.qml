@@ -24,7 +24,7 @@ AppPage {
         default property alias panelContent: body.data
 
         ColumnLayout {
-            spacing: 4
+            spacing: Theme.spacing.tight
 
             AppText {
                 Layout.fillWidth: true
@@ -45,7 +45,7 @@ AppPage {
                 id: body
                 Layout.fillWidth: true
                 Layout.topMargin: 12
-                spacing: 12
+                spacing: Theme.spacing.medium
             }
             // A panel made as tall as its neighbour keeps its content at the top.
             Item {
@@ -248,11 +248,11 @@ AppPage {
                             onClicked: screen.openMentee(menteeId)
 
                             ColumnLayout {
-                                spacing: 4
+                                spacing: Theme.spacing.tight
 
                                 RowLayout {
                                     Layout.fillWidth: true
-                                    spacing: 8
+                                    spacing: Theme.spacing.small
 
                                     AppText {
                                         Layout.fillWidth: true
@@ -338,7 +338,7 @@ AppPage {
                             onClicked: screen.openMentee(menteeId)
 
                             RowLayout {
-                                spacing: 12
+                                spacing: Theme.spacing.medium
 
                                 PersonAvatar {
                                     Layout.alignment: Qt.AlignTop
@@ -347,7 +347,7 @@ AppPage {
                                 }
                                 ColumnLayout {
                                     Layout.fillWidth: true
-                                    spacing: 4
+                                    spacing: Theme.spacing.tight
 
                                     AppText {
                                         Layout.fillWidth: true
@@ -427,7 +427,7 @@ AppPage {
                             onClicked: screen.openMentor(mentorId)
 
                             ColumnLayout {
-                                spacing: 6
+                                spacing: Theme.spacing.compact
 
                                 AppText {
                                     Layout.fillWidth: true
@@ -446,7 +446,7 @@ AppPage {
                                 }
                                 Flow {
                                     Layout.fillWidth: true
-                                    spacing: 6
+                                    spacing: Theme.spacing.compact
 
                                     Pill {
                                         visible: waitingPill !== ""

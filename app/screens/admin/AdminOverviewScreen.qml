@@ -29,11 +29,11 @@ AppPage {
         signal action()
 
         ColumnLayout {
-            spacing: 16
+            spacing: Theme.spacing.large
 
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacing.hairline
 
                 AppText {
                     Layout.fillWidth: true
@@ -63,7 +63,7 @@ AppPage {
             ColumnLayout {
                 Layout.fillWidth: true
                 visible: panel.bars !== null && panel.bars.largest > 0
-                spacing: 14
+                spacing: Theme.spacing.medium
 
                 Repeater {
                     model: panel.bars
@@ -96,11 +96,11 @@ AppPage {
                         Column {
                             id: barColumn
                             width: parent.width
-                            spacing: 6
+                            spacing: Theme.spacing.compact
 
                             RowLayout {
                                 width: parent.width
-                                spacing: 8
+                                spacing: Theme.spacing.small
 
                                 Icon {
                                     visible: bar.iconName !== ""
@@ -160,7 +160,7 @@ AppPage {
         accessibleLabel: label
 
         RowLayout {
-            spacing: 16
+            spacing: Theme.spacing.large
 
             IconBadge {
                 iconName: link.iconName
@@ -168,7 +168,7 @@ AppPage {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacing.hairline
 
                 AppText {
                     Layout.fillWidth: true

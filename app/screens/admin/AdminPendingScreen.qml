@@ -21,7 +21,7 @@ AppPage {
         property string iconName
         property string text
 
-        spacing: 6
+        spacing: Theme.spacing.compact
         rightPadding: 16
 
         Icon {
@@ -40,7 +40,7 @@ AppPage {
     component GuideLine: RowLayout {
         property string text
 
-        spacing: 10
+        spacing: Theme.spacing.small
 
         Icon {
             Layout.alignment: Qt.AlignTop
@@ -120,7 +120,7 @@ AppPage {
                                 width: parent.width
 
                                 ColumnLayout {
-                                    spacing: 14
+                                    spacing: Theme.spacing.medium
 
                                     PersonHeader {
                                         Layout.fillWidth: true
@@ -135,7 +135,7 @@ AppPage {
                                         visible: application.appliedText !== ""
                                                  || application.experienceText !== ""
                                                  || application.email !== ""
-                                        spacing: 8
+                                        spacing: Theme.spacing.small
 
                                         Meta {
                                             visible: application.appliedText !== ""
@@ -177,7 +177,7 @@ AppPage {
                                         objectName: "reviewActions"
                                         Layout.fillWidth: true
                                         visible: !application.busy
-                                        spacing: 8
+                                        spacing: Theme.spacing.small
 
                                         AppButton {
                                             objectName: "approveButton"
@@ -232,7 +232,7 @@ AppPage {
 
                     ColumnLayout {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         GuideLine {
                             Layout.fillWidth: true

@@ -34,7 +34,7 @@ AppPage {
         onClicked: screen.openPerson(person.id)
 
         ColumnLayout {
-            spacing: 8
+            spacing: Theme.spacing.small
 
             AppText {
                 text: card.role.toUpperCase()
@@ -183,7 +183,7 @@ AppPage {
                         id: chatColumn
                         y: 8
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         InlineBanner {
                             width: parent.width
@@ -235,7 +235,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         ParticipantCard {
                             objectName: "mentorCard"

@@ -21,7 +21,7 @@ AppPage {
 
         property personItem person
 
-        spacing: 8
+        spacing: Theme.spacing.small
 
         PersonAvatar {
             person: cell.person
@@ -108,7 +108,7 @@ AppPage {
                     FocusInView { flickable: chipScroller }
                     Row {
                         id: chipRow
-                        spacing: 8
+                        spacing: Theme.spacing.small
 
                         Repeater {
                             model: Theme.isCompact ? screen.chips : null
@@ -121,7 +121,7 @@ AppPage {
                     objectName: "chipFlow"
                     width: list.width
                     visible: !Theme.isCompact
-                    spacing: 8
+                    spacing: Theme.spacing.small
 
                     Repeater {
                         model: Theme.isCompact ? null : screen.chips

@@ -57,7 +57,7 @@ AppPage {
                         Flow {
                             Layout.fillWidth: true
                             Layout.topMargin: 16
-                            spacing: 8
+                            spacing: Theme.spacing.small
 
                             Tag {
                                 objectName: "roleTag"
@@ -125,7 +125,7 @@ AppPage {
                         width: parent.width
 
                         ColumnLayout {
-                            spacing: 12
+                            spacing: Theme.spacing.medium
 
                             DetailRow {
                                 iconName: "event_note"
@@ -264,7 +264,7 @@ AppPage {
                                     id: entryText
                                     x: dot.width + 12
                                     width: parent.width - x
-                                    spacing: 2
+                                    spacing: Theme.spacing.hairline
 
                                     AppText {
                                         width: parent.width

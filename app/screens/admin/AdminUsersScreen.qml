@@ -75,7 +75,7 @@ AppPage {
                 }
                 Flow {
                     width: parent.width
-                    spacing: 8
+                    spacing: Theme.spacing.small
                     Choices {
                         group: "sheetRole"
                         model: page.roleChoices
@@ -91,7 +91,7 @@ AppPage {
                 }
                 Flow {
                     width: parent.width
-                    spacing: 8
+                    spacing: Theme.spacing.small
                     Choices {
                         group: "sheetStatus"
                         model: page.statusChoices("All")
@@ -120,7 +120,7 @@ AppPage {
             id: nameRow
             required property var model
             implicitWidth: 100000
-            spacing: 12
+            spacing: Theme.spacing.medium
             PersonAvatar {
                 person: nameRow.model.person
                 size: 36
@@ -214,7 +214,7 @@ AppPage {
                     objectName: "userToolbar"
                     width: parent.width
                     visible: !Theme.isCompact
-                    spacing: 8
+                    spacing: Theme.spacing.small
 
                     Heading { text: "Role" }
                     Choices {
@@ -243,7 +243,7 @@ AppPage {
                     objectName: "compactFilterRow"
                     width: parent.width
                     visible: Theme.isCompact
-                    spacing: 8
+                    spacing: Theme.spacing.small
 
                     AppChip {
                         objectName: "filtersChip"

@@ -85,7 +85,7 @@ AppPage {
             anchors.fill: parent
             anchors.topMargin: 12
             anchors.bottomMargin: 12
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             PersonAvatar {
                 personId: personRow.personId
@@ -95,7 +95,7 @@ AppPage {
             Column {
                 id: texts
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacing.hairline
                 AppText {
                     width: parent.width
                     text: personRow.heading
@@ -138,11 +138,11 @@ AppPage {
                     objectName: "cohortSummary"
 
                     Column {
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         Flow {
                             width: parent.width
-                            spacing: 12
+                            spacing: Theme.spacing.medium
                             AppText {
                                 objectName: "cohortName"
                                 width: Math.min(implicitWidth, parent.width)
@@ -172,7 +172,7 @@ AppPage {
                         }
                         Flow {
                             width: parent.width
-                            spacing: 8
+                            spacing: Theme.spacing.small
                             Pill { text: screen.mentorsText; tone: Theme.palette.accent }
                             Pill { text: screen.menteesText; tone: Theme.palette.info }
                             Pill { text: screen.matchedText; tone: Theme.palette.violet }
@@ -316,7 +316,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         CredentialField {
                             objectName: "memberEmailField"
@@ -365,7 +365,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         AppDropDown {
                             objectName: "mentorDropDown"

@@ -44,7 +44,7 @@ Item {
 
         Column {
             id: column
-            spacing: 16
+            spacing: Theme.spacing.large
 
             AppText {
                 width: parent.width
@@ -87,7 +87,7 @@ Item {
             }
             Row {
                 anchors.right: parent.right
-                spacing: 8
+                spacing: Theme.spacing.small
 
                 AppButton {
                     objectName: "closeImportButton"

@@ -29,7 +29,7 @@ Item {
         reloadKey: section.cohortId
 
         Column {
-            spacing: 8
+            spacing: Theme.spacing.small
 
             SectionHeader {
                 width: parent.width
@@ -77,7 +77,7 @@ Item {
                                 id: rowColumn
                                 y: 12
                                 width: parent.width
-                                spacing: 6
+                                spacing: Theme.spacing.compact
 
                                 RowLayout {
                                     width: parent.width
@@ -97,7 +97,7 @@ Item {
                                 }
                                 Flow {
                                     width: parent.width
-                                    spacing: 6
+                                    spacing: Theme.spacing.compact
                                     Repeater {
                                         model: row.reasons
                                         delegate: Pill {

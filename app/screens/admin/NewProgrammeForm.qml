@@ -30,7 +30,7 @@ Item {
 
         Column {
             id: column
-            spacing: 16
+            spacing: Theme.spacing.large
 
             AppText {
                 width: parent.width
@@ -40,7 +40,7 @@ Item {
             }
             Column {
                 width: parent.width
-                spacing: 4
+                spacing: Theme.spacing.tight
                 FormTextArea {
                     id: nameField
                     objectName: "programmeNameField"

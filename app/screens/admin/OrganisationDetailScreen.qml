@@ -43,7 +43,7 @@ AppPage {
             id: chipRow
             x: 12
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
+            spacing: Theme.spacing.compact
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 10
@@ -82,11 +82,11 @@ AppPage {
                     objectName: "organisationHeader"
 
                     Column {
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         RowLayout {
                             width: parent.width
-                            spacing: 16
+                            spacing: Theme.spacing.large
                             IconBadge {
                                 Layout.alignment: Qt.AlignTop
                                 iconName: "apartment"
@@ -94,7 +94,7 @@ AppPage {
                             }
                             Column {
                                 Layout.fillWidth: true
-                                spacing: 4
+                                spacing: Theme.spacing.tight
                                 AppText {
                                     objectName: "organisationName"
                                     width: parent.width
@@ -118,7 +118,7 @@ AppPage {
                         }
                         Flow {
                             width: parent.width
-                            spacing: 8
+                            spacing: Theme.spacing.small
                             StatChip { label: "Mentors"; value: screen.mentorCount; tone: Theme.palette.accent }
                             StatChip { label: "Mentees"; value: screen.menteeCount; tone: Theme.palette.info }
                             StatChip { label: "Total sessions"; value: screen.totalSessions; tone: Theme.palette.neutral }
@@ -180,7 +180,7 @@ AppPage {
                                     onClicked: screen.openProgramme(cohortId)
 
                                     Column {
-                                        spacing: 8
+                                        spacing: Theme.spacing.small
                                         RowLayout {
                                             width: parent.width
                                             AppText {
@@ -204,7 +204,7 @@ AppPage {
                                         }
                                         Flow {
                                             width: parent.width
-                                            spacing: 8
+                                            spacing: Theme.spacing.small
                                             Pill { text: card.membersText; tone: Theme.palette.accent; Accessible.ignored: true }
                                             Pill { text: card.matchesText; tone: Theme.palette.neutral; Accessible.ignored: true }
                                         }
@@ -224,7 +224,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         AppText {
                             visible: !screen.hasAdmins
@@ -242,7 +242,7 @@ AppPage {
                                 required property string initials
                                 required property string role
                                 width: parent.width
-                                spacing: 12
+                                spacing: Theme.spacing.medium
                                 PersonAvatar {
                                     personId: adminRow.adminId
                                     initials: adminRow.initials
@@ -261,7 +261,7 @@ AppPage {
                         Column {
                             visible: screen.canGrant
                             width: parent.width
-                            spacing: 12
+                            spacing: Theme.spacing.medium
                             topPadding: 4
 
                             CredentialField {

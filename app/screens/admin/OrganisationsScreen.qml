@@ -62,7 +62,7 @@ AppPage {
                     onClicked: screen.open(orgId)
 
                     Row {
-                        spacing: 12
+                        spacing: Theme.spacing.medium
                         IconBadge {
                             anchors.verticalCenter: parent.verticalCenter
                             iconName: "apartment"
@@ -70,7 +70,7 @@ AppPage {
                         }
                         Column {
                             width: Math.max(0, card.availableWidth - 40 - 24 - 24)
-                            spacing: 4
+                            spacing: Theme.spacing.tight
                             AppText {
                                 width: parent.width
                                 text: card.name
@@ -121,7 +121,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         CredentialField {
                             id: nameField
@@ -137,7 +137,7 @@ AppPage {
                         }
                         Column {
                             width: parent.width
-                            spacing: 4
+                            spacing: Theme.spacing.tight
                             CredentialField {
                                 id: slugField
                                 objectName: "orgSlugField"

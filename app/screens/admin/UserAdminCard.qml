@@ -18,7 +18,7 @@ SurfaceCard {
     clickable: true
 
     RowLayout {
-        spacing: 12
+        spacing: Theme.spacing.medium
 
         PersonAvatar {
             Layout.alignment: Qt.AlignTop
@@ -26,7 +26,7 @@ SurfaceCard {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacing.hairline
 
             AppText {
                 Layout.fillWidth: true
@@ -49,7 +49,7 @@ SurfaceCard {
             Flow {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
-                spacing: 8
+                spacing: Theme.spacing.small
 
                 RolePill {
                     role: card.roleName

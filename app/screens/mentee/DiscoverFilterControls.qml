@@ -16,7 +16,7 @@ Column {
     signal onlyOpenPicked(bool value)
     signal done()
 
-    spacing: 16
+    spacing: Theme.spacing.large
 
     DiscoverFilterControlsState {
         id: areas
@@ -47,7 +47,7 @@ Column {
                 anchors.right: track.left
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
+                spacing: Theme.spacing.hairline
                 AppText {
                     width: parent.width
                     text: "Has open slots this week"
@@ -98,7 +98,7 @@ Column {
 
     Column {
         width: controls.width
-        spacing: 4
+        spacing: Theme.spacing.tight
         AppText {
             width: parent.width
             text: "Interest areas"

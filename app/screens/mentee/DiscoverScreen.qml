@@ -82,7 +82,7 @@ AppPage {
                         objectName: "compactFilterRow"
                         width: mainColumn.width
                         visible: !page.wide && !pane.placeholder
-                        spacing: 8
+                        spacing: Theme.spacing.small
 
                         AppChip {
                             objectName: "interestsChip"
@@ -142,7 +142,7 @@ AppPage {
                     Column {
                         width: mainColumn.width
                         visible: !pane.placeholder && screen.hasResults && !screen.noMentors
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         AppText {
                             objectName: "countLine"
@@ -175,7 +175,7 @@ AppPage {
                             objectName: "pagination"
                             width: parent.width
                             visible: screen.showPagination
-                            spacing: 8
+                            spacing: Theme.spacing.small
 
                             AppButton {
                                 objectName: "previousPage"

@@ -80,7 +80,7 @@ AppPage {
         property int count
         property color dotColor
 
-        spacing: 12
+        spacing: Theme.spacing.medium
         Accessible.role: Accessible.StaticText
         Accessible.name: label + ", " + count
 
@@ -118,7 +118,7 @@ AppPage {
                 // 1, 2. The greeting.
                 Column {
                     objectName: "greetingBlock"
-                    spacing: 4
+                    spacing: Theme.spacing.tight
 
                     AppText {
                         objectName: "greeting"
@@ -193,7 +193,7 @@ AppPage {
                         SurfaceCard {
                             objectName: "noNextCard"
                             RowLayout {
-                                spacing: 16
+                                spacing: Theme.spacing.large
                                 IconBadge {
                                     Layout.alignment: Qt.AlignTop
                                     iconName: "calendar_today"
@@ -201,7 +201,7 @@ AppPage {
                                 }
                                 ColumnLayout {
                                     Layout.fillWidth: true
-                                    spacing: 4
+                                    spacing: Theme.spacing.tight
                                     AppText {
                                         Layout.fillWidth: true
                                         text: "No confirmed sessions coming up"
@@ -310,7 +310,7 @@ AppPage {
 
                         Column {
                             width: parent.width
-                            spacing: 12
+                            spacing: Theme.spacing.medium
 
                             CountRow {
                                 objectName: "confirmedCount"
@@ -343,7 +343,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         AppText {
                             width: parent.width
@@ -384,7 +384,7 @@ AppPage {
 
                             Flow {
                                 objectName: "domainChips"
-                                spacing: 8
+                                spacing: Theme.spacing.small
 
                                 Repeater {
                                     model: screen.domains

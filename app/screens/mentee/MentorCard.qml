@@ -32,11 +32,11 @@ SurfaceCard {
     padding: Theme.dims.cardPadding
 
     ColumnLayout {
-        spacing: 12
+        spacing: Theme.spacing.medium
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             PersonAvatar {
                 Layout.alignment: Qt.AlignTop
@@ -45,7 +45,7 @@ SurfaceCard {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacing.hairline
                 AppText {
                     objectName: "mentorName"
                     Layout.fillWidth: true
@@ -141,7 +141,7 @@ SurfaceCard {
                 id: trailing
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+                spacing: Theme.spacing.small
 
                 AppText {
                     anchors.verticalCenter: parent.verticalCenter

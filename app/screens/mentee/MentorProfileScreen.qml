@@ -24,7 +24,7 @@ AppPage {
     // The request action: the button, or the pending request's banner and its link.
     component RequestAction: Column {
         property MentorProfileScreenState profile
-        spacing: 12
+        spacing: Theme.spacing.medium
 
         BrandButton {
             objectName: "requestSessionButton"
@@ -57,7 +57,7 @@ AppPage {
         property MentorProfileScreenState profile
         id: slotsPart
         readonly property bool roomy: width >= 480
-        spacing: 8
+        spacing: Theme.spacing.small
 
         AppText {
             objectName: "noSlotsText"
@@ -71,7 +71,7 @@ AppPage {
         Column {
             width: parent.width
             visible: profile.hasNextSlots
-            spacing: 4
+            spacing: Theme.spacing.tight
             AppText {
                 width: parent.width
                 text: "Next open times"
@@ -91,7 +91,7 @@ AppPage {
         Flow {
             width: parent.width
             visible: slotsPart.roomy && profile.hasNextSlots
-            spacing: 8
+            spacing: Theme.spacing.small
             Repeater {
                 model: slotsPart.roomy ? profile.nextSlots : null
                 delegate: SlotChip {
@@ -111,7 +111,7 @@ AppPage {
             width: parent.width
             visible: !slotsPart.roomy && profile.hasNextSlots
             // The chips are a control tall on a desktop, so the rows need their own gap.
-            spacing: 8
+            spacing: Theme.spacing.small
             Repeater {
                 model: slotsPart.roomy ? null : profile.nextSlots
                 delegate: RowLayout {
@@ -120,7 +120,7 @@ AppPage {
                     required property bool isExtra
                     required property string startsAt
                     width: parent.width
-                    spacing: 8
+                    spacing: Theme.spacing.small
                     DayLabel {
                         objectName: "slotDayText"
                         Layout.fillWidth: true
@@ -152,7 +152,7 @@ AppPage {
     // The weekly times, Monday first, and the cancelled times ahead.
     component WeeklyTimes: Column {
         property MentorProfileScreenState profile
-        spacing: 12
+        spacing: Theme.spacing.medium
 
         AppText {
             objectName: "noWeeklyText"
@@ -166,7 +166,7 @@ AppPage {
         Column {
             width: parent.width
             visible: profile.hasWeekRows
-            spacing: 8
+            spacing: Theme.spacing.small
             Repeater {
                 model: profile.weekRows
                 delegate: RowLayout {
@@ -174,7 +174,7 @@ AppPage {
                     required property string day
                     required property var times
                     width: parent.width
-                    spacing: 8
+                    spacing: Theme.spacing.small
                     AppText {
                         Layout.preferredWidth: 40
                         Layout.alignment: Qt.AlignTop
@@ -184,7 +184,7 @@ AppPage {
                     }
                     Flow {
                         Layout.fillWidth: true
-                        spacing: 6
+                        spacing: Theme.spacing.compact
                         AppText {
                             visible: weekRow.times.length === 0
                             topPadding: 2
@@ -227,7 +227,7 @@ AppPage {
         Column {
             width: parent.width
             visible: profile.awayOn.length > 0
-            spacing: 4
+            spacing: Theme.spacing.tight
             AppText {
                 width: parent.width
                 text: "Away on"
@@ -299,11 +299,11 @@ AppPage {
                         padding: Theme.dims.cardPadding + 4
 
                         ColumnLayout {
-                            spacing: 16
+                            spacing: Theme.spacing.large
 
                             RowLayout {
                                 Layout.fillWidth: true
-                                spacing: 16
+                                spacing: Theme.spacing.large
 
                                 PersonAvatar {
                                     Layout.alignment: Qt.AlignTop
@@ -312,7 +312,7 @@ AppPage {
                                 }
                                 ColumnLayout {
                                     Layout.fillWidth: true
-                                    spacing: 4
+                                    spacing: Theme.spacing.tight
                                     AppText {
                                         objectName: "mentorName"
                                         Layout.fillWidth: true
@@ -351,14 +351,14 @@ AppPage {
                             Flow {
                                 Layout.fillWidth: true
                                 visible: screen.hasFacts
-                                spacing: 20
+                                spacing: Theme.spacing.large
                                 Repeater {
                                     model: screen.facts
                                     delegate: Row {
                                         id: fact
                                         required property string iconName
                                         required property string text
-                                        spacing: 6
+                                        spacing: Theme.spacing.compact
                                         Icon {
                                             anchors.verticalCenter: parent.verticalCenter
                                             name: fact.iconName
@@ -427,7 +427,7 @@ AppPage {
 
                 Column {
                     id: about
-                    spacing: 12
+                    spacing: Theme.spacing.medium
 
                     SectionHeader {
                         width: parent.width
@@ -463,7 +463,7 @@ AppPage {
 
                 Column {
                     id: reviews
-                    spacing: 12
+                    spacing: Theme.spacing.medium
 
                     SectionHeader {
                         width: parent.width
@@ -501,7 +501,7 @@ AppPage {
                                 padding: Theme.dims.cardPadding
 
                                 ColumnLayout {
-                                    spacing: 8
+                                    spacing: Theme.spacing.small
                                     RowLayout {
                                         Layout.fillWidth: true
                                         StarRow {

@@ -84,7 +84,7 @@ AppPage {
             id: stepTexts
             x: badge.width + 12
             width: Math.max(0, step.width - x)
-            spacing: 2
+            spacing: Theme.spacing.hairline
 
             AppText {
                 width: parent.width
@@ -164,7 +164,7 @@ AppPage {
 
         contentItem: RowLayout {
             id: row
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             IconBadge {
                 iconName: "calendar_month"
@@ -172,7 +172,7 @@ AppPage {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacing.hairline
 
                 AppText {
                     objectName: "chosenDay"
@@ -468,7 +468,7 @@ AppPage {
                     Column {
                         id: summary
                         width: parent.width
-                        spacing: 16
+                        spacing: Theme.spacing.large
 
                         PersonHeader {
                             width: summary.width

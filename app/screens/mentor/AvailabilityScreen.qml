@@ -50,7 +50,7 @@ AppPage {
         leftPadding: 16
 
         RowLayout {
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             AppText {
                 objectName: "dayLabel"
@@ -74,7 +74,7 @@ AppPage {
                 visible: row.slotCount > 0
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
-                spacing: 8
+                spacing: Theme.spacing.small
 
                 Repeater {
                     model: row.slots
@@ -148,7 +148,7 @@ AppPage {
                     // The page's column has no spacing of its own: the days keep clear of the
                     // header's subtitle.
                     topPadding: Theme.dims.gap
-                    spacing: 8
+                    spacing: Theme.spacing.small
 
                     Repeater {
                         model: screen.days
@@ -167,7 +167,7 @@ AppPage {
 
                     ColumnLayout {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         AppText {
                             Layout.fillWidth: true
@@ -206,11 +206,11 @@ AppPage {
                                     x: 12
                                     width: parent.width - 12 - 4
                                     anchors.verticalCenter: parent.verticalCenter
-                                    spacing: 8
+                                    spacing: Theme.spacing.small
 
                                     ColumnLayout {
                                         Layout.fillWidth: true
-                                        spacing: 6
+                                        spacing: Theme.spacing.compact
 
                                         Pill {
                                             text: exception.pillText

@@ -32,7 +32,7 @@ Item {
 
         ColumnLayout {
             id: form
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             AppText {
                 Layout.fillWidth: true
@@ -83,7 +83,7 @@ Item {
             Flow {
                 visible: editorState.block && editorState.slotNote === ""
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacing.small
 
                 Repeater {
                     id: slotChips
@@ -111,7 +111,7 @@ Item {
             RowLayout {
                 visible: !editorState.block
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing.medium
 
                 AppDropDown {
                     id: startField
@@ -208,7 +208,7 @@ Item {
         }
 
         contentItem: ColumnLayout {
-            spacing: 8
+            spacing: Theme.spacing.small
 
             AppText {
                 objectName: "pickerHelp"

@@ -66,7 +66,7 @@ AppPage {
                         width: parent.width
 
                         RowLayout {
-                            spacing: 16
+                            spacing: Theme.spacing.large
 
                             PersonAvatar {
                                 Layout.alignment: Qt.AlignTop
@@ -75,7 +75,7 @@ AppPage {
                             }
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 4
+                                spacing: Theme.spacing.tight
 
                                 AppText {
                                     Layout.fillWidth: true
@@ -152,7 +152,7 @@ AppPage {
                         width: parent.width
 
                         ColumnLayout {
-                            spacing: 12
+                            spacing: Theme.spacing.medium
 
                             LabelledMeter {
                                 Layout.fillWidth: true
@@ -204,11 +204,11 @@ AppPage {
                             onClicked: screen.openRequest(sessionId)
 
                             ColumnLayout {
-                                spacing: 8
+                                spacing: Theme.spacing.small
 
                                 Flow {
                                     Layout.fillWidth: true
-                                    spacing: 8
+                                    spacing: Theme.spacing.small
 
                                     AppText {
                                         height: statusPill.height
@@ -285,7 +285,7 @@ AppPage {
                             width: parent.width
 
                             ColumnLayout {
-                                spacing: 12
+                                spacing: Theme.spacing.medium
 
                                 AppText {
                                     Layout.fillWidth: true
@@ -311,7 +311,7 @@ AppPage {
                                 }
                                 Flow {
                                     Layout.fillWidth: true
-                                    spacing: 8
+                                    spacing: Theme.spacing.small
 
                                     Pill {
                                         text: cohort.confirmedText
@@ -343,7 +343,7 @@ AppPage {
 
             sideItems: [
                 Column {
-                    spacing: 8
+                    spacing: Theme.spacing.small
 
                     SidePanel {
                         objectName: "activityPanel"
@@ -353,7 +353,7 @@ AppPage {
 
                         Column {
                             width: parent.width
-                            spacing: 12
+                            spacing: Theme.spacing.medium
 
                             Repeater {
                                 model: screen.activity

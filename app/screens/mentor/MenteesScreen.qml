@@ -140,7 +140,7 @@ AppPage {
                                 onClicked: screen.open(menteeId)
 
                                 RowLayout {
-                                    spacing: 16
+                                    spacing: Theme.spacing.large
 
                                     PersonAvatar {
                                         Layout.alignment: Qt.AlignTop
@@ -149,11 +149,11 @@ AppPage {
                                     }
                                     ColumnLayout {
                                         Layout.fillWidth: true
-                                        spacing: 10
+                                        spacing: Theme.spacing.small
 
                                         ColumnLayout {
                                             Layout.fillWidth: true
-                                            spacing: 2
+                                            spacing: Theme.spacing.hairline
 
                                             AppText {
                                                 Layout.fillWidth: true
@@ -184,7 +184,7 @@ AppPage {
                                         }
                                         Flow {
                                             Layout.fillWidth: true
-                                            spacing: 16
+                                            spacing: Theme.spacing.large
 
                                             Fact { label: "Completed"; value: card.completedText }
                                             Fact { label: "Attendance"; value: card.attendanceText }
@@ -194,7 +194,7 @@ AppPage {
                                         ColumnLayout {
                                             Layout.fillWidth: true
                                             visible: card.note !== ""
-                                            spacing: 2
+                                            spacing: Theme.spacing.hairline
 
                                             AppText {
                                                 text: "Latest request"
@@ -238,7 +238,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         Note {
                             text: "Attendance is sessions held out of those held or missed. A "

@@ -68,7 +68,7 @@ AppPage {
 
             mainItems: [
                 Column {
-                    spacing: 4
+                    spacing: Theme.spacing.tight
 
                     AppText {
                         objectName: "greeting"
@@ -119,7 +119,7 @@ AppPage {
                         message: screen.rejectedMessage
                         action: Component {
                             Flow {
-                                spacing: 8
+                                spacing: Theme.spacing.small
 
                                 AppButton {
                                     objectName: "resubmitButton"
@@ -225,7 +225,7 @@ AppPage {
                                 Flow {
                                     id: answers
                                     width: parent.width
-                                    spacing: 8
+                                    spacing: Theme.spacing.small
                                     visible: !requestTile.busy
 
                                     AppButton {
@@ -299,7 +299,7 @@ AppPage {
 
                     ColumnLayout {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         GlanceRow {
                             objectName: "soonRow"
@@ -331,7 +331,7 @@ AppPage {
 
                     ColumnLayout {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         AppText {
                             Layout.fillWidth: true

@@ -77,7 +77,7 @@ T.Popup {
         ColumnLayout {
             id: form
             width: scroller.width
-            spacing: 16
+            spacing: Theme.spacing.large
 
             AppText {
                 objectName: "dialogTitle"
@@ -109,7 +109,7 @@ T.Popup {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacing.medium
 
                 AppDropDown {
                     objectName: "startField"
@@ -145,7 +145,7 @@ T.Popup {
             }
             RowLayout {
                 Layout.alignment: Qt.AlignRight
-                spacing: 8
+                spacing: Theme.spacing.small
 
                 AppButton {
                     objectName: "cancelButton"

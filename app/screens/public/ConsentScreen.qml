@@ -73,7 +73,7 @@ AuthFrame {
             padding: 0
             topPadding: 8
             bottomPadding: 8
-            spacing: 12
+            spacing: Theme.spacing.medium
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
             implicitHeight: Math.max(implicitContentHeight, implicitIndicatorHeight)
                             + topPadding + bottomPadding

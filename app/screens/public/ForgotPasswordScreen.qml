@@ -98,7 +98,7 @@ AuthFrame {
             padding: Theme.isCompact ? 16 : 20
 
             Row {
-                spacing: 16
+                spacing: Theme.spacing.large
 
                 Icon {
                     name: "mark_email_read"

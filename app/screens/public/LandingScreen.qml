@@ -75,8 +75,8 @@ Item {
                 objectName: "hero"
                 Layout.fillWidth: true
                 columns: page.wide ? 2 : 1
-                columnSpacing: 48
-                rowSpacing: 32
+                columnSpacing: Theme.spacing.wide * 2
+                rowSpacing: Theme.spacing.section
 
                 HeroText {
                     objectName: "heroText"
@@ -96,7 +96,7 @@ Item {
             ColumnLayout {
                 objectName: "howItWorks"
                 Layout.fillWidth: true
-                spacing: 16
+                spacing: Theme.spacing.large
 
                 AppText {
                     Layout.fillWidth: true
@@ -110,8 +110,8 @@ Item {
                     objectName: "stepRow"
                     Layout.fillWidth: true
                     columns: page.cardsInRow ? 3 : 1
-                    columnSpacing: 16
-                    rowSpacing: 16
+                    columnSpacing: Theme.spacing.large
+                    rowSpacing: Theme.spacing.large
 
                     Repeater {
                         model: [
@@ -144,8 +144,8 @@ Item {
                 objectName: "audienceRow"
                 Layout.fillWidth: true
                 columns: page.cardsInRow ? 2 : 1
-                columnSpacing: 16
-                rowSpacing: 16
+                columnSpacing: Theme.spacing.large
+                rowSpacing: Theme.spacing.large
 
                 AudienceCard {
                     objectName: "studentsCard"
@@ -180,7 +180,7 @@ Item {
             ColumnLayout {
                 objectName: "landingFooter"
                 Layout.fillWidth: true
-                spacing: 16
+                spacing: Theme.spacing.large
 
                 Rectangle {
                     Layout.fillWidth: true
@@ -189,7 +189,7 @@ Item {
                 }
                 Flow {
                     Layout.fillWidth: true
-                    spacing: 16
+                    spacing: Theme.spacing.large
 
                     BrandMark {
                         size: 28
@@ -218,7 +218,7 @@ Item {
     }
 
     component HeroText: ColumnLayout {
-        spacing: 16
+        spacing: Theme.spacing.large
 
         Rectangle {
             objectName: "heroChip"
@@ -255,7 +255,7 @@ Item {
             objectName: "heroButtons"
             Layout.fillWidth: true
             Layout.topMargin: 8
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             BrandButton {
                 objectName: "createAccount"
@@ -283,7 +283,7 @@ Item {
         padding: Theme.isCompact ? 20 : 32
 
         ColumnLayout {
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             BrandMark {
                 Layout.alignment: Qt.AlignHCenter
@@ -309,7 +309,7 @@ Item {
                         anchors.fill: parent
                         anchors.margins: 12
                         anchors.leftMargin: 16
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         Icon {
                             name: modelData.icon
@@ -339,7 +339,7 @@ Item {
         padding: 20
 
         ColumnLayout {
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             RowLayout {
                 Layout.fillWidth: true
@@ -398,7 +398,7 @@ Item {
             id: audienceColumn
             anchors.fill: parent
             anchors.margins: Theme.isCompact ? 20 : 28
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             Icon {
                 name: audience.iconName
@@ -425,7 +425,7 @@ Item {
                 RowLayout {
                     required property string modelData
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacing.small
 
                     Icon {
                         Layout.alignment: Qt.AlignTop

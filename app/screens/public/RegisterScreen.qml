@@ -59,7 +59,7 @@ AuthFrame {
             id: roleChoice
             objectName: "roleChoice"
             width: parent.width
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             readonly property bool sideBySide: width >= 440
             readonly property real cardWidth: sideBySide ? (width - spacing) / 2 : width
@@ -292,7 +292,7 @@ AuthFrame {
                 x: 16
                 y: 16
                 width: parent.width - 32
-                spacing: 4
+                spacing: Theme.spacing.tight
 
                 T.CheckBox {
                     id: consentBox
@@ -304,7 +304,7 @@ AuthFrame {
                     padding: 0
                     topPadding: 4
                     bottomPadding: 4
-                    spacing: 12
+                    spacing: Theme.spacing.medium
                     implicitWidth: implicitContentWidth + leftPadding + rightPadding
                     implicitHeight: Math.max(implicitContentHeight, implicitIndicatorHeight)
                                     + topPadding + bottomPadding
@@ -474,7 +474,7 @@ AuthFrame {
                     x: 20
                     y: 20
                     width: parent.width - 40
-                    spacing: 14
+                    spacing: Theme.spacing.medium
 
                     AppText {
                         width: parent.width
@@ -491,7 +491,7 @@ AuthFrame {
                             required property string text
                             objectName: "nextStep"
                             width: stepsColumn.width
-                            spacing: 12
+                            spacing: Theme.spacing.medium
 
                             Rectangle {
                                 width: 36
@@ -602,7 +602,7 @@ AuthFrame {
                 id: cardTexts
                 x: cardIcon.width + 12
                 width: Math.max(0, parent.width - x - 12 - radioMark.width)
-                spacing: 4
+                spacing: Theme.spacing.tight
 
                 AppText {
                     width: parent.width

@@ -54,7 +54,7 @@ AppPage {
                         readonly property real rowWidth: (checkAgain.visible ? checkAgain.implicitWidth + spacing : 0)
                                                          + backButton.implicitWidth
                         width: Math.min(rowWidth, Math.max(backButton.implicitWidth, notOpenState.width - 48))
-                        spacing: 8
+                        spacing: Theme.spacing.small
 
                         AppButton {
                             id: checkAgain
@@ -156,7 +156,7 @@ AppPage {
                         anchors.right: parent.right
                         anchors.top: parent.top
                         anchors.margins: 16
-                        spacing: 8
+                        spacing: Theme.spacing.small
 
                         Pill {
                             text: "Live"
@@ -191,7 +191,7 @@ AppPage {
                         anchors.centerIn: parent
                         anchors.verticalCenterOffset: topRow.height / 2
                         width: Math.min(parent.width - 48, 440)
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         Icon {
                             Layout.alignment: Qt.AlignHCenter
@@ -325,7 +325,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 16
+                        spacing: Theme.spacing.large
 
                         PersonHeader {
                             width: parent.width
@@ -355,7 +355,7 @@ AppPage {
                         Column {
                             width: parent.width
                             visible: call.requestNote !== ""
-                            spacing: 4
+                            spacing: Theme.spacing.tight
 
                             AppText {
                                 width: parent.width

@@ -109,7 +109,7 @@ AppPage {
                 Column {
                     id: sideColumn
                     width: side.width
-                    spacing: 12
+                    spacing: Theme.spacing.medium
 
                     SidePanel {
                         width: parent.width
@@ -118,7 +118,7 @@ AppPage {
 
                         ColumnLayout {
                             width: parent.width
-                            spacing: 12
+                            spacing: Theme.spacing.medium
 
                             PersonHeader {
                                 Layout.fillWidth: true
@@ -133,7 +133,7 @@ AppPage {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 visible: chat.startDateLong !== ""
-                                spacing: 2
+                                spacing: Theme.spacing.hairline
 
                                 AppText {
                                     Layout.fillWidth: true
@@ -300,7 +300,7 @@ AppPage {
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.leftMargin: 16
                     anchors.rightMargin: 16
-                    spacing: 8
+                    spacing: Theme.spacing.small
 
                     Rectangle {
                         id: fieldBox

@@ -22,7 +22,7 @@ AppPage {
         property string value
         property string label
 
-        spacing: 2
+        spacing: Theme.spacing.hairline
         Accessible.role: Accessible.StaticText
         Accessible.name: label + ": " + value
 
@@ -59,7 +59,7 @@ AppPage {
                     objectName: "evidenceHeader"
 
                     ColumnLayout {
-                        spacing: 6
+                        spacing: Theme.spacing.compact
 
                         AppText {
                             Layout.fillWidth: true
@@ -90,7 +90,7 @@ AppPage {
                         Flow {
                             Layout.fillWidth: true
                             Layout.topMargin: 10
-                            spacing: 24
+                            spacing: Theme.spacing.wide
 
                             Stat { value: screen.completedValue; label: "Completed sessions" }
                             Stat { value: screen.loggedValue; label: "Logged" }
@@ -140,7 +140,7 @@ AppPage {
                                         x: 16
                                         width: parent.width - 32
                                         height: Math.max(56, implicitHeight + 16)
-                                        spacing: 8
+                                        spacing: Theme.spacing.small
 
                                         AppText {
                                             Layout.fillWidth: true
@@ -195,11 +195,11 @@ AppPage {
                             width: parent.width
 
                             ColumnLayout {
-                                spacing: 8
+                                spacing: Theme.spacing.small
 
                                 Flow {
                                     Layout.fillWidth: true
-                                    spacing: 8
+                                    spacing: Theme.spacing.small
 
                                     AppText {
                                         height: statusPill.height
@@ -234,7 +234,7 @@ AppPage {
                                 Flow {
                                     Layout.fillWidth: true
                                     visible: session.hasRecord && session.outcomeTitles.length > 0
-                                    spacing: 6
+                                    spacing: Theme.spacing.compact
 
                                     Repeater {
                                         model: session.outcomeTitles
@@ -259,7 +259,7 @@ AppPage {
                                 RowLayout {
                                     Layout.fillWidth: true
                                     visible: session.hasRecord
-                                    spacing: 6
+                                    spacing: Theme.spacing.compact
 
                                     Icon {
                                         visible: session.confirmed
@@ -304,7 +304,7 @@ AppPage {
 
                     ColumnLayout {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         AppText {
                             Layout.fillWidth: true

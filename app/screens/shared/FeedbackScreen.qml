@@ -46,7 +46,7 @@ AppPage {
             message: screen.doneMessage
             action: Component {
                 Column {
-                    spacing: 24
+                    spacing: Theme.spacing.wide
                     StarRow {
                         objectName: "doneStars"
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -77,7 +77,7 @@ AppPage {
                         objectName: "sessionCard"
                         width: parent.width
                         Column {
-                            spacing: 8
+                            spacing: Theme.spacing.small
                             PersonHeader {
                                 width: parent.width
                                 person: screen.counterpart
@@ -123,7 +123,7 @@ AppPage {
 
                         RowLayout {
                             objectName: "stars"
-                            spacing: 12
+                            spacing: Theme.spacing.medium
                             Row {
                                 spacing: 0
                                 Repeater {
@@ -207,7 +207,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         PersonHeader {
                             width: parent.width
@@ -225,7 +225,7 @@ AppPage {
                         Column {
                             width: parent.width
                             visible: screen.requestNote !== ""
-                            spacing: 4
+                            spacing: Theme.spacing.tight
 
                             AppText {
                                 text: "Request note"

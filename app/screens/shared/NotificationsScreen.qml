@@ -38,7 +38,7 @@ AppPage {
                              + ", " + tile.message
 
             RowLayout {
-                spacing: 12
+                spacing: Theme.spacing.medium
 
                 IconBadge {
                     Layout.alignment: Qt.AlignTop
@@ -48,11 +48,11 @@ AppPage {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: Theme.spacing.tight
 
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Theme.spacing.small
                         AppText {
                             objectName: "notificationTitle"
                             Layout.fillWidth: true
@@ -167,7 +167,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 8
+                        spacing: Theme.spacing.small
 
                         Repeater {
                             model: screen.typeRows
@@ -177,7 +177,7 @@ AppPage {
                                 required property int count
                                 objectName: "typeRow"
                                 width: parent.width
-                                spacing: 12
+                                spacing: Theme.spacing.medium
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: title + ", " + count
 

@@ -74,7 +74,7 @@ AppPage {
             }
 
             ColumnLayout {
-                spacing: 16
+                spacing: Theme.spacing.large
 
                 AppText {
                     Layout.fillWidth: true
@@ -95,7 +95,7 @@ AppPage {
                 Column {
                     Layout.fillWidth: true
                     visible: formCard.form.menteeFields
-                    spacing: 8
+                    spacing: Theme.spacing.small
 
                     FormHeading {
                         width: parent.width
@@ -104,7 +104,7 @@ AppPage {
                     Flow {
                         objectName: "provinceChoice"
                         width: parent.width
-                        spacing: 8
+                        spacing: Theme.spacing.small
 
                         Repeater {
                             id: provinceChips
@@ -194,7 +194,7 @@ AppPage {
                 Column {
                     Layout.fillWidth: true
                     visible: formCard.form.interestFields
-                    spacing: 8
+                    spacing: Theme.spacing.small
 
                     FormHeading {
                         width: parent.width
@@ -224,7 +224,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacing.medium
 
                     Item { Layout.fillWidth: true }
                     AppButton {
@@ -284,7 +284,7 @@ AppPage {
                     objectName: "profileHeader"
 
                     RowLayout {
-                        spacing: 16
+                        spacing: Theme.spacing.large
 
                         PersonAvatar {
                             Layout.alignment: Qt.AlignVCenter
@@ -293,7 +293,7 @@ AppPage {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 6
+                            spacing: Theme.spacing.compact
 
                             AppText {
                                 objectName: "profileName"
@@ -315,7 +315,7 @@ AppPage {
                             }
                             Flow {
                                 Layout.fillWidth: true
-                                spacing: 8
+                                spacing: Theme.spacing.small
                                 visible: screen.role !== ""
 
                                 RolePill {
@@ -365,11 +365,11 @@ AppPage {
                         width: parent.width
 
                         ColumnLayout {
-                            spacing: 16
+                            spacing: Theme.spacing.large
 
                             RowLayout {
                                 Layout.fillWidth: true
-                                spacing: 12
+                                spacing: Theme.spacing.medium
 
                                 AppText {
                                     Layout.fillWidth: true
@@ -391,7 +391,7 @@ AppPage {
                             // known only once the row has its width.
                             Column {
                                 Layout.fillWidth: true
-                                spacing: 16
+                                spacing: Theme.spacing.large
 
                                 Repeater {
                                     model: screen.details
@@ -469,7 +469,7 @@ AppPage {
 
                         ColumnLayout {
                             width: parent.width
-                            spacing: 8
+                            spacing: Theme.spacing.small
 
                             MutedNote {
                                 Layout.fillWidth: true
@@ -524,7 +524,7 @@ AppPage {
 
                     ColumnLayout {
                         width: parent.width
-                        spacing: 8
+                        spacing: Theme.spacing.small
 
                         MutedNote {
                             Layout.fillWidth: true
@@ -543,7 +543,7 @@ AppPage {
                                 objectName: "cohortRow"
                                 Layout.fillWidth: true
                                 columns: stacked ? 2 : 3
-                                columnSpacing: 12
+                                columnSpacing: Theme.spacing.medium
                                 rowSpacing: 0
 
                                 Icon {
@@ -586,7 +586,7 @@ AppPage {
 
                     ColumnLayout {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         InfoRow {
                             Layout.fillWidth: true

@@ -82,7 +82,7 @@ AppPage {
                         id: decisionColumn
                         y: 2 * Theme.dims.gap
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         InlineBanner {
                             width: parent.width
@@ -92,7 +92,7 @@ AppPage {
                         }
                         Flow {
                             width: parent.width
-                            spacing: 8
+                            spacing: Theme.spacing.small
 
                             AppButton {
                                 objectName: "approveButton"
@@ -142,7 +142,7 @@ AppPage {
                         width: parent.width
 
                         RowLayout {
-                            spacing: 12
+                            spacing: Theme.spacing.medium
 
                             Icon {
                                 Layout.alignment: Qt.AlignTop
@@ -188,7 +188,7 @@ AppPage {
                                 id: openRow
                                 visible: screen.chatOpen
                                 width: parent.width
-                                spacing: 12
+                                spacing: Theme.spacing.medium
 
                                 IconBadge {
                                     iconName: "chat"
@@ -196,7 +196,7 @@ AppPage {
                                 }
                                 ColumnLayout {
                                     Layout.fillWidth: true
-                                    spacing: 2
+                                    spacing: Theme.spacing.hairline
 
                                     AppText {
                                         objectName: "chatTitle"
@@ -234,7 +234,7 @@ AppPage {
                                 id: lockedRow
                                 visible: !screen.chatOpen
                                 width: parent.width
-                                spacing: 12
+                                spacing: Theme.spacing.medium
 
                                 Icon {
                                     name: "lock"
@@ -297,7 +297,7 @@ AppPage {
                                 id: ask
                                 visible: !screen.hasFeedback
                                 width: parent.width
-                                spacing: 12
+                                spacing: Theme.spacing.medium
 
                                 AppText {
                                     id: askText
@@ -326,10 +326,10 @@ AppPage {
                                 id: given
                                 visible: screen.hasFeedback
                                 width: parent.width
-                                spacing: 8
+                                spacing: Theme.spacing.small
 
                                 Row {
-                                    spacing: 12
+                                    spacing: Theme.spacing.medium
                                     AppText {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: "Your rating"
@@ -392,7 +392,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 16
+                        spacing: Theme.spacing.large
 
                         PersonHeader {
                             width: parent.width
@@ -415,7 +415,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacing.medium
 
                         InfoRow {
                             width: parent.width

@@ -81,7 +81,7 @@ AppPage {
         }
         contentItem: RowLayout {
             id: content
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             IconBadge {
                 iconName: row.iconName
@@ -152,7 +152,7 @@ AppPage {
                         FocusInView { flickable: statusChips }
                         Row {
                             id: chipRow
-                            spacing: 8
+                            spacing: Theme.spacing.small
 
                             Repeater {
                                 model: screen.chips
@@ -256,7 +256,7 @@ AppPage {
 
                     Column {
                         width: parent.width
-                        spacing: 4
+                        spacing: Theme.spacing.tight
 
                         Repeater {
                             model: screen.statusRows

@@ -7,11 +7,11 @@ import ".."
 
 Column {
     id: section
-    spacing: 16
+    spacing: Theme.spacing.large
 
     Flow {
         width: section.width
-        spacing: 12
+        spacing: Theme.spacing.medium
         BrandButton { text: "Book a session"; iconName: "event_available" }
         BrandButton { text: "Saving"; busy: true }
         BrandButton { text: "No action"; actionGiven: false }
@@ -19,7 +19,7 @@ Column {
     }
     Flow {
         width: section.width
-        spacing: 8
+        spacing: Theme.spacing.small
         AppChip { kind: "action"; iconName: "tune"; text: "Interests (1)" }
         AppChip { kind: "filter"; text: "Open slots this week"; selected: true }
         AppChip { kind: "filter"; text: "Design" }
@@ -31,7 +31,7 @@ Column {
     }
     Flow {
         width: section.width
-        spacing: 8
+        spacing: Theme.spacing.small
         SessionStatusPill { status: "pending" }
         SessionStatusPill { status: "confirmed" }
         SessionStatusPill { status: "inProgress" }
@@ -50,7 +50,7 @@ Column {
     SectionHeader { width: section.width; title: "Reviews"; count: 0; subtitle: "What mentees said"
         AppButton { text: "See all"; kind: "text" } }
     Row {
-        spacing: 24
+        spacing: Theme.spacing.wide
         StarRow { rating: 3; starSize: 20 }
         RatingBadge { average: 4.26; count: 1 }
         RatingBadge { average: 4.26; count: 12; large: true }
@@ -62,7 +62,7 @@ Column {
     PersonHeader { width: 400; person: ({id: "p1", name: "Ayanda Dlamini", initials: "AD"}); subtitle: "Engineer at Acme"
         RolePill { role: "mentor" } }
     Row {
-        spacing: 12
+        spacing: Theme.spacing.medium
         PersonAvatar { person: ({id: "p2", initials: "LK"}); size: 72 }
         PersonAvatar { personId: "p3"; initials: "W"; size: 32 }
         IconBadge { iconName: "videocam"; size: 40 }
@@ -70,7 +70,7 @@ Column {
     InfoRow { width: 300; iconName: "schedule"; label: "Duration"; value: "60 minutes" }
     InsetPanel { width: 400; text: "The mentee asked to move the session to next week." }
     Row {
-        spacing: 16
+        spacing: Theme.spacing.large
         SurfaceCard { width: 200; AppText { text: "Card" } }
         SurfaceCard { width: 200; clickable: true; accessibleLabel: "Open"; AppText { text: "Tappable card" } }
     }

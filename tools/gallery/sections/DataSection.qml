@@ -58,7 +58,7 @@ Column {
 
         Flow {
             width: section.width
-            spacing: 16
+            spacing: Theme.spacing.large
 
             MetricTile {
                 width: 220
@@ -76,7 +76,7 @@ Column {
             }
             Column {
                 width: 300
-                spacing: 16
+                spacing: Theme.spacing.large
                 LabelledMeter {
                     width: parent.width
                     label: "Attendance"
@@ -104,7 +104,7 @@ Column {
 
         Flow {
             width: section.width
-            spacing: 24
+            spacing: Theme.spacing.wide
 
             Exhibit {
                 caption: "MessageList, names shown"
@@ -132,7 +132,7 @@ Column {
             }
             Column {
                 width: 560
-                spacing: 24
+                spacing: Theme.spacing.wide
 
                 Exhibit {
                     width: parent.width

@@ -16,7 +16,7 @@ Column {
         property string label
         property string value
 
-        spacing: 6
+        spacing: Theme.spacing.compact
 
         AppText {
             text: field.label
@@ -77,7 +77,7 @@ Column {
                     subtitle: "Sign in to see your sessions and messages."
 
                     Column {
-                        spacing: 16
+                        spacing: Theme.spacing.large
 
                         SampleField {
                             width: parent.width
@@ -121,7 +121,7 @@ Column {
                     panelText: "Tandrel follows the Protection of Personal Information Act (POPIA). You can ask to see, correct or delete what we hold at any time."
 
                     Column {
-                        spacing: 16
+                        spacing: Theme.spacing.large
 
                         SurfaceCard {
                             width: parent.width
@@ -147,7 +147,7 @@ Column {
 
         Flow {
             width: section.width
-            spacing: 32
+            spacing: Theme.spacing.section
 
             Exhibit {
                 caption: "28, word mark and byline"
@@ -182,7 +182,7 @@ Column {
 
         Flow {
             width: section.width
-            spacing: 32
+            spacing: Theme.spacing.section
 
             Exhibit {
                 caption: "No unread: \"Notifications\""

@@ -6,7 +6,7 @@ import ".."
 
 Column {
     id: section
-    spacing: 24
+    spacing: Theme.spacing.wide
 
     function at(minutes) { return new Date(Date.now() + minutes * 60000) }
     // A start of null is none.

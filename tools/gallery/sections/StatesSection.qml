@@ -62,7 +62,7 @@ Column {
 
         Flow {
             width: section.width
-            spacing: 20
+            spacing: Theme.spacing.large
 
             Exhibit {
                 caption: "EmptyState with an action"
@@ -127,7 +127,7 @@ Column {
 
         Column {
             width: Math.min(section.width, 640)
-            spacing: 12
+            spacing: Theme.spacing.medium
 
             InlineBanner {
                 width: parent.width
