@@ -33,7 +33,11 @@ public:
     bool done() const { return m_done; }
     QCoro::Task<QVariant> answer()
     {
-        if (!m_done) co_await qCoro(this, &PendingCall::answered);
+        if (!m_done) {
+            ++m_waiting;
+            co_await qCoro(this, &PendingCall::answered);
+            --m_waiting;
+        }
         if (m_error) std::rethrow_exception(m_error);
         co_return m_value;
     }
@@ -46,10 +50,11 @@ private:
     {
         m_done = true;
         Q_EMIT answered();
-        // The awaiting load resumes from the event loop.
-        QTest::qWait(1);
+        // The awaiting loads resume from the event loop, and run on to their end.
+        QTest::qWaitFor([this] { return m_waiting == 0; });
     }
     bool m_done = false;
+    int m_waiting = 0;
     QVariant m_value;
     std::exception_ptr m_error;
 };
