@@ -128,8 +128,10 @@ SessionView sessionView(int k)
     view.session.menteeId = QStringLiteral("mentee");
     view.session.mentorId = QStringLiteral("mentor");
     view.session.scheduledAt = kNow.addDays(k);
-    view.otherParty.id = QStringLiteral("other-%1").arg(k);
-    view.otherParty.fullName = name(k);
+    view.mentor.id = QStringLiteral("mentor");
+    view.mentor.name = QStringLiteral("The Mentor");
+    view.mentee.id = QStringLiteral("mentee-%1").arg(k);
+    view.mentee.name = name(k);
     return view;
 }
 
@@ -142,7 +144,7 @@ AvailabilitySlot slot(int k)
 {
     AvailabilitySlot s;
     s.id = key(k);
-    s.weekday = 1 + k % 7;
+    s.dayOfWeek = k % 7;
     return s;
 }
 
@@ -254,7 +256,7 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
     QTest::newRow("DriftingMenteeModel") << recordCase<DriftingMenteeModel>([](int k) {
         DriftingMenteeCard row;
         row.person.summary.id = key(k);
-        row.person.summary.fullName = name(k);
+        row.person.summary.name = name(k);
         return row;
     });
     QTest::newRow("MentorEngagementModel") << recordCase<MentorEngagementModel>([](int k) {
@@ -318,7 +320,7 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
     QTest::newRow("ExceptionRows") << recordCase<ExceptionRows>([](int k) {
         AvailabilityOverride exception;
         exception.id = key(k);
-        exception.date = kNow.toUtc().toDateTime().date().addDays(k);
+        exception.date = QDate(2026, 1, 6).addDays(k);
         return exception;
     });
     QTest::newRow("BlockableSlotRows") << recordCase<BlockableSlotRows>(slot);
