@@ -51,7 +51,7 @@ private:
         m_done = true;
         Q_EMIT answered();
         // The awaiting loads resume from the event loop, and run on to their end.
-        QTest::qWaitFor([this] { return m_waiting == 0; });
+        QVERIFY(QTest::qWaitFor([this] { return m_waiting == 0; }));
     }
     bool m_done = false;
     int m_waiting = 0;
