@@ -59,10 +59,11 @@ std::unique_ptr<AdminUsersScreenState> started()
     return state;
 }
 
-// Lets the debounce fire and the load it starts answer.
-void settle()
+// Moves the clock past the search box's pause: the search applies and the load it starts
+// answers (the scripted repository answers at once).
+void settle(ScreenScope &scope)
 {
-    QTest::qWait(AdminUsersScreenState::kSearchDelayMs + 100);
+    scope.clock.advanceMillis(AdminUsersScreenState::kSearchDelayMs);
 }
 
 } // namespace
@@ -105,7 +106,7 @@ void AdminUsersScreenTest::settledSearchLoadsOnceForTheTrimmedText()
     for (const QString &typed : { "a", "ad", "ada", " ada  " })
         state->setFieldText(typed);
     QCOMPARE(scope.list.calls(), 1);
-    settle();
+    settle(scope);
     QCOMPARE(scope.list.calls(), 2);
     QCOMPARE(scope.list.arguments(), (QStringList { "ada", none(), none() }));
     QCOMPARE(state->searchText(), QStringLiteral("ada"));
@@ -113,7 +114,7 @@ void AdminUsersScreenTest::settledSearchLoadsOnceForTheTrimmedText()
 
     // Blanks around the same text do not search again.
     state->setFieldText(QStringLiteral("ada "));
-    settle();
+    settle(scope);
     QCOMPARE(scope.list.calls(), 2);
 }
 
@@ -122,11 +123,12 @@ void AdminUsersScreenTest::typingWithinTheDelayRestartsTheWait()
     UsersScope scope;
     const auto state = started();
     state->setFieldText(QStringLiteral("ad"));
-    QTest::qWait(200);
+    scope.clock.advanceMillis(200);
     state->setFieldText(QStringLiteral("adm"));
-    QTest::qWait(200);
+    // Past the pause after the first key, not after the last one.
+    scope.clock.advanceMillis(AdminUsersScreenState::kSearchDelayMs - 1);
     QCOMPARE(scope.list.calls(), 1);
-    QTest::qWait(200);
+    scope.clock.advanceMillis(1);
     QCOMPARE(scope.list.calls(), 2);
     QCOMPARE(scope.list.arguments().first(), QStringLiteral("adm"));
 }
@@ -136,9 +138,9 @@ void AdminUsersScreenTest::clearingTheFieldByHandBringsBackThePlainList()
     UsersScope scope;
     const auto state = started();
     state->setFieldText(QStringLiteral("ben"));
-    settle();
+    settle(scope);
     state->setFieldText(QString());
-    settle();
+    settle(scope);
     QCOMPARE(scope.list.calls(), 3);
     QCOMPARE(scope.list.arguments(), (QStringList { "", none(), none() }));
     QVERIFY(!state->filtered());
@@ -170,7 +172,7 @@ void AdminUsersScreenTest::filtersReachTheRepository()
     const auto state = started();
     if (!search.isEmpty()) {
         state->setFieldText(search);
-        settle();
+        settle(scope);
     }
     const int before = scope.list.calls();
     state->setRoleName(role);
@@ -224,7 +226,7 @@ void AdminUsersScreenTest::emptyResultSaysWhetherAnythingNarrowedIt()
     state->setRoleName(role);
     if (!search.isEmpty()) {
         state->setFieldText(search);
-        settle();
+        settle(scope);
     }
     QTRY_COMPARE(state->view()->status(), QStringLiteral("empty"));
     QTEST(state->emptyTitle(), "title");
@@ -236,7 +238,7 @@ void AdminUsersScreenTest::clearEmptiesFieldSearchAndFilters()
     UsersScope scope;
     const auto state = started();
     state->setFieldText(QStringLiteral("ada"));
-    settle();
+    settle(scope);
     state->setRoleName(QStringLiteral("mentor"));
     state->setStatusName(QStringLiteral("active"));
     state->setFieldText(QStringLiteral("adam")); // still waiting when cleared
@@ -245,7 +247,7 @@ void AdminUsersScreenTest::clearEmptiesFieldSearchAndFilters()
     state->clear();
     QCOMPARE(state->fieldText(), QString());
     QVERIFY(!state->filtered());
-    settle();
+    settle(scope);
     QCOMPARE(scope.list.calls(), calls + 1);
     QCOMPARE(scope.list.arguments(), (QStringList { "", none(), none() }));
 }
@@ -257,7 +259,7 @@ void AdminUsersScreenTest::refusedShortSearchKeepsWhatWasTyped()
     state->setRoleName(QStringLiteral("mentee"));
     scope.list.failWith(RuleViolation(kShortSearch));
     state->setFieldText(QStringLiteral(" a "));
-    settle();
+    settle(scope);
     QCOMPARE(state->view()->status(), QStringLiteral("error"));
     QCOMPARE(state->view()->errorText(), kShortSearch);
     QCOMPARE(state->fieldText(), QStringLiteral(" a "));
@@ -266,7 +268,7 @@ void AdminUsersScreenTest::refusedShortSearchKeepsWhatWasTyped()
     // Typing on from there searches again.
     scope.list.answer({ UsersScope::user("u1", "Ada Lovelace") });
     state->setFieldText(QStringLiteral(" ad "));
-    settle();
+    settle(scope);
     QCOMPARE(state->view()->status(), QStringLiteral("data"));
     QCOMPARE(scope.list.arguments(), (QStringList { "ad", number(UserRole::mentee), none() }));
 }

@@ -438,12 +438,13 @@ void AppSmokeTest::pageResizedWhileHiddenIsLaidOutWhenShown()
     for (const int width : { 390, 1024, 1440, shownWidth }) {
         app->window()->resize(width, 844);
         QTRY_COMPARE(app->window()->width(), width);
-        QTest::qWait(20);
+        AppWindowDriver(*app).settle();
     }
     app->router().pop();
     QQuickItem *page = nullptr;
     QTRY_VERIFY((page = topPage(*app)) && !gridTiles(page, tileName).isEmpty());
-    QTest::qWait(50);
+    QTRY_VERIFY(pagesSettled(*app));
+    AppWindowDriver(*app).settle();
 
     const auto tiles = gridTiles(page, tileName);
     QSet<QQuickItem *> grids;
@@ -477,10 +478,11 @@ void AppSmokeTest::compactCompletedSessionSurvivesItsChat()
     QPointer<QQuickItem> session(topPage(*app));
     app->router().push("/sessions/" + kCompletedId + "/chat");
     QTRY_COMPARE(screenNameOf(topPage(*app)), QStringLiteral("ChatScreen"));
-    QTest::qWait(100);
+    QTRY_VERIFY(pagesSettled(*app));
     app->router().pop();
     QTRY_COMPARE(topPage(*app), session.data());
-    QTest::qWait(100);
+    QTRY_VERIFY(pagesSettled(*app));
+    AppWindowDriver(*app).settle();
     auto *card = qobject_cast<QQuickItem *>(findNamed(session, QStringLiteral("feedbackCard")));
     QVERIFY(card && card->isVisible());
     QVERIFY(card->width() > 0 && card->width() <= 390);
@@ -522,6 +524,7 @@ void AppSmokeTest::aHandedOverUriMovesTheRunningWindow()
     app->router().push(QStringLiteral("/sessions/s1"));
     QTRY_COMPARE(app->router().location(), QStringLiteral("/sessions/s1"));
     app->openHandedOverUri(QString());
+    // Kept: nothing may move within a moment, and there is no event to wait for.
     QTest::qWait(20);
     QCOMPARE(app->router().location(), QStringLiteral("/sessions/s1"));
     QCOMPARE(onlyRaiseWarnings(), QString());

@@ -169,6 +169,7 @@ private Q_SLOTS:
         // No closing while it saves: neither Escape nor "Cancel".
         m_qml.pressKey(Qt::Key_Escape);
         QVERIFY(!m_qml.findByName(QStringLiteral("cancelButton"))->isEnabled());
+        // Kept: the dialog must stay open, and staying open sends no event to wait for.
         QTest::qWait(50);
         QVERIFY(isOpen("weeklySlotDialog"));
         m_repository->gate.open();
@@ -263,6 +264,7 @@ private Q_SLOTS:
         // The sheet holds open while it saves.
         QVERIFY(!m_qml.findByName(QStringLiteral("sheetCloseButton"))->isEnabled());
         m_qml.pressKey(Qt::Key_Escape);
+        // Kept: the dialog must stay open, and staying open sends no event to wait for.
         QTest::qWait(50);
         QVERIFY(isOpen("adaptiveSheet"));
         m_repository->gate.open();

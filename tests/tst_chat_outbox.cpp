@@ -419,6 +419,7 @@ void ChatOutboxTest::theTimerRetriesEverySyncPeriodAndStops()
     subject.settle();
     QVERIFY(!hasRunningTimer(subject.cached()));
     const qsizetype attempts = sentBodies(in).size();
+    // Kept: the outbox runs on a timer of its own, and nothing may come of it meanwhile.
     QTest::qWait(200);
     QCOMPARE(sentBodies(in).size(), attempts);
 }
@@ -564,6 +565,7 @@ void ChatOutboxTest::signingOutEmptiesTheOutbox()
     QVERIFY(!subject.store().has(kQueueKey));
     QVERIFY(!hasRunningTimer(subject.cached()));
     in.clearLog();
+    // Kept: the outbox runs on a timer of its own, and nothing may come of it meanwhile.
     QTest::qWait(150);
     QCOMPARE(sentBodies(in), QStringList());
 }
@@ -725,6 +727,7 @@ void ChatOutboxTest::nothingArrivesAfterCancel()
     stream->cancel();
     const qsizetype seen = log.lists.size();
     runTask(subject.repo().sendMessage(kSession, "after cancel"));
+    // Kept: the outbox runs on a timer of its own, and nothing may come of it meanwhile.
     QTest::qWait(250);
     QCOMPARE(log.lists.size(), seen);
     QCOMPARE(log.errors, QStringList());

@@ -193,6 +193,7 @@ void DialogsUiTest::dialogAnsweredWhileOpeningCloses()
     m_qml.theme()->setReducedMotion(false);
     auto task = m_host->confirmAction(cancelRequest(false));
     QVERIFY(QmlHarness::waitUntil([this] { return popup("confirmDialog"); }));
+    // Kept: the answer comes at that moment of the fade-in, which only time reaches.
     QTest::qWait(afterMs);
     m_host->answerConfirm(true);
     QVERIFY(task.isReady());
@@ -453,6 +454,7 @@ void DialogsUiTest::heldSheetStaysWhileItsContentSaves()
         clickAt(QPoint(100, 400));
     else
         m_qml.pressKey(Qt::Key_Escape);
+    // Kept: the popup must stay as it is, and staying sends no event to wait for.
     QTest::qWait(50);
     QVERIFY(!task.isReady());
     QVERIFY(popup("adaptiveSheet")->property("opened").toBool());

@@ -172,7 +172,8 @@ void DiscoverScreenTest::countLineAndPaging()
     auto state = started();
     if (!search.isEmpty()) {
         state->setFieldText(search);
-        QTRY_COMPARE(state->searchText(), search);
+        scope.clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
+        QCOMPARE(state->searchText(), search);
     }
     if (page != 1) state->goToPage(page);
 
@@ -277,11 +278,12 @@ void DiscoverScreenTest::searchWaitsForAPauseAndIsTrimmed()
     const int before = scope.repository->searches.size();
 
     state->setFieldText(QStringLiteral("  thandi  "));
-    QTest::qWait(DiscoverScreenState::kSearchDelayMs - 150);
+    scope.clock.advanceMillis(DiscoverScreenState::kSearchDelayMs - 1);
     QCOMPARE(scope.repository->searches.size(), before);
     QCOMPARE(state->searchText(), QString());
 
-    QTRY_COMPARE(scope.repository->searches.size(), before + 1);
+    scope.clock.advanceMillis(1);
+    QCOMPARE(scope.repository->searches.size(), before + 1);
     QCOMPARE(lastSearch(scope), QStringLiteral("[] open=0 page=1 \"thandi\""));
     QCOMPARE(state->fieldText(), QStringLiteral("  thandi  "));
     QCOMPARE(names(*state), QStringList({ "Thandi Mokoena" }));
@@ -293,15 +295,17 @@ void DiscoverScreenTest::typingAgainRestartsTheWait()
     auto state = started();
 
     state->setFieldText(QStringLiteral("tha"));
-    QTest::qWait(250);
+    scope.clock.advanceMillis(250);
     state->setFieldText(QStringLiteral("sip"));
-    QTest::qWait(250);
-    // 500 ms after the first key, but only 250 after the last one: nothing searched yet.
+    scope.clock.advanceMillis(DiscoverScreenState::kSearchDelayMs - 1);
+    // Past the pause after the first key, but not after the last one: nothing searched yet.
     QCOMPARE(scope.repository->searches.size(), 1);
 
-    QTRY_COMPARE(scope.repository->searches.size(), 2);
+    scope.clock.advanceMillis(1);
+    QCOMPARE(scope.repository->searches.size(), 2);
     QCOMPARE(lastSearch(scope), QStringLiteral("[] open=0 page=1 \"sip\""));
-    QTest::qWait(DiscoverScreenState::kSearchDelayMs + 100);
+    // The wait ended with its search: nothing more comes of it.
+    scope.clock.advanceMillis(10 * DiscoverScreenState::kSearchDelayMs);
     QCOMPARE(scope.repository->searches.size(), 2);
 }
 
@@ -310,10 +314,11 @@ void DiscoverScreenTest::unchangedSearchOnPageOneLoadsNothing()
     DiscoveryScope scope;
     auto state = started();
     state->setFieldText(QStringLiteral("sipho"));
-    QTRY_COMPARE(scope.repository->searches.size(), 2);
+    scope.clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
+    QCOMPARE(scope.repository->searches.size(), 2);
 
     state->setFieldText(QStringLiteral(" sipho "));
-    QTest::qWait(DiscoverScreenState::kSearchDelayMs + 150);
+    scope.clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
     QCOMPARE(state->searchText(), QStringLiteral("sipho"));
     QCOMPARE(scope.repository->searches.size(), 2);
 }
@@ -338,7 +343,8 @@ void DiscoverScreenTest::newRouteAreaReplacesTheChoiceButKeepsSearchAndSwitch()
     auto state = started(DiscoveryFixtures::dataId());
     state->setOnlyOpen(true);
     state->setFieldText(QStringLiteral("o"));
-    QTRY_COMPARE(state->searchText(), QStringLiteral("o"));
+    scope.clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
+    QCOMPARE(state->searchText(), QStringLiteral("o"));
     state->setDomains({ DiscoveryFixtures::dataId(), DiscoveryFixtures::financeId() });
     state->setOnlyOpen(false);
     state->goToPage(2);
@@ -401,7 +407,8 @@ void DiscoverScreenTest::clearResetsSearchAreasSwitchAndPage()
     DiscoveryScope scope(DiscoveryFixtures::withExtraMentors(30));
     auto state = started(DiscoveryFixtures::dataId());
     state->setFieldText(QStringLiteral("mentor"));
-    QTRY_COMPARE(state->searchText(), QStringLiteral("mentor"));
+    scope.clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
+    QCOMPARE(state->searchText(), QStringLiteral("mentor"));
     state->setOnlyOpen(true);
     state->setOnlyOpen(false);
     state->goToPage(2);
@@ -417,7 +424,7 @@ void DiscoverScreenTest::clearResetsSearchAreasSwitchAndPage()
     QCOMPARE(lastSearch(scope), QStringLiteral("[] open=0 page=1 \"\""));
     const int after = scope.repository->searches.size();
     // The pending search went with the clear.
-    QTest::qWait(DiscoverScreenState::kSearchDelayMs + 100);
+    scope.clock.advanceMillis(10 * DiscoverScreenState::kSearchDelayMs);
     QCOMPARE(scope.repository->searches.size(), after);
     QCOMPARE(state->countLine(), QStringLiteral("32 mentors available, page 1 of 3"));
 }

@@ -1264,6 +1264,7 @@ void MockSessionsTest::chatStreamStoppedBeforeFirstListDeliversNothing()
     else
         stream->cancel();
 
+    // Kept: past the demo's latency (a timer of its own) nothing may be delivered.
     QTest::qWait(80);
     runTask(demo.repo.sendMessage(id, QStringLiteral("Nobody listens")));
     QCOMPARE(delivered, 0);

@@ -423,7 +423,8 @@ void PasswordRecoveryScreensTest::hostedRecoveryLinkReachesTheFormAndSavesThePas
             .over(*startup.repository)
             .on(QStringLiteral("/reset-password"))
             .start();
-        QTest::qWait(50); // the organisations look-up of the restored user
+        // The organisations look-up of the restored user.
+        QTRY_VERIFY(scope.auth->loadedForUserId() == startup.repository->currentUser()->id);
         QCOMPARE(scope.router->location(), QStringLiteral("/reset-password"));
 
         ResetPasswordScreenState state;

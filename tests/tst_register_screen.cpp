@@ -491,6 +491,7 @@ void RegisterScreenTest::demoRegistrationStaysOnThePageUntilDone()
     QCOMPARE(state->resultTitle(), QStringLiteral("Thanks, Lerato"));
     // Signed in and consented, yet held on the page by the registration hold.
     QTRY_VERIFY(f.auth->signedIn());
+    // Kept: the guard must leave the page where it is, and staying sends no event.
     QTest::qWait(20);
     QCOMPARE(f.router->location(), QStringLiteral("/register"));
 

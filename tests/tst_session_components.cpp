@@ -373,6 +373,7 @@ void SessionComponentsTest::tickerReadsTheClockAfreshOnlyWhileRunning()
     QVERIFY(!ticker.isTicking());
     rebuilt.clear();
     clock.advanceSecs(15);
+    // Kept: the stopped ticker's timer must not tick meanwhile.
     QTest::qWait(50);
     QCOMPARE(rebuilt.count(), 0);
     QCOMPARE(ticker.nowInstant(), kTen.addSecs(15));

@@ -252,6 +252,7 @@ void SingleInstanceTest::aStartRunsAloneWhenTheRunningCopyDoesNotAnswer()
     QVERIFY(waited.elapsed() < 5000);
     // The lock stays with its holder.
     QVERIFY(QFile::exists(m_lockPath));
+    // Kept: nothing may be handed over meanwhile, and no event marks its absence.
     QTest::qWait(50);
     QCOMPARE(handed.size(), 0);
 }

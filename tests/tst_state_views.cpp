@@ -302,6 +302,7 @@ void StateViewsTest::skeletonStandsStillWithReducedMotion()
     m_qml.theme()->setReducedMotion(true);
     QVERIFY(QmlHarness::waitUntil([&] { return !skeleton->property("pulsing").toBool(); }));
     QCOMPARE(skeleton->opacity(), 0.8);
+    // Kept: the opacity must not move meanwhile, and standing still sends no event.
     QTest::qWait(100);
     QCOMPARE(skeleton->opacity(), 0.8);
 

@@ -791,6 +791,7 @@ void SupabaseAuthTest::tickerRefreshesShortlyBeforeExpiry()
     hosted.signIn(QStringLiteral("user-access-1"), QStringLiteral("user-refresh-1"), 3600);
     Announcements heard(hosted.client->auth());
 
+    // Kept: several ticks of the refresh timer (a timer of its own) must pass idle.
     QTest::qWait(120);
     QCOMPARE(refreshRequests(hosted.standIn), 0); // an hour left: nothing to do
 

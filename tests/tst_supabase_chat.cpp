@@ -367,6 +367,7 @@ void SupabaseChatTest::watchMessagesStartsOnListenWithAPrivateChannelAndTwoLoads
 
     auto stream = f.repo().watchMessages(kSession);
     ListLog log(stream.get());
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(50);
     QVERIFY(f.http().requests().isEmpty());
     QVERIFY(f.realtime.connectionUrls().isEmpty());
@@ -408,6 +409,7 @@ void SupabaseChatTest::broadcastsAreMergedByIdAndSentTime()
     f.realtime.pushBroadcast(kChatTopic, "new_message",
         QJsonObject { { "payload", broadcastOf("m0", 5, "five, late") } });
     QVERIFY(log.waitForLists(4));
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(30);
 
     QCOMPARE(log.lists.size(), 4);
@@ -597,6 +599,7 @@ void SupabaseChatTest::cancelRemovesTheChannelAndDeliversNothingMore()
     QVERIFY(f.channelNames().isEmpty());
     QVERIFY(waitUntil([&] { return f.framesOn("phx_leave", kChatTopic).size() == 1; }));
     f.realtime.pushBroadcast(kChatTopic, "new_message", broadcastOf("m9", 9, "too late"));
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(500);
     QCOMPARE(log.lists.size(), 2);
     QVERIFY(log.errors.isEmpty());
@@ -629,6 +632,7 @@ void SupabaseChatTest::streamOfAnIdThatIsNoUuidJoinsNothing()
     QCOMPARE(log.errors, QStringList { "RuleViolation: Session not found." });
     QVERIFY(f.channelNames().isEmpty());
     QVERIFY(f.http().requests().isEmpty());
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(30);
     QVERIFY(f.realtime.connectionUrls().isEmpty());
 }
@@ -807,6 +811,7 @@ void SupabaseChatTest::failedMarkAllNotificationsReadRefreshesNothing()
     stream->listen();
     QVERIFY(log.waitForValue(3));
     QVERIFY(waitUntil([&] { return !f.framesOn("phx_join", inboxTopic(menteeId())).isEmpty(); }));
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(50);
     const int counted = f.requestsTo("/rest/v1/notifications", "HEAD");
     const qsizetype delivered = log.values.size();
@@ -814,6 +819,7 @@ void SupabaseChatTest::failedMarkAllNotificationsReadRefreshesNothing()
     f.http().on("PATCH", "/rest/v1/notifications",
         StandInReply::html(503, "<html>Service Unavailable</html>"));
     QCOMPARE(failureText(f.repo().markAllNotificationsRead()), kUnreachable);
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(100);
     QCOMPARE(f.requestsTo("/rest/v1/notifications", "HEAD"), counted);
     QCOMPARE(log.values.size(), delivered);
@@ -951,6 +957,7 @@ void SupabaseChatTest::unreadCountFailureIsAnErrorAndTheStreamStaysOpen()
     QVERIFY(waitUntil([&] { return !log.errors.isEmpty(); }));
     QCOMPARE(log.errors.first(), kUnreachable);
     QVERIFY(waitUntil([&] { return !f.framesOn("phx_join", inboxTopic(menteeId())).isEmpty(); }));
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(50);
 
     f.http().clearRoutes();
@@ -971,6 +978,7 @@ void SupabaseChatTest::unreadCountOfAnEarlierUserIsDropped()
     stream->listen();
     QVERIFY(waitUntil([&] { return !f.framesOn("phx_join", inboxTopic(menteeId())).isEmpty(); }));
     QVERIFY(log.waitForValue(1));
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(50);
 
     // A recount still on its way when the user signs out must not overwrite the 0.
@@ -984,6 +992,7 @@ void SupabaseChatTest::unreadCountOfAnEarlierUserIsDropped()
         waitUntil([&] { return f.requestsTo("/rest/v1/notifications", "HEAD") == before + 1; }));
     runTask(f.repo().signOut());
     QVERIFY(log.waitForValue(0));
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(700);
 
     QCOMPARE(log.values.last(), 0);
@@ -1002,6 +1011,7 @@ void SupabaseChatTest::cancelledUnreadCountStopsEverything()
     stream->listen();
     QVERIFY(waitUntil([&] { return !f.framesOn("phx_join", inboxTopic(menteeId())).isEmpty(); }));
     QVERIFY(log.waitForValue(4));
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(50);
     const qsizetype delivered = log.values.size();
 
@@ -1011,10 +1021,12 @@ void SupabaseChatTest::cancelledUnreadCountStopsEverything()
 
     f.http().clearLog();
     runTask(f.repo().markAllNotificationsRead());
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(50);
     QCOMPARE(f.requestsTo("/rest/v1/notifications", "HEAD"), 0);
     runTask(f.repo().signOut());
     f.subject.signInAs(Persona::mentee); // clears the log
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(100);
     QCOMPARE(f.requestsTo("/rest/v1/notifications", "HEAD"), 0);
     QCOMPARE(log.values.size(), delivered);
@@ -1044,6 +1056,7 @@ void SupabaseChatTest::unreadCountGoesToZeroWhenTheServiceEndsTheSession()
     QVERIFY(log.waitForValue(0));
     QVERIFY(f.channelNames().isEmpty());
     QVERIFY(waitUntil([&] { return f.framesOn("phx_leave", inboxTopic(menteeId())).size() == 1; }));
+    // Kept: nothing more may reach the stand-ins or the log meanwhile.
     QTest::qWait(50);
     QCOMPARE(log.values.last(), 0);
     // The recount of the ended session is dropped, not reported as a failure.

@@ -235,6 +235,7 @@ void SupabaseFunctionsTest::noReplyIsAFetchFailure()
     QCOMPARE(error->status(), 0);
     QCOMPARE(error->body(), QJsonValue(QJsonValue::Null));
     if (fault != QLatin1String("refused")) {
+        // Kept: nothing more may reach the stand-in meanwhile.
         QTest::qWait(50);
         QCOMPARE(hosted.standIn.requests().size(), 1); // sent once, not again
     }

@@ -224,6 +224,7 @@ void SupabaseRealtimeTest::nothingIsSentBeforeTheFirstJoin()
     Received received;
     channel->onBroadcast(QStringLiteral("new_message"), received.handler());
     realtime.client.setAccessToken(QStringLiteral("user-access-token"));
+    // Kept: nothing more may reach the stand-in or the log meanwhile.
     QTest::qWait(100);
     QVERIFY(realtime.standIn.connectionUrls().isEmpty());
     QVERIFY(realtime.standIn.refusedAt().isEmpty());
@@ -786,6 +787,7 @@ void SupabaseRealtimeTest::serverEventOnAChannel()
     realtime.standIn.dropConnections();
     QVERIFY(waitUntil([&] { return inboxLog.statuses.size() == 3; }));
     if (joinsAfterReconnect == 2) QVERIFY(waitUntil([&] { return chat->isJoined(); }));
+    // Kept: nothing more may reach the stand-in or the log meanwhile.
     QTest::qWait(50);
 
     QCOMPARE(log.statuses.mid(0, 2), (QStringList { QStringLiteral("subscribed"), status }));
@@ -864,6 +866,7 @@ void SupabaseRealtimeTest::removingAChannelInsideItsHandlerStopsTheRemainingHand
     realtime.standIn.pushBroadcast(chatTopic, QStringLiteral("new_message"),
         chatMessage(QStringLiteral("m-2"), QStringLiteral("two")));
     QVERIFY(waitUntil([&] { return chat.isNull(); }));
+    // Kept: nothing more may reach the stand-in or the log meanwhile.
     QTest::qWait(50);
     QCOMPARE(removals, 1);
     QVERIFY(later.payloads.isEmpty());
@@ -1110,6 +1113,7 @@ void SupabaseRealtimeTest::garbageFramesAreIgnored()
     const QJsonObject after = chatMessage(QStringLiteral("m-after"), QStringLiteral("still here"));
     realtime.standIn.pushBroadcast(chatTopic, QStringLiteral("new_message"), after);
     QVERIFY(waitUntil([&] { return !messages.payloads.isEmpty(); }));
+    // Kept: nothing more may reach the stand-in or the log meanwhile.
     QTest::qWait(20);
 
     QCOMPARE(messages.payloads, QList<QJsonObject> { after });
@@ -1183,6 +1187,7 @@ void SupabaseRealtimeTest::attachedRealtimeBelongsToTheServiceAndFollowsItsToken
     QCOMPARE(realtime->parent(), supabase.get());
     QCOMPARE(realtime->socketUrl().port(), standIn.projectUrl().port());
     QCOMPARE(realtime->timings().joinTimeout, fastTimings().joinTimeout);
+    // Kept: nothing more may reach the stand-in or the log meanwhile.
     QTest::qWait(50);
     QVERIFY(standIn.connectionUrls().isEmpty()); // nothing before the first join
 

@@ -107,6 +107,7 @@ private Q_SLOTS:
 void SupabaseRestTest::nothingIsSentAtConstruction()
 {
     HostedFixture hosted;
+    // Kept: nothing more may reach the stand-in meanwhile.
     QTest::qWait(50);
     QCOMPARE(hosted.standIn.requests().size(), 0);
     QCOMPARE(hosted.standIn.connectionCount(), 0);
@@ -813,6 +814,7 @@ void SupabaseRestTest::slowReplyIsATimeOutAndSentOnce()
     QCOMPARE(error->kind(), NetworkError::Kind::Timeout);
     QVERIFY(elapsed.elapsed() < 1200);
     QTRY_COMPARE(hosted.standIn.requests().size(), 1);
+    // Kept: nothing more may reach the stand-in meanwhile.
     QTest::qWait(100);
     QCOMPARE(hosted.standIn.requests().size(), 1);
 }
@@ -866,6 +868,7 @@ void SupabaseRestTest::closingEndsRequestsUnderWayAndRefusesNewOnes()
     QVERIFY(later);
     QCOMPARE(later->kind(), NetworkError::Kind::Connection);
     QCOMPARE(later->message(), QStringLiteral("The connection to the hosted service was closed."));
+    // Kept: nothing more may reach the stand-in meanwhile.
     QTest::qWait(50);
     QCOMPARE(hosted.standIn.requests().size(), 1);
 }

@@ -32,10 +32,9 @@ AdminUsersScreenState::AdminUsersScreenState(QObject *parent)
     , m_view(new AsyncViewState(this))
     , m_users(new UserAdminModel(this))
 {
-    m_debounce.setSingleShot(true);
     m_debounce.setInterval(kSearchDelayMs);
-    // The timer dies with the state, so a search never fires for a page that went.
-    connect(&m_debounce, &QTimer::timeout, this, &AdminUsersScreenState::applySearch);
+    // The wait dies with the state, so a search never fires for a page that went.
+    connect(&m_debounce, &Debounce::timeout, this, &AdminUsersScreenState::applySearch);
 
     m_view->setLoader([this] {
         return loadUsers(ScreenContext::current().repoPointer(), m_searchText, m_role, m_status);

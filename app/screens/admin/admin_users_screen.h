@@ -4,6 +4,7 @@
 #pragma once
 
 #include "components/async_view.h"
+#include "components/debounce.h"
 #include "enums.h"
 #include "screens/admin/user_admin_model.h"
 
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QString>
-#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -101,7 +101,7 @@ private:
 
     AsyncViewState *m_view;
     UserAdminModel *m_users;
-    QTimer m_debounce;
+    Debounce m_debounce;
     QString m_fieldText;
     QString m_searchText;
     std::optional<UserRole> m_role;

@@ -33,10 +33,9 @@ DiscoverScreenState::DiscoverScreenState(QObject *parent)
     , m_chosenAreas(new DomainModel(this))
     , m_view(new AsyncViewState(this))
 {
-    m_debounce.setSingleShot(true);
     m_debounce.setInterval(kSearchDelayMs);
-    // The timer dies with the state, so a search never fires for a page that went.
-    connect(&m_debounce, &QTimer::timeout, this, &DiscoverScreenState::applySearch);
+    // The wait dies with the state, so a search never fires for a page that went.
+    connect(&m_debounce, &Debounce::timeout, this, &DiscoverScreenState::applySearch);
 
     m_view->setLoader([this] {
         m_askedKey = loadKey();

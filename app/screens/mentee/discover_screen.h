@@ -4,6 +4,7 @@
 #pragma once
 
 #include "components/async_view.h"
+#include "components/debounce.h"
 #include "features/domain_model.h"
 #include "screens/mentee/mentor_model.h"
 #include "models_availability.h"
@@ -15,7 +16,6 @@
 #include <QQmlComponent>
 #include <QQmlParserStatus>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -159,7 +159,7 @@ private:
     MentorModel *m_mentors;
     DomainModel *m_chosenAreas;
     bool m_areasAsked = false;
-    QTimer m_debounce;
+    Debounce m_debounce;
     QPointer<QQmlComponent> m_filterSheet;
     AsyncViewState *m_view;
 };
