@@ -2,18 +2,18 @@
 // whole run, and shows the root window with the theme of the chosen mode.
 #include "app.h"
 
-#include "navigation/app_router.h"
 #include "components/asset_provider.h"
 #include "components/cursor_blink.h"
+#include "components/icon_provider.h"
 #include "components/text_input_accessible.h"
 #include "core/auth_state.h"
 #include "core/backend_choice.h"
 #include "core/change_counting_repository.h"
 #include "core/desktop_services.h"
-#include "theme/font_preload.h"
-#include "components/icon_provider.h"
+#include "navigation/app_router.h"
 #include "navigation/launch_options.h"
 #include "tandrel_repository.h"
+#include "theme/font_preload.h"
 #include "theme/theme.h"
 
 #include <QFont>

@@ -2,8 +2,8 @@
 // and on synthetic sets 10× and 100× its size, and reports the 100×/10× ratio of each. A
 // ratio near 10 is linear growth; n log n stays well under 20; anything over 40 is flagged.
 #include "mock/mock_tandrel_repository.h"
-#include "support/run_task.h"
 #include "scaled_fixture.h"
+#include "support/run_task.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,8 +23,7 @@ struct Operation
     std::function<void(MockTandrelRepository &)> run;
 };
 
-template<typename T>
-void finish(QCoro::Task<T> task)
+template<typename T> void finish(QCoro::Task<T> task)
 {
     (void)runTask(std::move(task));
 }
@@ -36,46 +35,55 @@ QList<Operation> operations(const Instant &now)
     const QString mentor = FixtureSet::demoMentorId();
     const QString mentee = FixtureSet::demoMenteeId();
     return {
-        { "listMentors search+filters", [](MockTandrelRepository &r) {
-              r.signInAs(FixtureSet::demoMenteeId());
-              finish(r.listMentors({ QStringLiteral("d0000000-0000-4000-8000-000000000001") }, true, 1,
-                                   QStringLiteral("engineer")));
-          } },
-        { "openSlots three weeks", [mentor, now](MockTandrelRepository &r) {
-              finish(r.openSlots(mentor, now, now.addDays(21)));
-          } },
-        { "mySessions", [mentee](MockTandrelRepository &r) {
-              r.signInAs(mentee);
-              finish(r.mySessions(std::nullopt));
-          } },
-        { "adminStats", [](MockTandrelRepository &r) {
-              r.signInAs(FixtureSet::demoAdminId());
-              finish(r.adminStats());
-          } },
-        { "adminListUsers", [](MockTandrelRepository &r) {
-              r.signInAs(FixtureSet::demoAdminId());
-              finish(r.adminListUsers(QStringLiteral("ma"), std::nullopt, std::nullopt));
-          } },
-        { "platformEngagement", [](MockTandrelRepository &r) {
-              r.signInAs(FixtureSet::demoAdminId());
-              finish(r.platformEngagement());
-          } },
-        { "myMenteeAnalytics", [mentor](MockTandrelRepository &r) {
-              r.signInAs(mentor);
-              finish(r.myMenteeAnalytics());
-          } },
-        { "menteeProgress", [mentee](MockTandrelRepository &r) {
-              r.signInAs(FixtureSet::demoAdminId());
-              finish(r.menteeProgress(mentee));
-          } },
-        { "cohortAtRisk", [](MockTandrelRepository &r) {
-              r.signInAs(FixtureSet::demoAdminId());
-              finish(r.cohortAtRisk(kCohort));
-          } },
-        { "menteeEvidence", [mentee](MockTandrelRepository &r) {
-              r.signInAs(FixtureSet::demoAdminId());
-              finish(r.menteeEvidence(kCohort, mentee));
-          } },
+        { "listMentors search+filters",
+            [](MockTandrelRepository &r) {
+                r.signInAs(FixtureSet::demoMenteeId());
+                finish(r.listMentors({ QStringLiteral("d0000000-0000-4000-8000-000000000001") },
+                    true, 1, QStringLiteral("engineer")));
+            } },
+        { "openSlots three weeks",
+            [mentor, now](
+                MockTandrelRepository &r) { finish(r.openSlots(mentor, now, now.addDays(21))); } },
+        { "mySessions",
+            [mentee](MockTandrelRepository &r) {
+                r.signInAs(mentee);
+                finish(r.mySessions(std::nullopt));
+            } },
+        { "adminStats",
+            [](MockTandrelRepository &r) {
+                r.signInAs(FixtureSet::demoAdminId());
+                finish(r.adminStats());
+            } },
+        { "adminListUsers",
+            [](MockTandrelRepository &r) {
+                r.signInAs(FixtureSet::demoAdminId());
+                finish(r.adminListUsers(QStringLiteral("ma"), std::nullopt, std::nullopt));
+            } },
+        { "platformEngagement",
+            [](MockTandrelRepository &r) {
+                r.signInAs(FixtureSet::demoAdminId());
+                finish(r.platformEngagement());
+            } },
+        { "myMenteeAnalytics",
+            [mentor](MockTandrelRepository &r) {
+                r.signInAs(mentor);
+                finish(r.myMenteeAnalytics());
+            } },
+        { "menteeProgress",
+            [mentee](MockTandrelRepository &r) {
+                r.signInAs(FixtureSet::demoAdminId());
+                finish(r.menteeProgress(mentee));
+            } },
+        { "cohortAtRisk",
+            [](MockTandrelRepository &r) {
+                r.signInAs(FixtureSet::demoAdminId());
+                finish(r.cohortAtRisk(kCohort));
+            } },
+        { "menteeEvidence",
+            [mentee](MockTandrelRepository &r) {
+                r.signInAs(FixtureSet::demoAdminId());
+                finish(r.menteeEvidence(kCohort, mentee));
+            } },
     };
 }
 
@@ -108,19 +116,20 @@ int main(int argc, char **argv)
 
     for (int f = 0; f < 3; ++f) {
         MockTandrelRepository repo(MockScenario::normal, scaledFixture(now, factors[f]),
-                                   MockOptions { &clock, std::chrono::milliseconds(0) });
+            MockOptions { &clock, std::chrono::milliseconds(0) });
         std::fprintf(stderr, "data set %3d×: %lld profiles, %lld sessions\n", factors[f],
-                     qlonglong(repo.data().profiles.size()), qlonglong(repo.data().sessions.size()));
-        for (qsizetype i = 0; i < ops.size(); ++i) times[size_t(i)][size_t(f)] = medianMicros(ops[i], repo);
+            qlonglong(repo.data().profiles.size()), qlonglong(repo.data().sessions.size()));
+        for (qsizetype i = 0; i < ops.size(); ++i)
+            times[size_t(i)][size_t(f)] = medianMicros(ops[i], repo);
     }
 
     QTextStream out(stdout);
     out << QStringLiteral("%1 %2 %3 %4 %5\n")
-                    .arg(QStringLiteral("operation"), -30)
-                    .arg(QStringLiteral("demo µs"), 12)
-                    .arg(QStringLiteral("10× µs"), 12)
-                    .arg(QStringLiteral("100× µs"), 12)
-                    .arg(QStringLiteral("100×/10×"), 10);
+               .arg(QStringLiteral("operation"), -30)
+               .arg(QStringLiteral("demo µs"), 12)
+               .arg(QStringLiteral("10× µs"), 12)
+               .arg(QStringLiteral("100× µs"), 12)
+               .arg(QStringLiteral("100×/10×"), 10);
     bool flagged = false;
     for (qsizetype i = 0; i < ops.size(); ++i) {
         const auto &t = times[size_t(i)];
@@ -128,12 +137,12 @@ int main(int argc, char **argv)
         const bool flag = ratio > kFlagRatio;
         flagged = flagged || flag;
         out << QStringLiteral("%1 %2 %3 %4 %5%6\n")
-                        .arg(QString::fromLatin1(ops[i].name), -30)
-                        .arg(t[0], 12, 'f', 1)
-                        .arg(t[1], 12, 'f', 1)
-                        .arg(t[2], 12, 'f', 1)
-                        .arg(ratio, 10, 'f', 1)
-                        .arg(flag ? QStringLiteral("  <- grows too fast") : QString());
+                   .arg(QString::fromLatin1(ops[i].name), -30)
+                   .arg(t[0], 12, 'f', 1)
+                   .arg(t[1], 12, 'f', 1)
+                   .arg(t[2], 12, 'f', 1)
+                   .arg(ratio, 10, 'f', 1)
+                   .arg(flag ? QStringLiteral("  <- grows too fast") : QString());
     }
     out.flush();
     return flagged ? 1 : 0;

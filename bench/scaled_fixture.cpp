@@ -7,13 +7,19 @@ namespace {
 class Remapper
 {
 public:
-    Remapper(const FixtureSet &base, int copy) : m_copy(copy)
+    Remapper(const FixtureSet &base, int copy)
+        : m_copy(copy)
     {
-        m_kept = { FixtureSet::demoAdminId(), FixtureSet::demoMentorId(), FixtureSet::demoMenteeId() };
-        for (const Domain &d : base.domains) m_kept.insert(d.id);
-        for (const Organisation &o : base.organisations) m_kept.insert(o.id);
-        for (const Cohort &c : base.cohorts) m_kept.insert(c.id);
-        for (const CohortOutcome &o : base.outcomes) m_kept.insert(o.id);
+        m_kept
+            = { FixtureSet::demoAdminId(), FixtureSet::demoMentorId(), FixtureSet::demoMenteeId() };
+        for (const Domain &d : base.domains)
+            m_kept.insert(d.id);
+        for (const Organisation &o : base.organisations)
+            m_kept.insert(o.id);
+        for (const Cohort &c : base.cohorts)
+            m_kept.insert(c.id);
+        for (const CohortOutcome &o : base.outcomes)
+            m_kept.insert(o.id);
     }
 
     // Fixture ids carry "-8000-" in their fourth group; copy k writes "-8kkk-" there.
@@ -37,8 +43,8 @@ private:
 
 void appendCopy(FixtureSet &out, const FixtureSet &base, const Remapper &map)
 {
-    const QSet<QString> sharedPeople = { FixtureSet::demoAdminId(), FixtureSet::demoMentorId(),
-                                         FixtureSet::demoMenteeId() };
+    const QSet<QString> sharedPeople
+        = { FixtureSet::demoAdminId(), FixtureSet::demoMentorId(), FixtureSet::demoMenteeId() };
     for (Profile p : base.profiles) {
         if (sharedPeople.contains(p.id)) continue;
         p.id = map(p.id);
@@ -128,6 +134,7 @@ FixtureSet scaledFixture(Instant now, int factor)
     FixtureSet out = base;
     if (factor <= 1) return out;
     // Copy 0 is the demo set itself; copies 1 … factor-1 follow with fresh ids.
-    for (int copy = 1; copy < factor; ++copy) appendCopy(out, base, Remapper(base, copy));
+    for (int copy = 1; copy < factor; ++copy)
+        appendCopy(out, base, Remapper(base, copy));
     return out;
 }

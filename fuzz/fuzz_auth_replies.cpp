@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the readers of the authentication service's replies and of the
 // kept sign-in session: each must read them or throw FormatError. A session read back from
 // the form it is kept in must be the same session.
+#include "failures.h"
 #include "supabase/client/auth_error.h"
 #include "supabase/client/auth_session.h"
 #include "supabase/client/auth_user.h"
-#include "failures.h"
 #include "supabase/client/http_response.h"
 
 #include <QJsonDocument>

@@ -33,8 +33,8 @@ void checkRecords(const QByteArray &content, const cachefile::FileIndex &index, 
         if (span.offset < 0 || span.length > lineLimit
             || span.offset + span.length > content.size())
             std::abort();
-        const cachefile::RecordLine record = cachefile::readRecordLine(
-            QByteArrayView(content).sliced(span.offset, span.length));
+        const cachefile::RecordLine record
+            = cachefile::readRecordLine(QByteArrayView(content).sliced(span.offset, span.length));
         if (record.kind != cachefile::RecordLine::Kind::value || record.key != it.key())
             std::abort();
     }
@@ -70,7 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     constexpr qsizetype shortLimit = 48;
     const cachefile::FileIndex limited = indexOf(content, smallChunk, shortLimit);
     checkRecords(content, limited, shortLimit);
-    if (!sameIndex(limited, indexOf(content, wholeChunk, shortLimit)))
-        std::abort();
+    if (!sameIndex(limited, indexOf(content, wholeChunk, shortLimit))) std::abort();
     return 0;
 }

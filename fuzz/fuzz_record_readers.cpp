@@ -12,8 +12,7 @@
 
 namespace {
 
-template<typename Reader>
-void tryRead(Reader reader, const QJsonObject &object)
+template<typename Reader> void tryRead(Reader reader, const QJsonObject &object)
 {
     try {
         reader(object);
@@ -57,7 +56,7 @@ void readAll(const QJsonObject &o)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QJsonDocument document = QJsonDocument::fromJson(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (document.isObject()) {
         readAll(document.object());
     } else if (document.isArray()) {

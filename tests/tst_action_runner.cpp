@@ -119,9 +119,8 @@ void ActionRunnerTest::outcomeIsShownInOrder_data()
     QTest::newRow("success, message then reload")
         << false << true << false << false << false << QStringList { done, QStringLiteral("load") }
         << QString() << true << false;
-    QTest::newRow("success without reload")
-        << false << false << false << false << false << QStringList { done } << QString() << true
-        << false;
+    QTest::newRow("success without reload") << false << false << false << false << false
+                                            << QStringList { done } << QString() << true << false;
     QTest::newRow("failure as a short message, no reload")
         << true << true << false << false << false << QStringList { refusal } << QString() << false
         << false;
@@ -154,10 +153,12 @@ void ActionRunnerTest::outcomeIsShownInOrder()
     else
         m_repository.scripts.signOut.answer();
 
-    const bool succeeded = runTask(page.actions->run(
-        [this] { return m_repository.signOut(); },
-        { .success = QStringLiteral("Request declined."), .reload = reload,
-            .failureInline = shownInline, .quietFailure = quiet, .stayBusy = stayBusy }));
+    const bool succeeded = runTask(page.actions->run([this] { return m_repository.signOut(); },
+        { .success = QStringLiteral("Request declined."),
+            .reload = reload,
+            .failureInline = shownInline,
+            .quietFailure = quiet,
+            .stayBusy = stayBusy }));
 
     QCOMPARE(succeeded, answer);
     QCOMPARE(m_log, seen);
@@ -220,8 +221,8 @@ void ActionRunnerTest::busyWhileRunningAndSecondPressIgnored()
     m_repository.scripts.signOut.hold();
     QSignalSpy busy(page.actions, &ActionRunner::busyChanged);
 
-    auto first = page.actions->run([this] { return m_repository.signOut(); },
-        { .success = QStringLiteral("Signed out.") });
+    auto first = page.actions->run(
+        [this] { return m_repository.signOut(); }, { .success = QStringLiteral("Signed out.") });
     QVERIFY(page.actions->busy());
     const bool second = runTask(page.actions->run([this] { return m_repository.signOut(); }));
     QVERIFY(!second);
@@ -238,13 +239,13 @@ void ActionRunnerTest::nextActionClearsTheInlineFailure()
 {
     PageUnderTest page(m_log);
     m_repository.scripts.signOut.failWith(ConnectionFailure(QStringLiteral("No connection.")));
-    runTask(page.actions->run(
-        [this] { return m_repository.signOut(); }, { .failureInline = true }));
+    runTask(
+        page.actions->run([this] { return m_repository.signOut(); }, { .failureInline = true }));
     QCOMPARE(page.actions->errorText(), QStringLiteral("No connection."));
 
     m_repository.scripts.signOut.hold();
-    auto again = page.actions->run(
-        [this] { return m_repository.signOut(); }, { .failureInline = true });
+    auto again
+        = page.actions->run([this] { return m_repository.signOut(); }, { .failureInline = true });
     // Cleared as soon as the new attempt starts, not only once it answers.
     QCOMPARE(page.actions->errorText(), QString());
     m_repository.scripts.signOut.release(0);
@@ -271,14 +272,14 @@ void ActionRunnerTest::resultReachesTheCaller()
     const Profile me = FakeRepository::profile(QStringLiteral("u1"), UserRole::mentee);
     m_repository.scripts.recordPopiaConsent.answer(me);
 
-    const std::optional<Profile> answered = runTask(page.actions->run<Profile>(
-        [this] { return m_repository.recordPopiaConsent(); }));
+    const std::optional<Profile> answered
+        = runTask(page.actions->run<Profile>([this] { return m_repository.recordPopiaConsent(); }));
     QCOMPARE(answered ? answered->id : QString(), QStringLiteral("u1"));
 
     m_repository.scripts.recordPopiaConsent.failWith(
         ConnectionFailure(QStringLiteral("No connection.")));
-    const std::optional<Profile> failed = runTask(page.actions->run<Profile>(
-        [this] { return m_repository.recordPopiaConsent(); }));
+    const std::optional<Profile> failed
+        = runTask(page.actions->run<Profile>([this] { return m_repository.recordPopiaConsent(); }));
     QVERIFY(!failed);
     QCOMPARE(m_log, QStringList { QStringLiteral("No connection.") });
 }

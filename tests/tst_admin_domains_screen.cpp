@@ -69,7 +69,8 @@ private Q_SLOTS:
         const AdminDomainModel &rows = *m_state->domains();
         QCOMPARE(roleTexts(rows, "name"), (QStringList { "Data Science", "Law" }));
         QCOMPARE(roleTexts(rows, "addedText"), (QStringList { "Added 6 Jan 2026", "" }));
-        QCOMPARE(roleTexts(rows, "removeTip"), (QStringList { "Remove Data Science", "Remove Law" }));
+        QCOMPARE(
+            roleTexts(rows, "removeTip"), (QStringList { "Remove Data Science", "Remove Law" }));
     }
 
     void countLine_data()
@@ -94,13 +95,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("blanks only") << "   " << "Enter a domain name." << "";
+        QTest::newRow("blanks only") << "   "
+                                     << "Enter a domain name."
+                                     << "";
         QTest::newRow("101 after trimming") << QString(QStringLiteral(" ") + QString(101, u'x'))
-                                            << "Keep domain names to 100 characters or fewer." << "";
+                                            << "Keep domain names to 100 characters or fewer."
+                                            << "";
         QTest::newRow("100 after trimming")
             << QString(QStringLiteral("  ") + QString(100, u'x') + QStringLiteral("  ")) << ""
             << QString(100, u'x');
-        QTest::newRow("blanks around") << "  Data Science " << "" << "Data Science";
+        QTest::newRow("blanks around") << "  Data Science "
+                                       << ""
+                                       << "Data Science";
     }
     void nameCheck()
     {
@@ -131,9 +137,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<bool>("offline");
         QTest::newRow("duplicate") << "That domain already exists." << false;
-        QTest::newRow("refused length") << "A domain name must be between 1 and 100 characters." << false;
-        QTest::newRow("offline") << "This needs a connection. Connect to the internet and try again."
-                                 << true;
+        QTest::newRow("refused length")
+            << "A domain name must be between 1 and 100 characters." << false;
+        QTest::newRow("offline")
+            << "This needs a connection. Connect to the internet and try again." << true;
     }
     void refusedAdditionShowsInTheBanner()
     {
@@ -203,7 +210,8 @@ private Q_SLOTS:
     void failedRemovalIsAShortMessageAndLeavesTheBanner()
     {
         open();
-        m_repo->scripts.adminAddDomain.failWith(RuleViolation(QStringLiteral("That domain already exists.")));
+        m_repo->scripts.adminAddDomain.failWith(
+            RuleViolation(QStringLiteral("That domain already exists.")));
         m_state->setName(QStringLiteral("Law"));
         runTask(m_state->add());
 
@@ -221,8 +229,8 @@ private Q_SLOTS:
 
     void refusedLoadIsTheErrorState()
     {
-        m_repo->scripts.listDomains.failWith(
-            ConnectionFailure(QStringLiteral("We could not reach Tandrel. Check your connection and try again.")));
+        m_repo->scripts.listDomains.failWith(ConnectionFailure(
+            QStringLiteral("We could not reach Tandrel. Check your connection and try again.")));
         m_state = std::make_unique<AdminDomainsScreenState>();
         runTask(m_state->view()->reload());
         QCOMPARE(m_state->view()->status(), QStringLiteral("error"));

@@ -161,7 +161,8 @@ private Q_SLOTS:
         QVERIFY(m_qml.findByText(QStringLiteral("It disappears from discovery filters, and mentors "
                                                 "and mentees lose it from their profiles.")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
-        QVERIFY(QmlHarness::waitUntil([&] { return !m_qml.findByText(QStringLiteral("Remove Data Science?")); }));
+        QVERIFY(QmlHarness::waitUntil(
+            [&] { return !m_qml.findByText(QStringLiteral("Remove Data Science?")); }));
         QVERIFY(m_qml.findByText(QStringLiteral("Data Science")));
 
         QVERIFY(m_qml.click(remove));
@@ -176,7 +177,8 @@ private Q_SLOTS:
     {
         m_qml.resizeWindow(QSize(390, 844));
         QVERIFY(show({}));
-        QVERIFY(m_qml.waitForText(QStringLiteral("Add the first interest area so mentors can list their expertise.")));
+        QVERIFY(m_qml.waitForText(
+            QStringLiteral("Add the first interest area so mentors can list their expertise.")));
         QCOMPARE(m_qml.findAllByText(QStringLiteral("No domains yet")).size(), 2);
         QQuickItem *panel = m_qml.findByName(QStringLiteral("addDomainPanel"));
         QQuickItem *empty = m_qml.findByName(QStringLiteral("noDomains"));

@@ -112,9 +112,9 @@ void AdminEngagementScreenTest::figuresSayTheReportsNumbers_data()
     QTest::addColumn<QString>("attendance");
     QTest::addColumn<QString>("hours");
     QTest::addColumn<bool>("warns");
-    QTest::newRow("ninety minutes") << std::optional<qint64>(80) << qint64(90) << qint64(2)
-                                    << qint64(1) << QStringLiteral("80%") << QStringLiteral("1.5")
-                                    << true;
+    QTest::newRow("ninety minutes")
+        << std::optional<qint64>(80) << qint64(90) << qint64(2) << qint64(1)
+        << QStringLiteral("80%") << QStringLiteral("1.5") << true;
     QTest::newRow("two hours, nothing held")
         << std::optional<qint64>() << qint64(120) << qint64(0) << qint64(0)
         << QStringLiteral("None yet") << QStringLiteral("2") << false;
@@ -182,7 +182,8 @@ void AdminEngagementScreenTest::weeklyMetersShareTheBusiestWeek()
     QCOMPARE(cell(weeks, 0, WeekMeterModel::FractionRole).toDouble(), 1.0);
     QCOMPARE(cell(weeks, 1, WeekMeterModel::ValueRole).toString(), QStringLiteral("0"));
     QCOMPARE(cell(weeks, 1, WeekMeterModel::FractionRole).toDouble(), 0.0);
-    QCOMPARE(cell(weeks, 2, WeekMeterModel::LabelRole).toString(), QStringLiteral("Week of 19 Jan"));
+    QCOMPARE(
+        cell(weeks, 2, WeekMeterModel::LabelRole).toString(), QStringLiteral("Week of 19 Jan"));
     QCOMPARE(cell(weeks, 2, WeekMeterModel::ValueRole).toString(), QStringLiteral("2"));
     QCOMPARE(cell(weeks, 2, WeekMeterModel::FractionRole).toDouble(), 2.0 / 3.0);
 }
@@ -230,10 +231,12 @@ void AdminEngagementScreenTest::joinPanelSaysWhoDidNotJoin()
     QCOMPARE(page.state.menteeAbsentValue(), mentee);
     if (meters) {
         QCOMPARE(page.state.menteeAbsentFraction(), 1.0 / double(tracked));
-        QCOMPARE(page.state.mentorAbsentValue(), QStringLiteral("2 of ") + QString::number(tracked));
+        QCOMPARE(
+            page.state.mentorAbsentValue(), QStringLiteral("2 of ") + QString::number(tracked));
     }
     QCOMPARE(page.state.untrackedLine(), untracked);
-    QCOMPARE(page.state.missedLine(), QStringLiteral("A missed session is one nobody joined: 2 so far."));
+    QCOMPARE(page.state.missedLine(),
+        QStringLiteral("A missed session is one nobody joined: 2 so far."));
 }
 
 void AdminEngagementScreenTest::staleRequestAndDriftingMenteeCards()
@@ -241,7 +244,8 @@ void AdminEngagementScreenTest::staleRequestAndDriftingMenteeCards()
     AdminScope f;
     PlatformEngagement r = report();
     r.staleRequests = { StaleRequest { Instant::fromUtc(2026, 1, 3, 23, 0),
-        QStringLiteral("Help with <b>CV</b>"), person(MockFixtures::menteeId(), QStringLiteral("Lerato Nkosi")),
+        QStringLiteral("Help with <b>CV</b>"),
+        person(MockFixtures::menteeId(), QStringLiteral("Lerato Nkosi")),
         person(MockFixtures::mentorId(), QStringLiteral("Thandi Mokoena")), 58 } };
     r.driftingMentees = {
         DriftingMentee { person(MockFixtures::otherMenteeId(), QStringLiteral("Ayesha Patel")),
@@ -253,12 +257,14 @@ void AdminEngagementScreenTest::staleRequestAndDriftingMenteeCards()
 
     const StaleRequestModel &stale = *page.state.staleRequests();
     QCOMPARE(stale.rowCount(), 1);
-    QCOMPARE(cell(stale, 0, StaleRequestModel::MenteeNameRole).toString(), QStringLiteral("Lerato Nkosi"));
+    QCOMPARE(cell(stale, 0, StaleRequestModel::MenteeNameRole).toString(),
+        QStringLiteral("Lerato Nkosi"));
     QCOMPARE(cell(stale, 0, StaleRequestModel::WaitTextRole).toString(), QStringLiteral("2 days"));
     // The request time in South Africa: already 4 January there.
     QCOMPARE(cell(stale, 0, StaleRequestModel::AskedLineRole).toString(),
         QStringLiteral("Asked Thandi Mokoena on 4 Jan 2026"));
-    QCOMPARE(cell(stale, 0, StaleRequestModel::NoteRole).toString(), QStringLiteral("Help with <b>CV</b>"));
+    QCOMPARE(cell(stale, 0, StaleRequestModel::NoteRole).toString(),
+        QStringLiteral("Help with <b>CV</b>"));
     QCOMPARE(cell(stale, 0, StaleRequestModel::LabelRole).toString(),
         QStringLiteral("Lerato Nkosi asked Thandi Mokoena, waiting 2 days"));
 
@@ -339,8 +345,8 @@ void AdminEngagementScreenTest::sectionCountsAreTheReportsNumbers()
 void AdminEngagementScreenTest::failedLoadShowsItsText()
 {
     AdminScope f;
-    f.repository.scripts.platformEngagement.failWith(
-        ConnectionFailure(QStringLiteral("We could not reach Tandrel. Check your connection and try again.")));
+    f.repository.scripts.platformEngagement.failWith(ConnectionFailure(
+        QStringLiteral("We could not reach Tandrel. Check your connection and try again.")));
     AdminEngagementScreenState state;
     runTask(state.view()->reload());
     QCOMPARE(state.view()->status(), QStringLiteral("error"));
@@ -353,7 +359,8 @@ void AdminEngagementScreenTest::cardsLeadToProgressAndAccounts()
     AdminScope f;
     AdminEngagementScreenState state;
     state.openMentee(MockFixtures::menteeId());
-    QCOMPARE(f.router->location(), QStringLiteral("/admin/engagement/mentees/") + MockFixtures::menteeId());
+    QCOMPARE(f.router->location(),
+        QStringLiteral("/admin/engagement/mentees/") + MockFixtures::menteeId());
     state.openMentor(MockFixtures::mentorId());
     QCOMPARE(f.router->location(), QStringLiteral("/admin/users/") + MockFixtures::mentorId());
 }

@@ -39,9 +39,9 @@ PlatformEngagement busyReport()
     r.staleRequests = { StaleRequest { kNow.addHours(-50), QStringLiteral("Help with <b>CV</b>"),
         person(MockFixtures::menteeId(), QStringLiteral("Lerato Nkosi")),
         person(MockFixtures::mentorId(), QStringLiteral("Thandi Mokoena")), 50 } };
-    r.driftingMentees = { DriftingMentee {
-        person(MockFixtures::otherMenteeId(), QStringLiteral("Ayesha Patel")), std::nullopt,
-        { AttentionReason::missedSession } } };
+    r.driftingMentees
+        = { DriftingMentee { person(MockFixtures::otherMenteeId(), QStringLiteral("Ayesha Patel")),
+            std::nullopt, { AttentionReason::missedSession } } };
     r.mentors = { MentorEngagement { MockFixtures::mentorId(), QStringLiteral("Thandi Mokoena"), 2,
         5, 0, 1, 1, kNow.addDays(-2), 4.5 } };
     r.weekly = { WeeklyActivity { Instant::fromUtc(2025, 12, 29, 0, 0), 2, 1 },
@@ -111,7 +111,8 @@ private Q_SLOTS:
 void AdminEngagementScreenUiTest::busyReportShowsFiguresPanelsAndCards()
 {
     QVERIFY(show(busyReport()));
-    QVERIFY(m_qml.waitForText(QStringLiteral("How mentoring is going. Tap a mentee for their progress.")));
+    QVERIFY(m_qml.waitForText(
+        QStringLiteral("How mentoring is going. Tap a mentee for their progress.")));
     QVERIFY(m_qml.shown({ QStringLiteral("Engagement"), QStringLiteral("Attendance"),
         QStringLiteral("80%"), QStringLiteral("10 held, 2 missed"),
         QStringLiteral("4 sessions in 30 days"), QStringLiteral("3 of 5"),
@@ -136,7 +137,8 @@ void AdminEngagementScreenUiTest::busyReportShowsFiguresPanelsAndCards()
     QVERIFY(m_qml.hidden({ QStringLiteral("1 pending"), QStringLiteral("Up to date"),
         QStringLiteral("Nothing waiting"), QStringLiteral("Everyone is active"),
         QStringLiteral("No sessions in the last eight weeks.") }));
-    QCOMPARE(m_qml.findByText(QStringLiteral("Help with <b>CV</b>"))->property("textFormat").toInt(),
+    QCOMPARE(
+        m_qml.findByText(QStringLiteral("Help with <b>CV</b>"))->property("textFormat").toInt(),
         int(Qt::PlainText));
     QCOMPARE(m_qml.findByName(QStringLiteral("waitingTile"))->property("toned").toBool(), true);
 }
@@ -159,7 +161,8 @@ void AdminEngagementScreenUiTest::rowsHoldTheirWrappedTexts()
     QVERIFY(m_qml.waitForText(QStringLiteral("Week of 5 Jan")));
     for (const int width : widths) {
         m_qml.resizeWindow(QSize(width, 900));
-        for (const QString &name : { QStringLiteral("waitingTile"), QStringLiteral("weeklyPanel") }) {
+        for (const QString &name :
+            { QStringLiteral("waitingTile"), QStringLiteral("weeklyPanel") }) {
             QQuickItem *named = m_qml.findByName(name);
             QVERIFY(named);
             QQuickItem *holder = named->parentItem();
@@ -194,7 +197,8 @@ void AdminEngagementScreenUiTest::quietReportShowsTheNotesAndEmptyCards()
 {
     QVERIFY(show(quietReport()));
     QVERIFY(m_qml.waitForText(QStringLiteral("None yet")));
-    QVERIFY(m_qml.shown({ QStringLiteral("2"), QStringLiteral("No sessions in the last eight weeks."),
+    QVERIFY(m_qml.shown({ QStringLiteral("2"),
+        QStringLiteral("No sessions in the last eight weeks."),
         QStringLiteral("Joins are recorded from now on. As sessions are held, this shows who did "
                        "not come."),
         QStringLiteral("5 earlier sessions have no join record."),
@@ -204,7 +208,8 @@ void AdminEngagementScreenUiTest::quietReportShowsTheNotesAndEmptyCards()
         QStringLiteral("Everyone is active"), QStringLiteral("No active mentee has gone quiet."),
         QStringLiteral("No active mentors"),
         QStringLiteral("Approved mentors appear here with their numbers.") }));
-    QVERIFY(m_qml.hidden({ QStringLiteral("Mentee did not join"), QStringLiteral("Week of 17 Nov") }));
+    QVERIFY(
+        m_qml.hidden({ QStringLiteral("Mentee did not join"), QStringLiteral("Week of 17 Nov") }));
     QCOMPARE(m_qml.findByName(QStringLiteral("waitingTile"))->property("toned").toBool(), false);
 }
 
@@ -235,7 +240,8 @@ void AdminEngagementScreenUiTest::cardsLeadToProgressAndAccounts()
     QCOMPARE(mentor->property("accessibleLabel").toString(),
         QStringLiteral("Thandi Mokoena, 5 sessions completed, 0 missed"));
     QVERIFY(m_qml.click(mentor));
-    QCOMPARE(m_scope->router->location(), QStringLiteral("/admin/users/") + MockFixtures::mentorId());
+    QCOMPARE(
+        m_scope->router->location(), QStringLiteral("/admin/users/") + MockFixtures::mentorId());
 }
 
 QTEST_MAIN(AdminEngagementScreenUiTest)

@@ -2,9 +2,9 @@
 // tiles from one load with the month named in South African time, the pending tile's tone and
 // footer, the bars' shares and their empty charts, the bar colours, a refused load and where
 // each control leads.
-#include "screens/admin/admin_overview_screen.h"
 #include "failures.h"
 #include "format/common_texts.h"
+#include "screens/admin/admin_overview_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
 #include "support/run_task.h"
@@ -22,7 +22,8 @@ struct OverviewScope : ScreenScope
 {
     explicit OverviewScope(Instant now = kNow)
     {
-        at(now).fakes(Fake::messages | Fake::dialogs | Fake::clock)
+        at(now)
+            .fakes(Fake::messages | Fake::dialogs | Fake::clock)
             .signedIn(MockFixtures::admin())
             .on(QStringLiteral("/admin"))
             .start();
@@ -156,8 +157,8 @@ void AdminOverviewScreenTest::pendingTileAlwaysLeadsToTheQueue_data()
 {
     QTest::addColumn<qint64>("pending");
     QTest::addColumn<QString>("line");
-    QTest::newRow("none waiting: usual colours") << qint64(0)
-                                                 << "Pending applications=0[All reviewed]";
+    QTest::newRow("none waiting: usual colours")
+        << qint64(0) << "Pending applications=0[All reviewed]";
     QTest::newRow("one waiting: the warning tone")
         << qint64(1) << "Pending applications=1[Review now]{warning}";
 }
@@ -257,10 +258,14 @@ void AdminOverviewScreenTest::controlsLeadOn_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("location");
     QTest::addColumn<bool>("pushed");
-    QTest::newRow("View sessions") << "sessions" << "/admin/sessions" << false;
-    QTest::newRow("Manage domains") << "domains" << "/admin/domains" << false;
-    QTest::newRow("Engagement card") << "engagement" << "/admin/engagement" << true;
-    QTest::newRow("Organisations card") << "organisations" << "/organisations" << true;
+    QTest::newRow("View sessions") << "sessions"
+                                   << "/admin/sessions" << false;
+    QTest::newRow("Manage domains") << "domains"
+                                    << "/admin/domains" << false;
+    QTest::newRow("Engagement card") << "engagement"
+                                     << "/admin/engagement" << true;
+    QTest::newRow("Organisations card") << "organisations"
+                                        << "/organisations" << true;
 }
 
 void AdminOverviewScreenTest::controlsLeadOn()

@@ -120,10 +120,10 @@ void AdminOverviewScreenUiTest::tilesAndBarsShowTheLoad()
     QQuickItem *screen = show(busyPlatform());
     QVERIFY(screen);
     QVERIFY(m_qml.waitForText(QStringLiteral("Sessions in March")));
-    for (const QString &text : { "How Tandrel is doing this month.", "Total users", "42",
-             "Completed in March", "Review now", "Sessions by status", "All time",
-             "Most popular domains", "Data science", "View sessions", "Manage domains",
-             "Engagement", "Organisations & cohorts" })
+    for (const QString &text :
+        { "How Tandrel is doing this month.", "Total users", "42", "Completed in March",
+            "Review now", "Sessions by status", "All time", "Most popular domains", "Data science",
+            "View sessions", "Manage domains", "Engagement", "Organisations & cohorts" })
         QVERIFY2(m_qml.findByText(text), qPrintable(text));
 
     QQuickItem *grid = m_qml.findByName(QStringLiteral("kpiGrid"));
@@ -207,12 +207,15 @@ void AdminOverviewScreenUiTest::pendingTileAndLinkCardsLeadOn_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("location");
     QTest::addColumn<bool>("pushed");
-    QTest::newRow("pending tile") << "Pending applications" << "/admin/pending" << false;
+    QTest::newRow("pending tile") << "Pending applications"
+                                  << "/admin/pending" << false;
     QTest::newRow("engagement card") << "Attendance, requests waiting for a mentor, mentees "
                                         "drifting away and how each mentor is doing."
                                      << "/admin/engagement" << true;
-    QTest::newRow("organisations card") << "Organisations & cohorts" << "/organisations" << true;
-    QTest::newRow("view sessions") << "View sessions" << "/admin/sessions" << false;
+    QTest::newRow("organisations card") << "Organisations & cohorts"
+                                        << "/organisations" << true;
+    QTest::newRow("view sessions") << "View sessions"
+                                   << "/admin/sessions" << false;
 }
 
 void AdminOverviewScreenUiTest::pendingTileAndLinkCardsLeadOn()

@@ -3,8 +3,8 @@
 // that is checked before anything is sent, two reviews at once each with its own busy mark
 // and message, a refused review, the LinkedIn link opened only when it is a web link, and a
 // refused load.
-#include "screens/admin/admin_pending_screen.h"
 #include "failures.h"
+#include "screens/admin/admin_pending_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
 #include "support/run_task.h"
@@ -24,7 +24,11 @@ struct PendingScope : ScreenScope
 {
     PendingScope()
     {
-        at(kNow).fakes(allFakes()).signedIn(MockFixtures::admin()).on(QStringLiteral("/admin/pending")).start();
+        at(kNow)
+            .fakes(allFakes())
+            .signedIn(MockFixtures::admin())
+            .on(QStringLiteral("/admin/pending"))
+            .start();
     }
 
     FakeRepository &repository = own<FakeRepository>();
@@ -41,11 +45,12 @@ UserAdminView applicant(const QString &id, const QString &name)
     return view;
 }
 
-const UserAdminView kThandi = applicant(QStringLiteral("u-thandi"), QStringLiteral("Thandi Mokoena"));
+const UserAdminView kThandi
+    = applicant(QStringLiteral("u-thandi"), QStringLiteral("Thandi Mokoena"));
 const UserAdminView kSipho = applicant(QStringLiteral("u-sipho"), QStringLiteral("Sipho Dube"));
 
-std::unique_ptr<AdminPendingScreenState> loaded(PendingScope &scope,
-    const QList<UserAdminView> &applications = { kThandi, kSipho })
+std::unique_ptr<AdminPendingScreenState> loaded(
+    PendingScope &scope, const QList<UserAdminView> &applications = { kThandi, kSipho })
 {
     scope.repository.scripts.adminPendingMentors.answer(applications);
     auto state = std::make_unique<AdminPendingScreenState>();
@@ -94,22 +99,32 @@ void AdminPendingScreenTest::cardsShowTheFactsTheyHave_data()
     const std::optional<QString> link = QStringLiteral("https://www.linkedin.com/in/thandi");
     QTest::newRow("three hours ago, with a web link")
         << std::optional(kNow.addSecs(-3 * 3600)) << std::optional<qint64>(5) << link
-        << "Applied Tue 6 Jan (3 h ago)" << "5 years experience"
-        << "https://www.linkedin.com/in/thandi" << "";
+        << "Applied Tue 6 Jan (3 h ago)"
+        << "5 years experience"
+        << "https://www.linkedin.com/in/thandi"
+        << "";
     QTest::newRow("three weeks ago: the date alone")
         << std::optional(kNow.addSecs(-21 * 86400)) << std::optional<qint64>(1)
-        << std::optional<QString>(QStringLiteral("linkedin.com/in/thandi"))
-        << "Applied Tue 16 Dec" << "1 year experience" << ""
+        << std::optional<QString>(QStringLiteral("linkedin.com/in/thandi")) << "Applied Tue 16 Dec"
+        << "1 year experience"
+        << ""
         << "linkedin.com/in/thandi";
-    QTest::newRow("nothing known") << std::optional<Instant>() << std::optional<qint64>()
-                                   << std::optional<QString>() << "" << "" << "" << "";
+    QTest::newRow("nothing known")
+        << std::optional<Instant>() << std::optional<qint64>() << std::optional<QString>() << ""
+        << ""
+        << ""
+        << "";
     QTest::newRow("a blank LinkedIn text shows nothing")
         << std::optional<Instant>() << std::optional<qint64>(0)
-        << std::optional<QString>(QStringLiteral("   ")) << "" << "0 years experience" << ""
+        << std::optional<QString>(QStringLiteral("   ")) << ""
+        << "0 years experience"
+        << ""
         << "";
     QTest::newRow("a script address is not a web link")
         << std::optional<Instant>() << std::optional<qint64>()
-        << std::optional<QString>(QStringLiteral("javascript:alert(1)")) << "" << "" << ""
+        << std::optional<QString>(QStringLiteral("javascript:alert(1)")) << ""
+        << ""
+        << ""
         << "javascript:alert(1)";
 }
 
@@ -136,10 +151,9 @@ void AdminPendingScreenTest::queueCountsItsApplications()
     PendingScope scope;
     const auto state = loaded(scope);
     QCOMPARE(state->countText(), QStringLiteral("2 applications waiting, oldest first."));
-    QCOMPARE(roleOf(*state, 0, UserAdminModel::NameRole).toString(),
-        QStringLiteral("Thandi Mokoena"));
-    QCOMPARE(roleOf(*state, 1, UserAdminModel::NameRole).toString(),
-        QStringLiteral("Sipho Dube"));
+    QCOMPARE(
+        roleOf(*state, 0, UserAdminModel::NameRole).toString(), QStringLiteral("Thandi Mokoena"));
+    QCOMPARE(roleOf(*state, 1, UserAdminModel::NameRole).toString(), QStringLiteral("Sipho Dube"));
 
     const auto single = loaded(scope, { kSipho });
     QCOMPARE(single->countText(), QStringLiteral("1 application waiting, oldest first."));
@@ -223,11 +237,13 @@ void AdminPendingScreenTest::reasonOutsideTheRuleIsRefusedBeforeAnyCall_data()
 {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("message");
-    QTest::newRow("blank") << "   " << "Give the applicant a reason so they can reapply.";
+    QTest::newRow("blank") << "   "
+                           << "Give the applicant a reason so they can reapply.";
     QTest::newRow("nine characters once trimmed")
-        << "  too short " << "Add a little more detail so the reason is useful.";
-    QTest::newRow("501 characters") << QString(501, QLatin1Char('x'))
-                                    << "Keep the reason to 500 characters or fewer.";
+        << "  too short "
+        << "Add a little more detail so the reason is useful.";
+    QTest::newRow("501 characters")
+        << QString(501, QLatin1Char('x')) << "Keep the reason to 500 characters or fewer.";
 }
 
 void AdminPendingScreenTest::reasonOutsideTheRuleIsRefusedBeforeAnyCall()
@@ -291,8 +307,8 @@ void AdminPendingScreenTest::refusedReviewSaysWhyAndDoesNotReload()
     scope.repository.scripts.adminApproveMentor.failWith(
         RuleViolation(QStringLiteral("Cannot approve a profile with status \"active\".")));
     runTask(state->approve(kThandi.profile.id));
-    QCOMPARE(scope.messages.shown,
-        QStringList { "Cannot approve a profile with status \"active\"." });
+    QCOMPARE(
+        scope.messages.shown, QStringList { "Cannot approve a profile with status \"active\"." });
     QCOMPARE(scope.repository.scripts.adminPendingMentors.calls(), 1);
     QVERIFY(!state->isBusy(kThandi.profile.id));
     QCOMPARE(state->applications()->rowCount(), 2);
@@ -313,8 +329,8 @@ void AdminPendingScreenTest::linkedinOpensOnlyAWebLink_data()
         << QStringList { "We could not open your browser. Check that a web browser is installed." };
     QTest::newRow("a bare path") << "linkedin.com/in/thandi" << true << QStringList()
                                  << QStringList();
-    QTest::newRow("a file address") << "file:///etc/passwd" << true << QStringList()
-                                    << QStringList();
+    QTest::newRow("a file address")
+        << "file:///etc/passwd" << true << QStringList() << QStringList();
 }
 
 void AdminPendingScreenTest::linkedinOpensOnlyAWebLink()

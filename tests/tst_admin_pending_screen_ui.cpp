@@ -31,10 +31,10 @@ UserAdminView applicant(const QString &id, const QString &name, const QString &l
     return view;
 }
 
-const UserAdminView kThandi = applicant(
-    QStringLiteral("u-thandi"), QStringLiteral("Thandi Mokoena"), QStringLiteral("https://www.linkedin.com/in/thandi"));
-const UserAdminView kSipho
-    = applicant(QStringLiteral("u-sipho"), QStringLiteral("Sipho Dube"), QStringLiteral("linkedin.com/in/sipho"));
+const UserAdminView kThandi = applicant(QStringLiteral("u-thandi"),
+    QStringLiteral("Thandi Mokoena"), QStringLiteral("https://www.linkedin.com/in/thandi"));
+const UserAdminView kSipho = applicant(QStringLiteral("u-sipho"), QStringLiteral("Sipho Dube"),
+    QStringLiteral("linkedin.com/in/sipho"));
 
 } // namespace
 
@@ -67,14 +67,19 @@ class AdminPendingScreenUiTest : public QObject
         }
         return found;
     }
-    QQuickItem *inCard(int card, const QString &name) { return m_qml.findByName(name, cards().value(card)); }
+    QQuickItem *inCard(int card, const QString &name)
+    {
+        return m_qml.findByName(name, cards().value(card));
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_screen.at(kNow);
         m_repository = &m_screen.own<FakeRepository>();
-        m_screen.fakes(ScreenScope::Fake::messages | ScreenScope::Fake::urlOpener | ScreenScope::Fake::clock)
+        m_screen
+            .fakes(ScreenScope::Fake::messages | ScreenScope::Fake::urlOpener
+                | ScreenScope::Fake::clock)
             .signedIn(MockFixtures::admin())
             .on(QStringLiteral("/admin/pending"))
             .start();
@@ -105,9 +110,9 @@ void AdminPendingScreenUiTest::cardsShowTheApplicantsBesideTheGuide()
 {
     QVERIFY(show({ kThandi, kSipho }));
     QVERIFY(m_qml.waitForText(QStringLiteral("2 applications waiting, oldest first.")));
-    for (const QString &text : { "Thandi Mokoena", "Data Engineer at Qualiflow",
-             "Applied Tue 6 Jan (3 h ago)", "Before you decide",
-             "When rejecting, say what would change your decision." })
+    for (const QString &text :
+        { "Thandi Mokoena", "Data Engineer at Qualiflow", "Applied Tue 6 Jan (3 h ago)",
+            "Before you decide", "When rejecting, say what would change your decision." })
         QVERIFY2(m_qml.findByText(text), qPrintable(text));
     // A bio is never read as markup.
     QQuickItem *bio = m_qml.findByText(QStringLiteral("<b>I build</b> data pipelines."));

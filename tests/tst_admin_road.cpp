@@ -4,12 +4,12 @@
 // oldest one and rejects the next with a reason; a mentee then finds the approved mentor in
 // discovery.
 #include "app.h"
-#include "navigation/app_router.h"
 #include "clock.h"
-#include "support/fake_services.h"
 #include "mock/mock_tandrel_repository.h"
 #include "models_core.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
+#include "support/fake_services.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"
 
@@ -106,11 +106,13 @@ void AdminRoadTest::adminReviewsApplicationsAndTheApprovedMentorIsFound()
     QQuickItem *oldest = road.allNamed(QStringLiteral("applicationCard")).first();
     QString approvedName;
     for (const Profile &p : demo().data().profiles)
-        if (p.role == UserRole::mentor && p.status == ProfileStatus::pending && road.withText(p.name, oldest))
+        if (p.role == UserRole::mentor && p.status == ProfileStatus::pending
+            && road.withText(p.name, oldest))
             approvedName = p.name;
     QVERIFY(!approvedName.isEmpty());
     QVERIFY(road.click(road.named(QStringLiteral("approveButton"), oldest)));
-    QTRY_VERIFY(road.inWindow(QStringLiteral("Approve ") + firstNameOf(approvedName) + QLatin1Char('?')));
+    QTRY_VERIFY(
+        road.inWindow(QStringLiteral("Approve ") + firstNameOf(approvedName) + QLatin1Char('?')));
     QVERIFY(road.click(road.namedInWindow(QStringLiteral("dialogConfirmButton"))));
     QTRY_VERIFY(road.inWindow(approvedName + QStringLiteral(" approved.")));
     QTRY_COMPARE(road.allNamed(QStringLiteral("applicationCard")).size(), 2);
@@ -120,7 +122,8 @@ void AdminRoadTest::adminReviewsApplicationsAndTheApprovedMentorIsFound()
     QQuickItem *next = road.allNamed(QStringLiteral("applicationCard")).first();
     QString rejectedName;
     for (const Profile &p : demo().data().profiles)
-        if (p.role == UserRole::mentor && p.status == ProfileStatus::pending && road.withText(p.name, next))
+        if (p.role == UserRole::mentor && p.status == ProfileStatus::pending
+            && road.withText(p.name, next))
             rejectedName = p.name;
     QVERIFY(!rejectedName.isEmpty());
     QVERIFY(road.click(road.named(QStringLiteral("rejectButton"), next)));
@@ -143,7 +146,8 @@ void AdminRoadTest::adminReviewsApplicationsAndTheApprovedMentorIsFound()
     QTRY_VERIFY(road.named(QStringLiteral("mentorSearchField")));
     QVERIFY(road.type(road.named(QStringLiteral("mentorSearchField")), approvedName));
     QTRY_COMPARE(textOf(road.named(QStringLiteral("countLine"))), QStringLiteral("1 mentor match"));
-    QCOMPARE(textOf(road.named(QStringLiteral("mentorName"), road.named(QStringLiteral("mentorCard")))),
+    QCOMPARE(
+        textOf(road.named(QStringLiteral("mentorName"), road.named(QStringLiteral("mentorCard")))),
         approvedName);
 
     // The rejected applicant is not offered.

@@ -151,7 +151,8 @@ void AdminSessionDetailScreenTest::declineBannerWhereAReasonIsGiven_data()
     QTest::newRow("declined with a reason")
         << cancelled << std::optional<QString>(QStringLiteral("Travelling that week."))
         << QStringLiteral("Reason: Travelling that week.");
-    QTest::newRow("cancelled without a reason") << cancelled << std::optional<QString>() << QString();
+    QTest::newRow("cancelled without a reason")
+        << cancelled << std::optional<QString>() << QString();
     QTest::newRow("empty reason") << cancelled << std::optional<QString>(QString()) << QString();
     QTest::newRow("a reason on another status")
         << int(SessionStatus::confirmed) << std::optional<QString>(QStringLiteral("Old reason"))
@@ -214,13 +215,13 @@ void AdminSessionDetailScreenTest::chatCountLineAndSenders()
     f.repository.scripts.adminSessionChat.answer(chat(count));
     LoadedPage page;
     QCOMPARE(page.state.chatSubtitle(), subtitle);
-    QCOMPARE(page.state.senderName(MockFixtures::mentorId()),
-        QStringLiteral("Thandi Mokoena (mentor)"));
-    QCOMPARE(page.state.senderName(MockFixtures::menteeId()),
-        QStringLiteral("Lerato Nkosi (mentee)"));
+    QCOMPARE(
+        page.state.senderName(MockFixtures::mentorId()), QStringLiteral("Thandi Mokoena (mentor)"));
+    QCOMPARE(
+        page.state.senderName(MockFixtures::menteeId()), QStringLiteral("Lerato Nkosi (mentee)"));
     // Anyone else is labelled as the mentee.
-    QCOMPARE(page.state.senderName(MockFixtures::adminId()),
-        QStringLiteral("Lerato Nkosi (mentee)"));
+    QCOMPARE(
+        page.state.senderName(MockFixtures::adminId()), QStringLiteral("Lerato Nkosi (mentee)"));
 }
 
 void AdminSessionDetailScreenTest::transcriptPutsTheMentorOnTheOwnSide()
@@ -239,9 +240,10 @@ void AdminSessionDetailScreenTest::transcriptPutsTheMentorOnTheOwnSide()
             continue;
         bubbles << model.data(index, MessageModel::BodyRole).toString()
                 + (model.data(index, MessageModel::OwnRole).toBool() ? QStringLiteral(" own")
-                                                                          : QString());
+                                                                     : QString());
     }
-    QCOMPARE(bubbles, (QStringList { QStringLiteral("Message 1"), QStringLiteral("Message 0 own") }));
+    QCOMPARE(
+        bubbles, (QStringList { QStringLiteral("Message 1"), QStringLiteral("Message 0 own") }));
 }
 
 void AdminSessionDetailScreenTest::refusedLoadShowsNotFoundOthersRetry_data()
@@ -322,7 +324,8 @@ void AdminSessionDetailScreenTest::everyChangeALoadMakesIsAnnounced()
     QVERIFY(watch.size() > 10);
 
     if (refused) {
-        f.repository.scripts.getSession.failWith(RuleViolation(QStringLiteral("Session not found.")));
+        f.repository.scripts.getSession.failWith(
+            RuleViolation(QStringLiteral("Session not found.")));
     } else {
         SessionView completed = sessionView(SessionStatus::completed);
         completed.session.declineReason = QStringLiteral("Clashes with exams");

@@ -83,7 +83,10 @@ class AdminSessionDetailScreenUiTest : public QObject
         return m_qml.loadComponent(QStringLiteral("AdminSessionDetailScreen"),
             { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), sessionId } } } });
     }
-    static FixtureSet data() { return MockFixtures::withSessionsInEachStatus(ProgrammeScope::now()); }
+    static FixtureSet data()
+    {
+        return MockFixtures::withSessionsInEachStatus(ProgrammeScope::now());
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -130,7 +133,8 @@ void AdminSessionDetailScreenUiTest::completedSessionShowsRecordAndNamedTranscri
         QStringLiteral("See you <b>soon</b>"), QStringLiteral("Thandi Mokoena (mentor)"),
         QStringLiteral("Lerato Nkosi (mentee)"), QStringLiteral("Participants"),
         QStringLiteral("MENTOR"), QStringLiteral("MENTEE") }));
-    QCOMPARE(m_qml.findByText(QStringLiteral("See you <b>soon</b>"))->property("textFormat").toInt(),
+    QCOMPARE(
+        m_qml.findByText(QStringLiteral("See you <b>soon</b>"))->property("textFormat").toInt(),
         int(Qt::PlainText));
     QVERIFY(!m_qml.findByText(QStringLiteral("No messages")));
     QmlHarness::waitUntil([] { return false; }, 200);
@@ -172,7 +176,8 @@ void AdminSessionDetailScreenUiTest::participantCardOpensTheAccount()
     QQuickItem *card = m_qml.findByName(QStringLiteral("menteeCard"));
     QVERIFY(card);
     QVERIFY(m_qml.click(card));
-    QCOMPARE(m_scope->router->location(), QStringLiteral("/admin/users/") + MockFixtures::menteeId());
+    QCOMPARE(
+        m_scope->router->location(), QStringLiteral("/admin/users/") + MockFixtures::menteeId());
 }
 
 void AdminSessionDetailScreenUiTest::unknownSessionLeadsBackToAllSessions()
@@ -233,7 +238,10 @@ void AdminSessionDetailScreenUiTest::transcriptKeepsItsHeightAcrossWidths()
             const QRectF place = bubble->mapRectToItem(frame, bubble->boundingRect());
             QVERIFY2(place.top() >= 0 && place.bottom() <= frame->height(),
                 qPrintable(QStringLiteral("bubble at %1..%2 of %3 at width %4")
-                               .arg(place.top()).arg(place.bottom()).arg(frame->height()).arg(width)));
+                               .arg(place.top())
+                               .arg(place.bottom())
+                               .arg(frame->height())
+                               .arg(width)));
         }
     }
 }
@@ -260,7 +268,8 @@ void AdminSessionDetailScreenUiTest::participantNamesShowWhole()
     QVERIFY(m_qml.waitForText(QStringLiteral("MENTEE")));
     QQuickItem *panel = m_qml.findByName(QStringLiteral("participants"));
     QVERIFY(panel);
-    for (const QString &name : { QStringLiteral("Naledi Mahlangu"), QStringLiteral("Sipho Ndlovu") }) {
+    for (const QString &name :
+        { QStringLiteral("Naledi Mahlangu"), QStringLiteral("Sipho Ndlovu") }) {
         QQuickItem *text = m_qml.findByText(name, panel);
         QVERIFY2(text, qPrintable(name));
         QVERIFY2(!text->property("truncated").toBool(), qPrintable(name));

@@ -61,7 +61,8 @@ QStringList chipTexts(const StatusChipModel &chips)
 {
     QStringList texts;
     for (const StatusChip &chip : chips.rows())
-        texts << (chip.selected ? QStringLiteral("[") + chip.text + QStringLiteral("]") : chip.text);
+        texts << (chip.selected ? QStringLiteral("[") + chip.text + QStringLiteral("]")
+                                : chip.text);
     return texts;
 }
 
@@ -180,10 +181,10 @@ void AdminSessionsScreenTest::tableRowsSayWhoWhenAndStatus()
     const AdminSessionModel &rows = *state.shown();
     QCOMPARE(rows.rowCount(), 5);
     QCOMPARE(roleValue(rows, 0, "sessionId").toString(), QStringLiteral("s5"));
-    QCOMPARE(roleValue(rows, 0, "mentor").value<PersonItem>().name(),
-        QStringLiteral("Thandi Mokoena"));
-    QCOMPARE(roleValue(rows, 0, "mentee").value<PersonItem>().name(),
-        QStringLiteral("Lerato Nkosi"));
+    QCOMPARE(
+        roleValue(rows, 0, "mentor").value<PersonItem>().name(), QStringLiteral("Thandi Mokoena"));
+    QCOMPARE(
+        roleValue(rows, 0, "mentee").value<PersonItem>().name(), QStringLiteral("Lerato Nkosi"));
     QCOMPARE(roleValue(rows, 0, "whenText").toString(), QStringLiteral("Fri 9 Jan, 11:30–12:30"));
     QCOMPARE(roleValue(rows, 0, "status").toString(), QStringLiteral("pending"));
     QCOMPARE(roleValue(rows, 0, "label").toString(),

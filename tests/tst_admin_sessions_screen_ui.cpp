@@ -25,7 +25,10 @@ class AdminSessionsScreenUiTest : public QObject
         m_scope->router->go(QStringLiteral("/admin/sessions"));
         return m_qml.loadComponent(QStringLiteral("AdminSessionsScreen"));
     }
-    QQuickItem *show() { return show(MockFixtures::withSessionsInEachStatus(ProgrammeScope::now())); }
+    QQuickItem *show()
+    {
+        return show(MockFixtures::withSessionsInEachStatus(ProgrammeScope::now()));
+    }
     QList<QQuickItem *> visibleNamed(const QString &name)
     {
         QList<QQuickItem *> found;
@@ -39,16 +42,13 @@ class AdminSessionsScreenUiTest : public QObject
         for (QQuickItem *child : item->childItems())
             collect(child, name, found);
     }
-    int sessionCount() const
-    {
-        return int(m_scope->repository->data().sessions.size());
-    }
+    int sessionCount() const { return int(m_scope->repository->data().sessions.size()); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        m_scope = std::make_unique<ProgrammeScope>(MockFixtures::adminId(),
-            MockFixtures::withSessionsInEachStatus(ProgrammeScope::now()));
+        m_scope = std::make_unique<ProgrammeScope>(
+            MockFixtures::adminId(), MockFixtures::withSessionsInEachStatus(ProgrammeScope::now()));
         QVERIFY(m_qml.start());
         m_qml.theme()->setReducedMotion(true);
     }

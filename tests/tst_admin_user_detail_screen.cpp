@@ -32,8 +32,8 @@ UserAdminView withStatus(UserAdminView view, ProfileStatus status)
     return view;
 }
 
-AuditLogEntry entry(const QString &id, const std::optional<QString> &adminId,
-    const QString &action, Instant at, QJsonObject metadata = {})
+AuditLogEntry entry(const QString &id, const std::optional<QString> &adminId, const QString &action,
+    Instant at, QJsonObject metadata = {})
 {
     return AuditLogEntry { id, adminId, MockFixtures::mentorId(), action, metadata, at };
 }
@@ -196,16 +196,16 @@ void AdminUserDetailScreenTest::statusActionFollowsStatusAndRole_data()
     const int admin = int(UserRole::admin);
     const QString suspend = QStringLiteral("Suspend account");
     const QString reactivate = QStringLiteral("Reactivate account");
-    QTest::newRow("pending mentor") << mentor << int(ProfileStatus::pending) << suspend
-                                    << QStringLiteral("Expertise") << false;
+    QTest::newRow("pending mentor")
+        << mentor << int(ProfileStatus::pending) << suspend << QStringLiteral("Expertise") << false;
     QTest::newRow("verified mentor") << mentor << int(ProfileStatus::verified) << suspend
                                      << QStringLiteral("Expertise") << false;
-    QTest::newRow("active mentee") << mentee << int(ProfileStatus::active) << suspend
-                                   << QStringLiteral("Interests") << true;
+    QTest::newRow("active mentee")
+        << mentee << int(ProfileStatus::active) << suspend << QStringLiteral("Interests") << true;
     QTest::newRow("suspended mentee") << mentee << int(ProfileStatus::suspended) << reactivate
                                       << QStringLiteral("Interests") << true;
-    QTest::newRow("administrator") << admin << int(ProfileStatus::active) << QString() << QString()
-                                   << false;
+    QTest::newRow("administrator")
+        << admin << int(ProfileStatus::active) << QString() << QString() << false;
 }
 
 void AdminUserDetailScreenTest::statusActionFollowsStatusAndRole()
@@ -217,8 +217,8 @@ void AdminUserDetailScreenTest::statusActionFollowsStatusAndRole()
     QFETCH(bool, progress);
     AdminScope f;
     const QString id = MockFixtures::otherMenteeId();
-    f.repository.scripts.adminGetUser.answer(account(MockFixtures::profile(id, UserRole(role),
-        ProfileStatus(status), QStringLiteral("Ayesha Patel"))));
+    f.repository.scripts.adminGetUser.answer(account(MockFixtures::profile(
+        id, UserRole(role), ProfileStatus(status), QStringLiteral("Ayesha Patel"))));
     LoadedPage page(id);
     QCOMPARE(page.state.statusActionLabel(), action);
     QCOMPARE(page.state.hasStatusAction(), !action.isEmpty());
@@ -252,8 +252,8 @@ void AdminUserDetailScreenTest::detailsFollowTheRole_data()
                                    QStringLiteral("Institution: Wits"),
                                    QStringLiteral("Bio: Builds things.") };
     QTest::newRow("administrator") << int(UserRole::admin) << true
-                                   << QStringList { QStringLiteral("Sessions: 2 sessions"),
-                                          joined, QStringLiteral("Bio: Builds things.") };
+                                   << QStringList { QStringLiteral("Sessions: 2 sessions"), joined,
+                                          QStringLiteral("Bio: Builds things.") };
 }
 
 void AdminUserDetailScreenTest::detailsFollowTheRole()
@@ -286,10 +286,11 @@ void AdminUserDetailScreenTest::rejectedApplicantShowsTheReasonAndReactivate()
     Profile p = MockFixtures::profile(MockFixtures::rejectedMentorId(), UserRole::mentor,
         ProfileStatus::suspended, QStringLiteral("Nomsa Khumalo"));
     p.rejectionReason = QStringLiteral("Please add your work history.");
-    f.repository.scripts.adminGetUser.answer(account(p, 0,
-        { Domain { QStringLiteral("d1"), QStringLiteral("Data"), std::nullopt } }));
+    f.repository.scripts.adminGetUser.answer(
+        account(p, 0, { Domain { QStringLiteral("d1"), QStringLiteral("Data"), std::nullopt } }));
     LoadedPage page(p.id);
-    QCOMPARE(page.state.rejectionMessage(), QStringLiteral("Reason: Please add your work history."));
+    QCOMPARE(
+        page.state.rejectionMessage(), QStringLiteral("Reason: Please add your work history."));
     QCOMPARE(page.state.statusActionLabel(), QStringLiteral("Reactivate account"));
     QCOMPARE(page.state.domainCount(), 1);
 
@@ -327,8 +328,8 @@ void AdminUserDetailScreenTest::auditTimelineNamesWhoActedAndWhy()
         QStringLiteral("Mon 1 Dec, 10:00, by an admin"));
     QCOMPARE(value(1, AuditEntryModel::ReasonRole).toString(),
         QStringLiteral("Reason: No <i>history</i>"));
-    QCOMPARE(value(2, AuditEntryModel::TitleRole).toString(),
-        QStringLiteral("profile email changed"));
+    QCOMPARE(
+        value(2, AuditEntryModel::TitleRole).toString(), QStringLiteral("profile email changed"));
     QCOMPARE(value(2, AuditEntryModel::TimeLineRole).toString(),
         QStringLiteral("Sun 30 Nov, 09:05, by an admin"));
     QCOMPARE(value(0, AuditEntryModel::LastRole).toBool(), false);
@@ -478,11 +479,12 @@ void AdminUserDetailScreenTest::everyChangeALoadMakesIsAnnounced()
 
     Profile mentor = MockFixtures::mentor();
     mentor.rejectionReason = QStringLiteral("No references");
-    f.repository.scripts.adminGetUser.answer(withStatus(
-        account(mentor, 7, { Domain { QStringLiteral("d1"), QStringLiteral("Law"), std::nullopt } }),
-        ProfileStatus::suspended));
-    f.repository.scripts.adminAuditLog.answer({ entry(QStringLiteral("e1"),
-        MockFixtures::adminId(), QStringLiteral("user_suspended"), Instant::fromUtc(2026, 1, 5, 8, 0)) });
+    f.repository.scripts.adminGetUser.answer(
+        withStatus(account(mentor, 7,
+                       { Domain { QStringLiteral("d1"), QStringLiteral("Law"), std::nullopt } }),
+            ProfileStatus::suspended));
+    f.repository.scripts.adminAuditLog.answer({ entry(QStringLiteral("e1"), MockFixtures::adminId(),
+        QStringLiteral("user_suspended"), Instant::fromUtc(2026, 1, 5, 8, 0)) });
     state.setUserId(MockFixtures::mentorId());
     runTask(state.view()->reload());
 
@@ -494,13 +496,12 @@ void AdminUserDetailScreenTest::byYouFollowsWhoIsSignedIn()
 {
     AdminScope f;
     f.repository.scripts.adminGetUser.answer(account(MockFixtures::mentor()));
-    f.repository.scripts.adminAuditLog.answer({ entry(QStringLiteral("e1"),
-        MockFixtures::adminId(), QStringLiteral("user_suspended"), Instant::fromUtc(2026, 1, 5, 22, 15)) });
+    f.repository.scripts.adminAuditLog.answer({ entry(QStringLiteral("e1"), MockFixtures::adminId(),
+        QStringLiteral("user_suspended"), Instant::fromUtc(2026, 1, 5, 22, 15)) });
     LoadedPage page(MockFixtures::mentorId());
     const AuditEntryModel &audit = *page.state.audit();
-    const auto timeLine = [&] {
-        return audit.data(audit.index(0), AuditEntryModel::TimeLineRole).toString();
-    };
+    const auto timeLine
+        = [&] { return audit.data(audit.index(0), AuditEntryModel::TimeLineRole).toString(); };
     QCOMPARE(timeLine(), QStringLiteral("Tue 6 Jan, 00:15, by you"));
 
     Profile other = MockFixtures::admin();

@@ -114,11 +114,12 @@ void AdminUserDetailScreenUiTest::suspendingAsksFirstThenShowsTheNewStatusAndHis
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Suspend account"))));
     QVERIFY(m_qml.waitForText(QStringLiteral("Suspend Sipho?")));
-    QVERIFY(m_qml.shown({ QStringLiteral("Sipho Dlamini will not be able to sign in until reactivated. "
-                                   "This is recorded in the audit log.") }));
+    QVERIFY(
+        m_qml.shown({ QStringLiteral("Sipho Dlamini will not be able to sign in until reactivated. "
+                                     "This is recorded in the audit log.") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
-    QVERIFY(QmlHarness::waitUntil(
-        [&] { return !m_qml.findByText(QStringLiteral("Suspend Sipho?")); }));
+    QVERIFY(
+        QmlHarness::waitUntil([&] { return !m_qml.findByText(QStringLiteral("Suspend Sipho?")); }));
     QVERIFY(m_qml.shown({ QStringLiteral("Active") }));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Suspend account"))));

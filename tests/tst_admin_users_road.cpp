@@ -46,7 +46,8 @@ private:
     QQuickItem *chip(const QString &group, const QString &label) const
     {
         const QList<QQuickItem *> found = m_road->namedShowing(group + QStringLiteral("Chip"),
-            label, group.startsWith(QStringLiteral("sheet")) ? m_road->window()->contentItem() : nullptr);
+            label,
+            group.startsWith(QStringLiteral("sheet")) ? m_road->window()->contentItem() : nullptr);
         return found.size() == 1 ? found.first() : nullptr;
     }
     const Profile *profileWithId(const QString &id) const
@@ -126,7 +127,8 @@ void AdminUsersRoadTest::adminSuspendsAUserThenReadsEngagementAndATranscript()
                                          "cannot post, and participants are not notified.")));
 
     // The suspended mentee can no longer sign in.
-    QCOMPARE(failureText(m_app->repository().signIn(*mentee->email, QStringLiteral("demo-password"))),
+    QCOMPARE(
+        failureText(m_app->repository().signIn(*mentee->email, QStringLiteral("demo-password"))),
         QStringLiteral("AuthFailure: This account is suspended. Contact Quorvane for help."));
     QCOMPARE(m_app->repository().currentUser()->id, FixtureSet::demoAdminId());
 }
@@ -168,9 +170,8 @@ void AdminUsersRoadTest::adminFindsAUserBySearchRoleAndStatus()
     QVERIFY(typing.elapsed() >= 300);
     QVERIFY(road.withText(name));
 
-    const auto waitForSheetToGo = [&] {
-        QTRY_VERIFY(!road.inWindow(QStringLiteral("Filter users")));
-    };
+    const auto waitForSheetToGo
+        = [&] { QTRY_VERIFY(!road.inWindow(QStringLiteral("Filter users"))); };
     if (!compact) {
         QVERIFY(road.named(QStringLiteral("userToolbar")));
         QVERIFY(!road.named(QStringLiteral("filtersChip")));
@@ -180,13 +181,16 @@ void AdminUsersRoadTest::adminFindsAUserBySearchRoleAndStatus()
         QVERIFY(road.withText(QStringLiteral("Try another name or email, or clear the filters.")));
         ROAD_STEP(QVERIFY(road.click(chip(QStringLiteral("role"), QStringLiteral("Mentees")))));
         QTRY_COMPARE(textOf(road.named(QStringLiteral("userCount"))), QStringLiteral("1 user"));
-        QVERIFY(chip(QStringLiteral("role"), QStringLiteral("Mentees"))->property("selected").toBool());
+        QVERIFY(
+            chip(QStringLiteral("role"), QStringLiteral("Mentees"))->property("selected").toBool());
         // Nor among the suspended accounts.
         ROAD_STEP(QVERIFY(road.click(chip(QStringLiteral("status"), QStringLiteral("Suspended")))));
         QTRY_VERIFY(road.withText(QStringLiteral("No users match")));
         ROAD_STEP(QVERIFY(road.click(chip(QStringLiteral("status"), QStringLiteral("Active")))));
         QTRY_COMPARE(textOf(road.named(QStringLiteral("userCount"))), QStringLiteral("1 user"));
-        QVERIFY(chip(QStringLiteral("status"), QStringLiteral("Active"))->property("selected").toBool());
+        QVERIFY(chip(QStringLiteral("status"), QStringLiteral("Active"))
+                    ->property("selected")
+                    .toBool());
         QVERIFY(road.named(QStringLiteral("toolbarClearButton")));
     } else {
         QVERIFY(!road.named(QStringLiteral("userToolbar")));
@@ -194,13 +198,17 @@ void AdminUsersRoadTest::adminFindsAUserBySearchRoleAndStatus()
         QTRY_VERIFY(road.inWindow(QStringLiteral("Filter users")));
         QTRY_VERIFY(chip(QStringLiteral("sheetStatus"), QStringLiteral("All")));
         // Each choice reloads the list behind the sheet at once.
-        ROAD_STEP(QVERIFY(road.click(chip(QStringLiteral("sheetRole"), QStringLiteral("Mentors")))));
+        ROAD_STEP(
+            QVERIFY(road.click(chip(QStringLiteral("sheetRole"), QStringLiteral("Mentors")))));
         QTRY_VERIFY(road.withText(QStringLiteral("No users match")));
-        ROAD_STEP(QVERIFY(road.click(chip(QStringLiteral("sheetRole"), QStringLiteral("Mentees")))));
+        ROAD_STEP(
+            QVERIFY(road.click(chip(QStringLiteral("sheetRole"), QStringLiteral("Mentees")))));
         QTRY_COMPARE(textOf(road.named(QStringLiteral("userCount"))), QStringLiteral("1 user"));
-        ROAD_STEP(QVERIFY(road.click(chip(QStringLiteral("sheetStatus"), QStringLiteral("Suspended")))));
+        ROAD_STEP(
+            QVERIFY(road.click(chip(QStringLiteral("sheetStatus"), QStringLiteral("Suspended")))));
         QTRY_VERIFY(road.withText(QStringLiteral("No users match")));
-        ROAD_STEP(QVERIFY(road.click(chip(QStringLiteral("sheetStatus"), QStringLiteral("Active")))));
+        ROAD_STEP(
+            QVERIFY(road.click(chip(QStringLiteral("sheetStatus"), QStringLiteral("Active")))));
         QTRY_COMPARE(textOf(road.named(QStringLiteral("userCount"))), QStringLiteral("1 user"));
         ROAD_STEP(QVERIFY(road.click(road.namedInWindow(QStringLiteral("showUsersButton")))));
         ROAD_STEP(waitForSheetToGo());
@@ -211,11 +219,13 @@ void AdminUsersRoadTest::adminFindsAUserBySearchRoleAndStatus()
     }
 
     // The entry opens that user's page.
-    QQuickItem *entry = compact ? road.named(QStringLiteral("userCard"))
-                                : road.named(QStringLiteral("calmRow"), road.named(QStringLiteral("userTable")));
+    QQuickItem *entry = compact
+        ? road.named(QStringLiteral("userCard"))
+        : road.named(QStringLiteral("calmRow"), road.named(QStringLiteral("userTable")));
     QVERIFY(entry);
     QVERIFY(road.withText(name, entry));
-    QCOMPARE(road.allNamed(compact ? QStringLiteral("userCard") : QStringLiteral("calmRow")).size(), 1);
+    QCOMPARE(
+        road.allNamed(compact ? QStringLiteral("userCard") : QStringLiteral("calmRow")).size(), 1);
     ROAD_STEP(QVERIFY(road.click(entry)));
     QTRY_COMPARE(
         m_app->router().location(), QStringLiteral("/admin/users/") + FixtureSet::demoMenteeId());
@@ -229,7 +239,8 @@ void AdminUsersRoadTest::adminTendsInterestAreasAndFollowsADriftingMentee()
     const QString area = QStringLiteral("Robotics");
     AppServices services;
     services.clock = &m_clock;
-    m_app = startWholeApp(QStringLiteral("tandrel://start/admin?demo=admin"), QSize(1280, 860), services);
+    m_app = startWholeApp(
+        QStringLiteral("tandrel://start/admin?demo=admin"), QSize(1280, 860), services);
     QVERIFY(m_app);
     m_road = std::make_unique<AppWindowDriver>(*m_app);
     AppWindowDriver &road = *m_road;
@@ -243,13 +254,16 @@ void AdminUsersRoadTest::adminTendsInterestAreasAndFollowsADriftingMentee()
     const QString countBefore = textOf(road.named(QStringLiteral("domainCount")));
     QCOMPARE(countBefore, QString::number(before) + QStringLiteral(" domains"));
     QVERIFY(road.namedShowing(QStringLiteral("domainEntry"), area).isEmpty());
-    ROAD_STEP(QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("domainNameField"))), area)));
+    ROAD_STEP(QVERIFY(
+        road.type(AppWindowDriver::input(road.named(QStringLiteral("domainNameField"))), area)));
     ROAD_STEP(QVERIFY(road.click(road.named(QStringLiteral("addDomainButton")))));
     QTRY_VERIFY(road.inWindow(area + QStringLiteral(" added.")));
     QTRY_COMPARE(road.namedShowing(QStringLiteral("domainEntry"), area).size(), 1);
     QCOMPARE(textOf(road.named(QStringLiteral("domainCount"))),
         QString::number(before + 1) + QStringLiteral(" domains"));
-    QCOMPARE(AppWindowDriver::input(road.named(QStringLiteral("domainNameField")))->property("text").toString(),
+    QCOMPARE(AppWindowDriver::input(road.named(QStringLiteral("domainNameField")))
+                 ->property("text")
+                 .toString(),
         QString());
 
     // And remove it again, through the confirmation.
@@ -277,7 +291,8 @@ void AdminUsersRoadTest::adminTendsInterestAreasAndFollowsADriftingMentee()
     const QString menteeId = drifting->id;
     const QString menteeName = drifting->name;
     ROAD_STEP(QVERIFY(road.click(card)));
-    QTRY_COMPARE(m_app->router().location(), QStringLiteral("/admin/engagement/mentees/") + menteeId);
+    QTRY_COMPARE(
+        m_app->router().location(), QStringLiteral("/admin/engagement/mentees/") + menteeId);
     QTRY_COMPARE(road.topScreen(), QStringLiteral("MenteeProgressScreen"));
     QTRY_VERIFY(road.named(QStringLiteral("headerCard")));
     QVERIFY(road.withText(menteeName, road.named(QStringLiteral("headerCard"))));

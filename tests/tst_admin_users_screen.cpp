@@ -2,8 +2,8 @@
 // once typing settled (trimmed, one load per settled text), the role and status filters, the
 // empty result's texts, clearing, a refused one-character search that keeps what was typed,
 // what each entry says and where it leads, and the widths that choose table and columns.
-#include "screens/admin/admin_users_screen.h"
 #include "failures.h"
+#include "screens/admin/admin_users_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
 #include "support/model_roles.h"
@@ -22,8 +22,13 @@ struct UsersScope : ScreenScope
 {
     UsersScope()
     {
-        at(kNow).fakes(allFakes()).signedIn(MockFixtures::admin()).on(QStringLiteral("/admin/users")).start();
-        repository.scripts.adminListUsers.answer({ user("u1", "Ada Lovelace"), user("u2", "Ben Okri") });
+        at(kNow)
+            .fakes(allFakes())
+            .signedIn(MockFixtures::admin())
+            .on(QStringLiteral("/admin/users"))
+            .start();
+        repository.scripts.adminListUsers.answer(
+            { user("u1", "Ada Lovelace"), user("u2", "Ben Okri") });
     }
 
     static UserAdminView user(const QString &id, const QString &name)
@@ -152,14 +157,21 @@ void AdminUsersScreenTest::filtersReachTheRepository_data()
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("a role alone") << "" << "mentee" << ""
-                                  << QStringList { "", number(UserRole::mentee), none() };
-    QTest::newRow("a status alone") << "" << "" << "suspended"
-                                    << QStringList { "", none(), number(ProfileStatus::suspended) };
+    QTest::newRow("a role alone") << ""
+                                  << "mentee"
+                                  << "" << QStringList { "", number(UserRole::mentee), none() };
+    QTest::newRow("a status alone")
+        << ""
+        << ""
+        << "suspended" << QStringList { "", none(), number(ProfileStatus::suspended) };
     QTest::newRow("both with a search")
-        << "ok" << "admin" << "pending"
+        << "ok"
+        << "admin"
+        << "pending"
         << QStringList { "ok", number(UserRole::admin), number(ProfileStatus::pending) };
-    QTest::newRow("an unknown name changes nothing") << "" << "owner" << "" << QStringList();
+    QTest::newRow("an unknown name changes nothing") << ""
+                                                     << "owner"
+                                                     << "" << QStringList();
 }
 
 void AdminUsersScreenTest::filtersReachTheRepository()
@@ -208,11 +220,17 @@ void AdminUsersScreenTest::emptyResultSaysWhetherAnythingNarrowedIt_data()
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("nothing narrowed") << "" << "" << "No users yet"
+    QTest::newRow("nothing narrowed") << ""
+                                      << ""
+                                      << "No users yet"
                                       << "People appear here once they register.";
-    QTest::newRow("a search") << "zz" << "" << "No users match"
+    QTest::newRow("a search") << "zz"
+                              << ""
+                              << "No users match"
                               << "Try another name or email, or clear the filters.";
-    QTest::newRow("a role") << "" << "admin" << "No users match"
+    QTest::newRow("a role") << ""
+                            << "admin"
+                            << "No users match"
                             << "Try another name or email, or clear the filters.";
 }
 
@@ -279,7 +297,8 @@ void AdminUsersScreenTest::entriesSayWhoTheyAreAndOpenTheirPage()
     UserAdminView ada = UsersScope::user("u1", "Ada Lovelace");
     ada.profile.status = ProfileStatus::pending;
     ada.profile.email = QStringLiteral("ada@example.org");
-    ada.domains = { Domain { "d1", "Data", std::nullopt }, Domain { "d2", "Design", std::nullopt } };
+    ada.domains
+        = { Domain { "d1", "Data", std::nullopt }, Domain { "d2", "Design", std::nullopt } };
     ada.sessionCount = 1;
     UserAdminView ben = UsersScope::user("u2", "Ben Okri");
     ben.profile.role = UserRole::mentee;

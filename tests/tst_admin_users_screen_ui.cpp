@@ -4,11 +4,11 @@
 // field, the compact window's filter sheet and input chips, and a refused one-character
 // search that leaves the field in place.
 #include "failures.h"
+#include "screens/admin/admin_users_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
 #include "support/qml_harness.h"
 #include "support/screen_scope.h"
-#include "screens/admin/admin_users_screen.h"
 #include "theme/theme.h"
 
 #include <QQuickItem>
@@ -124,11 +124,13 @@ void AdminUsersScreenUiTest::listWidthChoosesTableColumnsOrCards()
     QCOMPARE(visibleNamed(QStringLiteral("userCard")).size(), table ? 0 : 2);
     if (table) {
         QCOMPARE(visibleNamed(QStringLiteral("calmRow")).size(), 2);
-        const QString header
-            = m_qml.findByName(QStringLiteral("calmTableHeader"))->property("Accessible.name").toString();
+        const QString header = m_qml.findByName(QStringLiteral("calmTableHeader"))
+                                   ->property("Accessible.name")
+                                   .toString();
         QStringList labels { "NAME", "ROLE", "STATUS", "SESSIONS" };
         QQuickItem *row = visibleNamed(QStringLiteral("calmRow")).first();
-        QCOMPARE(row->property("label").toString(), QStringLiteral("Ada <i>Lovelace</i>, Mentor, Active"));
+        QCOMPARE(row->property("label").toString(),
+            QStringLiteral("Ada <i>Lovelace</i>, Mentor, Active"));
         // "Data" shows only in the interests column.
         QCOMPARE(m_qml.findByText(QStringLiteral("Data"), tableItem) != nullptr,
             AdminUsersScreenState::showsInterests(width));
@@ -173,14 +175,16 @@ void AdminUsersScreenUiTest::typedSearchAndToolbarChipsLoadTheList()
     QVERIFY(chip("role", "All")->property("selected").toBool());
     QVERIFY(m_qml.click(chip("role", "Mentees")));
     QTRY_COMPARE(list().calls(), calls + 2);
-    QCOMPARE(list().arguments(), (QStringList { "be", QString::number(int(UserRole::mentee)), "none" }));
+    QCOMPARE(
+        list().arguments(), (QStringList { "be", QString::number(int(UserRole::mentee)), "none" }));
     QVERIFY(chip("role", "Mentees")->property("selected").toBool());
     QVERIFY(chip("status", "Any")->property("selected").toBool());
 
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("toolbarClearButton"))));
     QTRY_COMPARE(list().calls(), calls + 3);
     QCOMPARE(list().arguments(), (QStringList { "", "none", "none" }));
-    QCOMPARE(m_qml.findByName(QStringLiteral("userSearchField"))->property("text").toString(), QString());
+    QCOMPARE(m_qml.findByName(QStringLiteral("userSearchField"))->property("text").toString(),
+        QString());
 }
 
 void AdminUsersScreenUiTest::compactWindowFiltersInASheetWithInputChips()
@@ -220,7 +224,8 @@ void AdminUsersScreenUiTest::compactWindowFiltersInASheetWithInputChips()
     // Removing one keeps the other.
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("chipRemove"), statusChip)));
     QTRY_COMPARE(list().calls(), calls + 3);
-    QCOMPARE(list().arguments(), (QStringList { "", QString::number(int(UserRole::mentor)), "none" }));
+    QCOMPARE(
+        list().arguments(), (QStringList { "", QString::number(int(UserRole::mentor)), "none" }));
     QTRY_VERIFY(!statusChip->isVisible());
     QVERIFY(roleChip->isVisible());
 }
@@ -241,7 +246,8 @@ void AdminUsersScreenUiTest::refusedShortSearchKeepsTheFieldAboveTheError()
     list().answer(kUsers);
     m_qml.typeText(QStringLiteral("d"), field);
     QVERIFY(m_qml.waitForText(QStringLiteral("2 users")));
-    QCOMPARE(list().arguments(), (QStringList { "ad", QString::number(int(UserRole::admin)), "none" }));
+    QCOMPARE(
+        list().arguments(), (QStringList { "ad", QString::number(int(UserRole::admin)), "none" }));
 }
 
 QTEST_MAIN(AdminUsersScreenUiTest)

@@ -56,7 +56,10 @@ public Q_SLOTS:
 };
 
 QStringList logged;
-void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); }
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    logged.append(text);
+}
 
 const QString kCallAddress = QStringLiteral("https://meet.example/tenant/room?jwt=secret-token");
 
@@ -246,7 +249,8 @@ void AppScopeTest::desktopOpenerLogsNoAddress()
     QDesktopServices::unsetUrlHandler(QStringLiteral("tandrel-test"));
 
     QVERIFY(!opened);
-    QVERIFY2(!logged.join(u'\n').contains(QStringLiteral("secret-token")), qPrintable(logged.join(u'\n')));
+    QVERIFY2(!logged.join(u'\n').contains(QStringLiteral("secret-token")),
+        qPrintable(logged.join(u'\n')));
     // The logging of everything else goes on as before.
     QCOMPARE(logged, QStringList { QStringLiteral("after opening") });
 }

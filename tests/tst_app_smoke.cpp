@@ -14,8 +14,8 @@
 #include <QAbstractItemModel>
 #include <QPointer>
 #include <QQuickItem>
-#include <QSet>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -454,9 +454,9 @@ void AppSmokeTest::pageResizedWhileHiddenIsLaidOutWhenShown()
         QVERIFY(grid->width() > 0 && grid->width() <= shownWidth);
         QVERIFY2(tile->x() >= 0 && tile->x() + tile->width() <= grid->width() + 0.5,
             qPrintable(QStringLiteral("a tile at %1 wide %2 in a grid %3 wide")
-                    .arg(tile->x())
-                    .arg(tile->width())
-                    .arg(grid->width())));
+                           .arg(tile->x())
+                           .arg(tile->width())
+                           .arg(grid->width())));
         QVERIFY(tile->y() + tile->height() <= grid->height() + 0.5);
         places.insert({ grid->mapToScene(QPointF(tile->x(), tile->y())).x(),
             grid->mapToScene(QPointF(tile->x(), tile->y())).y() });

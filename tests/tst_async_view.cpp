@@ -24,8 +24,7 @@ Q_SIGNALS:
 };
 
 // One call of a scripted loader: waits until the test answers it.
-template<typename T>
-class PendingCall
+template<typename T> class PendingCall
 {
 public:
     void succeed(T value)
@@ -62,8 +61,7 @@ private:
 };
 
 // A free coroutine holding the call, so that it lives while the load awaits it.
-template<typename T>
-QCoro::Task<T> awaitAnswer(std::shared_ptr<PendingCall<T>> call)
+template<typename T> QCoro::Task<T> awaitAnswer(std::shared_ptr<PendingCall<T>> call)
 {
     if (!call->done()) co_await qCoro(call->signal(), &AnswerSignal::answered);
     call->taken();
@@ -73,8 +71,7 @@ QCoro::Task<T> awaitAnswer(std::shared_ptr<PendingCall<T>> call)
 
 // A loader of `T` whose every call waits for the test to answer it, so that answers can
 // arrive in any order.
-template<typename T>
-struct ScriptedLoader
+template<typename T> struct ScriptedLoader
 {
     std::vector<std::shared_ptr<PendingCall<T>>> calls;
 
@@ -102,8 +99,7 @@ QCoro::Task<> watch(QCoro::Task<> task, bool &done)
     done = true;
 }
 
-template<typename Exception>
-std::exception_ptr failure(const char *message)
+template<typename Exception> std::exception_ptr failure(const char *message)
 {
     return std::make_exception_ptr(Exception(QString::fromUtf8(message)));
 }
@@ -190,8 +186,8 @@ void AsyncViewTest::firstAnswerDecidesWhatIsShown_data()
     const QString unexpected = QStringLiteral("Something unexpected happened. Please try again.");
     QTest::newRow("data") << "Ada, Grace" << 0 << "data" << QString() << true;
     QTest::newRow("empty text: empty test holds") << "" << 0 << "empty" << QString() << true;
-    QTest::newRow("rule violation: its own message")
-        << QString() << 1 << "error" << "You cannot book this time." << false;
+    QTest::newRow("rule violation: its own message") << QString() << 1 << "error"
+                                                     << "You cannot book this time." << false;
     QTest::newRow("needs connection: its own message")
         << QString() << 2 << "error" << NeedsConnection::notSavedMessage() << false;
     QTest::newRow("format error: the unexpected sentence")
@@ -218,13 +214,22 @@ void AsyncViewTest::firstAnswerDecidesWhatIsShown()
     QCOMPARE(state.status(), QStringLiteral("loading"));
 
     switch (errorKind) {
-    case 0: script.call(0).succeed(value); break;
-    case 1: script.call(0).fail(failure<RuleViolation>("You cannot book this time.")); break;
-    case 2:
-        script.call(0).fail(std::make_exception_ptr(NeedsConnection(NeedsConnection::notSavedMessage())));
+    case 0:
+        script.call(0).succeed(value);
         break;
-    case 3: script.call(0).fail(failure<FormatError>("missing key: id")); break;
-    default: script.call(0).fail(std::make_exception_ptr(std::logic_error("bug"))); break;
+    case 1:
+        script.call(0).fail(failure<RuleViolation>("You cannot book this time."));
+        break;
+    case 2:
+        script.call(0).fail(
+            std::make_exception_ptr(NeedsConnection(NeedsConnection::notSavedMessage())));
+        break;
+    case 3:
+        script.call(0).fail(failure<FormatError>("missing key: id"));
+        break;
+    default:
+        script.call(0).fail(std::make_exception_ptr(std::logic_error("bug")));
+        break;
     }
     QCOMPARE(state.status(), status);
     QCOMPARE(state.errorText(), errorText);
@@ -455,7 +460,7 @@ void AsyncViewTest::reloadKey_data()
     QTest::addColumn<QVariant>("second");
     QTest::addColumn<bool>("reloads");
     const QVariantMap record { { QStringLiteral("id"), QStringLiteral("c1") },
-                               { QStringLiteral("page"), 2 } };
+        { QStringLiteral("page"), 2 } };
     QVariantMap other = record;
     other[QStringLiteral("page")] = 3;
     QTest::newRow("same text") << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("a"))

@@ -1,8 +1,8 @@
 // The authentication state: who is signed in, the home location, the organisation look-up
 // and when listeners hear of a change.
 #include "core/auth_state.h"
-#include "support/fake_repository.h"
 #include "mock/mock_tandrel_repository.h"
+#include "support/fake_repository.h"
 #include "support/run_task.h"
 
 #include <QSignalSpy>

@@ -62,15 +62,15 @@ class AvailabilityEditorsTest : public QObject
     std::unique_ptr<RecordingRepository> m_repo;
     std::unique_ptr<ScreenScope> m_scope;
 
-    std::unique_ptr<WeeklySlotEditorState> weekly(int weekday,
-        const QList<AvailabilitySlot> &slots = kMondayEvening)
+    std::unique_ptr<WeeklySlotEditorState> weekly(
+        int weekday, const QList<AvailabilitySlot> &slots = kMondayEvening)
     {
         auto editor = std::make_unique<WeeklySlotEditorState>();
         editor->setInput(QVariant::fromValue(WeeklySlotEditorInput { weekday, slots }));
         return editor;
     }
-    std::unique_ptr<DateExceptionEditorState> exceptionEditor(bool block,
-        const QList<AvailabilitySlot> &slots = kMondayEvening)
+    std::unique_ptr<DateExceptionEditorState> exceptionEditor(
+        bool block, const QList<AvailabilitySlot> &slots = kMondayEvening)
     {
         auto editor = std::make_unique<DateExceptionEditorState>();
         editor->setInput(QVariant::fromValue(DateExceptionEditorInput { block, slots }));
@@ -82,8 +82,10 @@ private Q_SLOTS:
     {
         m_repo = std::make_unique<RecordingRepository>();
         m_scope = std::make_unique<ScreenScope>();
-        m_scope->at(kLateEvening).over(*m_repo).signedIn(MockFixtures::mentor()).on(
-            QStringLiteral("/availability"));
+        m_scope->at(kLateEvening)
+            .over(*m_repo)
+            .signedIn(MockFixtures::mentor())
+            .on(QStringLiteral("/availability"));
         m_scope->start();
     }
     void cleanup()
@@ -130,7 +132,8 @@ private Q_SLOTS:
     {
         auto editor = weekly(0);
         QCOMPARE(WeeklySlotEditorState::dayOptions(),
-            (QStringList { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" }));
+            (QStringList {
+                "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" }));
         QCOMPARE(editor->day(), 0);
         QCOMPARE(editor->dayIndex(), 6);
         QCOMPARE(editor->startTime()->toString(), QStringLiteral("18:00"));
@@ -144,15 +147,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("endError");
-        const QString overlapMonday = QStringLiteral("This overlaps a time you already have on Monday.");
-        QTest::newRow("equal times") << 2 << -1 << optionOf(9, 0) << optionOf(9, 0) << "End after the start time.";
-        QTest::newRow("reversed") << 2 << -1 << optionOf(10, 0) << optionOf(9, 0) << "End after the start time.";
+        const QString overlapMonday
+            = QStringLiteral("This overlaps a time you already have on Monday.");
+        QTest::newRow("equal times")
+            << 2 << -1 << optionOf(9, 0) << optionOf(9, 0) << "End after the start time.";
+        QTest::newRow("reversed") << 2 << -1 << optionOf(10, 0) << optionOf(9, 0)
+                                  << "End after the start time.";
         QTest::newRow("just before") << 1 << -1 << optionOf(17, 0) << optionOf(18, 0) << "";
         QTest::newRow("just after") << 1 << -1 << optionOf(19, 0) << optionOf(20, 0) << "";
-        QTest::newRow("overlapping") << 1 << -1 << optionOf(18, 30) << optionOf(19, 30) << overlapMonday;
+        QTest::newRow("overlapping")
+            << 1 << -1 << optionOf(18, 30) << optionOf(19, 30) << overlapMonday;
         QTest::newRow("covering") << 1 << -1 << optionOf(17, 0) << optionOf(20, 0) << overlapMonday;
         QTest::newRow("other day") << 2 << -1 << optionOf(18, 0) << optionOf(19, 0) << "";
-        QTest::newRow("switched to the busy day") << 2 << 0 << optionOf(18, 0) << optionOf(19, 0) << overlapMonday;
+        QTest::newRow("switched to the busy day")
+            << 2 << 0 << optionOf(18, 0) << optionOf(19, 0) << overlapMonday;
     }
     void weeklyChecks()
     {
@@ -229,11 +237,13 @@ private Q_SLOTS:
         if (weeklyEditor) {
             runTask(static_cast<WeeklySlotEditorState *>(editor.get())->save());
             QCOMPARE(m_repo->scripts.addRecurringSlot.calls(), 1);
-            m_repo->scripts.addRecurringSlot.releaseFailure(0, std::make_exception_ptr(RuleViolation(refusal)));
+            m_repo->scripts.addRecurringSlot.releaseFailure(
+                0, std::make_exception_ptr(RuleViolation(refusal)));
         } else {
             runTask(static_cast<DateExceptionEditorState *>(editor.get())->save());
             QCOMPARE(m_repo->scripts.addOverride.calls(), 1);
-            m_repo->scripts.addOverride.releaseFailure(0, std::make_exception_ptr(RuleViolation(refusal)));
+            m_repo->scripts.addOverride.releaseFailure(
+                0, std::make_exception_ptr(RuleViolation(refusal)));
         }
         runTask(std::move(*saving));
         QCOMPARE(editor->error(), refusal);
@@ -260,7 +270,8 @@ private Q_SLOTS:
         editor->openPicker();
         QCOMPARE(editor->pickerMonthText(), QStringLiteral("January 2026"));
         QVERIFY(!editor->canShowPreviousMonth());
-        for (int i = 0; i < 6; ++i) editor->showNextMonth();
+        for (int i = 0; i < 6; ++i)
+            editor->showNextMonth();
         QCOMPARE(editor->pickerMonthText(), QStringLiteral("July 2026"));
         QVERIFY(!editor->canShowNextMonth());
     }
@@ -302,12 +313,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("slotError");
         QTest::addColumn<QString>("endError");
         QTest::newRow("block without date") << true << false << 0 << 0 << "Choose a date."
-                                            << "Choose the time to block." << "";
-        QTest::newRow("block without time") << true << true << 0 << 0 << "" << "Choose the time to block." << "";
-        QTest::newRow("extra without date") << false << false << optionOf(9, 0) << optionOf(10, 0)
-                                            << "Choose a date." << "" << "";
-        QTest::newRow("extra equal times") << false << true << optionOf(9, 0) << optionOf(9, 0) << ""
-                                           << "" << "End after the start time.";
+                                            << "Choose the time to block."
+                                            << "";
+        QTest::newRow("block without time") << true << true << 0 << 0 << ""
+                                            << "Choose the time to block."
+                                            << "";
+        QTest::newRow("extra without date")
+            << false << false << optionOf(9, 0) << optionOf(10, 0) << "Choose a date."
+            << ""
+            << "";
+        QTest::newRow("extra equal times")
+            << false << true << optionOf(9, 0) << optionOf(9, 0) << ""
+            << ""
+            << "End after the start time.";
     }
     void exceptionChecks()
     {

@@ -7,11 +7,11 @@
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"
 #include "navigation/app_router.h"
+#include "sast_time.h"
 #include "support/app_window_driver.h"
 #include "support/fake_services.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"
-#include "sast_time.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -73,7 +73,8 @@ void AvailabilityRoadTest::stepDropDown(QQuickItem *root, const QString &name, i
     QVERIFY2(field, qPrintable(name));
     QQuickItem *box = m_road->named(QStringLiteral("dropDownBox"), field);
     box->forceActiveFocus(Qt::TabFocusReason);
-    for (int i = 0; i < steps; ++i) QTest::keyClick(m_road->window(), Qt::Key_Down);
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(m_road->window(), Qt::Key_Down);
 }
 
 void AvailabilityRoadTest::mentorPublishesThenMenteeBooksTheNewTime()
@@ -93,7 +94,8 @@ void AvailabilityRoadTest::mentorPublishesThenMenteeBooksTheNewTime()
     data.slots.removeIf([&](const AvailabilitySlot &s) { return s.mentorId == mentorId; });
     data.overrides.removeIf([&](const AvailabilityOverride &o) { return o.mentorId == mentorId; });
     data.sessions.removeIf([&](const Session &s) {
-        return s.mentorId == mentorId && s.menteeId == menteeId && s.status == SessionStatus::pending;
+        return s.mentorId == mentorId && s.menteeId == menteeId
+            && s.status == SessionStatus::pending;
     });
 
     m_road->signIn(AppWindowDriver::demoMentorAlias(), {}, QStringLiteral("MentorHomeScreen"));
@@ -161,7 +163,8 @@ void AvailabilityRoadTest::mentorPublishesThenMenteeBooksTheNewTime()
     QTRY_COMPARE(road.topScreen(), QStringLiteral("RequestSessionScreen"));
     // The time asked for is a Saturday at 18:00 in South Africa.
     const QString location = m_app->router().location();
-    const QString at = QUrl::fromPercentEncoding(location.section(QStringLiteral("at="), 1).toUtf8());
+    const QString at
+        = QUrl::fromPercentEncoding(location.section(QStringLiteral("at="), 1).toUtf8());
     const std::optional<Instant> startsAt = Instant::tryParse(at);
     QVERIFY2(startsAt, qPrintable(location));
     const Sast::Wall wall = Sast::wallOf(*startsAt);

@@ -22,12 +22,14 @@ const QString kMentor = MockFixtures::mentorId();
 
 AvailabilitySlot slot(const QString &id, int day, int startHour, int endHour)
 {
-    return MockFixtures::weeklySlot(id, kMentor, day, LocalTime(startHour, 0), LocalTime(endHour, 0));
+    return MockFixtures::weeklySlot(
+        id, kMentor, day, LocalTime(startHour, 0), LocalTime(endHour, 0));
 }
 
 AvailabilityOverride exception(const QString &id, const QDate &date, bool cancelled)
 {
-    return MockFixtures::dateException(id, kMentor, date, LocalTime(18, 0), LocalTime(19, 0), cancelled);
+    return MockFixtures::dateException(
+        id, kMentor, date, LocalTime(18, 0), LocalTime(19, 0), cancelled);
 }
 
 // 22:30 UTC on Tuesday 6 January is already Wednesday 7 January in South Africa (and still
@@ -44,7 +46,8 @@ class AvailabilityScreenTest : public QObject
     std::unique_ptr<ScreenScope> m_scope;
     std::unique_ptr<AvailabilityScreenState> m_state;
 
-    void open(const QList<AvailabilitySlot> &slots, const QList<AvailabilityOverride> &exceptions = {})
+    void open(
+        const QList<AvailabilitySlot> &slots, const QList<AvailabilityOverride> &exceptions = {})
     {
         m_repo->scripts.myAvailability.answer(slots);
         m_repo->scripts.myOverrides.answer(exceptions);
@@ -53,7 +56,8 @@ class AvailabilityScreenTest : public QObject
     }
     QStringList rangesOfRow(int row)
     {
-        auto *slots = m_state->days()->data(m_state->days()->index(row), DayModel::SlotsRole)
+        auto *slots = m_state->days()
+                          ->data(m_state->days()->index(row), DayModel::SlotsRole)
                           .value<WeeklySlotModel *>();
         return roleTexts(*slots, "rangeText");
     }
@@ -63,8 +67,10 @@ private Q_SLOTS:
     {
         m_repo = std::make_unique<FakeRepository>();
         m_scope = std::make_unique<ScreenScope>();
-        m_scope->at(kLateEvening).over(*m_repo).signedIn(MockFixtures::mentor()).on(
-            QStringLiteral("/availability"));
+        m_scope->at(kLateEvening)
+            .over(*m_repo)
+            .signedIn(MockFixtures::mentor())
+            .on(QStringLiteral("/availability"));
         m_scope->start();
     }
     void cleanup()
@@ -79,14 +85,18 @@ private Q_SLOTS:
         // Loaded order within a day is kept; Sunday (0) is the last row.
         open({ slot("a", 0, 9, 10), slot("b", 1, 18, 19), slot("c", 1, 8, 9), slot("d", 6, 7, 8) });
         QCOMPARE(roleTexts(*m_state->days(), "dayName"),
-            (QStringList { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" }));
+            (QStringList {
+                "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" }));
         QCOMPARE(roleTexts(*m_state->days(), "shortDayName"),
             (QStringList { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" }));
-        QCOMPARE(roleTexts(*m_state->days(), "slotCount"), (QStringList { "2", "0", "0", "0", "0", "1", "1" }));
+        QCOMPARE(roleTexts(*m_state->days(), "slotCount"),
+            (QStringList { "2", "0", "0", "0", "0", "1", "1" }));
         QCOMPARE(rangesOfRow(0), (QStringList { "18:00–19:00", "08:00–09:00" }));
         QCOMPARE(rangesOfRow(6), QStringList { "09:00–10:00" });
-        QCOMPARE(roleTexts(*m_state->days(), "addTip").last(), QStringLiteral("Add a time on Sunday"));
-        auto *sunday = m_state->days()->data(m_state->days()->index(6), DayModel::SlotsRole)
+        QCOMPARE(
+            roleTexts(*m_state->days(), "addTip").last(), QStringLiteral("Add a time on Sunday"));
+        auto *sunday = m_state->days()
+                           ->data(m_state->days()->index(6), DayModel::SlotsRole)
                            .value<WeeklySlotModel *>();
         QCOMPARE(roleTexts(*sunday, "removeTip"), QStringList { "Remove Sunday 09:00 to 10:00" });
         QVERIFY(m_state->hasWeeklySlots());
@@ -103,8 +113,10 @@ private Q_SLOTS:
     {
         // Today in South Africa is 7 January: the 6th is past, the 7th is listed.
         open({ slot("a", 3, 18, 19) },
-            { exception("late", QDate(2026, 2, 1), false), exception("past", QDate(2026, 1, 6), true),
-                exception("today", QDate(2026, 1, 7), true), exception("same1", QDate(2026, 1, 20), true),
+            { exception("late", QDate(2026, 2, 1), false),
+                exception("past", QDate(2026, 1, 6), true),
+                exception("today", QDate(2026, 1, 7), true),
+                exception("same1", QDate(2026, 1, 20), true),
                 exception("same2", QDate(2026, 1, 20), false) });
         QCOMPARE(roleTexts(*m_state->exceptions(), "exceptionId"),
             (QStringList { "today", "same1", "same2", "late" }));
@@ -156,8 +168,9 @@ private Q_SLOTS:
 
         const ConfirmRequest &asked = m_scope->dialogs.confirmRequests.value(0);
         QCOMPARE(asked.title, QStringLiteral("Remove this weekly time?"));
-        QCOMPARE(asked.message, QStringLiteral("Monday 18:00–19:00 will no longer be offered. "
-                                               "Sessions already booked are not affected."));
+        QCOMPARE(asked.message,
+            QStringLiteral("Monday 18:00–19:00 will no longer be offered. "
+                           "Sessions already booked are not affected."));
         QCOMPARE(asked.confirmLabel, QStringLiteral("Remove"));
         QVERIFY(asked.destructive);
         if (!confirmed) {
@@ -221,7 +234,8 @@ private Q_SLOTS:
 
         runTask(m_state->weeklyEditorClosed(added));
         QVERIFY(!m_state->weeklyEditorOpen());
-        QCOMPARE(m_scope->messages.shown, added ? QStringList { "Weekly time added." } : QStringList());
+        QCOMPARE(
+            m_scope->messages.shown, added ? QStringList { "Weekly time added." } : QStringList());
         QCOMPARE(m_repo->scripts.myAvailability.calls(), added ? 2 : 1);
     }
 
@@ -231,10 +245,14 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("result");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("blocked") << true << QVariant(true) << "Block a date" << "Date blocked.";
-        QTest::newRow("extra") << false << QVariant(true) << "Add a one-off time" << "Extra time added.";
-        QTest::newRow("closed") << true << QVariant() << "Block a date" << "";
-        QTest::newRow("cancelled") << false << QVariant(false) << "Add a one-off time" << "";
+        QTest::newRow("blocked") << true << QVariant(true) << "Block a date"
+                                 << "Date blocked.";
+        QTest::newRow("extra") << false << QVariant(true) << "Add a one-off time"
+                               << "Extra time added.";
+        QTest::newRow("closed") << true << QVariant() << "Block a date"
+                                << "";
+        QTest::newRow("cancelled") << false << QVariant(false) << "Add a one-off time"
+                                   << "";
     }
     void exceptionSheetResult()
     {
@@ -243,12 +261,14 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, message);
         open({ slot("mon", 1, 18, 19) });
-        m_scope->dialogs.sheetAnswers = { result.isValid() ? std::optional<QVariant>(result) : std::nullopt };
+        m_scope->dialogs.sheetAnswers
+            = { result.isValid() ? std::optional<QVariant>(result) : std::nullopt };
         auto adding = m_state->addException(block);
         runTask(std::move(adding));
         QCOMPARE(m_scope->dialogs.sheetRequests.value(0).title, title);
         QVERIFY(!m_state->exceptionEditorInput().isValid());
-        QCOMPARE(m_scope->messages.shown, message.isEmpty() ? QStringList() : QStringList { message });
+        QCOMPARE(
+            m_scope->messages.shown, message.isEmpty() ? QStringList() : QStringList { message });
         QCOMPARE(m_repo->scripts.myOverrides.calls(), message.isEmpty() ? 1 : 2);
     }
 };

@@ -99,7 +99,8 @@ class AvailabilityScreenUiTest : public QObject
         QQuickItem *field = m_qml.findByName(QString::fromLatin1(fieldName));
         QQuickItem *box = m_qml.findByName(QStringLiteral("dropDownBox"), field);
         box->forceActiveFocus(Qt::TabFocusReason);
-        for (int i = 0; i < times; ++i) m_qml.pressKey(key);
+        for (int i = 0; i < times; ++i)
+            m_qml.pressKey(key);
     }
 
 private Q_SLOTS:
@@ -143,8 +144,8 @@ private Q_SLOTS:
 
     void weeklyDialogChecksTheChosenDayThenAdds()
     {
-        QVERIFY(show({ MockFixtures::weeklySlot("mon", MockFixtures::mentorId(), 1, LocalTime(18, 0),
-            LocalTime(19, 0)) }));
+        QVERIFY(show({ MockFixtures::weeklySlot(
+            "mon", MockFixtures::mentorId(), 1, LocalTime(18, 0), LocalTime(19, 0)) }));
         QVERIFY(m_qml.waitForText(QStringLiteral("18:00–19:00")));
         QVERIFY(!m_qml.findByText(QStringLiteral("You have no weekly times yet")));
         QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("addWeekly"), row("Monday"))));
@@ -154,12 +155,14 @@ private Q_SLOTS:
 
         // 18:00 to 19:00 on Monday overlaps; the dialog stays with what was chosen.
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Add time"))));
-        QVERIFY(m_qml.waitForText(QStringLiteral("This overlaps a time you already have on Monday.")));
+        QVERIFY(
+            m_qml.waitForText(QStringLiteral("This overlaps a time you already have on Monday.")));
         QVERIFY(isOpen("weeklySlotDialog"));
 
         // Tuesday instead, from the keyboard.
         focusAndPress("dayField", Qt::Key_Down, 1);
-        QVERIFY(m_qml.findByText(QStringLiteral("Tuesday"), m_qml.findByName(QStringLiteral("dayField"))));
+        QVERIFY(m_qml.findByText(
+            QStringLiteral("Tuesday"), m_qml.findByName(QStringLiteral("dayField"))));
         m_repository->gate.closed = true;
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Add time"))));
         QVERIFY(QmlHarness::waitUntil([&] {
@@ -175,7 +178,8 @@ private Q_SLOTS:
         m_repository->gate.open();
 
         QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("weeklySlotDialog"); }));
-        QVERIFY(QmlHarness::waitUntil([&] { return m_screen.messages.shown == QStringList { "Weekly time added." }; }));
+        QVERIFY(QmlHarness::waitUntil(
+            [&] { return m_screen.messages.shown == QStringList { "Weekly time added." }; }));
         QVERIFY(QmlHarness::waitUntil([&] {
             return m_qml.findByText(QStringLiteral("18:00–19:00"), row("Tuesday")) != nullptr;
         }));
@@ -184,8 +188,8 @@ private Q_SLOTS:
 
     void keyboardWalksTheWeeklyDialog()
     {
-        QVERIFY(show({ MockFixtures::weeklySlot("mon", MockFixtures::mentorId(), 1, LocalTime(18, 0),
-            LocalTime(19, 0)) }));
+        QVERIFY(show({ MockFixtures::weeklySlot(
+            "mon", MockFixtures::mentorId(), 1, LocalTime(18, 0), LocalTime(19, 0)) }));
         QVERIFY(m_qml.waitForText(QStringLiteral("18:00–19:00")));
         QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("addWeekly"), row("Monday"))));
         QVERIFY(QmlHarness::waitUntil([&] { return isOpen("weeklySlotDialog"); }));
@@ -205,7 +209,8 @@ private Q_SLOTS:
         QQuickItem *add = m_qml.findByName(QStringLiteral("addTimeButton"));
         QVERIFY(m_qml.findByName(QStringLiteral("focusRing"), add)->isVisible());
         m_qml.pressKey(Qt::Key_Return);
-        QVERIFY(m_qml.waitForText(QStringLiteral("This overlaps a time you already have on Monday.")));
+        QVERIFY(
+            m_qml.waitForText(QStringLiteral("This overlaps a time you already have on Monday.")));
         m_qml.pressKey(Qt::Key_Escape);
         QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("weeklySlotDialog"); }));
         QCOMPARE(m_repository->data().slots.size(), 1);
@@ -217,7 +222,8 @@ private Q_SLOTS:
         QVERIFY(m_qml.waitForText(QStringLiteral("10:00–12:00")));
         QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("addWeekly"), row("Friday"))));
         QVERIFY(QmlHarness::waitUntil([&] { return isOpen("weeklySlotDialog"); }));
-        QVERIFY(m_qml.findByText(QStringLiteral("Friday"), m_qml.findByName(QStringLiteral("dayField"))));
+        QVERIFY(m_qml.findByText(
+            QStringLiteral("Friday"), m_qml.findByName(QStringLiteral("dayField"))));
         m_qml.pressKey(Qt::Key_Escape);
         QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("weeklySlotDialog"); }));
         QVERIFY(m_screen.messages.shown.isEmpty());
@@ -230,8 +236,9 @@ private Q_SLOTS:
         QVERIFY(m_qml.waitForText(QStringLiteral("10:00–12:00")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Block a date"))));
         QVERIFY(QmlHarness::waitUntil([&] { return isOpen("adaptiveSheet"); }));
-        QVERIFY(m_qml.waitForText(QStringLiteral("Mentees will not be able to book this time on the date "
-                                           "you choose. Your other weeks stay the same.")));
+        QVERIFY(m_qml.waitForText(
+            QStringLiteral("Mentees will not be able to book this time on the date "
+                           "you choose. Your other weeks stay the same.")));
         QVERIFY(m_qml.findByText(QStringLiteral("Choose a date first.")));
 
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Choose a date"))));
@@ -270,7 +277,8 @@ private Q_SLOTS:
         m_repository->gate.open();
 
         QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("adaptiveSheet"); }));
-        QVERIFY(QmlHarness::waitUntil([&] { return m_screen.messages.shown == QStringList { "Date blocked." }; }));
+        QVERIFY(QmlHarness::waitUntil(
+            [&] { return m_screen.messages.shown == QStringList { "Date blocked." }; }));
         QVERIFY(m_qml.waitForText(QStringLiteral("Tue 13 Jan, 10:00–12:00")));
         QVERIFY(m_qml.findByText(QStringLiteral("Blocked")));
         QCOMPARE(m_repository->data().overrides.size(), 1);
@@ -340,7 +348,8 @@ private Q_SLOTS:
         QVERIFY(m_qml.waitForText(QStringLiteral("10:00–12:00")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Add a one-off time"))));
         QVERIFY(QmlHarness::waitUntil([&] { return isOpen("adaptiveSheet"); }));
-        QVERIFY(m_qml.waitForText(QStringLiteral("Offer an extra time on one date only, in addition to your weekly times.")));
+        QVERIFY(m_qml.waitForText(QStringLiteral(
+            "Offer an extra time on one date only, in addition to your weekly times.")));
         QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("sheetCloseButton"))));
         QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("adaptiveSheet"); }));
         QVERIFY(m_screen.messages.shown.isEmpty());
@@ -351,8 +360,9 @@ private Q_SLOTS:
     {
         FixtureSet data = MockFixtures::people();
         QVERIFY(show());
-        m_repository->data().overrides = { MockFixtures::dateException("x1", MockFixtures::mentorId(),
-            QDate(2026, 1, 20), LocalTime(9, 0), LocalTime(10, 0), false) };
+        m_repository->data().overrides
+            = { MockFixtures::dateException("x1", MockFixtures::mentorId(), QDate(2026, 1, 20),
+                LocalTime(9, 0), LocalTime(10, 0), false) };
         m_qml.clear();
         QVERIFY(m_qml.loadComponent(QStringLiteral("DialogLayer")));
         QQuickItem *screen = m_qml.load(QStringLiteral("AvailabilityScreen { }"));
@@ -371,8 +381,8 @@ private Q_SLOTS:
         QVERIFY(cross);
         QVERIFY(m_qml.click(cross));
         QVERIFY(m_qml.waitForText(QStringLiteral("Remove this weekly time?")));
-        QVERIFY(m_qml.findByText(QStringLiteral(
-            "Tuesday 10:00–12:00 will no longer be offered. Sessions already booked are not affected.")));
+        QVERIFY(m_qml.findByText(QStringLiteral("Tuesday 10:00–12:00 will no longer be offered. "
+                                                "Sessions already booked are not affected.")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
         QVERIFY(waitUntilGone(QStringLiteral("Remove this weekly time?")));
         QCOMPARE(m_repository->data().slots.size(), 1);
@@ -381,18 +391,20 @@ private Q_SLOTS:
         QVERIFY(m_qml.waitForText(QStringLiteral("Remove this weekly time?")));
         QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Remove"))));
         QVERIFY(m_qml.waitForText(QStringLiteral("You have no weekly times yet")));
-        QCOMPARE(m_screen.messages.shown, (QStringList { "Exception removed.", "Weekly time removed." }));
+        QCOMPARE(m_screen.messages.shown,
+            (QStringList { "Exception removed.", "Weekly time removed." }));
     }
 
     void compactRowsUseShortNames()
     {
         m_qml.resizeWindow(QSize(390, 844));
-        QVERIFY(show({ MockFixtures::weeklySlot("sun", MockFixtures::mentorId(), 0, LocalTime(9, 0),
-            LocalTime(10, 0)) }));
+        QVERIFY(show({ MockFixtures::weeklySlot(
+            "sun", MockFixtures::mentorId(), 0, LocalTime(9, 0), LocalTime(10, 0)) }));
         QVERIFY(m_qml.waitForText(QStringLiteral("Sun")));
         QVERIFY(!m_qml.findByText(QStringLiteral("Sunday")));
         QQuickItem *sunday = nullptr;
-        for (QQuickItem *item = m_qml.findByText(QStringLiteral("Sun")); item; item = item->parentItem())
+        for (QQuickItem *item = m_qml.findByText(QStringLiteral("Sun")); item;
+             item = item->parentItem())
             if (item->objectName() == QStringLiteral("dayRow")) sunday = item;
         QVERIFY(sunday);
         QVERIFY(m_qml.findByText(QStringLiteral("09:00–10:00"), sunday));

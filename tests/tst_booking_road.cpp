@@ -5,12 +5,12 @@
 // in its chat; and a mentee inside a session's join window opens the call, which hands the
 // meeting's address to the URL opener.
 #include "app.h"
-#include "navigation/app_router.h"
 #include "clock.h"
-#include "support/fake_services.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
+#include "support/fake_services.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"
 
@@ -227,8 +227,10 @@ void BookingRoadTest::menteeBooksAyesha(bool compact)
     QCOMPARE(demo().data().sessions.size(), sessionsBefore);
     QCOMPARE(road.topScreen(), QStringLiteral("RequestSessionScreen"));
     QCOMPARE(chosenTexts(), tonight);
-    QCOMPARE(
-        AppWindowDriver::input(road.named(QStringLiteral("noteField")))->property("text").toString(), m_note);
+    QCOMPARE(AppWindowDriver::input(road.named(QStringLiteral("noteField")))
+                 ->property("text")
+                 .toString(),
+        m_note);
 
     // Next Monday's time instead: from the sheet on compact windows, from the list otherwise.
     QQuickItem *picker = nullptr;

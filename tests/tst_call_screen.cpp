@@ -15,8 +15,8 @@ namespace {
 
 using F = SessionPageFixture;
 
-CallCredentials credentialsFor(const SessionView &joined, const QString &domain,
-    const QString &room, const QString &token)
+CallCredentials credentialsFor(
+    const SessionView &joined, const QString &domain, const QString &room, const QString &token)
 {
     CallCredentials credentials;
     credentials.session = joined;
@@ -113,7 +113,8 @@ void CallScreenTest::notOpenViewSaysWhyForTheStatusAndTime_data()
     QTest::addColumn<bool>("checkAgain");
 
     const QString noCall = QStringLiteral("There is no call for this session");
-    const QString notConfirmed = QStringLiteral("This session was not confirmed, so it has no call.");
+    const QString notConfirmed
+        = QStringLiteral("This session was not confirmed, so it has no call.");
     const auto in = [](qint64 minutes) { return std::optional(F::now().addMinutes(minutes)); };
 
     QTest::newRow("pending, no room yet")
@@ -124,9 +125,8 @@ void CallScreenTest::notOpenViewSaysWhyForTheStatusAndTime_data()
         << QStringLiteral("The call room is created when Thandi approves the request.") << false;
     QTest::newRow("declined, no room") << SessionStatus::cancelled << false << in(60)
                                        << "videocam_off" << noCall << notConfirmed << false;
-    QTest::newRow("cancelled with a room")
-        << SessionStatus::cancelled << true << in(30) << "videocam_off" << noCall << notConfirmed
-        << false;
+    QTest::newRow("cancelled with a room") << SessionStatus::cancelled << true << in(30)
+                                           << "videocam_off" << noCall << notConfirmed << false;
     QTest::newRow("no-show with a room") << SessionStatus::noShow << true << in(-5 * 24 * 60)
                                          << "videocam_off" << noCall << notConfirmed << false;
     // 10:00 UTC is 12:00 in South Africa: the window opens at 11:50.
@@ -253,25 +253,41 @@ void CallScreenTest::meetingAddressIsBuiltFromItsParts_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("address");
 
-    QTest::newRow("host") << "meet.jit.si" << "tandrel-s-1" << "abc.def-ghi_jkl"
+    QTest::newRow("host") << "meet.jit.si"
+                          << "tandrel-s-1"
+                          << "abc.def-ghi_jkl"
                           << "https://meet.jit.si/tandrel-s-1?jwt=abc.def-ghi_jkl";
-    QTest::newRow("host and port") << "meet.example.org:8443" << "tandrel-s-1" << "abc"
+    QTest::newRow("host and port") << "meet.example.org:8443"
+                                   << "tandrel-s-1"
+                                   << "abc"
                                    << "https://meet.example.org:8443/tandrel-s-1?jwt=abc";
-    QTest::newRow("upper-case host") << "Meet.Example.ORG" << "r" << "t"
+    QTest::newRow("upper-case host") << "Meet.Example.ORG"
+                                     << "r"
+                                     << "t"
                                      << "https://meet.example.org/r?jwt=t";
     QTest::newRow("a slash separates the tenant from the room")
-        << "meet.jit.si" << "mock-app/tandrel-1" << "t"
+        << "meet.jit.si"
+        << "mock-app/tandrel-1"
+        << "t"
         << "https://meet.jit.si/mock-app/tandrel-1?jwt=t";
     QTest::newRow("each part of the room is its own segment")
-        << "meet.jit.si" << "my tenant/room?x#y/%2F" << "t"
+        << "meet.jit.si"
+        << "my tenant/room?x#y/%2F"
+        << "t"
         << "https://meet.jit.si/my%20tenant/room%3Fx%23y/%252F?jwt=t";
-    QTest::newRow("dots inside a part") << "meet.jit.si" << "a.b/...c" << "t"
+    QTest::newRow("dots inside a part") << "meet.jit.si"
+                                        << "a.b/...c"
+                                        << "t"
                                         << "https://meet.jit.si/a.b/...c?jwt=t";
     QTest::newRow("blanks, query and fragment marks in the room")
-        << "meet.jit.si" << "room one?x#y" << "t"
+        << "meet.jit.si"
+        << "room one?x#y"
+        << "t"
         << "https://meet.jit.si/room%20one%3Fx%23y?jwt=t";
     QTest::newRow("every reserved character of the token encoded")
-        << "meet.jit.si" << "r" << "a+b/c=d&e f%g"
+        << "meet.jit.si"
+        << "r"
+        << "a+b/c=d&e f%g"
         << "https://meet.jit.si/r?jwt=a%2Bb%2Fc%3Dd%26e%20f%25g";
 }
 
@@ -344,7 +360,8 @@ void CallScreenTest::unusableCredentialsShowTheSecureCallError_data()
 {
     QTest::addColumn<QString>("domain");
     QTest::addColumn<QString>("token");
-    QTest::newRow("no token") << "meet.jit.si" << "";
+    QTest::newRow("no token") << "meet.jit.si"
+                              << "";
     QTest::newRow("domain with a user") << "evil@meet.jit.si" << kToken;
     QTest::newRow("domain with a path") << "evil.example/meet.jit.si" << kToken;
 }
@@ -377,9 +394,10 @@ void CallScreenTest::failuresOfTheLoadAreShown_data()
         << NeedsConnection::actionMessage();
     QTest::newRow("join unreachable") << "joinCall" << std::make_exception_ptr(ConnectionFailure())
                                       << ConnectionFailure::defaultMessage();
-    QTest::newRow("join offline")
-        << "joinCall" << std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage()))
-        << NeedsConnection::actionMessage();
+    QTest::newRow("join offline") << "joinCall"
+                                  << std::make_exception_ptr(
+                                         NeedsConnection(NeedsConnection::actionMessage()))
+                                  << NeedsConnection::actionMessage();
     QTest::newRow("call service missing")
         << "joinCall"
         << std::make_exception_ptr(
@@ -495,8 +513,7 @@ void CallScreenTest::completingTheSessionLeadsToFeedback()
     runTask(call->endSession()); // pressed again meanwhile
     QCOMPARE(m_fixture.repository.scripts.endSession.calls(), 1);
 
-    m_fixture.repository.scripts.endSession.release(
-        0, F::view(SessionStatus::completed, F::now()));
+    m_fixture.repository.scripts.endSession.release(0, F::view(SessionStatus::completed, F::now()));
     QCOMPARE(m_fixture.router->location(), QStringLiteral("/sessions/s-1/feedback"));
     QVERIFY(call->ending());
     QVERIFY(m_fixture.messages.shown.isEmpty());
@@ -511,7 +528,8 @@ void CallScreenTest::failedCompletionKeepsTheStageAndSaysWhy()
     const auto call = loadedCall();
     runTask(call->endSession());
     QVERIFY(!call->ending());
-    QCOMPARE(m_fixture.messages.shown, QStringList { QStringLiteral("Session is not in progress.") });
+    QCOMPARE(
+        m_fixture.messages.shown, QStringList { QStringLiteral("Session is not in progress.") });
     QCOMPARE(call->shown(), QStringLiteral("stage"));
     QCOMPARE(m_fixture.router->location(), QStringLiteral("/sessions/s-1/call"));
 }

@@ -44,7 +44,8 @@ class CallScreenUiTest : public QObject
     {
         m_qml.resizeWindow(size);
         return m_qml.loadComponent(QStringLiteral("CallScreen"),
-            { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
+            { { QStringLiteral("params"),
+                QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
     }
 
 private Q_SLOTS:
@@ -86,8 +87,8 @@ void CallScreenUiTest::expandedStageShowsTheCallAndItsFacts()
     for (const char *text : { "Live", "00:00:00",
              "It opens in the Jitsi Meet app if you have it, otherwise in your browser.",
              "Join the video call", "Chat", "Complete session", "Leave call", "In this call",
-             "Lerato Nkosi", "Wits University", "Scheduled", "Tue 6 Jan, 11:35–12:35 SAST",
-             "Room", "tandrel-s-1", "Call closes", "12:35 SAST", "Request note",
+             "Lerato Nkosi", "Wits University", "Scheduled", "Tue 6 Jan, 11:35–12:35 SAST", "Room",
+             "tandrel-s-1", "Call closes", "12:35 SAST", "Request note",
              "Practise a first interview" })
         QVERIFY2(m_qml.findByText(QString::fromUtf8(text)), text);
     QVERIFY(!m_qml.findByText(QStringLiteral("Until 12:35 SAST")));
@@ -141,8 +142,8 @@ void CallScreenUiTest::endedCallOffersOnlyTheWayBack()
     script(F::view(SessionStatus::confirmed, F::now().addMinutes(-150)));
     QVERIFY(show(QSize(1024, 768)));
     QVERIFY(m_qml.waitForText(QStringLiteral("This call has ended")));
-    QVERIFY(m_qml.findByText(
-        QStringLiteral("The call closed at 10:00 SAST. Chat stays open if you want to follow up.")));
+    QVERIFY(m_qml.findByText(QStringLiteral(
+        "The call closed at 10:00 SAST. Chat stays open if you want to follow up.")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Check again")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Back to session"))));
     QCOMPARE(m_fixture->router->location(), QStringLiteral("/sessions/s-1"));
@@ -168,9 +169,8 @@ void CallScreenUiTest::completeSessionLeadsToFeedback()
     QVERIFY(show());
     QVERIFY(m_qml.waitForText(QStringLiteral("Complete session")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Complete session"))));
-    QVERIFY(QmlHarness::waitUntil([&] {
-        return m_fixture->router->location() == QStringLiteral("/sessions/s-1/feedback");
-    }));
+    QVERIFY(QmlHarness::waitUntil(
+        [&] { return m_fixture->router->location() == QStringLiteral("/sessions/s-1/feedback"); }));
 }
 
 void CallScreenUiTest::leaveCallGoesToTheSession()
@@ -230,7 +230,8 @@ void CallScreenUiTest::actionsStandInOneRowOrOneColumn()
     }
     if (!column) {
         // Centred in the stage's width.
-        QVERIFY(qAbs((buttons.first().left() - box.left()) - (box.right() - buttons.last().right())) < 1);
+        QVERIFY(qAbs((buttons.first().left() - box.left()) - (box.right() - buttons.last().right()))
+            < 1);
     }
 }
 

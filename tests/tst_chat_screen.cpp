@@ -40,8 +40,8 @@ class ChatScreenTest : public QObject
     F m_fixture;
 
     // A page of the session in that status, loaded.
-    std::unique_ptr<ChatScreenState> loadedChat(SessionStatus status,
-        std::optional<Instant> start = kStart)
+    std::unique_ptr<ChatScreenState> loadedChat(
+        SessionStatus status, std::optional<Instant> start = kStart)
     {
         m_fixture.repository.scripts.getSession.answer(F::view(status, start));
         auto chat = std::make_unique<ChatScreenState>();
@@ -164,8 +164,8 @@ void ChatScreenTest::sessionLinesNameTheCounterpartAndTheTime()
     QFETCH(bool, asMentee);
     QFETCH(bool, scheduled);
     if (asMentee) m_fixture.signInAs(F::mentee());
-    const auto chat = loadedChat(
-        SessionStatus::confirmed, scheduled ? std::optional(kStart) : std::nullopt);
+    const auto chat
+        = loadedChat(SessionStatus::confirmed, scheduled ? std::optional(kStart) : std::nullopt);
 
     QTEST(chat->headerLabel(), "headerLabel");
     QTEST(chat->scheduleLine(), "scheduleLine");
@@ -265,8 +265,8 @@ void ChatScreenTest::streamFailureShowsItsTextAndRetryFollowsAgainStillMarkingRe
     stream()->deliver(twoMessages());
     QCOMPARE(readMarks(), 2);
 
-    stream()->deliverError(std::make_exception_ptr(
-        NeedsConnection(NeedsConnection::chatNotSavedMessage())));
+    stream()->deliverError(
+        std::make_exception_ptr(NeedsConnection(NeedsConnection::chatNotSavedMessage())));
     QCOMPARE(chat->messagesStatus(), QStringLiteral("error"));
     QCOMPARE(chat->messagesError(),
         QStringLiteral("This chat has not been saved on this device yet. Connect to the internet "
@@ -334,8 +334,8 @@ void ChatScreenTest::sendsTheTrimmedTextOnceAndClearsTheField()
 
 void ChatScreenTest::failedSendShowsTheFailureAndKeepsTheText()
 {
-    m_fixture.repository.scripts.sendMessage.failWith(RuleViolation(
-        QStringLiteral("Messages can only be sent while the session is confirmed or in progress.")));
+    m_fixture.repository.scripts.sendMessage.failWith(RuleViolation(QStringLiteral(
+        "Messages can only be sent while the session is confirmed or in progress.")));
     const auto chat = startedChat();
     QSignalSpy focus(chat.get(), &ChatScreenState::focusComposer);
     chat->setDraft(QStringLiteral(" Thanks for today! "));

@@ -36,7 +36,8 @@ class ChatScreenUiTest : public QObject
         m_fixture->repository.scripts.getSession.answer(F::view(status, kStart));
         m_qml.resizeWindow(size);
         return m_qml.loadComponent(QStringLiteral("ChatScreen"),
-            { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
+            { { QStringLiteral("params"),
+                QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
     }
     MessagesSubscription *stream(int index = 0)
     {
@@ -89,8 +90,8 @@ void ChatScreenUiTest::closedChatSaysWhyAndLeadsBack_data()
     QTest::addColumn<SessionStatus>("status");
     QTest::addColumn<bool>("asMentee");
     QTest::addColumn<QString>("message");
-    QTest::newRow("pending, its mentor") << SessionStatus::pending << false
-                                         << "Chat opens once you approve the request.";
+    QTest::newRow("pending, its mentor")
+        << SessionStatus::pending << false << "Chat opens once you approve the request.";
     QTest::newRow("pending, its mentee")
         << SessionStatus::pending << true
         << "Chat opens once Thandi approves the request. You will be notified.";
@@ -229,8 +230,8 @@ void ChatScreenUiTest::expandedLayoutHasTheSessionPanel()
     QQuickItem *time = m_qml.findByText(QStringLiteral("11:35–12:35 SAST"));
     QVERIFY(date && time);
     // The time reads as part of the date above it, close under it as on the session page.
-    const double gap = time->mapToScene(QPointF(0, 0)).y()
-        - date->mapToScene(QPointF(0, date->height())).y();
+    const double gap
+        = time->mapToScene(QPointF(0, 0)).y() - date->mapToScene(QPointF(0, date->height())).y();
     QVERIFY2(gap >= 0 && gap <= 4, qPrintable(QString::number(gap)));
     QVERIFY(m_qml.findByText(QStringLiteral("Join call")));
     QVERIFY(m_qml.findByText(
@@ -298,7 +299,8 @@ void ChatScreenUiTest::bubblesFitTheirTextAndTheWindowAsItResizes()
         QCOMPARE(shortText->property("lineCount").toInt(), 1);
         QCOMPARE(shortText->parentItem()->width(), shortText->implicitWidth() + 28);
         QVERIFY(shortText->parentItem()->width() < 80);
-        const QList<QQuickItem *> wide = m_qml.findAllByText(longBody) + m_qml.findAllByText(unbroken);
+        const QList<QQuickItem *> wide
+            = m_qml.findAllByText(longBody) + m_qml.findAllByText(unbroken);
         QCOMPARE(wide.size(), 3);
         for (QQuickItem *text : wide) {
             QQuickItem *box = text->parentItem();
@@ -307,9 +309,9 @@ void ChatScreenUiTest::bubblesFitTheirTextAndTheWindowAsItResizes()
             QVERIFY(text->property("lineCount").toInt() > 1);
             QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 0.5,
                 qPrintable(QStringLiteral("%1 wide text in a %2 wide bubble at %3")
-                        .arg(text->property("contentWidth").toReal())
-                        .arg(box->width())
-                        .arg(width)));
+                               .arg(text->property("contentWidth").toReal())
+                               .arg(box->width())
+                               .arg(width)));
         }
         QML_VERIFY_NO_WARNINGS(m_qml);
     }

@@ -24,7 +24,8 @@ QString memberIdOf(const CohortDetailScreenState &page, const QString &profileId
     return {};
 }
 
-std::unique_ptr<CohortDetailScreenState> loadedPage(const QString &cohortId = ProgrammeFixtures::cohortId())
+std::unique_ptr<CohortDetailScreenState> loadedPage(
+    const QString &cohortId = ProgrammeFixtures::cohortId())
 {
     auto page = std::make_unique<CohortDetailScreenState>();
     page->setOrgId(ProgrammeFixtures::organisationId());
@@ -47,7 +48,10 @@ FixtureSet withSecondMentee()
     return set;
 }
 
-QString rows(const QStringList &lines) { return lines.join(QLatin1Char('\n')); }
+QString rows(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -103,7 +107,9 @@ void CohortDetailScreenTest::readsStartTogetherAndTheFirstFailureInOrderIsShown(
     QFETCH(QString, shown);
     FakeRepository repo;
     ScreenScope s;
-    s.over(repo).signedIn(FakeRepository::profile(MockFixtures::adminId(), UserRole::admin)).start();
+    s.over(repo)
+        .signedIn(FakeRepository::profile(MockFixtures::adminId(), UserRole::admin))
+        .start();
     // Held, so that each answer is released in the reverse order of the reads.
     repo.scripts.getCohort.hold();
     repo.scripts.cohortStats.hold();
@@ -117,7 +123,8 @@ void CohortDetailScreenTest::readsStartTogetherAndTheFirstFailureInOrderIsShown(
     QCOMPARE(repo.scripts.cohortStats.calls(), 1);
     QCOMPARE(repo.scripts.cohortMembers.calls(), 1);
     QCOMPARE(repo.scripts.cohortAssignments.calls(), 1);
-    QCOMPARE(repo.scripts.cohortAssignments.arguments(), QStringList { ProgrammeFixtures::cohortId() });
+    QCOMPARE(
+        repo.scripts.cohortAssignments.arguments(), QStringList { ProgrammeFixtures::cohortId() });
 
     const auto error = [](const char *text) {
         return std::make_exception_ptr(RuleViolation(QString::fromLatin1(text)));
@@ -157,7 +164,8 @@ void CohortDetailScreenTest::summaryShowsTheFiguresAndTheRows()
     QCOMPARE(page->matchedText(), QStringLiteral("0 matched"));
     QCOMPARE(page->completionText(), QStringLiteral("100% completion rate"));
     QVERIFY(page->noSessionsTitle().isEmpty());
-    QCOMPARE(page->backPath(), QStringLiteral("/organisations/") + ProgrammeFixtures::organisationId());
+    QCOMPARE(
+        page->backPath(), QStringLiteral("/organisations/") + ProgrammeFixtures::organisationId());
 
     QCOMPARE(page->memberCount(), 2);
     QCOMPARE(roleTexts(*page->roster(), "name"),
@@ -165,9 +173,14 @@ void CohortDetailScreenTest::summaryShowsTheFiguresAndTheRows()
     QCOMPARE(roleTexts(*page->roster(), "isMentee"),
         (QStringList { QStringLiteral("false"), QStringLiteral("true") }));
     QCOMPARE(roleTexts(*page->roster(), "removeTooltip"),
-        (QStringList { QStringLiteral("Remove Thandi Mokoena"), QStringLiteral("Remove Lerato Nkosi") }));
-    QVERIFY(roleValue(*page->roster(), 0, "subtitle").toString().startsWith(QStringLiteral("Mentor · ")));
-    QVERIFY(roleValue(*page->roster(), 1, "subtitle").toString().startsWith(QStringLiteral("Mentee · ")));
+        (QStringList {
+            QStringLiteral("Remove Thandi Mokoena"), QStringLiteral("Remove Lerato Nkosi") }));
+    QVERIFY(roleValue(*page->roster(), 0, "subtitle")
+                .toString()
+                .startsWith(QStringLiteral("Mentor · ")));
+    QVERIFY(roleValue(*page->roster(), 1, "subtitle")
+                .toString()
+                .startsWith(QStringLiteral("Mentee · ")));
     QCOMPARE(page->matchCount(), 0);
     QVERIFY(page->showMatchPanel());
     QVERIFY(!page->canMatch());
@@ -197,7 +210,8 @@ void CohortDetailScreenTest::noSessionsWarningNamesTheMentees()
     f.repository->data() = set;
     runTask(page->view()->reload());
     QCOMPARE(page->noSessionsTitle(), QStringLiteral("2 mentees with no sessions yet"));
-    QCOMPARE(page->noSessionsMessage(), QStringLiteral("Follow up early: Ayesha Patel, Pieter van Wyk."));
+    QCOMPARE(page->noSessionsMessage(),
+        QStringLiteral("Follow up early: Ayesha Patel, Pieter van Wyk."));
 }
 
 void CohortDetailScreenTest::addingAMemberKeepsTheRoleAndClearsTheEmail()
@@ -225,11 +239,16 @@ void CohortDetailScreenTest::addingAMemberIsCheckedAndRefusalsGoToTheBanner_data
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("fieldError");
     QTest::addColumn<QString>("banner");
-    QTest::newRow("not an address") << "sipho@" << "Enter a valid email address, like " << "";
-    QTest::newRow("already a member")
-        << "lerato.nkosi@example.org" << "" << "User is already a member of this cohort.";
-    QTest::newRow("no account") << "nobody@example.org" << ""
-                                << "No account found for nobody@example.org. Use CSV import to create new accounts.";
+    QTest::newRow("not an address") << "sipho@"
+                                    << "Enter a valid email address, like "
+                                    << "";
+    QTest::newRow("already a member") << "lerato.nkosi@example.org"
+                                      << ""
+                                      << "User is already a member of this cohort.";
+    QTest::newRow("no account")
+        << "nobody@example.org"
+        << ""
+        << "No account found for nobody@example.org. Use CSV import to create new accounts.";
 }
 
 void CohortDetailScreenTest::addingAMemberIsCheckedAndRefusalsGoToTheBanner()
@@ -246,7 +265,8 @@ void CohortDetailScreenTest::addingAMemberIsCheckedAndRefusalsGoToTheBanner()
     if (fieldError.isEmpty())
         QVERIFY(page->memberEmailError().isEmpty());
     else
-        QVERIFY2(page->memberEmailError().startsWith(fieldError), qPrintable(page->memberEmailError()));
+        QVERIFY2(
+            page->memberEmailError().startsWith(fieldError), qPrintable(page->memberEmailError()));
     QCOMPARE(page->error(), banner);
     QCOMPARE(page->memberEmail(), email);
     QVERIFY(f.messages.shown.isEmpty());
@@ -348,7 +368,8 @@ void CohortDetailScreenTest::everyChangeALoadMakesIsAnnounced()
 void CohortDetailScreenTest::matchPanelNeedsAMentorAndAMentee()
 {
     FixtureSet set = ProgrammeFixtures::programme(ProgrammeScope::now());
-    set.cohortMembers.removeIf([](const CohortMember &m) { return m.memberRole == CohortRole::mentee; });
+    set.cohortMembers.removeIf(
+        [](const CohortMember &m) { return m.memberRole == CohortRole::mentee; });
     ProgrammeScope f(MockFixtures::adminId(), set);
     const auto page = loadedPage();
     QCOMPARE(page->memberCount(), 1);
@@ -418,7 +439,8 @@ void CohortDetailScreenTest::removingAMemberAsksFirst()
     const ConfirmRequest asked = f.dialogs.confirmRequests.first();
     QCOMPARE(asked.title, QStringLiteral("Remove Lerato from this cohort?"));
     QCOMPARE(asked.message,
-        QStringLiteral("Any mentor or mentee assignments for Lerato Nkosi in this cohort will also be removed."));
+        QStringLiteral("Any mentor or mentee assignments for Lerato Nkosi in this cohort will also "
+                       "be removed."));
     QCOMPARE(asked.confirmLabel, QStringLiteral("Remove"));
     QVERIFY(asked.destructive);
     QCOMPARE(page->memberCount(), 2);
@@ -478,12 +500,14 @@ void CohortDetailScreenTest::needsAttentionListsReasonsDatesAndMentors()
     QCOMPARE(roleValue(rows, 0, "name").toString(), QStringLiteral("Lerato Nkosi"));
     QCOMPARE(roleValue(rows, 0, "reasons").toStringList(),
         QStringList { QStringLiteral("No confirmed log in 30 days") });
-    QCOMPARE(roleValue(rows, 0, "lastSessionText").toString(), QStringLiteral("Last session Sun, 4 Jan 2026"));
+    QCOMPARE(roleValue(rows, 0, "lastSessionText").toString(),
+        QStringLiteral("Last session Sun, 4 Jan 2026"));
     QCOMPARE(roleValue(rows, 0, "mentorText").toString(), QStringLiteral("No mentor assigned"));
 
     section.openEvidence(MockFixtures::menteeId());
     QCOMPARE(f.router->location(),
-        NeedsAttentionSectionState::evidenceLocation(ProgrammeFixtures::cohortId(), MockFixtures::menteeId()));
+        NeedsAttentionSectionState::evidenceLocation(
+            ProgrammeFixtures::cohortId(), MockFixtures::menteeId()));
 
     // A programme without mentees lists nobody.
     section.setCohortId(ProgrammeFixtures::emptyCohortId());
@@ -505,12 +529,14 @@ void CohortDetailScreenTest::needsAttentionTexts_data()
         << std::optional<Instant>(Instant::fromUtc(2025, 12, 1, 22, 30))
         << std::optional<QString>(QStringLiteral("Thandi Mokoena"))
         << QStringList { "No session in 14 days", "No confirmed log in 30 days" }
-        << "Last session Tue, 2 Dec 2025" << "Mentor Thandi Mokoena";
+        << "Last session Tue, 2 Dec 2025"
+        << "Mentor Thandi Mokoena";
     QTest::newRow("never met, no mentor")
         << QList<AtRiskReason> { AtRiskReason::noConfirmedLog, AtRiskReason::noSession }
         << std::optional<Instant>() << std::optional<QString>()
         << QStringList { "No confirmed log in 30 days", "No session in 14 days" }
-        << "No completed session yet" << "No mentor assigned";
+        << "No completed session yet"
+        << "No mentor assigned";
 }
 
 void CohortDetailScreenTest::needsAttentionTexts()
@@ -538,7 +564,8 @@ void CohortDetailScreenTest::importSheetStartsWithTheHeaderLine()
 {
     CsvImportSheetState sheet;
     QCOMPARE(sheet.text(),
-        QStringLiteral("name,email,role,bio,job_title,company,experience_years,linkedin_url,province\n"));
+        QStringLiteral(
+            "name,email,role,bio,job_title,company,experience_years,linkedin_url,province\n"));
     QVERIFY(!sheet.hasResult());
     QCOMPARE(sheet.closeLabel(), QStringLiteral("Close"));
 }
@@ -547,7 +574,9 @@ void CohortDetailScreenTest::importSendsTheTextAsTypedAndCountsTheRows()
 {
     FakeRepository repo;
     ScreenScope s;
-    s.over(repo).signedIn(FakeRepository::profile(MockFixtures::adminId(), UserRole::admin)).start();
+    s.over(repo)
+        .signedIn(FakeRepository::profile(MockFixtures::adminId(), UserRole::admin))
+        .start();
     CsvImportResult result;
     result.imported = true;
     result.totalRows = 3;
@@ -565,7 +594,8 @@ void CohortDetailScreenTest::importSendsTheTextAsTypedAndCountsTheRows()
 
     runTask(sheet.importCsv());
 
-    QCOMPARE(repo.scripts.importCohortCsv.arguments(), (QStringList { ProgrammeFixtures::cohortId(), csv }));
+    QCOMPARE(repo.scripts.importCohortCsv.arguments(),
+        (QStringList { ProgrammeFixtures::cohortId(), csv }));
     QCOMPARE(sheet.resultTitle(), QStringLiteral("Imported 3 rows (2 created, 1 linked)"));
     QVERIFY(sheet.resultMessage().isEmpty());
     QVERIFY(sheet.imported());
@@ -590,7 +620,8 @@ void CohortDetailScreenTest::importWithAProblemRowListsOnlyThatRow()
     runTask(sheet.importCsv());
 
     QCOMPARE(sheet.resultTitle(), QStringLiteral("Validation failed (1 problem rows)"));
-    QCOMPARE(sheet.resultMessage(), QStringLiteral("Row 2 (not-an-email): Enter a valid email address."));
+    QCOMPARE(sheet.resultMessage(),
+        QStringLiteral("Row 2 (not-an-email): Enter a valid email address."));
     QVERIFY(!sheet.imported());
     QCOMPARE(sheet.closeLabel(), QStringLiteral("Close"));
     QCOMPARE(f.repository->data().profiles.size(), people);
@@ -606,9 +637,12 @@ void CohortDetailScreenTest::importFailuresShowInTheBanner_data()
     QTest::newRow("header only")
         << "name,email,role,bio,job_title,company,experience_years,linkedin_url,province\n"
         << "The file has a header but no rows.";
-    QTest::newRow("empty") << "" << "The file is empty.";
-    QTest::newRow("missing column") << "name,role\nA B,MENTEE\n"
-                                    << "The header must include email. Expected: name,email,role,bio,job_title,company,experience_years,linkedin_url,province.";
+    QTest::newRow("empty") << ""
+                           << "The file is empty.";
+    QTest::newRow("missing column")
+        << "name,role\nA B,MENTEE\n"
+        << "The header must include email. Expected: "
+           "name,email,role,bio,job_title,company,experience_years,linkedin_url,province.";
 }
 
 void CohortDetailScreenTest::importFailuresShowInTheBanner()

@@ -53,8 +53,8 @@ class CohortDetailScreenUiTest : public QObject
     QQuickItem *show(const QString &cohortId = ProgrammeFixtures::cohortId())
     {
         m_scope->repository->data() = ProgrammeFixtures::programme(ProgrammeScope::now());
-        const QString location = QStringLiteral("/organisations/") + ProgrammeFixtures::organisationId()
-            + QStringLiteral("/cohorts/") + cohortId;
+        const QString location = QStringLiteral("/organisations/")
+            + ProgrammeFixtures::organisationId() + QStringLiteral("/cohorts/") + cohortId;
         m_scope->router->go(location);
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
         return m_qml.loadComponent(QStringLiteral("CohortDetailScreen"),
@@ -67,7 +67,8 @@ class CohortDetailScreenUiTest : public QObject
     bool pick(const QString &dropDown, int index)
     {
         QQuickItem *control = m_qml.findByName(dropDown);
-        QQuickItem *box = control ? m_qml.findByName(QStringLiteral("dropDownBox"), control) : nullptr;
+        QQuickItem *box
+            = control ? m_qml.findByName(QStringLiteral("dropDownBox"), control) : nullptr;
         if (!box) return false;
         return QMetaObject::invokeMethod(box, "activated", Q_ARG(int, index));
     }
@@ -76,7 +77,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_scope = std::make_unique<ProgrammeScope>(MockFixtures::adminId(),
-            ProgrammeFixtures::programme(ProgrammeScope::now()), std::chrono::milliseconds(0), true);
+            ProgrammeFixtures::programme(ProgrammeScope::now()), std::chrono::milliseconds(0),
+            true);
         QVERIFY(m_qml.start());
         m_qml.theme()->setReducedMotion(true);
     }
@@ -151,7 +153,8 @@ void CohortDetailScreenUiTest::addsAMemberByEmail()
     QVERIFY(m_qml.waitForText(QStringLiteral("2 mentees")));
     QVERIFY(m_qml.waitForText(QStringLiteral("1 mentee with no sessions yet")));
     QVERIFY(m_qml.shown({ QStringLiteral("Follow up early: Ayesha Patel.") }));
-    QCOMPARE(qvariant_cast<QQuickItem *>(field->property("field"))->property("text").toString(), QString());
+    QCOMPARE(qvariant_cast<QQuickItem *>(field->property("field"))->property("text").toString(),
+        QString());
 }
 
 void CohortDetailScreenUiTest::matchesThroughTheDropDowns()
@@ -166,13 +169,15 @@ void CohortDetailScreenUiTest::matchesThroughTheDropDowns()
     QVERIFY(QmlHarness::waitUntil([&] {
         for (QQuickItem *item : m_qml.findAllByText(QStringLiteral("Thandi Mokoena")))
             if (item->parentItem()
-                && QByteArray(item->parentItem()->metaObject()->className()).contains("ItemDelegate"))
+                && QByteArray(item->parentItem()->metaObject()->className())
+                       .contains("ItemDelegate"))
                 entry = item->parentItem();
         return entry != nullptr;
     }));
     QVERIFY(m_qml.click(entry));
-    QVERIFY(QmlHarness::waitUntil(
-        [&] { return mentorBox->property("displayText").toString() == QStringLiteral("Thandi Mokoena"); }));
+    QVERIFY(QmlHarness::waitUntil([&] {
+        return mentorBox->property("displayText").toString() == QStringLiteral("Thandi Mokoena");
+    }));
     QVERIFY(pick(QStringLiteral("menteeDropDown"), 0));
     QQuickItem *create = m_qml.findByName(QStringLiteral("createMatchButton"));
     QVERIFY(QmlHarness::waitUntil([&] { return create->isEnabled(); }));
@@ -192,9 +197,11 @@ void CohortDetailScreenUiTest::importSheetShowsTheRefusalAndClosesWithoutReloadi
     QVERIFY(show());
     QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Import CSV"))));
-    QVERIFY(QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
-    QVERIFY(m_qml.shown({ QStringLiteral("Import cohort members (CSV)"), QStringLiteral("CSV content"),
-        QStringLiteral("Close"), QStringLiteral("Validate & import") }));
+    QVERIFY(
+        QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
+    QVERIFY(
+        m_qml.shown({ QStringLiteral("Import cohort members (CSV)"), QStringLiteral("CSV content"),
+            QStringLiteral("Close"), QStringLiteral("Validate & import") }));
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Validate & import"))));
     QVERIFY(m_qml.waitForText(QStringLiteral("The file has a header but no rows.")));
@@ -263,10 +270,11 @@ void CohortDetailScreenUiTest::removingAMemberAsksFirst()
     QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("removeMemberButton"))));
     QVERIFY(m_qml.waitForText(QStringLiteral("Remove Thandi from this cohort?")));
-    QVERIFY(m_qml.shown({ QStringLiteral(
-        "Any mentor or mentee assignments for Thandi Mokoena in this cohort will also be removed.") }));
+    QVERIFY(m_qml.shown({ QStringLiteral("Any mentor or mentee assignments for Thandi Mokoena in "
+                                         "this cohort will also be removed.") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
-    QVERIFY(QmlHarness::waitUntil([&] { return !m_qml.findByText(QStringLiteral("Remove Thandi from this cohort?")); }));
+    QVERIFY(QmlHarness::waitUntil(
+        [&] { return !m_qml.findByText(QStringLiteral("Remove Thandi from this cohort?")); }));
     QVERIFY(m_scope->messages.shown.isEmpty());
     QVERIFY(m_qml.findByText(QStringLiteral("Thandi Mokoena")));
 }
@@ -276,8 +284,9 @@ void CohortDetailScreenUiTest::emptyProgrammeShowsTheEmptyStates()
     QVERIFY(show(ProgrammeFixtures::emptyCohortId()));
     QVERIFY(m_qml.waitForText(QStringLiteral("Second Intake")));
     QVERIFY(m_qml.waitForText(QStringLiteral("Nobody needs attention")));
-    QVERIFY(m_qml.shown({ QStringLiteral("No members in this cohort"), QStringLiteral("No matches yet"),
-        QStringLiteral("0 mentors"), QStringLiteral("0% completion rate") }));
+    QVERIFY(
+        m_qml.shown({ QStringLiteral("No members in this cohort"), QStringLiteral("No matches yet"),
+            QStringLiteral("0 mentors"), QStringLiteral("0% completion rate") }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Match mentor & mentee")));
 }
 

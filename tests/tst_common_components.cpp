@@ -3,16 +3,16 @@
 // section headers, person headers and status pills, the keys that press a focused control and
 // its focus ring, the chip's kinds, the form text area's length limit, without a QML warning.
 #include "features/domain_model.h"
-#include "theme/app_palette.h"
 #include "support/limited_field_cases.h"
 #include "support/qml_harness.h"
+#include "theme/app_palette.h"
 #include "theme/theme.h"
 
 #include <QAccessible>
 #include <QSGRendererInterface>
 #include <QTest>
-#include <memory>
 #include <QtQml/qqmlextensionplugin.h>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
@@ -436,7 +436,9 @@ Item {
         subtitle: "Each mentorship programme or incubation intake, with its own members, matches and outcomes"
         AppButton { text: "New programme"; iconName: "add"; kind: "%2" }
     }
-})").arg(headerWidth).arg(kind));
+})")
+                                      .arg(headerWidth)
+                                      .arg(kind));
     QVERIFY(root);
     QQuickItem *header = m_qml.findByName(QStringLiteral("header"));
     QQuickItem *subtitle = m_qml.findByText(
@@ -451,7 +453,8 @@ Item {
     };
     const QRectF text = sceneRect(subtitle);
     // What the eye lines up: a text button's label, a filled button's pill.
-    const qreal inset = kind == QStringLiteral("text") ? button->property("leftPadding").toDouble() : 0;
+    const qreal inset
+        = kind == QStringLiteral("text") ? button->property("leftPadding").toDouble() : 0;
     const QRectF press = sceneRect(button).adjusted(inset, 0, -inset, 0);
     const QRectF box = sceneRect(header);
     QCOMPARE(header->property("stacked").toBool(), under);
@@ -528,9 +531,9 @@ void CommonComponentsTest::addressesBreakAfterTheirAt()
     QFETCH(int, rowWidth);
     QFETCH(QString, shown);
     QFETCH(int, lines);
-    QQuickItem *root = m_qml.load(
-        QStringLiteral("Item { property string value; %1 }").arg(qml.arg(rowWidth)),
-        { { "value", value } });
+    QQuickItem *root
+        = m_qml.load(QStringLiteral("Item { property string value; %1 }").arg(qml.arg(rowWidth)),
+            { { "value", value } });
     QVERIFY(root);
     m_qml.settle();
     QQuickItem *row = m_qml.findByName(QStringLiteral("row"), root);
@@ -672,17 +675,18 @@ void CommonComponentsTest::cardMakesItsRippleOnceHeldOrFocused()
 {
     QFETCH(bool, clickable);
     QFETCH(bool, press);
-    QQuickItem *root = m_qml.load(QStringLiteral(
-        "Column { padding: 8\n"
-        "  SurfaceCard { objectName: \"card\"; width: 300; clickable: %1\n"
-        "    AppText { text: \"Career chat\" } } }")
-                                      .arg(clickable ? u"true" : u"false"));
+    QQuickItem *root = m_qml.load(
+        QStringLiteral("Column { padding: 8\n"
+                       "  SurfaceCard { objectName: \"card\"; width: 300; clickable: %1\n"
+                       "    AppText { text: \"Career chat\" } } }")
+            .arg(clickable ? u"true" : u"false"));
     QVERIFY(root);
     QQuickItem *card = m_qml.findByName(QStringLiteral("card"), root);
     QVERIFY(card);
     QVERIFY(!m_qml.findObject(QStringLiteral("cardRipple"), card));
 
-    const QPoint centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+    const QPoint centre
+        = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
     if (press)
         QTest::mousePress(&m_qml.window(), Qt::LeftButton, {}, centre);
     else
@@ -704,18 +708,22 @@ void CommonComponentsTest::keysPressTheFocusedControlAndShowItsRing_data()
     QTest::addColumn<QString>("control"); // a snippet counting its clicks in `presses`
     QTest::addColumn<int>("key");
     const QStringList controls {
-        QStringLiteral("AppButton { kind: \"filled\"; destructive: true; text: \"Withdraw request\" }"),
+        QStringLiteral(
+            "AppButton { kind: \"filled\"; destructive: true; text: \"Withdraw request\" }"),
         QStringLiteral("AppButton { kind: \"outlined\"; text: \"Back\" }"),
         QStringLiteral("AppButton { kind: \"text\"; text: \"Forgot password?\" }"),
         QStringLiteral("BrandButton { text: \"Sign in\" }"),
         QStringLiteral("BusyButton { text: \"Sign in\" }"),
-        QStringLiteral("AppButton { text: \"Join\"; containerColor: Theme.palette.brand.background; contentColor: Theme.palette.brand.foreground }"),
+        QStringLiteral(
+            "AppButton { text: \"Join\"; containerColor: Theme.palette.brand.background; "
+            "contentColor: Theme.palette.brand.foreground }"),
         QStringLiteral("AppIconButton { iconName: \"close\"; tooltip: \"Close\" }"),
         QStringLiteral("SlotChip { label: \"09:00\" }"),
         QStringLiteral("AppChip { kind: \"filter\"; text: \"Data\" }"),
         QStringLiteral("AppChip { kind: \"choice\"; text: \"Upcoming\"; tapHeight: 48 }"),
         QStringLiteral("AppChip { kind: \"action\"; iconName: \"tune\"; text: \"Interests\" }"),
-        QStringLiteral("SurfaceCard { clickable: true; accessibleLabel: \"Open\"; AppText { text: \"Card\" } }"),
+        QStringLiteral("SurfaceCard { clickable: true; accessibleLabel: \"Open\"; AppText { text: "
+                       "\"Card\" } }"),
     };
     const QList<QPair<const char *, int>> keys { { "Return", Qt::Key_Return },
         { "Enter", Qt::Key_Enter }, { "Space", Qt::Key_Space } };
@@ -774,7 +782,6 @@ void CommonComponentsTest::returnWithAModifierPressesNothing()
     QCOMPARE(busy->property("presses").toInt(), 0);
 }
 
-
 void CommonComponentsTest::chipSaysItsKindAndState_data()
 {
     QTest::addColumn<QString>("kind");
@@ -782,7 +789,8 @@ void CommonComponentsTest::chipSaysItsKindAndState_data()
     QTest::addColumn<int>("role");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("ticked");
-    QTest::newRow("filter, selected") << "filter" << true << int(QAccessible::CheckBox) << true << true;
+    QTest::newRow("filter, selected")
+        << "filter" << true << int(QAccessible::CheckBox) << true << true;
     QTest::newRow("filter, not selected")
         << "filter" << false << int(QAccessible::CheckBox) << false << false;
     QTest::newRow("choice, selected")
@@ -801,11 +809,12 @@ void CommonComponentsTest::chipSaysItsKindAndState()
     QFETCH(int, role);
     QFETCH(bool, checked);
     QFETCH(bool, ticked);
-    QQuickItem *root = m_qml.load(QStringLiteral(
-        "Row { property int clicks: 0\n"
-        "AppChip { objectName: \"chip\"; kind: \"%1\"; selected: %2; text: \"Data Science\";"
-        " removeTip: \"Remove Data Science filter\"; onClicked: parent.clicks++ }\n}")
-            .arg(kind, selected ? QStringLiteral("true") : QStringLiteral("false")));
+    QQuickItem *root
+        = m_qml.load(QStringLiteral(
+            "Row { property int clicks: 0\n"
+            "AppChip { objectName: \"chip\"; kind: \"%1\"; selected: %2; text: \"Data Science\";"
+            " removeTip: \"Remove Data Science filter\"; onClicked: parent.clicks++ }\n}")
+                         .arg(kind, selected ? QStringLiteral("true") : QStringLiteral("false")));
     QVERIFY(root);
     QQuickItem *chip = m_qml.findByName(QStringLiteral("chip"), root);
     QVERIFY(chip);
@@ -824,11 +833,11 @@ void CommonComponentsTest::chipSaysItsKindAndState()
 
 void CommonComponentsTest::inputChipIsRemovedByItsCross()
 {
-    QQuickItem *root = m_qml.load(QStringLiteral(
-        "Row { property int clicks: 0; property int removals: 0\n"
-        "AppChip { objectName: \"chip\"; kind: \"input\"; text: \"Design\";"
-        " removeTip: \"Remove Design filter\"; onClicked: parent.clicks++;"
-        " onRemoved: parent.removals++ }\n}"));
+    QQuickItem *root = m_qml.load(
+        QStringLiteral("Row { property int clicks: 0; property int removals: 0\n"
+                       "AppChip { objectName: \"chip\"; kind: \"input\"; text: \"Design\";"
+                       " removeTip: \"Remove Design filter\"; onClicked: parent.clicks++;"
+                       " onRemoved: parent.removals++ }\n}"));
     QVERIFY(root);
     QQuickItem *chip = m_qml.findByName(QStringLiteral("chip"), root);
     QQuickItem *cross = m_qml.findByName(QStringLiteral("chipRemove"), chip);
@@ -856,10 +865,10 @@ void CommonComponentsTest::formTextAreaKeepsToItsLimit_data()
 
 void CommonComponentsTest::formTextAreaKeepsToItsLimit()
 {
-    QQuickItem *root = m_qml.load(QStringLiteral(
-        "Column { width: 400\n"
-        "FormTextArea { width: 400; label: \"What did you cover?\"; maxLength: 1000;"
-        " minLines: 4; maxLines: 8 }\n}"));
+    QQuickItem *root = m_qml.load(
+        QStringLiteral("Column { width: 400\n"
+                       "FormTextArea { width: 400; label: \"What did you cover?\"; maxLength: 1000;"
+                       " minLines: 4; maxLines: 8 }\n}"));
     QVERIFY(root);
     checkLimitedFieldRow(m_qml, m_qml.findByName(QStringLiteral("formTextArea"), root));
 }

@@ -1,7 +1,7 @@
 // Who-is-this lines and the labels, icons and tones of the status and role pills, as C++ and
 // QML callers read them.
-#include "theme/app_palette.h"
 #include "format/common_texts.h"
+#include "theme/app_palette.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,10 +1,10 @@
 // The privacy consent page's state without a window: nothing happens until the box is ticked,
 // the busy flag and failure text around recording the consent, where each role goes next,
 // and signing out to a plain sign-in page.
+#include "mock/mock_tandrel_repository.h"
 #include "screens/public/consent_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
-#include "mock/mock_tandrel_repository.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"
 
@@ -54,7 +54,8 @@ struct DemoScope : ScreenScope
         for (Profile &p : data.profiles)
             if (p.id == personId) p.popiaConsentAt.reset();
         at(Instant::fromUtc(2026, 1, 6, 9, 30));
-        repository = &own<MockTandrelRepository>(MockScenario::normal, std::move(data), mockOptions());
+        repository
+            = &own<MockTandrelRepository>(MockScenario::normal, std::move(data), mockOptions());
         fakes(Fake::messages | Fake::dialogs | Fake::clock)
             .signedIn(personId)
             .on(QStringLiteral("/consent"))

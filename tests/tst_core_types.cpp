@@ -3,8 +3,8 @@
 #include "json_read.h"
 #include "ordered_json.h"
 #include "page.h"
-#include "support/run_task.h"
 #include "subscription.h"
+#include "support/run_task.h"
 #include "wait_all.h"
 
 #include <QCoro/QCoroTimer>
@@ -23,8 +23,8 @@ QCoro::Task<int> valueAfter(int value, std::chrono::milliseconds delay, QList<in
     co_return value;
 }
 
-QCoro::Task<int> failAfter(QString message, std::chrono::milliseconds delay, QList<int> *finished,
-                           int mark)
+QCoro::Task<int> failAfter(
+    QString message, std::chrono::milliseconds delay, QList<int> *finished, int mark)
 {
     co_await QCoro::sleepFor(delay);
     finished->append(mark);
@@ -105,16 +105,19 @@ void CoreTypesTest::failuresFormOneHierarchy()
     QVERIFY(!caughtAsRepository(AuthFailure(QStringLiteral("x"))));
     QVERIFY(!caughtAsRepository(RuleViolation(QStringLiteral("x"))));
     QCOMPARE(ConnectionFailure().message(),
-             QStringLiteral("We could not reach Tandrel. Check your connection and try again."));
-    QCOMPARE(QString::fromUtf8(RuleViolation(QStringLiteral("Füße")).what()), QStringLiteral("Füße"));
+        QStringLiteral("We could not reach Tandrel. Check your connection and try again."));
+    QCOMPARE(
+        QString::fromUtf8(RuleViolation(QStringLiteral("Füße")).what()), QStringLiteral("Füße"));
 }
 
 void CoreTypesTest::friendlyErrorShowsOnlyFailureMessages_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("rule violation") << 0 << "That time slot was just booked. Please choose another.";
-    QTest::newRow("needs connection") << 1 << "This needs a connection. Connect to the internet and try again.";
+    QTest::newRow("rule violation")
+        << 0 << "That time slot was just booked. Please choose another.";
+    QTest::newRow("needs connection")
+        << 1 << "This needs a connection. Connect to the internet and try again.";
     QTest::newRow("format error") << 2 << "Something unexpected happened. Please try again.";
     QTest::newRow("programming error") << 3 << "Something unexpected happened. Please try again.";
     QTest::newRow("no error at all") << 4 << "Something unexpected happened. Please try again.";
@@ -126,11 +129,21 @@ void CoreTypesTest::friendlyErrorShowsOnlyFailureMessages()
     QFETCH(QString, expected);
     std::exception_ptr error;
     switch (kind) {
-    case 0: error = std::make_exception_ptr(RuleViolation(QStringLiteral("That time slot was just booked. Please choose another."))); break;
-    case 1: error = std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage())); break;
-    case 2: error = std::make_exception_ptr(FormatError(QStringLiteral("Key \"id\": expected a text"))); break;
-    case 3: error = std::make_exception_ptr(std::out_of_range("index")); break;
-    default: break;
+    case 0:
+        error = std::make_exception_ptr(RuleViolation(
+            QStringLiteral("That time slot was just booked. Please choose another.")));
+        break;
+    case 1:
+        error = std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage()));
+        break;
+    case 2:
+        error = std::make_exception_ptr(FormatError(QStringLiteral("Key \"id\": expected a text")));
+        break;
+    case 3:
+        error = std::make_exception_ptr(std::out_of_range("index"));
+        break;
+    default:
+        break;
     }
     QCOMPARE(friendlyError(error), expected);
 }
@@ -150,8 +163,8 @@ void CoreTypesTest::waitAllRethrowsFirstFailureOnlyAfterAllFinished()
     QList<int> finished;
     try {
         runTask(waitAll(failAfter(QStringLiteral("first"), 5ms, &finished, 10),
-                        valueAfter(2, 40ms, &finished),
-                        failAfter(QStringLiteral("second"), 1ms, &finished, 30)));
+            valueAfter(2, 40ms, &finished),
+            failAfter(QStringLiteral("second"), 1ms, &finished, 30)));
         QFAIL("waitAll should have failed");
     } catch (const RuleViolation &failure) {
         QCOMPARE(failure.message(), QStringLiteral("first"));
@@ -180,7 +193,10 @@ void CoreTypesTest::subscriptionStartsOnListenAndStopsOnCancel()
 {
     int starts = 0, stops = 0;
     CountSubscription stream;
-    stream.setStartHook([&] { ++starts; stream.deliver(3); });
+    stream.setStartHook([&] {
+        ++starts;
+        stream.deliver(3);
+    });
     stream.setStopHook([&] { ++stops; });
     QList<int> seen;
     connect(&stream, &CountSubscription::valueChanged, this, [&](int v) { seen.append(v); });
@@ -232,13 +248,13 @@ void CoreTypesTest::orderedObjectKeepsInsertionOrder()
     inner.insert(QStringLiteral("z"), 1).insert(QStringLiteral("a"), QJsonValue(QJsonValue::Null));
     OrderedJsonObject outer;
     outer.insert(QStringLiteral("title"), QStringLiteral("Quote \" and \\ and é"))
-            .insert(QStringLiteral("inner"), inner)
-            .insert(QStringLiteral("list"), OrderedJsonList { inner, inner })
-            .insert(QStringLiteral("b"), true);
+        .insert(QStringLiteral("inner"), inner)
+        .insert(QStringLiteral("list"), OrderedJsonList { inner, inner })
+        .insert(QStringLiteral("b"), true);
     QCOMPARE(outer.keys(), (QStringList { "title", "inner", "list", "b" }));
     QCOMPARE(outer.toJson(),
-             QByteArray("{\"title\":\"Quote \\\" and \\\\ and é\",\"inner\":{\"z\":1,\"a\":null},"
-                        "\"list\":[{\"z\":1,\"a\":null},{\"z\":1,\"a\":null}],\"b\":true}"));
+        QByteArray("{\"title\":\"Quote \\\" and \\\\ and é\",\"inner\":{\"z\":1,\"a\":null},"
+                   "\"list\":[{\"z\":1,\"a\":null},{\"z\":1,\"a\":null}],\"b\":true}"));
     // The plain form reads back to the same values.
     QCOMPARE(QJsonDocument::fromJson(outer.toJson()).object(), outer.toObject());
 }
@@ -270,15 +286,33 @@ void CoreTypesTest::strictReadersRefuseWrongKinds()
     const QString k = QStringLiteral("k");
     try {
         switch (reader) {
-        case 0: json::text(object, k); break;
-        case 1: json::optText(object, k); break;
-        case 2: json::optInteger(object, k); break;
-        case 3: json::optBoolean(object, k, false); break;
-        case 4: json::optInstant(object, k); break;
-        case 5: json::object(object, k); break;
-        case 6: json::objects(object, k); break;
-        case 7: json::texts(object, k); break;
-        case 8: json::number(object, k); break;
+        case 0:
+            json::text(object, k);
+            break;
+        case 1:
+            json::optText(object, k);
+            break;
+        case 2:
+            json::optInteger(object, k);
+            break;
+        case 3:
+            json::optBoolean(object, k, false);
+            break;
+        case 4:
+            json::optInstant(object, k);
+            break;
+        case 5:
+            json::object(object, k);
+            break;
+        case 6:
+            json::objects(object, k);
+            break;
+        case 7:
+            json::texts(object, k);
+            break;
+        case 8:
+            json::number(object, k);
+            break;
         }
         QFAIL("the reader accepted a value of the wrong kind");
     } catch (const FormatError &) {

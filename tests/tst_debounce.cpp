@@ -58,9 +58,8 @@ void DebounceTest::endsOnceTheClockPassesTheLastStart_data()
     QTest::newRow("a start after a stop waits its whole interval")
         << QStringList { "start", "200", "stop", "start", "200", "100" }
         << QList<int> { 0, 0, 0, 0, 0, 1 } << QList<bool> { true, true, false, true, true, false };
-    QTest::newRow("each start after a timeout times out again")
-        << QStringList { "start", "300", "start", "300" } << QList<int> { 0, 1, 1, 2 }
-        << QList<bool> { true, false, true, false };
+    QTest::newRow("each start after a timeout times out again") << QStringList { "start", "300",
+        "start", "300" } << QList<int> { 0, 1, 1, 2 } << QList<bool> { true, false, true, false };
     QTest::newRow("a stop with nothing pending")
         << QStringList { "stop", "1000" } << QList<int> { 0, 0 } << QList<bool> { false, false };
 }

@@ -1,7 +1,7 @@
 // The dialog host without a window: what each dialog and sheet answers, the one-at-a-time
 // rule, the reason's validation, and that nothing is left waiting when the host goes away.
-#include "core/desktop_services.h"
 #include "components/dialog_host.h"
+#include "core/desktop_services.h"
 #include "support/run_task.h"
 
 #include <QQmlComponent>

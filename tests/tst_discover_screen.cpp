@@ -1,10 +1,10 @@
 // The mentor discovery page's state without a window, over the demo backend: what each
 // search asks for, the count line and paging, the debounced search box, the route's interest
 // area, the empty and error states, the compact row's area chips and where a card leads.
-#include "screens/mentee/discover_screen.h"
-#include "support/model_roles.h"
-#include "support/discovery_fixtures.h"
 #include "failures.h"
+#include "screens/mentee/discover_screen.h"
+#include "support/discovery_fixtures.h"
+#include "support/model_roles.h"
 
 #include <QTest>
 #include <memory>

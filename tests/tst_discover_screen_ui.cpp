@@ -2,9 +2,9 @@
 // backend: the cards, the count line and the side panel on a wide window, the chip row and
 // the filter sheet on a narrow one, the search box, paging, the empty and error states, a
 // card opening the profile, and the list coming back as it was after the profile is closed.
+#include "failures.h"
 #include "screens/mentee/discover_screen.h"
 #include "support/discovery_fixtures.h"
-#include "failures.h"
 #include "support/qml_harness.h"
 #include "theme/theme.h"
 

@@ -144,13 +144,16 @@ void ErrorMappingTest::exceptionForCodeChoosesKindAndText_data()
     QTest::newRow("not signed in") << "not_authenticated" << none << "auth" << signIn << "";
     QTest::newRow("not signed in, own message")
         << "not_authenticated" << some("Sign in again.") << "auth"
-        << "Sign in again." << "";
+        << "Sign in again."
+        << "";
     QTest::newRow("table code") << "slot_taken" << none << "rule" << slotTaken << "slot_taken";
     QTest::newRow("own message beats the table")
         << "invalid_status" << some("Already declined.") << "rule"
-        << "Already declined." << "invalid_status";
+        << "Already declined."
+        << "invalid_status";
     QTest::newRow("an empty message is still the message") << "slot_taken" << some("") << "rule"
-                                                           << "" << "slot_taken";
+                                                           << ""
+                                                           << "slot_taken";
     QTest::newRow("well-formed code the table lacks")
         << "no_such_code" << none << "rule" << unknownCode << "no_such_code";
     QTest::newRow("text that is no code at all")
@@ -158,7 +161,8 @@ void ErrorMappingTest::exceptionForCodeChoosesKindAndText_data()
     QTest::newRow("code differing in case is unknown")
         << "Slot_taken" << none << "rule" << unknownCode << "Slot_taken";
     QTest::newRow("last table code") << "mentee_not_found" << none << "rule"
-                                     << "Mentee not found." << "mentee_not_found";
+                                     << "Mentee not found."
+                                     << "mentee_not_found";
 }
 
 void ErrorMappingTest::exceptionForCodeChoosesKindAndText()
@@ -447,16 +451,15 @@ void ErrorMappingTest::mapDatabaseErrorKeepsTheRefusalCode_data()
                                 << "notice_too_short";
     QTest::newRow("hint beats the message's code")
         << "invalid_status: Already approved." << none << some("slot_taken") << "slot_taken";
-    QTest::newRow("hint with a plain message")
-        << "duplicate key value" << some("23505") << some("duplicate_pending")
-        << "duplicate_pending";
-    QTest::newRow("code the table lacks") << "weird_thing: Strange." << none << none
-                                          << "weird_thing";
+    QTest::newRow("hint with a plain message") << "duplicate key value" << some("23505")
+                                               << some("duplicate_pending") << "duplicate_pending";
+    QTest::newRow("code the table lacks")
+        << "weird_thing: Strange." << none << none << "weird_thing";
     // Refusals the database itself makes carry no code.
     QTest::newRow("known constraint")
         << "violates unique constraint \"domains_name_key\"" << some("23505") << none << "";
-    QTest::newRow("no permission") << "permission denied for table sessions" << some("42501")
-                                   << none << "";
+    QTest::newRow("no permission")
+        << "permission denied for table sessions" << some("42501") << none << "";
     QTest::newRow("missing row") << "no rows" << some("P0002") << none << "";
 }
 

@@ -127,15 +127,22 @@ void EvidenceScreenTest::slugKeepsOnlyLettersAndDigits_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("slug");
 
-    QTest::newRow("punctuation runs") << "2026 Intake: Data & AI" << "2026-intake-data-ai";
-    QTest::newRow("apostrophes and hyphens") << "Lerato O'Neil - Nkosi" << "lerato-o-neil-nkosi";
-    QTest::newRow("nothing at the ends") << "  --Career Launch!! " << "career-launch";
-    QTest::newRow("accented letters") << "Zoë Müller" << "zo-m-ller";
-    QTest::newRow("only punctuation") << " &&: " << "";
-    QTest::newRow("path parts") << "../../etc/passwd" << "etc-passwd";
-    QTest::newRow("back slashes and drive") << "C:\\Users\\x" << "c-users-x";
-    QTest::newRow("control characters") << QStringLiteral("a\tb\nc") + QChar(0) + QStringLiteral("d")
-                                        << "a-b-c-d";
+    QTest::newRow("punctuation runs") << "2026 Intake: Data & AI"
+                                      << "2026-intake-data-ai";
+    QTest::newRow("apostrophes and hyphens") << "Lerato O'Neil - Nkosi"
+                                             << "lerato-o-neil-nkosi";
+    QTest::newRow("nothing at the ends") << "  --Career Launch!! "
+                                         << "career-launch";
+    QTest::newRow("accented letters") << "Zoë Müller"
+                                      << "zo-m-ller";
+    QTest::newRow("only punctuation") << " &&: "
+                                      << "";
+    QTest::newRow("path parts") << "../../etc/passwd"
+                                << "etc-passwd";
+    QTest::newRow("back slashes and drive") << "C:\\Users\\x"
+                                            << "c-users-x";
+    QTest::newRow("control characters")
+        << QStringLiteral("a\tb\nc") + QChar(0) + QStringLiteral("d") << "a-b-c-d";
     QTest::newRow("very long") << QString(300, QLatin1Char('a'))
                                << QString(EvidenceScreenState::kSlugLimit, QLatin1Char('a'));
     // Cut at the limit, a dash left at the end goes too.
@@ -215,16 +222,20 @@ void EvidenceScreenTest::outcomeRowsShowCoverageAndArchived()
     scope.repository.scripts.menteeEvidence.answer(
         evidenceOf(QStringLiteral("Lerato Nkosi"), QStringLiteral("Career Launch")));
     const auto state = loaded();
-    QCOMPARE(texts(*state->outcomes(), "title"), (QStringList { "CV ready", "Presents to a panel" }));
-    QCOMPARE(texts(*state->outcomes(), "pillText"), (QStringList { "1 confirmed", "Not yet shown" }));
+    QCOMPARE(
+        texts(*state->outcomes(), "title"), (QStringList { "CV ready", "Presents to a panel" }));
+    QCOMPARE(
+        texts(*state->outcomes(), "pillText"), (QStringList { "1 confirmed", "Not yet shown" }));
     QCOMPARE(texts(*state->outcomes(), "pillTone"), (QStringList { "success", "neutral" }));
     QCOMPARE(texts(*state->outcomes(), "archived"), (QStringList { "false", "true" }));
 }
 
 void EvidenceScreenTest::sessionCardsShowRecordsAndSignOffs()
 {
-    const MenteeEvidence e = evidenceOf(QStringLiteral("Lerato Nkosi"), QStringLiteral("Career Launch"));
-    EvidenceSessionItem done = EvidenceScreenState::sessionOf(e.sessions.at(0), QStringLiteral("Lerato"));
+    const MenteeEvidence e
+        = evidenceOf(QStringLiteral("Lerato Nkosi"), QStringLiteral("Career Launch"));
+    EvidenceSessionItem done
+        = EvidenceScreenState::sessionOf(e.sessions.at(0), QStringLiteral("Lerato"));
     QCOMPARE(done.dateText, QStringLiteral("Fri, 2 Jan 2026"));
     QCOMPARE(done.rangeText, QStringLiteral("09:00 to 10:00"));
     QCOMPARE(done.status, QStringLiteral("completed"));
@@ -273,7 +284,8 @@ void EvidenceScreenTest::backPathFollowsTheRole()
 void EvidenceScreenTest::downloadSavesTheCsvOfWhatIsShown()
 {
     EvidenceScope scope(MockFixtures::mentor());
-    const MenteeEvidence e = evidenceOf(QStringLiteral("Lerato Nkosi"), QStringLiteral("Career Launch"));
+    const MenteeEvidence e
+        = evidenceOf(QStringLiteral("Lerato Nkosi"), QStringLiteral("Career Launch"));
     scope.repository.scripts.menteeEvidence.answer(e);
     const auto state = loaded();
     QList<bool> savingSeen;
@@ -282,7 +294,8 @@ void EvidenceScreenTest::downloadSavesTheCsvOfWhatIsShown()
 
     runTask(state->download());
     QCOMPARE(scope.csvSaver.saved.size(), 1);
-    QCOMPARE(scope.csvSaver.saved.at(0).fileName, QStringLiteral("evidence-lerato-nkosi-career-launch.csv"));
+    QCOMPARE(scope.csvSaver.saved.at(0).fileName,
+        QStringLiteral("evidence-lerato-nkosi-career-launch.csv"));
     QCOMPARE(scope.csvSaver.saved.at(0).csv, evidenceCsv(e));
     // A summary a spreadsheet would run as a formula is written as plain text.
     QVERIFY(scope.csvSaver.saved.at(0).csv.contains(
@@ -324,11 +337,14 @@ void EvidenceScreenTest::hostileNamesStayInsideTheDocumentsFolder_data()
 {
     QTest::addColumn<QString>("mentee");
     QTest::addColumn<QString>("cohort");
-    QTest::newRow("path climbing") << "../../.." << "../etc/passwd";
-    QTest::newRow("separators and drive") << "C:\\Windows\\x" << "/tmp/evil";
+    QTest::newRow("path climbing") << "../../.."
+                                   << "../etc/passwd";
+    QTest::newRow("separators and drive") << "C:\\Windows\\x"
+                                          << "/tmp/evil";
     QTest::newRow("control characters")
         << QStringLiteral("Le\u0001rato\r\n") + QChar(0) << QStringLiteral("\tCareer\u007f");
-    QTest::newRow("very long") << QString(400, QLatin1Char('L')) << QString(400, QChar(0x00e9)) + QStringLiteral("x");
+    QTest::newRow("very long") << QString(400, QLatin1Char('L'))
+                               << QString(400, QChar(0x00e9)) + QStringLiteral("x");
 }
 
 void EvidenceScreenTest::hostileNamesStayInsideTheDocumentsFolder()
@@ -345,7 +361,9 @@ void EvidenceScreenTest::hostileNamesStayInsideTheDocumentsFolder()
         runTask(state->download());
         QCOMPARE(scope.csvSaver.saved.size(), 1);
         const QString name = scope.csvSaver.saved.at(0).fileName;
-        QVERIFY2(QRegularExpression(QStringLiteral("^evidence-[a-z0-9-]*\\.csv$")).match(name).hasMatch(),
+        QVERIFY2(QRegularExpression(QStringLiteral("^evidence-[a-z0-9-]*\\.csv$"))
+                     .match(name)
+                     .hasMatch(),
             qPrintable(name));
         QVERIFY(!name.contains(QLatin1String("..")));
     }
@@ -364,7 +382,8 @@ void EvidenceScreenTest::hostileNamesStayInsideTheDocumentsFolder()
         QCOMPARE(files, QStringList { state->fileName() });
         QCOMPARE(QDir(documents.path()).entryList(QDir::Files), QStringList());
         QCOMPARE(state->savedText(),
-            QStringLiteral("Saved to ") + QDir::toNativeSeparators(QDir(folder).filePath(files.first())));
+            QStringLiteral("Saved to ")
+                + QDir::toNativeSeparators(QDir(folder).filePath(files.first())));
         QFile file(QDir(folder).filePath(files.first()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF") + evidenceCsv(e).toUtf8());

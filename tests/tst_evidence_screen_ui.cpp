@@ -93,14 +93,15 @@ void EvidenceScreenUiTest::mentorReadsTheEvidence()
 {
     QVERIFY(show(MockFixtures::mentorId()));
     QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
-    QVERIFY(m_qml.shown({ QStringLiteral("Evidence"), QStringLiteral("Career Launch · Ubuntu Futures"),
-        QStringLiteral("Mentor Thandi Mokoena"), QStringLiteral("Completed sessions"),
-        QStringLiteral("Logged"), QStringLiteral("Confirmed by Lerato"),
-        QStringLiteral("Hours mentored"), QStringLiteral("Outcome coverage"),
-        QStringLiteral("CV ready"), QStringLiteral("Not yet shown"), QStringLiteral("Archived"),
-        QStringLiteral("Sessions"), QStringLiteral("With Thandi Mokoena · 60 min"),
-        QStringLiteral("Reworked the CV's opening."), QStringLiteral("Waiting for Lerato to confirm"),
-        QStringLiteral("Download"),
+    QVERIFY(m_qml.shown({ QStringLiteral("Evidence"),
+        QStringLiteral("Career Launch · Ubuntu Futures"), QStringLiteral("Mentor Thandi Mokoena"),
+        QStringLiteral("Completed sessions"), QStringLiteral("Logged"),
+        QStringLiteral("Confirmed by Lerato"), QStringLiteral("Hours mentored"),
+        QStringLiteral("Outcome coverage"), QStringLiteral("CV ready"),
+        QStringLiteral("Not yet shown"), QStringLiteral("Archived"), QStringLiteral("Sessions"),
+        QStringLiteral("With Thandi Mokoena · 60 min"),
+        QStringLiteral("Reworked the CV's opening."),
+        QStringLiteral("Waiting for Lerato to confirm"), QStringLiteral("Download"),
         QStringLiteral("One row per session, with the outcomes, the summary and both sign-offs."),
         QStringLiteral("evidence-lerato-nkosi-career-launch.csv"),
         QStringLiteral("Download CSV") }));

@@ -94,7 +94,8 @@ void FeedbackRoadTest::menteeRatesFromTheHomeWhichThenStopsAsking()
     QTRY_VERIFY(road.withText(QStringLiteral("How did it go?")));
     QTRY_VERIFY(tilesToRate() > 0);
     const int before = tilesToRate();
-    QQuickItem *leave = road.named(QStringLiteral("leaveFeedback"), road.named(QStringLiteral("toRateGrid")));
+    QQuickItem *leave
+        = road.named(QStringLiteral("leaveFeedback"), road.named(QStringLiteral("toRateGrid")));
     QCOMPARE(textOf(leave), QStringLiteral("Leave feedback"));
     QVERIFY(road.click(leave));
 
@@ -112,8 +113,8 @@ void FeedbackRoadTest::menteeRatesFromTheHomeWhichThenStopsAsking()
     QVERIFY(road.click(road.named(QStringLiteral("submitButton"))));
     QTRY_VERIFY(road.withText(QStringLiteral("Thank you for your feedback")));
     QVERIFY(road.withText(QStringLiteral("\"Clear next steps\"")));
-    const auto stored = std::count_if(demo().data().feedback.cbegin(),
-        demo().data().feedback.cend(), [&](const Feedback &f) {
+    const auto stored = std::count_if(
+        demo().data().feedback.cbegin(), demo().data().feedback.cend(), [&](const Feedback &f) {
             return f.sessionId == sessionId && f.reviewerId == demo().currentUser()->id;
         });
     QCOMPARE(stored, 1);

@@ -187,10 +187,9 @@ void FeedbackScreenTest::refusalStaysInTheFormWithTheValues_data()
 {
     QTest::addColumn<std::exception_ptr>("failure");
     QTest::addColumn<QString>("text");
-    QTest::newRow("rated meanwhile")
-        << std::make_exception_ptr(RuleViolation(QStringLiteral(
-               "You have already left feedback for this session.")))
-        << "You have already left feedback for this session.";
+    QTest::newRow("rated meanwhile") << std::make_exception_ptr(
+        RuleViolation(QStringLiteral("You have already left feedback for this session.")))
+                                     << "You have already left feedback for this session.";
     QTest::newRow("offline") << std::make_exception_ptr(NeedsConnection())
                              << "We could not reach Tandrel. Check your connection and try again.";
     QTest::newRow("needs a connection")

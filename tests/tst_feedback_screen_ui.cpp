@@ -32,7 +32,8 @@ class FeedbackScreenUiTest : public QObject
         m_fixture->repository.scripts.getSession.answer(view);
         m_qml.resizeWindow(size);
         return m_qml.loadComponent(QStringLiteral("FeedbackScreen"),
-            { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
+            { { QStringLiteral("params"),
+                QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
     }
     QQuickItem *star(int n) { return m_qml.findByName(QStringLiteral("starButton%1").arg(n)); }
 
@@ -88,8 +89,8 @@ void FeedbackScreenUiTest::formShowsTheSessionAndWhoSeesIt()
         QStringLiteral("Who sees this"),
         QStringLiteral("Your star rating counts towards the mentor's average. Comments may appear "
                        "on their profile with your first name.") }));
-    QCOMPARE(m_qml.findByText(QStringLiteral("Tue 6 Jan, 09:30–10:30 SAST")) != nullptr,
-        sessionCard);
+    QCOMPARE(
+        m_qml.findByText(QStringLiteral("Tue 6 Jan, 09:30–10:30 SAST")) != nullptr, sessionCard);
     QCOMPARE(star(1)->property("tooltip").toString(), QStringLiteral("1 star, Poor"));
     QCOMPARE(star(5)->property("tooltip").toString(), QStringLiteral("5 stars, Excellent"));
     // The comment's hint, shown once the field has the keyboard, is read whole: on a narrow
@@ -99,7 +100,8 @@ void FeedbackScreenUiTest::formShowsTheSessionAndWhoSeesIt()
     m_qml.settle();
     QQuickItem *hint = m_qml.findByName(QStringLiteral("formTextAreaHint"), comment);
     QVERIFY(hint->isVisible());
-    QCOMPARE(hint->property("text").toString(), QStringLiteral("What was most helpful? What could be better?"));
+    QCOMPARE(hint->property("text").toString(),
+        QStringLiteral("What was most helpful? What could be better?"));
     QVERIFY(!hint->property("truncated").toBool());
     QVERIFY(hint->mapToItem(comment, QPointF(0, hint->height())).y()
         <= comment->property("implicitHeight").toDouble());
@@ -108,7 +110,8 @@ void FeedbackScreenUiTest::formShowsTheSessionAndWhoSeesIt()
 void FeedbackScreenUiTest::ratingAndCommentAreSentAndThanked()
 {
     m_fixture->router->go(QStringLiteral("/sessions/") + F::sessionId());
-    m_fixture->router->push(QStringLiteral("/sessions/") + F::sessionId() + QStringLiteral("/feedback"));
+    m_fixture->router->push(
+        QStringLiteral("/sessions/") + F::sessionId() + QStringLiteral("/feedback"));
     QVERIFY(show(FF::completed()));
     QVERIFY(m_qml.waitForText(QStringLiteral("Submit feedback")));
 
@@ -126,15 +129,18 @@ void FeedbackScreenUiTest::ratingAndCommentAreSentAndThanked()
     QVERIFY(m_qml.waitForText(QStringLiteral("Fair")));
     QVERIFY(!star(3)->property("filled").toBool());
 
-    m_qml.typeText(QStringLiteral("Practical tips"), m_qml.findByName(QStringLiteral("formTextArea")));
-    m_fixture->repository.scripts.submitFeedback.answer(FF::rating(2, QStringLiteral("Practical tips")));
+    m_qml.typeText(
+        QStringLiteral("Practical tips"), m_qml.findByName(QStringLiteral("formTextArea")));
+    m_fixture->repository.scripts.submitFeedback.answer(
+        FF::rating(2, QStringLiteral("Practical tips")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Submit feedback"))));
     QVERIFY(m_qml.waitForText(QStringLiteral("Thank you for your feedback")));
     QCOMPARE(m_fixture->repository.sentFeedback.size(), 1);
     QCOMPARE(m_fixture->repository.sentFeedback.first().rating, 2);
     QCOMPARE(m_fixture->repository.sentFeedback.first().comment,
         std::optional<QString>(QStringLiteral("Practical tips")));
-    QVERIFY(m_qml.shown({ QStringLiteral("\"Practical tips\""), QStringLiteral("Back to session") }));
+    QVERIFY(
+        m_qml.shown({ QStringLiteral("\"Practical tips\""), QStringLiteral("Back to session") }));
     QCOMPARE(m_qml.findByName(QStringLiteral("doneStars"))->property("rating").toInt(), 2);
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Back to session"))));

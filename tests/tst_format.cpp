@@ -1,9 +1,9 @@
 #include "format/display_texts.h"
 #include "format/format_bindings.h"
 #include "format/formatters.h"
-#include "format/record_dates.h"
 #include "format/labels.h"
 #include "format/meeting_embed.h"
+#include "format/record_dates.h"
 #include "format/safe_link.h"
 
 #include <QTest>
@@ -80,12 +80,12 @@ void FormatTest::showsSastWallClockWhateverTheMachineZone_data()
         << "Tue, 6 Jan 2026"
         << "Tue, 6 Jan 2026 00:30";
     QTest::newRow("21:59 UTC is still the same SAST day") << utc(2026, 1, 5, 21, 59) << "23:59"
-                                                           << "Mon 5 Jan"
-                                                           << "Monday 5 January"
-                                                           << "5 Jan 2026"
-                                                           << "Mon 5 Jan, 23:59"
-                                                           << "Mon, 5 Jan 2026"
-                                                           << "Mon, 5 Jan 2026 23:59";
+                                                          << "Mon 5 Jan"
+                                                          << "Monday 5 January"
+                                                          << "5 Jan 2026"
+                                                          << "Mon 5 Jan, 23:59"
+                                                          << "Mon, 5 Jan 2026"
+                                                          << "Mon, 5 Jan 2026 23:59";
     // New York would be on summer time here; SAST has no daylight saving.
     QTest::newRow("summer in the machine zone changes nothing") << utc(2025, 7, 15, 8, 5) << "10:05"
                                                                 << "Tue 15 Jul"
@@ -95,12 +95,12 @@ void FormatTest::showsSastWallClockWhateverTheMachineZone_data()
                                                                 << "Tue, 15 Jul 2025"
                                                                 << "Tue, 15 Jul 2025 10:05";
     QTest::newRow("the year turns in SAST first") << utc(2025, 12, 31, 23, 0) << "01:00"
-                                                        << "Thu 1 Jan"
-                                                        << "Thursday 1 January"
-                                                        << "1 Jan 2026"
-                                                        << "Thu 1 Jan, 01:00"
-                                                        << "Thu, 1 Jan 2026"
-                                                        << "Thu, 1 Jan 2026 01:00";
+                                                  << "Thu 1 Jan"
+                                                  << "Thursday 1 January"
+                                                  << "1 Jan 2026"
+                                                  << "Thu 1 Jan, 01:00"
+                                                  << "Thu, 1 Jan 2026"
+                                                  << "Thu, 1 Jan 2026 01:00";
     QTest::newRow("leap day, seconds dropped") << utc(2024, 2, 29, 10, 0, 59) << "12:00"
                                                << "Thu 29 Feb"
                                                << "Thursday 29 February"
@@ -479,21 +479,24 @@ void FormatTest::qmlFormatPluralAndLinks()
                        "its path is shown here once it is saved."));
 }
 
-
 void FormatTest::ratingShowsOneDecimalOrNew_data()
 {
     QTest::addColumn<QVariant>("average"); // null: none
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("described");
-    QTest::newRow("one review") << QVariant(5.0) << 1 << "5.0" << "Rated 5.0 out of 5 from 1 review";
+    QTest::newRow("one review") << QVariant(5.0) << 1 << "5.0"
+                                << "Rated 5.0 out of 5 from 1 review";
     QTest::newRow("a half rounds up") << QVariant(4.25) << 4 << "4.3"
                                       << "Rated 4.3 out of 5 from 4 reviews";
     QTest::newRow("below a half") << QVariant(4.349) << 12 << "4.3"
                                   << "Rated 4.3 out of 5 from 12 reviews";
-    QTest::newRow("no average") << QVariant() << 3 << "" << "New mentor, no ratings yet";
-    QTest::newRow("no reviews") << QVariant(4.0) << 0 << "" << "New mentor, no ratings yet";
-    QTest::newRow("not a number") << QVariant(qQNaN()) << 2 << "" << "New mentor, no ratings yet";
+    QTest::newRow("no average") << QVariant() << 3 << ""
+                                << "New mentor, no ratings yet";
+    QTest::newRow("no reviews") << QVariant(4.0) << 0 << ""
+                                << "New mentor, no ratings yet";
+    QTest::newRow("not a number") << QVariant(qQNaN()) << 2 << ""
+                                  << "New mentor, no ratings yet";
 }
 
 void FormatTest::ratingShowsOneDecimalOrNew()

@@ -1,9 +1,9 @@
 // The redirect guard: every rule for every kind of user, the sign-in target and the bound on
 // chains of redirects.
 #include "core/auth_state.h"
-#include "support/fake_repository.h"
 #include "navigation/guard.h"
 #include "navigation/route_table.h"
+#include "support/fake_repository.h"
 
 #include <QTest>
 #include <QUrl>

@@ -192,8 +192,8 @@ void JoinWindowTest::joinCaptionAt_data()
         << kTen << sast(2026, 3, 6, 9, 49, 59) << "Join opens at 09:50 SAST today (in 1 min).";
     QTest::newRow("as it opens") << kTen << sast(2026, 3, 6, 9, 50)
                                  << "Live now. The call closes at 11:00 SAST.";
-    QTest::newRow("a microsecond before the end") << kTen << sast(2026, 3, 6, 11).addMicros(-1)
-                                                  << "Live now. The call closes at 11:00 SAST.";
+    QTest::newRow("a microsecond before the end")
+        << kTen << sast(2026, 3, 6, 11).addMicros(-1) << "Live now. The call closes at 11:00 SAST.";
     QTest::newRow("at the end") << kTen << sast(2026, 3, 6, 11) << "This call has ended.";
     QTest::newRow("days after") << kTen << sast(2026, 3, 9, 8) << "This call has ended.";
 

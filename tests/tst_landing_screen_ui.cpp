@@ -81,7 +81,8 @@ void LandingScreenUiTest::showsItsSections()
              "Tandrel connects university and college students and young innovators with "
              "technology and business professionals for one-on-one video sessions. Find a mentor "
              "by interest, request a time that suits you both, and meet right here in the app.",
-             "Create an account", "Free for students. Mentors are reviewed by Quorvane before they appear.",
+             "Create an account",
+             "Free for students. Mentors are reviewed by Quorvane before they appear.",
              "Find a mentor by interest", "Request an open time", "Meet on video, in the app",
              "How it works", "Step 1", "Step 2", "Step 3", "Browse mentors", "Request a session",
              "Chat and meet",
@@ -89,9 +90,11 @@ void LandingScreenUiTest::showsItsSections()
              "approved by Quorvane.",
              "Pick one of the mentor's open times and write a short note about what you would "
              "like help with.",
-             "Once your mentor approves, chat to prepare and join the video call from your dashboard.",
+             "Once your mentor approves, chat to prepare and join the video call from your "
+             "dashboard.",
              "For students and young innovators",
-             "Get practical guidance on careers, projects and ideas from people working in the field.",
+             "Get practical guidance on careers, projects and ideas from people working in the "
+             "field.",
              "Verified straight away with your .ac.za email", "Choose mentors by interest area",
              "Leave feedback after every session", "For professionals",
              "Give an hour to someone starting out. You set your weekly availability and approve "
@@ -167,7 +170,8 @@ void LandingScreenUiTest::topSignInEndsWhereTheContentEnds()
         - button->property("rightPadding").toDouble();
     const qreal contentRight = column->mapToScene(QPointF(column->width(), 0)).x();
     QVERIFY2(qAbs(labelRight - contentRight) < 1,
-        qPrintable(QStringLiteral("label ends at %1, content at %2").arg(labelRight).arg(contentRight)));
+        qPrintable(
+            QStringLiteral("label ends at %1, content at %2").arg(labelRight).arg(contentRight)));
 }
 
 void LandingScreenUiTest::buttonsLeadToTheirPages_data()
@@ -176,7 +180,8 @@ void LandingScreenUiTest::buttonsLeadToTheirPages_data()
     QTest::addColumn<QString>("location");
     QTest::newRow("top bar sign in") << QStringLiteral("topSignIn") << QStringLiteral("/login");
     QTest::newRow("hero sign in") << QStringLiteral("heroSignIn") << QStringLiteral("/login");
-    QTest::newRow("create an account") << QStringLiteral("createAccount") << QStringLiteral("/register");
+    QTest::newRow("create an account")
+        << QStringLiteral("createAccount") << QStringLiteral("/register");
 }
 
 void LandingScreenUiTest::buttonsLeadToTheirPages()
@@ -197,8 +202,8 @@ void LandingScreenUiTest::privacyNoticeOpensFromTheFooter()
     QVERIFY(button);
     // Scrolled to the footer first, as a user would.
     QQuickItem *scroll = item("landingScroll");
-    scroll->setProperty("contentY",
-        qMax(0.0, scroll->property("contentHeight").toDouble() - scroll->height()));
+    scroll->setProperty(
+        "contentY", qMax(0.0, scroll->property("contentHeight").toDouble() - scroll->height()));
     m_qml.settle();
     QVERIFY(m_qml.click(button));
     QVERIFY(QmlHarness::waitUntil([&] { return m_screen.dialogs.privacyNotices == 1; }));

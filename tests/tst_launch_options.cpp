@@ -121,18 +121,17 @@ void LaunchOptionsTest::demoMemberHasItsTextFormAndOrder()
             DemoMember::needsConsent, DemoMember::recoveryLink, DemoMember::organisationAdmin }));
 }
 
-
 void LaunchOptionsTest::recoveryCodeOnlyFromTheResetPasswordStart_data()
 {
     QTest::addColumn<QString>("uri");
     QTest::addColumn<std::optional<QString>>("code");
     const std::optional<QString> none;
-    QTest::newRow("recovery link") << "tandrel://start/reset-password?code=4f2a"
-                                   << std::optional<QString>("4f2a");
-    QTest::newRow("encoded code is decoded") << "tandrel://start/reset-password?code=a%2Bb%20c"
-                                             << std::optional<QString>("a+b c");
-    QTest::newRow("with launch keys") << "/reset-password?demo=mentee&code=x1"
-                                      << std::optional<QString>("x1");
+    QTest::newRow("recovery link")
+        << "tandrel://start/reset-password?code=4f2a" << std::optional<QString>("4f2a");
+    QTest::newRow("encoded code is decoded")
+        << "tandrel://start/reset-password?code=a%2Bb%20c" << std::optional<QString>("a+b c");
+    QTest::newRow("with launch keys")
+        << "/reset-password?demo=mentee&code=x1" << std::optional<QString>("x1");
     QTest::newRow("empty code") << "/reset-password?code=" << none;
     QTest::newRow("no code") << "/reset-password" << none;
     QTest::newRow("other page") << "/login?code=x1" << none;

@@ -1,10 +1,10 @@
 // The sign-in page's state without a window: the form's messages and what is sent, the busy
 // flag and the failure text around a sign-in, the hidden password, the page's links, and
 // where the router takes a user after signing in over the demo backend.
-#include "support/fake_repository.h"
-#include "screens/public/login_screen.h"
-#include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
+#include "screens/public/login_screen.h"
+#include "support/fake_repository.h"
+#include "support/mock_fixtures.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"
 
@@ -62,7 +62,8 @@ struct DemoScope : ScreenScope
             for (Profile &p : data.profiles)
                 if (p.id == MockFixtures::menteeId()) p.popiaConsentAt.reset();
         at(Instant::fromUtc(2026, 1, 6, 9, 30));
-        repository = &own<MockTandrelRepository>(MockScenario::normal, std::move(data), mockOptions());
+        repository
+            = &own<MockTandrelRepository>(MockScenario::normal, std::move(data), mockOptions());
         fakes(Fake::messages | Fake::dialogs | Fake::clock).on(location).start();
     }
 

@@ -22,8 +22,8 @@ using F = SessionPageFixture;
 SessionView session(const QString &id, SessionStatus status, std::optional<Instant> start,
     std::optional<Instant> created = F::now().addSecs(-86400))
 {
-    SessionView view = F::view(status, start, status != SessionStatus::pending,
-        QStringLiteral("Note of ") + id);
+    SessionView view
+        = F::view(status, start, status != SessionStatus::pending, QStringLiteral("Note of ") + id);
     view.session.id = id;
     view.session.createdAt = created;
     return view;
@@ -238,7 +238,8 @@ void MenteeHomeScreenTest::interestAreasLoadOnTheirOwn()
     QCOMPARE(state->domainsView()->status(), QStringLiteral("empty"));
 
     // A failed look-up stays inside its panel; the home itself is shown.
-    m_fixture.repository.scripts.listDomains.failWith(NeedsConnection(NeedsConnection::actionMessage()));
+    m_fixture.repository.scripts.listDomains.failWith(
+        NeedsConnection(NeedsConnection::actionMessage()));
     runTask(state->domainsView()->reload());
     QCOMPARE(state->domainsView()->status(), QStringLiteral("error"));
     QCOMPARE(state->domainsView()->errorText(), NeedsConnection::actionMessage());

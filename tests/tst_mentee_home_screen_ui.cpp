@@ -21,8 +21,8 @@ using F = SessionPageFixture;
 
 SessionView session(const QString &id, SessionStatus status, std::optional<Instant> start)
 {
-    SessionView view = F::view(status, start, status != SessionStatus::pending,
-        QStringLiteral("Note of ") + id);
+    SessionView view
+        = F::view(status, start, status != SessionStatus::pending, QStringLiteral("Note of ") + id);
     view.session.id = id;
     view.session.createdAt = F::now().addSecs(-86400);
     return view;
@@ -62,7 +62,8 @@ class MenteeHomeScreenUiTest : public QObject
         QStringList values;
         for (const char *row : { "confirmedCount", "waitingCount", "completedCount" }) {
             QQuickItem *item = m_qml.findByName(QString::fromLatin1(row));
-            QQuickItem *value = item ? m_qml.findByName(QStringLiteral("countValue"), item) : nullptr;
+            QQuickItem *value
+                = item ? m_qml.findByName(QStringLiteral("countValue"), item) : nullptr;
             values.append(value ? value->property("text").toString() : QStringLiteral("?"));
         }
         return values;
@@ -124,9 +125,8 @@ void MenteeHomeScreenUiTest::newMenteeSeesTheStartCard()
         QStringLiteral("Explore by interest") }));
     QVERIFY(m_qml.waitForText(QStringLiteral("Data science")));
     QVERIFY(m_qml.hidden({ QStringLiteral("Your mentorship"), QStringLiteral("Waiting for a reply"),
-        QStringLiteral("All sessions"),
-        QStringLiteral("How did it go?"), QStringLiteral("Also coming up"),
-        QStringLiteral("Your account is pending review") }));
+        QStringLiteral("All sessions"), QStringLiteral("How did it go?"),
+        QStringLiteral("Also coming up"), QStringLiteral("Your account is pending review") }));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("findMentor"))));
     QCOMPARE(m_fixture->router->location(), QStringLiteral("/mentors"));
 }
@@ -138,8 +138,9 @@ void MenteeHomeScreenUiTest::waitingRequestsShowTheirNotes()
     QVERIFY(m_qml.waitForText(QStringLiteral("No confirmed sessions coming up")));
     QVERIFY(m_qml.shown({ QStringLiteral("Here is where your mentorship stands today."),
         QStringLiteral("Your mentors have not replied yet. Confirmed sessions will appear here."),
-        QStringLiteral("Waiting for a reply"), QStringLiteral("Your mentor approves or declines "
-                                                              "each request."),
+        QStringLiteral("Waiting for a reply"),
+        QStringLiteral("Your mentor approves or declines "
+                       "each request."),
         QStringLiteral("All sessions"), QStringLiteral("Note of w-1"),
         QStringLiteral("Note of w-2"), QStringLiteral("Your mentorship"),
         QStringLiteral("Confirmed and coming up"), QStringLiteral("Completed sessions") }));
@@ -165,12 +166,11 @@ void MenteeHomeScreenUiTest::fullHomeLeadsWithTheNextSession()
 {
     QFETCH(QSize, size);
     SessionView rated = session(QStringLiteral("c-2"), SessionStatus::completed, inHours(-72));
-    rated.myFeedback = Feedback { QStringLiteral("f-1"), QStringLiteral("c-2"),
-        F::mentee().id, 5, std::nullopt, std::nullopt };
+    rated.myFeedback = Feedback { QStringLiteral("f-1"), QStringLiteral("c-2"), F::mentee().id, 5,
+        std::nullopt, std::nullopt };
     QVERIFY(show({ session(QStringLiteral("later"), SessionStatus::confirmed, inHours(48)),
                      session(QStringLiteral("next"), SessionStatus::confirmed, inHours(3)),
-                     session(QStringLiteral("c-1"), SessionStatus::completed, inHours(-24)),
-                     rated,
+                     session(QStringLiteral("c-1"), SessionStatus::completed, inHours(-24)), rated,
                      session(QStringLiteral("ended"), SessionStatus::confirmed, inHours(-2)) },
         size));
     QVERIFY(m_qml.waitForText(QStringLiteral("Next session")));
@@ -182,8 +182,10 @@ void MenteeHomeScreenUiTest::fullHomeLeadsWithTheNextSession()
         QStringLiteral("Note of c-1") }));
     QCOMPARE(counts(), (QStringList { "2", "0", "2" }));
     // The next session's card, the session to rate and the one ahead; the ended one nowhere.
-    QCOMPARE(m_qml.findByName(QStringLiteral("nextSessionCard"))->property("view")
-                 .value<SessionItem>().id(),
+    QCOMPARE(m_qml.findByName(QStringLiteral("nextSessionCard"))
+                 ->property("view")
+                 .value<SessionItem>()
+                 .id(),
         QStringLiteral("next"));
     QCOMPARE(m_qml.findAllByText(QStringLiteral("Thandi Mokoena")).size(), 3);
 
@@ -199,8 +201,9 @@ void MenteeHomeScreenUiTest::pendingAccountShowsTheReviewBanner()
     m_fixture->signInAs(pending);
     QVERIFY(show({}));
     QVERIFY(m_qml.waitForText(QStringLiteral("Your account is pending review")));
-    QVERIFY(m_qml.shown({ QStringLiteral("A Quorvane coordinator is checking your details. You will be "
-                                   "notified once approved.") }));
+    QVERIFY(
+        m_qml.shown({ QStringLiteral("A Quorvane coordinator is checking your details. You will be "
+                                     "notified once approved.") }));
 }
 
 void MenteeHomeScreenUiTest::interestChipOpensDiscoveryForThatArea()
@@ -243,11 +246,13 @@ void MenteeHomeScreenUiTest::interestAreasFailInsideTheirPanel()
         RuleViolation(QStringLiteral("Interest areas are not available.")));
     QVERIFY(show({}));
     QVERIFY(m_qml.waitForText(QStringLiteral("Interest areas are not available.")));
-    QVERIFY(m_qml.shown({ QStringLiteral("Your mentorship starts here"), QStringLiteral("Retry") }));
+    QVERIFY(
+        m_qml.shown({ QStringLiteral("Your mentorship starts here"), QStringLiteral("Retry") }));
 
     m_fixture->repository.scripts.listDomains.answer({});
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
-    QVERIFY(m_qml.waitForText(QStringLiteral("Interest areas will appear here once they are set up.")));
+    QVERIFY(
+        m_qml.waitForText(QStringLiteral("Interest areas will appear here once they are set up.")));
 }
 
 QTEST_MAIN(MenteeHomeScreenUiTest)

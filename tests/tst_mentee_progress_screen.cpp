@@ -6,8 +6,8 @@
 #include "screens/mentor/mentee_progress_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
-#include "support/programme_fixtures.h"
 #include "support/notify_spies.h"
+#include "support/programme_fixtures.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -18,8 +18,8 @@ namespace {
 // Tue 6 Jan 2026 09:30 UTC, 11:30 in South Africa.
 const Instant kNow = ProgrammeScope::now();
 
-AttendanceStats attendance(qint64 attended, qint64 tracked, qint64 menteeAbsent,
-    qint64 mentorAbsent)
+AttendanceStats attendance(
+    qint64 attended, qint64 tracked, qint64 menteeAbsent, qint64 mentorAbsent)
 {
     AttendanceStats a;
     a.attended = attended;
@@ -88,9 +88,8 @@ void MenteeProgressScreenTest::joinSentenceDependsOnWhatWasRecorded_data()
         << attendance(3, 0, 0, 0)
         << "Who joined each call is recorded from now on. Earlier sessions only show whether "
            "they took place.";
-    QTest::newRow("mentee missed one, one earlier untracked")
-        << attendance(4, 3, 1, 0)
-        << "Lerato did not join 1 recorded session. Joins were not recorded for 1 earlier.";
+    QTest::newRow("mentee missed one, one earlier untracked") << attendance(4, 3, 1,
+        0) << "Lerato did not join 1 recorded session. Joins were not recorded for 1 earlier.";
     QTest::newRow("both joined all tracked")
         << attendance(2, 2, 0, 0) << "Both joined every recorded session (2).";
     QTest::newRow("both sides missed some")
@@ -146,8 +145,8 @@ void MenteeProgressScreenTest::figuresFollowTheGoalAndMissedSessions()
         tones.append(tile.toneName);
         captions.append(tile.caption);
     }
-    QCOMPARE(labels, (QStringList { "Sessions completed", "Attendance", "Sessions in 90 days",
-                         "Last active" }));
+    QCOMPARE(labels,
+        (QStringList { "Sessions completed", "Attendance", "Sessions in 90 days", "Last active" }));
     QTEST(values, "values");
     QTEST(tones, "tones");
     QTEST(captions, "captions");
@@ -167,16 +166,21 @@ void MenteeProgressScreenTest::requestCardShowsWaitingAndItsDetails_data()
     QTest::addColumn<QString>("detail");
 
     QTest::newRow("48 hours, mentor's view")
-        << std::optional<qint64>(48) << false << true << "Waiting 48 hours" << "warning"
+        << std::optional<qint64>(48) << false << true << "Waiting 48 hours"
+        << "warning"
         << "For Fri 9 Jan, 11:30";
     QTest::newRow("47 hours, platform view")
-        << std::optional<qint64>(47) << true << true << "Waiting 47 hours" << "neutral"
+        << std::optional<qint64>(47) << true << true << "Waiting 47 hours"
+        << "neutral"
         << "Asked Thandi Mokoena · For Fri 9 Jan, 11:30";
     QTest::newRow("one hour, no start")
-        << std::optional<qint64>(1) << true << false << "Waiting 1 hour" << "neutral"
+        << std::optional<qint64>(1) << true << false << "Waiting 1 hour"
+        << "neutral"
         << "Asked Thandi Mokoena";
     QTest::newRow("not waiting, no start, mentor's view")
-        << std::optional<qint64>() << false << false << "" << "" << "";
+        << std::optional<qint64>() << false << false << ""
+        << ""
+        << "";
 }
 
 void MenteeProgressScreenTest::requestCardShowsWaitingAndItsDetails()
@@ -233,11 +237,12 @@ void MenteeProgressScreenTest::activityNamesTheMenteeAndTheMentorSide()
         labels.append(row.label);
         values.append(row.value);
     }
-    QCOMPARE(labels, (QStringList { "Messages from Lerato", "Messages from you",
-                         "Last message from Lerato", "Next session", "Latest completed",
-                         "First request", "Cancelled" }));
+    QCOMPARE(labels,
+        (QStringList { "Messages from Lerato", "Messages from you", "Last message from Lerato",
+            "Next session", "Latest completed", "First request", "Cancelled" }));
     // The first request is on 1 Dec in SAST, though 30 Nov in UTC.
-    QCOMPARE(values, (QStringList { "5", "3", "3 h ago", "Not booked", "None yet", "1 Dec 2025", "1" }));
+    QCOMPARE(
+        values, (QStringList { "5", "3", "3 h ago", "Not booked", "None yet", "1 Dec 2025", "1" }));
 
     report.platformScope = true;
     rows = MenteeProgressScreenState::activityOf(report, FixedClock(kNow));
@@ -290,7 +295,8 @@ void MenteeProgressScreenTest::mentorWithoutSessionsIsRefusedWithAWayBack()
     const auto state = loadedFor(MockFixtures::menteeId());
     QCOMPARE(state->view()->status(), QStringLiteral("error"));
     QCOMPARE(state->refused(), true);
-    QCOMPARE(state->refusedText(), QStringLiteral("You can only see mentees you have sessions with."));
+    QCOMPARE(
+        state->refusedText(), QStringLiteral("You can only see mentees you have sessions with."));
     QCOMPARE(state->wayOutLabel(), QStringLiteral("Back to your mentees"));
     state->leave();
     QCOMPARE(scope.router->location(), QStringLiteral("/mentees"));
@@ -300,11 +306,12 @@ void MenteeProgressScreenTest::otherFailuresStayTheErrorState()
 {
     ScreenScope scope;
     FakeRepository &repository = scope.own<FakeRepository>();
-    scope.at(kNow).fakes(ScreenScope::Fake::messages | ScreenScope::Fake::clock)
+    scope.at(kNow)
+        .fakes(ScreenScope::Fake::messages | ScreenScope::Fake::clock)
         .signedIn(MockFixtures::mentor())
         .start();
-    repository.scripts.menteeProgress.failWith(
-        NeedsConnection(QStringLiteral("This needs a connection. Connect to the internet and try again.")));
+    repository.scripts.menteeProgress.failWith(NeedsConnection(
+        QStringLiteral("This needs a connection. Connect to the internet and try again.")));
     const auto state = loadedFor(QStringLiteral("m1"));
     QCOMPARE(state->view()->status(), QStringLiteral("error"));
     QCOMPARE(state->refused(), false);

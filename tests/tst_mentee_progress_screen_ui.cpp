@@ -29,7 +29,10 @@ class MenteeProgressScreenUiTest : public QObject
             { { QStringLiteral("params"),
                 QVariantMap { { QStringLiteral("id"), MockFixtures::menteeId() } } } });
     }
-    static QString mentorLocation() { return QStringLiteral("/mentees/") + MockFixtures::menteeId(); }
+    static QString mentorLocation()
+    {
+        return QStringLiteral("/mentees/") + MockFixtures::menteeId();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -77,7 +80,8 @@ void MenteeProgressScreenUiTest::requestCardOpensItsSessionWithEnter()
     QVERIFY(m_qml.waitForText(QStringLiteral("Help requested")));
     QQuickItem *card = m_qml.findByName(QStringLiteral("requestCard"));
     QVERIFY(card);
-    QVERIFY(card->property("accessibleLabel").toString().startsWith(QStringLiteral("Request from ")));
+    QVERIFY(
+        card->property("accessibleLabel").toString().startsWith(QStringLiteral("Request from ")));
     card->forceActiveFocus(Qt::TabFocusReason);
     m_qml.settle();
     QCOMPARE(card->property("visualFocus").toBool(), true);
@@ -142,9 +146,9 @@ void MenteeProgressScreenUiTest::layoutFollowsTheWindowWidth()
     // Each figure's label stands whole, wrapped in its tile where one line does not fit.
     QQuickItem *tiles = m_qml.findByName(QStringLiteral("progressTiles"));
     QVERIFY(tiles);
-    for (const QString &label : { QStringLiteral("Sessions completed"),
-             QStringLiteral("Attendance"), QStringLiteral("Sessions in 90 days"),
-             QStringLiteral("Last active") }) {
+    for (const QString &label :
+        { QStringLiteral("Sessions completed"), QStringLiteral("Attendance"),
+            QStringLiteral("Sessions in 90 days"), QStringLiteral("Last active") }) {
         QQuickItem *text = m_qml.findByText(label, tiles);
         QVERIFY2(text, qPrintable(label));
         QVERIFY2(!text->property("truncated").toBool(), qPrintable(label));

@@ -117,8 +117,8 @@ void MenteesScreenTest::summaryFiguresCarryTheirTonesAndCaptions_data()
                "Requests waiting", "3 sessions in 90 days" }
         << QStringList { "4", "2", "88%", "7", "3", "1 of 4" }
         << QStringList { "", "warning", "", "", "warning", "" }
-        << QStringList { "", "Listed first", "7 held, 1 missed", "6.5 h mentored",
-               "1 over 48 h", "mentees on track" };
+        << QStringList { "", "Listed first", "7 held, 1 missed", "6.5 h mentored", "1 over 48 h",
+               "mentees on track" };
 
     MentorAnalyticsSummary waiting = busy;
     waiting.waitingTooLong = 0;
@@ -138,8 +138,8 @@ void MenteesScreenTest::summaryFiguresCarryTheirTonesAndCaptions()
 {
     QFETCH(MentorAnalyticsSummary, summary);
     MentorScope scope;
-    scope.repository.scripts.myMenteeAnalytics.answer(
-        MentorAnalytics { summary, { stat(QStringLiteral("m1"), QStringLiteral("Lerato Nkosi")) } });
+    scope.repository.scripts.myMenteeAnalytics.answer(MentorAnalytics {
+        summary, { stat(QStringLiteral("m1"), QStringLiteral("Lerato Nkosi")) } });
     const auto state = loaded();
     const MetricTileModel &tiles = *state->tiles();
     auto texts = [&](const QByteArray &role) {
@@ -261,8 +261,8 @@ void MenteesScreenTest::aLoadAnnouncesEverythingItShows()
     scope.repository.scripts.myMenteeAnalytics.answer(report);
     auto state = loaded();
     QCOMPARE(state->view()->status(), QStringLiteral("data"));
-    const NotifySpies spies(state.get(),
-        { "menteeCount", "goalNote", "hasRating", "averageRating", "ratingCount" });
+    const NotifySpies spies(
+        state.get(), { "menteeCount", "goalNote", "hasRating", "averageRating", "ratingCount" });
 
     runTask(state->view()->reload());
 
@@ -276,7 +276,8 @@ void MenteesScreenTest::refusedLoadShowsItsText()
         RuleViolation(QStringLiteral("Only mentors can see their own analytics.")));
     const auto state = loaded();
     QCOMPARE(state->view()->status(), QStringLiteral("error"));
-    QCOMPARE(state->view()->errorText(), QStringLiteral("Only mentors can see their own analytics."));
+    QCOMPARE(
+        state->view()->errorText(), QStringLiteral("Only mentors can see their own analytics."));
 }
 
 void MenteesScreenTest::cardsLeadToProgressAndEvidence()
@@ -284,8 +285,8 @@ void MenteesScreenTest::cardsLeadToProgressAndEvidence()
     MentorScope scope;
     MentorMenteeStat shared = stat(QStringLiteral("m1"), QStringLiteral("Lerato Nkosi"));
     shared.cohortId = QStringLiteral("c1");
-    scope.repository.scripts.myMenteeAnalytics.answer(MentorAnalytics { {},
-        { shared, stat(QStringLiteral("m2"), QStringLiteral("Ayesha Patel")) } });
+    scope.repository.scripts.myMenteeAnalytics.answer(MentorAnalytics {
+        {}, { shared, stat(QStringLiteral("m2"), QStringLiteral("Ayesha Patel")) } });
     const auto state = loaded();
     QCOMPARE(roleAt(*state->mentees(), 1, "cohortId").toString(), QString());
 

@@ -65,8 +65,8 @@ void MenteesScreenUiTest::figuresAndCardsShowTheReport()
         QStringLiteral("3 sessions in 90 days with the same mentor is the aim for every pair.") }));
     QQuickItem *card = m_qml.findByName(QStringLiteral("menteeCard"));
     QVERIFY(card);
-    QVERIFY(card->property("accessibleLabel").toString().startsWith(
-        QStringLiteral("Lerato Nkosi. ")));
+    QVERIFY(
+        card->property("accessibleLabel").toString().startsWith(QStringLiteral("Lerato Nkosi. ")));
 }
 
 void MenteesScreenUiTest::cardOpensTheProgressByPointerAndKeyboard_data()
@@ -94,7 +94,8 @@ void MenteesScreenUiTest::cardOpensTheProgressByPointerAndKeyboard()
         QVERIFY(m_qml.click(card));
     }
     QVERIFY(QmlHarness::waitUntil([&] {
-        return m_scope->router->location() == QStringLiteral("/mentees/") + MockFixtures::menteeId();
+        return m_scope->router->location()
+            == QStringLiteral("/mentees/") + MockFixtures::menteeId();
     }));
 }
 
@@ -117,7 +118,8 @@ void MenteesScreenUiTest::mentorWithoutMenteesSeesTheEmptyState()
 {
     QVERIFY(show(MockFixtures::otherMentorId()));
     QVERIFY(m_qml.waitForText(QStringLiteral("No mentees yet")));
-    QVERIFY(m_qml.shown({ QStringLiteral("Mentees appear here as soon as they ask you for a session.") }));
+    QVERIFY(m_qml.shown(
+        { QStringLiteral("Mentees appear here as soon as they ask you for a session.") }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Your mentees")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Review requests"))));
     QVERIFY(QmlHarness::waitUntil(
@@ -143,7 +145,8 @@ void MenteesScreenUiTest::layoutFollowsTheWindowWidth()
     QVERIFY(show(MockFixtures::mentorId()));
     QVERIFY(m_qml.waitForText(QStringLiteral("Lerato Nkosi")));
     // The notes are there either way: beside the cards or below them.
-    QVERIFY(m_qml.shown({ QStringLiteral("How this is measured"), QStringLiteral("Need attention") }));
+    QVERIFY(
+        m_qml.shown({ QStringLiteral("How this is measured"), QStringLiteral("Need attention") }));
     // Each figure's label stands whole, wrapped in its tile where one line does not fit, and
     // each card's meter says its whole label.
     QQuickItem *tiles = m_qml.findByName(QStringLiteral("summaryTiles"));
@@ -158,7 +161,8 @@ void MenteesScreenUiTest::layoutFollowsTheWindowWidth()
     const QList<QQuickItem *> meters
         = m_qml.findAllByText(QStringLiteral("Sessions in the last 90 days"));
     QVERIFY(!meters.isEmpty());
-    for (QQuickItem *text : meters) QVERIFY(!text->property("truncated").toBool());
+    for (QQuickItem *text : meters)
+        QVERIFY(!text->property("truncated").toBool());
 }
 
 QTEST_MAIN(MenteesScreenUiTest)

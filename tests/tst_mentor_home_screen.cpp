@@ -8,8 +8,8 @@
 #include "screens/mentor/mentor_home_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"
-#include "support/run_task.h"
 #include "support/notify_spies.h"
+#include "support/run_task.h"
 #include "support/screen_scope.h"
 
 #include <QSignalSpy>
@@ -296,8 +296,8 @@ void MentorHomeScreenTest::twoRequestsAreAnsweredOneAfterTheOther()
 
     // The page reads the mark as the row's "busy"; only the row whose mark changed is
     // announced.
-    QCOMPARE(home->requests()->data(home->requests()->index(0), SessionModel::BusyRole),
-        QVariant(true));
+    QCOMPARE(
+        home->requests()->data(home->requests()->index(0), SessionModel::BusyRole), QVariant(true));
     QCOMPARE(home->requests()->data(home->requests()->index(1), SessionModel::BusyRole),
         QVariant(false));
     QSignalSpy announced(home->requests(), &QAbstractItemModel::dataChanged);
@@ -305,8 +305,8 @@ void MentorHomeScreenTest::twoRequestsAreAnsweredOneAfterTheOther()
     QCOMPARE(announced.size(), 1);
     QCOMPARE(announced.first().at(0).toModelIndex().row(), 1);
     QCOMPARE(announced.first().at(2).value<QList<int>>(), QList<int>({ SessionModel::BusyRole }));
-    QCOMPARE(home->requests()->data(home->requests()->index(1), SessionModel::BusyRole),
-        QVariant(true));
+    QCOMPARE(
+        home->requests()->data(home->requests()->index(1), SessionModel::BusyRole), QVariant(true));
     QCOMPARE(scope.repo.scripts.declineSession.calls(), 1);
     QCOMPARE(scope.repo.scripts.declineSession.arguments(),
         (QStringList { QStringLiteral("b"), QString() }));

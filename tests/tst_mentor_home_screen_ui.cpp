@@ -61,15 +61,16 @@ void MentorHomeScreenUiTest::mentorSeesTheDayAtAGlance()
 {
     QVERIFY(show(MockFixtures::mentorId()));
     QVERIFY(m_qml.waitForText(QStringLiteral("Good morning, Thandi")));
-    QVERIFY(m_qml.shown({ QStringLiteral("Home"), QStringLiteral("1 request waiting for your decision."),
-        QStringLiteral("Live now"), QStringLiteral("Requests waiting for you"),
-        QStringLiteral("Approve to confirm and open chat."),
-        QStringLiteral("I would like to talk about my first year."), QStringLiteral("Approve"),
-        QStringLiteral("Decline"), QStringLiteral("Upcoming sessions"),
-        QStringLiteral("At a glance"), QStringLiteral("Sessions in the next 7 days"),
-        QStringLiteral("Requests to review"), QStringLiteral("Sessions completed"),
-        QStringLiteral("Keep mentees booking"), QStringLiteral("Availability"),
-        QStringLiteral("Your mentees") }));
+    QVERIFY(m_qml.shown(
+        { QStringLiteral("Home"), QStringLiteral("1 request waiting for your decision."),
+            QStringLiteral("Live now"), QStringLiteral("Requests waiting for you"),
+            QStringLiteral("Approve to confirm and open chat."),
+            QStringLiteral("I would like to talk about my first year."), QStringLiteral("Approve"),
+            QStringLiteral("Decline"), QStringLiteral("Upcoming sessions"),
+            QStringLiteral("At a glance"), QStringLiteral("Sessions in the next 7 days"),
+            QStringLiteral("Requests to review"), QStringLiteral("Sessions completed"),
+            QStringLiteral("Keep mentees booking"), QStringLiteral("Availability"),
+            QStringLiteral("Your mentees") }));
     QVERIFY(m_qml.hidden({ QStringLiteral("Up next"), QStringLiteral("No requests yet"),
         QStringLiteral("Your application is being reviewed"),
         QStringLiteral("Your application was not approved") }));
@@ -86,7 +87,8 @@ void MentorHomeScreenUiTest::approveAnswersTheRequestInPlace()
     QVERIFY(m_qml.waitForText(QStringLiteral("No requests waiting on you.")));
     QCOMPARE(m_scope->messages.shown,
         QStringList { QStringLiteral("Confirmed with Lerato. Chat is now open.") });
-    QVERIFY(m_qml.hidden({ QStringLiteral("Requests waiting for you"), QStringLiteral("Approve") }));
+    QVERIFY(
+        m_qml.hidden({ QStringLiteral("Requests waiting for you"), QStringLiteral("Approve") }));
     QCOMPARE(m_scope->router->location(), QStringLiteral("/home"));
 }
 
@@ -109,10 +111,11 @@ void MentorHomeScreenUiTest::declineAsksForAReasonInTheDialog()
     QVERIFY(m_qml.waitForText(QStringLiteral("Decline")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Decline"))));
     QVERIFY(m_qml.waitForText(QStringLiteral("Decline Lerato's request?")));
-    QVERIFY(m_qml.shown({ QStringLiteral("Add a short reason if you like. Lerato is notified and the "
-                                   "time is freed."),
-        QStringLiteral("Reason (optional)"), QStringLiteral("Decline request"),
-        QStringLiteral("Go back") }));
+    QVERIFY(
+        m_qml.shown({ QStringLiteral("Add a short reason if you like. Lerato is notified and the "
+                                     "time is freed."),
+            QStringLiteral("Reason (optional)"), QStringLiteral("Decline request"),
+            QStringLiteral("Go back") }));
 
     // Escape closes the dialog and leaves the request as it was.
     m_qml.pressKey(Qt::Key_Escape);

@@ -2,9 +2,9 @@
 // facts and LinkedIn link, the about and review texts, the next open times and their limit,
 // the pending request's notice, the weekly times and the days away, the refused and failed
 // loads, and where each action leads.
-#include "support/discovery_fixtures.h"
 #include "failures.h"
 #include "screens/mentee/mentor_profile_screen.h"
+#include "support/discovery_fixtures.h"
 #include "support/model_roles.h"
 #include "support/notify_spies.h"
 #include "support/run_task.h"
@@ -266,8 +266,7 @@ void MentorProfileScreenTest::timeLabelsForWideAndNarrowPanels()
     QCOMPARE(field(slots, "timeText"),
         QStringList({ "14:00–15:00", "14:00–15:00", "14:00–15:00", "10:00–12:00", "10:00–12:00" }));
     QCOMPARE(field(slots, "isExtra"), QStringList({ "true", "true", "true", "false", "false" }));
-    QCOMPARE(field(slots, "startsAt").first(),
-        QStringLiteral("2026-03-12T12:00:00.000Z"));
+    QCOMPARE(field(slots, "startsAt").first(), QStringLiteral("2026-03-12T12:00:00.000Z"));
 }
 
 void MentorProfileScreenTest::withoutOpenTimesSaysSoWithTheFirstName()
@@ -376,10 +375,10 @@ void MentorProfileScreenTest::aLoadAnnouncesEverythingItShows()
     auto state = loaded();
     QCOMPARE(state->view()->status(), QStringLiteral("data"));
     const NotifySpies spies(state.get(),
-        { "unavailable", "unavailableMessage", "name", "firstName", "person", "roleLine",
-            "average", "ratingCount", "hasFacts", "linkedinUrl", "bioText", "hasBio",
-            "hasDomains", "reviewCount", "hasPending", "pendingMessage", "hasNextSlots",
-            "noSlotsText", "slotsCaption", "moreSlotsText", "hasWeekRows", "awayOn" });
+        { "unavailable", "unavailableMessage", "name", "firstName", "person", "roleLine", "average",
+            "ratingCount", "hasFacts", "linkedinUrl", "bioText", "hasBio", "hasDomains",
+            "reviewCount", "hasPending", "pendingMessage", "hasNextSlots", "noSlotsText",
+            "slotsCaption", "moreSlotsText", "hasWeekRows", "awayOn" });
 
     runTask(state->view()->reload());
 

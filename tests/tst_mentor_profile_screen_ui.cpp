@@ -2,8 +2,8 @@
 // backend: the side panels on a wide window and the bottom bar on a narrow one, a time chip
 // and the request button leading to the request page, the pending request's banner, the
 // LinkedIn button, and the refused profile's way back to the list.
-#include "support/discovery_fixtures.h"
 #include "screens/mentee/mentor_profile_screen.h"
+#include "support/discovery_fixtures.h"
 #include "support/qml_harness.h"
 #include "theme/theme.h"
 

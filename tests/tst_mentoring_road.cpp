@@ -4,12 +4,12 @@
 // begun the mentor joins its call, completes it and records what it covered against one of
 // the programme's outcomes; and the mentee confirms the record on the session page.
 #include "app.h"
-#include "navigation/app_router.h"
 #include "clock.h"
-#include "support/fake_services.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
+#include "support/fake_services.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"
 
@@ -118,8 +118,8 @@ void MentoringRoadTest::menteeRequestsSipho()
     QCOMPARE(textOf(road.named(QStringLiteral("mentorName"), card)), kMentor);
     QVERIFY(road.click(card));
 
-    QTRY_COMPARE(m_app->router().location(),
-        QStringLiteral("/mentors/") + FixtureSet::demoMentorId());
+    QTRY_COMPARE(
+        m_app->router().location(), QStringLiteral("/mentors/") + FixtureSet::demoMentorId());
     QTRY_COMPARE(road.topScreen(), QStringLiteral("MentorProfileScreen"));
     QTRY_VERIFY(road.named(QStringLiteral("timeChip")));
     QVERIFY(road.click(road.named(QStringLiteral("timeChip"))));
@@ -157,7 +157,8 @@ void MentoringRoadTest::menteeRequestsSipho()
 
     QTRY_VERIFY(road.named(QStringLiteral("noteText")));
     QCOMPARE(textOf(road.named(QStringLiteral("noteText"))), kNote);
-    QCOMPARE(textOf(road.named(QStringLiteral("headline"))), QStringLiteral("Session with Sipho Ndlovu"));
+    QCOMPARE(textOf(road.named(QStringLiteral("headline"))),
+        QStringLiteral("Session with Sipho Ndlovu"));
     QVERIFY(road.withText(QStringLiteral("Pending"), road.named(QStringLiteral("statusPill"))));
 }
 
@@ -285,7 +286,8 @@ void MentoringRoadTest::mentorRecordsTheLog()
     QQuickItem *choices = road.namedInWindow(QStringLiteral("outcomeChoices"));
     QVERIFY(choices);
     QTRY_COMPARE(road.namedShowing(QStringLiteral("outcomeChip"), kOutcome, choices).size(), 1);
-    QVERIFY(road.click(road.namedShowing(QStringLiteral("outcomeChip"), kOutcome, choices).constFirst()));
+    QVERIFY(road.click(
+        road.namedShowing(QStringLiteral("outcomeChip"), kOutcome, choices).constFirst()));
     QQuickItem *save = road.namedInWindow(QStringLiteral("saveLogButton"));
     QCOMPARE(textOf(save), QStringLiteral("Save log"));
     QVERIFY(road.click(save));
@@ -298,7 +300,8 @@ void MentoringRoadTest::mentorRecordsTheLog()
     QCOMPARE(textOf(road.named(QStringLiteral("sessionLogStatus"))),
         QStringLiteral("Signed by you on ") + kSignedStamp
             + QStringLiteral(". Waiting for Naledi to confirm."));
-    QVERIFY(road.withText(QStringLiteral("Edit log"), road.named(QStringLiteral("sessionLogCard"))));
+    QVERIFY(
+        road.withText(QStringLiteral("Edit log"), road.named(QStringLiteral("sessionLogCard"))));
     QVERIFY(!road.withText(QStringLiteral("Record session log")));
 
     // The record is the programme's: the shared cohort and the one outcome picked.
@@ -326,8 +329,8 @@ void MentoringRoadTest::menteeConfirmsTheRecord()
     QCOMPARE(textOf(road.named(QStringLiteral("sessionLogSummary"))), kSummary);
     QVERIFY(road.withText(kOutcome, road.named(QStringLiteral("sessionLogCard"))));
     QVERIFY(!road.withText(QStringLiteral("Edit log")));
-    QQuickItem *confirm = road.withText(
-        QStringLiteral("Confirm this record is accurate"), road.named(QStringLiteral("sessionLogCard")));
+    QQuickItem *confirm = road.withText(QStringLiteral("Confirm this record is accurate"),
+        road.named(QStringLiteral("sessionLogCard")));
     QVERIFY(confirm);
     QVERIFY(road.click(confirm));
 

@@ -1,6 +1,6 @@
 // The contract's common behaviour, checked against the demo backend.
-#include "support/contract_conformance.h"
 #include "mock/mock_tandrel_repository.h"
+#include "support/contract_conformance.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -11,8 +11,8 @@ class MockSubject : public ConformanceSubject
 {
 public:
     MockSubject()
-        : m_clock(Instant::fromUtc(2026, 3, 10, 8)),
-          m_repo(MockScenario::normal, MockOptions { &m_clock, std::chrono::milliseconds(0) })
+        : m_clock(Instant::fromUtc(2026, 3, 10, 8))
+        , m_repo(MockScenario::normal, MockOptions { &m_clock, std::chrono::milliseconds(0) })
     {
     }
 
@@ -21,9 +21,15 @@ public:
     void signInAs(Persona persona) override
     {
         switch (persona) {
-        case Persona::mentee: m_repo.signInAs(FixtureSet::demoMenteeId()); break;
-        case Persona::mentor: m_repo.signInAs(FixtureSet::demoMentorId()); break;
-        case Persona::admin: m_repo.signInAs(FixtureSet::demoAdminId()); break;
+        case Persona::mentee:
+            m_repo.signInAs(FixtureSet::demoMenteeId());
+            break;
+        case Persona::mentor:
+            m_repo.signInAs(FixtureSet::demoMentorId());
+            break;
+        case Persona::admin:
+            m_repo.signInAs(FixtureSet::demoAdminId());
+            break;
         case Persona::rejectedApplicant:
             m_repo.signInAs(QStringLiteral("a2000000-0000-4000-8000-000000000201"));
             break;
@@ -64,16 +70,46 @@ class MockConformanceTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void contractNamesEveryOperation() { QCOMPARE(ContractConformance::allCalls().size(), 73); }
-    void signedOutCallersNeedToSignIn() { QCOMPARE(suite().signedOutCallersNeedToSignIn(), QStringList()); }
-    void discoveryAnswersSignedOutCallers() { QCOMPARE(suite().discoveryAnswersSignedOutCallers(), QStringList()); }
-    void suspendedAccountsAreRefused() { QCOMPARE(suite().suspendedAccountsAreRefused(), QStringList()); }
-    void rejectedApplicantKeepsItsExceptions() { QCOMPARE(suite().rejectedApplicantKeepsItsExceptions(), QStringList()); }
-    void suspensionIsCheckedBeforeRole() { QCOMPARE(suite().suspensionIsCheckedBeforeRole(), QStringList()); }
-    void roleRefusalsCarryTheirTexts() { QCOMPARE(suite().roleRefusalsCarryTheirTexts(), QStringList()); }
-    void deniedDiffersFromForbidden() { QCOMPARE(suite().deniedDiffersFromForbidden(), QStringList()); }
-    void authChangesAnnounceOwnProfileChanges() { QCOMPARE(suite().authChangesAnnounceOwnProfileChanges(), QStringList()); }
-    void unreadStreamStopsOnCancel() { QCOMPARE(suite().unreadStreamStopsOnCancel(), QStringList()); }
-    void messageStreamStopsOnCancel() { QCOMPARE(suite().messageStreamStopsOnCancel(), QStringList()); }
+    void signedOutCallersNeedToSignIn()
+    {
+        QCOMPARE(suite().signedOutCallersNeedToSignIn(), QStringList());
+    }
+    void discoveryAnswersSignedOutCallers()
+    {
+        QCOMPARE(suite().discoveryAnswersSignedOutCallers(), QStringList());
+    }
+    void suspendedAccountsAreRefused()
+    {
+        QCOMPARE(suite().suspendedAccountsAreRefused(), QStringList());
+    }
+    void rejectedApplicantKeepsItsExceptions()
+    {
+        QCOMPARE(suite().rejectedApplicantKeepsItsExceptions(), QStringList());
+    }
+    void suspensionIsCheckedBeforeRole()
+    {
+        QCOMPARE(suite().suspensionIsCheckedBeforeRole(), QStringList());
+    }
+    void roleRefusalsCarryTheirTexts()
+    {
+        QCOMPARE(suite().roleRefusalsCarryTheirTexts(), QStringList());
+    }
+    void deniedDiffersFromForbidden()
+    {
+        QCOMPARE(suite().deniedDiffersFromForbidden(), QStringList());
+    }
+    void authChangesAnnounceOwnProfileChanges()
+    {
+        QCOMPARE(suite().authChangesAnnounceOwnProfileChanges(), QStringList());
+    }
+    void unreadStreamStopsOnCancel()
+    {
+        QCOMPARE(suite().unreadStreamStopsOnCancel(), QStringList());
+    }
+    void messageStreamStopsOnCancel()
+    {
+        QCOMPARE(suite().messageStreamStopsOnCancel(), QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(MockConformanceTest)

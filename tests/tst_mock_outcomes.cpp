@@ -11,32 +11,37 @@ namespace {
 const Instant kNow = Instant::fromUtc(2026, 3, 10, 8);
 const QString kForbidden = QStringLiteral("You are not allowed to do this.");
 const QString kNotOrgAdmin = QStringLiteral("Not an org admin.");
-const QString kInvalidTitle = QStringLiteral("An outcome title must be 1 to 120 characters and its description 500 or fewer.");
+const QString kInvalidTitle = QStringLiteral(
+    "An outcome title must be 1 to 120 characters and its description 500 or fewer.");
 const QString kNotCompleted = QStringLiteral("A session can be logged once it is completed.");
-const QString kInvalidSummary = QStringLiteral("The summary must be between 10 and 1000 characters.");
-const QString kInvalidOutcome = QStringLiteral("Choose only active outcomes of the cohort this session belongs to.");
-const QString kLogConfirmed = QStringLiteral("The mentee has confirmed this record, so it can no longer be changed.");
+const QString kInvalidSummary
+    = QStringLiteral("The summary must be between 10 and 1000 characters.");
+const QString kInvalidOutcome
+    = QStringLiteral("Choose only active outcomes of the cohort this session belongs to.");
+const QString kLogConfirmed
+    = QStringLiteral("The mentee has confirmed this record, so it can no longer be changed.");
 
 QString fid(const char *prefix, int n)
 {
     return QLatin1String(prefix) + QStringLiteral("-0000-4000-7000-")
-            + QString::number(n).rightJustified(12, QLatin1Char('0'));
+        + QString::number(n).rightJustified(12, QLatin1Char('0'));
 }
 
 QString runId(const char *prefix, int counter)
 {
     return QLatin1String(prefix) + QStringLiteral("-0000-4000-9000-")
-            + QString::number(counter, 16).rightJustified(12, QLatin1Char('0'));
+        + QString::number(counter, 16).rightJustified(12, QLatin1Char('0'));
 }
 
-const QString adminId = fid("a3000000", 1);          // Quorvane Admin
-const QString orgAdminId = fid("a1000000", 10);      // Olwethu Admin, organisation admin of A
+const QString adminId = fid("a3000000", 1); // Quorvane Admin
+const QString orgAdminId = fid("a1000000", 10); // Olwethu Admin, organisation admin of A
 const QString otherOrgAdminId = fid("a1000000", 11); // Kagiso Other, organisation admin of B
-const QString mentorId = fid("a2000000", 1);         // Thandi Mokoena, matched with Lerato in A1
-const QString mentor2Id = fid("a2000000", 2);        // Sipho Dlamini, in A1, held a session with Lerato, no match
-const QString menteeId = fid("a1000000", 1);         // Lerato Nkosi
-const QString mentee2Id = fid("a1000000", 2);        // Ayesha Patel, in A1
-const QString outsiderId = fid("a1000000", 4);       // Zanele Mthembu, in no cohort
+const QString mentorId = fid("a2000000", 1); // Thandi Mokoena, matched with Lerato in A1
+const QString mentor2Id
+    = fid("a2000000", 2); // Sipho Dlamini, in A1, held a session with Lerato, no match
+const QString menteeId = fid("a1000000", 1); // Lerato Nkosi
+const QString mentee2Id = fid("a1000000", 2); // Ayesha Patel, in A1
+const QString outsiderId = fid("a1000000", 4); // Zanele Mthembu, in no cohort
 
 const QString orgA = fid("0a100000", 1);
 const QString orgB = fid("0a100000", 2);
@@ -45,10 +50,10 @@ const QString cohortA2 = fid("0a200000", 2); // no outcomes
 const QString cohortB1 = fid("0a200000", 3);
 const QString missingCohort = fid("0a200000", 99);
 
-const QString oComm = fid("0a600000", 1);  // "Communicates clearly", position 0
-const QString oCv = fid("0a600000", 2);    // "CV ready", position 1
+const QString oComm = fid("0a600000", 1); // "Communicates clearly", position 0
+const QString oCv = fid("0a600000", 2); // "CV ready", position 1
 const QString oPanel = fid("0a600000", 3); // "Presents to a panel", position 5, archived
-const QString oB = fid("0a600000", 4);     // "CV ready" of B1
+const QString oB = fid("0a600000", 4); // "CV ready" of B1
 const QString missingOutcome = fid("0a600000", 99);
 
 // Sessions in A1 between Thandi and Lerato unless said otherwise.
@@ -57,13 +62,15 @@ const QString sPending = fid("c1000000", 2);
 const QString sConfirmed = fid("c1000000", 3);
 const QString sInProgress = fid("c1000000", 4);
 const QString sCancelled = fid("c1000000", 5);
-const QString sNoShow = fid("c1000000", 6);       // 10 days ago
-const QString sNoCohort = fid("c1000000", 7);     // completed, no cohort
+const QString sNoShow = fid("c1000000", 6); // 10 days ago
+const QString sNoCohort = fid("c1000000", 7); // completed, no cohort
 const QString sLoggedConfirmed = fid("c1000000", 8); // 30 days ago, log confirmed: oComm, oPanel
-const QString sLoggedOpen = fid("c1000000", 9);   // Sipho and Lerato, 25 days ago, 45 min, log open: oCv
+const QString sLoggedOpen
+    = fid("c1000000", 9); // Sipho and Lerato, 25 days ago, 45 min, log open: oCv
 const QString sOtherCohort = fid("c1000000", 10); // completed in B1
 const QString sUnscheduled = fid("c1000000", 11); // completed, no start time
-const QString sGoneCohort = fid("c1000000", 12);  // Sipho and Ayesha, in a cohort that does not exist
+const QString sGoneCohort
+    = fid("c1000000", 12); // Sipho and Ayesha, in a cohort that does not exist
 const QString logConfirmedId = fid("0a700000", 1);
 const QString logOpenId = fid("0a700000", 2);
 
@@ -74,7 +81,8 @@ Profile person(const QString &id, UserRole role, const QString &name)
     p.role = role;
     p.status = ProfileStatus::active;
     p.name = name;
-    p.email = name.toLower().replace(QLatin1Char(' '), QLatin1Char('.')) + QStringLiteral("@example.org");
+    p.email = name.toLower().replace(QLatin1Char(' '), QLatin1Char('.'))
+        + QStringLiteral("@example.org");
     p.jobTitle = QStringLiteral("Works somewhere");
     p.createdAt = Instant::fromUtc(2025, 1, 6, 9);
     p.updatedAt = p.createdAt;
@@ -92,8 +100,8 @@ Cohort cohort(const QString &id, const QString &orgId, const QString &name)
     return c;
 }
 
-CohortOutcome outcome(const QString &id, const QString &cohortId, const QString &title, qint64 position,
-                      bool active = true, std::optional<QString> description = std::nullopt)
+CohortOutcome outcome(const QString &id, const QString &cohortId, const QString &title,
+    qint64 position, bool active = true, std::optional<QString> description = std::nullopt)
 {
     CohortOutcome o;
     o.id = id;
@@ -109,8 +117,8 @@ CohortOutcome outcome(const QString &id, const QString &cohortId, const QString 
 }
 
 Session session(const QString &id, SessionStatus status, std::optional<Instant> scheduledAt,
-                std::optional<QString> cohortId = cohortA1, const QString &mentor = mentorId,
-                const QString &mentee = menteeId, qint64 minutes = 60)
+    std::optional<QString> cohortId = cohortA1, const QString &mentor = mentorId,
+    const QString &mentee = menteeId, qint64 minutes = 60)
 {
     Session s;
     s.id = id;
@@ -118,7 +126,8 @@ Session session(const QString &id, SessionStatus status, std::optional<Instant> 
     s.menteeId = mentee;
     s.status = status;
     s.scheduledAt = scheduledAt;
-    if (scheduledAt && status == SessionStatus::completed) s.endedAt = scheduledAt->addMinutes(minutes);
+    if (scheduledAt && status == SessionStatus::completed)
+        s.endedAt = scheduledAt->addMinutes(minutes);
     s.durationMinutes = minutes;
     s.cohortId = cohortId;
     s.createdAt = kNow.addDays(-40);
@@ -152,22 +161,33 @@ FixtureSet world()
         person(mentee2Id, UserRole::mentee, QStringLiteral("Ayesha Patel")),
         person(outsiderId, UserRole::mentee, QStringLiteral("Zanele Mthembu")),
     };
-    set.organisations = { Organisation { orgA, QStringLiteral("Ubuntu Bridge"), QStringLiteral("ubuntu-bridge"), QStringLiteral("hi@ubuntu.org"), true },
-                          Organisation { orgB, QStringLiteral("Kasi Coders"), QStringLiteral("kasi-coders"), QStringLiteral("hi@kasi.org"), true } };
-    set.orgAdmins = { OrgAdmin { orgA, orgAdminId, kNow.addDays(-100) }, OrgAdmin { orgB, otherOrgAdminId, kNow.addDays(-100) } };
-    set.cohorts = { cohort(cohortA1, orgA, QStringLiteral("Final-year Mentoring")), cohort(cohortA2, orgA, QStringLiteral("Quiet Programme")),
-                    cohort(cohortB1, orgB, QStringLiteral("Kasi Starters")) };
+    set.organisations
+        = { Organisation { orgA, QStringLiteral("Ubuntu Bridge"), QStringLiteral("ubuntu-bridge"),
+                QStringLiteral("hi@ubuntu.org"), true },
+              Organisation { orgB, QStringLiteral("Kasi Coders"), QStringLiteral("kasi-coders"),
+                  QStringLiteral("hi@kasi.org"), true } };
+    set.orgAdmins = { OrgAdmin { orgA, orgAdminId, kNow.addDays(-100) },
+        OrgAdmin { orgB, otherOrgAdminId, kNow.addDays(-100) } };
+    set.cohorts = { cohort(cohortA1, orgA, QStringLiteral("Final-year Mentoring")),
+        cohort(cohortA2, orgA, QStringLiteral("Quiet Programme")),
+        cohort(cohortB1, orgB, QStringLiteral("Kasi Starters")) };
     set.cohorts[0].startDate = QDate(2026, 1, 12);
     set.cohorts[0].endDate = QDate(2026, 11, 27);
     set.cohortMembers = {
-        CohortMember { fid("0a300000", 1), cohortA1, mentorId, CohortRole::mentor, 3, kNow.addDays(-50) },
-        CohortMember { fid("0a300000", 2), cohortA1, mentor2Id, CohortRole::mentor, std::nullopt, kNow.addDays(-50) },
-        CohortMember { fid("0a300000", 3), cohortA1, menteeId, CohortRole::mentee, std::nullopt, kNow.addDays(-50) },
-        CohortMember { fid("0a300000", 4), cohortA1, mentee2Id, CohortRole::mentee, std::nullopt, kNow.addDays(-50) },
+        CohortMember {
+            fid("0a300000", 1), cohortA1, mentorId, CohortRole::mentor, 3, kNow.addDays(-50) },
+        CohortMember { fid("0a300000", 2), cohortA1, mentor2Id, CohortRole::mentor, std::nullopt,
+            kNow.addDays(-50) },
+        CohortMember { fid("0a300000", 3), cohortA1, menteeId, CohortRole::mentee, std::nullopt,
+            kNow.addDays(-50) },
+        CohortMember { fid("0a300000", 4), cohortA1, mentee2Id, CohortRole::mentee, std::nullopt,
+            kNow.addDays(-50) },
     };
-    set.assignments = { CohortAssignment { fid("0a400000", 1), cohortA1, fid("0a300000", 1), fid("0a300000", 3), mentorId, menteeId, kNow.addDays(-45) } };
+    set.assignments = { CohortAssignment { fid("0a400000", 1), cohortA1, fid("0a300000", 1),
+        fid("0a300000", 3), mentorId, menteeId, kNow.addDays(-45) } };
     set.outcomes = {
-        outcome(oComm, cohortA1, QStringLiteral("Communicates clearly"), 0, true, QStringLiteral("Explains work to anyone.")),
+        outcome(oComm, cohortA1, QStringLiteral("Communicates clearly"), 0, true,
+            QStringLiteral("Explains work to anyone.")),
         outcome(oCv, cohortA1, QStringLiteral("CV ready"), 1),
         outcome(oPanel, cohortA1, QStringLiteral("Presents to a panel"), 5, false),
         outcome(oB, cohortB1, QStringLiteral("CV ready"), 0),
@@ -181,12 +201,15 @@ FixtureSet world()
         session(sNoShow, SessionStatus::noShow, kNow.addDays(-10)),
         session(sNoCohort, SessionStatus::completed, kNow.addDays(-15), std::nullopt),
         session(sLoggedConfirmed, SessionStatus::completed, kNow.addDays(-30)),
-        session(sLoggedOpen, SessionStatus::completed, kNow.addDays(-25), cohortA1, mentor2Id, menteeId, 45),
+        session(sLoggedOpen, SessionStatus::completed, kNow.addDays(-25), cohortA1, mentor2Id,
+            menteeId, 45),
         session(sOtherCohort, SessionStatus::completed, kNow.addDays(-12), cohortB1),
         session(sUnscheduled, SessionStatus::completed, std::nullopt),
-        session(sGoneCohort, SessionStatus::completed, kNow.addDays(-9), fid("0a200000", 77), mentor2Id, mentee2Id),
+        session(sGoneCohort, SessionStatus::completed, kNow.addDays(-9), fid("0a200000", 77),
+            mentor2Id, mentee2Id),
     };
-    set.sessionLogs = { log(logConfirmedId, set.sessions[7], kNow.addDays(-29)), log(logOpenId, set.sessions[8], std::nullopt) };
+    set.sessionLogs = { log(logConfirmedId, set.sessions[7], kNow.addDays(-29)),
+        log(logOpenId, set.sessions[8], std::nullopt) };
     set.logOutcomes.insert(logConfirmedId, { oPanel, oComm });
     set.logOutcomes.insert(logOpenId, { oCv });
     return set;
@@ -204,11 +227,11 @@ struct Outcome
 char *toString(const Outcome &o)
 {
     static const char *names[] = { "returned", "AuthFailure", "RuleViolation", "other" };
-    return QTest::toString(QStringLiteral("%1 \"%2\"").arg(QLatin1String(names[int(o.kind)]), o.message));
+    return QTest::toString(
+        QStringLiteral("%1 \"%2\"").arg(QLatin1String(names[int(o.kind)]), o.message));
 }
 
-template<typename T>
-Outcome outcomeOf(QCoro::Task<T> task)
+template<typename T> Outcome outcomeOf(QCoro::Task<T> task)
 {
     const std::exception_ptr error = taskError(std::move(task));
     if (!error) return {};
@@ -223,13 +246,17 @@ Outcome outcomeOf(QCoro::Task<T> task)
     }
 }
 
-Outcome rule(const QString &message) { return { Kind::rule, message }; }
+Outcome rule(const QString &message)
+{
+    return { Kind::rule, message };
+}
 const Outcome ok {};
 
 struct Demo
 {
     explicit Demo(FixtureSet set = world())
-        : repo(MockScenario::normal, std::move(set), MockOptions { &clock, std::chrono::milliseconds(0) })
+        : repo(MockScenario::normal, std::move(set),
+            MockOptions { &clock, std::chrono::milliseconds(0) })
     {
     }
     Demo &as(const QString &profileId)
@@ -253,18 +280,18 @@ struct Demo
     qsizetype notificationsOf(const QString &userId)
     {
         return std::count_if(data().notifications.cbegin(), data().notifications.cend(),
-                             [&](const AppNotification &n) { return n.userId == userId; });
+            [&](const AppNotification &n) { return n.userId == userId; });
     }
 
     FixedClock clock { kNow };
     MockTandrelRepository repo;
 };
 
-template<typename T>
-QStringList idsOf(const QList<T> &records)
+template<typename T> QStringList idsOf(const QList<T> &records)
 {
     QStringList ids;
-    for (const T &r : records) ids << r.id;
+    for (const T &r : records)
+        ids << r.id;
     return ids;
 }
 
@@ -274,14 +301,16 @@ QList<QPair<QString, qint64>> positionsOf(Demo &demo, const QString &cohortId)
     QList<CohortOutcome> list;
     for (const CohortOutcome &o : demo.data().outcomes)
         if (o.cohortId == cohortId) list << o;
-    std::stable_sort(list.begin(), list.end(), [](const CohortOutcome &a, const CohortOutcome &b) { return a.position < b.position; });
+    std::stable_sort(list.begin(), list.end(),
+        [](const CohortOutcome &a, const CohortOutcome &b) { return a.position < b.position; });
     QList<QPair<QString, qint64>> out;
-    for (const CohortOutcome &o : list) out << qMakePair(o.id, o.position);
+    for (const CohortOutcome &o : list)
+        out << qMakePair(o.id, o.position);
     return out;
 }
 
 SessionLogInput logInput(const QString &sessionId, const QStringList &outcomeIds = {},
-                         const QString &summary = QStringLiteral("We practised interview answers together."))
+    const QString &summary = QStringLiteral("We practised interview answers together."))
 {
     return SessionLogInput { sessionId, summary, outcomeIds };
 }
@@ -296,9 +325,12 @@ private Q_SLOTS:
     void cohortOutcomesForMembersAndManagers()
     {
         Demo demo;
-        QCOMPARE(idsOf(runTask(demo.as(menteeId).repo.cohortOutcomes(cohortA1))), QStringList({ oComm, oCv }));
-        QCOMPARE(idsOf(runTask(demo.repo.cohortOutcomes(cohortA1, true))), QStringList({ oComm, oCv, oPanel }));
-        QCOMPARE(idsOf(runTask(demo.as(orgAdminId).repo.cohortOutcomes(cohortA1, true))), QStringList({ oComm, oCv, oPanel }));
+        QCOMPARE(idsOf(runTask(demo.as(menteeId).repo.cohortOutcomes(cohortA1))),
+            QStringList({ oComm, oCv }));
+        QCOMPARE(idsOf(runTask(demo.repo.cohortOutcomes(cohortA1, true))),
+            QStringList({ oComm, oCv, oPanel }));
+        QCOMPARE(idsOf(runTask(demo.as(orgAdminId).repo.cohortOutcomes(cohortA1, true))),
+            QStringList({ oComm, oCv, oPanel }));
         QCOMPARE(runTask(demo.as(outsiderId).repo.cohortOutcomes(cohortA1, true)).size(), 0);
         QCOMPARE(runTask(demo.as(otherOrgAdminId).repo.cohortOutcomes(cohortA1, true)).size(), 0);
         QCOMPARE(runTask(demo.as(adminId).repo.cohortOutcomes(missingCohort, true)).size(), 0);
@@ -307,9 +339,11 @@ private Q_SLOTS:
     void equalPositionsAreOrderedByTitle()
     {
         FixtureSet set = world();
-        set.outcomes[1].position = 0; // "CV ready" now shares position 0 and sorts first ('C' < 'Co')
+        set.outcomes[1].position
+            = 0; // "CV ready" now shares position 0 and sorts first ('C' < 'Co')
         Demo demo(std::move(set));
-        QCOMPARE(idsOf(runTask(demo.as(menteeId).repo.cohortOutcomes(cohortA1))), QStringList({ oCv, oComm }));
+        QCOMPARE(idsOf(runTask(demo.as(menteeId).repo.cohortOutcomes(cohortA1))),
+            QStringList({ oCv, oComm }));
     }
 
     // --- creating ---
@@ -321,17 +355,29 @@ private Q_SLOTS:
         QTest::addColumn<Outcome>("expected");
         const std::optional<QString> none;
         QTest::newRow("blank title") << cohortA1 << "   " << none << rule(kInvalidTitle);
-        QTest::newRow("title of 121") << cohortA1 << QString(121, QLatin1Char('t')) << none << rule(kInvalidTitle);
-        QTest::newRow("title of 120 after trimming") << cohortA1 << QStringLiteral("  ") + QString(120, QLatin1Char('t')) + QStringLiteral(" ") << none << ok;
-        QTest::newRow("same title") << cohortA1 << " Communicates clearly " << none
-                                    << rule(QStringLiteral("This cohort already has an outcome with that title."));
-        QTest::newRow("same as an archived title") << cohortA1 << "Presents to a panel" << none
-                                                   << rule(QStringLiteral("This cohort already has an outcome with that title."));
+        QTest::newRow("title of 121")
+            << cohortA1 << QString(121, QLatin1Char('t')) << none << rule(kInvalidTitle);
+        QTest::newRow("title of 120 after trimming")
+            << cohortA1
+            << QStringLiteral("  ") + QString(120, QLatin1Char('t')) + QStringLiteral(" ") << none
+            << ok;
+        QTest::newRow("same title")
+            << cohortA1 << " Communicates clearly " << none
+            << rule(QStringLiteral("This cohort already has an outcome with that title."));
+        QTest::newRow("same as an archived title")
+            << cohortA1 << "Presents to a panel" << none
+            << rule(QStringLiteral("This cohort already has an outcome with that title."));
         QTest::newRow("other letter case") << cohortA1 << "communicates clearly" << none << ok;
-        QTest::newRow("title of another cohort") << cohortB1 << "Communicates clearly" << none << ok;
-        QTest::newRow("description of 501") << cohortA1 << "New outcome" << std::optional(QString(501, QLatin1Char('d'))) << rule(kInvalidTitle);
-        QTest::newRow("description of 500 after trimming") << cohortA1 << "New outcome"
-                                                           << std::optional(QStringLiteral(" ") + QString(500, QLatin1Char('d')) + QStringLiteral(" ")) << ok;
+        QTest::newRow("title of another cohort")
+            << cohortB1 << "Communicates clearly" << none << ok;
+        QTest::newRow("description of 501")
+            << cohortA1 << "New outcome" << std::optional(QString(501, QLatin1Char('d')))
+            << rule(kInvalidTitle);
+        QTest::newRow("description of 500 after trimming")
+            << cohortA1 << "New outcome"
+            << std::optional(
+                   QStringLiteral(" ") + QString(500, QLatin1Char('d')) + QStringLiteral(" "))
+            << ok;
     }
     void createCohortOutcomeChecksTitleAndDescription()
     {
@@ -341,24 +387,33 @@ private Q_SLOTS:
         QFETCH(Outcome, expected);
         Demo demo;
         const qsizetype before = demo.data().outcomes.size();
-        QCOMPARE(outcomeOf(demo.as(adminId).repo.createCohortOutcome(cohortId, title, description)), expected);
+        QCOMPARE(outcomeOf(demo.as(adminId).repo.createCohortOutcome(cohortId, title, description)),
+            expected);
         QCOMPARE(demo.data().outcomes.size(), before + (expected == ok ? 1 : 0));
     }
 
     void createCohortOutcomeRefusesNonManagers()
     {
         Demo demo;
-        QCOMPARE(outcomeOf(demo.as(mentorId).repo.createCohortOutcome(cohortA1, QStringLiteral("Mine"), std::nullopt)), rule(kNotOrgAdmin));
-        QCOMPARE(outcomeOf(demo.as(otherOrgAdminId).repo.createCohortOutcome(cohortA1, QStringLiteral("Mine"), std::nullopt)), rule(kNotOrgAdmin));
-        QCOMPARE(outcomeOf(demo.as(adminId).repo.createCohortOutcome(missingCohort, QStringLiteral("Mine"), std::nullopt)),
-                 rule(QStringLiteral("Cohort not found.")));
+        QCOMPARE(outcomeOf(demo.as(mentorId).repo.createCohortOutcome(
+                     cohortA1, QStringLiteral("Mine"), std::nullopt)),
+            rule(kNotOrgAdmin));
+        QCOMPARE(outcomeOf(
+                     demo.as(otherOrgAdminId)
+                         .repo.createCohortOutcome(cohortA1, QStringLiteral("Mine"), std::nullopt)),
+            rule(kNotOrgAdmin));
+        QCOMPARE(outcomeOf(demo.as(adminId).repo.createCohortOutcome(
+                     missingCohort, QStringLiteral("Mine"), std::nullopt)),
+            rule(QStringLiteral("Cohort not found.")));
     }
 
     void createCohortOutcomeGoesAfterTheHighestPosition()
     {
         Demo demo;
-        const CohortOutcome created = runTask(demo.as(orgAdminId).repo.createCohortOutcome(
-                cohortA1, QStringLiteral("  Builds software "), QStringLiteral("  Ships a tested project.  ")));
+        const CohortOutcome created
+            = runTask(demo.as(orgAdminId)
+                          .repo.createCohortOutcome(cohortA1, QStringLiteral("  Builds software "),
+                              QStringLiteral("  Ships a tested project.  ")));
         QCOMPARE(created.id, runId("0a600000", 1));
         QCOMPARE(created.cohortId, cohortA1);
         QCOMPARE(created.title, QStringLiteral("Builds software"));
@@ -370,7 +425,8 @@ private Q_SLOTS:
         QCOMPARE(created.updatedAt, std::optional(kNow));
         QCOMPARE(demo.data().outcomes.last().id, created.id);
         // A cohort without outcomes starts at 0; a blank description is none.
-        const CohortOutcome first = runTask(demo.repo.createCohortOutcome(cohortA2, QStringLiteral("First"), QStringLiteral("   ")));
+        const CohortOutcome first = runTask(demo.repo.createCohortOutcome(
+            cohortA2, QStringLiteral("First"), QStringLiteral("   ")));
         QCOMPARE(first.position, 0);
         QCOMPARE(first.description, std::optional<QString>());
     }
@@ -383,9 +439,11 @@ private Q_SLOTS:
         QTest::addColumn<Outcome>("expected");
         const Outcome notFound = rule(QStringLiteral("Outcome not found."));
         QTest::newRow("administrator, missing") << adminId << missingOutcome << notFound;
-        QTest::newRow("any organisation admin, missing") << otherOrgAdminId << missingOutcome << notFound;
+        QTest::newRow("any organisation admin, missing")
+            << otherOrgAdminId << missingOutcome << notFound;
         QTest::newRow("mentee, missing") << menteeId << missingOutcome << rule(kForbidden);
-        QTest::newRow("admin of another organisation") << otherOrgAdminId << oCv << rule(kNotOrgAdmin);
+        QTest::newRow("admin of another organisation")
+            << otherOrgAdminId << oCv << rule(kNotOrgAdmin);
         QTest::newRow("member of the cohort") << mentorId << oCv << rule(kNotOrgAdmin);
     }
     void missingOutcomeRefusalDependsOnTheCaller()
@@ -395,7 +453,9 @@ private Q_SLOTS:
         QFETCH(Outcome, expected);
         Demo demo;
         demo.as(caller);
-        QCOMPARE(outcomeOf(demo.repo.updateCohortOutcome({ outcomeId, QStringLiteral("Renamed"), std::nullopt, std::nullopt })), expected);
+        QCOMPARE(outcomeOf(demo.repo.updateCohortOutcome(
+                     { outcomeId, QStringLiteral("Renamed"), std::nullopt, std::nullopt })),
+            expected);
         // The direction is checked only after the permission.
         QCOMPARE(outcomeOf(demo.repo.moveCohortOutcome(outcomeId, 0)), expected);
         QCOMPARE(demo.stored(oCv).title, QStringLiteral("CV ready"));
@@ -406,12 +466,19 @@ private Q_SLOTS:
         Demo demo;
         demo.as(orgAdminId);
         // Keeping the own title is not a duplicate.
-        QCOMPARE(runTask(demo.repo.updateCohortOutcome({ oCv, QStringLiteral(" CV ready "), std::nullopt, std::nullopt })).title,
-                 QStringLiteral("CV ready"));
-        QCOMPARE(outcomeOf(demo.repo.updateCohortOutcome({ oCv, QStringLiteral("Communicates clearly"), std::nullopt, std::nullopt })),
-                 rule(QStringLiteral("This cohort already has an outcome with that title.")));
-        QCOMPARE(outcomeOf(demo.repo.updateCohortOutcome({ oCv, QStringLiteral(" "), std::nullopt, false })), rule(kInvalidTitle));
-        QCOMPARE(outcomeOf(demo.repo.updateCohortOutcome({ oComm, std::nullopt, QString(501, QLatin1Char('d')), false })), rule(kInvalidTitle));
+        QCOMPARE(runTask(demo.repo.updateCohortOutcome(
+                             { oCv, QStringLiteral(" CV ready "), std::nullopt, std::nullopt }))
+                     .title,
+            QStringLiteral("CV ready"));
+        QCOMPARE(outcomeOf(demo.repo.updateCohortOutcome(
+                     { oCv, QStringLiteral("Communicates clearly"), std::nullopt, std::nullopt })),
+            rule(QStringLiteral("This cohort already has an outcome with that title.")));
+        QCOMPARE(outcomeOf(demo.repo.updateCohortOutcome(
+                     { oCv, QStringLiteral(" "), std::nullopt, false })),
+            rule(kInvalidTitle));
+        QCOMPARE(outcomeOf(demo.repo.updateCohortOutcome(
+                     { oComm, std::nullopt, QString(501, QLatin1Char('d')), false })),
+            rule(kInvalidTitle));
         QVERIFY(demo.stored(oCv).isActive);
         QVERIFY(demo.stored(oComm).isActive);
     }
@@ -421,7 +488,8 @@ private Q_SLOTS:
         Demo demo;
         demo.as(orgAdminId);
         demo.clock.advanceSecs(60);
-        const CohortOutcome archived = runTask(demo.repo.updateCohortOutcome({ oComm, std::nullopt, std::nullopt, false }));
+        const CohortOutcome archived
+            = runTask(demo.repo.updateCohortOutcome({ oComm, std::nullopt, std::nullopt, false }));
         QVERIFY(!archived.isActive);
         QCOMPARE(archived.title, QStringLiteral("Communicates clearly"));
         QCOMPARE(archived.description, std::optional(QStringLiteral("Explains work to anyone.")));
@@ -430,7 +498,8 @@ private Q_SLOTS:
         QCOMPARE(archived.createdAt, std::optional(kNow.addDays(-50)));
         QCOMPARE(archived.updatedAt, std::optional(kNow.addSecs(60)));
         QCOMPARE(demo.stored(oComm).isActive, false);
-        QVERIFY(runTask(demo.repo.updateCohortOutcome({ oComm, std::nullopt, std::nullopt, true })).isActive);
+        QVERIFY(runTask(demo.repo.updateCohortOutcome({ oComm, std::nullopt, std::nullopt, true }))
+                    .isActive);
         // Archiving leaves the logs that cover it alone.
         QCOMPARE(demo.data().logOutcomes.value(logConfirmedId), QStringList({ oPanel, oComm }));
     }
@@ -439,17 +508,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QString>>("given");
         QTest::addColumn<std::optional<QString>>("stored");
-        QTest::newRow("not given keeps it") << std::optional<QString>() << std::optional(QStringLiteral("Explains work to anyone."));
-        QTest::newRow("trimmed") << std::optional(QStringLiteral("  Speaks up.  ")) << std::optional(QStringLiteral("Speaks up."));
+        QTest::newRow("not given keeps it")
+            << std::optional<QString>()
+            << std::optional(QStringLiteral("Explains work to anyone."));
+        QTest::newRow("trimmed") << std::optional(QStringLiteral("  Speaks up.  "))
+                                 << std::optional(QStringLiteral("Speaks up."));
         QTest::newRow("empty clears it") << std::optional(QString()) << std::optional<QString>();
-        QTest::newRow("blank clears it") << std::optional(QStringLiteral(" \t ")) << std::optional<QString>();
+        QTest::newRow("blank clears it")
+            << std::optional(QStringLiteral(" \t ")) << std::optional<QString>();
     }
     void updateCohortOutcomeDescription()
     {
         QFETCH(std::optional<QString>, given);
         QFETCH(std::optional<QString>, stored);
         Demo demo;
-        const CohortOutcome updated = runTask(demo.as(adminId).repo.updateCohortOutcome({ oComm, std::nullopt, given, std::nullopt }));
+        const CohortOutcome updated = runTask(demo.as(adminId).repo.updateCohortOutcome(
+            { oComm, std::nullopt, given, std::nullopt }));
         QCOMPARE(updated.description, stored);
         QCOMPARE(demo.stored(oComm).description, stored);
         // The list shows what was stored.
@@ -469,7 +543,7 @@ private Q_SLOTS:
         QFETCH(int, direction);
         Demo demo;
         QCOMPARE(outcomeOf(demo.as(orgAdminId).repo.moveCohortOutcome(oCv, direction)),
-                 rule(QStringLiteral("An outcome can only move up or down.")));
+            rule(QStringLiteral("An outcome can only move up or down.")));
         QCOMPARE(demo.stored(oPanel).position, 5); // not even renumbered
     }
 
@@ -486,9 +560,11 @@ private Q_SLOTS:
         QFETCH(int, direction);
         Demo demo;
         demo.clock.advanceSecs(30);
-        const CohortOutcome moved = runTask(demo.as(orgAdminId).repo.moveCohortOutcome(outcomeId, direction));
+        const CohortOutcome moved
+            = runTask(demo.as(orgAdminId).repo.moveCohortOutcome(outcomeId, direction));
         QCOMPARE(moved.id, outcomeId);
-        QCOMPARE(positionsOf(demo, cohortA1), (QList<QPair<QString, qint64>> { { oComm, 0 }, { oCv, 1 }, { oPanel, 2 } }));
+        QCOMPARE(positionsOf(demo, cohortA1),
+            (QList<QPair<QString, qint64>> { { oComm, 0 }, { oCv, 1 }, { oPanel, 2 } }));
         // Only the outcome whose position changed was touched.
         QCOMPARE(demo.stored(oComm).updatedAt, std::optional(kNow.addDays(-50)));
         QCOMPARE(demo.stored(oCv).updatedAt, std::optional(kNow.addDays(-50)));
@@ -501,11 +577,13 @@ private Q_SLOTS:
         const CohortOutcome moved = runTask(demo.as(adminId).repo.moveCohortOutcome(oCv, 1));
         QCOMPARE(moved.position, 2);
         QCOMPARE(moved.updatedAt, std::optional(kNow));
-        QCOMPARE(positionsOf(demo, cohortA1), (QList<QPair<QString, qint64>> { { oComm, 0 }, { oPanel, 1 }, { oCv, 2 } }));
+        QCOMPARE(positionsOf(demo, cohortA1),
+            (QList<QPair<QString, qint64>> { { oComm, 0 }, { oPanel, 1 }, { oCv, 2 } }));
         QCOMPARE(idsOf(runTask(demo.repo.cohortOutcomes(cohortA1))), QStringList({ oComm, oCv }));
         // And back up again.
         QCOMPARE(runTask(demo.repo.moveCohortOutcome(oCv, -1)).position, 1);
-        QCOMPARE(positionsOf(demo, cohortA1), (QList<QPair<QString, qint64>> { { oComm, 0 }, { oCv, 1 }, { oPanel, 2 } }));
+        QCOMPARE(positionsOf(demo, cohortA1),
+            (QList<QPair<QString, qint64>> { { oComm, 0 }, { oCv, 1 }, { oPanel, 2 } }));
         QCOMPARE(demo.stored(oB).position, 0); // other cohorts are untouched
     }
 
@@ -514,11 +592,13 @@ private Q_SLOTS:
         FixtureSet set = world();
         set.outcomes[0].position = 3; // "Communicates clearly"
         set.outcomes[1].position = 3; // "CV ready": first of the tie
-        set.outcomes.append(outcome(fid("0a600000", 5), cohortA1, QStringLiteral("Attends every session"), 1));
+        set.outcomes.append(
+            outcome(fid("0a600000", 5), cohortA1, QStringLiteral("Attends every session"), 1));
         Demo demo(std::move(set));
         runTask(demo.as(orgAdminId).repo.moveCohortOutcome(fid("0a600000", 5), 1));
         QCOMPARE(positionsOf(demo, cohortA1),
-                 (QList<QPair<QString, qint64>> { { oCv, 0 }, { fid("0a600000", 5), 1 }, { oComm, 2 }, { oPanel, 3 } }));
+            (QList<QPair<QString, qint64>> {
+                { oCv, 0 }, { fid("0a600000", 5), 1 }, { oComm, 2 }, { oPanel, 3 } }));
     }
 
     // --- reading a session log ---
@@ -527,15 +607,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caller");
         QTest::addColumn<QString>("sessionId");
         QTest::addColumn<Outcome>("expected");
-        QTest::newRow("unknown session") << adminId << fid("c1000000", 99) << rule(QStringLiteral("Session not found."));
+        QTest::newRow("unknown session")
+            << adminId << fid("c1000000", 99) << rule(QStringLiteral("Session not found."));
         QTest::newRow("mentee") << menteeId << sLoggedOpen << ok;
         QTest::newRow("mentor") << mentor2Id << sLoggedOpen << ok;
         QTest::newRow("administrator") << adminId << sLoggedOpen << ok;
         QTest::newRow("admin of the cohort's organisation") << orgAdminId << sLoggedOpen << ok;
-        QTest::newRow("admin of another organisation") << otherOrgAdminId << sLoggedOpen << rule(kForbidden);
+        QTest::newRow("admin of another organisation")
+            << otherOrgAdminId << sLoggedOpen << rule(kForbidden);
         QTest::newRow("another member") << mentorId << sLoggedOpen << rule(kForbidden);
-        QTest::newRow("organisation admin, no cohort") << orgAdminId << sNoCohort << rule(kForbidden);
-        QTest::newRow("organisation admin, cohort gone") << orgAdminId << sGoneCohort << rule(kForbidden);
+        QTest::newRow("organisation admin, no cohort")
+            << orgAdminId << sNoCohort << rule(kForbidden);
+        QTest::newRow("organisation admin, cohort gone")
+            << orgAdminId << sGoneCohort << rule(kForbidden);
     }
     void sessionLogReaders()
     {
@@ -551,7 +635,9 @@ private Q_SLOTS:
         Demo demo;
         QVERIFY(!runTask(demo.as(menteeId).repo.sessionLog(sCompleted)));
         // Renaming an outcome shows in every log that covers it.
-        runTask(demo.as(orgAdminId).repo.updateCohortOutcome({ oComm, QStringLiteral("Speaks clearly"), std::nullopt, std::nullopt }));
+        runTask(demo.as(orgAdminId)
+                    .repo.updateCohortOutcome(
+                        { oComm, QStringLiteral("Speaks clearly"), std::nullopt, std::nullopt }));
         const std::optional<SessionLog> log = runTask(demo.repo.sessionLog(sLoggedConfirmed));
         QVERIFY(log);
         QCOMPARE(log->id, logConfirmedId);
@@ -574,23 +660,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summary");
         QTest::addColumn<Outcome>("expected");
         const QString fine = QStringLiteral("We practised interview answers together.");
-        QTest::newRow("unknown session") << mentorId << fid("c1000000", 99) << QStringList() << fine << rule(QStringLiteral("Session not found."));
-        QTest::newRow("the mentee") << menteeId << sCompleted << QStringList() << fine << rule(kForbidden);
-        QTest::newRow("an administrator") << adminId << sCompleted << QStringList() << fine << rule(kForbidden);
-        QTest::newRow("the cohort's organisation admin") << orgAdminId << sCompleted << QStringList() << fine << rule(kForbidden);
-        QTest::newRow("pending") << mentorId << sPending << QStringList() << fine << rule(kNotCompleted);
-        QTest::newRow("confirmed") << mentorId << sConfirmed << QStringList() << fine << rule(kNotCompleted);
-        QTest::newRow("in progress") << mentorId << sInProgress << QStringList() << fine << rule(kNotCompleted);
-        QTest::newRow("cancelled") << mentorId << sCancelled << QStringList() << fine << rule(kNotCompleted);
-        QTest::newRow("no-show") << mentorId << sNoShow << QStringList() << fine << rule(kNotCompleted);
-        QTest::newRow("confirmed log, before the summary") << mentorId << sLoggedConfirmed << QStringList() << "short" << rule(kLogConfirmed);
-        QTest::newRow("summary of 9 after trimming") << mentorId << sCompleted << QStringList() << "   123456789   " << rule(kInvalidSummary);
-        QTest::newRow("summary of 1001") << mentorId << sCompleted << QStringList() << QString(1001, QLatin1Char('s')) << rule(kInvalidSummary);
-        QTest::newRow("summary checked before outcomes") << mentorId << sCompleted << QStringList({ missingOutcome }) << "short" << rule(kInvalidSummary);
-        QTest::newRow("unknown outcome") << mentorId << sCompleted << QStringList({ oComm, missingOutcome }) << fine << rule(kInvalidOutcome);
-        QTest::newRow("archived outcome not on the log") << mentorId << sCompleted << QStringList({ oPanel }) << fine << rule(kInvalidOutcome);
-        QTest::newRow("outcome of another cohort") << mentorId << sCompleted << QStringList({ oB }) << fine << rule(kInvalidOutcome);
-        QTest::newRow("outcome on a session without cohort") << mentorId << sNoCohort << QStringList({ oComm }) << fine << rule(kInvalidOutcome);
+        QTest::newRow("unknown session") << mentorId << fid("c1000000", 99) << QStringList() << fine
+                                         << rule(QStringLiteral("Session not found."));
+        QTest::newRow("the mentee")
+            << menteeId << sCompleted << QStringList() << fine << rule(kForbidden);
+        QTest::newRow("an administrator")
+            << adminId << sCompleted << QStringList() << fine << rule(kForbidden);
+        QTest::newRow("the cohort's organisation admin")
+            << orgAdminId << sCompleted << QStringList() << fine << rule(kForbidden);
+        QTest::newRow("pending") << mentorId << sPending << QStringList() << fine
+                                 << rule(kNotCompleted);
+        QTest::newRow("confirmed")
+            << mentorId << sConfirmed << QStringList() << fine << rule(kNotCompleted);
+        QTest::newRow("in progress")
+            << mentorId << sInProgress << QStringList() << fine << rule(kNotCompleted);
+        QTest::newRow("cancelled")
+            << mentorId << sCancelled << QStringList() << fine << rule(kNotCompleted);
+        QTest::newRow("no-show") << mentorId << sNoShow << QStringList() << fine
+                                 << rule(kNotCompleted);
+        QTest::newRow("confirmed log, before the summary")
+            << mentorId << sLoggedConfirmed << QStringList() << "short" << rule(kLogConfirmed);
+        QTest::newRow("summary of 9 after trimming") << mentorId << sCompleted << QStringList()
+                                                     << "   123456789   " << rule(kInvalidSummary);
+        QTest::newRow("summary of 1001")
+            << mentorId << sCompleted << QStringList() << QString(1001, QLatin1Char('s'))
+            << rule(kInvalidSummary);
+        QTest::newRow("summary checked before outcomes")
+            << mentorId << sCompleted << QStringList({ missingOutcome }) << "short"
+            << rule(kInvalidSummary);
+        QTest::newRow("unknown outcome")
+            << mentorId << sCompleted << QStringList({ oComm, missingOutcome }) << fine
+            << rule(kInvalidOutcome);
+        QTest::newRow("archived outcome not on the log")
+            << mentorId << sCompleted << QStringList({ oPanel }) << fine << rule(kInvalidOutcome);
+        QTest::newRow("outcome of another cohort")
+            << mentorId << sCompleted << QStringList({ oB }) << fine << rule(kInvalidOutcome);
+        QTest::newRow("outcome on a session without cohort")
+            << mentorId << sNoCohort << QStringList({ oComm }) << fine << rule(kInvalidOutcome);
     }
     void recordSessionLogRefusals()
     {
@@ -600,7 +706,9 @@ private Q_SLOTS:
         QFETCH(QString, summary);
         QFETCH(Outcome, expected);
         Demo demo;
-        QCOMPARE(outcomeOf(demo.as(caller).repo.recordSessionLog(logInput(sessionId, outcomeIds, summary))), expected);
+        QCOMPARE(outcomeOf(demo.as(caller).repo.recordSessionLog(
+                     logInput(sessionId, outcomeIds, summary))),
+            expected);
         QCOMPARE(demo.data().sessionLogs.size(), 2);
         QCOMPARE(demo.data().notifications.size(), 0);
     }
@@ -609,7 +717,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("10 after trimming") << "  1234567890 " << "1234567890";
+        QTest::newRow("10 after trimming") << "  1234567890 "
+                                           << "1234567890";
         QTest::newRow("1000") << QString(1000, QLatin1Char('s')) << QString(1000, QLatin1Char('s'));
     }
     void recordSessionLogSummaryLimits()
@@ -617,14 +726,17 @@ private Q_SLOTS:
         QFETCH(QString, summary);
         QFETCH(QString, stored);
         Demo demo;
-        QCOMPARE(runTask(demo.as(mentorId).repo.recordSessionLog(logInput(sCompleted, {}, summary))).summary, stored);
+        QCOMPARE(runTask(demo.as(mentorId).repo.recordSessionLog(logInput(sCompleted, {}, summary)))
+                     .summary,
+            stored);
     }
 
     void firstRecordCreatesTheLogAndTellsTheMentee()
     {
         Demo demo;
-        const SessionLog created = runTask(demo.as(mentorId).repo.recordSessionLog(
-                logInput(sCompleted, { oCv, oComm, oCv }, QStringLiteral("  We rewrote the CV and practised the pitch.  "))));
+        const SessionLog created = runTask(
+            demo.as(mentorId).repo.recordSessionLog(logInput(sCompleted, { oCv, oComm, oCv },
+                QStringLiteral("  We rewrote the CV and practised the pitch.  "))));
         QCOMPARE(created.id, runId("0a700000", 1));
         QCOMPARE(created.sessionId, sCompleted);
         QCOMPARE(created.cohortId, std::optional(cohortA1));
@@ -636,13 +748,16 @@ private Q_SLOTS:
         QCOMPARE(idsOf(created.outcomes), QStringList({ oComm, oCv })); // outcome order
         // Stored once each, in the order given.
         QCOMPARE(demo.data().logOutcomes.value(created.id), QStringList({ oCv, oComm }));
-        QCOMPARE(demo.storedLog(sCompleted).outcomes.size(), 0); // covered outcomes live in logOutcomes only
+        QCOMPARE(demo.storedLog(sCompleted).outcomes.size(),
+            0); // covered outcomes live in logOutcomes only
 
         QCOMPARE(demo.notificationsOf(menteeId), 1);
         const AppNotification note = demo.data().notifications.last();
         QCOMPARE(note.id, runId("91000000", 2));
         QCOMPARE(note.type, NotificationType::sessionLogRecorded);
-        QCOMPARE(note.message, QStringLiteral("Thandi Mokoena recorded the log of your session. Please check it and confirm it is accurate."));
+        QCOMPARE(note.message,
+            QStringLiteral("Thandi Mokoena recorded the log of your session. Please check it and "
+                           "confirm it is accurate."));
         QVERIFY(!note.isRead);
         QCOMPARE(note.createdAt, kNow);
     }
@@ -651,9 +766,11 @@ private Q_SLOTS:
     {
         Demo demo;
         demo.as(mentorId);
-        const SessionLog first = runTask(demo.repo.recordSessionLog(logInput(sCompleted, { oComm, oCv })));
+        const SessionLog first
+            = runTask(demo.repo.recordSessionLog(logInput(sCompleted, { oComm, oCv })));
         demo.clock.advanceSecs(3600);
-        const SessionLog edited = runTask(demo.repo.recordSessionLog(logInput(sCompleted, { oCv }, QStringLiteral("A better summary of the session."))));
+        const SessionLog edited = runTask(demo.repo.recordSessionLog(
+            logInput(sCompleted, { oCv }, QStringLiteral("A better summary of the session."))));
         QCOMPARE(edited.id, first.id);
         QCOMPARE(edited.summary, QStringLiteral("A better summary of the session."));
         QCOMPARE(edited.mentorSignedAt, kNow.addSecs(3600));
@@ -668,20 +785,24 @@ private Q_SLOTS:
     void anOutcomeArchivedSinceMayStayOnTheLog()
     {
         Demo demo;
-        runTask(demo.as(adminId).repo.updateCohortOutcome({ oCv, std::nullopt, std::nullopt, false }));
+        runTask(
+            demo.as(adminId).repo.updateCohortOutcome({ oCv, std::nullopt, std::nullopt, false }));
         demo.as(mentor2Id);
-        const SessionLog kept = runTask(demo.repo.recordSessionLog(logInput(sLoggedOpen, { oCv, oComm })));
+        const SessionLog kept
+            = runTask(demo.repo.recordSessionLog(logInput(sLoggedOpen, { oCv, oComm })));
         QCOMPARE(idsOf(kept.outcomes), QStringList({ oComm, oCv }));
         QCOMPARE(kept.outcomes[1].isActive, false);
         // Another archived outcome cannot be added.
-        QCOMPARE(outcomeOf(demo.repo.recordSessionLog(logInput(sLoggedOpen, { oCv, oPanel }))), rule(kInvalidOutcome));
+        QCOMPARE(outcomeOf(demo.repo.recordSessionLog(logInput(sLoggedOpen, { oCv, oPanel }))),
+            rule(kInvalidOutcome));
         QCOMPARE(demo.data().logOutcomes.value(logOpenId), QStringList({ oCv, oComm }));
     }
 
     void aSessionWithoutCohortTakesALogWithoutOutcomes()
     {
         Demo demo;
-        const SessionLog created = runTask(demo.as(mentorId).repo.recordSessionLog(logInput(sNoCohort)));
+        const SessionLog created
+            = runTask(demo.as(mentorId).repo.recordSessionLog(logInput(sNoCohort)));
         QCOMPARE(created.cohortId, std::optional<QString>());
         QCOMPARE(created.outcomes.size(), 0);
     }
@@ -690,21 +811,27 @@ private Q_SLOTS:
     void confirmSessionLogRules()
     {
         Demo demo;
-        QCOMPARE(outcomeOf(demo.as(mentor2Id).repo.confirmSessionLog(sLoggedOpen)), rule(kForbidden));
+        QCOMPARE(
+            outcomeOf(demo.as(mentor2Id).repo.confirmSessionLog(sLoggedOpen)), rule(kForbidden));
         QCOMPARE(outcomeOf(demo.as(adminId).repo.confirmSessionLog(sLoggedOpen)), rule(kForbidden));
-        QCOMPARE(outcomeOf(demo.as(menteeId).repo.confirmSessionLog(fid("c1000000", 99))), rule(QStringLiteral("Session not found.")));
-        QCOMPARE(outcomeOf(demo.repo.confirmSessionLog(sCompleted)), rule(QStringLiteral("This session has no record yet.")));
+        QCOMPARE(outcomeOf(demo.as(menteeId).repo.confirmSessionLog(fid("c1000000", 99))),
+            rule(QStringLiteral("Session not found.")));
+        QCOMPARE(outcomeOf(demo.repo.confirmSessionLog(sCompleted)),
+            rule(QStringLiteral("This session has no record yet.")));
         demo.clock.advanceSecs(120);
         const SessionLog confirmed = runTask(demo.repo.confirmSessionLog(sLoggedOpen));
         QCOMPARE(confirmed.id, logOpenId);
         QCOMPARE(confirmed.menteeConfirmedAt, std::optional(kNow.addSecs(120)));
         QCOMPARE(idsOf(confirmed.outcomes), QStringList({ oCv }));
         QCOMPARE(demo.storedLog(sLoggedOpen).menteeConfirmedAt, std::optional(kNow.addSecs(120)));
-        QCOMPARE(outcomeOf(demo.repo.confirmSessionLog(sLoggedOpen)), rule(QStringLiteral("You have already confirmed this record.")));
+        QCOMPARE(outcomeOf(demo.repo.confirmSessionLog(sLoggedOpen)),
+            rule(QStringLiteral("You have already confirmed this record.")));
         QCOMPARE(demo.data().notifications.size(), 0); // the mentor is not told
         // The confirmed log is frozen.
-        QCOMPARE(outcomeOf(demo.as(mentor2Id).repo.recordSessionLog(logInput(sLoggedOpen))), rule(kLogConfirmed));
-        QCOMPARE(demo.storedLog(sLoggedOpen).summary, QStringLiteral("We reviewed the plan and agreed next steps."));
+        QCOMPARE(outcomeOf(demo.as(mentor2Id).repo.recordSessionLog(logInput(sLoggedOpen))),
+            rule(kLogConfirmed));
+        QCOMPARE(demo.storedLog(sLoggedOpen).summary,
+            QStringLiteral("We reviewed the plan and agreed next steps."));
     }
 
     // --- evidence ---
@@ -714,20 +841,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cohortId");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<Outcome>("expected");
-        const Outcome notInCohort = rule(QStringLiteral("That person is not a mentee in this cohort."));
-        QTest::newRow("administrator, missing cohort") << adminId << missingCohort << menteeId << rule(QStringLiteral("Cohort not found."));
-        QTest::newRow("any organisation admin, missing cohort") << otherOrgAdminId << missingCohort << menteeId << rule(QStringLiteral("Cohort not found."));
-        QTest::newRow("mentee, missing cohort") << menteeId << missingCohort << menteeId << rule(kForbidden);
+        const Outcome notInCohort
+            = rule(QStringLiteral("That person is not a mentee in this cohort."));
+        QTest::newRow("administrator, missing cohort")
+            << adminId << missingCohort << menteeId << rule(QStringLiteral("Cohort not found."));
+        QTest::newRow("any organisation admin, missing cohort")
+            << otherOrgAdminId << missingCohort << menteeId
+            << rule(QStringLiteral("Cohort not found."));
+        QTest::newRow("mentee, missing cohort")
+            << menteeId << missingCohort << menteeId << rule(kForbidden);
         QTest::newRow("the mentee") << menteeId << cohortA1 << menteeId << ok;
         QTest::newRow("the matched mentor") << mentorId << cohortA1 << menteeId << ok;
         QTest::newRow("the organisation admin") << orgAdminId << cohortA1 << menteeId << ok;
         QTest::newRow("administrator") << adminId << cohortA1 << menteeId << ok;
-        QTest::newRow("a mentor with sessions but no match") << mentor2Id << cohortA1 << menteeId << rule(kForbidden);
-        QTest::newRow("another mentee of the cohort") << mentee2Id << cohortA1 << menteeId << rule(kForbidden);
-        QTest::newRow("admin of another organisation") << otherOrgAdminId << cohortA1 << menteeId << rule(kForbidden);
-        QTest::newRow("permission before membership") << mentor2Id << cohortA1 << outsiderId << rule(kForbidden);
+        QTest::newRow("a mentor with sessions but no match")
+            << mentor2Id << cohortA1 << menteeId << rule(kForbidden);
+        QTest::newRow("another mentee of the cohort")
+            << mentee2Id << cohortA1 << menteeId << rule(kForbidden);
+        QTest::newRow("admin of another organisation")
+            << otherOrgAdminId << cohortA1 << menteeId << rule(kForbidden);
+        QTest::newRow("permission before membership")
+            << mentor2Id << cohortA1 << outsiderId << rule(kForbidden);
         QTest::newRow("a mentor member") << adminId << cohortA1 << mentorId << notInCohort;
-        QTest::newRow("someone outside the cohort") << outsiderId << cohortA1 << outsiderId << notInCohort;
+        QTest::newRow("someone outside the cohort")
+            << outsiderId << cohortA1 << outsiderId << notInCohort;
     }
     void menteeEvidenceReaders()
     {
@@ -755,7 +892,8 @@ private Q_SLOTS:
         QCOMPARE(e.mentee.jobTitle, std::optional<QString>()); // id and name only
 
         // Completed and no-show sessions of this cohort with a start, oldest first.
-        QCOMPARE(idsOf(e.sessions), QStringList({ sLoggedConfirmed, sLoggedOpen, sCompleted, sNoShow }));
+        QCOMPARE(
+            idsOf(e.sessions), QStringList({ sLoggedConfirmed, sLoggedOpen, sCompleted, sNoShow }));
         const EvidenceSession &confirmed = e.sessions[0];
         QCOMPARE(confirmed.status, SessionStatus::completed);
         QCOMPARE(confirmed.scheduledAt, kNow.addDays(-30));
@@ -764,7 +902,8 @@ private Q_SLOTS:
         QCOMPARE(confirmed.minutes, 60);
         QCOMPARE(confirmed.mentorName, QStringLiteral("Thandi Mokoena"));
         QVERIFY(confirmed.log);
-        QCOMPARE(confirmed.log->summary, QStringLiteral("We reviewed the plan and agreed next steps."));
+        QCOMPARE(
+            confirmed.log->summary, QStringLiteral("We reviewed the plan and agreed next steps."));
         QCOMPARE(confirmed.log->mentorSignedAt, kNow.addDays(-30).addHours(2));
         QCOMPARE(confirmed.log->menteeConfirmedAt, std::optional(kNow.addDays(-29)));
         QCOMPARE(idsOf(confirmed.log->outcomes), QStringList({ oComm, oPanel }));
@@ -802,7 +941,8 @@ private Q_SLOTS:
     void evidenceOfAMenteeWithoutSessions()
     {
         Demo demo;
-        const MenteeEvidence e = runTask(demo.as(orgAdminId).repo.menteeEvidence(cohortA1, mentee2Id));
+        const MenteeEvidence e
+            = runTask(demo.as(orgAdminId).repo.menteeEvidence(cohortA1, mentee2Id));
         QCOMPARE(e.sessions.size(), 0);
         QCOMPARE(e.totals.completedSessions, 0);
         QCOMPARE(e.totals.completedMinutes, 0);
@@ -814,13 +954,17 @@ private Q_SLOTS:
     void demoMenteeEvidenceAndLogs()
     {
         FixedClock clock(kNow);
-        MockTandrelRepository repo(MockScenario::normal, MockOptions { &clock, std::chrono::milliseconds(0) });
+        MockTandrelRepository repo(
+            MockScenario::normal, MockOptions { &clock, std::chrono::milliseconds(0) });
         QCOMPARE(repo.data().profiles.size(), qsizetype(57));
         const QString cohort1 = QStringLiteral("0a200000-0000-4000-8000-000000000001");
-        const auto outcomeId = [](int n) { return QStringLiteral("0a600000-0000-4000-8000-00000000000") + QString::number(n); };
+        const auto outcomeId = [](int n) {
+            return QStringLiteral("0a600000-0000-4000-8000-00000000000") + QString::number(n);
+        };
         repo.signInAs(FixtureSet::demoMenteeId());
         const MenteeEvidence e = runTask(repo.menteeEvidence(cohort1, FixtureSet::demoMenteeId()));
-        QCOMPARE(idsOf(e.outcomes), QStringList({ outcomeId(1), outcomeId(2), outcomeId(3), outcomeId(4) }));
+        QCOMPARE(idsOf(e.outcomes),
+            QStringList({ outcomeId(1), outcomeId(2), outcomeId(3), outcomeId(4) }));
         QCOMPARE(e.outcomes[0].title, QStringLiteral("Communicates clearly"));
         QCOMPARE(e.outcomes[0].confirmedSessions, 1);
         QCOMPARE(e.outcomes[1].confirmedSessions, 0); // covered by the unconfirmed log only
@@ -829,14 +973,16 @@ private Q_SLOTS:
         QCOMPARE(e.totals.confirmedSessions, 1);
         QCOMPARE(e.totals.loggedSessions, 2);
 
-        const std::optional<SessionLog> log = runTask(repo.sessionLog(QStringLiteral("c0000000-0000-4000-8000-0000000000a1")));
+        const std::optional<SessionLog> log
+            = runTask(repo.sessionLog(QStringLiteral("c0000000-0000-4000-8000-0000000000a1")));
         QVERIFY(log);
         QVERIFY(log->menteeConfirmedAt);
         QCOMPARE(idsOf(log->outcomes), QStringList({ outcomeId(1), outcomeId(3) }));
         // The open log of session 0xa0 can be confirmed once.
         const QString open = QStringLiteral("c0000000-0000-4000-8000-0000000000a0");
         QCOMPARE(runTask(repo.confirmSessionLog(open)).menteeConfirmedAt, std::optional(kNow));
-        QCOMPARE(outcomeOf(repo.confirmSessionLog(open)), rule(QStringLiteral("You have already confirmed this record.")));
+        QCOMPARE(outcomeOf(repo.confirmSessionLog(open)),
+            rule(QStringLiteral("You have already confirmed this record.")));
     }
 };
 

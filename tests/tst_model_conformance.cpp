@@ -66,8 +66,7 @@ QString name(int k)
 const Instant kNow = Instant::fromUtc(2026, 1, 6, 9, 30);
 
 // A model over records, given the list through the change path every such model shares.
-template<typename Model, typename MakeRow>
-ModelCase recordCase(MakeRow makeRow)
+template<typename Model, typename MakeRow> ModelCase recordCase(MakeRow makeRow)
 {
     using Row = typename std::decay_t<decltype(std::declval<const Model &>().rows())>::value_type;
     return { [] { return std::make_unique<Model>(); },
@@ -367,11 +366,12 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
         row.notification.createdAt = kNow.addSecs(-k);
         return row;
     });
-    QTest::newRow("NotificationTypeCountModel") << recordCase<NotificationTypeCountModel>([](int k) {
-        // Keyed by the type: as many keys as there are types.
-        const QList<NotificationType> types = enumValues<NotificationType>();
-        return NotificationTypeCount { types.at(k % types.size()), k };
-    });
+    QTest::newRow("NotificationTypeCountModel")
+        << recordCase<NotificationTypeCountModel>([](int k) {
+               // Keyed by the type: as many keys as there are types.
+               const QList<NotificationType> types = enumValues<NotificationType>();
+               return NotificationTypeCount { types.at(k % types.size()), k };
+           });
     QTest::newRow("ProfileDetailListModel") << recordCase<ProfileDetailListModel>([](int k) {
         ProfileDetail row;
         row.label = name(k);
@@ -402,25 +402,24 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
         destination.label = name(k);
         return destination;
     });
-    QTest::newRow("MessageListModel") << ModelCase {
-        [] { return std::make_unique<MessageListModel>(); },
-        [](QAbstractItemModel &model, const QList<int> &keys) {
-            // Oldest first, some on a day of their own, so that day markers come and go.
-            QList<int> sorted = keys;
-            std::sort(sorted.begin(), sorted.end());
-            QList<Message> messages;
-            for (const int k : sorted) {
-                Message message;
-                message.id = key(k);
-                message.sessionId = QStringLiteral("session");
-                message.senderId = k % 2 ? QStringLiteral("me") : QStringLiteral("other");
-                message.body = name(k);
-                message.sentAt = kNow.addHours(10 * k);
-                messages.append(message);
-            }
-            static_cast<MessageListModel &>(model).setMessages(messages);
-        }
-    };
+    QTest::newRow("MessageListModel")
+        << ModelCase { [] { return std::make_unique<MessageListModel>(); },
+               [](QAbstractItemModel &model, const QList<int> &keys) {
+                   // Oldest first, some on a day of their own, so that day markers come and go.
+                   QList<int> sorted = keys;
+                   std::sort(sorted.begin(), sorted.end());
+                   QList<Message> messages;
+                   for (const int k : sorted) {
+                       Message message;
+                       message.id = key(k);
+                       message.sessionId = QStringLiteral("session");
+                       message.senderId = k % 2 ? QStringLiteral("me") : QStringLiteral("other");
+                       message.body = name(k);
+                       message.sentAt = kNow.addHours(10 * k);
+                       messages.append(message);
+                   }
+                   static_cast<MessageListModel &>(model).setMessages(messages);
+               } };
 }
 
 void ModelConformanceTest::changesKeepTheModelWhole()
@@ -435,8 +434,7 @@ void ModelConformanceTest::changesKeepTheModelWhole()
         changed.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     // Filled; changed by keys (2 went, 3 moved up, 4 and 5 are new, 1 moved down); narrowed;
     // changed back by keys the other way; emptied; filled again.
-    const QList<QList<int>> steps { { 1, 2, 3 }, { 3, 4, 1, 5 }, { 5 }, { 2, 5, 1 }, {},
-        { 1, 2 } };
+    const QList<QList<int>> steps { { 1, 2, 3 }, { 3, 4, 1, 5 }, { 5 }, { 2, 5, 1 }, {}, { 1, 2 } };
     for (const QList<int> &keys : steps) {
         model.show(*changed, keys);
         const std::unique_ptr<QAbstractItemModel> fresh = model.make();

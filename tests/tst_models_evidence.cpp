@@ -32,8 +32,8 @@ QJsonObject with(const QJsonObject &object, QStringList path, const QJsonValue &
         // The next key is a list index.
         QJsonArray array = inner.toArray();
         const int index = path.takeFirst().toInt();
-        array[index] = path.isEmpty() ? value
-                                      : QJsonValue(with(array[index].toObject(), path, value));
+        array[index]
+            = path.isEmpty() ? value : QJsonValue(with(array[index].toObject(), path, value));
         out.insert(key, array);
     } else {
         out.insert(key, with(inner.toObject(), path, value));
@@ -157,7 +157,7 @@ void ModelsEvidenceTest::missingListsReadAsEmpty()
     QVERIFY(e.mentors.isEmpty());
 
     const EvidenceLog log = EvidenceLog::fromJson(
-            parse(R"({"summary": "S", "mentor_signed_at": "2026-01-06T09:30:00Z"})"));
+        parse(R"({"summary": "S", "mentor_signed_at": "2026-01-06T09:30:00Z"})"));
     QVERIFY(log.outcomes.isEmpty());
     QCOMPARE(log.menteeConfirmedAt, std::nullopt);
 }
@@ -165,7 +165,7 @@ void ModelsEvidenceTest::missingListsReadAsEmpty()
 void ModelsEvidenceTest::outcomeWithoutPositionAndFlagIsFirstAndActive()
 {
     const EvidenceOutcome o = EvidenceOutcome::fromJson(
-            parse(R"({"id": "o", "title": "T", "position": null, "confirmed_sessions": 2.5})"));
+        parse(R"({"id": "o", "title": "T", "position": null, "confirmed_sessions": 2.5})"));
     QCOMPARE(o.position, 0);
     QCOMPARE(o.isActive, true);
     QCOMPARE(o.confirmedSessions, 2);
@@ -174,7 +174,7 @@ void ModelsEvidenceTest::outcomeWithoutPositionAndFlagIsFirstAndActive()
 void ModelsEvidenceTest::sessionWithoutLogOrEndHasNone()
 {
     const EvidenceSession s = EvidenceSession::fromJson(parse(
-            R"({"id": "s", "status": "cancelled", "scheduled_at": "2026-01-08T07:00:00Z",
+        R"({"id": "s", "status": "cancelled", "scheduled_at": "2026-01-08T07:00:00Z",
                 "ends_at": "2026-01-08T08:00:00Z", "minutes": 60, "mentor_name": "M"})"));
     QCOMPARE(s.status, SessionStatus::cancelled);
     QCOMPARE(s.endedAt, std::nullopt);
@@ -199,86 +199,89 @@ void ModelsEvidenceTest::rejectsRepliesThatBreakARule_data()
     QTest::newRow("mentee without name") << L { "mentee", "name" } << kAbsent;
     QTest::newRow("mentor entry not a map") << L { "mentors", "0" } << QJsonValue("p-2");
     QTest::newRow("outcome count missing")
-            << L { "outcomes", "0", "confirmed_sessions" } << kAbsent;
+        << L { "outcomes", "0", "confirmed_sessions" } << kAbsent;
     QTest::newRow("outcome flag a text")
-            << L { "outcomes", "0", "is_active" } << QJsonValue("true");
+        << L { "outcomes", "0", "is_active" } << QJsonValue("true");
     QTest::newRow("sessions a map") << L { "sessions" } << QJsonValue(QJsonObject {});
     QTest::newRow("unknown status") << L { "sessions", "0", "status" } << QJsonValue("done");
     QTest::newRow("status by name") << L { "sessions", "1", "status" } << QJsonValue("noShow");
     QTest::newRow("no start") << L { "sessions", "0", "scheduled_at" } << kAbsent;
     QTest::newRow("end null") << L { "sessions", "0", "ends_at" } << QJsonValue(QJsonValue::Null);
     QTest::newRow("ended time malformed")
-            << L { "sessions", "0", "ended_at" } << QJsonValue("late");
+        << L { "sessions", "0", "ended_at" } << QJsonValue("late");
     QTest::newRow("minutes missing") << L { "sessions", "0", "minutes" } << kAbsent;
     QTest::newRow("mentor name missing") << L { "sessions", "0", "mentor_name" } << kAbsent;
     QTest::newRow("log a text") << L { "sessions", "0", "log" } << QJsonValue("none");
     QTest::newRow("log without summary") << L { "sessions", "0", "log", "summary" } << kAbsent;
     QTest::newRow("log without signature")
-            << L { "sessions", "0", "log", "mentor_signed_at" } << kAbsent;
+        << L { "sessions", "0", "log", "mentor_signed_at" } << kAbsent;
     QTest::newRow("log confirmation a number")
-            << L { "sessions", "0", "log", "mentee_confirmed_at" } << QJsonValue(1);
+        << L { "sessions", "0", "log", "mentee_confirmed_at" } << QJsonValue(1);
     QTest::newRow("logged outcome without title")
-            << L { "sessions", "0", "log", "outcomes", "0", "title" } << kAbsent;
+        << L { "sessions", "0", "log", "outcomes", "0", "title" } << kAbsent;
 }
 
 void ModelsEvidenceTest::rejectsRepliesThatBreakARule()
 {
     QFETCH(QStringList, path);
     QFETCH(QJsonValue, value);
-    QVERIFY_THROWS_EXCEPTION(FormatError,
-                             MenteeEvidence::fromJson(with(parse(kEvidenceReply), path, value)));
+    QVERIFY_THROWS_EXCEPTION(
+        FormatError, MenteeEvidence::fromJson(with(parse(kEvidenceReply), path, value)));
 }
 
 void ModelsEvidenceTest::writesEveryRecordInTableOrder()
 {
     const MenteeEvidence e = MenteeEvidence::fromJson(parse(kEvidenceReply));
     QCOMPARE(e.toJson().toJson(),
-             QByteArray(R"({"generated_at":"2026-01-10T06:00:00.000Z",)"
-                        R"("cohort":{"id":"coh-1","name":"2026 Intake","start_date":"2026-01-05",)"
-                        R"("end_date":null,"org_name":"Code Bridge"},)"
-                        R"("mentee":{"id":"p-7","name":"Thabo Nkosi"},)"
-                        R"("mentors":[{"id":"p-2","name":"Lerato Mokoena"}],)"
-                        R"("totals":{"completed_sessions":1,"logged_sessions":1,)"
-                        R"("confirmed_sessions":1,"completed_minutes":60},)"
-                        R"("outcomes":[{"id":"out-1","title":"Communicates clearly","position":0,)"
-                        R"("is_active":true,"confirmed_sessions":1},)"
-                        R"({"id":"out-4","title":"Presents to a panel","position":3,)"
-                        R"("is_active":false,"confirmed_sessions":0}],)"
-                        R"("sessions":[{"id":"s-1","status":"completed",)"
-                        R"("scheduled_at":"2026-01-06T07:00:00.000Z",)"
-                        R"("ends_at":"2026-01-06T08:00:00.000Z",)"
-                        R"("ended_at":"2026-01-06T08:02:00.000001Z","minutes":60,)"
-                        R"("mentor_name":"Lerato Mokoena",)"
-                        R"("log":{"summary":"Mock interview",)"
-                        R"("mentor_signed_at":"2026-01-06T09:30:00.000Z",)"
-                        R"("mentee_confirmed_at":"2026-01-07T06:00:00.000Z",)"
-                        R"("outcomes":[{"id":"out-1","title":"Communicates clearly"},)"
-                        R"({"id":"out-4","title":"Presents to a panel"}]}},)"
-                        R"({"id":"s-2","status":"no_show",)"
-                        R"("scheduled_at":"2026-01-08T07:00:00.000Z",)"
-                        R"("ends_at":"2026-01-08T07:45:00.000Z","ended_at":null,"minutes":45,)"
-                        R"("mentor_name":"Lerato Mokoena","log":null}]})"));
+        QByteArray(R"({"generated_at":"2026-01-10T06:00:00.000Z",)"
+                   R"("cohort":{"id":"coh-1","name":"2026 Intake","start_date":"2026-01-05",)"
+                   R"("end_date":null,"org_name":"Code Bridge"},)"
+                   R"("mentee":{"id":"p-7","name":"Thabo Nkosi"},)"
+                   R"("mentors":[{"id":"p-2","name":"Lerato Mokoena"}],)"
+                   R"("totals":{"completed_sessions":1,"logged_sessions":1,)"
+                   R"("confirmed_sessions":1,"completed_minutes":60},)"
+                   R"("outcomes":[{"id":"out-1","title":"Communicates clearly","position":0,)"
+                   R"("is_active":true,"confirmed_sessions":1},)"
+                   R"({"id":"out-4","title":"Presents to a panel","position":3,)"
+                   R"("is_active":false,"confirmed_sessions":0}],)"
+                   R"("sessions":[{"id":"s-1","status":"completed",)"
+                   R"("scheduled_at":"2026-01-06T07:00:00.000Z",)"
+                   R"("ends_at":"2026-01-06T08:00:00.000Z",)"
+                   R"("ended_at":"2026-01-06T08:02:00.000001Z","minutes":60,)"
+                   R"("mentor_name":"Lerato Mokoena",)"
+                   R"("log":{"summary":"Mock interview",)"
+                   R"("mentor_signed_at":"2026-01-06T09:30:00.000Z",)"
+                   R"("mentee_confirmed_at":"2026-01-07T06:00:00.000Z",)"
+                   R"("outcomes":[{"id":"out-1","title":"Communicates clearly"},)"
+                   R"({"id":"out-4","title":"Presents to a panel"}]}},)"
+                   R"({"id":"s-2","status":"no_show",)"
+                   R"("scheduled_at":"2026-01-08T07:00:00.000Z",)"
+                   R"("ends_at":"2026-01-08T07:45:00.000Z","ended_at":null,"minutes":45,)"
+                   R"("mentor_name":"Lerato Mokoena","log":null}]})"));
 }
 
 void ModelsEvidenceTest::writesAbsentValuesAsNull()
 {
-    const EvidenceCohort undated { .id = QStringLiteral("c"), .name = QStringLiteral("N"),
-                                   .orgName = QStringLiteral("O") };
+    const EvidenceCohort undated {
+        .id = QStringLiteral("c"), .name = QStringLiteral("N"), .orgName = QStringLiteral("O")
+    };
     QCOMPARE(undated.toJson().toJson(),
-             QByteArray(R"({"id":"c","name":"N","start_date":null,"end_date":null,)"
-                        R"("org_name":"O"})"));
+        QByteArray(R"({"id":"c","name":"N","start_date":null,"end_date":null,)"
+                   R"("org_name":"O"})"));
 
     const EvidenceLog unconfirmed { .summary = QStringLiteral("S"),
-                                    .mentorSignedAt = utc(2026, 1, 6, 9, 30) };
+        .mentorSignedAt = utc(2026, 1, 6, 9, 30) };
     QCOMPARE(unconfirmed.toJson().toJson(),
-             QByteArray(R"({"summary":"S","mentor_signed_at":"2026-01-06T09:30:00.000Z",)"
-                        R"("mentee_confirmed_at":null,"outcomes":[]})"));
+        QByteArray(R"({"summary":"S","mentor_signed_at":"2026-01-06T09:30:00.000Z",)"
+                   R"("mentee_confirmed_at":null,"outcomes":[]})"));
 
     // A year below 1000 keeps four digits.
-    const EvidenceCohort early { .id = QStringLiteral("c"), .name = QStringLiteral("N"),
-                                 .startDate = QDate(987, 3, 4), .orgName = QStringLiteral("O") };
+    const EvidenceCohort early { .id = QStringLiteral("c"),
+        .name = QStringLiteral("N"),
+        .startDate = QDate(987, 3, 4),
+        .orgName = QStringLiteral("O") };
     QCOMPARE(early.toJson().value(QStringLiteral("start_date")).toString(),
-             QStringLiteral("0987-03-04"));
+        QStringLiteral("0987-03-04"));
 }
 
 void ModelsEvidenceTest::readingWrittenEvidenceKeepsOnlyWhatWasWritten()

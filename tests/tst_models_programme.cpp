@@ -92,7 +92,10 @@ const char *const kAuditRow = R"({
     "target_name": "Lerato Mokoena"
 })";
 
-CohortOutcome sampleOutcome() { return CohortOutcome::fromRow(parse(kOutcomeRow)); }
+CohortOutcome sampleOutcome()
+{
+    return CohortOutcome::fromRow(parse(kOutcomeRow));
+}
 
 } // namespace
 
@@ -195,21 +198,21 @@ void ModelsProgrammeTest::organisationRejectsMistypedKeys()
 {
     QFETCH(QString, key);
     QFETCH(QJsonValue, value);
-    QVERIFY_THROWS_EXCEPTION(FormatError,
-                             Organisation::fromRow(with(parse(kOrganisationRow), key, value)));
+    QVERIFY_THROWS_EXCEPTION(
+        FormatError, Organisation::fromRow(with(parse(kOrganisationRow), key, value)));
 }
 
 void ModelsProgrammeTest::orgAdminReadsTheGrant()
 {
     const OrgAdmin a = OrgAdmin::fromRow(parse(
-            R"({"id": "g-1", "org_id": "org-1", "user_id": "p-2", "granted_by": "p-1",
+        R"({"id": "g-1", "org_id": "org-1", "user_id": "p-2", "granted_by": "p-1",
                 "created_at": "2026-01-02T03:04:05Z"})"));
     QCOMPARE(a.orgId, QStringLiteral("org-1"));
     QCOMPARE(a.userId, QStringLiteral("p-2"));
     QCOMPARE(a.createdAt, std::optional(utc(2026, 1, 2, 3, 4).addSecs(5)));
 
-    const OrgAdmin bare =
-            OrgAdmin::fromRow(parse(R"({"id": "g-1", "org_id": "o", "user_id": "u"})"));
+    const OrgAdmin bare
+        = OrgAdmin::fromRow(parse(R"({"id": "g-1", "org_id": "o", "user_id": "u"})"));
     QCOMPARE(bare.createdAt, std::nullopt);
 }
 
@@ -289,25 +292,20 @@ void ModelsProgrammeTest::overviewRejectsBadReplies_data()
 
     QTest::newRow("no stats") << with(good, QStringLiteral("stats"), kAbsent);
     QTest::newRow("stats a list") << with(good, QStringLiteral("stats"), QJsonArray {});
-    QTest::newRow("stats count missing")
-            << with(good, QStringLiteral("stats"),
-                    with(stats, QStringLiteral("mentee_count"), kAbsent));
-    QTest::newRow("stats count a text")
-            << with(good, QStringLiteral("stats"),
-                    with(stats, QStringLiteral("total_sessions"), QJsonValue("30")));
+    QTest::newRow("stats count missing") << with(
+        good, QStringLiteral("stats"), with(stats, QStringLiteral("mentee_count"), kAbsent));
+    QTest::newRow("stats count a text") << with(good, QStringLiteral("stats"),
+        with(stats, QStringLiteral("total_sessions"), QJsonValue("30")));
     QTest::newRow("no organisation id") << with(good, QStringLiteral("id"), kAbsent);
     QTest::newRow("admins not a list") << with(good, QStringLiteral("admins"), QJsonValue("x"));
-    QTest::newRow("admin role in lower case")
-            << with(good, QStringLiteral("admins"),
-                    QJsonArray { parse(R"({"id": "p-1", "name": "A", "role": "admin"})") });
-    QTest::newRow("admin without role")
-            << with(good, QStringLiteral("admins"),
-                    QJsonArray { parse(R"({"id": "p-1", "name": "A"})") });
-    QTest::newRow("cohort without member count")
-            << with(good, QStringLiteral("cohorts"),
-                    QJsonArray { parse(R"({"id": "c", "name": "C", "assignment_count": 1})") });
+    QTest::newRow("admin role in lower case") << with(good, QStringLiteral("admins"),
+        QJsonArray { parse(R"({"id": "p-1", "name": "A", "role": "admin"})") });
+    QTest::newRow("admin without role") << with(
+        good, QStringLiteral("admins"), QJsonArray { parse(R"({"id": "p-1", "name": "A"})") });
+    QTest::newRow("cohort without member count") << with(good, QStringLiteral("cohorts"),
+        QJsonArray { parse(R"({"id": "c", "name": "C", "assignment_count": 1})") });
     QTest::newRow("cohort entry not a map")
-            << with(good, QStringLiteral("cohorts"), QJsonArray { QJsonValue("c") });
+        << with(good, QStringLiteral("cohorts"), QJsonArray { QJsonValue("c") });
 }
 
 void ModelsProgrammeTest::overviewRejectsBadReplies()
@@ -330,7 +328,7 @@ void ModelsProgrammeTest::cohortReadsCalendarDates()
 
     // A date-time with a zone keeps the calendar date of its own zone's reading.
     const Cohort timed = Cohort::fromRow(
-            with(parse(kCohortRow), QStringLiteral("start_date"), "2026-01-12T21:00:00Z"));
+        with(parse(kCohortRow), QStringLiteral("start_date"), "2026-01-12T21:00:00Z"));
     QCOMPARE(timed.startDate, std::optional(QDate(2026, 1, 12)));
 }
 
@@ -381,9 +379,9 @@ void ModelsProgrammeTest::memberRoleMustBeTheStoredText()
     QFETCH(QString, role);
     QFETCH(bool, reads);
     QFETCH(CohortRole, expected);
-    const QJsonObject row =
-            with(parse(R"({"id": "m-1", "cohort_id": "coh-1", "profile_id": "p-2"})"),
-                 QStringLiteral("member_role"), role);
+    const QJsonObject row
+        = with(parse(R"({"id": "m-1", "cohort_id": "coh-1", "profile_id": "p-2"})"),
+            QStringLiteral("member_role"), role);
     if (reads)
         QCOMPARE(CohortMember::fromRow(row).memberRole, expected);
     else
@@ -401,15 +399,14 @@ void ModelsProgrammeTest::memberReadsLimitAndRejectsMistypedKeys()
     QCOMPARE(m.profileId, QStringLiteral("p-2"));
     QCOMPARE(m.maxMentees, std::optional<qint64>(3));
     QCOMPARE(m.addedAt, std::optional(utc(2026, 1, 1)));
-    QCOMPARE(CohortMember::fromRow(with(row, QStringLiteral("max_mentees"), kAbsent))
-                     .maxMentees,
-             std::nullopt);
+    QCOMPARE(CohortMember::fromRow(with(row, QStringLiteral("max_mentees"), kAbsent)).maxMentees,
+        std::nullopt);
 
     // The mentee limit is an integer, not any number.
-    QVERIFY_THROWS_EXCEPTION(FormatError,
-                             CohortMember::fromRow(with(row, QStringLiteral("max_mentees"), 2.5)));
-    QVERIFY_THROWS_EXCEPTION(FormatError,
-                             CohortMember::fromRow(with(row, QStringLiteral("added_by"), 5)));
+    QVERIFY_THROWS_EXCEPTION(
+        FormatError, CohortMember::fromRow(with(row, QStringLiteral("max_mentees"), 2.5)));
+    QVERIFY_THROWS_EXCEPTION(
+        FormatError, CohortMember::fromRow(with(row, QStringLiteral("added_by"), 5)));
 }
 
 void ModelsProgrammeTest::assignmentReadsTheMatch()
@@ -463,28 +460,28 @@ void ModelsProgrammeTest::cohortStatsNeedsEveryCount_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QJsonValue>("value");
-    for (const char *key : { "mentor_count", "mentee_count", "total_assignments",
-                             "completion_rate", "total_members", "unassigned_mentees",
-                             "total_sessions", "completed_sessions", "pending_sessions" }) {
+    for (const char *key :
+        { "mentor_count", "mentee_count", "total_assignments", "completion_rate", "total_members",
+            "unassigned_mentees", "total_sessions", "completed_sessions", "pending_sessions" }) {
         QTest::addRow("%s missing", key) << QString::fromLatin1(key) << kAbsent;
         QTest::addRow("%s a text", key) << QString::fromLatin1(key) << QJsonValue("1");
     }
     QTest::newRow("person without name")
-            << "mentees_with_no_sessions" << QJsonValue(QJsonArray { parse(R"({"id": "p"})") });
+        << "mentees_with_no_sessions" << QJsonValue(QJsonArray { parse(R"({"id": "p"})") });
 }
 
 void ModelsProgrammeTest::cohortStatsNeedsEveryCount()
 {
     QFETCH(QString, key);
     QFETCH(QJsonValue, value);
-    QVERIFY_THROWS_EXCEPTION(FormatError,
-                             CohortStats::fromJson(with(parse(kCohortStatsReply), key, value)));
+    QVERIFY_THROWS_EXCEPTION(
+        FormatError, CohortStats::fromJson(with(parse(kCohortStatsReply), key, value)));
 }
 
 void ModelsProgrammeTest::cohortStatsWithoutMenteeListHasNone()
 {
-    const QJsonObject reply = with(parse(kCohortStatsReply),
-                                   QStringLiteral("mentees_with_no_sessions"), kAbsent);
+    const QJsonObject reply
+        = with(parse(kCohortStatsReply), QStringLiteral("mentees_with_no_sessions"), kAbsent);
     QVERIFY(CohortStats::fromJson(reply).menteesWithNoSessions.isEmpty());
 }
 
@@ -502,18 +499,17 @@ void ModelsProgrammeTest::outcomeReadsEveryKey()
     QCOMPARE(o.updatedAt, std::optional(utc(2025, 10, 2, 9).addMicros(1)));
 
     // A position is any number, cut to its whole part.
-    QCOMPARE(CohortOutcome::fromRow(with(parse(kOutcomeRow), QStringLiteral("position"), 4.9))
-                     .position,
-             4);
-    QVERIFY_THROWS_EXCEPTION(
-            FormatError,
-            CohortOutcome::fromRow(with(parse(kOutcomeRow), QStringLiteral("position"), "1")));
+    QCOMPARE(
+        CohortOutcome::fromRow(with(parse(kOutcomeRow), QStringLiteral("position"), 4.9)).position,
+        4);
+    QVERIFY_THROWS_EXCEPTION(FormatError,
+        CohortOutcome::fromRow(with(parse(kOutcomeRow), QStringLiteral("position"), "1")));
 }
 
 void ModelsProgrammeTest::outcomeWithoutPositionAndFlagIsFirstAndActive()
 {
-    const CohortOutcome o = CohortOutcome::fromRow(
-            parse(R"({"id": "out-9", "cohort_id": "coh-1", "title": "T"})"));
+    const CohortOutcome o
+        = CohortOutcome::fromRow(parse(R"({"id": "out-9", "cohort_id": "coh-1", "title": "T"})"));
     QCOMPARE(o.position, 0);
     QCOMPARE(o.isActive, true);
     QCOMPARE(o.description, std::nullopt);
@@ -523,18 +519,18 @@ void ModelsProgrammeTest::outcomeWithoutPositionAndFlagIsFirstAndActive()
 void ModelsProgrammeTest::outcomeRowHasNineKeysInOrder()
 {
     QCOMPARE(sampleOutcome().toRow().toJson(),
-             QByteArray(R"({"id":"out-1","cohort_id":"coh-1","title":"Communicates clearly",)"
-                        R"("description":"Explains technical work.","position":2,)"
-                        R"("is_active":false,"created_by":"p-2",)"
-                        R"("created_at":"2025-10-01T09:00:00.000Z",)"
-                        R"("updated_at":"2025-10-02T09:00:00.000001Z"})"));
+        QByteArray(R"({"id":"out-1","cohort_id":"coh-1","title":"Communicates clearly",)"
+                   R"("description":"Explains technical work.","position":2,)"
+                   R"("is_active":false,"created_by":"p-2",)"
+                   R"("created_at":"2025-10-01T09:00:00.000Z",)"
+                   R"("updated_at":"2025-10-02T09:00:00.000001Z"})"));
 
-    const CohortOutcome bare = CohortOutcome::fromRow(
-            parse(R"({"id": "out-9", "cohort_id": "coh-1", "title": "T"})"));
+    const CohortOutcome bare
+        = CohortOutcome::fromRow(parse(R"({"id": "out-9", "cohort_id": "coh-1", "title": "T"})"));
     QCOMPARE(bare.toRow().toJson(),
-             QByteArray(R"({"id":"out-9","cohort_id":"coh-1","title":"T","description":null,)"
-                        R"("position":0,"is_active":true,"created_by":null,"created_at":null,)"
-                        R"("updated_at":null})"));
+        QByteArray(R"({"id":"out-9","cohort_id":"coh-1","title":"T","description":null,)"
+                   R"("position":0,"is_active":true,"created_by":null,"created_at":null,)"
+                   R"("updated_at":null})"));
 }
 
 void ModelsProgrammeTest::outcomeRowReadsBackToTheSameOutcome()
@@ -555,8 +551,8 @@ void ModelsProgrammeTest::outcomeCopyChangesOnlyGivenFields()
     QCOMPARE(moved.description, o.description);
     QCOMPARE(moved.isActive, false);
 
-    const CohortOutcome renamed = o.copyWith({ .title = QStringLiteral("Speaks clearly"),
-                                               .isActive = true });
+    const CohortOutcome renamed
+        = o.copyWith({ .title = QStringLiteral("Speaks clearly"), .isActive = true });
     QCOMPARE(renamed.title, QStringLiteral("Speaks clearly"));
     QCOMPARE(renamed.isActive, true);
     QCOMPARE(renamed.position, 2);
@@ -572,12 +568,12 @@ void ModelsProgrammeTest::outcomeCopyKeepsDescriptionUnlessCleared()
     const CohortOutcome o = sampleOutcome();
     QCOMPARE(o.copyWith({}).description, o.description);
     QCOMPARE(o.copyWith({ .description = QStringLiteral("New") }).description,
-             std::optional(QStringLiteral("New")));
+        std::optional(QStringLiteral("New")));
     // An emptied editor field must really remove the stored text.
     QCOMPARE(o.copyWith({ .clearDescription = true }).description, std::nullopt);
-    QCOMPARE(o.copyWith({ .description = QStringLiteral("New"), .clearDescription = true })
-                     .description,
-             std::nullopt);
+    QCOMPARE(
+        o.copyWith({ .description = QStringLiteral("New"), .clearDescription = true }).description,
+        std::nullopt);
 }
 
 void ModelsProgrammeTest::sessionLogReadsOutcomesInOrder()
@@ -627,33 +623,33 @@ void ModelsProgrammeTest::sessionLogRejectsBadReplies_data()
     QTest::newRow("cohort a number") << "cohort_id" << QJsonValue(1);
     QTest::newRow("outcomes a map") << "outcomes" << QJsonValue(QJsonObject {});
     QTest::newRow("outcome without title")
-            << "outcomes" << QJsonValue(QJsonArray { parse(R"({"id": "o"})") });
+        << "outcomes" << QJsonValue(QJsonArray { parse(R"({"id": "o"})") });
     QTest::newRow("outcome flag a text")
-            << "outcomes"
-            << QJsonValue(QJsonArray { parse(R"({"id": "o", "title": "T", "is_active": "no"})") });
+        << "outcomes"
+        << QJsonValue(QJsonArray { parse(R"({"id": "o", "title": "T", "is_active": "no"})") });
 }
 
 void ModelsProgrammeTest::sessionLogRejectsBadReplies()
 {
     QFETCH(QString, key);
     QFETCH(QJsonValue, value);
-    QVERIFY_THROWS_EXCEPTION(FormatError,
-                             SessionLog::fromJson(with(parse(kSessionLogReply), key, value)));
+    QVERIFY_THROWS_EXCEPTION(
+        FormatError, SessionLog::fromJson(with(parse(kSessionLogReply), key, value)));
 }
 
 void ModelsProgrammeTest::sessionLogWritesNineKeysInOrder()
 {
     const SessionLog l = SessionLog::fromJson(parse(kSessionLogReply));
     QCOMPARE(l.toJson().toJson(),
-             QByteArray(R"({"id":"log-1","session_id":"s-1","cohort_id":"coh-1",)"
-                        R"("mentor_id":"p-2","mentee_id":"p-7",)"
-                        R"("summary":"Mock interview and feedback.",)"
-                        R"("mentor_signed_at":"2026-01-06T09:30:00.000Z",)"
-                        R"("mentee_confirmed_at":null,"outcomes":[)"
-                        R"({"id":"out-1","title":"Communicates clearly","position":0,)"
-                        R"("is_active":true},)"
-                        R"({"id":"out-4","title":"Presents to a panel","position":3,)"
-                        R"("is_active":false}]})"));
+        QByteArray(R"({"id":"log-1","session_id":"s-1","cohort_id":"coh-1",)"
+                   R"("mentor_id":"p-2","mentee_id":"p-7",)"
+                   R"("summary":"Mock interview and feedback.",)"
+                   R"("mentor_signed_at":"2026-01-06T09:30:00.000Z",)"
+                   R"("mentee_confirmed_at":null,"outcomes":[)"
+                   R"({"id":"out-1","title":"Communicates clearly","position":0,)"
+                   R"("is_active":true},)"
+                   R"({"id":"out-4","title":"Presents to a panel","position":3,)"
+                   R"("is_active":false}]})"));
 
     const SessionLog back = SessionLog::fromJson(l.toJson().toObject());
     QCOMPARE(back.toJson().toJson(), l.toJson().toJson());
@@ -670,8 +666,8 @@ void ModelsProgrammeTest::sessionLogCopyKeepsIds()
     QCOMPARE(c.outcomes.size(), 2);
 
     const SessionLog e = l.copyWith({ .summary = QStringLiteral("Second pass at the CV."),
-                                      .mentorSignedAt = confirmed,
-                                      .outcomes = QList<LoggedOutcome> {} });
+        .mentorSignedAt = confirmed,
+        .outcomes = QList<LoggedOutcome> {} });
     QCOMPARE(e.summary, QStringLiteral("Second pass at the CV."));
     QCOMPARE(e.mentorSignedAt, confirmed);
     QVERIFY(e.outcomes.isEmpty());
@@ -691,10 +687,10 @@ void ModelsProgrammeTest::auditEntryReadsMetadata()
     QCOMPARE(e.targetUserId, std::optional(QStringLiteral("p-2")));
     QCOMPARE(e.action, QStringLiteral("mentor_rejected"));
     QCOMPARE(e.metadata.size(), 2);
-    QCOMPARE(e.metadata.value(QStringLiteral("previous_status")).toString(),
-             QStringLiteral("pending"));
+    QCOMPARE(
+        e.metadata.value(QStringLiteral("previous_status")).toString(), QStringLiteral("pending"));
     QCOMPARE(e.metadata.value(QStringLiteral("reason")).toString(),
-             QStringLiteral("Incomplete profile"));
+        QStringLiteral("Incomplete profile"));
     QCOMPARE(e.createdAt, utc(2026, 1, 5, 12));
 }
 
@@ -728,8 +724,8 @@ void ModelsProgrammeTest::auditEntryRejectsBadRows()
 {
     QFETCH(QString, key);
     QFETCH(QJsonValue, value);
-    QVERIFY_THROWS_EXCEPTION(FormatError,
-                             AuditLogEntry::fromRow(with(parse(kAuditRow), key, value)));
+    QVERIFY_THROWS_EXCEPTION(
+        FormatError, AuditLogEntry::fromRow(with(parse(kAuditRow), key, value)));
 }
 
 void ModelsProgrammeTest::importResultCountsRowsByStatus()
@@ -773,16 +769,13 @@ void ModelsProgrammeTest::importResultRejectsBadReplies_data()
     QTest::newRow("no imported flag") << QByteArray(R"({"total_rows": 0})");
     QTest::newRow("imported a count") << QByteArray(R"({"imported": 3, "total_rows": 3})");
     QTest::newRow("no row total") << QByteArray(R"({"imported": true})");
-    QTest::newRow("unknown row status")
-            << QByteArray(R"({"imported": true, "total_rows": 1,
+    QTest::newRow("unknown row status") << QByteArray(R"({"imported": true, "total_rows": 1,
                              "rows": [{"row": 1, "status": "CREATED"}]})");
     QTest::newRow("row without number")
-            << QByteArray(R"({"imported": true, "total_rows": 1, "rows": [{"status": "added"}]})");
-    QTest::newRow("error entry not a text")
-            << QByteArray(R"({"imported": false, "total_rows": 1,
+        << QByteArray(R"({"imported": true, "total_rows": 1, "rows": [{"status": "added"}]})");
+    QTest::newRow("error entry not a text") << QByteArray(R"({"imported": false, "total_rows": 1,
                              "rows": [{"row": 1, "status": "invalid", "errors": ["a", 2]}]})");
-    QTest::newRow("email a number")
-            << QByteArray(R"({"imported": true, "total_rows": 1,
+    QTest::newRow("email a number") << QByteArray(R"({"imported": true, "total_rows": 1,
                              "rows": [{"row": 1, "status": "added", "email": 5}]})");
 }
 

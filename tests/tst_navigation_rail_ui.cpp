@@ -24,8 +24,7 @@ class NavigationRailUiTest : public QObject
         m_destinations.setRows(destinationsFor(role, organisationHome));
         QQuickItem *rail = m_qml.loadComponent(QStringLiteral("NavigationRail"),
             { { QStringLiteral("destinations"), QVariant::fromValue(&m_destinations) },
-              { QStringLiteral("selectedIndex"), selected },
-              { QStringLiteral("height"), 768 } });
+                { QStringLiteral("selectedIndex"), selected }, { QStringLiteral("height"), 768 } });
         // The shell gives the rail its own width, not the window's.
         if (rail) rail->setWidth(rail->implicitWidth());
         return rail;

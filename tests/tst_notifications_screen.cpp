@@ -42,17 +42,17 @@ void NotificationsScreenTest::tilesShowEachNotificationInTheOrderReturned()
 {
     const auto state = loaded();
     const NotificationModel &tiles = *state->notifications();
-    QCOMPARE(roleTexts(tiles, "notificationId"),
-        (QStringList { "n-1", "n-2", "n-3", "n-4" }));
+    QCOMPARE(roleTexts(tiles, "notificationId"), (QStringList { "n-1", "n-2", "n-3", "n-4" }));
     QCOMPARE(roleTexts(tiles, "title"),
-        (QStringList { "Session confirmed", "Request declined", "New session request",
-            "Session cancelled" }));
+        (QStringList {
+            "Session confirmed", "Request declined", "New session request", "Session cancelled" }));
     QCOMPARE(roleTexts(tiles, "ageText"),
         (QStringList { "Just now", "3 h ago", "2 d ago", "Sat 27 Dec" }));
     QCOMPARE(roleTexts(tiles, "unread"), (QStringList { "true", "true", "false", "false" }));
     QCOMPARE(roleTexts(tiles, "iconName").first(), QStringLiteral("event_available"));
     // Texts from the backend stay as they are.
-    QCOMPARE(roleTexts(tiles, "message").at(1), QStringLiteral("Sipho declined: <b>away</b> that week."));
+    QCOMPARE(roleTexts(tiles, "message").at(1),
+        QStringLiteral("Sipho declined: <b>away</b> that week."));
 }
 
 void NotificationsScreenTest::headerCountsTheUnread()
@@ -173,7 +173,8 @@ void NotificationsScreenTest::refusedMarkingKeepsTheListAndSaysWhy_data()
     QTest::newRow("needs a connection")
         << std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage()))
         << "This needs a connection. Connect to the internet and try again.";
-    QTest::newRow("refused") << std::make_exception_ptr(AuthFailure(QStringLiteral("Please sign in again.")))
+    QTest::newRow("refused") << std::make_exception_ptr(
+        AuthFailure(QStringLiteral("Please sign in again.")))
                              << "Please sign in again.";
 }
 
@@ -184,9 +185,10 @@ void NotificationsScreenTest::refusedMarkingKeepsTheListAndSaysWhy()
     const int loads = state->view()->loadNumber();
     m_fixture.repository->markFailure = failure;
     runTask(state->markAllRead());
-    QCOMPARE(m_fixture.messages.shown, QStringList { QTest::currentDataTag() == QByteArray("refused")
-            ? QStringLiteral("Please sign in again.")
-            : NeedsConnection::actionMessage() });
+    QCOMPARE(m_fixture.messages.shown,
+        QStringList { QTest::currentDataTag() == QByteArray("refused")
+                ? QStringLiteral("Please sign in again.")
+                : NeedsConnection::actionMessage() });
     QCOMPARE(state->view()->loadNumber(), loads);
     QCOMPARE(state->unreadCount(), 2);
     QVERIFY(state->canMarkAllRead());

@@ -125,10 +125,12 @@ void NotificationsScreenUiTest::keyboardReachesMarkAllRead()
     QVERIFY(m_qml.waitForText(QStringLiteral("Mark all as read")));
     QQuickItem *button = m_qml.findByName(QStringLiteral("markAllRead"));
     // From the page's back button, Tab leads to the one action; Enter presses it.
-    QVERIFY(QmlHarness::waitUntil([&] {
-        m_qml.pressKey(Qt::Key_Tab);
-        return button->hasActiveFocus();
-    }, 2000));
+    QVERIFY(QmlHarness::waitUntil(
+        [&] {
+            m_qml.pressKey(Qt::Key_Tab);
+            return button->hasActiveFocus();
+        },
+        2000));
     m_qml.pressKey(Qt::Key_Return);
     QVERIFY(m_qml.waitForText(QStringLiteral("No unread notifications")));
     QCOMPARE(m_fixture->repository->marks, 1);
@@ -152,8 +154,8 @@ void NotificationsScreenUiTest::noNotificationsShowsOnlyTheEmptyView()
     m_fixture->reset(MockFixtures::menteeId(), false);
     QVERIFY(show());
     QVERIFY(m_qml.waitForText(QStringLiteral("You are all caught up")));
-    QVERIFY(m_qml.shown({ QStringLiteral(
-        "Updates about your requests, sessions and account will appear here.") }));
+    QVERIFY(m_qml.shown(
+        { QStringLiteral("Updates about your requests, sessions and account will appear here.") }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Mark all as read")));
     QVERIFY(!m_qml.findByText(QStringLiteral("No unread notifications")));
     QVERIFY(!m_qml.findByText(QStringLiteral("What you hear about")));

@@ -85,10 +85,11 @@ void OrganisationsScreenTest::offersAndBackPathsFollowWhoIsSignedIn_data()
     QTest::addColumn<bool>("platformAdmin");
     QTest::addColumn<QString>("listBack");
     QTest::addColumn<QString>("detailBack");
-    QTest::newRow("platform administrator")
-        << MockFixtures::adminId() << true << "/admin" << "/organisations";
+    QTest::newRow("platform administrator") << MockFixtures::adminId() << true << "/admin"
+                                            << "/organisations";
     // Home is the one organisation's page: that page has no back button.
-    QTest::newRow("organisation admin") << MockFixtures::menteeId() << false << "/home" << "";
+    QTest::newRow("organisation admin") << MockFixtures::menteeId() << false << "/home"
+                                        << "";
 }
 
 void OrganisationsScreenTest::offersAndBackPathsFollowWhoIsSignedIn()
@@ -144,7 +145,8 @@ void OrganisationsScreenTest::creatingSendsTheSlugInLowerCaseAndClearsTheForm()
     QCOMPARE(busy.count(), 2);
     QVERIFY(!list->actions()->busy());
     QCOMPARE(orgNames(*list),
-        (QStringList { QStringLiteral("Ovra Computer Science"), QStringLiteral("Ubuntu Futures") }));
+        (QStringList {
+            QStringLiteral("Ovra Computer Science"), QStringLiteral("Ubuntu Futures") }));
     const Organisation created = list->organisations()->at(0);
     QCOMPARE(created.slug, QStringLiteral("ovra-cs"));
     QCOMPARE(created.contactEmail, QStringLiteral("cs@ovra.example.org"));
@@ -182,7 +184,8 @@ void OrganisationsScreenTest::refusedCreationShowsItsTextAndKeepsTheForm()
 
     runTask(list->create());
 
-    QCOMPARE(list->error(), QStringLiteral("That short name is already used by another organisation."));
+    QCOMPARE(
+        list->error(), QStringLiteral("That short name is already used by another organisation."));
     QCOMPARE(list->slug(), QStringLiteral("Ubuntu-Futures"));
     QVERIFY(f.messages.shown.isEmpty());
     QVERIFY(!list->actions()->busy());
@@ -260,9 +263,12 @@ void OrganisationsScreenTest::countTextsUseTheSingularForOne_data()
     QTest::addColumn<qint64>("count");
     QTest::addColumn<QString>("members");
     QTest::addColumn<QString>("matches");
-    QTest::newRow("none") << qint64(0) << "0 members" << "0 matches";
-    QTest::newRow("one") << qint64(1) << "1 member" << "1 match";
-    QTest::newRow("two") << qint64(2) << "2 members" << "2 matches";
+    QTest::newRow("none") << qint64(0) << "0 members"
+                          << "0 matches";
+    QTest::newRow("one") << qint64(1) << "1 member"
+                         << "1 match";
+    QTest::newRow("two") << qint64(2) << "2 members"
+                         << "2 matches";
 }
 
 void OrganisationsScreenTest::countTextsUseTheSingularForOne()
@@ -286,7 +292,8 @@ void OrganisationsScreenTest::grantingNamesThePersonAndReloads()
     QCOMPARE(f.messages.shown,
         QStringList { QStringLiteral("Thandi Mokoena added as an organisation admin.") });
     QVERIFY(detail->adminEmail().isEmpty());
-    QCOMPARE(roleTexts(*detail->admins(), "name"), QStringList { QStringLiteral("Thandi Mokoena") });
+    QCOMPARE(
+        roleTexts(*detail->admins(), "name"), QStringList { QStringLiteral("Thandi Mokoena") });
     QVERIFY(!detail->actions()->busy());
 }
 
@@ -295,10 +302,12 @@ void OrganisationsScreenTest::refusedGrantShowsTheTableText_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("fieldError");
     QTest::addColumn<QString>("bannerError");
-    QTest::newRow("blank") << "  " << "Enter your email address." << "";
-    QTest::newRow("already an admin")
-        << "lerato.nkosi@example.org" << ""
-        << "That person is already an admin of this organisation.";
+    QTest::newRow("blank") << "  "
+                           << "Enter your email address."
+                           << "";
+    QTest::newRow("already an admin") << "lerato.nkosi@example.org"
+                                      << ""
+                                      << "That person is already an admin of this organisation.";
 }
 
 void OrganisationsScreenTest::refusedGrantShowsTheTableText()
@@ -356,7 +365,8 @@ void OrganisationsScreenTest::programmeFormSendsTrimmedTextsAndClosesWithTheName
     QTest::addColumn<std::optional<QString>>("stored");
     QTest::newRow("blank purpose is none") << "   " << std::optional<QString>();
     QTest::newRow("purpose trimmed")
-        << "  For final-year students. " << std::optional<QString>(QStringLiteral("For final-year students."));
+        << "  For final-year students. "
+        << std::optional<QString>(QStringLiteral("For final-year students."));
 }
 
 void OrganisationsScreenTest::programmeFormSendsTrimmedTextsAndClosesWithTheName()

@@ -45,7 +45,8 @@ class OrganisationsScreenUiTest : public QObject
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
         return m_qml.loadComponent(QStringLiteral("OrganisationDetailScreen"),
             { { QStringLiteral("params"),
-                QVariantMap { { QStringLiteral("orgId"), ProgrammeFixtures::organisationId() } } } });
+                QVariantMap {
+                    { QStringLiteral("orgId"), ProgrammeFixtures::organisationId() } } } });
     }
     void typeInto(const QString &fieldName, const QString &text)
     {
@@ -95,7 +96,8 @@ void OrganisationsScreenUiTest::listOffersTheFormToPlatformAdministratorsOnly()
     QVERIFY(showList());
     QVERIFY(m_qml.waitForText(QStringLiteral("Ubuntu Futures")));
     QVERIFY(m_qml.shown({ QStringLiteral("Organisations"),
-        QStringLiteral("Partner universities, incubators and companies running structured mentorship cohorts."),
+        QStringLiteral("Partner universities, incubators and companies running structured "
+                       "mentorship cohorts."),
         QStringLiteral("hello@ubuntu-futures.example.org"), QStringLiteral("ubuntu-futures") }));
     QCOMPARE(m_qml.findByText(QStringLiteral("New organisation")) != nullptr, form);
     QCOMPARE(m_qml.findByText(QStringLiteral("Create organisation")) != nullptr, form);
@@ -110,17 +112,20 @@ void OrganisationsScreenUiTest::createsAnOrganisationWithTheSlugInLowerCase()
     signIn(MockFixtures::adminId());
     QVERIFY(showList());
     QVERIFY(m_qml.waitForText(QStringLiteral("Create organisation")));
-    QVERIFY(m_qml.shown({ QStringLiteral("Lowercase letters, numbers and hyphens, like ovra-cs.") }));
+    QVERIFY(
+        m_qml.shown({ QStringLiteral("Lowercase letters, numbers and hyphens, like ovra-cs.") }));
     typeInto(QStringLiteral("orgNameField"), QStringLiteral("Ovra Computer Science"));
     typeInto(QStringLiteral("orgSlugField"), QStringLiteral("OVRA-CS"));
     typeInto(QStringLiteral("orgEmailField"), QStringLiteral("cs@ovra.example.org"));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Create organisation"))));
 
     QVERIFY(m_qml.waitForText(QStringLiteral("ovra-cs")));
-    QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Ovra Computer Science created.") });
+    QCOMPARE(
+        m_scope->messages.shown, QStringList { QStringLiteral("Ovra Computer Science created.") });
     QVERIFY(m_qml.shown({ QStringLiteral("cs@ovra.example.org") }));
     QQuickItem *slug = m_qml.findByName(QStringLiteral("orgSlugField"));
-    QCOMPARE(qvariant_cast<QQuickItem *>(slug->property("field"))->property("text").toString(), QString());
+    QCOMPARE(qvariant_cast<QQuickItem *>(slug->property("field"))->property("text").toString(),
+        QString());
 }
 
 void OrganisationsScreenUiTest::organisationPageShowsItsCountsProgrammesAndAdmins_data()
@@ -139,15 +144,16 @@ void OrganisationsScreenUiTest::organisationPageShowsItsCountsProgrammesAndAdmin
     QVERIFY(showOrganisation());
     QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
     QVERIFY(m_qml.shown({ QStringLiteral("Organisation"), QStringLiteral("Ubuntu Futures"),
-        QStringLiteral("Mentors: 1"), QStringLiteral("Mentees: 1"), QStringLiteral("Total sessions: 1"),
-        QStringLiteral("Completed: 1"),
-        QStringLiteral("Programmes"), QStringLiteral("New programme"), QStringLiteral("Second Intake"),
-        QStringLiteral("2 members"), QStringLiteral("0 members"), QStringLiteral("Organisation admins"),
-        QStringLiteral("Lerato Nkosi") }));
+        QStringLiteral("Mentors: 1"), QStringLiteral("Mentees: 1"),
+        QStringLiteral("Total sessions: 1"), QStringLiteral("Completed: 1"),
+        QStringLiteral("Programmes"), QStringLiteral("New programme"),
+        QStringLiteral("Second Intake"), QStringLiteral("2 members"), QStringLiteral("0 members"),
+        QStringLiteral("Organisation admins"), QStringLiteral("Lerato Nkosi") }));
     QCOMPARE(m_qml.findByText(QStringLiteral("Grant admin access")) != nullptr, form);
 
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("programmeCard"))));
-    QVERIFY(m_scope->router->location().endsWith(QStringLiteral("/cohorts/") + ProgrammeFixtures::cohortId()));
+    QVERIFY(m_scope->router->location().endsWith(
+        QStringLiteral("/cohorts/") + ProgrammeFixtures::cohortId()));
 }
 
 void OrganisationsScreenUiTest::createsAProgrammeThroughTheSheet()
@@ -156,9 +162,10 @@ void OrganisationsScreenUiTest::createsAProgrammeThroughTheSheet()
     QVERIFY(showOrganisation());
     QVERIFY(m_qml.waitForText(QStringLiteral("New programme")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("newProgrammeButton"))));
-    QVERIFY(QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
-    QVERIFY(m_qml.shown({ QStringLiteral("Programme name"), QStringLiteral("What it is for (optional)"),
-        QStringLiteral("Create programme") }));
+    QVERIFY(
+        QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
+    QVERIFY(m_qml.shown({ QStringLiteral("Programme name"),
+        QStringLiteral("What it is for (optional)"), QStringLiteral("Create programme") }));
 
     // The name field has the focus when the sheet opens.
     m_qml.typeText(QStringLiteral("Incubation intake 3"));
@@ -166,7 +173,8 @@ void OrganisationsScreenUiTest::createsAProgrammeThroughTheSheet()
 
     QVERIFY(QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); }));
     QVERIFY(m_qml.waitForText(QStringLiteral("Incubation intake 3")));
-    QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Incubation intake 3 created.") });
+    QCOMPARE(
+        m_scope->messages.shown, QStringList { QStringLiteral("Incubation intake 3 created.") });
 }
 
 // A refused name hands the keyboard back to its field, whatever had it; Escape closes the
@@ -177,14 +185,16 @@ void OrganisationsScreenUiTest::refusedProgrammeKeepsTheKeyboardAndEscapeCloses(
     QVERIFY(showOrganisation());
     QVERIFY(m_qml.waitForText(QStringLiteral("New programme")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("newProgrammeButton"))));
-    QVERIFY(QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
+    QVERIFY(
+        QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
     QQuickItem *button = m_qml.findByName(QStringLiteral("createProgrammeButton"));
     QVERIFY(button);
     button->forceActiveFocus(Qt::TabFocusReason);
     m_qml.pressKey(Qt::Key_Return);
     QVERIFY(m_qml.waitForText(QStringLiteral("Enter a name of at least 2 characters.")));
     QQuickItem *name = m_qml.findByName(QStringLiteral("programmeNameField"))
-                           ->property("field").value<QQuickItem *>();
+                           ->property("field")
+                           .value<QQuickItem *>();
     QVERIFY(name);
     QVERIFY(QmlHarness::waitUntil([&] { return name->hasActiveFocus(); }));
 

@@ -293,8 +293,10 @@ void PageLayoutTest::cardGridRowFollowsWrappingText()
                         = text->mapToItem(card, QPointF(0, text->implicitHeight())).y();
                     QVERIFY2(bottom <= inside + 0.5,
                         qPrintable(QStringLiteral("\"%1\" ends at %2 in a card of %3 at %4 wide")
-                                       .arg(text->property("text").toString()).arg(bottom)
-                                       .arg(card->height()).arg(width)));
+                                       .arg(text->property("text").toString())
+                                       .arg(bottom)
+                                       .arg(card->height())
+                                       .arg(width)));
                 }
             }
         }

@@ -195,8 +195,9 @@ void PasswordRecoveryScreensTest::failedRequestKeepsTheFormWithItsText_data()
         << std::make_exception_ptr(RuleViolation(QStringLiteral("Too many requests. Wait a "
                                                                 "minute and try again.")))
         << QStringLiteral("Too many requests. Wait a minute and try again.");
-    QTest::newRow("anything else") << std::make_exception_ptr(std::runtime_error("boom"))
-                                   << QStringLiteral("Something unexpected happened. Please try again.");
+    QTest::newRow("anything else")
+        << std::make_exception_ptr(std::runtime_error("boom"))
+        << QStringLiteral("Something unexpected happened. Please try again.");
 }
 
 void PasswordRecoveryScreensTest::failedRequestKeepsTheFormWithItsText()
@@ -261,9 +262,8 @@ void PasswordRecoveryScreensTest::refusedPasswordsShowTheirMessagesAndSendNothin
     QTest::addColumn<QString>("confirmationError");
     QTest::newRow("both empty") << QString() << QString() << QStringLiteral("Choose a password.")
                                 << QString();
-    QTest::newRow("seven characters")
-        << QStringLiteral("abc1234") << QStringLiteral("abc1234")
-        << QStringLiteral("Use at least 8 characters.") << QString();
+    QTest::newRow("seven characters") << QStringLiteral("abc1234") << QStringLiteral("abc1234")
+                                      << QStringLiteral("Use at least 8 characters.") << QString();
     // Blanks count as typed: eight with the blank, and the blank is part of the password.
     QTest::newRow("seven and a blank is long enough, confirmation lacks it")
         << QStringLiteral("abc1234 ") << QStringLiteral("abc1234") << QString() << kMismatch;

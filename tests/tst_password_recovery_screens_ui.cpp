@@ -103,7 +103,8 @@ void PasswordRecoveryScreensUiTest::returnWithABadAddressShowsTheMessage()
     m_qml.typeText(QStringLiteral("lerato"), input("emailField"));
     m_qml.pressKey(Qt::Key_Return);
     QVERIFY(QmlHarness::waitUntil([&] {
-        return shown(QStringLiteral("Enter a valid email address, like name@students.velmar.ac.za."));
+        return shown(
+            QStringLiteral("Enter a valid email address, like name@students.velmar.ac.za."));
     }));
     QCOMPARE(m_repository.scripts.sendPasswordReset.calls(), 0);
 }
@@ -115,8 +116,8 @@ void PasswordRecoveryScreensUiTest::sentLinkShowsTheConfirmationAndBack()
     m_qml.typeText(QStringLiteral(" lerato@example.org "), input("emailField"));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Send reset link"))));
     QVERIFY(QmlHarness::waitUntil([&] { return shown(QStringLiteral("Check your inbox")); }));
-    QVERIFY(shown(QStringLiteral(
-        "If an account exists for lerato@example.org, a link to reset your password is on its way.")));
+    QVERIFY(shown(QStringLiteral("If an account exists for lerato@example.org, a link to reset "
+                                 "your password is on its way.")));
     QVERIFY(shown(QStringLiteral("Open the link in the email to choose a new password. Nothing "
                                  "arrived after a few minutes? Check your spam folder, or try "
                                  "again with the address you registered with.")));
@@ -124,7 +125,8 @@ void PasswordRecoveryScreensUiTest::sentLinkShowsTheConfirmationAndBack()
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Use a different email"))));
     QVERIFY(QmlHarness::waitUntil([&] { return shown(QStringLiteral("Reset your password")); }));
-    QCOMPARE(input("emailField")->property("text").toString(), QStringLiteral(" lerato@example.org "));
+    QCOMPARE(
+        input("emailField")->property("text").toString(), QStringLiteral(" lerato@example.org "));
     QVERIFY(!m_qml.findByName(QStringLiteral("forgotError"))->isVisible());
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Send reset link"))));
@@ -145,7 +147,8 @@ void PasswordRecoveryScreensUiTest::failedRequestShowsTheBannerAndKeepsTheAddres
     QVERIFY(QmlHarness::waitUntil([&] { return shown(offline); }));
     QCOMPARE(m_qml.findByName(QStringLiteral("forgotError"))->property("tone").toString(),
         QStringLiteral("danger"));
-    QCOMPARE(input("emailField")->property("text").toString(), QStringLiteral("lerato@example.org"));
+    QCOMPARE(
+        input("emailField")->property("text").toString(), QStringLiteral("lerato@example.org"));
     QVERIFY(!shown(QStringLiteral("Check your inbox")));
 }
 
@@ -153,10 +156,10 @@ void PasswordRecoveryScreensUiTest::expiredViewWithoutARecoverySession()
 {
     m_screen.router->go(QStringLiteral("/reset-password"));
     QVERIFY(show(QStringLiteral("ResetPasswordScreen"), QSize(390, 844)));
-    for (const char *text : { "This link has expired",
-             "Links to choose a password work once and for a short time.",
-             "Ask for a new link and use it soon after it arrives.", "Forgot password",
-             "Back to sign in" })
+    for (const char *text :
+        { "This link has expired", "Links to choose a password work once and for a short time.",
+            "Ask for a new link and use it soon after it arrives.", "Forgot password",
+            "Back to sign in" })
         QVERIFY2(shown(QString::fromUtf8(text)), text);
     QVERIFY(!m_qml.findByName(QStringLiteral("resetForm"))->isVisible());
     QCOMPARE(m_qml.findByName(QStringLiteral("expiredBanner"))->property("tone").toString(),
@@ -173,9 +176,9 @@ void PasswordRecoveryScreensUiTest::resetFormSavesWithTheReturnKey()
     m_repository.scripts.updatePassword.answer(MockFixtures::mentee());
     m_screen.router->go(QStringLiteral("/reset-password"));
     QVERIFY(show(QStringLiteral("ResetPasswordScreen")));
-    for (const char *text : { "Choose a password",
-             "Use at least 8 characters. You will use it to sign in from now on.", "New password",
-             "Confirm password", "Save password" })
+    for (const char *text :
+        { "Choose a password", "Use at least 8 characters. You will use it to sign in from now on.",
+            "New password", "Confirm password", "Save password" })
         QVERIFY2(shown(QString::fromUtf8(text)), text);
     QVERIFY(!m_qml.findByName(QStringLiteral("expiredView"))->isVisible());
 
@@ -184,14 +187,16 @@ void PasswordRecoveryScreensUiTest::resetFormSavesWithTheReturnKey()
     QVERIFY(QmlHarness::waitUntil([&] { return input("confirmPasswordField")->hasActiveFocus(); }));
     m_qml.typeText(QStringLiteral("correct horse "));
     m_qml.pressKey(Qt::Key_Return);
-    QVERIFY(QmlHarness::waitUntil([&] { return shown(QStringLiteral("The two passwords do not match.")); }));
+    QVERIFY(QmlHarness::waitUntil(
+        [&] { return shown(QStringLiteral("The two passwords do not match.")); }));
     QCOMPARE(m_repository.scripts.updatePassword.calls(), 0);
 
     m_qml.pressKey(Qt::Key_Backspace);
     m_qml.pressKey(Qt::Key_Return);
     QVERIFY(QmlHarness::waitUntil(
         [&] { return m_screen.router->location() == QStringLiteral("/home"); }));
-    QCOMPARE(m_repository.scripts.updatePassword.arguments(), QStringList { QStringLiteral("correct horse") });
+    QCOMPARE(m_repository.scripts.updatePassword.arguments(),
+        QStringList { QStringLiteral("correct horse") });
 }
 
 void PasswordRecoveryScreensUiTest::toggleShowsBothPasswords()

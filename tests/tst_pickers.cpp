@@ -66,17 +66,24 @@ QStringList recordChanges(MessageModel &model, const std::function<void()> &chan
     QStringList seen;
     QObject guard;
     QObject::connect(&model, &QAbstractItemModel::rowsInserted, &guard,
-        [&](const QModelIndex &, int first, int last) { seen.append(QStringLiteral("insert %1-%2").arg(first).arg(last)); });
+        [&](const QModelIndex &, int first, int last) {
+            seen.append(QStringLiteral("insert %1-%2").arg(first).arg(last));
+        });
     QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &guard,
-        [&](const QModelIndex &, int first, int last) { seen.append(QStringLiteral("remove %1-%2").arg(first).arg(last)); });
+        [&](const QModelIndex &, int first, int last) {
+            seen.append(QStringLiteral("remove %1-%2").arg(first).arg(last));
+        });
     QObject::connect(&model, &QAbstractItemModel::dataChanged, &guard,
         [&](const QModelIndex &first, const QModelIndex &last) {
             for (int row = first.row(); row <= last.row(); ++row)
                 seen.append(QStringLiteral("change %1").arg(row));
         });
-    QObject::connect(&model, &QAbstractItemModel::modelReset, &guard, [&] { seen.append(QStringLiteral("reset")); });
-    QObject::connect(&model, &QAbstractItemModel::rowsMoved, &guard, [&] { seen.append(QStringLiteral("move")); });
-    QObject::connect(&model, &QAbstractItemModel::layoutChanged, &guard, [&] { seen.append(QStringLiteral("layout")); });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &guard,
+        [&] { seen.append(QStringLiteral("reset")); });
+    QObject::connect(&model, &QAbstractItemModel::rowsMoved, &guard,
+        [&] { seen.append(QStringLiteral("move")); });
+    QObject::connect(&model, &QAbstractItemModel::layoutChanged, &guard,
+        [&] { seen.append(QStringLiteral("layout")); });
     change();
     return seen;
 }
@@ -278,12 +285,13 @@ void PickersTest::transcriptChangesRowByRow_data()
     edited.body = QStringLiteral("Edited");
 
     // Rows newest first: [B b, B a, D a] before most changes.
-    QTest::newRow("the first list") << QList<Message> {} << QList<Message> { a, b }
-                                    << QStringList { "insert 0-2" };
+    QTest::newRow("the first list")
+        << QList<Message> {} << QList<Message> { a, b } << QStringList { "insert 0-2" };
     QTest::newRow("a message of the same day")
         << QList<Message> { a, b } << QList<Message> { a, b, c } << QStringList { "insert 0-0" };
     QTest::newRow("a message opening a day")
-        << QList<Message> { a, b } << QList<Message> { a, b, nextDay } << QStringList { "insert 0-1" };
+        << QList<Message> { a, b } << QList<Message> { a, b, nextDay }
+        << QStringList { "insert 0-1" };
     QTest::newRow("two messages at once")
         << QList<Message> { a } << QList<Message> { a, b, c } << QStringList { "insert 0-1" };
     QTest::newRow("the same list again")
@@ -294,11 +302,10 @@ void PickersTest::transcriptChangesRowByRow_data()
         << QList<Message> { a, c } << QList<Message> { a, b, c } << QStringList { "insert 1-1" };
     QTest::newRow("the newest message gone")
         << QList<Message> { a, b } << QList<Message> { a } << QStringList { "remove 0-0" };
-    QTest::newRow("a day gone with its marker")
-        << QList<Message> { a, nextDay } << QList<Message> { nextDay } << QStringList { "remove 2-3" };
-    QTest::newRow("the first message of a day gone")
-        << QList<Message> { a, b } << QList<Message> { b }
-        << QStringList { "insert 1-1", "remove 2-3" };
+    QTest::newRow("a day gone with its marker") << QList<Message> { a,
+        nextDay } << QList<Message> { nextDay } << QStringList { "remove 2-3" };
+    QTest::newRow("the first message of a day gone") << QList<Message> { a,
+        b } << QList<Message> { b } << QStringList { "insert 1-1", "remove 2-3" };
 }
 
 // Whatever the change, the rows end as a fresh list would show them, and a view is told only
@@ -317,7 +324,8 @@ void PickersTest::transcriptChangesRowByRow()
     fresh.setMessages(after);
     QCOMPARE(describe(model), describe(fresh));
     for (int row = 0; row < model.rowCount(); ++row)
-        QCOMPARE(model.index(row).data(MessageModel::OwnRole), fresh.index(row).data(MessageModel::OwnRole));
+        QCOMPARE(model.index(row).data(MessageModel::OwnRole),
+            fresh.index(row).data(MessageModel::OwnRole));
 }
 
 void PickersTest::bubbleWidthIsCappedByTheWindow_data()
@@ -402,8 +410,7 @@ void PickersTest::selectionMatchesByStartOnly()
     QCOMPARE(column(*chips, OpenSlotModel::AccessibleLabelRole).at(1).toString(),
         QStringLiteral("09:00\u201309:30, extra time"));
     days.setSelected(std::nullopt);
-    QCOMPARE(
-        column(*chips, OpenSlotModel::IsSelectedRole), QVariantList({ false, false, false }));
+    QCOMPARE(column(*chips, OpenSlotModel::IsSelectedRole), QVariantList({ false, false, false }));
 }
 
 void PickersTest::pickerIsWideFrom440_data()

@@ -163,7 +163,8 @@ void ProfileScreenUiTest::menteeEditsAndSaves()
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Profile saved.") });
     QCOMPARE(me().institution, std::optional(QStringLiteral("Wits")));
     QCOMPARE(me().province, std::optional(QStringLiteral("Limpopo")));
-    QVERIFY(m_qml.shown({ QStringLiteral("Wits"), QStringLiteral("Limpopo"), QStringLiteral("Design") }));
+    QVERIFY(m_qml.shown(
+        { QStringLiteral("Wits"), QStringLiteral("Limpopo"), QStringLiteral("Design") }));
 }
 
 void ProfileScreenUiTest::badInputIsShownUnderItsFieldAndKept()
@@ -177,7 +178,8 @@ void ProfileScreenUiTest::badInputIsShownUnderItsFieldAndKept()
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("saveButton"))));
 
     QVERIFY(m_qml.waitForText(QStringLiteral("That name looks too short.")));
-    QVERIFY(m_qml.shown({ QStringLiteral("Choose at least one."), QStringLiteral("Edit your profile") }));
+    QVERIFY(m_qml.shown(
+        { QStringLiteral("Choose at least one."), QStringLiteral("Edit your profile") }));
     // Every message of the form starts on one line, under a field or under the chips.
     const auto textStart = [&](const QString &text) {
         QQuickItem *line = m_qml.findByText(text);
@@ -235,8 +237,8 @@ void ProfileScreenUiTest::signOutCanBeKeptOrDone()
     QVERIFY(m_qml.waitForText(QStringLiteral("Sign out")));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("signOutButton"))));
     QVERIFY(m_qml.waitForText(QStringLiteral("Sign out?")));
-    QVERIFY(
-        m_qml.shown({ QStringLiteral("You can sign back in at any time."), QStringLiteral("Keep it") }));
+    QVERIFY(m_qml.shown(
+        { QStringLiteral("You can sign back in at any time."), QStringLiteral("Keep it") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Keep it"))));
     QVERIFY(m_qml.waitForNoText(QStringLiteral("Sign out?")));
     QVERIFY(m_scope->repository->currentUser());
@@ -275,11 +277,14 @@ void ProfileScreenUiTest::accountButtonsStartAtTheCardsContentEdge()
     QQuickItem *privacy = m_qml.findByName(QStringLiteral("privacyButton"));
     QQuickItem *signOut = m_qml.findByName(QStringLiteral("signOutButton"));
     QVERIFY(privacy && signOut);
-    const qreal privacyLeft = privacy->mapToScene({}).x() + privacy->property("leftPadding").toDouble();
+    const qreal privacyLeft
+        = privacy->mapToScene({}).x() + privacy->property("leftPadding").toDouble();
     QVERIFY2(qAbs(privacyLeft - edge) < 1,
         qPrintable(QStringLiteral("privacy label at %1, rows at %2").arg(privacyLeft).arg(edge)));
     QVERIFY2(qAbs(signOut->mapToScene({}).x() - edge) < 1,
-        qPrintable(QStringLiteral("sign-out border at %1, rows at %2").arg(signOut->mapToScene({}).x()).arg(edge)));
+        qPrintable(QStringLiteral("sign-out border at %1, rows at %2")
+                       .arg(signOut->mapToScene({}).x())
+                       .arg(edge)));
 }
 
 void ProfileScreenUiTest::tabMovesThroughTheFormAndEnterSaves()
@@ -304,7 +309,8 @@ void ProfileScreenUiTest::formOpenedByKeyboardStartsAtItsFirstField()
     m_qml.findByName(QStringLiteral("editButton"))->forceActiveFocus(Qt::TabFocusReason);
     m_qml.pressKey(Qt::Key_Space);
     QVERIFY(m_qml.waitForText(QStringLiteral("Edit your profile")));
-    QVERIFY(QmlHarness::waitUntil([&] { return input(QStringLiteral("nameField"))->hasActiveFocus(); }));
+    QVERIFY(QmlHarness::waitUntil(
+        [&] { return input(QStringLiteral("nameField"))->hasActiveFocus(); }));
     // Tab goes on through the form from there.
     m_qml.pressKey(Qt::Key_Tab);
     QVERIFY(!input(QStringLiteral("nameField"))->hasActiveFocus());
@@ -340,8 +346,9 @@ void ProfileScreenUiTest::refusedSaveFocusesTheFirstFieldWithAMessage()
         save->forceActiveFocus(Qt::TabFocusReason);
         m_qml.pressKey(Qt::Key_Return);
     }
-    QVERIFY(m_qml.waitForText(clearAreas && name.size() > 1 ? QStringLiteral("Choose at least one.")
-                                                       : QStringLiteral("That name looks too short.")));
+    QVERIFY(m_qml.waitForText(clearAreas && name.size() > 1
+            ? QStringLiteral("Choose at least one.")
+            : QStringLiteral("That name looks too short.")));
     QQuickItem *target = focused == u"nameField" ? input(focused) : m_qml.findByName(focused);
     QVERIFY(target);
     QTRY_VERIFY(target->hasActiveFocus());

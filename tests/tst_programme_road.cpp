@@ -6,12 +6,12 @@
 // adds an outcome, and finds the unmet mentee named on the programme page; once the pair has
 // met and the mentor has written the record, the mentee reads the outcome on the session page.
 #include "app.h"
-#include "navigation/app_router.h"
 #include "clock.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"
 #include "models_core.h"
 #include "models_programme.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"
@@ -33,7 +33,8 @@ const QString kSlug = QStringLiteral("road-incubator");
 const QString kGrantee = QStringLiteral("Siyabonga Mnguni");
 const QString kGranteeEmail = QStringLiteral("siyabonga.mnguni@gmail.com");
 const QString kOutcome = QStringLiteral("Ships a first project");
-const QString kLogSummary = QStringLiteral("Planned the first release and split it into three tasks.");
+const QString kLogSummary
+    = QStringLiteral("Planned the first release and split it into three tasks.");
 const QString kHeader = QStringLiteral(
     "name,email,role,bio,job_title,company,experience_years,linkedin_url,province\n");
 
@@ -126,7 +127,8 @@ void ProgrammeRoadTest::organisationAdminSetsUpAProgramme()
 {
     AppServices services;
     services.clock = &m_clock;
-    m_app = startWholeApp(QStringLiteral("tandrel://start/organisations?demo=admin"), QSize(1280, 900), services);
+    m_app = startWholeApp(
+        QStringLiteral("tandrel://start/organisations?demo=admin"), QSize(1280, 900), services);
     QVERIFY(m_app);
     m_road = std::make_unique<AppWindowDriver>(*m_app);
     ROAD_STEP(createOrganisationAndGrantAdmin());
@@ -136,7 +138,8 @@ void ProgrammeRoadTest::organisationAdminSetsUpAProgramme()
     ROAD_STEP(m_road->signIn(kGranteeEmail));
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/organisations/") + m_orgId);
     QTRY_COMPARE(m_road->topScreen(), QStringLiteral("OrganisationDetailScreen"));
-    QTRY_COMPARE(AppWindowDriver::textOf(m_road->named(QStringLiteral("organisationName"))), kOrganisation);
+    QTRY_COMPARE(
+        AppWindowDriver::textOf(m_road->named(QStringLiteral("organisationName"))), kOrganisation);
     QVERIFY(m_road->withText(QStringLiteral("No programmes yet")));
     // The organisation is this user's home: no way back from it.
     QVERIFY(!m_road->withText(QStringLiteral("Grant admin access")));
@@ -153,7 +156,8 @@ void ProgrammeRoadTest::createOrganisationAndGrantAdmin()
     QTRY_COMPARE(road.topScreen(), QStringLiteral("OrganisationsScreen"));
     QTRY_VERIFY(road.named(QStringLiteral("newOrganisationPanel")));
     QVERIFY(road.withText(QStringLiteral("New organisation")));
-    QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("orgNameField"))), kOrganisation));
+    QVERIFY(road.type(
+        AppWindowDriver::input(road.named(QStringLiteral("orgNameField"))), kOrganisation));
     QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("orgSlugField"))), kSlug));
     QVERIFY(road.type(AppWindowDriver::input(road.named(QStringLiteral("orgEmailField"))),
         QStringLiteral("hello@road-incubator.org")));
@@ -161,16 +165,20 @@ void ProgrammeRoadTest::createOrganisationAndGrantAdmin()
     QTRY_VERIFY(road.inWindow(kOrganisation + QStringLiteral(" created.")));
     QTRY_COMPARE(road.namedShowing(QStringLiteral("organisationCard"), kOrganisation).size(), 1);
     // The form is cleared for the next one.
-    QCOMPARE(AppWindowDriver::input(road.named(QStringLiteral("orgNameField")))->property("text").toString(),
+    QCOMPARE(AppWindowDriver::input(road.named(QStringLiteral("orgNameField")))
+                 ->property("text")
+                 .toString(),
         QString());
     for (const Organisation &o : demo().data().organisations)
         if (o.slug == kSlug) m_orgId = o.id;
     QVERIFY(!m_orgId.isEmpty());
 
-    QVERIFY(road.click(road.namedShowing(QStringLiteral("organisationCard"), kOrganisation).constFirst()));
+    QVERIFY(road.click(
+        road.namedShowing(QStringLiteral("organisationCard"), kOrganisation).constFirst()));
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/organisations/") + m_orgId);
     QTRY_COMPARE(road.topScreen(), QStringLiteral("OrganisationDetailScreen"));
-    QTRY_COMPARE(AppWindowDriver::textOf(road.named(QStringLiteral("organisationName"))), kOrganisation);
+    QTRY_COMPARE(
+        AppWindowDriver::textOf(road.named(QStringLiteral("organisationName"))), kOrganisation);
     QVERIFY(road.withText(QStringLiteral("No organisation admins assigned yet.")));
 
     QQuickItem *email = road.named(QStringLiteral("adminEmailField"));
@@ -196,7 +204,8 @@ void ProgrammeRoadTest::createProgramme()
     QTRY_VERIFY(!sheetItem(QStringLiteral("programmeNameField")));
     QTRY_COMPARE(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).size(), 1);
 
-    QVERIFY(road.click(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).constFirst()));
+    QVERIFY(
+        road.click(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).constFirst()));
     QTRY_COMPARE(road.topScreen(), QStringLiteral("CohortDetailScreen"));
     QTRY_VERIFY(road.withText(kProgramme));
     QVERIFY(road.withText(QStringLiteral("No members in this cohort")));
@@ -238,7 +247,8 @@ void ProgrammeRoadTest::importMembers()
     QTRY_VERIFY(!sheetItem(QStringLiteral("csvField")));
 
     // "Done" reloads the page: the new members and the unmet mentee are named.
-    QTRY_COMPARE(road.namedShowing(QStringLiteral("rosterRow"), QStringLiteral("Road Mentee")).size(), 1);
+    QTRY_COMPARE(
+        road.namedShowing(QStringLiteral("rosterRow"), QStringLiteral("Road Mentee")).size(), 1);
     QVERIFY(road.withText(QStringLiteral("1 mentee with no sessions yet")));
     QVERIFY(road.withText(QStringLiteral("Follow up early: Road Mentee.")));
 }
@@ -248,7 +258,8 @@ void ProgrammeRoadTest::matchAndAddOutcome()
     AppWindowDriver &road = *m_road;
     // Both drop-downs offer the one member of their role; pick it as a user's choice does.
     for (const char *name : { "mentorDropDown", "menteeDropDown" }) {
-        QQuickItem *box = road.named(QStringLiteral("dropDownBox"), road.named(QString::fromLatin1(name)));
+        QQuickItem *box
+            = road.named(QStringLiteral("dropDownBox"), road.named(QString::fromLatin1(name)));
         QVERIFY2(box, name);
         QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 0)));
     }
@@ -276,10 +287,13 @@ void ProgrammeRoadTest::matchAndAddOutcome()
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/organisations/") + m_orgId);
     QTRY_COMPARE(road.topScreen(), QStringLiteral("OrganisationDetailScreen"));
     QTRY_COMPARE(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).size(), 1);
-    QVERIFY(road.click(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).constFirst()));
+    QVERIFY(
+        road.click(road.namedShowing(QStringLiteral("programmeCard"), kProgramme).constFirst()));
     QTRY_COMPARE(road.topScreen(), QStringLiteral("CohortDetailScreen"));
-    QTRY_COMPARE(road.namedShowing(QStringLiteral("atRiskRow"), QStringLiteral("Road Mentee")).size(), 1);
-    QQuickItem *row = road.namedShowing(QStringLiteral("atRiskRow"), QStringLiteral("Road Mentee")).constFirst();
+    QTRY_COMPARE(
+        road.namedShowing(QStringLiteral("atRiskRow"), QStringLiteral("Road Mentee")).size(), 1);
+    QQuickItem *row = road.namedShowing(QStringLiteral("atRiskRow"), QStringLiteral("Road Mentee"))
+                          .constFirst();
     QVERIFY(road.withText(QStringLiteral("No session in 14 days"), row));
     QVERIFY(road.withText(QStringLiteral("No completed session yet"), row));
     QVERIFY(road.withText(QStringLiteral("Mentor Road Mentor"), row));
@@ -338,9 +352,10 @@ void ProgrammeRoadTest::menteeReadsTheOutcomeInTheRecord()
                          road.named(QStringLiteral("historyGrid")))
                      .size(),
         1);
-    QQuickItem *tile = road.namedShowing(QStringLiteral("sessionTile"), QStringLiteral("Road Mentor"),
-                               road.named(QStringLiteral("historyGrid")))
-                           .constFirst();
+    QQuickItem *tile
+        = road.namedShowing(QStringLiteral("sessionTile"), QStringLiteral("Road Mentor"),
+                  road.named(QStringLiteral("historyGrid")))
+              .constFirst();
     QVERIFY(road.withText(QStringLiteral("Completed"), tile));
     QVERIFY(road.click(road.named(QStringLiteral("sessionTileTitle"), tile)));
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/sessions/") + met.id);
@@ -349,7 +364,8 @@ void ProgrammeRoadTest::menteeReadsTheOutcomeInTheRecord()
     QVERIFY(road.withText(QStringLiteral("Session record")));
     QQuickItem *card = nullptr;
     QTRY_VERIFY((card = road.named(QStringLiteral("sessionLogCard"))) != nullptr);
-    QTRY_COMPARE(AppWindowDriver::textOf(road.named(QStringLiteral("sessionLogSummary"), card)), kLogSummary);
+    QTRY_COMPARE(AppWindowDriver::textOf(road.named(QStringLiteral("sessionLogSummary"), card)),
+        kLogSummary);
     QVERIFY(road.withText(kOutcome, card));
     QCOMPARE(AppWindowDriver::textOf(road.named(QStringLiteral("sessionLogStatus"), card)),
         QStringLiteral("Signed by Road on Fri, 20 Mar 2026 12:00. Waiting for you to confirm."));

@@ -89,14 +89,22 @@ void RecordModelTest::newListIsAppliedRowByRow_data()
     QTest::addColumn<int>("inserted");
     QTest::addColumn<int>("removed");
     QTest::addColumn<int>("moved");
-    QTest::newRow("first fill") << "" << "abc" << 3 << 0 << 0;
-    QTest::newRow("same list") << "abc" << "abc" << 0 << 0 << 0;
-    QTest::newRow("one added at the top") << "abc" << "xabc" << 1 << 0 << 0;
-    QTest::newRow("one added at the end") << "abc" << "abcx" << 1 << 0 << 0;
-    QTest::newRow("one removed inside") << "abc" << "ac" << 0 << 1 << 0;
-    QTest::newRow("emptied") << "abc" << "" << 0 << 3 << 0;
-    QTest::newRow("last moved first") << "abc" << "cab" << 0 << 0 << 1;
-    QTest::newRow("mixed") << "abcd" << "dxb" << 1 << 2 << 1;
+    QTest::newRow("first fill") << ""
+                                << "abc" << 3 << 0 << 0;
+    QTest::newRow("same list") << "abc"
+                               << "abc" << 0 << 0 << 0;
+    QTest::newRow("one added at the top") << "abc"
+                                          << "xabc" << 1 << 0 << 0;
+    QTest::newRow("one added at the end") << "abc"
+                                          << "abcx" << 1 << 0 << 0;
+    QTest::newRow("one removed inside") << "abc"
+                                        << "ac" << 0 << 1 << 0;
+    QTest::newRow("emptied") << "abc"
+                             << "" << 0 << 3 << 0;
+    QTest::newRow("last moved first") << "abc"
+                                      << "cab" << 0 << 0 << 1;
+    QTest::newRow("mixed") << "abcd"
+                           << "dxb" << 1 << 2 << 1;
 }
 
 void RecordModelTest::newListIsAppliedRowByRow()

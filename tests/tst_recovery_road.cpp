@@ -4,10 +4,10 @@
 // reset page, where the mentee chooses a new password, gives consent and reaches home; the
 // used link shows the expired view afterwards.
 #include "app.h"
-#include "navigation/app_router.h"
 #include "clock.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/fake_services.h"
 #include "support/qml_harness.h"
@@ -102,8 +102,9 @@ void RecoveryRoadTest::visitorAsksForAResetLink()
         FixtureSet::demoMenteeEmail()));
     QVERIFY(road.click(road.named(QStringLiteral("sendButton"))));
     QTRY_VERIFY(road.withText(QStringLiteral("Check your inbox")));
-    QVERIFY(road.withText(QStringLiteral("If an account exists for ") + FixtureSet::demoMenteeEmail()
-        + QStringLiteral(", a link to reset your password is on its way.")));
+    QVERIFY(
+        road.withText(QStringLiteral("If an account exists for ") + FixtureSet::demoMenteeEmail()
+            + QStringLiteral(", a link to reset your password is on its way.")));
     // Asking for a link signs nobody in.
     QVERIFY(!m_app->repository().currentUser());
     QVERIFY(road.click(road.named(QStringLiteral("backToSignIn"))));

@@ -48,8 +48,9 @@ Domain area(const QString &id, const QString &name)
 // A visitor on "/register" over the scripted repository with two interest areas.
 struct ScriptedScope : ScreenScope
 {
-    explicit ScriptedScope(QList<Domain> areas = { area(QStringLiteral("d1"), QStringLiteral("Software")),
-                               area(QStringLiteral("d2"), QStringLiteral("Design")) })
+    explicit ScriptedScope(
+        QList<Domain> areas = { area(QStringLiteral("d1"), QStringLiteral("Software")),
+            area(QStringLiteral("d2"), QStringLiteral("Design")) })
     {
         repository.scripts.listDomains.answer(areas);
         fakes(Fake::messages | Fake::dialogs | Fake::clock).on(QStringLiteral("/register")).start();
@@ -60,8 +61,8 @@ struct ScriptedScope : ScreenScope
 
 Profile registered(UserRole role, ProfileStatus status, const QString &name)
 {
-    Profile p = FakeRepository::profile(QStringLiteral("a9000000-0000-4000-8000-000000000001"),
-        role, name);
+    Profile p = FakeRepository::profile(
+        QStringLiteral("a9000000-0000-4000-8000-000000000001"), role, name);
     p.status = status;
     return p;
 }
@@ -188,22 +189,36 @@ void RegisterScreenTest::oneBadFieldStopsTheForm_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("one-letter name") << false << "name" << "A" << "That name looks too short.";
+    QTest::newRow("one-letter name") << false << "name"
+                                     << "A"
+                                     << "That name looks too short.";
     QTest::newRow("address without a domain")
-        << false << "email" << "lerato@students"
+        << false << "email"
+        << "lerato@students"
         << "Enter a valid email address, like name@students.velmar.ac.za.";
-    QTest::newRow("seven-character password")
-        << false << "password" << "abc1234" << "Use at least 8 characters.";
-    QTest::newRow("blank bio") << false << "bio" << "   "
+    QTest::newRow("seven-character password") << false << "password"
+                                              << "abc1234"
+                                              << "Use at least 8 characters.";
+    QTest::newRow("blank bio") << false << "bio"
+                               << "   "
                                << "Add a short bio so others know who you are.";
-    QTest::newRow("years in words") << true << "years" << "seven" << "Use a whole number, like 5.";
-    QTest::newRow("years past 60") << true << "years" << "61" << "Enter a number between 0 and 60.";
-    QTest::newRow("blank company") << true << "company" << "  " << "Company is required.";
+    QTest::newRow("years in words") << true << "years"
+                                    << "seven"
+                                    << "Use a whole number, like 5.";
+    QTest::newRow("years past 60") << true << "years"
+                                   << "61"
+                                   << "Enter a number between 0 and 60.";
+    QTest::newRow("blank company") << true << "company"
+                                   << "  "
+                                   << "Company is required.";
     QTest::newRow("host that only contains the network's name")
-        << true << "linkedin" << "linkedin.com.example.net/in/thandi"
+        << true << "linkedin"
+        << "linkedin.com.example.net/in/thandi"
         << "Enter a LinkedIn profile link, like linkedin.com/in/your-name.";
-    QTest::newRow("another site") << true << "linkedin" << "https://example.org/in/thandi"
-                                  << "Enter a LinkedIn profile link, like linkedin.com/in/your-name.";
+    QTest::newRow("another site")
+        << true << "linkedin"
+        << "https://example.org/in/thandi"
+        << "Enter a LinkedIn profile link, like linkedin.com/in/your-name.";
 }
 
 void RegisterScreenTest::oneBadFieldStopsTheForm()
@@ -316,10 +331,12 @@ void RegisterScreenTest::holdIsSetBeforeSignUpAndClearedOnFailure_data()
         "Check your email and confirm your address, then sign in to finish setting up.");
     QTest::newRow("address taken") << std::make_exception_ptr(AuthFailure(taken)) << taken;
     QTest::newRow("too many areas") << std::make_exception_ptr(RuleViolation(tooMany)) << tooMany;
-    QTest::newRow("confirm by e-mail first") << std::make_exception_ptr(AuthFailure(confirm)) << confirm;
+    QTest::newRow("confirm by e-mail first")
+        << std::make_exception_ptr(AuthFailure(confirm)) << confirm;
     QTest::newRow("offline") << std::make_exception_ptr(NeedsConnection(kOffline)) << kOffline;
-    QTest::newRow("anything else") << std::make_exception_ptr(std::runtime_error("boom"))
-                                   << QStringLiteral("Something unexpected happened. Please try again.");
+    QTest::newRow("anything else")
+        << std::make_exception_ptr(std::runtime_error("boom"))
+        << QStringLiteral("Something unexpected happened. Please try again.");
 }
 
 void RegisterScreenTest::holdIsSetBeforeSignUpAndClearedOnFailure()
@@ -376,7 +393,8 @@ void RegisterScreenTest::withoutInterestAreasNoChoiceIsAsked()
     f.repository.scripts.signUp.answer(
         registered(UserRole::mentee, ProfileStatus::active, QStringLiteral("Lerato Nkosi")));
     auto state = filled(false);
-    QCOMPARE(state->domainsView()->status(), loadFails ? QStringLiteral("error") : QStringLiteral("empty"));
+    QCOMPARE(state->domainsView()->status(),
+        loadFails ? QStringLiteral("error") : QStringLiteral("empty"));
     QVERIFY(!state->asksForDomains());
     runTask(state->submit());
     QCOMPARE(state->domainsError(), QString());
@@ -394,11 +412,13 @@ void RegisterScreenTest::resultFollowsTheNewAccount_data()
     QTest::newRow("verified student")
         << registered(UserRole::mentee, ProfileStatus::verified, QStringLiteral("Lerato Nkosi"))
         << true << QStringLiteral("You are in, Lerato")
-        << QStringLiteral("Your institutional email confirms you are a student, so your account is verified.")
+        << QStringLiteral(
+               "Your institutional email confirms you are a student, so your account is verified.")
         << QStringList();
     QTest::newRow("mentee waiting for review")
         << registered(UserRole::mentee, ProfileStatus::active, QStringLiteral("Lerato Nkosi"))
-        << false << QStringLiteral("Thanks, Lerato") << QStringLiteral("Your account is pending review.")
+        << false << QStringLiteral("Thanks, Lerato")
+        << QStringLiteral("Your account is pending review.")
         << QStringList { QStringLiteral("Your email is not an institutional (.ac.za) address, so a "
                                         "coordinator checks your details."),
                QStringLiteral("You get a notification in Tandrel when your account is approved."),
@@ -410,7 +430,8 @@ void RegisterScreenTest::resultFollowsTheNewAccount_data()
         << QStringList { QStringLiteral("A Quorvane coordinator reviews your application and "
                                         "LinkedIn profile."),
                QStringLiteral("You get a notification in Tandrel when a decision is made."),
-               QStringLiteral("Once approved, set your weekly availability. Mentees can then find you.") };
+               QStringLiteral(
+                   "Once approved, set your weekly availability. Mentees can then find you.") };
 }
 
 void RegisterScreenTest::resultFollowsTheNewAccount()
@@ -477,8 +498,8 @@ void RegisterScreenTest::failedSignOutKeepsTheResultAndTheHold()
 void RegisterScreenTest::demoRegistrationStaysOnThePageUntilDone()
 {
     ScreenScope f;
-    auto &demo = f.own<MockTandrelRepository>(MockScenario::normal, MockFixtures::people(),
-        f.mockOptions());
+    auto &demo = f.own<MockTandrelRepository>(
+        MockScenario::normal, MockFixtures::people(), f.mockOptions());
     f.fakes(ScreenScope::Fake::messages | ScreenScope::Fake::dialogs | ScreenScope::Fake::clock)
         .on(QStringLiteral("/register"))
         .start();
@@ -524,8 +545,9 @@ void RegisterScreenTest::provincesAreTheNineInCodeOrder()
         (QStringList { "Eastern Cape", "Free State", "Gauteng", "KwaZulu-Natal", "Limpopo",
             "Mpumalanga", "North West", "Northern Cape", "Western Cape" }));
     QStringList sorted = provinces;
-    std::sort(sorted.begin(), sorted.end(),
-        [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
     QCOMPARE(sorted, provinces);
 }
 

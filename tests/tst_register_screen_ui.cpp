@@ -37,8 +37,8 @@ Domain area(const QString &id, const QString &name)
 
 Profile newAccount(UserRole role, ProfileStatus status)
 {
-    Profile p = FakeRepository::profile(
-        QStringLiteral("a9000000-0000-4000-8000-000000000001"), role, QStringLiteral("Lerato Nkosi"));
+    Profile p = FakeRepository::profile(QStringLiteral("a9000000-0000-4000-8000-000000000001"),
+        role, QStringLiteral("Lerato Nkosi"));
     p.status = status;
     return p;
 }
@@ -72,9 +72,12 @@ class RegisterScreenUiTest : public QObject
     void reveal(QQuickItem *target)
     {
         QQuickItem *scroll = item("formSide");
-        const qreal y = target->mapToItem(scroll->property("contentItem").value<QQuickItem *>(),
-                                  QPointF(0, 0)).y();
-        const qreal most = qMax(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
+        const qreal y
+            = target->mapToItem(
+                        scroll->property("contentItem").value<QQuickItem *>(), QPointF(0, 0))
+                  .y();
+        const qreal most
+            = qMax(0.0, scroll->property("contentHeight").toDouble() - scroll->height());
         scroll->setProperty("contentY", qBound(0.0, y - 100, most));
         m_qml.settle();
     }
@@ -157,7 +160,8 @@ void RegisterScreenUiTest::eachRoleShowsItsFields()
              "It takes about two minutes. You can change these details later.", "I am joining as",
              "Mentee", "A student or young innovator looking for guidance.", "Mentor",
              "A working professional who wants to give back.", "About you", "Full name", "Email",
-             "Use your university or college address (ending in .ac.za) to be verified straight away.",
+             "Use your university or college address (ending in .ac.za) to be verified straight "
+             "away.",
              "Password", "At least 8 characters.", "Province", "Short bio", "0 of 500 characters",
              "Your interests", "Software", "Design", "Read the privacy notice", "Create account",
              "Already have an account?", "Sign in",
@@ -174,8 +178,8 @@ void RegisterScreenUiTest::eachRoleShowsItsFields()
              "LinkedIn profile (optional)", "Your expertise", "Submit application" })
         QVERIFY2(shown(QString::fromUtf8(text)), text);
     QVERIFY(!item("menteeFields")->isVisible());
-    QVERIFY(!shown(QStringLiteral(
-        "Use your university or college address (ending in .ac.za) to be verified straight away.")));
+    QVERIFY(!shown(QStringLiteral("Use your university or college address (ending in .ac.za) to be "
+                                  "verified straight away.")));
 }
 
 void RegisterScreenUiTest::roleCardsStandSideBySideFrom440_data()
@@ -214,7 +218,8 @@ void RegisterScreenUiTest::emptyFormShowsTheMessagesAndSendsNothing()
              "Choose a password.", "Choose your province.",
              "Add a short bio so others know who you are.", "Choose at least one interest." })
         QVERIFY2(shown(QString::fromUtf8(text)), text);
-    QCOMPARE(item("consentCard")->property("border").value<QObject *>()->property("width").toReal(), 1.5);
+    QCOMPARE(item("consentCard")->property("border").value<QObject *>()->property("width").toReal(),
+        1.5);
     QVERIFY(m_repository.inputs.isEmpty());
     // The keyboard goes to the first field with a message.
     QVERIFY(input("nameField")->hasActiveFocus());
@@ -235,7 +240,8 @@ void RegisterScreenUiTest::provincesAreOfferedInOrder()
 {
     QVERIFY(show());
     // Nothing is chosen at first, and the field says what to do rather than stand blank.
-    QCOMPARE(input("provinceField")->property("displayText").toString(), QStringLiteral("Choose a province"));
+    QCOMPARE(input("provinceField")->property("displayText").toString(),
+        QStringLiteral("Choose a province"));
     QVERIFY(press(input("provinceField")));
     QVERIFY(QmlHarness::waitUntil([&] { return shown(QStringLiteral("Western Cape")); }));
     QStringList offered;
@@ -250,9 +256,12 @@ void RegisterScreenUiTest::provincesAreOfferedInOrder()
         }
     }
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("North West"))));
-    QVERIFY(QmlHarness::waitUntil(
-        [&] { return input("provinceField")->property("currentText").toString() == QStringLiteral("North West"); }));
-    QCOMPARE(input("provinceField")->property("displayText").toString(), QStringLiteral("North West"));
+    QVERIFY(QmlHarness::waitUntil([&] {
+        return input("provinceField")->property("currentText").toString()
+            == QStringLiteral("North West");
+    }));
+    QCOMPARE(
+        input("provinceField")->property("displayText").toString(), QStringLiteral("North West"));
 }
 
 void RegisterScreenUiTest::menteeSignUpShowsTheVerifiedWelcome()
@@ -264,14 +273,15 @@ void RegisterScreenUiTest::menteeSignUpShowsTheVerifiedWelcome()
     QVERIFY(press(item("submitButton")));
     QVERIFY(QmlHarness::waitUntil([&] { return shown(QStringLiteral("You are in, Lerato")); }));
     QCOMPARE(m_repository.inputs.size(), 1);
-    QCOMPARE(m_repository.inputs.first().province, std::optional<QString>(QStringLiteral("Gauteng")));
+    QCOMPARE(
+        m_repository.inputs.first().province, std::optional<QString>(QStringLiteral("Gauteng")));
     QCOMPARE(m_repository.inputs.first().domainIds, QStringList { QStringLiteral("d2") });
     QCOMPARE(m_repository.inputs.first().password, QStringLiteral("secret123"));
-    for (const char *text : {
-             "Your institutional email confirms you are a student, so your account is verified.",
-             "Account verified",
-             "Browse mentors by interest and request your first session whenever you are ready.",
-             "Find a mentor", "Mentorship that fits around your studies and your work." })
+    for (const char *text :
+        { "Your institutional email confirms you are a student, so your account is verified.",
+            "Account verified",
+            "Browse mentors by interest and request your first session whenever you are ready.",
+            "Find a mentor", "Mentorship that fits around your studies and your work." })
         QVERIFY2(shown(QString::fromUtf8(text)), text);
     QVERIFY(!item("registerForm")->isVisible());
     // The new user is signed in; the hold keeps the welcome on screen.
@@ -294,13 +304,15 @@ void RegisterScreenUiTest::pendingAccountSeesWhatHappensNextAndDoneSignsOut()
     QVERIFY(press(item("submitButton")));
     QVERIFY(QmlHarness::waitUntil([&] { return shown(QStringLiteral("Thanks, Lerato")); }));
     for (const char *text : { "Your account is pending review.", "What happens next",
-             "Your email is not an institutional (.ac.za) address, so a coordinator checks your details.",
+             "Your email is not an institutional (.ac.za) address, so a coordinator checks your "
+             "details.",
              "You get a notification in Tandrel when your account is approved.",
              "Then browse mentors and request your first session.",
              "You can sign in at any time to check your status.", "Done" })
         QVERIFY2(shown(QString::fromUtf8(text)), text);
     QVERIFY(press(m_qml.findByText(QStringLiteral("Done"))));
-    QVERIFY(QmlHarness::waitUntil([&] { return m_screen.router->location() == QStringLiteral("/"); }));
+    QVERIFY(
+        QmlHarness::waitUntil([&] { return m_screen.router->location() == QStringLiteral("/"); }));
     QCOMPARE(m_repository.scripts.signOut.calls(), 1);
     QVERIFY(!m_screen.auth->registering());
 }
@@ -378,8 +390,8 @@ void RegisterScreenUiTest::tabKeepsTheFocusedControlInView()
         QVERIFY(focused);
         if (visited.contains(focused)) break;
         visited.append(focused);
-        const QRectF box = focused->mapRectToItem(scroll, QRectF(0, 0, focused->width(),
-                                                              focused->height()));
+        const QRectF box
+            = focused->mapRectToItem(scroll, QRectF(0, 0, focused->width(), focused->height()));
         QVERIFY2(box.top() >= -0.5 && box.bottom() <= scroll->height() + 0.5,
             qPrintable(QStringLiteral("%1 at %2..%3 of a %4 px view")
                            .arg(focused->objectName())

@@ -132,12 +132,14 @@ void RegistrationRoadTest::fillTheMenteeForm()
 void RegistrationRoadTest::leaveTheWelcomeForHome()
 {
     AppWindowDriver &road = *m_road;
-    QTRY_COMPARE(textOf(road.named(QStringLiteral("frameTitle"))), QStringLiteral("Thanks, Lerato"));
+    QTRY_COMPARE(
+        textOf(road.named(QStringLiteral("frameTitle"))), QStringLiteral("Thanks, Lerato"));
     QCOMPARE(textOf(road.named(QStringLiteral("frameSubtitle"))),
         QStringLiteral("Your account is pending review."));
     QVERIFY(road.withText(QStringLiteral("What happens next")));
     QCOMPARE(road.allNamed(QStringLiteral("nextStep")).size(), 3);
-    QVERIFY(road.withText(QStringLiteral("You get a notification in Tandrel when your account is approved.")));
+    QVERIFY(road.withText(
+        QStringLiteral("You get a notification in Tandrel when your account is approved.")));
     // The registration hold keeps the signed-in newcomer on the result.
     QCOMPARE(m_app->router().location(), QStringLiteral("/register"));
 
@@ -155,8 +157,10 @@ void RegistrationRoadTest::leaveTheWelcomeForHome()
     QTRY_COMPARE(m_app->router().location(), QStringLiteral("/home"));
     QTRY_COMPARE(road.topScreen(), QStringLiteral("MenteeHomeScreen"));
     QVERIFY(road.navigation());
-    QTRY_COMPARE(textOf(road.named(QStringLiteral("greeting"))), QStringLiteral("Good morning, Lerato"));
-    QCOMPARE(textOf(road.named(QStringLiteral("greetingSubtitle"))), QStringLiteral("Welcome to Tandrel."));
+    QTRY_COMPARE(
+        textOf(road.named(QStringLiteral("greeting"))), QStringLiteral("Good morning, Lerato"));
+    QCOMPARE(textOf(road.named(QStringLiteral("greetingSubtitle"))),
+        QStringLiteral("Welcome to Tandrel."));
     QVERIFY(!road.named(QStringLiteral("pendingBanner")));
     QVERIFY(road.named(QStringLiteral("startCard")));
 }

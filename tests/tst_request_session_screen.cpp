@@ -4,12 +4,12 @@
 // the form, the pending-request block and a load the rules refuse.
 #include "error_mapping.h"
 #include "failures.h"
-#include "support/mock_fixtures.h"
+#include "features/slot_picker.h"
 #include "mock/mock_tandrel_repository.h"
 #include "screens/mentee/request_session_screen.h"
+#include "support/mock_fixtures.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"
-#include "features/slot_picker.h"
 
 #include <QTest>
 #include <functional>
@@ -99,8 +99,8 @@ struct RequestScope : ScreenScope
         std::chrono::milliseconds latency = std::chrono::milliseconds(0))
     {
         at(kNow);
-        repository = &own<ScriptedRepository>(
-            MockScenario::normal, std::move(data), mockOptions(latency));
+        repository
+            = &own<ScriptedRepository>(MockScenario::normal, std::move(data), mockOptions(latency));
         repository->onRequest = [this] { journal.append(QStringLiteral("request")); };
         fakes(Fake::dialogs | Fake::clock)
             .messagesTo(messages)
@@ -117,8 +117,8 @@ struct RequestScope : ScreenScope
         auto state = std::make_unique<RequestSessionScreenState>();
         state->setMentorId(MockFixtures::mentorId());
         state->setAtValue(at);
-        QObject::connect(state->actions(), &ActionRunner::busyChanged, state.get(),
-            [this, s = state.get()] {
+        QObject::connect(
+            state->actions(), &ActionRunner::busyChanged, state.get(), [this, s = state.get()] {
                 const bool busy = s->actions()->busy();
                 if (busy != lastBusy)
                     journal.append(busy ? QStringLiteral("busy") : QStringLiteral("idle"));
@@ -156,8 +156,8 @@ QList<Instant> openStarts(const RequestSessionScreenState &screen)
     QList<Instant> starts;
     const SlotDayModel *days = screen.slotDays();
     for (int day = 0; day < days->rowCount(); ++day) {
-        const auto *chips = days->data(days->index(day), SlotDayModel::ChipsRole)
-                                .value<OpenSlotModel *>();
+        const auto *chips
+            = days->data(days->index(day), SlotDayModel::ChipsRole).value<OpenSlotModel *>();
         for (int chip = 0; chip < chips->rowCount(); ++chip)
             starts.append(Instant::parse(
                 chips->data(chips->index(chip), OpenSlotModel::StartsAtRole).toString()));
@@ -223,8 +223,7 @@ void RequestSessionScreenTest::loadsTheMentorTheNextThreeWeeksAndTheTexts()
 
     QCOMPARE(screen->view()->status(), QStringLiteral("data"));
     QCOMPARE(screen->firstName(), QStringLiteral("Thandi"));
-    QCOMPARE(screen->mentorPerson().name(),
-        QStringLiteral("Thandi Mokoena"));
+    QCOMPARE(screen->mentorPerson().name(), QStringLiteral("Thandi Mokoena"));
     QCOMPARE(screen->roleLineText(), QStringLiteral("Software engineer at Quorvane Labs"));
     // 27 January 08:00 UTC lies inside the 21 days from now; 3 February does not.
     QCOMPARE(openStarts(*screen), QList<Instant>({ kJan13, kJan20, kJan27 }));
@@ -451,8 +450,8 @@ void RequestSessionScreenTest::slotTakenCodeWithItsOwnSentenceClearsTheTime()
     screen->setNote(kGoodNote);
     const int loads = screen->view()->loadNumber();
     bookElsewhere(*scope.repository, kJan13);
-    scope.repository->failure = exceptionForCode(
-        QStringLiteral("slot_taken"), QStringLiteral("Someone was faster."));
+    scope.repository->failure
+        = exceptionForCode(QStringLiteral("slot_taken"), QStringLiteral("Someone was faster."));
 
     runTask(screen->submit());
 
@@ -491,8 +490,8 @@ void RequestSessionScreenTest::otherFailuresShowTheirTextInTheForm_data()
     QTest::newRow("rule") << Scripted::ruleViolation
                           << "You already have a pending request with this mentor.";
     // The page reacts to the refusal's code, not to its sentence.
-    QTest::newRow("taken sentence under another code") << Scripted::takenSentenceOtherCode
-                                                       << kTaken;
+    QTest::newRow("taken sentence under another code")
+        << Scripted::takenSentenceOtherCode << kTaken;
     QTest::newRow("offline") << Scripted::needsConnection
                              << "This needs a connection. Connect to the internet and try again.";
     QTest::newRow("unexpected") << Scripted::unexpected
@@ -510,8 +509,8 @@ void RequestSessionScreenTest::otherFailuresShowTheirTextInTheForm()
             RuleViolation(QStringLiteral("You already have a pending request with this mentor.")));
         break;
     case Scripted::takenSentenceOtherCode:
-        scope.repository->failure = std::make_exception_ptr(
-            RuleViolation(kTaken, QStringLiteral("slot_unavailable")));
+        scope.repository->failure
+            = std::make_exception_ptr(RuleViolation(kTaken, QStringLiteral("slot_unavailable")));
         break;
     case Scripted::needsConnection:
         scope.repository->failure = std::make_exception_ptr(NeedsConnection(

@@ -2,8 +2,8 @@
 // backend: the expanded form with its summary panel, a refused and then a sent request, the
 // compact form with its chosen-time tile and the sheet of times, the pending-request block
 // and a mentor who cannot take requests.
-#include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
+#include "support/mock_fixtures.h"
 #include "support/qml_harness.h"
 #include "support/screen_scope.h"
 #include "theme/theme.h"
@@ -103,8 +103,8 @@ void RequestSessionScreenUiTest::refusedSendFocusesTheFirstMessage_data()
     QTest::addColumn<QString>("focused"); // objectName of the item that takes the keyboard
     QTest::newRow("expanded, no time: the first time") << QSize(1280, 800) << false << "slotChip";
     QTest::newRow("expanded, no note: the note") << QSize(1280, 800) << true << "formTextArea";
-    QTest::newRow("compact, no time: the time tile") << QSize(390, 844) << false
-                                                     << "chosenTimeTile";
+    QTest::newRow("compact, no time: the time tile")
+        << QSize(390, 844) << false << "chosenTimeTile";
 }
 
 void RequestSessionScreenUiTest::refusedSendFocusesTheFirstMessage()
@@ -212,13 +212,14 @@ void RequestSessionScreenUiTest::sendRequestAlwaysAnswersInView()
     QVERIFY(m_qml.waitForText(message));
     m_qml.settle();
     QQuickItem *shown = m_qml.findByText(message);
-    const QRectF place = shown->mapRectToItem(column, QRectF(0, 0, shown->width(), shown->height()));
+    const QRectF place
+        = shown->mapRectToItem(column, QRectF(0, 0, shown->width(), shown->height()));
     QVERIFY2(place.top() >= 0 && place.bottom() <= column->height(),
         qPrintable(QStringLiteral("%1 stands at %2..%3 of a column %4 high")
-                .arg(message)
-                .arg(place.top())
-                .arg(place.bottom())
-                .arg(column->height())));
+                       .arg(message)
+                       .arg(place.top())
+                       .arg(place.bottom())
+                       .arg(column->height())));
     QVERIFY(m_screen.messages.shown.isEmpty());
 }
 

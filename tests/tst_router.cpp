@@ -1,8 +1,8 @@
 // The router: page chains parents first, keys kept across navigations, the call page above
 // the shell, the not-found page, back and pop, query parameters and the guard on every change
 // of the signed-in user.
-#include "navigation/app_router.h"
 #include "core/auth_state.h"
+#include "navigation/app_router.h"
 #include "support/fake_repository.h"
 
 #include <QSignalSpy>
@@ -251,34 +251,37 @@ void RouterTest::fixedSegmentWinsOverAParameter_data()
     const QStringList menteesFirst { "/mentees/:id", "/mentees/report" };
     const QStringList reportFirst { "/mentees/report", "/mentees/:id" };
     QTest::newRow("fixed route declared after the parameter one")
-        << menteesFirst << "/mentees/report" << "/mentees/report" << none;
+        << menteesFirst << "/mentees/report"
+        << "/mentees/report" << none;
     QTest::newRow("fixed route declared before the parameter one")
-        << reportFirst << "/mentees/report" << "/mentees/report" << none;
+        << reportFirst << "/mentees/report"
+        << "/mentees/report" << none;
     QTest::newRow("any other segment takes the parameter")
-        << menteesFirst << "/mentees/42" << "/mentees/:id"
-        << QVariantMap { { QStringLiteral("id"), QStringLiteral("42") } };
+        << menteesFirst << "/mentees/42"
+        << "/mentees/:id" << QVariantMap { { QStringLiteral("id"), QStringLiteral("42") } };
     QTest::newRow("segments match by case")
-        << reportFirst << "/mentees/Report" << "/mentees/:id"
-        << QVariantMap { { QStringLiteral("id"), QStringLiteral("Report") } };
+        << reportFirst << "/mentees/Report"
+        << "/mentees/:id" << QVariantMap { { QStringLiteral("id"), QStringLiteral("Report") } };
     QTest::newRow("an encoded segment is not the fixed one")
-        << menteesFirst << "/mentees/repor%74" << "/mentees/:id"
-        << QVariantMap { { QStringLiteral("id"), QStringLiteral("report") } };
+        << menteesFirst << "/mentees/repor%74"
+        << "/mentees/:id" << QVariantMap { { QStringLiteral("id"), QStringLiteral("report") } };
     QTest::newRow("fixed route beneath a parameter")
         << QStringList { "/sessions/:id/chat", "/sessions/new/chat" } << "/sessions/new/chat"
         << "/sessions/new/chat" << none;
     QTest::newRow("the first segment that differs decides")
-        << QStringList { "/a/:x/c", "/a/b/:y" } << "/a/b/c" << "/a/b/:y"
-        << QVariantMap { { QStringLiteral("y"), QStringLiteral("c") } };
+        << QStringList { "/a/:x/c", "/a/b/:y" } << "/a/b/c"
+        << "/a/b/:y" << QVariantMap { { QStringLiteral("y"), QStringLiteral("c") } };
     QTest::newRow("the first segment that differs decides, in either order")
-        << QStringList { "/a/b/:y", "/a/:x/c" } << "/a/b/c" << "/a/b/:y"
-        << QVariantMap { { QStringLiteral("y"), QStringLiteral("c") } };
+        << QStringList { "/a/b/:y", "/a/:x/c" } << "/a/b/c"
+        << "/a/b/:y" << QVariantMap { { QStringLiteral("y"), QStringLiteral("c") } };
     QTest::newRow("routes alike: the earlier")
-        << QStringList { "/a/:x", "/a/:y" } << "/a/b" << "/a/:x"
-        << QVariantMap { { QStringLiteral("x"), QStringLiteral("b") } };
-    QTest::newRow("a longer path is no match") << reportFirst << "/mentees/report/x" << ""
-                                               << none;
+        << QStringList { "/a/:x", "/a/:y" } << "/a/b"
+        << "/a/:x" << QVariantMap { { QStringLiteral("x"), QStringLiteral("b") } };
+    QTest::newRow("a longer path is no match") << reportFirst << "/mentees/report/x"
+                                               << "" << none;
     QTest::newRow("no fixed route of that name, no parameter route")
-        << QStringList { "/mentees/report" } << "/mentees/other" << "" << none;
+        << QStringList { "/mentees/report" } << "/mentees/other"
+        << "" << none;
 }
 
 void RouterTest::fixedSegmentWinsOverAParameter()
@@ -483,8 +486,8 @@ void RouterTest::backPopsOrGoesToTheFallback_data()
     QTest::addColumn<QString>("location");
     QTest::addColumn<bool>("canPop");
     QTest::newRow("a page beneath: popped, the fallback unused")
-        << QStringLiteral("/notifications") << QStringLiteral("/profile")
-        << QStringLiteral("/home") << false;
+        << QStringLiteral("/notifications") << QStringLiteral("/profile") << QStringLiteral("/home")
+        << false;
     QTest::newRow("nothing beneath: the fallback is gone to")
         << QString() << QStringLiteral("/notifications") << QStringLiteral("/notifications")
         << false;

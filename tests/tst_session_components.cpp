@@ -2,13 +2,13 @@
 // caption, the ticker that moves them on, the session tile in lists and grids, the
 // next-session card, and where their buttons lead; and the facts card at the head of a
 // session's page.
-#include "support/fake_repository.h"
+#include "components/ticker.h"
+#include "features/session_item.h"
 #include "format/formatters.h"
+#include "support/fake_repository.h"
 #include "support/qml_harness.h"
 #include "support/screen_scope.h"
-#include "features/session_item.h"
 #include "theme/theme.h"
-#include "components/ticker.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -238,19 +238,18 @@ void SessionComponentsTest::joinButtonAtFixedTimes_data()
     const auto confirmed = SessionStatus::confirmed;
     QTest::newRow("09:49:59") << confirmed << sast(2026, 3, 6, 9, 49, 59) << "Join call" << false
                               << false << "Join opens at 09:50 SAST today (in 1 min).";
-    QTest::newRow("09:50:00") << confirmed << sast(2026, 3, 6, 9, 50) << "Join call" << true
-                              << true << "Live now. The call closes at 11:00 SAST.";
-    QTest::newRow("11:00:00") << confirmed << sast(2026, 3, 6, 11) << "Call ended" << false
-                              << false << "This call has ended.";
+    QTest::newRow("09:50:00") << confirmed << sast(2026, 3, 6, 9, 50) << "Join call" << true << true
+                              << "Live now. The call closes at 11:00 SAST.";
+    QTest::newRow("11:00:00") << confirmed << sast(2026, 3, 6, 11) << "Call ended" << false << false
+                              << "This call has ended.";
     QTest::newRow("in progress, 10:30")
         << SessionStatus::inProgress << sast(2026, 3, 6, 10, 30) << "Join call" << true << true
         << "Live now. The call closes at 11:00 SAST.";
     QTest::newRow("in progress past its end")
         << SessionStatus::inProgress << sast(2026, 3, 6, 11, 20) << "Call ended" << false << false
         << "This call has ended.";
-    QTest::newRow("the evening before")
-        << confirmed << sast(2026, 3, 5, 20) << "Join call" << false << false
-        << "Join opens at 09:50 SAST tomorrow (in 13 h).";
+    QTest::newRow("the evening before") << confirmed << sast(2026, 3, 5, 20) << "Join call" << false
+                                        << false << "Join opens at 09:50 SAST tomorrow (in 13 h).";
 }
 
 void SessionComponentsTest::joinButtonAtFixedTimes()
@@ -434,8 +433,8 @@ void SessionComponentsTest::tileWhenText_data()
                            << "Today, 10:00–11:00"
                            << "Confirmed";
     QTest::newRow("tomorrow, by SAST date") << QVariant::fromValue(sast(2026, 3, 7, 0, 30))
-                                             << SessionStatus::pending << "Tomorrow, 00:30–01:30"
-                                             << "Pending";
+                                            << SessionStatus::pending << "Tomorrow, 00:30–01:30"
+                                            << "Pending";
     QTest::newRow("later") << QVariant::fromValue(sast(2026, 3, 10, 10))
                            << SessionStatus::inProgress << "Tue 10 Mar, 10:00–11:00"
                            << "In progress";
@@ -719,7 +718,8 @@ void SessionComponentsTest::cardNamesTheSignedInUsersCounterpart()
         FakeRepository::profile(QStringLiteral("mentee"), UserRole::mentee, "Sipho Dlamini"));
     QQuickItem *card = loadCard(sessionView());
     QVERIFY(card);
-    QCOMPARE(m_qml.findByName(QStringLiteral("nextSessionCounterpart"))->property("text").toString(),
+    QCOMPARE(
+        m_qml.findByName(QStringLiteral("nextSessionCounterpart"))->property("text").toString(),
         QStringLiteral("Thandi Mokoena"));
     QVERIFY(m_qml.findByText(QStringLiteral("TM")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Sipho Dlamini")));
@@ -731,9 +731,14 @@ void SessionComponentsTest::factsCardShowsTheFactsThenThePagesRows_data()
     QTest::addColumn<QString>("pill");
     QTest::addColumn<QString>("dateLine");
     QTest::addColumn<QString>("timeLine");
-    QTest::newRow("scheduled") << "inProgress" << "In progress" << "Friday 6 March"
+    QTest::newRow("scheduled") << "inProgress"
+                               << "In progress"
+                               << "Friday 6 March"
                                << "10:00–11:00 SAST, 60 minutes";
-    QTest::newRow("without a start") << "pending" << "Pending" << "" << "";
+    QTest::newRow("without a start") << "pending"
+                                     << "Pending"
+                                     << ""
+                                     << "";
 }
 
 void SessionComponentsTest::factsCardShowsTheFactsThenThePagesRows()
@@ -796,7 +801,8 @@ void SessionComponentsTest::typedValuesReachQml()
                        " readonly property string line: session.id + '|' + session.status + '|'"
                        " + person.id + '|' + person.name + '|' + person.firstName + '|'"
                        " + person.initials }"),
-        { { "session", itemOf(view) }, { "person", QVariant::fromValue(PersonItem(view.mentee)) } });
+        { { "session", itemOf(view) },
+            { "person", QVariant::fromValue(PersonItem(view.mentee)) } });
     QVERIFY(root);
     QCOMPARE(root->property("line").toString(),
         QStringLiteral("s1|inProgress|mentee|Sipho Dlamini|Sipho|SD"));

@@ -4,11 +4,11 @@
 // reload), a refused load, the pushed chat and feedback pages that reload the page when they
 // close, and the demo mentor approving a pending request of the demo data.
 #include "failures.h"
-#include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
+#include "screens/shared/session_detail_screen.h"
+#include "support/mock_fixtures.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"
-#include "screens/shared/session_detail_screen.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -90,8 +90,8 @@ public:
 
     void showMessage(const QString &text) override
     {
-        shown.append(Shown {
-            text, watched && watched->actions()->busy(), watched ? watched->view()->loadNumber() : -1 });
+        shown.append(Shown { text, watched && watched->actions()->busy(),
+            watched ? watched->view()->loadNumber() : -1 });
     }
     QStringList texts() const
     {

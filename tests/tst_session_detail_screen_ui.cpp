@@ -90,9 +90,10 @@ void SessionDetailScreenUiTest::menteesPendingRequestShowsItsTexts()
         QStringLiteral("Call room"),
         QStringLiteral("tandrel-fixture-") + sessionOf(SessionStatus::pending).right(4),
         QStringLiteral("Time zone"), QStringLiteral("South African Standard Time (UTC+2)") }));
-    QVERIFY(m_qml.hidden({ QStringLiteral("This request needs your decision"), QStringLiteral("Approve"),
-        QStringLiteral("Cancel session"), QStringLiteral("Complete session"),
-        QStringLiteral("Session record"), QStringLiteral("Join call") }));
+    QVERIFY(m_qml.hidden(
+        { QStringLiteral("This request needs your decision"), QStringLiteral("Approve"),
+            QStringLiteral("Cancel session"), QStringLiteral("Complete session"),
+            QStringLiteral("Session record"), QStringLiteral("Join call") }));
 }
 
 void SessionDetailScreenUiTest::mentorApprovesThroughTheDecisionBanner()
@@ -114,8 +115,8 @@ void SessionDetailScreenUiTest::mentorApprovesThroughTheDecisionBanner()
     QVERIFY(m_qml.shown({ QStringLiteral("Confirmed"),
         QStringLiteral("No messages yet. Say hello and share what you would like to cover."),
         QStringLiteral("Cancel session"), QStringLiteral("Join call") }));
-    QVERIFY(m_qml.hidden({ QStringLiteral("This request needs your decision"), QStringLiteral("Approve"),
-        QStringLiteral("Pending") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("This request needs your decision"),
+        QStringLiteral("Approve"), QStringLiteral("Pending") }));
 }
 
 void SessionDetailScreenUiTest::mentorDeclinesWithAReasonThroughTheDialog()
@@ -125,7 +126,7 @@ void SessionDetailScreenUiTest::mentorDeclinesWithAReasonThroughTheDialog()
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Decline"))));
     QVERIFY(m_qml.waitForText(QStringLiteral("Decline this request?")));
     QVERIFY(m_qml.shown({ QStringLiteral("Let Lerato know why, if you like. The time becomes free "
-                                   "again."),
+                                         "again."),
         QStringLiteral("Reason (optional)"), QStringLiteral("Decline request") }));
     m_qml.typeText(
         QStringLiteral("  I am away that week. "), m_qml.findByName(QStringLiteral("reasonField")));
@@ -133,8 +134,9 @@ void SessionDetailScreenUiTest::mentorDeclinesWithAReasonThroughTheDialog()
 
     QVERIFY(m_qml.waitForText(QStringLiteral("Declined by Thandi")));
     QCOMPARE(m_scope->messages.shown, QStringList { QStringLiteral("Request declined.") });
-    QVERIFY(m_qml.shown({ QStringLiteral("Reason: I am away that week."), QStringLiteral("Cancelled"),
-        QStringLiteral("This session was not confirmed, so there is no chat for it.") }));
+    QVERIFY(
+        m_qml.shown({ QStringLiteral("Reason: I am away that week."), QStringLiteral("Cancelled"),
+            QStringLiteral("This session was not confirmed, so there is no chat for it.") }));
     QVERIFY(m_qml.hidden({ QStringLiteral("Cancel session"), QStringLiteral("Approve") }));
 }
 
@@ -144,9 +146,10 @@ void SessionDetailScreenUiTest::menteeWithdrawsAfterConfirming()
     QVERIFY(m_qml.waitForText(QStringLiteral("Withdraw request")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Withdraw request"))));
     QVERIFY(m_qml.waitForText(QStringLiteral("Withdraw this request?")));
-    QVERIFY(m_qml.shown({ QStringLiteral("Your mentor will no longer see this request and the time is "
-                                   "freed for others."),
-        QStringLiteral("Keep it") }));
+    QVERIFY(
+        m_qml.shown({ QStringLiteral("Your mentor will no longer see this request and the time is "
+                                     "freed for others."),
+            QStringLiteral("Keep it") }));
     QVERIFY(m_qml.click(dialogConfirm()));
 
     QVERIFY(m_qml.waitForText(QStringLiteral("Cancelled")));
@@ -162,8 +165,9 @@ void SessionDetailScreenUiTest::completedSessionShowsTheRecordAndAsksForFeedback
     m_qml.resizeWindow(QSize(1280, 1600));
     QVERIFY(show(MockFixtures::menteeId(), sessionOf(SessionStatus::completed)));
     QVERIFY(m_qml.waitForText(QStringLiteral("Session record")));
-    QVERIFY(m_qml.waitForText(QStringLiteral("Thandi has not recorded this session yet. You will be "
-                                       "asked to confirm it once they do.")));
+    QVERIFY(
+        m_qml.waitForText(QStringLiteral("Thandi has not recorded this session yet. You will be "
+                                         "asked to confirm it once they do.")));
     QVERIFY(m_qml.shown({ QStringLiteral("Completed"), QStringLiteral("Feedback"),
         QStringLiteral("How did it go? Rate the session and add a comment if you like."),
         QStringLiteral("Leave feedback"), QStringLiteral("Chat with Thandi") }));
@@ -190,7 +194,8 @@ void SessionDetailScreenUiTest::pageReloadsAfterTheCallItJoined()
     const int loads = view->loadNumber();
 
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("joinCallButton"))));
-    QCOMPARE(m_scope->router->location(), QStringLiteral("/sessions/") + id + QStringLiteral("/call"));
+    QCOMPARE(
+        m_scope->router->location(), QStringLiteral("/sessions/") + id + QStringLiteral("/call"));
     QCOMPARE(view->loadNumber(), loads);
     m_scope->router->pop();
     QTRY_COMPARE(view->loadNumber(), loads + 1);
@@ -218,8 +223,8 @@ void SessionDetailScreenUiTest::refusedSessionShowsTheErrorViewWithRetry()
     QVERIFY(show(MockFixtures::otherMentorId(), sessionOf(SessionStatus::confirmed)));
     QVERIFY(m_qml.waitForText(QStringLiteral("We could not load this")));
     QVERIFY(m_qml.shown({ QStringLiteral("Session not found."), QStringLiteral("Retry") }));
-    QVERIFY(m_qml.hidden({ QStringLiteral("This session is not available"),
-        QStringLiteral("Back to sessions") }));
+    QVERIFY(m_qml.hidden(
+        { QStringLiteral("This session is not available"), QStringLiteral("Back to sessions") }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
     QVERIFY(m_qml.waitForText(QStringLiteral("We could not load this")));
     QVERIFY(m_qml.shown({ QStringLiteral("Session not found.") }));

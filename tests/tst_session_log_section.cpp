@@ -2,11 +2,11 @@
 // mentor, the mentee and an administrator read for no record, a signed and a confirmed one;
 // which outcomes the mentor can pick; the summary rule; what is sent; the messages after the
 // sheet closes; and the mentee's confirmation.
+#include "features/session_log_editor.h"
+#include "features/session_log_section.h"
 #include "support/model_roles.h"
 #include "support/programme_fixtures.h"
 #include "support/run_task.h"
-#include "features/session_log_editor.h"
-#include "features/session_log_section.h"
 
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -272,8 +272,8 @@ void SessionLogSectionTest::editorOffersActiveOutcomesThenArchivedOnesOfTheRecor
     const SessionLogChoiceModel &shown = *editor->choiceModel();
     QCOMPARE(shown.rowCount(), 3);
     QCOMPARE(roleValue(shown, 2, "selected").toBool(), true);
-    QCOMPARE(roleValue(shown, 2, "label").toString(),
-        QStringLiteral("Presents to a panel (Archived)"));
+    QCOMPARE(
+        roleValue(shown, 2, "label").toString(), QStringLiteral("Presents to a panel (Archived)"));
     QCOMPARE(roleValue(shown, 2, "outcomeId").toString(), ProgrammeFixtures::panelId());
     QCOMPARE(roleValue(shown, 1, "selected").toBool(), false);
 }

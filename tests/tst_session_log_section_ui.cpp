@@ -87,7 +87,7 @@ void SessionLogSectionUiTest::mentorRecordsALogThroughTheSheet()
 {
     QVERIFY(show(MockFixtures::mentorId(), QStringLiteral("mentor"), false));
     QVERIFY(m_qml.waitForText(QStringLiteral("Write down what you covered with Lerato, and which "
-                                       "outcomes it moved. Lerato then confirms it.")));
+                                             "outcomes it moved. Lerato then confirms it.")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Record session log"))));
     QVERIFY(sheetOpened());
     QVERIFY(m_qml.findByText(QStringLiteral("Record this session")));
@@ -146,7 +146,7 @@ void SessionLogSectionUiTest::refusedSaveShowsTheBannerInTheSheet()
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Save log"))));
 
     QVERIFY(m_qml.waitForText(QStringLiteral("The mentee has confirmed this record, so it can no "
-                                       "longer be changed.")));
+                                             "longer be changed.")));
     QVERIFY(sheet()->property("opened").toBool());
     QVERIFY(m_scope->messages.shown.isEmpty());
 }
@@ -154,15 +154,17 @@ void SessionLogSectionUiTest::refusedSaveShowsTheBannerInTheSheet()
 void SessionLogSectionUiTest::menteeConfirmsTheRecord()
 {
     QVERIFY(show(MockFixtures::menteeId(), QStringLiteral("mentee"), true));
-    QVERIFY(m_qml.waitForText(QStringLiteral("Signed by Thandi on Mon, 5 Jan 2026 11:30. Waiting for "
-                                       "you to confirm.")));
+    QVERIFY(
+        m_qml.waitForText(QStringLiteral("Signed by Thandi on Mon, 5 Jan 2026 11:30. Waiting for "
+                                         "you to confirm.")));
     QVERIFY(m_qml.findByText(kSummary));
     QVERIFY(m_qml.findByText(QStringLiteral("Communicates clearly")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Confirm this record is accurate"))));
 
     QCOMPARE(m_scope->messages.shown,
         QStringList { QStringLiteral("Thanks. The record is confirmed.") });
-    QVERIFY(m_qml.waitForText(QStringLiteral("You confirmed this record on Tue, 6 Jan 2026 11:30")));
+    QVERIFY(
+        m_qml.waitForText(QStringLiteral("You confirmed this record on Tue, 6 Jan 2026 11:30")));
     QVERIFY(!m_qml.findByText(QStringLiteral("Confirm this record is accurate")));
 }
 

@@ -1,11 +1,11 @@
 // The sessions list without a window, over the demo backend: the upcoming and history groups
 // and their order, the status counts, the filter by chip and by panel row, the empty view by
 // role, a failed load, and the pages a tile and the empty view's button lead to.
-#include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
+#include "screens/shared/sessions_screen.h"
+#include "support/mock_fixtures.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"
-#include "screens/shared/sessions_screen.h"
 
 #include <QSignalSpy>
 #include <QTest>

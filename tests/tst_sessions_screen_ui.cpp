@@ -1,9 +1,9 @@
 // The sessions list as a user meets it on the offscreen platform, over the demo backend: the
 // grouped view, the compact chips and the expanded "At a glance" panel filtering it, the
 // filtered view without sessions, a tile opening its session and the empty view by role.
-#include "support/mock_fixtures.h"
 #include "mock/mock_tandrel_repository.h"
 #include "screens/shared/sessions_screen.h"
+#include "support/mock_fixtures.h"
 #include "support/qml_harness.h"
 #include "support/screen_scope.h"
 #include "theme/theme.h"

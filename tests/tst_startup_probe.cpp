@@ -1,9 +1,9 @@
 // When the start-up benchmark counts the home as shown with its data: every loader view in
 // sight has its data or its empty view made; one still waiting, failed, or nested in loaded
 // content and still waiting holds the report back; hidden views do not count.
+#include "core/startup_probe.h"
 #include "support/qml_harness.h"
 #include "support/scripted_view_state.h"
-#include "core/startup_probe.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -80,7 +80,8 @@ void StartupProbeTest::viewsLoadedOnceEveryShownViewAnswered_data()
     QTest::newRow("one loaded, one waiting")
         << "View { outcome: \"data\" } View { outcome: \"waiting\" }" << false;
     QTest::newRow("waiting inside loaded content")
-        << "AsyncView { width: 200; objectName: \"settles\"; state: ScriptedViewState { outcome: \"data\" }\n"
+        << "AsyncView { width: 200; objectName: \"settles\"; state: ScriptedViewState { outcome: "
+           "\"data\" }\n"
            "  content: Component { View { outcome: \"waiting\" } } }"
         << false;
     QTest::newRow("the waiting one hidden")

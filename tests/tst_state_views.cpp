@@ -1,9 +1,9 @@
 // The loader view and the shared state views in a window: the placeholders of a first load,
 // the error view and its "Retry", empty views, the progress bar of a reload, the banner
 // tones, the compact sizes and the skeleton under reduced motion, without a QML warning.
+#include "components/state_views.h"
 #include "support/qml_harness.h"
 #include "support/scripted_view_state.h"
-#include "components/state_views.h"
 #include "theme/theme.h"
 
 #include <QTest>
@@ -117,7 +117,8 @@ void StateViewsTest::failedLoadShowsTheErrorAndRetryLoadsAgain()
 
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Retry"))));
     // Nothing had loaded: the placeholder again.
-    QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByName(QStringLiteral("loadingSkeleton")); }));
+    QVERIFY(
+        QmlHarness::waitUntil([&] { return m_qml.findByName(QStringLiteral("loadingSkeleton")); }));
     QVERIFY(!m_qml.findByText(QStringLiteral("Retry")));
     script->answer(1, 2);
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Mentors: 2")); }));
@@ -162,9 +163,12 @@ void StateViewsTest::emptyDataShowsTheEmptyViewOnlyWhenGiven_data()
 {
     QTest::addColumn<QString>("emptyContent");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty view given") << "emptyContent: Component { EmptyState { title: \"No sessions yet\"; message: \"Book one from a mentor's profile.\" } }"
-                                      << "No sessions yet";
-    QTest::newRow("empty test alone: the content") << "" << "Sessions: 0";
+    QTest::newRow("empty view given")
+        << "emptyContent: Component { EmptyState { title: \"No sessions yet\"; message: \"Book one "
+           "from a mentor's profile.\" } }"
+        << "No sessions yet";
+    QTest::newRow("empty test alone: the content") << ""
+                                                   << "Sessions: 0";
 }
 
 void StateViewsTest::emptyDataShowsTheEmptyViewOnlyWhenGiven()
@@ -183,7 +187,8 @@ AsyncView {
     %1
     AppText { text: "Sessions: " + view.state.count }
 }
-)").arg(emptyContent));
+)")
+                                      .arg(emptyContent));
     QVERIFY(view);
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(shown); }));
     QCOMPARE(view->property("status").toString(), QStringLiteral("empty"));
@@ -199,7 +204,8 @@ void StateViewsTest::emptyAndErrorViewsHaveTheirSizes_data()
     QTest::newRow("empty") << "EmptyState" << false << 80.0 << 64.0 << "titleLarge";
     QTest::newRow("empty, compact") << "EmptyState" << true << 56.0 << 24.0 << "titleMedium";
     QTest::newRow("error") << "ErrorState" << false << 80.0 << 64.0 << "titleLarge";
-    QTest::newRow("error, compact: large title still") << "ErrorState" << true << 56.0 << 24.0 << "titleLarge";
+    QTest::newRow("error, compact: large title still")
+        << "ErrorState" << true << 56.0 << 24.0 << "titleLarge";
 }
 
 void StateViewsTest::emptyAndErrorViewsHaveTheirSizes()
@@ -224,7 +230,7 @@ void StateViewsTest::emptyAndErrorViewsHaveTheirSizes()
     QQuickItem *title = m_qml.findByName(QStringLiteral("stateTitle"));
     const TextTheme styles = m_qml.theme()->type();
     QCOMPARE(title->property("textStyle").value<TextStyle>().size,
-             (titleStyle == u"titleLarge" ? styles.titleLarge : styles.titleMedium).size);
+        (titleStyle == u"titleLarge" ? styles.titleLarge : styles.titleMedium).size);
     QVERIFY(m_qml.findByName(QStringLiteral("emptyColumn"))->width() <= 420);
     if (type == u"ErrorState") {
         QVERIFY(m_qml.findByText(QStringLiteral("We could not load this")));
@@ -232,17 +238,20 @@ void StateViewsTest::emptyAndErrorViewsHaveTheirSizes()
         QVERIFY(retry);
         QCOMPARE(retry->property("kind").toString(), QStringLiteral("tonal"));
         QCOMPARE(retry->property("iconName").toString(), QStringLiteral("refresh"));
-        QCOMPARE(circleItem->property("color").value<QColor>(), m_qml.theme()->palette().danger.background);
+        QCOMPARE(circleItem->property("color").value<QColor>(),
+            m_qml.theme()->palette().danger.background);
         QCOMPARE(icon->property("name").toString(), QStringLiteral("cloud_off"));
     } else {
-        QCOMPARE(circleItem->property("color").value<QColor>(), m_qml.theme()->palette().accent.background);
+        QCOMPARE(circleItem->property("color").value<QColor>(),
+            m_qml.theme()->palette().accent.background);
     }
 }
 
 void StateViewsTest::textsAreShownAsPlainText()
 {
     QQuickItem *view = m_qml.load(QStringLiteral(
-        "Column { width: 600; EmptyState { width: 600; title: \"<b>Bold</b>\"; message: \"<img src='x'>\" }"
+        "Column { width: 600; EmptyState { width: 600; title: \"<b>Bold</b>\"; message: \"<img "
+        "src='x'>\" }"
         " InlineBanner { width: 600; title: \"<i>t</i>\"; message: \"<u>m</u>\" } }"));
     QVERIFY(view);
     for (const char *name : { "stateTitle", "stateMessage", "bannerTitle", "bannerMessage" }) {
@@ -258,10 +267,18 @@ void StateViewsTest::bannerShowsItsToneIconAndColours_data()
     QTest::addColumn<QString>("tone");
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QString>("text");
-    QTest::newRow("info") << "info" << "info" << "BannerTone.info";
-    QTest::newRow("success") << "success" << "check_circle" << "BannerTone.success";
-    QTest::newRow("warning") << "warning" << "schedule" << "BannerTone.warning";
-    QTest::newRow("danger") << "danger" << "error" << "BannerTone.danger";
+    QTest::newRow("info") << "info"
+                          << "info"
+                          << "BannerTone.info";
+    QTest::newRow("success") << "success"
+                             << "check_circle"
+                             << "BannerTone.success";
+    QTest::newRow("warning") << "warning"
+                             << "schedule"
+                             << "BannerTone.warning";
+    QTest::newRow("danger") << "danger"
+                            << "error"
+                            << "BannerTone.danger";
 }
 
 void StateViewsTest::bannerShowsItsToneIconAndColours()
@@ -270,8 +287,10 @@ void StateViewsTest::bannerShowsItsToneIconAndColours()
     QFETCH(QString, icon);
     QFETCH(QString, text);
     QQuickItem *banner = m_qml.load(QStringLiteral(
-        "InlineBanner { width: 500; title: \"Heads up\"; message: \"Your profile is waiting for review.\"; tone: \"%1\";"
-        " action: Component { AppButton { kind: \"text\"; text: \"Edit profile\" } } }").arg(tone));
+        "InlineBanner { width: 500; title: \"Heads up\"; message: \"Your profile is waiting for "
+        "review.\"; tone: \"%1\";"
+        " action: Component { AppButton { kind: \"text\"; text: \"Edit profile\" } } }")
+                                        .arg(tone));
     QVERIFY(banner);
     const AppPalette palette = m_qml.theme()->palette();
     const TonePair expected = bannerTonePair(*tryParseEnum<BannerTone>(tone), palette);
@@ -292,7 +311,8 @@ void StateViewsTest::bannerShowsItsToneIconAndColours()
 
 void StateViewsTest::skeletonStandsStillWithReducedMotion()
 {
-    QQuickItem *skeleton = m_qml.load(QStringLiteral("LoadingSkeleton { lineCount: 3; lineHeight: 40; header: true }"));
+    QQuickItem *skeleton = m_qml.load(
+        QStringLiteral("LoadingSkeleton { lineCount: 3; lineHeight: 40; header: true }"));
     QVERIFY(skeleton);
     QVERIFY(skeleton->property("pulsing").toBool());
     // 28 + 16 + 3 × (40 + 12).

@@ -1,8 +1,8 @@
 // The hosted account operations over the HTTP stand-in: sign-in with profile creation from
 // the sign-up metadata, registration, recovery, sign-out, consent, own profile and its
 // interest areas, and restoring the kept session.
-#include "support/hosted_conformance_subject.h"
 #include "support/failure_text.h"
+#include "support/hosted_conformance_subject.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -173,7 +173,8 @@ void SupabaseAccountTest::signInReadsTheOwnProfileWithTheSessionEmail()
     const Profile profile = runTask(
         s.hosted().signIn(QStringLiteral("  ") + kEmail + QStringLiteral("\t"), kPassword));
 
-    QCOMPARE(s.standIn().requestLines(), (QStringList { "POST /auth/v1/token", "GET /rest/v1/profiles" }));
+    QCOMPARE(s.standIn().requestLines(),
+        (QStringList { "POST /auth/v1/token", "GET /rest/v1/profiles" }));
     const StandInRequest &token = s.standIn().requests()[0];
     QCOMPARE(token.jsonObject(), (QJsonObject { { "email", kEmail }, { "password", kPassword } }));
     const StandInRequest &row = s.standIn().requests()[1];
@@ -271,8 +272,8 @@ void SupabaseAccountTest::refusedSignInsCloseTheServiceSession()
         row.isObject() ? std::optional<QJsonObject>(row.toObject()) : std::nullopt);
     s.standIn().on("POST", "/auth/v1/logout", StandInReply::empty(204));
 
-    QCOMPARE(
-        failureText(s.hosted().signIn(kEmail, kPassword)), QStringLiteral("AuthFailure: ") + message);
+    QCOMPARE(failureText(s.hosted().signIn(kEmail, kPassword)),
+        QStringLiteral("AuthFailure: ") + message);
 
     QCOMPARE(s.standIn().requestLines(),
         (QStringList { "POST /auth/v1/token", "GET /rest/v1/profiles", "POST /auth/v1/logout" }));
@@ -589,7 +590,8 @@ void SupabaseAccountTest::updatePasswordUsesUpTheRecovery()
         "PUT", "/auth/v1/user", StandInReply::json(200, HostedSubject::authUser(kUserId, kEmail)));
     s.standIn().on("GET", "/rest/v1/profiles", StandInReply::json(200, QJsonArray { menteeRow() }));
     const Profile profile = runTask(s.hosted().updatePassword(QStringLiteral("12345678")));
-    QCOMPARE(s.standIn().requestLines(), (QStringList { "PUT /auth/v1/user", "GET /rest/v1/profiles" }));
+    QCOMPARE(
+        s.standIn().requestLines(), (QStringList { "PUT /auth/v1/user", "GET /rest/v1/profiles" }));
     QCOMPARE(s.standIn().requests()[0].jsonObject(), (QJsonObject { { "password", "12345678" } }));
     QCOMPARE(profile.id, kUserId);
     QCOMPARE(recorder.seen, (QList<std::optional<Profile>> { profile }));
@@ -639,12 +641,12 @@ void SupabaseAccountTest::signOutClearsTheLocalSessionWhateverTheServiceAnswers(
             "POST", "/auth/v1/logout", StandInReply::html(503, "<html>Service Unavailable</html>"));
     else if (answer == QStringLiteral("500"))
         s.standIn().on("POST", "/auth/v1/logout",
-            StandInReply::json(500, QJsonObject { { "code", "unexpected_failure" },
-                                        { "msg", "Database error" } }));
+            StandInReply::json(500,
+                QJsonObject { { "code", "unexpected_failure" }, { "msg", "Database error" } }));
     else if (answer == QStringLiteral("422"))
         s.standIn().on("POST", "/auth/v1/logout",
-            StandInReply::json(422, QJsonObject { { "code", "unexpected_failure" },
-                                        { "msg", "Sign-out refused" } }));
+            StandInReply::json(422,
+                QJsonObject { { "code", "unexpected_failure" }, { "msg", "Sign-out refused" } }));
     else
         s.standIn().on("POST", "/auth/v1/logout", StandInReply::empty(answer.toInt()));
 
@@ -686,7 +688,8 @@ void SupabaseAccountTest::consentAndResubmissionStoreTheReturnedProfile()
     const Profile profile = runTask(procedure == QStringLiteral("record_popia_consent")
             ? s.hosted().recordPopiaConsent()
             : s.hosted().resubmitMentorApplication());
-    QCOMPARE(s.standIn().requestLines(), QStringList { QStringLiteral("POST /rest/v1/rpc/") + procedure });
+    QCOMPARE(s.standIn().requestLines(),
+        QStringList { QStringLiteral("POST /rest/v1/rpc/") + procedure });
     QCOMPARE(s.standIn().requests()[0].jsonObject(), QJsonObject());
     QCOMPARE(profile.status, ProfileStatus::pending);
     QCOMPARE(profile.email,
@@ -977,7 +980,8 @@ void SupabaseAccountTest::startUpRestoresTheKeptSessionBeforeTheProfile()
     QCOMPARE(profile->id, kUserId);
     QCOMPARE(profile->email, std::optional<QString>(kEmail));
     QCOMPARE(s.standIn().requestLines(), QStringList { "GET /rest/v1/profiles" });
-    QCOMPARE(s.standIn().requests().first().header("authorization"), QByteArray("Bearer kept-access"));
+    QCOMPARE(
+        s.standIn().requests().first().header("authorization"), QByteArray("Bearer kept-access"));
     QCOMPARE(recorder.seen, (QList<std::optional<Profile>> { profile }));
 }
 
@@ -993,8 +997,8 @@ void SupabaseAccountTest::restoreOfAnExpiredKeptSessionFails_data()
         << QStringLiteral("AuthFailure: Your session has expired. Please sign in again.") << false;
     QTest::newRow("service still down")
         << StandInReply::html(503, "<html><h1>503 Service Temporarily Unavailable</h1></html>")
-        << QStringLiteral(
-               "ConnectionFailure: We could not reach Tandrel. Check your connection and try again.")
+        << QStringLiteral("ConnectionFailure: We could not reach Tandrel. Check your connection "
+                          "and try again.")
         << true;
 }
 

@@ -2,8 +2,8 @@
 // South African month and the popular interest areas, the engagement report, the user list,
 // search and one user, review and suspension, the audit log, the platform's sessions and
 // chats, and the interest-area list.
-#include "support/hosted_conformance_subject.h"
 #include "support/failure_text.h"
+#include "support/hosted_conformance_subject.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -407,7 +407,8 @@ void SupabaseAdminTest::dashboardNeedsEveryCountOfTheSummary()
     s.standIn().on("POST", rpc("admin_stats"), StandInReply::json(200, summary));
     // A summary that cannot be read is an unexpected reply, and no count is asked.
     QCOMPARE(failureText(s.hosted().adminStats()),
-        QStringLiteral("RepositoryException: Tandrel sent something we did not expect. Please try again."));
+        QStringLiteral(
+            "RepositoryException: Tandrel sent something we did not expect. Please try again."));
     QCOMPARE(s.standIn().requestLines(), QStringList { "POST /rest/v1/rpc/admin_stats" });
 }
 
@@ -543,8 +544,8 @@ void SupabaseAdminTest::plainListLeavesTheFiltersToTheServer()
 
     QCOMPARE(runTask(s.hosted().adminListUsers(query, role, status)).size(), 0);
     // No e-mail lookup for no users; the session counts are read all the same.
-    QCOMPARE(
-        s.standIn().requestLines(), (QStringList { "GET /rest/v1/profiles", "GET /rest/v1/sessions" }));
+    QCOMPARE(s.standIn().requestLines(),
+        (QStringList { "GET /rest/v1/profiles", "GET /rest/v1/sessions" }));
     const StandInRequest &read = s.standIn().requests().first();
     QCOMPARE(read.queryValue("select"), kWithDomains);
     QCOMPARE(read.queryValue("role"), roleFilter);
@@ -638,8 +639,8 @@ void SupabaseAdminTest::searchReadsPagesOfAHundredUpToThree()
     for (int page = 0; page < pagesRead; ++page) {
         QCOMPARE(pages[page].path, rpc("admin_search_profiles"));
         QCOMPARE(pages[page].jsonObject(),
-            (QJsonObject { { "p_query", "C++ (Zoë), \"O'Neil\" \\ 100% & co=1" }, { "p_limit", 100 },
-                { "p_offset", page * 100 } }));
+            (QJsonObject { { "p_query", "C++ (Zoë), \"O'Neil\" \\ 100% & co=1" },
+                { "p_limit", 100 }, { "p_offset", page * 100 } }));
     }
 }
 

@@ -2,8 +2,8 @@
 // message stream with its private channel, loads, merged broadcasts, rejoins and cancel;
 // sending and read marks; the notification list; and the live unread count following sign-in
 // and sign-out.
-#include "support/hosted_conformance_subject.h"
 #include "support/failure_text.h"
+#include "support/hosted_conformance_subject.h"
 #include "support/realtime_stand_in.h"
 
 #include "supabase/client/realtime_auth_link.h"
@@ -142,8 +142,8 @@ struct ChatFixture
         http().on("GET", "/rest/v1/messages", StandInReply::json(200, rows));
     }
     // The next refresh of the signed-in persona's session answers with `accessToken`.
-    void answerRefresh(Persona persona, const QString &accessToken,
-        std::chrono::milliseconds delay = 0ms)
+    void answerRefresh(
+        Persona persona, const QString &accessToken, std::chrono::milliseconds delay = 0ms)
     {
         HostedFixture &hosted = subject.fixture();
         http()
@@ -313,7 +313,8 @@ void SupabaseChatTest::longChatIsReadInPagesUpToTheNewestMessage()
     QCOMPARE(reads.size(), 2);
     QCOMPARE(reads[1].queryValue("offset"), QStringLiteral("1000"));
     QCOMPARE(reads[1].queryValue("limit"), QStringLiteral("1000"));
-    QCOMPARE(reads[1].queryValue("order"), QStringLiteral("sent_at.asc.nullslast,id.asc.nullslast"));
+    QCOMPARE(
+        reads[1].queryValue("order"), QStringLiteral("sent_at.asc.nullslast,id.asc.nullslast"));
 }
 
 void SupabaseChatTest::longChatIsReadWholeUnderASmallerRowCap()
@@ -487,9 +488,12 @@ void SupabaseChatTest::rejoinWaitsForTheBackOffWhileTheServiceIsDown()
     QVERIFY(waitUntil([&] { return f.realtime.refusedAt().size() >= 3; }));
     const QList<qint64> attempts = f.realtime.refusedAt();
     // 80 ms after the loss, then 160 ms between the later attempts (timer slack allowed).
-    QVERIFY2(attempts.at(0) - droppedAt >= 70, qPrintable(QString::number(attempts.at(0) - droppedAt)));
-    QVERIFY2(attempts.at(1) - attempts.at(0) >= 145, qPrintable(QString::number(attempts.at(1) - attempts.at(0))));
-    QVERIFY2(attempts.at(2) - attempts.at(1) >= 145, qPrintable(QString::number(attempts.at(2) - attempts.at(1))));
+    QVERIFY2(
+        attempts.at(0) - droppedAt >= 70, qPrintable(QString::number(attempts.at(0) - droppedAt)));
+    QVERIFY2(attempts.at(1) - attempts.at(0) >= 145,
+        qPrintable(QString::number(attempts.at(1) - attempts.at(0))));
+    QVERIFY2(attempts.at(2) - attempts.at(1) >= 145,
+        qPrintable(QString::number(attempts.at(2) - attempts.at(1))));
     // While the service is down the stream reports nothing: the channel only waits.
     QCOMPARE(log.lists.size(), 2);
     QVERIFY(log.errors.isEmpty());
@@ -524,7 +528,8 @@ void SupabaseChatTest::chatChannelFollowsTheRefreshedToken()
     QCOMPARE(pushed.size(), 1);
     QCOMPARE(pushed.first().value("payload").toObject(),
         (QJsonObject { { "access_token", "access-refreshed" } }));
-    QCOMPARE(pushed.first().value("join_ref"), f.framesOn("phx_join", kChatTopic).last().value("ref"));
+    QCOMPARE(
+        pushed.first().value("join_ref"), f.framesOn("phx_join", kChatTopic).last().value("ref"));
     QCOMPARE(f.joinTokens(kChatTopic), QStringList { "access-" + menteeId() });
 
     // Still live: a later broadcast is merged.

@@ -1,8 +1,8 @@
 // The hosted discovery and availability operations over the HTTP stand-in: mentor lists with
 // their filters, search and open-slot counts, the mentor page, calendar windows, and a
 // mentor's weekly slots and date exceptions.
-#include "support/hosted_conformance_subject.h"
 #include "support/failure_text.h"
+#include "support/hosted_conformance_subject.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -587,8 +587,8 @@ void SupabaseDiscoveryTest::addRecurringSlotRefusalsCarryConstraintTexts()
     s.signInAs(Persona::mentor);
     s.standIn().on("POST", "/rest/v1/availability_slots", StandInReply::json(status, error));
     // The times are not compared here: the database decides.
-    QCOMPARE(
-        failureText(s.hosted().addRecurringSlot({ 2, LocalTime(10, 0), LocalTime(9, 0) })), expected);
+    QCOMPARE(failureText(s.hosted().addRecurringSlot({ 2, LocalTime(10, 0), LocalTime(9, 0) })),
+        expected);
     QCOMPARE(s.standIn().requests().size(), 1);
 }
 
@@ -608,7 +608,8 @@ void SupabaseDiscoveryTest::removalsDeleteOnlyTheOwnRow()
     const QString id = QStringLiteral("b1000000-0000-4000-8000-0000000000ff");
     s.standIn().on("DELETE", QStringLiteral("/rest/v1/") + table, StandInReply::empty(204));
     runTask(slot ? s.hosted().removeRecurringSlot(id) : s.hosted().removeOverride(id));
-    QCOMPARE(s.standIn().requestLines(), QStringList { QStringLiteral("DELETE /rest/v1/") + table });
+    QCOMPARE(
+        s.standIn().requestLines(), QStringList { QStringLiteral("DELETE /rest/v1/") + table });
     QCOMPARE(s.standIn().requests()[0].queryValue("id"), QStringLiteral("eq.") + id);
     QCOMPARE(s.standIn().requests()[0].queryValue("mentor_id"),
         QStringLiteral("eq.") + HostedSubject::personaId(Persona::mentor));

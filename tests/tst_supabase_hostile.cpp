@@ -3,8 +3,8 @@
 // Each must end as the contract's "unexpected reply" failure (or, where the reply is a sound
 // answer for that operation, its own failure), never a crash, a hang or an untranslated
 // exception.
-#include "support/hosted_conformance_subject.h"
 #include "support/failure_text.h"
+#include "support/hosted_conformance_subject.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The hosted organisation and programme operations over the HTTP stand-in: organisations and
 // their admins, cohorts, rosters and matches with the person fallback, the member import with
 // its local check, outcomes and the evidence report.
-#include "support/hosted_conformance_subject.h"
 #include "support/failure_text.h"
+#include "support/hosted_conformance_subject.h"
 
 #include "csv_import.h"
 
@@ -619,7 +619,8 @@ void SupabaseProgrammesTest::emptyRosterMakesNoPersonLookup()
     QCOMPARE(s.standIn().requestLines(), QStringList { "GET /rest/v1/cohort_members" });
     QCOMPARE(s.standIn().requests().first().queryValue("cohort_id"), "eq." + kCohort);
     // Ordered only so that the pages of a long roster neither repeat nor skip a member.
-    QCOMPARE(s.standIn().requests().first().queryValue("order"), QStringLiteral("id.asc.nullslast"));
+    QCOMPARE(
+        s.standIn().requests().first().queryValue("order"), QStringLiteral("id.asc.nullslast"));
     QCOMPARE(s.standIn().requests().first().queryValue("limit"), QStringLiteral("1000"));
 }
 

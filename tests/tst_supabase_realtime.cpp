@@ -1,14 +1,14 @@
 // The realtime client against the in-process stand-in: joins, statuses, broadcasts, token
 // changes, heartbeat, reconnect, leave, removal and hostile frames.
 #include "clock.h"
-#include "support/hosted_stand_in.h"
-#include "support/realtime_stand_in.h"
-#include "support/run_task.h"
 #include "supabase/client/file_session_store.h"
 #include "supabase/client/realtime_auth_link.h"
 #include "supabase/client/realtime_channel.h"
 #include "supabase/client/realtime_client.h"
 #include "supabase/client/supabase_client.h"
+#include "support/hosted_stand_in.h"
+#include "support/realtime_stand_in.h"
+#include "support/run_task.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -487,7 +487,8 @@ void SupabaseRealtimeTest::refusedJoinIsTriedAgainWithTheNextToken_data()
 {
     QTest::addColumn<RealtimeStandIn::JoinAnswer>("firstAnswer");
     QTest::addColumn<QString>("firstStatus");
-    QTest::newRow("refused for an expired token") << RealtimeStandIn::JoinAnswer::error << "channelError";
+    QTest::newRow("refused for an expired token")
+        << RealtimeStandIn::JoinAnswer::error << "channelError";
     QTest::newRow("never answered") << RealtimeStandIn::JoinAnswer::none << "timedOut";
 }
 

@@ -856,8 +856,8 @@ void SupabaseRestTest::closingEndsRequestsUnderWayAndRefusesNewOnes()
         std::rethrow_exception(error);
     } catch (const NetworkError &failure) {
         QCOMPARE(failure.kind(), NetworkError::Kind::Connection);
-        QCOMPARE(failure.message(),
-            QStringLiteral("The connection to the hosted service was closed."));
+        QCOMPARE(
+            failure.message(), QStringLiteral("The connection to the hosted service was closed."));
     } catch (...) {
         QFAIL("not a network failure");
     }

@@ -1,8 +1,8 @@
 // The hosted session operations over the HTTP stand-in: the own list and one session with
 // ratings and chat figures, requests and status changes, the join window and the call token,
 // ratings, session records, one person's reports and the administrator's session view.
-#include "support/hosted_conformance_subject.h"
 #include "support/failure_text.h"
+#include "support/hosted_conformance_subject.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -427,7 +427,8 @@ void SupabaseSessionsTest::getSessionReadsTheDetailWithOwnRatingAndChat()
         QVERIFY(view.myFeedback);
         QCOMPARE(view.myFeedback->comment, std::optional<QString>("Sehr hilfreich (danke!)"));
     } else {
-        QCOMPARE(in.requestLines(), (QStringList { rpc("session_detail"), rpc("my_chat_summary") }));
+        QCOMPARE(
+            in.requestLines(), (QStringList { rpc("session_detail"), rpc("my_chat_summary") }));
         QVERIFY(!view.myFeedback);
     }
     QCOMPARE(view.session.id, kSession);
@@ -779,8 +780,8 @@ void SupabaseSessionsTest::statusChangeWhoseReReadFailsFails()
         StandInReply::html(504, "<html>Gateway Timeout</html>"));
 
     QCOMPARE(failureText(subject.repo().approveSession(kSession)), kUnreachable);
-    QCOMPARE(
-        subject.standIn().requestLines(), (QStringList { rpc("approve_session"), rpc("session_detail") }));
+    QCOMPARE(subject.standIn().requestLines(),
+        (QStringList { rpc("approve_session"), rpc("session_detail") }));
 }
 
 void SupabaseSessionsTest::statusChangeReplyWithoutIdIsUnexpected()
@@ -903,11 +904,9 @@ void SupabaseSessionsTest::joinCallTokenFailuresKeepTheJoinRecorded_data()
         << StandInReply::empty(422) << QStringLiteral("RuleViolation: That could not be done.");
     // Only a short plain text becomes the refusal's text.
     const QString notDone = QStringLiteral("RuleViolation: That could not be done.");
-    QTest::newRow("refused with a gateway's page (403)")
-        << StandInReply::html(403,
-               "<!DOCTYPE html><html><head><title>403 Forbidden</title></head>"
-               "<body><h1>Forbidden</h1></body></html>")
-        << notDone;
+    QTest::newRow("refused with a gateway's page (403)") << StandInReply::html(403,
+        "<!DOCTYPE html><html><head><title>403 Forbidden</title></head>"
+        "<body><h1>Forbidden</h1></body></html>") << notDone;
     QTest::newRow("refused with markup as text (400)")
         << StandInReply::raw(400, "text/plain", "Denied <b>now</b>") << notDone;
     QTest::newRow("refused with JSON without a message (409)")
@@ -923,9 +922,8 @@ void SupabaseSessionsTest::joinCallTokenFailuresKeepTheJoinRecorded_data()
     QTest::newRow("refused with 300 characters of plain text (400)")
         << StandInReply::raw(400, "text/plain", QByteArray(300, 'a'))
         << QStringLiteral("RuleViolation: ") + QString(300, QLatin1Char('a'));
-    QTest::newRow("refused with a short plain text (422)")
-        << StandInReply::raw(422, "text/plain", "The session has ended.\n")
-        << QStringLiteral("RuleViolation: The session has ended.");
+    QTest::newRow("refused with a short plain text (422)") << StandInReply::raw(422, "text/plain",
+        "The session has ended.\n") << QStringLiteral("RuleViolation: The session has ended.");
     QTest::newRow("refused with a comparison in its text (409)")
         << StandInReply::json(409, QJsonObject { { "message", "Only sessions < 2 hours." } })
         << QStringLiteral("RuleViolation: Only sessions < 2 hours.");
@@ -1139,7 +1137,8 @@ void SupabaseSessionsTest::sessionLogWritesReadTheRecordAgain()
                       { .sessionId = kSession, .summary = summary, .outcomeIds = outcomes })
                                                     : subject.repo().confirmSessionLog(kSession));
 
-    QCOMPARE(in.requestLines(), (QStringList { "POST /rest/v1/rpc/" + operation, rpc("session_log") }));
+    QCOMPARE(
+        in.requestLines(), (QStringList { "POST /rest/v1/rpc/" + operation, rpc("session_log") }));
     const QJsonObject sent = in.requests().first().jsonObject();
     if (operation == "record_session_log")
         QCOMPARE(sent,

@@ -204,15 +204,12 @@ void SweepIdleTest::focusedFieldRestsAfterTheBlinkTimeout_data()
 {
     QTest::addColumn<SweepStop>("stop");
     QTest::addColumn<QString>("field");
-    QTest::newRow("chat composer")
-        << sweepStopOf(QStringLiteral("/sessions/:id/chat"), QStringLiteral("mentee"))
-        << QStringLiteral("chatField");
-    QTest::newRow("multi-line note")
-        << sweepStopOf(QStringLiteral("/mentors/:id/request"), QStringLiteral("mentee"))
-        << QStringLiteral("noteField");
-    QTest::newRow("sign-in address")
-        << sweepStopOf(QStringLiteral("/login"), QStringLiteral("visitor"))
-        << QStringLiteral("emailField");
+    QTest::newRow("chat composer") << sweepStopOf(QStringLiteral("/sessions/:id/chat"),
+        QStringLiteral("mentee")) << QStringLiteral("chatField");
+    QTest::newRow("multi-line note") << sweepStopOf(QStringLiteral("/mentors/:id/request"),
+        QStringLiteral("mentee")) << QStringLiteral("noteField");
+    QTest::newRow("sign-in address") << sweepStopOf(QStringLiteral("/login"),
+        QStringLiteral("visitor")) << QStringLiteral("emailField");
 }
 
 void SweepIdleTest::focusedFieldRestsAfterTheBlinkTimeout()

@@ -108,9 +108,8 @@ void SweepNamesTest::everyDialogNamesItsControls_data()
     // The sweep's stop of the route for that role, so that it opens with the sweep's records.
     const auto row = [](const char *name, const char *role, const char *route, int width,
                          const Steps &steps) {
-        QTest::newRow(name) << sweepStopOf(
-            QString::fromLatin1(route), QString::fromLatin1(role), width)
-                            << steps;
+        QTest::newRow(name) << sweepStopOf(QString::fromLatin1(route), QString::fromLatin1(role),
+            width) << steps;
     };
 
     const char *programme = "/organisations/:orgId/cohorts/:cohortId";

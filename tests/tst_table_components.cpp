@@ -5,8 +5,8 @@
 // picker's layout switch at 440 px and its chips; the domain picker following its parent.
 #include "clock.h"
 #include "components/calm_table.h"
-#include "features/message_model.h"
 #include "features/domain_model.h"
+#include "features/message_model.h"
 #include "features/slot_day_model.h"
 #include "support/qml_harness.h"
 #include "support/table_rows.h"
@@ -69,8 +69,8 @@ Message transcriptMessage(const char *id, const char *sender, const QString &bod
         body, Instant::fromUtc(2020, 3, 6, 8, 0).addMinutes(minute) };
 }
 
-OpenSlot openSlot(const QString &start, const QString &end, const QString &slotId = "w1",
-    bool extra = false)
+OpenSlot openSlot(
+    const QString &start, const QString &end, const QString &slotId = "w1", bool extra = false)
 {
     OpenSlot slot { QStringLiteral("m1"), Instant::parse(start), Instant::parse(end) };
     if (extra)
@@ -162,10 +162,10 @@ void TableComponentsTest::cellWidthsShareWhatFixedColumnsLeave_data()
     // 1000 less three gaps of 16 and the fixed 136: 816 in three equal shares.
     QTest::newRow("sessions table") << QList<CalmColumnSize> { column(3), column(3), column(3),
         column(1, 136) } << 1000.0 << QList<double> { 272, 272, 272, 136 };
-    QTest::newRow("fixed width wins over flex")
-        << QList<CalmColumnSize> { column(5, 100), column(1) } << 500.0 << QList<double> { 100, 384 };
-    QTest::newRow("flex shares by weight") << QList<CalmColumnSize> { CalmColumnSize {},
-        column(2) } << 316.0 << QList<double> { 100, 200 };
+    QTest::newRow("fixed width wins over flex") << QList<CalmColumnSize> { column(5, 100),
+        column(1) } << 500.0 << QList<double> { 100, 384 };
+    QTest::newRow("flex shares by weight") << QList<CalmColumnSize> { CalmColumnSize {}, column(2) }
+                                           << 316.0 << QList<double> { 100, 200 };
     QTest::newRow("no room left for flex")
         << QList<CalmColumnSize> { column(1, 300), column(1) } << 200.0 << QList<double> { 300, 0 };
     QTest::newRow("width not a number")
@@ -182,9 +182,8 @@ void TableComponentsTest::cellWidthsShareWhatFixedColumnsLeave()
 
 void TableComponentsTest::tableWithoutRowsShowsTheUpperCasedHeaderAlone()
 {
-    QQuickItem *table
-        = m_qml.load(QStringLiteral("CalmTable {\n columns: %1\n model: ListModel { }\n}")
-                         .arg(kSessionColumns));
+    QQuickItem *table = m_qml.load(
+        QStringLiteral("CalmTable {\n columns: %1\n model: ListModel { }\n}").arg(kSessionColumns));
     QVERIFY(table);
     for (const char *label : { "MENTOR", "MENTEE", "WHEN (SAST)", "STATUS" })
         QVERIFY2(m_qml.findByText(QString::fromUtf8(label)), label);
@@ -467,7 +466,8 @@ Flickable {
     for (int i = 2; i <= 150; ++i) {
         m_qml.pressKey(Qt::Key_Tab);
         QQuickItem *focused = window->activeFocusItem();
-        QVERIFY2(focused && focused->property("label").toString() == QStringLiteral("Row %1").arg(i),
+        QVERIFY2(
+            focused && focused->property("label").toString() == QStringLiteral("Row %1").arg(i),
             qPrintable(QStringLiteral("after %1 presses: %2")
                            .arg(i - 1)
                            .arg(focused ? focused->property("label").toString() : "nothing")));
@@ -799,7 +799,8 @@ namespace {
 Message chatMessage(int number, const Instant &sentAt)
 {
     const QString id = QString::number(number);
-    return Message { id, QStringLiteral("s1"), number % 2 ? QStringLiteral("me") : QStringLiteral("mentor"),
+    return Message { id, QStringLiteral("s1"),
+        number % 2 ? QStringLiteral("me") : QStringLiteral("mentor"),
         QStringLiteral("Message ") + id, sentAt };
 }
 
@@ -871,7 +872,8 @@ void TableComponentsTest::longTranscriptMakesOnlyTheDelegatesInView()
     const QString far = model.index(5000).data(MessageModel::BodyRole).toString();
     QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(far); }));
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
-    QVERIFY(QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Message 4999")); }));
+    QVERIFY(
+        QmlHarness::waitUntil([&] { return m_qml.findByText(QStringLiteral("Message 4999")); }));
     QVERIFY(delegatesOf(list).size() < 2 * made);
 }
 
@@ -922,8 +924,8 @@ void TableComponentsTest::slotPickerBreaksANearDayHeaderAfterTheDayName()
     const FixedClock clock(Instant::fromUtc(2026, 12, 22, 8));
     const QDateTime start(QDate(2026, 12, 23), QTime(12, 0), Qt::UTC);
     SlotDayModel days(nullptr, &clock);
-    days.setOpenSlots({ openSlot(
-        start.toString(Qt::ISODate), start.addSecs(3600).toString(Qt::ISODate)) });
+    days.setOpenSlots(
+        { openSlot(start.toString(Qt::ISODate), start.addSecs(3600).toString(Qt::ISODate)) });
     QVERIFY(m_qml.load(QStringLiteral(R"(
 Item {
     property SlotDayModel days
@@ -1005,8 +1007,8 @@ void TableComponentsTest::emptySlotPickerShowsTheCaptionAlone()
 void TableComponentsTest::domainPickerFollowsTheSetItsParentGives()
 {
     DomainModel areas;
-    areas.setRows({ Domain { "d1", "Data science", std::nullopt },
-        Domain { "d2", "Design", std::nullopt } });
+    areas.setRows(
+        { Domain { "d1", "Data science", std::nullopt }, Domain { "d2", "Design", std::nullopt } });
     QQuickItem *root = m_qml.load(QStringLiteral(R"(
 Item {
     property DomainModel areas

@@ -1,7 +1,7 @@
 // The visual system: window classes, spacing per class, avatar tones, the theme cache, the
 // layout arithmetic and the QML singleton's brightness and class changes.
-#include "theme/app_theme.h"
 #include "components/page_layout.h"
+#include "theme/app_theme.h"
 #include "theme/theme.h"
 
 #include <QSignalSpy>

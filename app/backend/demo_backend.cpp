@@ -25,8 +25,8 @@ QCoro::Task<> signInAsMember(MockTandrelRepository &demo, DemoMember member)
         // An ordinary operation as the administrator, so it waits for the scenario's delay
         // (and fails in the error scenario).
         demo.signInAsDemo(UserRole::admin);
-        const OrgAdminInput input {
-            .orgId = kFirstOrganisationId, .email = FixtureSet::demoMenteeEmail() };
+        const OrgAdminInput input { .orgId = kFirstOrganisationId,
+            .email = FixtureSet::demoMenteeEmail() };
         auto task = demo.addOrgAdmin(input);
         co_await std::move(task);
         demo.signInAsDemo(UserRole::mentee);

@@ -84,7 +84,7 @@ QCoro::Task<bool> ActionRunner::confirm(ConfirmRequest request)
     const QPointer<ActionRunner> self(this);
     auto ask = context.dialogs().confirmAction(std::move(request));
     const bool confirmed = co_await std::move(ask);
-    co_return self && confirmed && !m_busy;
+    co_return self &&confirmed && !m_busy;
 }
 
 QCoro::Task<std::optional<QString>> ActionRunner::askForReason(ReasonRequest request)

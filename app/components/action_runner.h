@@ -66,8 +66,8 @@ public:
 
     // As run(), for an action with a result: the result, or none as run() answers false.
     template<typename T>
-    QCoro::Task<std::optional<T>> run(std::function<QCoro::Task<T>()> action,
-                                      ActionOptions options = {})
+    QCoro::Task<std::optional<T>> run(
+        std::function<QCoro::Task<T>()> action, ActionOptions options = {})
     {
         auto result = std::make_shared<std::optional<T>>();
         auto ran = run(Action([action = std::move(action), result]() -> QCoro::Task<> {

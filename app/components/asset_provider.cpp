@@ -24,9 +24,12 @@ QImage AssetProvider::requestImage(const QString &id, QSize *size, const QSize &
     if (!file.isEmpty()) renderer.load(file);
     const QSize natural = renderer.isValid() ? renderer.defaultSize() : QSize(24, 24);
     QSize out = requestedSize;
-    if (out.width() <= 0 && out.height() <= 0) out = natural;
-    else if (out.width() <= 0) out.setWidth(out.height());
-    else if (out.height() <= 0) out.setHeight(out.width());
+    if (out.width() <= 0 && out.height() <= 0)
+        out = natural;
+    else if (out.width() <= 0)
+        out.setWidth(out.height());
+    else if (out.height() <= 0)
+        out.setHeight(out.width());
     if (size) *size = out;
 
     QImage image(out, QImage::Format_ARGB32_Premultiplied);

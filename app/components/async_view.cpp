@@ -17,7 +17,10 @@ int dataRevision()
 
 } // namespace
 
-AsyncViewState::AsyncViewState(QObject *parent) : QObject(parent) { }
+AsyncViewState::AsyncViewState(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void AsyncViewState::setErasedLoader(async_view_detail::ErasedLoader loader)
 {
@@ -128,4 +131,3 @@ bool AsyncViewState::isEmpty() const
     if (!m_hasData) return false;
     return m_emptyTest && m_emptyTest(m_value);
 }
-

@@ -20,8 +20,7 @@ namespace async_view_detail {
 using ErasedLoader = std::function<QCoro::Task<std::any>()>;
 using ErasedEmptyTest = std::function<bool(const std::any &)>;
 
-template<typename T>
-QCoro::Task<std::any> erase(QCoro::Task<T> load)
+template<typename T> QCoro::Task<std::any> erase(QCoro::Task<T> load)
 {
     T value = co_await std::move(load);
     co_return std::any(std::move(value));
@@ -51,15 +50,13 @@ public:
 
     // The screen's loader: `load()` returns a QCoro::Task<T> that fetches anew at each call,
     // and loaded<T>() reads back what the newest applied load gave.
-    template<typename Load>
-    void setLoader(Load load)
+    template<typename Load> void setLoader(Load load)
     {
         using T = typename decltype(load())::value_type;
         setErasedLoader([load = std::move(load)] { return async_view_detail::erase<T>(load()); });
     }
     // Whether the loaded `T` counts as empty (the view then shows its empty content).
-    template<typename T, typename Test>
-    void setEmptyTest(Test test)
+    template<typename T, typename Test> void setEmptyTest(Test test)
     {
         setErasedEmptyTest([test = std::move(test)](const std::any &value) {
             const T *typed = std::any_cast<T>(&value);
@@ -67,8 +64,7 @@ public:
         });
     }
     // What the newest applied load gave; nullptr before the first one (or for another type).
-    template<typename T>
-    const T *loaded() const
+    template<typename T> const T *loaded() const
     {
         return m_hasData ? std::any_cast<T>(&m_value) : nullptr;
     }
@@ -105,16 +101,34 @@ public:
     Q_INVOKABLE void setShown(bool shown);
 
     QString status() const;
-    bool hasData() const { return m_hasData; }
-    bool hasError() const { return bool(m_error); }
-    std::exception_ptr error() const { return m_error; }
+    bool hasData() const
+    {
+        return m_hasData;
+    }
+    bool hasError() const
+    {
+        return bool(m_error);
+    }
+    std::exception_ptr error() const
+    {
+        return m_error;
+    }
     QString errorText() const;
-    bool loading() const { return m_loading; }
-    int loadNumber() const { return m_loadNumber; }
+    bool loading() const
+    {
+        return m_loading;
+    }
+    int loadNumber() const
+    {
+        return m_loadNumber;
+    }
     // True when there is data and the empty test holds for it.
     bool isEmpty() const;
 
-    QVariant reloadKey() const { return m_reloadKey; }
+    QVariant reloadKey() const
+    {
+        return m_reloadKey;
+    }
     void setReloadKey(const QVariant &key);
 
 Q_SIGNALS:
@@ -156,8 +170,8 @@ QCoro::Task<std::pair<A, B>> loadBoth(QCoro::Task<A> first, QCoro::Task<B> secon
 
 // The three results in the order given, once all have finished; the first failure otherwise.
 template<typename A, typename B, typename C>
-QCoro::Task<std::tuple<A, B, C>> loadAll3(QCoro::Task<A> first, QCoro::Task<B> second,
-                                          QCoro::Task<C> third)
+QCoro::Task<std::tuple<A, B, C>> loadAll3(
+    QCoro::Task<A> first, QCoro::Task<B> second, QCoro::Task<C> third)
 {
     co_return co_await waitAll(std::move(first), std::move(second), std::move(third));
 }

@@ -143,8 +143,8 @@ void CalmRowCount::setModel(QObject *model)
     m_model = qobject_cast<QAbstractItemModel *>(model);
     if (m_model) {
         const QAbstractItemModel *watched = m_model;
-        for (const auto signal : { &QAbstractItemModel::rowsInserted,
-                 &QAbstractItemModel::rowsRemoved })
+        for (const auto signal :
+            { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
             m_connections.push_back(connect(watched, signal, this, &CalmRowCount::recount));
         m_connections.push_back(
             connect(watched, &QAbstractItemModel::modelReset, this, &CalmRowCount::recount));

@@ -10,8 +10,7 @@
 #include <QString>
 #include <utility>
 
-template<typename Model>
-class KeyedSubmodels
+template<typename Model> class KeyedSubmodels
 {
 public:
     // The models are children of `owner`, the list model whose rows they belong to.

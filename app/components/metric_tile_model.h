@@ -15,7 +15,7 @@ struct MetricTileItem
     QString value;
     QString iconName;
     QString toneName; // "warning", "success", ... or "" for the card's usual colours
-    QString caption;  // "" for none
+    QString caption; // "" for none
 };
 
 class MetricTileModel : public RecordModel<MetricTileItem>

@@ -38,12 +38,13 @@ void pushThenReload(QObject *owner, AsyncViewState *view, const QString &locatio
 
     const QPointer<AsyncViewState> target(view);
     auto watch = std::make_shared<QMetaObject::Connection>();
-    *watch = QObject::connect(router, &Router::pagesChanged, owner, [router, pushed, watch, target] {
-        if (pageKeys(*router).contains(pushed)) return;
-        QObject::disconnect(*watch);
-        // Shown again after a change, the view has just begun its own reload.
-        if (!target || target->loading()) return;
-        auto reload = target->reload();
-        Q_UNUSED(reload);
-    });
+    *watch
+        = QObject::connect(router, &Router::pagesChanged, owner, [router, pushed, watch, target] {
+              if (pageKeys(*router).contains(pushed)) return;
+              QObject::disconnect(*watch);
+              // Shown again after a change, the view has just begun its own reload.
+              if (!target || target->loading()) return;
+              auto reload = target->reload();
+              Q_UNUSED(reload);
+          });
 }

@@ -8,8 +8,7 @@
 #include <QList>
 #include <QString>
 
-template<typename T>
-class RecordModel : public QAbstractListModel
+template<typename T> class RecordModel : public QAbstractListModel
 {
 public:
     using QAbstractListModel::QAbstractListModel;

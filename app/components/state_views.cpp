@@ -3,10 +3,14 @@
 TonePair bannerTonePair(BannerTone tone, const AppPalette &palette)
 {
     switch (tone) {
-    case BannerTone::info: return palette.info;
-    case BannerTone::success: return palette.success;
-    case BannerTone::warning: return palette.warning;
-    case BannerTone::danger: return palette.danger;
+    case BannerTone::info:
+        return palette.info;
+    case BannerTone::success:
+        return palette.success;
+    case BannerTone::warning:
+        return palette.warning;
+    case BannerTone::danger:
+        return palette.danger;
     }
     return palette.info;
 }
@@ -14,10 +18,14 @@ TonePair bannerTonePair(BannerTone tone, const AppPalette &palette)
 QString bannerToneIcon(BannerTone tone)
 {
     switch (tone) {
-    case BannerTone::info: return QStringLiteral("info");
-    case BannerTone::success: return QStringLiteral("check_circle");
-    case BannerTone::warning: return QStringLiteral("schedule");
-    case BannerTone::danger: return QStringLiteral("error");
+    case BannerTone::info:
+        return QStringLiteral("info");
+    case BannerTone::success:
+        return QStringLiteral("check_circle");
+    case BannerTone::warning:
+        return QStringLiteral("schedule");
+    case BannerTone::danger:
+        return QStringLiteral("error");
     }
     return QStringLiteral("info");
 }

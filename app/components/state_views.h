@@ -2,8 +2,8 @@
 // the fixed texts of the loading, empty and error views, for QML as the `StateViews` singleton.
 #pragma once
 
-#include "theme/app_palette.h"
 #include "enum_table.h"
+#include "theme/app_palette.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

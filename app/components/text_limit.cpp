@@ -36,8 +36,8 @@ void TextLimitAttached::enforce()
     const TextOverflow overflow = overflowOfEdit(m_kept, text, cursor, m_maxLength);
     // The field's own remove() keeps its undo history and moves the caret with the text;
     // the change it makes comes back here within the limit and is kept.
-    const bool removed = QMetaObject::invokeMethod(m_target, "remove",
-        Q_ARG(int, int(overflow.from)), Q_ARG(int, int(overflow.to)));
+    const bool removed = QMetaObject::invokeMethod(
+        m_target, "remove", Q_ARG(int, int(overflow.from)), Q_ARG(int, int(overflow.to)));
     if (!removed) {
         QString cut = text;
         cut.remove(overflow.from, overflow.to - overflow.from);

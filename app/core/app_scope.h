@@ -2,10 +2,10 @@
 // the services. One per run, made by the application before any QML is loaded.
 #pragma once
 
-#include "navigation/app_router.h"
+#include "clock.h"
 #include "core/app_services.h"
 #include "core/auth_state.h"
-#include "clock.h"
+#include "navigation/app_router.h"
 #include "tandrel_repository.h"
 
 #include <QObject>

@@ -3,14 +3,13 @@
 #include "cache/cache_store_error.h"
 #include "cache/cache_store_io.h"
 #include "cache/memory_key_value_store.h"
-#include "failures.h"
 #include "core/hosted_app_repository.h"
+#include "core/unavailable_repository.h"
+#include "failures.h"
 #include "supabase/client/auth_error.h"
 #include "supabase/client/fallback_session_store.h"
 #include "supabase/client/realtime_auth_link.h"
 #include "supabase/client/supabase_config.h"
-#include "core/unavailable_repository.h"
-
 
 #include <QPointer>
 #include <QtGlobal>
@@ -25,7 +24,6 @@ QString startupWithoutCacheMessage()
     return QStringLiteral(
         "Tandrel could not open its offline copy, so nothing is kept on this device this time.");
 }
-
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "core/startup_probe.h"
 
 #include "app.h"
-#include "navigation/app_router.h"
 #include "core/auth_state.h"
 #include "core/launch_clock.h"
+#include "navigation/app_router.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -78,11 +78,11 @@ StartupProbe::StartupProbe(TandrelApp &app, QObject *parent)
         Qt::DirectConnection);
     // Each frame is looked at just before its scene is taken from the items, so that the first
     // one showing the loaded home is the one reported.
-    connect(m_window, &QQuickWindow::afterAnimating, this, &StartupProbe::check,
-        Qt::DirectConnection);
+    connect(
+        m_window, &QQuickWindow::afterAnimating, this, &StartupProbe::check, Qt::DirectConnection);
     // A page transition ends between frames: look again after each one.
-    connect(m_window, &QQuickWindow::frameSwapped, this, &StartupProbe::check,
-        Qt::QueuedConnection);
+    connect(
+        m_window, &QQuickWindow::frameSwapped, this, &StartupProbe::check, Qt::QueuedConnection);
     check();
 }
 

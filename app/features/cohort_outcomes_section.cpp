@@ -98,9 +98,9 @@ QCoro::Task<> CohortOutcomesSectionState::edit(QString outcomeId)
         if (!outcome) co_return;
     }
     const bool adding = !outcome;
-    auto editing = m_editor->open(
-        adding ? QStringLiteral("Add an outcome") : QStringLiteral("Edit outcome"),
-        QVariant::fromValue(OutcomeEditorInput { m_cohortId, outcome }));
+    auto editing
+        = m_editor->open(adding ? QStringLiteral("Add an outcome") : QStringLiteral("Edit outcome"),
+            QVariant::fromValue(OutcomeEditorInput { m_cohortId, outcome }));
     const bool saved = co_await std::move(editing);
     if (!saved) co_return;
 

@@ -6,8 +6,8 @@
 #include "features/domain_model.h"
 
 #include <QJSValue>
-#include <QPointer>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 

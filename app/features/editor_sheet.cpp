@@ -3,7 +3,10 @@
 #include "core/app_services.h"
 #include "core/screen_context.h"
 
-EditorSheet::EditorSheet(QObject *owner) : QObject(owner) { }
+EditorSheet::EditorSheet(QObject *owner)
+    : QObject(owner)
+{
+}
 
 void EditorSheet::setComponent(QQmlComponent *component)
 {

@@ -20,8 +20,8 @@ class JoinCallState : public QObject
     Q_PROPERTY(SessionItem session READ sessionItem WRITE setSessionItem NOTIFY changed)
     // The view of the page under the call, reloaded once the call page has closed (a joined
     // session has moved on); none for buttons on lists.
-    Q_PROPERTY(AsyncViewState *reloadAfter READ reloadAfter WRITE setReloadAfter NOTIFY
-            reloadAfterChanged)
+    Q_PROPERTY(
+        AsyncViewState *reloadAfter READ reloadAfter WRITE setReloadAfter NOTIFY reloadAfterChanged)
     // The time to judge at (bind a Ticker's `now`); unset reads the scope's clock.
     Q_PROPERTY(QDateTime now READ now WRITE setNow NOTIFY changed)
     // False without a scheduled start or unless confirmed or in progress: nothing is shown.

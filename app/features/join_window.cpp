@@ -61,7 +61,8 @@ QString joinCaption(const Session &session, const Instant &now)
     // The day and the countdown are read at the same instant as the window itself.
     const FixedClock at(now);
     return QLatin1String("Join opens at ") + Sast::time(*opens) + QLatin1String(" SAST ")
-        + onDayText(*opens, at) + QLatin1String(" (") + Sast::until(*opens, at) + QLatin1String(").");
+        + onDayText(*opens, at) + QLatin1String(" (") + Sast::until(*opens, at)
+        + QLatin1String(").");
 }
 
 QString onDayText(const Instant &instant, const Clock &clock)

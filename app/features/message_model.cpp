@@ -105,10 +105,12 @@ QList<MessageModel::Row> MessageModel::rowsFrom(
         if (from > 0 && item.messageIndex == 0) continue;
         item.messageIndex += base;
         const Message &message = messages.at(item.messageIndex);
-        const QString id
-            = message.id.isEmpty() ? QLatin1Char('#') + QString::number(item.messageIndex) : message.id;
+        const QString id = message.id.isEmpty()
+            ? QLatin1Char('#') + QString::number(item.messageIndex)
+            : message.id;
         const bool bubble = item.kind == MessageListItem::Kind::bubble;
-        rows.append({ item, message, (bubble ? QStringLiteral("message:") : QStringLiteral("day:")) + id });
+        rows.append(
+            { item, message, (bubble ? QStringLiteral("message:") : QStringLiteral("day:")) + id });
     }
     return rows;
 }

@@ -2,8 +2,8 @@
 // extra time and whether it is the chosen one.
 #pragma once
 
-#include "components/record_model.h"
 #include "clock.h"
+#include "components/record_model.h"
 #include "models_availability.h"
 
 #include <QObject>

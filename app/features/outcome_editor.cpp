@@ -70,9 +70,12 @@ QCoro::Task<> OutcomeEditorState::save()
     if (m_outcome) {
         // An emptied description goes as an empty text, which clears the stored one;
         // whether the outcome is active is not this form's business.
-        change = [repo, update = CohortOutcomeUpdate { .outcomeId = m_outcome->id,
-                            .title = m_title, .description = m_description }]()
-            -> QCoro::Task<> { co_await repo->updateCohortOutcome(update); };
+        change = [repo,
+                     update = CohortOutcomeUpdate { .outcomeId = m_outcome->id,
+                         .title = m_title,
+                         .description = m_description }]() -> QCoro::Task<> {
+            co_await repo->updateCohortOutcome(update);
+        };
     } else {
         const std::optional<QString> description = m_description.trimmed().isEmpty()
             ? std::nullopt

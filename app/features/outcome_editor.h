@@ -69,7 +69,10 @@ Q_SIGNALS:
     void titleErrorChanged();
 
 protected:
-    bool startFrom(const QVariant &input) override { return startAs<OutcomeEditorInput>(*this, input); }
+    bool startFrom(const QVariant &input) override
+    {
+        return startAs<OutcomeEditorInput>(*this, input);
+    }
 
 private:
     // Puts the title check's message (or none) under the field; true when it passed.

@@ -11,9 +11,6 @@ struct SessionLogChoice
     QString title;
 
     // The chip's label: the title, with " (Archived)" after an archived one.
-    QString label() const
-    {
-        return archived ? title + QStringLiteral(" (Archived)") : title;
-    }
+    QString label() const { return archived ? title + QStringLiteral(" (Archived)") : title; }
     bool operator==(const SessionLogChoice &) const = default;
 };

@@ -5,12 +5,18 @@ QVariant SessionLogChoiceModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const SessionLogChoice &choice = at(index.row());
     switch (role) {
-    case OutcomeIdRole: return choice.id;
-    case TitleRole: return choice.title;
-    case LabelRole: return choice.label();
-    case ArchivedRole: return choice.archived;
-    case SelectedRole: return m_picked.contains(choice.id);
-    default: return {};
+    case OutcomeIdRole:
+        return choice.id;
+    case TitleRole:
+        return choice.title;
+    case LabelRole:
+        return choice.label();
+    case ArchivedRole:
+        return choice.archived;
+    case SelectedRole:
+        return m_picked.contains(choice.id);
+    default:
+        return {};
     }
 }
 

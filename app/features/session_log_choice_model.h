@@ -15,7 +15,13 @@ class SessionLogChoiceModel : public RecordModel<SessionLogChoice>
     QML_UNCREATABLE("Made by the session record's editor")
 
 public:
-    enum Role { OutcomeIdRole = Qt::UserRole + 1, TitleRole, LabelRole, ArchivedRole, SelectedRole };
+    enum Role {
+        OutcomeIdRole = Qt::UserRole + 1,
+        TitleRole,
+        LabelRole,
+        ArchivedRole,
+        SelectedRole
+    };
 
     using RecordModel::RecordModel;
 

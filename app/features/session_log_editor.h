@@ -80,7 +80,10 @@ Q_SIGNALS:
     void choicesChanged();
 
 protected:
-    bool startFrom(const QVariant &input) override { return startAs<SessionLogEditorInput>(*this, input); }
+    bool startFrom(const QVariant &input) override
+    {
+        return startAs<SessionLogEditorInput>(*this, input);
+    }
 
 private:
     // Puts the summary rule's message (or none) under the field; true when it passed.

@@ -219,9 +219,9 @@ QCoro::Task<> SessionLogSectionState::edit()
     if (!saved) co_return;
 
     // The editor saved the record itself: only what the card says and shows follows here.
-    context.showMessage(existed ? QStringLiteral("Record updated. Waiting for ")
-                + m_menteeName + QStringLiteral(" to confirm.")
-                                          : QStringLiteral("Session log saved. ") + m_menteeName
+    context.showMessage(existed ? QStringLiteral("Record updated. Waiting for ") + m_menteeName
+                + QStringLiteral(" to confirm.")
+                                : QStringLiteral("Session log saved. ") + m_menteeName
                 + QStringLiteral(" has been asked to confirm it."));
     auto reload = m_view->reloadAfterAction();
     co_await std::move(reload);

@@ -5,8 +5,8 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "features/editor_sheet.h"
 #include "enum_table.h"
+#include "features/editor_sheet.h"
 #include "models_programme.h"
 
 #include <QObject>

@@ -4,8 +4,8 @@
 
 QHash<int, QByteArray> SessionModel::roleNames() const
 {
-    return { { SessionIdRole, QByteArrayLiteral("sessionId") }, { ViewRole, QByteArrayLiteral("view") },
-        { BusyRole, QByteArrayLiteral("busy") } };
+    return { { SessionIdRole, QByteArrayLiteral("sessionId") },
+        { ViewRole, QByteArrayLiteral("view") }, { BusyRole, QByteArrayLiteral("busy") } };
 }
 
 QVariant SessionModel::data(const QModelIndex &index, int role) const

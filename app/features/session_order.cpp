@@ -15,7 +15,8 @@ Instant sortTimeOf(const SessionView &view, const Instant &now)
 
 void sortByTime(QList<SessionView> &views, const Instant &now)
 {
-    std::stable_sort(views.begin(), views.end(), [&now](const SessionView &a, const SessionView &b) {
-        return sortTimeOf(a, now) < sortTimeOf(b, now);
-    });
+    std::stable_sort(
+        views.begin(), views.end(), [&now](const SessionView &a, const SessionView &b) {
+            return sortTimeOf(a, now) < sortTimeOf(b, now);
+        });
 }

@@ -21,11 +21,11 @@ SessionItem SessionSamples::session(const QString &id, const QString &status,
 void SessionSamples::fillChat(MessageModel *model) const
 {
     if (!model) return;
-    const auto message = [](const char *id, const char *sender, const QString &body,
-                             const Instant &sentAt) {
-        return Message { QString::fromLatin1(id), QStringLiteral("s1"),
-            QString::fromLatin1(sender), body, sentAt };
-    };
+    const auto message
+        = [](const char *id, const char *sender, const QString &body, const Instant &sentAt) {
+              return Message { QString::fromLatin1(id), QStringLiteral("s1"),
+                  QString::fromLatin1(sender), body, sentAt };
+          };
     model->setMessages({
         message("1", "mentee", QStringLiteral("Hi Sipho, thanks for accepting!"),
             Instant::fromUtc(2025, 3, 3, 7, 50)),

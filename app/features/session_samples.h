@@ -1,5 +1,5 @@
-// Example sessions and a chat for the component gallery (the screenshot tool and its test), which shows
-// the session components without a repository behind them. The application never uses it.
+// Example sessions and a chat for the component gallery (the screenshot tool and its test), which
+// shows the session components without a repository behind them. The application never uses it.
 #pragma once
 
 #include "features/message_model.h"

@@ -49,8 +49,7 @@ protected:
     // Starts the form from an input of its own kind and answers true; false for any other.
     virtual bool startFrom(const QVariant &input);
     // startFrom() for a form whose input is an `Input`: starts it through its start(Input).
-    template<typename Input, typename Form>
-    static bool startAs(Form &form, const QVariant &input)
+    template<typename Input, typename Form> static bool startAs(Form &form, const QVariant &input)
     {
         if (input.metaType() != QMetaType::fromType<Input>()) return false;
         form.start(input.value<Input>());

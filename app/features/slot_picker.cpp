@@ -49,4 +49,3 @@ bool slotPickerWide(double width)
     // A NaN compares false.
     return width >= kSlotPickerWideFrom;
 }
-

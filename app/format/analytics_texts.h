@@ -3,8 +3,8 @@
 // `AnalyticsTexts` singleton.
 #pragma once
 
-#include "theme/app_palette.h"
 #include "enums.h"
+#include "theme/app_palette.h"
 
 #include <QObject>
 #include <QVariantList>

@@ -1,9 +1,9 @@
 // Who-is-this lines and the role and status pills' labels, icons and tones (QML: `CommonTexts`).
 #pragma once
 
-#include "theme/app_palette.h"
 #include "enums.h"
 #include "models_core.h"
+#include "theme/app_palette.h"
 
 #include <QObject>
 #include <QString>
@@ -63,7 +63,8 @@ public:
     Q_INVOKABLE QString sessionToneName(const QString &status) const;
     // The tone of a status's icon badge among the others: in progress's solid brand made
     // tonal (the brand blue at a low opacity under the brand blue), every other status's tone.
-    Q_INVOKABLE TonePair sessionBadgeTone(const QString &status, const QVariant &palette = {}) const;
+    Q_INVOKABLE TonePair sessionBadgeTone(
+        const QString &status, const QVariant &palette = {}) const;
     Q_INVOKABLE QString sessionStatusLabel(const QString &status) const;
     Q_INVOKABLE QString sessionStatusIcon(const QString &status) const;
 

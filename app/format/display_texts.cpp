@@ -46,5 +46,6 @@ QString ratingDescription(const std::optional<double> &average, qint64 count)
     const QString text = ratingAverageText(average, count);
     if (text.isEmpty()) return QStringLiteral("New mentor, no ratings yet");
     return QStringLiteral("Rated ") + text + QStringLiteral(" out of 5 from ")
-        + (count == 1 ? QStringLiteral("1 review") : QString::number(count) + QStringLiteral(" reviews"));
+        + (count == 1 ? QStringLiteral("1 review")
+                      : QString::number(count) + QStringLiteral(" reviews"));
 }

@@ -4,9 +4,9 @@
 #include "format/csv_saver.h"
 #include "format/display_texts.h"
 #include "format/formatters.h"
-#include "format/record_dates.h"
 #include "format/labels.h"
 #include "format/meeting_embed.h"
+#include "format/record_dates.h"
 #include "format/safe_link.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "clock.h"
-#include "sast_time.h"
 #include "instant.h"
+#include "sast_time.h"
 
 #include <QDate>
 #include <QString>

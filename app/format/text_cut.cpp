@@ -30,11 +30,13 @@ TextOverflow overflowOfEdit(
         suffix = n - cursor;
     } else {
         const qsizetype most = std::min(m, n);
-        while (suffix < most && before.at(m - 1 - suffix) == after.at(n - 1 - suffix)) ++suffix;
+        while (suffix < most && before.at(m - 1 - suffix) == after.at(n - 1 - suffix))
+            ++suffix;
     }
     qsizetype prefix = 0;
     const qsizetype prefixMost = std::min(m, n) - suffix;
-    while (prefix < prefixMost && before.at(prefix) == after.at(prefix)) ++prefix;
+    while (prefix < prefixMost && before.at(prefix) == after.at(prefix))
+        ++prefix;
     // Neither the kept start nor the kept end may hold half of a pair.
     if (prefix > 0 && after.at(prefix - 1).isHighSurrogate()) --prefix;
     if (suffix > 0 && after.at(n - suffix).isLowSurrogate()) --suffix;

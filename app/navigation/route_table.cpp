@@ -70,8 +70,8 @@ QList<RouteDef> buildTable()
     open(outside(QStringLiteral("/"), QStringLiteral("LandingScreen"), PageMotion::tab));
     open(outside(QStringLiteral("/login"), QStringLiteral("LoginScreen"), PageMotion::detail,
         { QStringLiteral("from") }));
-    open(outside(QStringLiteral("/register"), QStringLiteral("RegisterScreen"),
-        PageMotion::detail));
+    open(
+        outside(QStringLiteral("/register"), QStringLiteral("RegisterScreen"), PageMotion::detail));
     open(outside(QStringLiteral("/forgot-password"), QStringLiteral("ForgotPasswordScreen"),
         PageMotion::detail));
     open(outside(QStringLiteral("/reset-password"), QStringLiteral("ResetPasswordScreen"),
@@ -314,8 +314,7 @@ QVariantMap pageParams(
 {
     QVariantMap params;
     for (const QString &part : segmentsOf(route.path))
-        if (isParameter(part))
-            params.insert(part.mid(1), match.pathParams.value(part.mid(1)));
+        if (isParameter(part)) params.insert(part.mid(1), match.pathParams.value(part.mid(1)));
     for (const QString &key : route.queryKeys) {
         const auto value = location.queryValue(key);
         if (!value) continue;

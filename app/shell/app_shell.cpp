@@ -21,8 +21,8 @@ QList<NavDestination> destinationsFor(UserRole role, bool organisationHome)
             items.append({ item.order,
                 { route.path, item.label, item.icon, item.icon + QStringLiteral("-fill") } });
         }
-    std::stable_sort(items.begin(), items.end(),
-        [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        items.begin(), items.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<NavDestination> destinations;
     for (const auto &[order, destination] : std::as_const(items))
         destinations.append(destination);

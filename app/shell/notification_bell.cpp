@@ -2,8 +2,8 @@
 // stream, its tooltip, and where it leads.
 #include "shell/notification_bell.h"
 
-#include "navigation/app_router.h"
 #include "core/app_scope.h"
+#include "navigation/app_router.h"
 #include "streams.h"
 #include "tandrel_repository.h"
 

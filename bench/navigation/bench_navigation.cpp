@@ -66,7 +66,7 @@ QString awayFrom(const SweepStop &stop)
     if (stop.role == QStringLiteral("reset")) return QStringLiteral("/consent");
     if (stop.role == QStringLiteral("consent")) return QStringLiteral("/reset-password");
     return stop.route == QStringLiteral("/profile") ? QStringLiteral("/notifications")
-                                                     : QStringLiteral("/profile");
+                                                    : QStringLiteral("/profile");
 }
 
 struct Timing
@@ -231,8 +231,7 @@ std::optional<Timing> measure(const Visit &visit)
     QTest::qWaitFor(
         [&] {
             QQuickItem *page = topPage(*app);
-            return page && page->property("pageKey").isValid()
-                && !onTop(*app, visit.screen);
+            return page && page->property("pageKey").isValid() && !onTop(*app, visit.screen);
         },
         10000);
     QTest::qWait(300);

@@ -87,8 +87,8 @@ std::optional<double> firstFrameIn(const std::string &output)
 }
 
 // One run of the target; none (with the reason on stderr) when it did not report a frame.
-std::optional<Sample> runOnce(const Target &target, const std::string &platform,
-    const Options &options)
+std::optional<Sample> runOnce(
+    const Target &target, const std::string &platform, const Options &options)
 {
     int outPipe[2];
     int errPipe[2];
@@ -108,15 +108,18 @@ std::optional<Sample> runOnce(const Target &target, const std::string &platform,
     std::vector<std::string> env { platformKey + platform };
     for (char **e = environ; *e; ++e)
         if (std::strncmp(*e, platformKey.c_str(), platformKey.size()) != 0) env.emplace_back(*e);
-    for (const std::string &extra : target.extraEnv) env.push_back(extra);
+    for (const std::string &extra : target.extraEnv)
+        env.push_back(extra);
     std::vector<char *> argv;
-    for (const std::string &arg : target.argv) argv.push_back(const_cast<char *>(arg.c_str()));
+    for (const std::string &arg : target.argv)
+        argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
 
     // The launch time goes last so that it is taken as late as possible before the spawn.
     env.push_back("TANDREL_LAUNCH_NS=" + std::to_string(monotonicNs()));
     std::vector<char *> envp;
-    for (const std::string &entry : env) envp.push_back(const_cast<char *>(entry.c_str()));
+    for (const std::string &entry : env)
+        envp.push_back(const_cast<char *>(entry.c_str()));
     envp.push_back(nullptr);
 
     pid_t pid = 0;
@@ -160,17 +163,17 @@ std::optional<Sample> runOnce(const Target &target, const std::string &platform,
     const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (timedOut || !ms || !exitedWell) {
         std::fprintf(stderr, "%s on %s: %s\n", target.name.c_str(), platform.c_str(),
-            timedOut ? "no first frame before the time-out"
-            : !ms    ? "did not report a first frame"
-                     : "ended with a failure after its first frame");
+            timedOut  ? "no first frame before the time-out"
+                : !ms ? "did not report a first frame"
+                      : "ended with a failure after its first frame");
         if (WIFEXITED(status)) std::fprintf(stderr, "  exit code %d\n", WEXITSTATUS(status));
         if (WIFSIGNALED(status)) std::fprintf(stderr, "  killed by signal %d\n", WTERMSIG(status));
         std::fprintf(stderr, "  stdout: %s\n  stderr: %s\n", out.c_str(), err.c_str());
         return std::nullopt;
     }
     if (options.verbose && !err.empty())
-        std::fprintf(stderr, "%s on %s, stderr:\n%s\n", target.name.c_str(), platform.c_str(),
-            err.c_str());
+        std::fprintf(
+            stderr, "%s on %s, stderr:\n%s\n", target.name.c_str(), platform.c_str(), err.c_str());
     // ru_maxrss is in kibibytes on Linux.
     return Sample { *ms, static_cast<double>(usage.ru_maxrss) / 1024.0 };
 }
@@ -257,8 +260,8 @@ int main(int argc, char *argv[])
                         sample->peakRssMb);
             }
 
-    std::printf("%-10s %-13s %10s %8s %8s %12s\n", "platform", "", "median ms", "min ms",
-        "max ms", "peak RSS MB");
+    std::printf("%-10s %-13s %10s %8s %8s %12s\n", "platform", "", "median ms", "min ms", "max ms",
+        "peak RSS MB");
     std::vector<double> ms(samples.size());
     std::vector<double> mb(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -275,8 +278,8 @@ int main(int argc, char *argv[])
             *std::max_element(times.begin(), times.end()), mb[i]);
     }
 
-    std::printf("\n%d runs each, medians; tandrel / empty window (goal: at most 1.5x):\n",
-        options.runs);
+    std::printf(
+        "\n%d runs each, medians; tandrel / empty window (goal: at most 1.5x):\n", options.runs);
     std::printf("%-10s %-30s %-30s\n", "platform", "first frame", "peak RSS");
     bool met = true;
     for (size_t p = 0; p < platformCount; ++p) {
@@ -285,10 +288,10 @@ int main(int argc, char *argv[])
         met = met && timeRatio <= 1.5 && memoryRatio <= 1.5;
         char time[64];
         char memory[64];
-        std::snprintf(time, sizeof time, "%.1f / %.1f ms = %.2fx", ms[p * 2 + 1], ms[p * 2],
-            timeRatio);
-        std::snprintf(memory, sizeof memory, "%.1f / %.1f MB = %.2fx", mb[p * 2 + 1], mb[p * 2],
-            memoryRatio);
+        std::snprintf(
+            time, sizeof time, "%.1f / %.1f ms = %.2fx", ms[p * 2 + 1], ms[p * 2], timeRatio);
+        std::snprintf(
+            memory, sizeof memory, "%.1f / %.1f MB = %.2fx", mb[p * 2 + 1], mb[p * 2], memoryRatio);
         std::printf("%-10s %-30s %-30s\n", options.platforms[p].c_str(), time, memory);
     }
     std::printf("goal %s\n", met ? "met" : "not met");

@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr std::array<const char *, 7> kWeekdayNames { "Monday", "Tuesday", "Wednesday",
-    "Thursday", "Friday", "Saturday", "Sunday" };
-constexpr std::array<const char *, 12> kMonthNames { "January", "February", "March", "April",
-    "May", "June", "July", "August", "September", "October", "November", "December" };
+constexpr std::array<const char *, 7> kWeekdayNames { "Monday", "Tuesday", "Wednesday", "Thursday",
+    "Friday", "Saturday", "Sunday" };
+constexpr std::array<const char *, 12> kMonthNames { "January", "February", "March", "April", "May",
+    "June", "July", "August", "September", "October", "November", "December" };
 
 } // namespace
 

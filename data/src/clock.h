@@ -27,7 +27,10 @@ public:
 class FixedClock : public Clock
 {
 public:
-    explicit FixedClock(Instant now) : m_now(now) { }
+    explicit FixedClock(Instant now)
+        : m_now(now)
+    {
+    }
     Instant now() const override { return m_now; }
     void wakeAt(Instant at, QObject *context, std::function<void()> due) const override;
     void set(Instant now);

@@ -11,7 +11,11 @@
 class Failure : public std::exception
 {
 public:
-    explicit Failure(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) { }
+    explicit Failure(QString message)
+        : m_message(std::move(message))
+        , m_utf8(m_message.toUtf8())
+    {
+    }
     const QString &message() const noexcept { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
@@ -33,7 +37,8 @@ class RuleViolation : public Failure
 {
 public:
     explicit RuleViolation(QString message, QString code = {})
-        : Failure(std::move(message)), m_code(std::move(code))
+        : Failure(std::move(message))
+        , m_code(std::move(code))
     {
     }
     // The refusal code it was made from; empty for a refusal without one.
@@ -59,7 +64,10 @@ public:
     {
         return QStringLiteral("We could not reach Tandrel. Check your connection and try again.");
     }
-    ConnectionFailure() : RepositoryException(defaultMessage()) { }
+    ConnectionFailure()
+        : RepositoryException(defaultMessage())
+    {
+    }
 };
 
 // Raised by the caching layer: the action needs the backend, or nothing is saved locally.
@@ -74,7 +82,7 @@ public:
     static QString notSavedMessage()
     {
         return QStringLiteral(
-                "This has not been saved on this device yet. Connect to the internet to load it.");
+            "This has not been saved on this device yet. Connect to the internet to load it.");
     }
     static QString chatNotSavedMessage()
     {
@@ -88,13 +96,15 @@ public:
 class FormatError : public std::runtime_error
 {
 public:
-    explicit FormatError(const QString &message) : std::runtime_error(message.toStdString()) { }
+    explicit FormatError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
     QString message() const { return QString::fromStdString(what()); }
 };
 
 // The error as an `F` (a copy), when it is one; none for no error or another kind.
-template<class F>
-std::optional<F> failureOf(const std::exception_ptr &error)
+template<class F> std::optional<F> failureOf(const std::exception_ptr &error)
 {
     if (!error) return std::nullopt;
     try {

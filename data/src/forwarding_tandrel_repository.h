@@ -33,11 +33,11 @@ public:
         return inner().watchUnreadCount();
     }
 
-#define TANDREL_FORWARD_OPERATION(result, name, parameters, arguments)                          \
-    QCoro::Task<result> name parameters override                                           \
-    {                                                                                      \
-        return forward<result>(                                                            \
-            RepositoryOperation::name, [=, this] { return inner().name arguments; });      \
+#define TANDREL_FORWARD_OPERATION(result, name, parameters, arguments)                             \
+    QCoro::Task<result> name parameters override                                                   \
+    {                                                                                              \
+        return forward<result>(                                                                    \
+            RepositoryOperation::name, [=, this] { return inner().name arguments; });              \
     }
     TANDREL_REPOSITORY_OPERATIONS(TANDREL_FORWARD_OPERATION)
 #undef TANDREL_FORWARD_OPERATION

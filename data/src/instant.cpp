@@ -37,7 +37,10 @@ void civilFromDays(qint64 z, qint64 &year, unsigned &month, unsigned &day)
 
 namespace {
 
-bool isLeap(qint64 y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(qint64 y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 unsigned daysInMonth(qint64 y, unsigned m)
 {
@@ -64,9 +67,10 @@ qint64 localMicrosFromFields(qint64 y, unsigned mo, unsigned d, int h, int mi, i
     // A wall-clock time skipped by a daylight-saving change: read it as UTC shifted by the
     // zone's standard offset, which is what the clock would have said.
     const qint64 utcMicros = (civil::daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s)
-                    * Instant::kMicrosPerSecond + micro;
+            * Instant::kMicrosPerSecond
+        + micro;
     const int offset = QTimeZone::systemTimeZone().standardTimeOffset(
-            QDateTime::fromMSecsSinceEpoch(utcMicros / 1000, Qt::UTC));
+        QDateTime::fromMSecsSinceEpoch(utcMicros / 1000, Qt::UTC));
     return utcMicros - qint64(offset) * Instant::kMicrosPerSecond;
 }
 
@@ -81,7 +85,7 @@ Instant Instant::fromUtc(int year, int month, int day, int hour, int minute, int
 {
     const qint64 days = civil::daysFromCivil(year, unsigned(month), unsigned(day));
     return fromMicros(days * kMicrosPerDay + hour * kMicrosPerHour + minute * kMicrosPerMinute
-                      + second * kMicrosPerSecond + micro);
+        + second * kMicrosPerSecond + micro);
 }
 
 Instant Instant::fromUtcDate(const QDate &date)
@@ -92,10 +96,10 @@ Instant Instant::fromUtcDate(const QDate &date)
 std::optional<Instant> Instant::tryParse(const QString &text)
 {
     // \z, not $: a $ would also match before a final newline.
-    static const QRegularExpression pattern(QStringLiteral(
-            "^(\\d{4})-?(\\d\\d)-?(\\d\\d)"
-            "(?:[T ](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
-            "( ?[zZ]| ?([-+])(\\d\\d)(?::?(\\d\\d))?)?)?\\z"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-?(\\d\\d)-?(\\d\\d)"
+                       "(?:[T ](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
+                       "( ?[zZ]| ?([-+])(\\d\\d)(?::?(\\d\\d))?)?)?\\z"));
     const auto match = pattern.match(text);
     if (!match.hasMatch()) return std::nullopt;
 
@@ -115,8 +119,8 @@ std::optional<Instant> Instant::tryParse(const QString &text)
         return std::nullopt;
 
     if (match.captured(8).isEmpty()) {
-        return fromMicros(localMicrosFromFields(year, month, day, hour, minute, second, micro),
-                          false);
+        return fromMicros(
+            localMicrosFromFields(year, month, day, hour, minute, second, micro), false);
     }
     qint64 offsetSeconds = 0;
     if (!match.captured(9).isEmpty()) {
@@ -127,8 +131,9 @@ std::optional<Instant> Instant::tryParse(const QString &text)
         if (match.captured(9) == QLatin1String("-")) offsetSeconds = -offsetSeconds;
     }
     const qint64 days = civil::daysFromCivil(year, month, day);
-    const qint64 micros = (days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds)
-                    * kMicrosPerSecond + micro;
+    const qint64 micros
+        = (days * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds) * kMicrosPerSecond
+        + micro;
     return fromMicros(micros, true);
 }
 
@@ -138,7 +143,10 @@ Instant Instant::parse(const QString &text)
     throw FormatError(QStringLiteral("Not an ISO-8601 date or time: \"%1\"").arg(text.left(64)));
 }
 
-qint64 Instant::msecs() const { return civil::floorDiv(m_micros, 1000); }
+qint64 Instant::msecs() const
+{
+    return civil::floorDiv(m_micros, 1000);
+}
 
 QString Instant::toIso() const
 {
@@ -150,14 +158,17 @@ QString Instant::toIso() const
     const qint64 seconds = inDay / kMicrosPerSecond;
     const qint64 micro = inDay % kMicrosPerSecond;
     QString out = yearText(year) + QLatin1Char('-') + pad(month, 2) + QLatin1Char('-') + pad(day, 2)
-            + QLatin1Char('T') + pad(seconds / 3600, 2) + QLatin1Char(':')
-            + pad(seconds / 60 % 60, 2) + QLatin1Char(':') + pad(seconds % 60, 2) + QLatin1Char('.');
+        + QLatin1Char('T') + pad(seconds / 3600, 2) + QLatin1Char(':') + pad(seconds / 60 % 60, 2)
+        + QLatin1Char(':') + pad(seconds % 60, 2) + QLatin1Char('.');
     out += micro % 1000 == 0 ? pad(micro / 1000, 3) : pad(micro, 6);
     out += QLatin1Char('Z');
     return out;
 }
 
-QDateTime Instant::toDateTime() const { return QDateTime::fromMSecsSinceEpoch(msecs(), Qt::UTC); }
+QDateTime Instant::toDateTime() const
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs(), Qt::UTC);
+}
 
 QDate Instant::dateAtOffset(qint64 offsetSeconds) const
 {
@@ -199,7 +210,8 @@ QString dateIso(const QDate &date)
 {
     const int year = date.year();
     const QString yearPart = year < 0 ? QLatin1Char('-') + pad(-year, 4) : pad(year, 4);
-    return yearPart + QLatin1Char('-') + pad(date.month(), 2) + QLatin1Char('-') + pad(date.day(), 2);
+    return yearPart + QLatin1Char('-') + pad(date.month(), 2) + QLatin1Char('-')
+        + pad(date.day(), 2);
 }
 
 QJsonValue dateIsoValue(const std::optional<QDate> &date)

@@ -29,8 +29,8 @@ public:
     static constexpr Instant fromMsecs(qint64 msecs) { return fromMicros(msecs * 1000); }
     static Instant fromDateTime(const QDateTime &dateTime);
     // A UTC instant from its calendar fields (no range checks beyond what the arithmetic needs).
-    static Instant fromUtc(int year, int month, int day, int hour = 0, int minute = 0,
-                           int second = 0, int micro = 0);
+    static Instant fromUtc(
+        int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int micro = 0);
     static Instant fromUtcDate(const QDate &date);
 
     // The ISO-8601 reading rule: a date YYYY-MM-DD (dashes optional), optionally T or a blank
@@ -54,9 +54,18 @@ public:
     // The calendar date after shifting by a fixed offset (used for South African time).
     QDate dateAtOffset(qint64 offsetSeconds) const;
 
-    constexpr Instant addMicros(qint64 micros) const { return fromMicros(m_micros + micros, m_utc); }
-    constexpr Instant addSecs(qint64 seconds) const { return addMicros(seconds * kMicrosPerSecond); }
-    constexpr Instant addMinutes(qint64 minutes) const { return addMicros(minutes * kMicrosPerMinute); }
+    constexpr Instant addMicros(qint64 micros) const
+    {
+        return fromMicros(m_micros + micros, m_utc);
+    }
+    constexpr Instant addSecs(qint64 seconds) const
+    {
+        return addMicros(seconds * kMicrosPerSecond);
+    }
+    constexpr Instant addMinutes(qint64 minutes) const
+    {
+        return addMicros(minutes * kMicrosPerMinute);
+    }
     constexpr Instant addHours(qint64 hours) const { return addMicros(hours * kMicrosPerHour); }
     constexpr Instant addDays(qint64 days) const { return addMicros(days * kMicrosPerDay); }
     constexpr qint64 microsTo(const Instant &later) const { return later.m_micros - m_micros; }
@@ -77,7 +86,10 @@ namespace civil {
 qint64 daysFromCivil(qint64 year, unsigned month, unsigned day);
 void civilFromDays(qint64 days, qint64 &year, unsigned &month, unsigned &day);
 // Floor division, for splitting negative instants into days and time of day.
-constexpr qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+constexpr qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 } // namespace civil
 
 // The system's readers and writers of instants and calendar dates inside JSON values.

@@ -8,12 +8,16 @@ namespace json {
 
 void fail(const QString &key, const char *expected)
 {
-    throw FormatError(QStringLiteral("Key \"%1\": expected %2").arg(key.left(64), QLatin1String(expected)));
+    throw FormatError(
+        QStringLiteral("Key \"%1\": expected %2").arg(key.left(64), QLatin1String(expected)));
 }
 
 namespace {
 
-bool isWhole(double value) { return std::isfinite(value) && std::trunc(value) == value; }
+bool isWhole(double value)
+{
+    return std::isfinite(value) && std::trunc(value) == value;
+}
 
 qint64 truncated(double value, const QString &key)
 {

@@ -16,7 +16,10 @@ namespace json {
 [[noreturn]] void fail(const QString &key, const char *expected);
 
 // A value that is absent or null counts as no value.
-inline bool isNone(const QJsonValue &value) { return value.isNull() || value.isUndefined(); }
+inline bool isNone(const QJsonValue &value)
+{
+    return value.isNull() || value.isUndefined();
+}
 
 QString text(const QJsonObject &row, const QString &key);
 std::optional<QString> optText(const QJsonObject &row, const QString &key);
@@ -44,11 +47,16 @@ QList<QJsonObject> objects(const QJsonObject &row, const QString &key);
 QStringList texts(const QJsonObject &row, const QString &key);
 
 // Checks a key whose value is not kept.
-inline void checkOptText(const QJsonObject &row, const QString &key) { (void)optText(row, key); }
-inline void checkOptInstant(const QJsonObject &row, const QString &key) { (void)optInstant(row, key); }
+inline void checkOptText(const QJsonObject &row, const QString &key)
+{
+    (void)optText(row, key);
+}
+inline void checkOptInstant(const QJsonObject &row, const QString &key)
+{
+    (void)optInstant(row, key);
+}
 
-template<typename E>
-E enumValue(const QJsonObject &row, const QString &key)
+template<typename E> E enumValue(const QJsonObject &row, const QString &key)
 {
     return parseEnum<E>(text(row, key));
 }

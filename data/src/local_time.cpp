@@ -22,7 +22,10 @@ int decimalPiece(const QString &piece, const QString &text)
     return value;
 }
 
-QString two(int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
+QString two(int value)
+{
+    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -34,6 +37,12 @@ LocalTime LocalTime::parse(const QString &text)
     return LocalTime(decimalPiece(pieces[0], text), decimalPiece(pieces[1], text));
 }
 
-QString LocalTime::toDb() const { return two(m_hour) + QLatin1Char(':') + two(m_minute) + QStringLiteral(":00"); }
+QString LocalTime::toDb() const
+{
+    return two(m_hour) + QLatin1Char(':') + two(m_minute) + QStringLiteral(":00");
+}
 
-QString LocalTime::toString() const { return two(m_hour) + QLatin1Char(':') + two(m_minute); }
+QString LocalTime::toString() const
+{
+    return two(m_hour) + QLatin1Char(':') + two(m_minute);
+}

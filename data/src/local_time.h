@@ -9,7 +9,11 @@ class LocalTime
 {
 public:
     constexpr LocalTime() = default;
-    constexpr LocalTime(int hour, int minute) : m_hour(hour), m_minute(minute) { }
+    constexpr LocalTime(int hour, int minute)
+        : m_hour(hour)
+        , m_minute(minute)
+    {
+    }
 
     // Split at every colon: hour, minute, and any further pieces (seconds) ignored.
     // Throws FormatError without a minute piece or with a piece that is not a decimal integer.
@@ -19,7 +23,7 @@ public:
     constexpr int minute() const { return m_minute; }
     constexpr int minutesOfDay() const { return m_hour * 60 + m_minute; }
 
-    QString toDb() const;     // 09:30:00
+    QString toDb() const; // 09:30:00
     QString toString() const; // 09:30
     constexpr int compareTo(const LocalTime &other) const
     {

@@ -5,14 +5,13 @@
 
 enum class MockScenario { normal, empty, error, slow };
 
-template<>
-struct EnumTable<MockScenario>
+template<> struct EnumTable<MockScenario>
 {
     static constexpr std::string_view typeName = "MockScenario";
     static constexpr std::array<EnumEntry<MockScenario>, 4> entries { {
-            { MockScenario::normal, "normal", "normal" },
-            { MockScenario::empty, "empty", "empty" },
-            { MockScenario::error, "error", "error" },
-            { MockScenario::slow, "slow", "slow" },
+        { MockScenario::normal, "normal", "normal" },
+        { MockScenario::empty, "empty", "empty" },
+        { MockScenario::error, "error", "error" },
+        { MockScenario::slow, "slow", "slow" },
     } };
 };

@@ -18,7 +18,8 @@ QStringList nameWords(const QString &name)
 // The first character of a word as a whole code point (a surrogate pair stays together).
 QString firstCharacter(const QString &word)
 {
-    if (word.size() >= 2 && word[0].isHighSurrogate() && word[1].isLowSurrogate()) return word.left(2);
+    if (word.size() >= 2 && word[0].isHighSurrogate() && word[1].isLowSurrogate())
+        return word.left(2);
     return word.left(1);
 }
 
@@ -71,25 +72,25 @@ OrderedJsonObject Profile::toRow() const
 {
     OrderedJsonObject row;
     row.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("role"), dbValue(role))
-            .insert(QStringLiteral("status"), dbValue(status))
-            .insert(QStringLiteral("name"), name)
-            .insert(QStringLiteral("bio"), json::orNull(bio))
-            .insert(QStringLiteral("photo_url"), json::orNull(photoUrl))
-            .insert(QStringLiteral("institution"), json::orNull(institution))
-            .insert(QStringLiteral("linkedin_url"), json::orNull(linkedinUrl))
-            .insert(QStringLiteral("company"), json::orNull(company))
-            .insert(QStringLiteral("job_title"), json::orNull(jobTitle))
-            .insert(QStringLiteral("experience_years"), json::orNull(experienceYears))
-            .insert(QStringLiteral("province"), json::orNull(province))
-            .insert(QStringLiteral("right_to_delete"), rightToDelete)
-            .insert(QStringLiteral("created_at"), iso::isoValue(createdAt))
-            .insert(QStringLiteral("updated_at"), iso::isoValue(updatedAt))
-            .insert(QStringLiteral("rejection_reason"), json::orNull(rejectionReason))
-            .insert(QStringLiteral("reviewed_by"), json::orNull(reviewedBy))
-            .insert(QStringLiteral("reviewed_at"), iso::isoValue(reviewedAt))
-            .insert(QStringLiteral("max_active_mentees"), json::orNull(maxActiveMentees))
-            .insert(QStringLiteral("popia_consent_at"), iso::isoValue(popiaConsentAt));
+        .insert(QStringLiteral("role"), dbValue(role))
+        .insert(QStringLiteral("status"), dbValue(status))
+        .insert(QStringLiteral("name"), name)
+        .insert(QStringLiteral("bio"), json::orNull(bio))
+        .insert(QStringLiteral("photo_url"), json::orNull(photoUrl))
+        .insert(QStringLiteral("institution"), json::orNull(institution))
+        .insert(QStringLiteral("linkedin_url"), json::orNull(linkedinUrl))
+        .insert(QStringLiteral("company"), json::orNull(company))
+        .insert(QStringLiteral("job_title"), json::orNull(jobTitle))
+        .insert(QStringLiteral("experience_years"), json::orNull(experienceYears))
+        .insert(QStringLiteral("province"), json::orNull(province))
+        .insert(QStringLiteral("right_to_delete"), rightToDelete)
+        .insert(QStringLiteral("created_at"), iso::isoValue(createdAt))
+        .insert(QStringLiteral("updated_at"), iso::isoValue(updatedAt))
+        .insert(QStringLiteral("rejection_reason"), json::orNull(rejectionReason))
+        .insert(QStringLiteral("reviewed_by"), json::orNull(reviewedBy))
+        .insert(QStringLiteral("reviewed_at"), iso::isoValue(reviewedAt))
+        .insert(QStringLiteral("max_active_mentees"), json::orNull(maxActiveMentees))
+        .insert(QStringLiteral("popia_consent_at"), iso::isoValue(popiaConsentAt));
     return row;
 }
 
@@ -155,19 +156,19 @@ PersonSummary PersonSummary::fromRow(const QJsonObject &row)
 
 PersonSummary PersonSummary::fromProfile(const Profile &profile)
 {
-    return PersonSummary { profile.id,      profile.name,    profile.photoUrl,
-                           profile.jobTitle, profile.company, profile.institution };
+    return PersonSummary { profile.id, profile.name, profile.photoUrl, profile.jobTitle,
+        profile.company, profile.institution };
 }
 
 OrderedJsonObject PersonSummary::toRow() const
 {
     OrderedJsonObject row;
     row.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("name"), name)
-            .insert(QStringLiteral("photo_url"), json::orNull(photoUrl))
-            .insert(QStringLiteral("job_title"), json::orNull(jobTitle))
-            .insert(QStringLiteral("company"), json::orNull(company))
-            .insert(QStringLiteral("institution"), json::orNull(institution));
+        .insert(QStringLiteral("name"), name)
+        .insert(QStringLiteral("photo_url"), json::orNull(photoUrl))
+        .insert(QStringLiteral("job_title"), json::orNull(jobTitle))
+        .insert(QStringLiteral("company"), json::orNull(company))
+        .insert(QStringLiteral("institution"), json::orNull(institution));
     return row;
 }
 
@@ -187,7 +188,7 @@ Session Session::fromRow(const QJsonObject &row)
     s.endedAt = json::optInstant(row, QStringLiteral("ended_at"));
     s.declineReason = json::optText(row, QStringLiteral("decline_reason"));
     s.durationMinutes = json::optInteger(row, QStringLiteral("duration_minutes"))
-                                .value_or(kDefaultDurationMinutes);
+                            .value_or(kDefaultDurationMinutes);
     s.createdAt = json::optInstant(row, QStringLiteral("created_at"));
     s.updatedAt = json::optInstant(row, QStringLiteral("updated_at"));
     s.reminderSentAt = json::optInstant(row, QStringLiteral("reminder_sent_at"));
@@ -202,24 +203,24 @@ OrderedJsonObject Session::toRow() const
 {
     OrderedJsonObject row;
     row.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("mentor_id"), mentorId)
-            .insert(QStringLiteral("mentee_id"), menteeId)
-            .insert(QStringLiteral("slot_id"), json::orNull(slotId))
-            .insert(QStringLiteral("status"), dbValue(status))
-            .insert(QStringLiteral("jitsi_room_id"), json::orNull(jitsiRoomId))
-            .insert(QStringLiteral("request_note"), json::orNull(requestNote))
-            .insert(QStringLiteral("scheduled_at"), iso::isoValue(scheduledAt))
-            .insert(QStringLiteral("ends_at"), iso::isoValue(endsAt()))
-            .insert(QStringLiteral("ended_at"), iso::isoValue(endedAt))
-            .insert(QStringLiteral("decline_reason"), json::orNull(declineReason))
-            .insert(QStringLiteral("duration_minutes"), durationMinutes)
-            .insert(QStringLiteral("created_at"), iso::isoValue(createdAt))
-            .insert(QStringLiteral("updated_at"), iso::isoValue(updatedAt))
-            .insert(QStringLiteral("reminder_sent_at"), iso::isoValue(reminderSentAt))
-            .insert(QStringLiteral("feedback_prompt_sent_at"), iso::isoValue(feedbackPromptSentAt))
-            .insert(QStringLiteral("cohort_id"), json::orNull(cohortId))
-            .insert(QStringLiteral("mentor_joined_at"), iso::isoValue(mentorJoinedAt))
-            .insert(QStringLiteral("mentee_joined_at"), iso::isoValue(menteeJoinedAt));
+        .insert(QStringLiteral("mentor_id"), mentorId)
+        .insert(QStringLiteral("mentee_id"), menteeId)
+        .insert(QStringLiteral("slot_id"), json::orNull(slotId))
+        .insert(QStringLiteral("status"), dbValue(status))
+        .insert(QStringLiteral("jitsi_room_id"), json::orNull(jitsiRoomId))
+        .insert(QStringLiteral("request_note"), json::orNull(requestNote))
+        .insert(QStringLiteral("scheduled_at"), iso::isoValue(scheduledAt))
+        .insert(QStringLiteral("ends_at"), iso::isoValue(endsAt()))
+        .insert(QStringLiteral("ended_at"), iso::isoValue(endedAt))
+        .insert(QStringLiteral("decline_reason"), json::orNull(declineReason))
+        .insert(QStringLiteral("duration_minutes"), durationMinutes)
+        .insert(QStringLiteral("created_at"), iso::isoValue(createdAt))
+        .insert(QStringLiteral("updated_at"), iso::isoValue(updatedAt))
+        .insert(QStringLiteral("reminder_sent_at"), iso::isoValue(reminderSentAt))
+        .insert(QStringLiteral("feedback_prompt_sent_at"), iso::isoValue(feedbackPromptSentAt))
+        .insert(QStringLiteral("cohort_id"), json::orNull(cohortId))
+        .insert(QStringLiteral("mentor_joined_at"), iso::isoValue(mentorJoinedAt))
+        .insert(QStringLiteral("mentee_joined_at"), iso::isoValue(menteeJoinedAt));
     return row;
 }
 
@@ -262,11 +263,11 @@ OrderedJsonObject Feedback::toRow() const
 {
     OrderedJsonObject row;
     row.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("session_id"), sessionId)
-            .insert(QStringLiteral("reviewer_id"), reviewerId)
-            .insert(QStringLiteral("rating"), rating)
-            .insert(QStringLiteral("comment"), json::orNull(comment))
-            .insert(QStringLiteral("created_at"), iso::isoValue(createdAt));
+        .insert(QStringLiteral("session_id"), sessionId)
+        .insert(QStringLiteral("reviewer_id"), reviewerId)
+        .insert(QStringLiteral("rating"), rating)
+        .insert(QStringLiteral("comment"), json::orNull(comment))
+        .insert(QStringLiteral("created_at"), iso::isoValue(createdAt));
     return row;
 }
 
@@ -287,17 +288,17 @@ OrderedJsonObject Message::toRow() const
 {
     OrderedJsonObject row;
     row.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("session_id"), sessionId)
-            .insert(QStringLiteral("sender_id"), senderId)
-            .insert(QStringLiteral("body"), body)
-            .insert(QStringLiteral("sent_at"), sentAt.toIso());
+        .insert(QStringLiteral("session_id"), sessionId)
+        .insert(QStringLiteral("sender_id"), senderId)
+        .insert(QStringLiteral("body"), body)
+        .insert(QStringLiteral("sent_at"), sentAt.toIso());
     return row;
 }
 
 void sortBySentTime(QList<Message> &messages)
 {
     std::stable_sort(messages.begin(), messages.end(),
-            [](const Message &a, const Message &b) { return a.sentAt < b.sentAt; });
+        [](const Message &a, const Message &b) { return a.sentAt < b.sentAt; });
 }
 
 // ChatPreview
@@ -327,8 +328,8 @@ OrderedJsonObject ChatPreview::toRow() const
 {
     OrderedJsonObject row;
     row.insert(QStringLiteral("body"), body)
-            .insert(QStringLiteral("sender_id"), senderId)
-            .insert(QStringLiteral("sent_at"), sentAt.toIso());
+        .insert(QStringLiteral("sender_id"), senderId)
+        .insert(QStringLiteral("sent_at"), sentAt.toIso());
     return row;
 }
 
@@ -376,7 +377,7 @@ OrderedJsonObject Domain::toRow() const
 {
     OrderedJsonObject row;
     row.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("name"), name)
-            .insert(QStringLiteral("created_at"), iso::isoValue(createdAt));
+        .insert(QStringLiteral("name"), name)
+        .insert(QStringLiteral("created_at"), iso::isoValue(createdAt));
     return row;
 }

@@ -95,7 +95,10 @@ struct PersonSummary
     bool operator==(const PersonSummary &other) const { return id == other.id; }
 };
 
-inline size_t qHash(const PersonSummary &person, size_t seed = 0) { return qHash(person.id, seed); }
+inline size_t qHash(const PersonSummary &person, size_t seed = 0)
+{
+    return qHash(person.id, seed);
+}
 
 // The fields of a session that copyWith may change; an empty field keeps its value.
 struct SessionPatch
@@ -133,7 +136,7 @@ struct Session
     std::optional<Instant> menteeJoinedAt;
 
     static Session fromRow(const QJsonObject &row); // throws FormatError; "ends_at" is not read
-    OrderedJsonObject toRow() const;                // nineteen keys, "ends_at" from endsAt()
+    OrderedJsonObject toRow() const; // nineteen keys, "ends_at" from endsAt()
     Session copyWith(const SessionPatch &patch) const;
     // The scheduled start plus the duration; none without a start.
     std::optional<Instant> endsAt() const;
@@ -205,8 +208,8 @@ struct SessionView
     qint64 unreadMessages = 0; // chat messages the signed-in user has not read
 
     // A copy with the new unread count and, when given, the new preview (else it is kept).
-    SessionView copyWith(qint64 unreadMessages,
-                         std::optional<ChatPreview> lastMessage = std::nullopt) const;
+    SessionView copyWith(
+        qint64 unreadMessages, std::optional<ChatPreview> lastMessage = std::nullopt) const;
     // The mentee when userId is the mentor's id, otherwise the mentor (also for an outsider).
     PersonSummary counterpart(const QString &userId) const;
 };
@@ -240,4 +243,7 @@ struct Domain
     bool operator==(const Domain &other) const { return id == other.id; }
 };
 
-inline size_t qHash(const Domain &domain, size_t seed = 0) { return qHash(domain.id, seed); }
+inline size_t qHash(const Domain &domain, size_t seed = 0)
+{
+    return qHash(domain.id, seed);
+}

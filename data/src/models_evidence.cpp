@@ -28,10 +28,10 @@ OrderedJsonObject EvidenceCohort::toJson() const
 {
     OrderedJsonObject out;
     out.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("name"), name)
-            .insert(QStringLiteral("start_date"), iso::dateIsoValue(startDate))
-            .insert(QStringLiteral("end_date"), iso::dateIsoValue(endDate))
-            .insert(QStringLiteral("org_name"), orgName);
+        .insert(QStringLiteral("name"), name)
+        .insert(QStringLiteral("start_date"), iso::dateIsoValue(startDate))
+        .insert(QStringLiteral("end_date"), iso::dateIsoValue(endDate))
+        .insert(QStringLiteral("org_name"), orgName);
     return out;
 }
 
@@ -49,9 +49,9 @@ OrderedJsonObject EvidenceTotals::toJson() const
 {
     OrderedJsonObject out;
     out.insert(QStringLiteral("completed_sessions"), completedSessions)
-            .insert(QStringLiteral("logged_sessions"), loggedSessions)
-            .insert(QStringLiteral("confirmed_sessions"), confirmedSessions)
-            .insert(QStringLiteral("completed_minutes"), completedMinutes);
+        .insert(QStringLiteral("logged_sessions"), loggedSessions)
+        .insert(QStringLiteral("confirmed_sessions"), confirmedSessions)
+        .insert(QStringLiteral("completed_minutes"), completedMinutes);
     return out;
 }
 
@@ -70,10 +70,10 @@ OrderedJsonObject EvidenceOutcome::toJson() const
 {
     OrderedJsonObject out;
     out.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("title"), title)
-            .insert(QStringLiteral("position"), position)
-            .insert(QStringLiteral("is_active"), isActive)
-            .insert(QStringLiteral("confirmed_sessions"), confirmedSessions);
+        .insert(QStringLiteral("title"), title)
+        .insert(QStringLiteral("position"), position)
+        .insert(QStringLiteral("is_active"), isActive)
+        .insert(QStringLiteral("confirmed_sessions"), confirmedSessions);
     return out;
 }
 
@@ -94,14 +94,14 @@ OrderedJsonObject EvidenceLog::toJson() const
     for (const LoggedOutcome &outcome : outcomes) {
         OrderedJsonObject entry;
         entry.insert(QStringLiteral("id"), outcome.id)
-                .insert(QStringLiteral("title"), outcome.title);
+            .insert(QStringLiteral("title"), outcome.title);
         outcomeList.append(entry);
     }
     OrderedJsonObject out;
     out.insert(QStringLiteral("summary"), summary)
-            .insert(QStringLiteral("mentor_signed_at"), mentorSignedAt.toIso())
-            .insert(QStringLiteral("mentee_confirmed_at"), iso::isoValue(menteeConfirmedAt))
-            .insert(QStringLiteral("outcomes"), outcomeList);
+        .insert(QStringLiteral("mentor_signed_at"), mentorSignedAt.toIso())
+        .insert(QStringLiteral("mentee_confirmed_at"), iso::isoValue(menteeConfirmedAt))
+        .insert(QStringLiteral("outcomes"), outcomeList);
     return out;
 }
 
@@ -124,12 +124,12 @@ OrderedJsonObject EvidenceSession::toJson() const
 {
     OrderedJsonObject out;
     out.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("status"), dbValue(status))
-            .insert(QStringLiteral("scheduled_at"), scheduledAt.toIso())
-            .insert(QStringLiteral("ends_at"), endsAt.toIso())
-            .insert(QStringLiteral("ended_at"), iso::isoValue(endedAt))
-            .insert(QStringLiteral("minutes"), minutes)
-            .insert(QStringLiteral("mentor_name"), mentorName);
+        .insert(QStringLiteral("status"), dbValue(status))
+        .insert(QStringLiteral("scheduled_at"), scheduledAt.toIso())
+        .insert(QStringLiteral("ends_at"), endsAt.toIso())
+        .insert(QStringLiteral("ended_at"), iso::isoValue(endedAt))
+        .insert(QStringLiteral("minutes"), minutes)
+        .insert(QStringLiteral("mentor_name"), mentorName);
     if (log)
         out.insert(QStringLiteral("log"), log->toJson());
     else
@@ -159,16 +159,18 @@ OrderedJsonObject MenteeEvidence::toJson() const
     for (const PersonSummary &mentor : mentors)
         mentorList.append(idAndName(mentor.id, mentor.name));
     OrderedJsonList outcomeList;
-    for (const EvidenceOutcome &outcome : outcomes) outcomeList.append(outcome.toJson());
+    for (const EvidenceOutcome &outcome : outcomes)
+        outcomeList.append(outcome.toJson());
     OrderedJsonList sessionList;
-    for (const EvidenceSession &session : sessions) sessionList.append(session.toJson());
+    for (const EvidenceSession &session : sessions)
+        sessionList.append(session.toJson());
     OrderedJsonObject out;
     out.insert(QStringLiteral("generated_at"), generatedAt.toIso())
-            .insert(QStringLiteral("cohort"), cohort.toJson())
-            .insert(QStringLiteral("mentee"), idAndName(mentee.id, mentee.name))
-            .insert(QStringLiteral("mentors"), mentorList)
-            .insert(QStringLiteral("totals"), totals.toJson())
-            .insert(QStringLiteral("outcomes"), outcomeList)
-            .insert(QStringLiteral("sessions"), sessionList);
+        .insert(QStringLiteral("cohort"), cohort.toJson())
+        .insert(QStringLiteral("mentee"), idAndName(mentee.id, mentee.name))
+        .insert(QStringLiteral("mentors"), mentorList)
+        .insert(QStringLiteral("totals"), totals.toJson())
+        .insert(QStringLiteral("outcomes"), outcomeList)
+        .insert(QStringLiteral("sessions"), sessionList);
     return out;
 }

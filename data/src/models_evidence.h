@@ -29,7 +29,7 @@ struct EvidenceCohort
 struct EvidenceTotals
 {
     qint64 completedSessions = 0;
-    qint64 loggedSessions = 0;    // completed sessions with a mentor's record
+    qint64 loggedSessions = 0; // completed sessions with a mentor's record
     qint64 confirmedSessions = 0; // records the mentee confirmed
     qint64 completedMinutes = 0;
 
@@ -56,7 +56,7 @@ struct EvidenceLog
     QString summary;
     Instant mentorSignedAt;
     std::optional<Instant> menteeConfirmedAt; // none while unconfirmed
-    QList<LoggedOutcome> outcomes;            // in record order
+    QList<LoggedOutcome> outcomes; // in record order
 
     static EvidenceLog fromJson(const QJsonObject &map); // throws FormatError
     // Outcomes are written with their id and title only.

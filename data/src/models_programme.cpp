@@ -110,7 +110,7 @@ CohortStats CohortStats::fromJson(const QJsonObject &reply)
     s.totalAssignments = json::requiredNumber(reply, QStringLiteral("total_assignments"));
     s.completionRate = json::requiredNumber(reply, QStringLiteral("completion_rate"));
     for (const char *unkept : { "total_members", "unassigned_mentees", "total_sessions",
-                                "completed_sessions", "pending_sessions" })
+             "completed_sessions", "pending_sessions" })
         (void)json::requiredNumber(reply, QString::fromLatin1(unkept));
     const auto people = json::objects(reply, QStringLiteral("mentees_with_no_sessions"));
     for (const QJsonObject &person : people)
@@ -137,14 +137,14 @@ OrderedJsonObject CohortOutcome::toRow() const
 {
     OrderedJsonObject row;
     row.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("cohort_id"), cohortId)
-            .insert(QStringLiteral("title"), title)
-            .insert(QStringLiteral("description"), json::orNull(description))
-            .insert(QStringLiteral("position"), position)
-            .insert(QStringLiteral("is_active"), isActive)
-            .insert(QStringLiteral("created_by"), json::orNull(createdBy))
-            .insert(QStringLiteral("created_at"), iso::isoValue(createdAt))
-            .insert(QStringLiteral("updated_at"), iso::isoValue(updatedAt));
+        .insert(QStringLiteral("cohort_id"), cohortId)
+        .insert(QStringLiteral("title"), title)
+        .insert(QStringLiteral("description"), json::orNull(description))
+        .insert(QStringLiteral("position"), position)
+        .insert(QStringLiteral("is_active"), isActive)
+        .insert(QStringLiteral("created_by"), json::orNull(createdBy))
+        .insert(QStringLiteral("created_at"), iso::isoValue(createdAt))
+        .insert(QStringLiteral("updated_at"), iso::isoValue(updatedAt));
     return row;
 }
 
@@ -181,17 +181,18 @@ SessionLog SessionLog::fromJson(const QJsonObject &reply)
 OrderedJsonObject SessionLog::toJson() const
 {
     OrderedJsonList outcomeList;
-    for (const LoggedOutcome &outcome : outcomes) outcomeList.append(outcome.toJson());
+    for (const LoggedOutcome &outcome : outcomes)
+        outcomeList.append(outcome.toJson());
     OrderedJsonObject out;
     out.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("session_id"), sessionId)
-            .insert(QStringLiteral("cohort_id"), json::orNull(cohortId))
-            .insert(QStringLiteral("mentor_id"), mentorId)
-            .insert(QStringLiteral("mentee_id"), menteeId)
-            .insert(QStringLiteral("summary"), summary)
-            .insert(QStringLiteral("mentor_signed_at"), mentorSignedAt.toIso())
-            .insert(QStringLiteral("mentee_confirmed_at"), iso::isoValue(menteeConfirmedAt))
-            .insert(QStringLiteral("outcomes"), outcomeList);
+        .insert(QStringLiteral("session_id"), sessionId)
+        .insert(QStringLiteral("cohort_id"), json::orNull(cohortId))
+        .insert(QStringLiteral("mentor_id"), mentorId)
+        .insert(QStringLiteral("mentee_id"), menteeId)
+        .insert(QStringLiteral("summary"), summary)
+        .insert(QStringLiteral("mentor_signed_at"), mentorSignedAt.toIso())
+        .insert(QStringLiteral("mentee_confirmed_at"), iso::isoValue(menteeConfirmedAt))
+        .insert(QStringLiteral("outcomes"), outcomeList);
     return out;
 }
 
@@ -233,9 +234,9 @@ OrderedJsonObject LoggedOutcome::toJson() const
 {
     OrderedJsonObject out;
     out.insert(QStringLiteral("id"), id)
-            .insert(QStringLiteral("title"), title)
-            .insert(QStringLiteral("position"), position)
-            .insert(QStringLiteral("is_active"), isActive);
+        .insert(QStringLiteral("title"), title)
+        .insert(QStringLiteral("position"), position)
+        .insert(QStringLiteral("is_active"), isActive);
     return out;
 }
 
@@ -262,13 +263,13 @@ CsvImportResult CsvImportResult::fromJson(const QJsonObject &reply)
 qint64 CsvImportResult::createdCount() const
 {
     return std::count_if(rows.begin(), rows.end(),
-                         [](const CsvRowResult &r) { return r.status == CsvRowStatus::created; });
+        [](const CsvRowResult &r) { return r.status == CsvRowStatus::created; });
 }
 
 qint64 CsvImportResult::addedCount() const
 {
     return std::count_if(rows.begin(), rows.end(),
-                         [](const CsvRowResult &r) { return r.status == CsvRowStatus::added; });
+        [](const CsvRowResult &r) { return r.status == CsvRowStatus::added; });
 }
 
 qint64 CsvImportResult::problemCount() const

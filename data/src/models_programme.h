@@ -228,10 +228,10 @@ struct UserAdminView
 struct AuditLogEntry
 {
     QString id;
-    std::optional<QString> adminId;      // who acted
+    std::optional<QString> adminId; // who acted
     std::optional<QString> targetUserId; // whom it concerned
-    QString action;                      // a snake-case code such as "mentor_approved"
-    QJsonObject metadata;                // empty when absent
+    QString action; // a snake-case code such as "mentor_approved"
+    QJsonObject metadata; // empty when absent
     Instant createdAt;
 
     static AuditLogEntry fromRow(const QJsonObject &row); // throws FormatError
@@ -250,17 +250,17 @@ struct PlatformStats
     qint64 activeMentors = 0; // status active or verified
     qint64 activeMentees = 0; // status active or verified
     qint64 pendingMentors = 0;
-    qint64 sessionsThisMonth = 0;  // scheduled in the current South African month
+    qint64 sessionsThisMonth = 0; // scheduled in the current South African month
     qint64 completedThisMonth = 0; // of those, the completed ones
-    QList<DomainCount> popularDomains;           // most popular first, at most 6
+    QList<DomainCount> popularDomains; // most popular first, at most 6
     QMap<SessionStatus, qint64> sessionsByStatus; // one entry for each status
 };
 
 // One imported member row's outcome.
 struct CsvRowResult
 {
-    qint64 row = 0;  // counted from 1 after the header
-    QString email;   // empty when the row had none
+    qint64 row = 0; // counted from 1 after the header
+    QString email; // empty when the row had none
     CsvRowStatus status = CsvRowStatus::invalid;
     QStringList errors;
 

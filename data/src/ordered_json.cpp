@@ -27,20 +27,23 @@ OrderedJsonObject &OrderedJsonObject::insert(const QString &key, const QJsonValu
 
 OrderedJsonObject &OrderedJsonObject::insert(const QString &key, const OrderedJsonObject &value)
 {
-    m_entries.push_back(Entry { key, QJsonValue(), std::make_shared<const OrderedJsonObject>(value), nullptr });
+    m_entries.push_back(
+        Entry { key, QJsonValue(), std::make_shared<const OrderedJsonObject>(value), nullptr });
     return *this;
 }
 
 OrderedJsonObject &OrderedJsonObject::insert(const QString &key, const OrderedJsonList &value)
 {
-    m_entries.push_back(Entry { key, QJsonValue(), nullptr, std::make_shared<const OrderedJsonList>(value) });
+    m_entries.push_back(
+        Entry { key, QJsonValue(), nullptr, std::make_shared<const OrderedJsonList>(value) });
     return *this;
 }
 
 QStringList OrderedJsonObject::keys() const
 {
     QStringList out;
-    for (const auto &entry : m_entries) out.append(entry.key);
+    for (const auto &entry : m_entries)
+        out.append(entry.key);
     return out;
 }
 
@@ -56,7 +59,8 @@ QJsonValue OrderedJsonObject::Entry::toValue() const
     if (object) return object->toObject();
     if (list) {
         QJsonArray array;
-        for (const auto &element : *list) array.append(element.toObject());
+        for (const auto &element : *list)
+            array.append(element.toObject());
         return array;
     }
     return plain;
@@ -72,7 +76,8 @@ QJsonValue OrderedJsonObject::value(const QString &key) const
 QJsonObject OrderedJsonObject::toObject() const
 {
     QJsonObject out;
-    for (const auto &entry : m_entries) out.insert(entry.key, entry.toValue());
+    for (const auto &entry : m_entries)
+        out.insert(entry.key, entry.toValue());
     return out;
 }
 

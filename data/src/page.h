@@ -3,13 +3,12 @@
 
 #include <QList>
 
-template<typename T>
-struct Page
+template<typename T> struct Page
 {
     QList<T> items;
-    qint64 page = 1;     // counted from 1
+    qint64 page = 1; // counted from 1
     qint64 pageSize = 0; // items per page
-    qint64 total = 0;    // items over all pages
+    qint64 total = 0; // items over all pages
 
     // The number of pages is total / pageSize rounded up; one page when the total is 0 or
     // when the page size is not positive.

@@ -9,7 +9,10 @@ class MessagesSubscription : public Subscription
 {
     Q_OBJECT
 public:
-    explicit MessagesSubscription(QObject *parent = nullptr) : Subscription(parent) { }
+    explicit MessagesSubscription(QObject *parent = nullptr)
+        : Subscription(parent)
+    {
+    }
     void deliver(const QList<Message> &messages)
     {
         if (canDeliver()) Q_EMIT messagesChanged(messages);

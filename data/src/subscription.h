@@ -32,7 +32,10 @@ Q_SIGNALS:
     void errorOccurred(std::exception_ptr error);
 
 protected:
-    explicit Subscription(QObject *parent = nullptr) : QObject(parent) { }
+    explicit Subscription(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     bool canDeliver() const { return m_state == State::listening; }
 
 private:
@@ -47,7 +50,10 @@ class CountSubscription : public Subscription
 {
     Q_OBJECT
 public:
-    explicit CountSubscription(QObject *parent = nullptr) : Subscription(parent) { }
+    explicit CountSubscription(QObject *parent = nullptr)
+        : Subscription(parent)
+    {
+    }
     void deliver(int value)
     {
         if (canDeliver()) Q_EMIT valueChanged(value);

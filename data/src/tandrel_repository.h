@@ -109,9 +109,9 @@ struct AssignmentInput
 struct CohortOutcomeUpdate
 {
     QString outcomeId;
-    std::optional<QString> title;       // unchanged when not given
+    std::optional<QString> title; // unchanged when not given
     std::optional<QString> description; // unchanged when not given; an empty text clears it
-    std::optional<bool> isActive;       // false archives, true restores
+    std::optional<bool> isActive; // false archives, true restores
 };
 
 // Every operation either returns or fails with one of the five failures. Common refusals,
@@ -172,9 +172,9 @@ public:
     static constexpr int kMentorPageSize = 12;
     // Active mentors, kMentorPageSize to a page; empty domainIds means any; onlyOpen keeps
     // mentors with an open slot in the next 7 days.
-    virtual QCoro::Task<Page<MentorSummary>> listMentors(QStringList domainIds, bool onlyOpen,
-                                                         int page,
-                                                         std::optional<QString> search) = 0;
+    virtual QCoro::Task<Page<MentorSummary>> listMentors(
+        QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search)
+        = 0;
     // A mentor who is not active: RuleViolation "This mentor is not currently available.".
     virtual QCoro::Task<MentorDetail> getMentor(QString mentorId) = 0;
     // Bookable times between from and to that start after now, by start.
@@ -188,7 +188,8 @@ public:
     // "notice_too_short", "slot_taken".
     virtual QCoro::Task<SessionView> requestSession(QString note, OpenSlot slot) = 0;
     // The sessions the user takes part in; when statuses is given, only those.
-    virtual QCoro::Task<QList<SessionView>> mySessions(std::optional<QSet<SessionStatus>> statuses) = 0;
+    virtual QCoro::Task<QList<SessionView>> mySessions(std::optional<QSet<SessionStatus>> statuses)
+        = 0;
     // A participant or an administrator; otherwise, or unknown: "session_not_found".
     virtual QCoro::Task<SessionView> getSession(QString sessionId) = 0;
     // The session's mentor, forbidden "Only mentors can approve session requests."; not
@@ -260,11 +261,13 @@ public:
     // The session's mentee, otherwise forbidden; "log_not_found", "already_confirmed".
     virtual QCoro::Task<SessionLog> confirmSessionLog(QString sessionId) = 0;
     // A member or a cohort manager; by position, then title; archived only when asked.
-    virtual QCoro::Task<QList<CohortOutcome>> cohortOutcomes(QString cohortId,
-                                                             bool includeArchived = false) = 0;
+    virtual QCoro::Task<QList<CohortOutcome>> cohortOutcomes(
+        QString cohortId, bool includeArchived = false)
+        = 0;
     // Cohort manager; "invalid_title", "duplicate_outcome".
-    virtual QCoro::Task<CohortOutcome> createCohortOutcome(QString cohortId, QString title,
-                                                           std::optional<QString> description) = 0;
+    virtual QCoro::Task<CohortOutcome> createCohortOutcome(
+        QString cohortId, QString title, std::optional<QString> description)
+        = 0;
     // Cohort manager; "outcome_not_found", "invalid_title", "duplicate_outcome".
     virtual QCoro::Task<CohortOutcome> updateCohortOutcome(CohortOutcomeUpdate update) = 0;
     // Cohort manager; direction -1 up, 1 down, else "invalid_direction"; "outcome_not_found".
@@ -315,8 +318,9 @@ public:
     // Cohort manager, otherwise forbidden; unknown cohort as for menteeEvidence.
     virtual QCoro::Task<QList<AtRiskMentee>> cohortAtRisk(QString cohortId) = 0;
     // Cohort manager; "invalid_email", "no_account", "already_member".
-    virtual QCoro::Task<CohortMember> addCohortMemberByEmail(QString cohortId, QString email,
-                                                             CohortRole role) = 0;
+    virtual QCoro::Task<CohortMember> addCohortMemberByEmail(
+        QString cohortId, QString email, CohortRole role)
+        = 0;
     // Cohort manager of the member's cohort, otherwise denied.
     virtual QCoro::Task<> removeCohortMember(QString memberId) = 0;
     // Cohort manager; "mentor_member_not_found", "mentee_member_not_found", "same_person",
@@ -338,9 +342,9 @@ public:
     // 500 characters."; not a mentor: "not_a_mentor" "Can only reject MENTOR profiles.".
     virtual QCoro::Task<Profile> adminRejectMentor(QString userId, QString reason) = 0;
     // A one-character query (trimmed): "invalid_query"; an empty query lists everyone matching.
-    virtual QCoro::Task<QList<UserAdminView>> adminListUsers(QString query,
-                                                             std::optional<UserRole> role,
-                                                             std::optional<ProfileStatus> status) = 0;
+    virtual QCoro::Task<QList<UserAdminView>> adminListUsers(
+        QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status)
+        = 0;
     // Unknown user: "user_not_found".
     virtual QCoro::Task<UserAdminView> adminGetUser(QString userId) = 0;
     // An administrator's account: "cannot_suspend_admin".
@@ -348,9 +352,9 @@ public:
     // Not suspended: "not_suspended".
     virtual QCoro::Task<Profile> adminReactivateUser(QString userId) = 0;
     // Entries about one user, newest first.
-    virtual QCoro::Task<QList<AuditLogEntry>> adminAuditLog(QString userId,
-                                                            std::optional<Instant> before = std::nullopt,
-                                                            int limit = 50) = 0;
+    virtual QCoro::Task<QList<AuditLogEntry>> adminAuditLog(
+        QString userId, std::optional<Instant> before = std::nullopt, int limit = 50)
+        = 0;
     virtual QCoro::Task<QList<SessionView>> adminListSessions() = 0;
     // Oldest first.
     virtual QCoro::Task<QList<Message>> adminSessionChat(QString sessionId) = 0;
@@ -369,79 +373,91 @@ Q_SIGNALS:
 // answer every operation the same way (forwarding, refusing, scripted). The compiler keeps
 // it honest: their generated members are declared `override`, so an entry that differs from
 // the declaration above does not build, and a missing one leaves them abstract.
-#define TANDREL_REPOSITORY_OPERATIONS(X) \
-    X(Profile, signIn, (QString email, QString password), (email, password)) \
-    X(Profile, signUp, (SignUpInput input), (input)) \
-    X(void, sendPasswordReset, (QString email), (email)) \
-    X(Profile, updatePassword, (QString password), (password)) \
-    X(void, signOut, (), ()) \
-    X(Profile, recordPopiaConsent, (), ()) \
-    X(Profile, updateMyProfile, (ProfileUpdate update), (update)) \
-    X(Profile, resubmitMentorApplication, (), ()) \
-    X(QList<Domain>, listDomains, (), ()) \
-    X(QList<Domain>, domainsOf, (QString userId), (userId)) \
-    X(Page<MentorSummary>, listMentors, (QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search), (domainIds, onlyOpen, page, search)) \
-    X(MentorDetail, getMentor, (QString mentorId), (mentorId)) \
-    X(QList<OpenSlot>, openSlots, (QString mentorId, Instant from, Instant to), (mentorId, from, to)) \
-    X(SessionView, requestSession, (QString note, OpenSlot slot), (note, slot)) \
-    X(QList<SessionView>, mySessions, (std::optional<QSet<SessionStatus>> statuses), (statuses)) \
-    X(SessionView, getSession, (QString sessionId), (sessionId)) \
-    X(SessionView, approveSession, (QString sessionId), (sessionId)) \
-    X(SessionView, declineSession, (QString sessionId, QString reason), (sessionId, reason)) \
-    X(SessionView, cancelSession, (QString sessionId), (sessionId)) \
-    X(SessionView, endSession, (QString sessionId), (sessionId)) \
-    X(JoinInfo, joinInfo, (QString sessionId), (sessionId)) \
-    X(CallCredentials, joinCall, (QString sessionId), (sessionId)) \
-    X(Message, sendMessage, (QString sessionId, QString body), (sessionId, body)) \
-    X(void, markSessionRead, (QString sessionId), (sessionId)) \
-    X(QList<AppNotification>, myNotifications, (), ()) \
-    X(void, markAllNotificationsRead, (), ()) \
-    X(Feedback, submitFeedback, (FeedbackInput input), (input)) \
-    X(QList<AvailabilitySlot>, myAvailability, (), ()) \
-    X(AvailabilitySlot, addRecurringSlot, (RecurringSlotInput input), (input)) \
-    X(void, removeRecurringSlot, (QString slotId), (slotId)) \
-    X(QList<AvailabilityOverride>, myOverrides, (), ()) \
-    X(AvailabilityOverride, addOverride, (OverrideInput input), (input)) \
-    X(void, removeOverride, (QString overrideId), (overrideId)) \
-    X(std::optional<SessionLog>, sessionLog, (QString sessionId), (sessionId)) \
-    X(SessionLog, recordSessionLog, (SessionLogInput input), (input)) \
-    X(SessionLog, confirmSessionLog, (QString sessionId), (sessionId)) \
-    X(QList<CohortOutcome>, cohortOutcomes, (QString cohortId, bool includeArchived = false), (cohortId, includeArchived)) \
-    X(CohortOutcome, createCohortOutcome, (QString cohortId, QString title, std::optional<QString> description), (cohortId, title, description)) \
-    X(CohortOutcome, updateCohortOutcome, (CohortOutcomeUpdate update), (update)) \
-    X(CohortOutcome, moveCohortOutcome, (QString outcomeId, int direction), (outcomeId, direction)) \
-    X(MentorAnalytics, myMenteeAnalytics, (), ()) \
-    X(MenteeProgress, menteeProgress, (QString menteeId), (menteeId)) \
-    X(MenteeEvidence, menteeEvidence, (QString cohortId, QString menteeId), (cohortId, menteeId)) \
-    X(PlatformEngagement, platformEngagement, (), ()) \
-    X(PlatformStats, adminStats, (), ()) \
-    X(QList<Cohort>, myCohorts, (), ()) \
-    X(QList<Organisation>, myOrganisations, (), ()) \
-    X(OrgOverview, orgOverview, (QString orgId), (orgId)) \
-    X(Organisation, createOrganisation, (OrganisationInput input), (input)) \
-    X(OrgAdminEntry, addOrgAdmin, (OrgAdminInput input), (input)) \
-    X(Cohort, createCohort, (CohortInput input), (input)) \
-    X(Cohort, getCohort, (QString cohortId), (cohortId)) \
-    X(CohortStats, cohortStats, (QString cohortId), (cohortId)) \
-    X(QList<CohortRosterEntry>, cohortMembers, (QString cohortId), (cohortId)) \
-    X(QList<CohortAssignmentView>, cohortAssignments, (QString cohortId), (cohortId)) \
-    X(QList<AtRiskMentee>, cohortAtRisk, (QString cohortId), (cohortId)) \
-    X(CohortMember, addCohortMemberByEmail, (QString cohortId, QString email, CohortRole role), (cohortId, email, role)) \
-    X(void, removeCohortMember, (QString memberId), (memberId)) \
-    X(CohortAssignment, createAssignment, (AssignmentInput input), (input)) \
-    X(void, removeAssignment, (QString assignmentId), (assignmentId)) \
-    X(CsvImportResult, importCohortCsv, (QString cohortId, QString csv), (cohortId, csv)) \
-    X(QList<UserAdminView>, adminPendingMentors, (), ()) \
-    X(Profile, adminApproveMentor, (QString userId), (userId)) \
-    X(Profile, adminRejectMentor, (QString userId, QString reason), (userId, reason)) \
-    X(QList<UserAdminView>, adminListUsers, (QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status), (query, role, status)) \
-    X(UserAdminView, adminGetUser, (QString userId), (userId)) \
-    X(Profile, adminSuspendUser, (QString userId), (userId)) \
-    X(Profile, adminReactivateUser, (QString userId), (userId)) \
-    X(QList<AuditLogEntry>, adminAuditLog, (QString userId, std::optional<Instant> before = std::nullopt, int limit = 50), (userId, before, limit)) \
-    X(QList<SessionView>, adminListSessions, (), ()) \
-    X(QList<Message>, adminSessionChat, (QString sessionId), (sessionId)) \
-    X(Domain, adminAddDomain, (QString name), (name)) \
+#define TANDREL_REPOSITORY_OPERATIONS(X)                                                           \
+    X(Profile, signIn, (QString email, QString password), (email, password))                       \
+    X(Profile, signUp, (SignUpInput input), (input))                                               \
+    X(void, sendPasswordReset, (QString email), (email))                                           \
+    X(Profile, updatePassword, (QString password), (password))                                     \
+    X(void, signOut, (), ())                                                                       \
+    X(Profile, recordPopiaConsent, (), ())                                                         \
+    X(Profile, updateMyProfile, (ProfileUpdate update), (update))                                  \
+    X(Profile, resubmitMentorApplication, (), ())                                                  \
+    X(QList<Domain>, listDomains, (), ())                                                          \
+    X(QList<Domain>, domainsOf, (QString userId), (userId))                                        \
+    X(Page<MentorSummary>, listMentors,                                                            \
+        (QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search),           \
+        (domainIds, onlyOpen, page, search))                                                       \
+    X(MentorDetail, getMentor, (QString mentorId), (mentorId))                                     \
+    X(QList<OpenSlot>, openSlots, (QString mentorId, Instant from, Instant to),                    \
+        (mentorId, from, to))                                                                      \
+    X(SessionView, requestSession, (QString note, OpenSlot slot), (note, slot))                    \
+    X(QList<SessionView>, mySessions, (std::optional<QSet<SessionStatus>> statuses), (statuses))   \
+    X(SessionView, getSession, (QString sessionId), (sessionId))                                   \
+    X(SessionView, approveSession, (QString sessionId), (sessionId))                               \
+    X(SessionView, declineSession, (QString sessionId, QString reason), (sessionId, reason))       \
+    X(SessionView, cancelSession, (QString sessionId), (sessionId))                                \
+    X(SessionView, endSession, (QString sessionId), (sessionId))                                   \
+    X(JoinInfo, joinInfo, (QString sessionId), (sessionId))                                        \
+    X(CallCredentials, joinCall, (QString sessionId), (sessionId))                                 \
+    X(Message, sendMessage, (QString sessionId, QString body), (sessionId, body))                  \
+    X(void, markSessionRead, (QString sessionId), (sessionId))                                     \
+    X(QList<AppNotification>, myNotifications, (), ())                                             \
+    X(void, markAllNotificationsRead, (), ())                                                      \
+    X(Feedback, submitFeedback, (FeedbackInput input), (input))                                    \
+    X(QList<AvailabilitySlot>, myAvailability, (), ())                                             \
+    X(AvailabilitySlot, addRecurringSlot, (RecurringSlotInput input), (input))                     \
+    X(void, removeRecurringSlot, (QString slotId), (slotId))                                       \
+    X(QList<AvailabilityOverride>, myOverrides, (), ())                                            \
+    X(AvailabilityOverride, addOverride, (OverrideInput input), (input))                           \
+    X(void, removeOverride, (QString overrideId), (overrideId))                                    \
+    X(std::optional<SessionLog>, sessionLog, (QString sessionId), (sessionId))                     \
+    X(SessionLog, recordSessionLog, (SessionLogInput input), (input))                              \
+    X(SessionLog, confirmSessionLog, (QString sessionId), (sessionId))                             \
+    X(QList<CohortOutcome>, cohortOutcomes, (QString cohortId, bool includeArchived = false),      \
+        (cohortId, includeArchived))                                                               \
+    X(CohortOutcome, createCohortOutcome,                                                          \
+        (QString cohortId, QString title, std::optional<QString> description),                     \
+        (cohortId, title, description))                                                            \
+    X(CohortOutcome, updateCohortOutcome, (CohortOutcomeUpdate update), (update))                  \
+    X(CohortOutcome, moveCohortOutcome, (QString outcomeId, int direction),                        \
+        (outcomeId, direction))                                                                    \
+    X(MentorAnalytics, myMenteeAnalytics, (), ())                                                  \
+    X(MenteeProgress, menteeProgress, (QString menteeId), (menteeId))                              \
+    X(MenteeEvidence, menteeEvidence, (QString cohortId, QString menteeId), (cohortId, menteeId))  \
+    X(PlatformEngagement, platformEngagement, (), ())                                              \
+    X(PlatformStats, adminStats, (), ())                                                           \
+    X(QList<Cohort>, myCohorts, (), ())                                                            \
+    X(QList<Organisation>, myOrganisations, (), ())                                                \
+    X(OrgOverview, orgOverview, (QString orgId), (orgId))                                          \
+    X(Organisation, createOrganisation, (OrganisationInput input), (input))                        \
+    X(OrgAdminEntry, addOrgAdmin, (OrgAdminInput input), (input))                                  \
+    X(Cohort, createCohort, (CohortInput input), (input))                                          \
+    X(Cohort, getCohort, (QString cohortId), (cohortId))                                           \
+    X(CohortStats, cohortStats, (QString cohortId), (cohortId))                                    \
+    X(QList<CohortRosterEntry>, cohortMembers, (QString cohortId), (cohortId))                     \
+    X(QList<CohortAssignmentView>, cohortAssignments, (QString cohortId), (cohortId))              \
+    X(QList<AtRiskMentee>, cohortAtRisk, (QString cohortId), (cohortId))                           \
+    X(CohortMember, addCohortMemberByEmail, (QString cohortId, QString email, CohortRole role),    \
+        (cohortId, email, role))                                                                   \
+    X(void, removeCohortMember, (QString memberId), (memberId))                                    \
+    X(CohortAssignment, createAssignment, (AssignmentInput input), (input))                        \
+    X(void, removeAssignment, (QString assignmentId), (assignmentId))                              \
+    X(CsvImportResult, importCohortCsv, (QString cohortId, QString csv), (cohortId, csv))          \
+    X(QList<UserAdminView>, adminPendingMentors, (), ())                                           \
+    X(Profile, adminApproveMentor, (QString userId), (userId))                                     \
+    X(Profile, adminRejectMentor, (QString userId, QString reason), (userId, reason))              \
+    X(QList<UserAdminView>, adminListUsers,                                                        \
+        (QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status),        \
+        (query, role, status))                                                                     \
+    X(UserAdminView, adminGetUser, (QString userId), (userId))                                     \
+    X(Profile, adminSuspendUser, (QString userId), (userId))                                       \
+    X(Profile, adminReactivateUser, (QString userId), (userId))                                    \
+    X(QList<AuditLogEntry>, adminAuditLog,                                                         \
+        (QString userId, std::optional<Instant> before = std::nullopt, int limit = 50),            \
+        (userId, before, limit))                                                                   \
+    X(QList<SessionView>, adminListSessions, (), ())                                               \
+    X(QList<Message>, adminSessionChat, (QString sessionId), (sessionId))                          \
+    X(Domain, adminAddDomain, (QString name), (name))                                              \
     X(void, adminRemoveDomain, (QString domainId), (domainId))
 
 // One value per asynchronous operation, for code that treats them alike.

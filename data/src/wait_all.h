@@ -23,7 +23,8 @@ QCoro::Task<> settle(QCoro::Task<T> &task, std::optional<T> &out, std::exception
 }
 
 template<typename... T, std::size_t... I>
-QCoro::Task<std::tuple<T...>> waitAllImpl(std::tuple<QCoro::Task<T>...> tasks, std::index_sequence<I...>)
+QCoro::Task<std::tuple<T...>> waitAllImpl(
+    std::tuple<QCoro::Task<T>...> tasks, std::index_sequence<I...>)
 {
     std::tuple<std::optional<T>...> results;
     std::exception_ptr first;
@@ -35,11 +36,10 @@ QCoro::Task<std::tuple<T...>> waitAllImpl(std::tuple<QCoro::Task<T>...> tasks, s
 } // namespace waitall_detail
 
 // Results in argument order; tasks must return values (use the vector form for void tasks).
-template<typename... T>
-QCoro::Task<std::tuple<T...>> waitAll(QCoro::Task<T>... tasks)
+template<typename... T> QCoro::Task<std::tuple<T...>> waitAll(QCoro::Task<T>... tasks)
 {
-    return waitall_detail::waitAllImpl<T...>(std::tuple<QCoro::Task<T>...>(std::move(tasks)...),
-                                              std::index_sequence_for<T...> {});
+    return waitall_detail::waitAllImpl<T...>(
+        std::tuple<QCoro::Task<T>...>(std::move(tasks)...), std::index_sequence_for<T...> {});
 }
 
 inline QCoro::Task<> waitAll(std::vector<QCoro::Task<>> tasks)

@@ -2,8 +2,8 @@
 // key-value store: the conformance suite's subject and the start of the cache tests.
 #pragma once
 
-#include "support/hosted_conformance_subject.h"
 #include "cache/memory_key_value_store.h"
+#include "support/hosted_conformance_subject.h"
 
 #include "cache/cached_tandrel_repository.h"
 

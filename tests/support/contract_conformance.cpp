@@ -11,13 +11,15 @@ const QString kSuspended = QStringLiteral("This account is suspended. Contact Qu
 const QString kDenied = QStringLiteral("You do not have permission to do that.");
 const QString kAdminsOnly = QStringLiteral("Only administrators can do this.");
 
-template<typename T>
-QCoro::Task<> drop(QCoro::Task<T> task)
+template<typename T> QCoro::Task<> drop(QCoro::Task<T> task)
 {
     co_await std::move(task);
 }
 
-inline QCoro::Task<> drop(QCoro::Task<> task) { co_await std::move(task); }
+inline QCoro::Task<> drop(QCoro::Task<> task)
+{
+    co_await std::move(task);
+}
 
 struct Outcome
 {
@@ -27,10 +29,11 @@ struct Outcome
 
     QString describe() const
     {
-        static const char *names[] = { "returned", "AuthFailure", "RuleViolation",
-                                       "RepositoryException", "other error" };
-        return kind == returned ? QStringLiteral("returned normally")
-                                : QStringLiteral("%1 \"%2\"").arg(QLatin1String(names[kind]), message);
+        static const char *names[]
+            = { "returned", "AuthFailure", "RuleViolation", "RepositoryException", "other error" };
+        return kind == returned
+            ? QStringLiteral("returned normally")
+            : QStringLiteral("%1 \"%2\"").arg(QLatin1String(names[kind]), message);
     }
 };
 
@@ -62,11 +65,11 @@ const ContractCall &callNamed(const QList<ContractCall> &calls, const QString &n
 
 // Expects `expected` kind and text; records a violation otherwise.
 void expect(QStringList &violations, const QString &what, const Outcome &outcome,
-            Outcome::Kind kind, const QString &message)
+    Outcome::Kind kind, const QString &message)
 {
     if (outcome.kind != kind || outcome.message != message) {
         violations << QStringLiteral("%1: expected %2, got %3")
-                              .arg(what, Outcome { kind, message }.describe(), outcome.describe());
+                          .arg(what, Outcome { kind, message }.describe(), outcome.describe());
     }
 }
 
@@ -88,124 +91,186 @@ QList<ContractCall> ContractConformance::allCalls()
     using S = ConformanceSubject;
     const QString unknownId = QStringLiteral("00000000-0000-4000-8000-0000000000ff");
     return {
-        { "signIn", [](R &r, S &) { return drop(r.signIn("nobody@example.org", "not-a-password")); } },
-        { "signUp", [](R &r, S &) {
-              SignUpInput in;
-              in.email = "conformance-new@example.org";
-              in.password = "short";
-              in.name = "New Person";
-              in.role = UserRole::mentee;
-              in.popiaConsent = true;
-              return drop(r.signUp(in));
-          } },
-        { "sendPasswordReset", [](R &r, S &) { return drop(r.sendPasswordReset("nobody@example.org")); } },
+        { "signIn",
+            [](R &r, S &) { return drop(r.signIn("nobody@example.org", "not-a-password")); } },
+        { "signUp",
+            [](R &r, S &) {
+                SignUpInput in;
+                in.email = "conformance-new@example.org";
+                in.password = "short";
+                in.name = "New Person";
+                in.role = UserRole::mentee;
+                in.popiaConsent = true;
+                return drop(r.signUp(in));
+            } },
+        { "sendPasswordReset",
+            [](R &r, S &) { return drop(r.sendPasswordReset("nobody@example.org")); } },
         { "updatePassword", [](R &r, S &) { return drop(r.updatePassword("new-password-1")); } },
         { "signOut", [](R &r, S &) { return drop(r.signOut()); } },
         { "recordPopiaConsent", [](R &r, S &) { return drop(r.recordPopiaConsent()); } },
-        { "updateMyProfile", [](R &r, S &) {
-              ProfileUpdate u;
-              u.name = "Updated Name";
-              return drop(r.updateMyProfile(u));
-          } },
-        { "resubmitMentorApplication", [](R &r, S &) { return drop(r.resubmitMentorApplication()); } },
+        { "updateMyProfile",
+            [](R &r, S &) {
+                ProfileUpdate u;
+                u.name = "Updated Name";
+                return drop(r.updateMyProfile(u));
+            } },
+        { "resubmitMentorApplication",
+            [](R &r, S &) { return drop(r.resubmitMentorApplication()); } },
         { "listDomains", [](R &r, S &) { return drop(r.listDomains()); } },
         { "domainsOf", [unknownId](R &r, S &) { return drop(r.domainsOf(unknownId)); } },
-        { "listMentors", [](R &r, S &) { return drop(r.listMentors({}, false, 1, std::nullopt)); } },
+        { "listMentors",
+            [](R &r, S &) { return drop(r.listMentors({}, false, 1, std::nullopt)); } },
         { "getMentor", [unknownId](R &r, S &) { return drop(r.getMentor(unknownId)); } },
-        { "openSlots", [unknownId](R &r, S &) {
-              return drop(r.openSlots(unknownId, Instant::fromUtc(2030, 1, 1), Instant::fromUtc(2030, 1, 8)));
-          } },
-        { "requestSession", [unknownId](R &r, S &) {
-              return drop(r.requestSession("I would like to talk about my CV.", someOpenSlot(unknownId)));
-          } },
+        { "openSlots",
+            [unknownId](R &r, S &) {
+                return drop(r.openSlots(
+                    unknownId, Instant::fromUtc(2030, 1, 1), Instant::fromUtc(2030, 1, 8)));
+            } },
+        { "requestSession",
+            [unknownId](R &r, S &) {
+                return drop(
+                    r.requestSession("I would like to talk about my CV.", someOpenSlot(unknownId)));
+            } },
         { "mySessions", [](R &r, S &) { return drop(r.mySessions(std::nullopt)); } },
         { "getSession", [](R &r, S &s) { return drop(r.getSession(s.confirmedSessionId())); } },
-        { "approveSession", [](R &r, S &s) { return drop(r.approveSession(s.confirmedSessionId())); } },
-        { "declineSession", [](R &r, S &s) { return drop(r.declineSession(s.confirmedSessionId(), "Not this week.")); } },
+        { "approveSession",
+            [](R &r, S &s) { return drop(r.approveSession(s.confirmedSessionId())); } },
+        { "declineSession",
+            [](R &r, S &s) {
+                return drop(r.declineSession(s.confirmedSessionId(), "Not this week."));
+            } },
         { "cancelSession", [unknownId](R &r, S &) { return drop(r.cancelSession(unknownId)); } },
         { "endSession", [unknownId](R &r, S &) { return drop(r.endSession(unknownId)); } },
         { "joinInfo", [](R &r, S &s) { return drop(r.joinInfo(s.confirmedSessionId())); } },
         { "joinCall", [unknownId](R &r, S &) { return drop(r.joinCall(unknownId)); } },
-        { "sendMessage", [unknownId](R &r, S &) { return drop(r.sendMessage(unknownId, "Hello")); } },
-        { "markSessionRead", [](R &r, S &s) { return drop(r.markSessionRead(s.confirmedSessionId())); } },
+        { "sendMessage",
+            [unknownId](R &r, S &) { return drop(r.sendMessage(unknownId, "Hello")); } },
+        { "markSessionRead",
+            [](R &r, S &s) { return drop(r.markSessionRead(s.confirmedSessionId())); } },
         { "myNotifications", [](R &r, S &) { return drop(r.myNotifications()); } },
-        { "markAllNotificationsRead", [](R &r, S &) { return drop(r.markAllNotificationsRead()); } },
-        { "submitFeedback", [unknownId](R &r, S &) { return drop(r.submitFeedback({ unknownId, 5, std::nullopt })); } },
+        { "markAllNotificationsRead",
+            [](R &r, S &) { return drop(r.markAllNotificationsRead()); } },
+        { "submitFeedback",
+            [unknownId](R &r, S &) {
+                return drop(r.submitFeedback({ unknownId, 5, std::nullopt }));
+            } },
         { "myAvailability", [](R &r, S &) { return drop(r.myAvailability()); } },
-        { "addRecurringSlot", [](R &r, S &) {
-              return drop(r.addRecurringSlot({ 2, LocalTime(6, 0), LocalTime(7, 0) }));
-          } },
-        { "removeRecurringSlot", [unknownId](R &r, S &) { return drop(r.removeRecurringSlot(unknownId)); } },
+        { "addRecurringSlot",
+            [](R &r, S &) {
+                return drop(r.addRecurringSlot({ 2, LocalTime(6, 0), LocalTime(7, 0) }));
+            } },
+        { "removeRecurringSlot",
+            [unknownId](R &r, S &) { return drop(r.removeRecurringSlot(unknownId)); } },
         { "myOverrides", [](R &r, S &) { return drop(r.myOverrides()); } },
-        { "addOverride", [](R &r, S &) {
-              return drop(r.addOverride({ QDate(2030, 1, 8), LocalTime(6, 0), LocalTime(7, 0), false }));
-          } },
+        { "addOverride",
+            [](R &r, S &) {
+                return drop(
+                    r.addOverride({ QDate(2030, 1, 8), LocalTime(6, 0), LocalTime(7, 0), false }));
+            } },
         { "removeOverride", [unknownId](R &r, S &) { return drop(r.removeOverride(unknownId)); } },
         { "sessionLog", [](R &r, S &s) { return drop(r.sessionLog(s.confirmedSessionId())); } },
-        { "recordSessionLog", [](R &r, S &s) {
-              return drop(r.recordSessionLog({ s.confirmedSessionId(), "We planned the next steps.", {} }));
-          } },
-        { "confirmSessionLog", [](R &r, S &s) { return drop(r.confirmSessionLog(s.confirmedSessionId())); } },
-        { "cohortOutcomes", [](R &r, S &s) { return drop(r.cohortOutcomes(s.cohortId(), false)); } },
-        { "createCohortOutcome", [](R &r, S &s) {
-              return drop(r.createCohortOutcome(s.cohortId(), "Conformance outcome", std::nullopt));
-          } },
-        { "updateCohortOutcome", [unknownId](R &r, S &) {
-              CohortOutcomeUpdate u;
-              u.outcomeId = unknownId;
-              return drop(r.updateCohortOutcome(u));
-          } },
-        { "moveCohortOutcome", [unknownId](R &r, S &) { return drop(r.moveCohortOutcome(unknownId, 1)); } },
+        { "recordSessionLog",
+            [](R &r, S &s) {
+                return drop(r.recordSessionLog(
+                    { s.confirmedSessionId(), "We planned the next steps.", {} }));
+            } },
+        { "confirmSessionLog",
+            [](R &r, S &s) { return drop(r.confirmSessionLog(s.confirmedSessionId())); } },
+        { "cohortOutcomes",
+            [](R &r, S &s) { return drop(r.cohortOutcomes(s.cohortId(), false)); } },
+        { "createCohortOutcome",
+            [](R &r, S &s) {
+                return drop(
+                    r.createCohortOutcome(s.cohortId(), "Conformance outcome", std::nullopt));
+            } },
+        { "updateCohortOutcome",
+            [unknownId](R &r, S &) {
+                CohortOutcomeUpdate u;
+                u.outcomeId = unknownId;
+                return drop(r.updateCohortOutcome(u));
+            } },
+        { "moveCohortOutcome",
+            [unknownId](R &r, S &) { return drop(r.moveCohortOutcome(unknownId, 1)); } },
         { "myMenteeAnalytics", [](R &r, S &) { return drop(r.myMenteeAnalytics()); } },
         { "menteeProgress", [unknownId](R &r, S &) { return drop(r.menteeProgress(unknownId)); } },
-        { "menteeEvidence", [unknownId](R &r, S &s) { return drop(r.menteeEvidence(s.cohortId(), unknownId)); } },
+        { "menteeEvidence",
+            [unknownId](R &r, S &s) { return drop(r.menteeEvidence(s.cohortId(), unknownId)); } },
         { "platformEngagement", [](R &r, S &) { return drop(r.platformEngagement()); } },
         { "adminStats", [](R &r, S &) { return drop(r.adminStats()); } },
         { "myCohorts", [](R &r, S &) { return drop(r.myCohorts()); } },
         { "myOrganisations", [](R &r, S &) { return drop(r.myOrganisations()); } },
         { "orgOverview", [](R &r, S &s) { return drop(r.orgOverview(s.organisationId())); } },
-        { "createOrganisation", [](R &r, S &) {
-              return drop(r.createOrganisation({ "Conformance Org", "conformance-org", "org@example.org" }));
-          } },
-        { "addOrgAdmin", [](R &r, S &s) { return drop(r.addOrgAdmin({ s.organisationId(), "nobody@example.org" })); } },
-        { "createCohort", [](R &r, S &s) { return drop(r.createCohort({ s.organisationId(), "Conformance Cohort", std::nullopt })); } },
+        { "createOrganisation",
+            [](R &r, S &) {
+                return drop(r.createOrganisation(
+                    { "Conformance Org", "conformance-org", "org@example.org" }));
+            } },
+        { "addOrgAdmin",
+            [](R &r, S &s) {
+                return drop(r.addOrgAdmin({ s.organisationId(), "nobody@example.org" }));
+            } },
+        { "createCohort",
+            [](R &r, S &s) {
+                return drop(
+                    r.createCohort({ s.organisationId(), "Conformance Cohort", std::nullopt }));
+            } },
         { "getCohort", [](R &r, S &s) { return drop(r.getCohort(s.cohortId())); } },
         { "cohortStats", [](R &r, S &s) { return drop(r.cohortStats(s.cohortId())); } },
         { "cohortMembers", [](R &r, S &s) { return drop(r.cohortMembers(s.cohortId())); } },
         { "cohortAssignments", [](R &r, S &s) { return drop(r.cohortAssignments(s.cohortId())); } },
         { "cohortAtRisk", [](R &r, S &s) { return drop(r.cohortAtRisk(s.cohortId())); } },
-        { "addCohortMemberByEmail", [](R &r, S &s) {
-              return drop(r.addCohortMemberByEmail(s.cohortId(), "nobody@example.org", CohortRole::mentee));
-          } },
-        { "removeCohortMember", [unknownId](R &r, S &) { return drop(r.removeCohortMember(unknownId)); } },
-        { "createAssignment", [unknownId](R &r, S &s) { return drop(r.createAssignment({ s.cohortId(), unknownId, unknownId })); } },
-        { "removeAssignment", [unknownId](R &r, S &) { return drop(r.removeAssignment(unknownId)); } },
-        { "importCohortCsv", [](R &r, S &s) { return drop(r.importCohortCsv(s.cohortId(), "name,email,role\n")); } },
+        { "addCohortMemberByEmail",
+            [](R &r, S &s) {
+                return drop(r.addCohortMemberByEmail(
+                    s.cohortId(), "nobody@example.org", CohortRole::mentee));
+            } },
+        { "removeCohortMember",
+            [unknownId](R &r, S &) { return drop(r.removeCohortMember(unknownId)); } },
+        { "createAssignment",
+            [unknownId](R &r, S &s) {
+                return drop(r.createAssignment({ s.cohortId(), unknownId, unknownId }));
+            } },
+        { "removeAssignment",
+            [unknownId](R &r, S &) { return drop(r.removeAssignment(unknownId)); } },
+        { "importCohortCsv",
+            [](R &r, S &s) { return drop(r.importCohortCsv(s.cohortId(), "name,email,role\n")); } },
         { "adminPendingMentors", [](R &r, S &) { return drop(r.adminPendingMentors()); } },
-        { "adminApproveMentor", [unknownId](R &r, S &) { return drop(r.adminApproveMentor(unknownId)); } },
-        { "adminRejectMentor", [unknownId](R &r, S &) { return drop(r.adminRejectMentor(unknownId, "Please add a LinkedIn profile.")); } },
-        { "adminListUsers", [](R &r, S &) { return drop(r.adminListUsers(QString(), std::nullopt, std::nullopt)); } },
+        { "adminApproveMentor",
+            [unknownId](R &r, S &) { return drop(r.adminApproveMentor(unknownId)); } },
+        { "adminRejectMentor",
+            [unknownId](R &r, S &) {
+                return drop(r.adminRejectMentor(unknownId, "Please add a LinkedIn profile."));
+            } },
+        { "adminListUsers",
+            [](R &r, S &) {
+                return drop(r.adminListUsers(QString(), std::nullopt, std::nullopt));
+            } },
         { "adminGetUser", [unknownId](R &r, S &) { return drop(r.adminGetUser(unknownId)); } },
-        { "adminSuspendUser", [unknownId](R &r, S &) { return drop(r.adminSuspendUser(unknownId)); } },
-        { "adminReactivateUser", [unknownId](R &r, S &) { return drop(r.adminReactivateUser(unknownId)); } },
-        { "adminAuditLog", [unknownId](R &r, S &) { return drop(r.adminAuditLog(unknownId, std::nullopt, 50)); } },
+        { "adminSuspendUser",
+            [unknownId](R &r, S &) { return drop(r.adminSuspendUser(unknownId)); } },
+        { "adminReactivateUser",
+            [unknownId](R &r, S &) { return drop(r.adminReactivateUser(unknownId)); } },
+        { "adminAuditLog",
+            [unknownId](R &r, S &) { return drop(r.adminAuditLog(unknownId, std::nullopt, 50)); } },
         { "adminListSessions", [](R &r, S &) { return drop(r.adminListSessions()); } },
-        { "adminSessionChat", [](R &r, S &s) { return drop(r.adminSessionChat(s.confirmedSessionId())); } },
+        { "adminSessionChat",
+            [](R &r, S &s) { return drop(r.adminSessionChat(s.confirmedSessionId())); } },
         { "adminAddDomain", [](R &r, S &) { return drop(r.adminAddDomain("Conformance Area")); } },
-        { "adminRemoveDomain", [unknownId](R &r, S &) { return drop(r.adminRemoveDomain(unknownId)); } },
+        { "adminRemoveDomain",
+            [unknownId](R &r, S &) { return drop(r.adminRemoveDomain(unknownId)); } },
     };
 }
 
 QStringList ContractConformance::signedOutAllowed()
 {
-    return { "signIn", "signUp", "sendPasswordReset", "updatePassword", "signOut",
-             "listDomains", "domainsOf", "listMentors", "getMentor", "openSlots" };
+    return { "signIn", "signUp", "sendPasswordReset", "updatePassword", "signOut", "listDomains",
+        "domainsOf", "listMentors", "getMentor", "openSlots" };
 }
 
 QStringList ContractConformance::rejectedApplicantAllowed()
 {
-    return { "updateMyProfile", "recordPopiaConsent", "resubmitMentorApplication",
-             "listDomains", "domainsOf", "myNotifications" };
+    return { "updateMyProfile", "recordPopiaConsent", "resubmitMentorApplication", "listDomains",
+        "domainsOf", "myNotifications" };
 }
 
 QStringList ContractConformance::suspensionExempt()
@@ -220,7 +285,8 @@ QStringList ContractConformance::signedOutCallersNeedToSignIn()
         if (signedOutAllowed().contains(call.name)) continue;
         auto subject = m_factory();
         const Outcome outcome = outcomeOf(call.invoke(subject->repo(), *subject));
-        expect(violations, call.name + QStringLiteral(" signed out"), outcome, Outcome::auth, kSignIn);
+        expect(
+            violations, call.name + QStringLiteral(" signed out"), outcome, Outcome::auth, kSignIn);
     }
     return violations;
 }
@@ -236,9 +302,10 @@ QStringList ContractConformance::discoveryAnswersSignedOutCallers()
             violations << QStringLiteral("%1 signed out: %2").arg(name, outcome.describe());
     }
     // An unknown mentor is a rule refusal, never a demand to sign in.
-    const Outcome mentor = outcomeOf(callNamed(calls, "getMentor").invoke(subject->repo(), *subject));
-    expect(violations, QStringLiteral("getMentor of an unknown id signed out"), mentor, Outcome::rule,
-           QStringLiteral("This mentor is not currently available."));
+    const Outcome mentor
+        = outcomeOf(callNamed(calls, "getMentor").invoke(subject->repo(), *subject));
+    expect(violations, QStringLiteral("getMentor of an unknown id signed out"), mentor,
+        Outcome::rule, QStringLiteral("This mentor is not currently available."));
     return violations;
 }
 
@@ -251,14 +318,16 @@ QStringList ContractConformance::suspendedAccountsAreRefused()
         subject->signInAs(Persona::suspendedMentor);
         const Outcome outcome = outcomeOf(call.invoke(subject->repo(), *subject));
         expect(violations, call.name + QStringLiteral(" as a suspended mentor"), outcome,
-               Outcome::rule, kSuspended);
+            Outcome::rule, kSuspended);
     }
     // A password reset is never refused for suspension.
     auto subject = m_factory();
     subject->signInAs(Persona::suspendedMentor);
-    const Outcome reset = outcomeOf(subject->repo().sendPasswordReset(QStringLiteral("someone@example.org")));
+    const Outcome reset
+        = outcomeOf(subject->repo().sendPasswordReset(QStringLiteral("someone@example.org")));
     if (reset.kind != Outcome::returned)
-        violations << QStringLiteral("sendPasswordReset as a suspended mentor: %1").arg(reset.describe());
+        violations
+            << QStringLiteral("sendPasswordReset as a suspended mentor: %1").arg(reset.describe());
     return violations;
 }
 
@@ -273,10 +342,10 @@ QStringList ContractConformance::rejectedApplicantKeepsItsExceptions()
         if (rejectedApplicantAllowed().contains(call.name)) {
             if (outcome.kind != Outcome::returned)
                 violations << QStringLiteral("%1 as a rejected applicant should be allowed: %2")
-                                      .arg(call.name, outcome.describe());
+                                  .arg(call.name, outcome.describe());
         } else {
             expect(violations, call.name + QStringLiteral(" as a rejected applicant"), outcome,
-                   Outcome::rule, kSuspended);
+                Outcome::rule, kSuspended);
         }
     }
     return violations;
@@ -288,12 +357,13 @@ QStringList ContractConformance::suspensionIsCheckedBeforeRole()
     // suspension, not about the role.
     QStringList violations;
     const auto calls = allCalls();
-    for (const QString &name : { "adminStats", "requestSession", "createOrganisation", "platformEngagement" }) {
+    for (const QString &name :
+        { "adminStats", "requestSession", "createOrganisation", "platformEngagement" }) {
         auto subject = m_factory();
         subject->signInAs(Persona::suspendedMentor);
         expect(violations, name + QStringLiteral(" as a suspended mentor"),
-               outcomeOf(callNamed(calls, name).invoke(subject->repo(), *subject)), Outcome::rule,
-               kSuspended);
+            outcomeOf(callNamed(calls, name).invoke(subject->repo(), *subject)), Outcome::rule,
+            kSuspended);
     }
     return violations;
 }
@@ -310,7 +380,8 @@ QStringList ContractConformance::roleRefusalsCarryTheirTexts()
         { Persona::mentor, "requestSession", "Only mentees can request sessions." },
         { Persona::mentee, "approveSession", "Only mentors can approve session requests." },
         { Persona::mentee, "declineSession", "Only mentors can decline session requests." },
-        { Persona::mentee, "resubmitMentorApplication", "Only mentors can resubmit an application." },
+        { Persona::mentee, "resubmitMentorApplication",
+            "Only mentors can resubmit an application." },
         { Persona::mentee, "addOverride", "Only mentors can change their availability." },
         { Persona::mentee, "myMenteeAnalytics", "Only mentors can see their own analytics." },
         { Persona::mentee, "menteeProgress", "Only mentors and administrators can see this." },
@@ -327,8 +398,9 @@ QStringList ContractConformance::roleRefusalsCarryTheirTexts()
         auto subject = m_factory();
         subject->signInAs(c.persona);
         expect(violations, QString::fromLatin1(c.call),
-               outcomeOf(callNamed(calls, QString::fromLatin1(c.call)).invoke(subject->repo(), *subject)),
-               Outcome::rule, QString::fromLatin1(c.message));
+            outcomeOf(
+                callNamed(calls, QString::fromLatin1(c.call)).invoke(subject->repo(), *subject)),
+            Outcome::rule, QString::fromLatin1(c.message));
     }
     return violations;
 }
@@ -342,14 +414,15 @@ QStringList ContractConformance::deniedDiffersFromForbidden()
         auto subject = m_factory();
         subject->signInAs(Persona::mentee);
         expect(violations, name + QStringLiteral(" as a mentee"),
-               outcomeOf(callNamed(calls, name).invoke(subject->repo(), *subject)), Outcome::rule, kDenied);
+            outcomeOf(callNamed(calls, name).invoke(subject->repo(), *subject)), Outcome::rule,
+            kDenied);
     }
     // "Forbidden" with the administrators' text for the neighbouring organisation operation.
     auto subject = m_factory();
     subject->signInAs(Persona::mentor);
     expect(violations, QStringLiteral("addOrgAdmin as a mentor"),
-           outcomeOf(callNamed(calls, "addOrgAdmin").invoke(subject->repo(), *subject)), Outcome::rule,
-           kAdminsOnly);
+        outcomeOf(callNamed(calls, "addOrgAdmin").invoke(subject->repo(), *subject)), Outcome::rule,
+        kAdminsOnly);
     return violations;
 }
 
@@ -360,11 +433,12 @@ QStringList ContractConformance::authChangesAnnounceOwnProfileChanges()
     TandrelRepository &repo = subject->repo();
     QList<std::optional<Profile>> seen;
     QObject::connect(&repo, &TandrelRepository::authChanges, &repo,
-                     [&seen](const std::optional<Profile> &p) { seen.append(p); });
+        [&seen](const std::optional<Profile> &p) { seen.append(p); });
 
     subject->signInAs(Persona::mentee);
     subject->settle();
-    if (seen.isEmpty() || !seen.last() || seen.last()->id != repo.currentUser().value_or(Profile()).id)
+    if (seen.isEmpty() || !seen.last()
+        || seen.last()->id != repo.currentUser().value_or(Profile()).id)
         violations << QStringLiteral("signing in did not announce the signed-in profile");
 
     ProfileUpdate update;
@@ -382,7 +456,8 @@ QStringList ContractConformance::authChangesAnnounceOwnProfileChanges()
 
     const Outcome out = outcomeOf(repo.signOut());
     subject->settle();
-    if (out.kind != Outcome::returned) violations << QStringLiteral("signOut failed: %1").arg(out.describe());
+    if (out.kind != Outcome::returned)
+        violations << QStringLiteral("signOut failed: %1").arg(out.describe());
     if (seen.isEmpty() || seen.last().has_value())
         violations << QStringLiteral("signing out did not announce none");
     if (repo.currentUser()) violations << QStringLiteral("currentUser is not none after signOut");
@@ -390,7 +465,7 @@ QStringList ContractConformance::authChangesAnnounceOwnProfileChanges()
     // A listener that joins later sees only later events.
     QList<std::optional<Profile>> late;
     QObject::connect(&repo, &TandrelRepository::authChanges, &repo,
-                     [&late](const std::optional<Profile> &p) { late.append(p); });
+        [&late](const std::optional<Profile> &p) { late.append(p); });
     subject->settle();
     if (!late.isEmpty()) violations << QStringLiteral("authChanges replayed an earlier event");
     return violations;
@@ -404,9 +479,10 @@ QStringList ContractConformance::unreadStreamStopsOnCancel()
     auto stream = subject->repo().watchUnreadCount();
     QList<int> values;
     QObject::connect(stream.get(), &CountSubscription::valueChanged, stream.get(),
-                     [&values](int v) { values.append(v); });
+        [&values](int v) { values.append(v); });
     subject->settle();
-    if (!values.isEmpty()) violations << QStringLiteral("the unread count was delivered before listen()");
+    if (!values.isEmpty())
+        violations << QStringLiteral("the unread count was delivered before listen()");
     stream->listen();
     subject->settle();
     if (values.isEmpty()) violations << QStringLiteral("listening gave no current unread count");
@@ -417,7 +493,8 @@ QStringList ContractConformance::unreadStreamStopsOnCancel()
     (void)outcomeOf(subject->repo().markAllNotificationsRead());
     subject->signInAs(Persona::mentor);
     subject->settle();
-    if (values.size() != before) violations << QStringLiteral("the unread stream delivered after cancel()");
+    if (values.size() != before)
+        violations << QStringLiteral("the unread stream delivered after cancel()");
     return violations;
 }
 
@@ -430,25 +507,27 @@ QStringList ContractConformance::messageStreamStopsOnCancel()
     auto stream = subject->repo().watchMessages(sessionId);
     QList<QList<Message>> lists;
     QObject::connect(stream.get(), &MessagesSubscription::messagesChanged, stream.get(),
-                     [&lists](const QList<Message> &l) { lists.append(l); });
+        [&lists](const QList<Message> &l) { lists.append(l); });
     stream->listen();
     subject->settle();
     if (lists.isEmpty()) {
         violations << QStringLiteral("listening gave no first message list");
         return violations;
     }
-    const Outcome sent = outcomeOf(drop(subject->repo().sendMessage(sessionId, QStringLiteral("Still on for today?"))));
+    const Outcome sent = outcomeOf(
+        drop(subject->repo().sendMessage(sessionId, QStringLiteral("Still on for today?"))));
     subject->settle();
     if (sent.kind != Outcome::returned) {
         violations << QStringLiteral("sendMessage failed: %1").arg(sent.describe());
     } else if (lists.size() < 2 || lists.last().isEmpty()
-               || lists.last().last().body != QStringLiteral("Still on for today?")) {
+        || lists.last().last().body != QStringLiteral("Still on for today?")) {
         violations << QStringLiteral("a sent message did not reach the open stream");
     }
     const qsizetype before = lists.size();
     stream->cancel();
     (void)outcomeOf(drop(subject->repo().sendMessage(sessionId, QStringLiteral("After cancel"))));
     subject->settle();
-    if (lists.size() != before) violations << QStringLiteral("the message stream delivered after cancel()");
+    if (lists.size() != before)
+        violations << QStringLiteral("the message stream delivered after cancel()");
     return violations;
 }

@@ -10,11 +10,11 @@
 #include <memory>
 
 enum class Persona {
-    mentee,            // an active mentee who has given consent
-    mentor,            // an active mentor
-    admin,             // a platform administrator
+    mentee, // an active mentee who has given consent
+    mentor, // an active mentor
+    admin, // a platform administrator
     rejectedApplicant, // a suspended mentor with a rejection reason
-    suspendedMentor,   // a mentor suspended by an administrator (no rejection reason)
+    suspendedMentor, // a mentor suspended by an administrator (no rejection reason)
 };
 
 class ConformanceSubject
@@ -45,7 +45,10 @@ struct ContractCall
 class ContractConformance
 {
 public:
-    explicit ContractConformance(SubjectFactory factory) : m_factory(std::move(factory)) { }
+    explicit ContractConformance(SubjectFactory factory)
+        : m_factory(std::move(factory))
+    {
+    }
 
     // Every asynchronous operation of the contract, in contract order.
     static QList<ContractCall> allCalls();

@@ -69,8 +69,8 @@ QCoro::Task<Page<MentorSummary>> DiscoveryRepository::listMentors(
     searches.append({ domainIds, onlyOpen, page, search.value_or(QString()) });
     if (mentorsFailure) return failed<Page<MentorSummary>>(mentorsFailure);
     if (mentorsDelay.count() > 0)
-        return [](DiscoveryRepository *self, std::chrono::milliseconds delay,
-                   QStringList domainIds, bool onlyOpen, int page,
+        return [](DiscoveryRepository *self, std::chrono::milliseconds delay, QStringList domainIds,
+                   bool onlyOpen, int page,
                    std::optional<QString> search) -> QCoro::Task<Page<MentorSummary>> {
             co_await QCoro::sleepFor(delay);
             co_return co_await self->MockTandrelRepository::listMentors(

@@ -4,9 +4,9 @@
 // and URL opener) the pages run in, signed in as the main mentee.
 #pragma once
 
+#include "mock/mock_tandrel_repository.h"
 #include "support/mock_fixtures.h"
 #include "support/screen_scope.h"
-#include "mock/mock_tandrel_repository.h"
 
 #include <QList>
 #include <chrono>

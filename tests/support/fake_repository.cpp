@@ -7,8 +7,11 @@ FakeRepository::FakeRepository(QObject *parent)
 
 FakeRepository::~FakeRepository() = default;
 
-#define TANDREL_FAKE_ANSWER(result, name, parameters, arguments)                                \
-    QCoro::Task<result> FakeRepository::answer_##name() { return scripts.name.call(); }
+#define TANDREL_FAKE_ANSWER(result, name, parameters, arguments)                                   \
+    QCoro::Task<result> FakeRepository::answer_##name()                                            \
+    {                                                                                              \
+        return scripts.name.call();                                                                \
+    }
 TANDREL_REPOSITORY_OPERATIONS(TANDREL_FAKE_ANSWER)
 #undef TANDREL_FAKE_ANSWER
 

@@ -21,11 +21,26 @@
 // An argument as a test compares it: texts as they are, numbers and truth values in digits,
 // enumerations by their number, instants in ISO form, none as "none", lists joined with "|",
 // sets by their size; records only as "record".
-inline QString describeArgument(const QString &text) { return text; }
-inline QString describeArgument(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-inline QString describeArgument(int value) { return QString::number(value); }
-inline QString describeArgument(const Instant &instant) { return instant.toIso(); }
-inline QString describeArgument(const QStringList &texts) { return texts.join(QLatin1Char('|')); }
+inline QString describeArgument(const QString &text)
+{
+    return text;
+}
+inline QString describeArgument(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+inline QString describeArgument(int value)
+{
+    return QString::number(value);
+}
+inline QString describeArgument(const Instant &instant)
+{
+    return instant.toIso();
+}
+inline QString describeArgument(const QStringList &texts)
+{
+    return texts.join(QLatin1Char('|'));
+}
 template<typename T> QString describeArgument(const std::optional<T> &value)
 {
     return value ? describeArgument(*value) : QStringLiteral("none");
@@ -205,17 +220,18 @@ public:
     } scripts;
 
     // Each operation notes its arguments and answers from its script.
-#define TANDREL_FAKE_OPERATION(result, name, parameters, arguments)                             \
-    QCoro::Task<result> name parameters override                                           \
-    {                                                                                      \
-        scripts.name.note arguments;                                                       \
-        return answer_##name();                                                            \
+#define TANDREL_FAKE_OPERATION(result, name, parameters, arguments)                                \
+    QCoro::Task<result> name parameters override                                                   \
+    {                                                                                              \
+        scripts.name.note arguments;                                                               \
+        return answer_##name();                                                                    \
     }
     TANDREL_REPOSITORY_OPERATIONS(TANDREL_FAKE_OPERATION)
 #undef TANDREL_FAKE_OPERATION
 
 private:
-#define TANDREL_FAKE_ANSWER(result, name, parameters, arguments) QCoro::Task<result> answer_##name();
+#define TANDREL_FAKE_ANSWER(result, name, parameters, arguments)                                   \
+    QCoro::Task<result> answer_##name();
     TANDREL_REPOSITORY_OPERATIONS(TANDREL_FAKE_ANSWER)
 #undef TANDREL_FAKE_ANSWER
 

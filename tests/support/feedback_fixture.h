@@ -46,7 +46,10 @@ struct FeedbackFixture : ScreenScope
 
     FeedbackFixture()
     {
-        at(F::now()).fakes(Fake::messages | Fake::urlOpener | Fake::clock).signedIn(F::mentee()).start();
+        at(F::now())
+            .fakes(Fake::messages | Fake::urlOpener | Fake::clock)
+            .signedIn(F::mentee())
+            .start();
     }
     void reset()
     {

@@ -14,7 +14,8 @@
 class NotifyWatch
 {
 public:
-    explicit NotifyWatch(const QObject *subject) : m_subject(subject)
+    explicit NotifyWatch(const QObject *subject)
+        : m_subject(subject)
     {
         const QMetaObject *meta = subject->metaObject();
         for (int i = 0; i < meta->propertyCount(); ++i) {

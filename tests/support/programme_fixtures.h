@@ -5,9 +5,9 @@
 // the scope (fixed clock, fake messages and dialogs) such views run in.
 #pragma once
 
+#include "mock/mock_tandrel_repository.h"
 #include "support/mock_fixtures.h"
 #include "support/screen_scope.h"
-#include "mock/mock_tandrel_repository.h"
 
 #include <QList>
 #include <QPair>

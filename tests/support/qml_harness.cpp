@@ -36,8 +36,8 @@ void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QS
 
 bool hasImport(const QString &qml)
 {
-    static const QRegularExpression import(QStringLiteral("^\\s*import\\s"),
-                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression import(
+        QStringLiteral("^\\s*import\\s"), QRegularExpression::MultilineOption);
     return import.match(qml).hasMatch();
 }
 
@@ -65,11 +65,12 @@ bool QmlHarness::start(QSize windowSize)
     TandrelApp::prepareProcess();
     m_engine = std::make_unique<QQmlEngine>();
     TandrelApp::prepareEngine(*m_engine);
-    QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(),
-                     [](const QList<QQmlError> &errors) {
-                         QMutexLocker lock(&g_mutex);
-                         for (const QQmlError &error : errors) g_warnings.append(error.toString());
-                     });
+    QObject::connect(
+        m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError> &errors) {
+            QMutexLocker lock(&g_mutex);
+            for (const QQmlError &error : errors)
+                g_warnings.append(error.toString());
+        });
     m_engine->setOutputWarningsToStandardError(false);
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(windowSize);
@@ -138,8 +139,8 @@ QQuickItem *QmlHarness::place(QQmlComponent &component, const QVariantMap &prope
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
         QMutexLocker lock(&g_mutex);
-        g_warnings.append(object ? QStringLiteral("The snippet is not an Item.")
-                                 : component.errorString());
+        g_warnings.append(
+            object ? QStringLiteral("The snippet is not an Item.") : component.errorString());
         delete object;
         return nullptr;
     }
@@ -154,7 +155,8 @@ QQuickItem *QmlHarness::place(QQmlComponent &component, const QVariantMap &prope
 
 void QmlHarness::clear()
 {
-    for (auto &item : m_loaded) delete item.data();
+    for (auto &item : m_loaded)
+        delete item.data();
     m_loaded.clear();
     // Deferred deletions (Loader items, popups) finish before the next test starts.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -170,21 +172,23 @@ QQuickItem *QmlHarness::findByText(const QString &text, QQuickItem *root) const
 QList<QQuickItem *> QmlHarness::findAllByText(const QString &text, QQuickItem *root) const
 {
     QList<QQuickItem *> found;
-    collectItems(root ? root : m_window->contentItem(),
-            [&](QQuickItem *item) {
-                const QVariant value = item->property("text");
-                return isShown(item) && value.typeId() == QMetaType::QString
-                        && value.toString() == text;
-            },
-            found);
+    collectItems(
+        root ? root : m_window->contentItem(),
+        [&](QQuickItem *item) {
+            const QVariant value = item->property("text");
+            return isShown(item) && value.typeId() == QMetaType::QString
+                && value.toString() == text;
+        },
+        found);
     return found;
 }
 
 QQuickItem *QmlHarness::findByName(const QString &objectName, QQuickItem *root) const
 {
     QList<QQuickItem *> found;
-    collectItems(root ? root : m_window->contentItem(),
-            [&](QQuickItem *item) { return item->objectName() == objectName; }, found);
+    collectItems(
+        root ? root : m_window->contentItem(),
+        [&](QQuickItem *item) { return item->objectName() == objectName; }, found);
     for (QQuickItem *item : std::as_const(found))
         if (isShown(item)) return item;
     return found.isEmpty() ? nullptr : found.constFirst();
@@ -194,7 +198,8 @@ QObject *QmlHarness::findObject(const QString &objectName, QQuickItem *root) con
 {
     if (QQuickItem *item = findByName(objectName, root)) return item;
     QList<QQuickItem *> all;
-    collectItems(root ? root : m_window->contentItem(), [](QQuickItem *) { return true; }, all);
+    collectItems(
+        root ? root : m_window->contentItem(), [](QQuickItem *) { return true; }, all);
     for (QQuickItem *item : std::as_const(all)) {
         const auto children = item->children();
         for (QObject *child : children)
@@ -206,15 +211,17 @@ QObject *QmlHarness::findObject(const QString &objectName, QQuickItem *root) con
 QStringList QmlHarness::visibleTexts(QQuickItem *root) const
 {
     QList<QQuickItem *> found;
-    collectItems(root ? root : m_window->contentItem(),
-            [](QQuickItem *item) {
-                const QVariant value = item->property("text");
-                return isShown(item) && value.typeId() == QMetaType::QString
-                        && !value.toString().isEmpty();
-            },
-            found);
+    collectItems(
+        root ? root : m_window->contentItem(),
+        [](QQuickItem *item) {
+            const QVariant value = item->property("text");
+            return isShown(item) && value.typeId() == QMetaType::QString
+                && !value.toString().isEmpty();
+        },
+        found);
     QStringList texts;
-    for (QQuickItem *item : std::as_const(found)) texts.append(item->property("text").toString());
+    for (QQuickItem *item : std::as_const(found))
+        texts.append(item->property("text").toString());
     return texts;
 }
 
@@ -247,8 +254,8 @@ void QmlHarness::typeText(const QString &text, QQuickItem *field)
     }
     // One key press per character (Unicode included), as a keyboard would send them.
     for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, m_window.get(), Qt::Key_unknown, QString(ch),
-                            Qt::NoModifier);
+        QTest::sendKeyEvent(
+            QTest::Click, m_window.get(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
     settle();
 }
 
@@ -299,8 +306,9 @@ void QmlHarness::settle()
     // means the items have their places.
     QCoreApplication::processEvents();
     auto swapped = std::make_shared<std::atomic<bool>>(false);
-    const auto connection = QObject::connect(m_window.get(), &QQuickWindow::frameSwapped,
-        m_window.get(), [swapped] { *swapped = true; }, Qt::DirectConnection);
+    const auto connection = QObject::connect(
+        m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [swapped] { *swapped = true; },
+        Qt::DirectConnection);
     m_window->update();
     [[maybe_unused]] const bool drawn = QTest::qWaitFor([&] { return swapped->load(); }, 200);
     QObject::disconnect(connection);

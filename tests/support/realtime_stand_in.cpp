@@ -112,7 +112,8 @@ void RealtimeStandIn::textReceived(QWebSocket *socket, const QString &text)
             reply(socket, frame,
                 { { QStringLiteral("status"), QStringLiteral("error") },
                     { QStringLiteral("response"),
-                        QJsonObject { { QStringLiteral("reason"), m_refusedTokens.value(token) } } } });
+                        QJsonObject {
+                            { QStringLiteral("reason"), m_refusedTokens.value(token) } } } });
             return;
         }
         switch (m_joinAnswer) {

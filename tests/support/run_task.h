@@ -39,8 +39,7 @@ inline QCoro::Task<> driveVoid(
 
 } // namespace testing_detail
 
-template<typename T>
-T runTask(QCoro::Task<T> task)
+template<typename T> T runTask(QCoro::Task<T> task)
 {
     std::optional<QEventLoop> loop;
     std::optional<T> value;
@@ -63,8 +62,7 @@ inline void runTask(QCoro::Task<> task)
 }
 
 // The failure a task ends with, or none when it returns normally.
-template<typename T>
-std::exception_ptr taskError(QCoro::Task<T> task)
+template<typename T> std::exception_ptr taskError(QCoro::Task<T> task)
 {
     try {
         runTask(std::move(task));

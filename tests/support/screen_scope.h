@@ -3,7 +3,8 @@
 // them. Set it up step by step, then start() it:
 //
 //     ScreenScope s;
-//     auto &demo = s.at(now).own<MockTandrelRepository>(MockScenario::normal, data, s.mockOptions());
+//     auto &demo = s.at(now).own<MockTandrelRepository>(MockScenario::normal, data,
+//     s.mockOptions());
 //     s.signedIn(MockFixtures::menteeId()).on(QStringLiteral("/sessions")).start();
 //
 // The AppScope hands out the fakes named by fakes() (all of them unless told otherwise); any
@@ -57,8 +58,7 @@ public:
     // empty organisation look-up, so that sign-ins pass through the AuthState.
     ScreenScope &over(TandrelRepository &repository);
     // A repository made and owned here, destroyed after the AuthState and the router.
-    template <class Repository, class... Args>
-    Repository &own(Args &&...args)
+    template<class Repository, class... Args> Repository &own(Args &&...args)
     {
         auto made = std::make_unique<Repository>(std::forward<Args>(args)...);
         Repository &repository = *made;

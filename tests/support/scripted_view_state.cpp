@@ -44,7 +44,8 @@ QCoro::Task<int> scriptedAnswer(std::shared_ptr<ScriptedLoad> load)
 
 } // namespace
 
-ScriptedViewState::ScriptedViewState(QObject *parent) : AsyncViewState(parent)
+ScriptedViewState::ScriptedViewState(QObject *parent)
+    : AsyncViewState(parent)
 {
     setLoader([this] { return scriptedAnswer(startLoad()); });
     setEmptyTest<int>([](const int &count) { return count == 0; });

@@ -17,8 +17,8 @@ Profile SessionPageFixture::mentee()
     return person;
 }
 
-SessionView SessionPageFixture::view(SessionStatus status, std::optional<Instant> start,
-    bool withRoom, std::optional<QString> note)
+SessionView SessionPageFixture::view(
+    SessionStatus status, std::optional<Instant> start, bool withRoom, std::optional<QString> note)
 {
     SessionView v;
     v.session.id = sessionId();

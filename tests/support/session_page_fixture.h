@@ -34,8 +34,8 @@ struct SessionPageFixture : ScreenScope
     // The pair's session: an hour long, starting at `start`, with the call room unless told not.
     static SessionView view(SessionStatus status, std::optional<Instant> start,
         bool withRoom = true, std::optional<QString> note = std::nullopt);
-    static Message message(const QString &id, const QString &senderId, const QString &body,
-        Instant sentAt);
+    static Message message(
+        const QString &id, const QString &senderId, const QString &body, Instant sentAt);
 
     explicit SessionPageFixture(const Profile &signedIn = mentor());
 

@@ -2,8 +2,8 @@
 // waits until the pages have settled, and writes the window's picture to a PNG file; or
 // renders one section of the component gallery (tools/gallery) the same way.
 #include "app.h"
-#include "navigation/app_router.h"
 #include "core/backend_choice.h"
+#include "navigation/app_router.h"
 #include "navigation/launch_options.h"
 #include "theme/theme.h"
 
@@ -22,9 +22,9 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtMath>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest/QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -72,7 +72,8 @@ bool save(QQuickWindow *window, const QString &output, const QString &what)
 class LayoutWatch
 {
 public:
-    explicit LayoutWatch(QQuickWindow *window) : m_window(window)
+    explicit LayoutWatch(QQuickWindow *window)
+        : m_window(window)
     {
         const auto resized = [this] { m_framedSinceResize = false; };
         QObject::connect(window, &QWindow::widthChanged, &m_context, resized);
@@ -112,8 +113,8 @@ QCoro::Task<bool> waitLaidOut(const LayoutWatch &watch, QSize size, int timeoutM
 
 // Presses the keys in the window (after making it the active one, which Tab needs), then
 // waits for the focus change to be drawn.
-QCoro::Task<> pressKeys(QQuickWindow *window, const LayoutWatch &watch,
-    QList<QKeyCombination> keys, QSize size, int timeoutMs)
+QCoro::Task<> pressKeys(QQuickWindow *window, const LayoutWatch &watch, QList<QKeyCombination> keys,
+    QSize size, int timeoutMs)
 {
     if (keys.isEmpty()) co_return;
     window->requestActivate();
@@ -128,8 +129,7 @@ QCoro::Task<> pressKeys(QQuickWindow *window, const LayoutWatch &watch,
     // Focus rings fade in over a short animation unless motion is reduced.
     co_await pause(400);
     const bool laidOut = co_await waitLaidOut(watch, size, timeoutMs);
-    if (!laidOut)
-        std::fprintf(stderr, "The window did not settle after the keys.\n");
+    if (!laidOut) std::fprintf(stderr, "The window did not settle after the keys.\n");
 }
 
 // Busy while any page stack runs a transition.

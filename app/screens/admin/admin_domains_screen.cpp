@@ -63,8 +63,7 @@ QCoro::Task<> AdminDomainsScreenState::add()
             co_await repo->adminAddDomain(trimmed);
             if (self) self->setName(QString());
         },
-        { .success = trimmed + QStringLiteral(" added."), .reload = true,
-            .failureInline = true });
+        { .success = trimmed + QStringLiteral(" added."), .reload = true, .failureInline = true });
     co_await std::move(task);
 }
 

@@ -82,7 +82,8 @@ QString AdminEngagementScreenState::goalValue() const
 {
     const auto report = loaded();
     if (!report) return {};
-    return QString::number(report->pairsMet) + QStringLiteral(" of ") + QString::number(report->pairs);
+    return QString::number(report->pairsMet) + QStringLiteral(" of ")
+        + QString::number(report->pairs);
 }
 
 QString AdminEngagementScreenState::waitingValue() const
@@ -94,7 +95,8 @@ QString AdminEngagementScreenState::waitingValue() const
 QString AdminEngagementScreenState::waitingCaption() const
 {
     const auto report = loaded();
-    return report ? QString::number(report->waitingRequests) + QStringLiteral(" waiting in all") : QString();
+    return report ? QString::number(report->waitingRequests) + QStringLiteral(" waiting in all")
+                  : QString();
 }
 
 bool AdminEngagementScreenState::waitingWarns() const
@@ -112,8 +114,9 @@ QString AdminEngagementScreenState::driftingValue() const
 QString AdminEngagementScreenState::driftingCaption() const
 {
     const auto report = loaded();
-    return report ? QStringLiteral("of ") + QString::number(report->activeMentees) + QStringLiteral(" active")
-                  : QString();
+    return report
+        ? QStringLiteral("of ") + QString::number(report->activeMentees) + QStringLiteral(" active")
+        : QString();
 }
 
 bool AdminEngagementScreenState::driftingWarns() const
@@ -131,8 +134,9 @@ QString AdminEngagementScreenState::hoursValue() const
 QString AdminEngagementScreenState::hoursCaption() const
 {
     const auto report = loaded();
-    return report ? QString::number(report->attendance.attended) + QStringLiteral(" completed sessions")
-                  : QString();
+    return report
+        ? QString::number(report->attendance.attended) + QStringLiteral(" completed sessions")
+        : QString();
 }
 
 bool AdminEngagementScreenState::weeksEmpty() const

@@ -83,7 +83,8 @@ void AdminOverviewScreenState::refill(const PlatformStats &stats)
     Q_EMIT monthChanged();
 }
 
-QColor AdminOverviewScreenState::statusBarColor(const QString &status, const QVariant &palette) const
+QColor AdminOverviewScreenState::statusBarColor(
+    const QString &status, const QVariant &palette) const
 {
     const auto value = sessionStatusNamed(status);
     if (!value) return {};

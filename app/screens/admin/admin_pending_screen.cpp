@@ -54,7 +54,8 @@ QCoro::Task<> AdminPendingScreenState::approve(QString userId)
     const bool confirmed = co_await std::move(ask);
     if (!self || !confirmed) co_return;
 
-    auto task = review(userId,
+    auto task = review(
+        userId,
         [repo = context.repoPointer(), userId]() -> QCoro::Task<> {
             co_await repo->adminApproveMentor(userId);
         },
@@ -86,7 +87,8 @@ QCoro::Task<> AdminPendingScreenState::reject(QString userId)
         context.showMessage(*problem);
         co_return;
     }
-    auto task = review(userId,
+    auto task = review(
+        userId,
         [repo = context.repoPointer(), userId, reason]() -> QCoro::Task<> {
             co_await repo->adminRejectMentor(userId, reason);
         },

@@ -43,7 +43,8 @@ AdminSessionDetailScreenState::AdminSessionDetailScreenState(QObject *parent)
     m_view->onLoaded<AdminSessionData>(
         this, [this](const AdminSessionData &data) { refill(data); });
     // The error comes and goes with each load.
-    connect(m_view, &AsyncViewState::changed, this, &AdminSessionDetailScreenState::notFoundChanged);
+    connect(
+        m_view, &AsyncViewState::changed, this, &AdminSessionDetailScreenState::notFoundChanged);
 }
 
 void AdminSessionDetailScreenState::setSessionId(const QString &id)

@@ -40,7 +40,8 @@ QString AdminSessionModel::whenText(const Session &session)
 {
     if (!session.scheduledAt) return QStringLiteral("Not scheduled");
     return Sast::date(*session.scheduledAt) + QStringLiteral(", ")
-        + Sast::range(*session.scheduledAt, session.scheduledAt->addMinutes(session.durationMinutes));
+        + Sast::range(
+            *session.scheduledAt, session.scheduledAt->addMinutes(session.durationMinutes));
 }
 
 QString AdminSessionModel::label(const SessionView &view)

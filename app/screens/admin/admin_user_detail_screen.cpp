@@ -18,7 +18,8 @@ const QString kNotProvided = QStringLiteral("Not provided");
 QCoro::Task<AdminUserData> loadUser(RepositoryHandle repo, QString userId)
 {
     // An id from the location that is not one names nobody; it never reaches a filter.
-    if (!isUuidShaped(userId)) std::rethrow_exception(exceptionForCode(QStringLiteral("user_not_found")));
+    if (!isUuidShaped(userId))
+        std::rethrow_exception(exceptionForCode(QStringLiteral("user_not_found")));
     auto user = repo->adminGetUser(userId);
     auto audit = repo->adminAuditLog(userId);
     auto [view, entries] = co_await loadBoth(std::move(user), std::move(audit));
@@ -39,7 +40,8 @@ AdminUserDetailScreenState::AdminUserDetailScreenState(QObject *parent)
     , m_domains(new DomainModel(this))
     , m_audit(new AuditEntryModel(this))
 {
-    m_view->setLoader([this] { return loadUser(ScreenContext::current().repoPointer(), m_userId); });
+    m_view->setLoader(
+        [this] { return loadUser(ScreenContext::current().repoPointer(), m_userId); });
     m_view->onLoaded<AdminUserData>(this, [this](const AdminUserData &data) { refill(data); });
     // "by you" depends on who is signed in.
     if (AppScope *scope = AppScope::current())

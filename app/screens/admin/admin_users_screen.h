@@ -39,7 +39,8 @@ class AdminUsersScreenState : public QObject
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY filtersChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY filtersChanged)
     // The filters' content inside the compact window's sheet.
-    Q_PROPERTY(QQmlComponent *filterSheet READ filterSheet WRITE setFilterSheet NOTIFY filterSheetChanged)
+    Q_PROPERTY(
+        QQmlComponent *filterSheet READ filterSheet WRITE setFilterSheet NOTIFY filterSheetChanged)
 
 public:
     static constexpr int kSearchDelayMs = 300;

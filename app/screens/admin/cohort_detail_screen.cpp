@@ -27,8 +27,8 @@ QList<CohortRosterEntry> membersOf(const QList<CohortRosterEntry> &roster, Cohor
     QList<CohortRosterEntry> members;
     for (const CohortRosterEntry &entry : roster)
         if (entry.member.memberRole == role) members.append(entry);
-    std::stable_sort(members.begin(), members.end(),
-        [](const CohortRosterEntry &a, const CohortRosterEntry &b) {
+    std::stable_sort(
+        members.begin(), members.end(), [](const CohortRosterEntry &a, const CohortRosterEntry &b) {
             return a.person.name.compare(b.person.name, Qt::CaseInsensitive) < 0;
         });
     return members;
@@ -129,8 +129,8 @@ CohortDetailScreenState::CohortDetailScreenState(QObject *parent)
     m_view->onLoaded<CohortBundle>(this, [this](const CohortBundle &bundle) { refresh(bundle); });
     // canMatch waits for the runner.
     connect(m_actions, &ActionRunner::busyChanged, this, &CohortDetailScreenState::choiceChanged);
-    connect(m_actions, &ActionRunner::errorTextChanged, this,
-        &CohortDetailScreenState::errorChanged);
+    connect(
+        m_actions, &ActionRunner::errorTextChanged, this, &CohortDetailScreenState::errorChanged);
 }
 
 void CohortDetailScreenState::setOrgId(const QString &id)
@@ -202,9 +202,9 @@ QString CohortDetailScreenState::matchedText() const
 QString CohortDetailScreenState::completionText() const
 {
     const auto bundle = loaded();
-    return bundle ? QString::number(bundle->stats.completionRate)
-            + QStringLiteral("% completion rate")
-                  : QString();
+    return bundle
+        ? QString::number(bundle->stats.completionRate) + QStringLiteral("% completion rate")
+        : QString();
 }
 
 QString CohortDetailScreenState::noSessionsTitle() const
@@ -240,7 +240,8 @@ QString CohortDetailScreenState::memberRole() const
 
 void CohortDetailScreenState::setMemberRole(const QString &role)
 {
-    const CohortRole next = role == QStringLiteral("mentor") ? CohortRole::mentor : CohortRole::mentee;
+    const CohortRole next
+        = role == QStringLiteral("mentor") ? CohortRole::mentor : CohortRole::mentee;
     if (next == m_memberRole) return;
     m_memberRole = next;
     Q_EMIT memberRoleChanged();
@@ -310,7 +311,8 @@ QCoro::Task<> CohortDetailScreenState::addMember()
             co_await std::move(add);
             if (self) self->setMemberEmail(QString());
         },
-        { .success = QStringLiteral("Member added to cohort."), .reload = true,
+        { .success = QStringLiteral("Member added to cohort."),
+            .reload = true,
             .failureInline = true });
     co_await std::move(task);
 }
@@ -350,9 +352,8 @@ QCoro::Task<> CohortDetailScreenState::removeMember(QString memberId)
     const PersonSummary person = m_roster->at(row).person;
     const QString fullName = person.name;
     const QPointer<CohortDetailScreenState> self(this);
-    auto ask = m_actions->confirm(ConfirmRequest {
-        .title = QStringLiteral("Remove ") + person.firstName()
-            + QStringLiteral(" from this cohort?"),
+    auto ask = m_actions->confirm(ConfirmRequest { .title
+        = QStringLiteral("Remove ") + person.firstName() + QStringLiteral(" from this cohort?"),
         .message = QStringLiteral("Any mentor or mentee assignments for ") + fullName
             + QStringLiteral(" in this cohort will also be removed."),
         .confirmLabel = QStringLiteral("Remove"),

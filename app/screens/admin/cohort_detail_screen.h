@@ -68,10 +68,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 protected:
-    QString keyOf(const CohortAssignmentView &match) const override
-    {
-        return match.assignment.id;
-    }
+    QString keyOf(const CohortAssignmentView &match) const override { return match.assignment.id; }
 };
 
 // The members of one cohort role, by name, as a drop-down offers them.
@@ -100,8 +97,8 @@ class CohortDetailScreenState : public QObject
     Q_PROPERTY(QString cohortId READ cohortId WRITE setCohortId NOTIFY idsChanged)
     Q_PROPERTY(QString backPath READ backPath NOTIFY idsChanged)
     // The import sheet's content, built inside the sheet.
-    Q_PROPERTY(QQmlComponent *importSheet READ importSheet WRITE setImportSheet NOTIFY
-            importSheetChanged)
+    Q_PROPERTY(
+        QQmlComponent *importSheet READ importSheet WRITE setImportSheet NOTIFY importSheetChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
     // The refusal of the last add or match; empty while there is none.

@@ -23,11 +23,12 @@ QList<WeekMeter> WeekMeter::of(const QList<WeeklyActivity> &weeks)
         WeekMeter meter;
         meter.key = week.weekStart.toIso();
         // The week's first day as the report gives it, without a shift into SAST.
-        meter.label = QStringLiteral("Week of ")
-            + Sast::calendarDayMonth(week.weekStart.dateAtOffset(0));
+        meter.label
+            = QStringLiteral("Week of ") + Sast::calendarDayMonth(week.weekStart.dateAtOffset(0));
         meter.value = QString::number(week.completed);
         if (week.noShow > 0)
-            meter.value += QStringLiteral(" (") + QString::number(week.noShow) + QStringLiteral(" missed)");
+            meter.value
+                += QStringLiteral(" (") + QString::number(week.noShow) + QStringLiteral(" missed)");
         meter.fraction = busiest > 0 ? double(week.completed) / double(busiest) : 0;
         meters.append(meter);
     }
@@ -59,7 +60,8 @@ DriftingMenteeCard DriftingMenteeCard::of(const DriftingMentee &mentee, const Cl
 {
     DriftingMenteeCard card;
     card.person = PersonItem(mentee.mentee);
-    card.lastLine = QStringLiteral("Last session: ") + agoText(mentee.lastCompletedAt, kNoneYet, clock);
+    card.lastLine
+        = QStringLiteral("Last session: ") + agoText(mentee.lastCompletedAt, kNoneYet, clock);
     QStringList texts;
     for (const AttentionReason reason : mentee.reasons) {
         card.reasons << enumName(reason);
@@ -76,17 +78,22 @@ MentorEngagementCard MentorEngagementCard::of(const MentorEngagement &mentor, co
     card.name = mentor.name;
     const QString completed
         = plural(mentor.completed, QStringLiteral("session")) + QStringLiteral(" completed");
-    card.countsLine = plural(mentor.mentees, QStringLiteral("mentee")) + QStringLiteral(" · ") + completed;
+    card.countsLine
+        = plural(mentor.mentees, QStringLiteral("mentee")) + QStringLiteral(" · ") + completed;
     if (mentor.waitingTooLong > 0)
-        card.waitingPill = QString::number(mentor.waitingTooLong) + QStringLiteral(" waiting 48 h+");
-    if (mentor.noShow > 0) card.missedPill = QString::number(mentor.noShow) + QStringLiteral(" missed");
+        card.waitingPill
+            = QString::number(mentor.waitingTooLong) + QStringLiteral(" waiting 48 h+");
+    if (mentor.noShow > 0)
+        card.missedPill = QString::number(mentor.noShow) + QStringLiteral(" missed");
     // Requests that wait too long already say there is something pending.
     if (mentor.pending > 0 && mentor.waitingTooLong == 0)
         card.pendingPill = QString::number(mentor.pending) + QStringLiteral(" pending");
     card.upToDate = mentor.waitingTooLong == 0 && mentor.noShow == 0 && mentor.pending == 0;
-    card.lastLine = QStringLiteral("Last session ") + agoText(mentor.lastCompletedAt, kNoneYet, clock);
+    card.lastLine
+        = QStringLiteral("Last session ") + agoText(mentor.lastCompletedAt, kNoneYet, clock);
     if (mentor.averageRating)
-        card.lastLine += QStringLiteral(" · rated ") + QString::number(*mentor.averageRating, 'f', 1);
+        card.lastLine
+            += QStringLiteral(" · rated ") + QString::number(*mentor.averageRating, 'f', 1);
     card.label = mentor.name + QStringLiteral(", ") + completed + QStringLiteral(", ")
         + QString::number(mentor.noShow) + QStringLiteral(" missed");
     return card;
@@ -102,10 +109,14 @@ QVariant WeekMeterModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const WeekMeter &row = at(index.row());
     switch (role) {
-    case LabelRole: return row.label;
-    case ValueRole: return row.value;
-    case FractionRole: return row.fraction;
-    default: return {};
+    case LabelRole:
+        return row.label;
+    case ValueRole:
+        return row.value;
+    case FractionRole:
+        return row.fraction;
+    default:
+        return {};
     }
 }
 
@@ -121,13 +132,20 @@ QVariant StaleRequestModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const StaleRequestCard &row = at(index.row());
     switch (role) {
-    case MenteeIdRole: return row.menteeId;
-    case MenteeNameRole: return row.menteeName;
-    case WaitTextRole: return row.waitText;
-    case AskedLineRole: return row.askedLine;
-    case NoteRole: return row.note;
-    case LabelRole: return row.label;
-    default: return {};
+    case MenteeIdRole:
+        return row.menteeId;
+    case MenteeNameRole:
+        return row.menteeName;
+    case WaitTextRole:
+        return row.waitText;
+    case AskedLineRole:
+        return row.askedLine;
+    case NoteRole:
+        return row.note;
+    case LabelRole:
+        return row.label;
+    default:
+        return {};
     }
 }
 
@@ -142,12 +160,18 @@ QVariant DriftingMenteeModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const DriftingMenteeCard &row = at(index.row());
     switch (role) {
-    case MenteeIdRole: return row.person.id();
-    case PersonRole: return QVariant::fromValue(row.person);
-    case LastLineRole: return row.lastLine;
-    case ReasonsRole: return row.reasons;
-    case LabelRole: return row.label;
-    default: return {};
+    case MenteeIdRole:
+        return row.person.id();
+    case PersonRole:
+        return QVariant::fromValue(row.person);
+    case LastLineRole:
+        return row.lastLine;
+    case ReasonsRole:
+        return row.reasons;
+    case LabelRole:
+        return row.label;
+    default:
+        return {};
     }
 }
 
@@ -164,15 +188,25 @@ QVariant MentorEngagementModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const MentorEngagementCard &row = at(index.row());
     switch (role) {
-    case MentorIdRole: return row.id;
-    case NameRole: return row.name;
-    case CountsLineRole: return row.countsLine;
-    case WaitingPillRole: return row.waitingPill;
-    case MissedPillRole: return row.missedPill;
-    case PendingPillRole: return row.pendingPill;
-    case UpToDateRole: return row.upToDate;
-    case LastLineRole: return row.lastLine;
-    case LabelRole: return row.label;
-    default: return {};
+    case MentorIdRole:
+        return row.id;
+    case NameRole:
+        return row.name;
+    case CountsLineRole:
+        return row.countsLine;
+    case WaitingPillRole:
+        return row.waitingPill;
+    case MissedPillRole:
+        return row.missedPill;
+    case PendingPillRole:
+        return row.pendingPill;
+    case UpToDateRole:
+        return row.upToDate;
+    case LastLineRole:
+        return row.lastLine;
+    case LabelRole:
+        return row.label;
+    default:
+        return {};
     }
 }

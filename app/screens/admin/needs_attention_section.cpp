@@ -92,7 +92,8 @@ void NeedsAttentionSectionState::setCohortId(const QString &id)
     Q_EMIT cohortIdChanged();
 }
 
-QString NeedsAttentionSectionState::evidenceLocation(const QString &cohortId, const QString &menteeId)
+QString NeedsAttentionSectionState::evidenceLocation(
+    const QString &cohortId, const QString &menteeId)
 {
     return QStringLiteral("/cohorts/") + cohortId + QStringLiteral("/evidence/") + menteeId;
 }

@@ -18,12 +18,14 @@ QCoro::Task<OrgOverview> loadOverview(RepositoryHandle repo, QString orgId)
 
 QString ProgrammeCardModel::membersText(qint64 count)
 {
-    return count == 1 ? QStringLiteral("1 member") : QString::number(count) + QStringLiteral(" members");
+    return count == 1 ? QStringLiteral("1 member")
+                      : QString::number(count) + QStringLiteral(" members");
 }
 
 QString ProgrammeCardModel::matchesText(qint64 count)
 {
-    return count == 1 ? QStringLiteral("1 match") : QString::number(count) + QStringLiteral(" matches");
+    return count == 1 ? QStringLiteral("1 match")
+                      : QString::number(count) + QStringLiteral(" matches");
 }
 
 QVariant ProgrammeCardModel::data(const QModelIndex &index, int role) const
@@ -52,9 +54,9 @@ QVariant ProgrammeCardModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ProgrammeCardModel::roleNames() const
 {
-    return { { CohortIdRole, "cohortId" }, { NameRole, "name" },
-        { DescriptionRole, "description" }, { MembersTextRole, "membersText" },
-        { MatchesTextRole, "matchesText" }, { AccessibleLabelRole, "accessibleLabel" } };
+    return { { CohortIdRole, "cohortId" }, { NameRole, "name" }, { DescriptionRole, "description" },
+        { MembersTextRole, "membersText" }, { MatchesTextRole, "matchesText" },
+        { AccessibleLabelRole, "accessibleLabel" } };
 }
 
 QVariant OrgAdminModel::data(const QModelIndex &index, int role) const

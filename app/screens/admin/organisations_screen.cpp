@@ -64,13 +64,13 @@ OrganisationsScreenState::OrganisationsScreenState(QObject *parent)
         m_organisations->setRows(list);
         Q_EMIT listChanged();
     });
-    connect(m_actions, &ActionRunner::errorTextChanged, this,
-        &OrganisationsScreenState::errorChanged);
+    connect(
+        m_actions, &ActionRunner::errorTextChanged, this, &OrganisationsScreenState::errorChanged);
     if (AppScope *scope = AppScope::current()) {
         connect(scope, &AppScope::meChanged, this, &OrganisationsScreenState::whoChanged);
         if (scope->auth())
-            connect(scope->auth(), &AuthState::changed, this,
-                &OrganisationsScreenState::whoChanged);
+            connect(
+                scope->auth(), &AuthState::changed, this, &OrganisationsScreenState::whoChanged);
     }
 }
 

@@ -35,8 +35,8 @@ const UserAdminView *UserAdminModel::find(const QString &userId) const
 
 QString UserAdminModel::accessibleLabelOf(const Profile &profile)
 {
-    return profile.name + QStringLiteral(", ") + roleLook(profile.role).label
-        + QStringLiteral(", ") + profileStatusLook(profile.status).label;
+    return profile.name + QStringLiteral(", ") + roleLook(profile.role).label + QStringLiteral(", ")
+        + profileStatusLook(profile.status).label;
 }
 
 QString UserAdminModel::appliedText(const Profile &profile, const Clock &clock)

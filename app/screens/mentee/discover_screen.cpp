@@ -11,8 +11,8 @@
 namespace {
 
 // Copies of everything the load needs: the state may go away while the answer travels.
-QCoro::Task<Page<MentorSummary>> loadMentors(RepositoryHandle repo, QStringList domainIds,
-    bool onlyOpen, int page, QString search)
+QCoro::Task<Page<MentorSummary>> loadMentors(
+    RepositoryHandle repo, QStringList domainIds, bool onlyOpen, int page, QString search)
 {
     // Named first: GCC 12 mishandles a task made inside the co_await expression.
     auto request = repo->listMentors(domainIds, onlyOpen, page, search);

@@ -6,9 +6,9 @@
 #include "components/async_view.h"
 #include "components/debounce.h"
 #include "features/domain_model.h"
-#include "screens/mentee/mentor_model.h"
 #include "models_availability.h"
 #include "page.h"
+#include "screens/mentee/mentor_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "components/push_then_reload.h"
 #include "core/screen_context.h"
-#include "features/session_order.h"
 #include "features/join_window.h"
+#include "features/session_order.h"
 #include "format/display_texts.h"
 #include "tandrel_repository.h"
 
@@ -86,8 +86,8 @@ QList<SessionView> MenteeHomeScreenState::toRateOf(const QList<SessionView> &ses
     return toRate;
 }
 
-QList<SessionView> MenteeHomeScreenState::alsoComingOf(const QList<SessionView> &sessions,
-    const std::optional<SessionView> &next, const Instant &now)
+QList<SessionView> MenteeHomeScreenState::alsoComingOf(
+    const QList<SessionView> &sessions, const std::optional<SessionView> &next, const Instant &now)
 {
     QList<SessionView> ahead;
     for (const SessionView &view : sessions)
@@ -171,6 +171,5 @@ void MenteeHomeScreenState::openDomain(const QString &domainId)
     if (!context.isValid()) return;
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("domain"), domainId);
-    context.router().go(
-        QStringLiteral("/mentors?") + query.toString(QUrl::FullyEncoded));
+    context.router().go(QStringLiteral("/mentors?") + query.toString(QUrl::FullyEncoded));
 }

@@ -3,7 +3,6 @@
 #include "format/common_texts.h"
 #include "screens/mentee/discover_screen.h"
 
-
 void MentorModel::setMentors(const QList<MentorSummary> &mentors)
 {
     m_domains.update(

@@ -1,8 +1,8 @@
 #include "screens/mentee/mentor_profile_screen.h"
 
 #include "core/screen_context.h"
-#include "format/common_texts.h"
 #include "failures.h"
+#include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/safe_link.h"
 #include "sast_time.h"
@@ -57,7 +57,8 @@ MentorProfileScreenState::MentorProfileScreenState(QObject *parent)
     m_view->setLoader([this] {
         const ScreenContext context = ScreenContext::current();
         // One "now" for the whole load.
-        return loadProfile(context.repoPointer(), m_mentorId, context.clockOrSystem().now().toUtc());
+        return loadProfile(
+            context.repoPointer(), m_mentorId, context.clockOrSystem().now().toUtc());
     });
     m_view->onLoaded<MentorProfileData>(
         this, [this](const MentorProfileData &loaded) { showLoaded(loaded); });
@@ -261,8 +262,7 @@ void MentorProfileScreenState::requestAt(const QString &startsAt)
     if (!context.isValid() || hasPending()) return;
     const std::optional<Instant> start = Instant::tryParse(startsAt);
     if (!start) return;
-    context.router().push(
-        requestPath() + QStringLiteral("?at=") + encoded(start->toUtc().toIso()));
+    context.router().push(requestPath() + QStringLiteral("?at=") + encoded(start->toUtc().toIso()));
 }
 
 void MentorProfileScreenState::viewRequest()

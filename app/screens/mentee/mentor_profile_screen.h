@@ -9,9 +9,9 @@
 #include "features/open_slot_model.h"
 #include "features/session_item.h"
 #include "features/weekday_times_model.h"
-#include "screens/mentee/review_model.h"
 #include "models_availability.h"
 #include "models_core.h"
+#include "screens/mentee/review_model.h"
 
 #include <QObject>
 #include <QString>

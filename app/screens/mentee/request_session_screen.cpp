@@ -1,11 +1,11 @@
 #include "screens/mentee/request_session_screen.h"
 
 #include "core/screen_context.h"
-#include "format/common_texts.h"
 #include "failures.h"
+#include "format/common_texts.h"
 #include "format/formatters.h"
-#include "tandrel_repository.h"
 #include "format/validators.h"
+#include "tandrel_repository.h"
 
 #include <QSet>
 #include <utility>
@@ -13,8 +13,7 @@
 namespace {
 
 // Copies of everything the load needs: the state may go away while the answers travel.
-QCoro::Task<RequestData> loadRequestData(
-    RepositoryHandle repo, QString mentorId, Instant now)
+QCoro::Task<RequestData> loadRequestData(RepositoryHandle repo, QString mentorId, Instant now)
 {
     auto mentorTask = repo->getMentor(mentorId);
     auto slotsTask
@@ -57,8 +56,7 @@ RequestSessionScreenState::RequestSessionScreenState(QObject *parent)
     connect(
         m_actions, &ActionRunner::errorTextChanged, this, &RequestSessionScreenState::formChanged);
     // The data arrives before the view's status says so: the form is ready when it is shown.
-    m_view->onLoaded<RequestData>(
-        this, [this](const RequestData &loaded) { applyLoad(loaded); });
+    m_view->onLoaded<RequestData>(this, [this](const RequestData &loaded) { applyLoad(loaded); });
     connect(m_view, &AsyncViewState::changed, this, [this] {
         // The error view replaces the form; the next data starts a new one.
         if (m_view->hasError() && m_formStarted) {

@@ -23,7 +23,8 @@ QVariant WeeklySlotModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> WeeklySlotModel::roleNames() const
 {
-    return { { SlotIdRole, "slotId" }, { RangeTextRole, "rangeText" }, { RemoveTipRole, "removeTip" } };
+    return { { SlotIdRole, "slotId" }, { RangeTextRole, "rangeText" },
+        { RemoveTipRole, "removeTip" } };
 }
 
 DayModel::DayModel(QObject *parent)
@@ -72,7 +73,8 @@ void DayModel::fill(const QList<AvailabilitySlot> &slots)
             if (slot.dayOfWeek == row.weekday) ofDay.append(slot);
         row.slots->setRows(ofDay);
     }
-    if (!m_rows.isEmpty()) Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { SlotCountRole });
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { SlotCountRole });
 }
 
 QVariant ExceptionModel::data(const QModelIndex &index, int role) const
@@ -99,5 +101,6 @@ QVariant ExceptionModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ExceptionModel::roleNames() const
 {
     return { { ExceptionIdRole, "exceptionId" }, { BlockedRole, "blocked" },
-        { PillTextRole, "pillText" }, { LineTextRole, "lineText" }, { RemoveTipRole, "removeTip" } };
+        { PillTextRole, "pillText" }, { LineTextRole, "lineText" },
+        { RemoveTipRole, "removeTip" } };
 }

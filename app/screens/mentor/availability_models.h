@@ -38,8 +38,14 @@ class DayModel : public RecordModel<DayRow>
     QML_ELEMENT
     QML_UNCREATABLE("Filled by AvailabilityScreenState")
 public:
-    enum Role { WeekdayRole = Qt::UserRole + 1, DayNameRole, ShortDayNameRole, AddTipRole,
-        SlotsRole, SlotCountRole };
+    enum Role {
+        WeekdayRole = Qt::UserRole + 1,
+        DayNameRole,
+        ShortDayNameRole,
+        AddTipRole,
+        SlotsRole,
+        SlotCountRole
+    };
     explicit DayModel(QObject *parent = nullptr);
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -57,8 +63,13 @@ class ExceptionModel : public RecordModel<AvailabilityOverride>
     QML_ELEMENT
     QML_UNCREATABLE("Filled by AvailabilityScreenState")
 public:
-    enum Role { ExceptionIdRole = Qt::UserRole + 1, BlockedRole, PillTextRole, LineTextRole,
-        RemoveTipRole };
+    enum Role {
+        ExceptionIdRole = Qt::UserRole + 1,
+        BlockedRole,
+        PillTextRole,
+        LineTextRole,
+        RemoveTipRole
+    };
     using RecordModel<AvailabilityOverride>::RecordModel;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -43,8 +43,10 @@ QList<AvailabilityOverride> AvailabilityScreenState::upcoming(
     QList<AvailabilityOverride> kept;
     for (const AvailabilityOverride &exception : exceptions)
         if (exception.date >= today) kept.append(exception);
-    std::stable_sort(kept.begin(), kept.end(),
-        [](const AvailabilityOverride &a, const AvailabilityOverride &b) { return a.date < b.date; });
+    std::stable_sort(
+        kept.begin(), kept.end(), [](const AvailabilityOverride &a, const AvailabilityOverride &b) {
+            return a.date < b.date;
+        });
     return kept;
 }
 
@@ -96,7 +98,8 @@ QCoro::Task<> AvailabilityScreenState::addException(bool block)
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid() || m_actions->busy() || m_exceptionEditorInput.isValid()) co_return;
     const QPointer<AvailabilityScreenState> self(this);
-    m_exceptionEditorInput = QVariant::fromValue(DateExceptionEditorInput { block, loaded().slots });
+    m_exceptionEditorInput
+        = QVariant::fromValue(DateExceptionEditorInput { block, loaded().slots });
     Q_EMIT exceptionEditorChanged();
 
     SheetRequest request { block ? QStringLiteral("Block a date")
@@ -107,9 +110,11 @@ QCoro::Task<> AvailabilityScreenState::addException(bool block)
     if (!self || !context.isValid()) co_return;
     m_exceptionEditorInput = QVariant();
     Q_EMIT exceptionEditorChanged();
-    if (!result || result->metaType() != QMetaType::fromType<bool>() || !result->toBool()) co_return;
+    if (!result || result->metaType() != QMetaType::fromType<bool>() || !result->toBool())
+        co_return;
 
-    context.showMessage(block ? QStringLiteral("Date blocked.") : QStringLiteral("Extra time added."));
+    context.showMessage(
+        block ? QStringLiteral("Date blocked.") : QStringLiteral("Extra time added."));
     auto reload = m_view->reloadAfterAction();
     co_await std::move(reload);
 }

@@ -41,7 +41,8 @@ class AvailabilityScreenState : public QObject
     // open, a DateExceptionEditorInput while the sheet is; invalid otherwise.
     Q_PROPERTY(QVariant weeklyEditorInput READ weeklyEditorInput NOTIFY weeklyEditorChanged)
     Q_PROPERTY(bool weeklyEditorOpen READ weeklyEditorOpen NOTIFY weeklyEditorChanged)
-    Q_PROPERTY(QVariant exceptionEditorInput READ exceptionEditorInput NOTIFY exceptionEditorChanged)
+    Q_PROPERTY(
+        QVariant exceptionEditorInput READ exceptionEditorInput NOTIFY exceptionEditorChanged)
 
 public:
     explicit AvailabilityScreenState(QObject *parent = nullptr);

@@ -69,8 +69,8 @@ int timeOptionIndex(const LocalTime &time)
     return int(timeOptions().indexOf(time));
 }
 
-bool overlaps(const LocalTime &startA, const LocalTime &endA, const LocalTime &startB,
-    const LocalTime &endB)
+bool overlaps(
+    const LocalTime &startA, const LocalTime &endA, const LocalTime &startB, const LocalTime &endB)
 {
     return startA < endB && endA > startB;
 }

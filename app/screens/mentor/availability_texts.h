@@ -34,7 +34,7 @@ std::optional<LocalTime> timeOptionAt(int index);
 int timeOptionIndex(const LocalTime &time);
 
 // Half-open ranges: 17:00–18:00 does not overlap 18:00–19:00.
-bool overlaps(const LocalTime &startA, const LocalTime &endA, const LocalTime &startB,
-    const LocalTime &endB);
+bool overlaps(
+    const LocalTime &startA, const LocalTime &endA, const LocalTime &startB, const LocalTime &endB);
 
 } // namespace AvailabilityTexts

@@ -33,14 +33,16 @@ QVariant BlockableSlotModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> BlockableSlotModel::roleNames() const
 {
-    return { { SlotIdRole, "slotId" }, { RangeTextRole, "rangeText" }, { SelectedRole, "selected" } };
+    return { { SlotIdRole, "slotId" }, { RangeTextRole, "rangeText" },
+        { SelectedRole, "selected" } };
 }
 
 void BlockableSlotModel::setSelectedId(const QString &id)
 {
     if (id == m_selectedId) return;
     m_selectedId = id;
-    if (!m_rows.isEmpty()) Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { SelectedRole });
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { SelectedRole });
 }
 
 QVariant PickerDayModel::data(const QModelIndex &index, int role) const
@@ -76,7 +78,8 @@ void PickerDayModel::setSelected(const std::optional<QDate> &date)
 {
     if (date == m_selected) return;
     m_selected = date;
-    if (!m_rows.isEmpty()) Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { SelectedRole });
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { SelectedRole });
 }
 
 DateExceptionEditorState::DateExceptionEditorState(QObject *parent)
@@ -200,7 +203,8 @@ void DateExceptionEditorState::showMonth(const QDate &anyDay)
 QString DateExceptionEditorState::pickerMonthText() const
 {
     if (!m_month.isValid()) return {};
-    return CalendarNames::month(m_month.month()) + QLatin1Char(' ') + QString::number(m_month.year());
+    return CalendarNames::month(m_month.month()) + QLatin1Char(' ')
+        + QString::number(m_month.year());
 }
 
 bool DateExceptionEditorState::canShowPreviousMonth() const
@@ -216,7 +220,8 @@ bool DateExceptionEditorState::canShowNextMonth() const
 QStringList DateExceptionEditorState::pickerWeekdays()
 {
     QStringList names;
-    for (int day = 1; day <= 7; ++day) names.append(CalendarNames::shortWeekday(day));
+    for (int day = 1; day <= 7; ++day)
+        names.append(CalendarNames::shortWeekday(day));
     return names;
 }
 

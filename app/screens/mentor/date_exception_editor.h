@@ -59,8 +59,14 @@ class PickerDayModel : public RecordModel<PickerDay>
     QML_ELEMENT
     QML_UNCREATABLE("Filled by DateExceptionEditorState")
 public:
-    enum Role { DateRole = Qt::UserRole + 1, DayTextRole, InMonthRole, AllowedRole, SelectedRole,
-        AccessibleNameRole };
+    enum Role {
+        DateRole = Qt::UserRole + 1,
+        DayTextRole,
+        InMonthRole,
+        AllowedRole,
+        SelectedRole,
+        AccessibleNameRole
+    };
     using RecordModel<PickerDay>::RecordModel;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -164,7 +170,10 @@ Q_SIGNALS:
     void pickerChanged();
 
 protected:
-    bool startFrom(const QVariant &input) override { return startAs<DateExceptionEditorInput>(*this, input); }
+    bool startFrom(const QVariant &input) override
+    {
+        return startAs<DateExceptionEditorInput>(*this, input);
+    }
 
 private:
     bool validate();

@@ -35,21 +35,31 @@ QVariant HelpRequestModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const HelpRequestItem &item = at(index.row());
     switch (role) {
-    case SessionIdRole: return item.sessionId;
-    case TimeRole: return item.timeText;
-    case StatusRole: return item.status;
-    case WaitingRole: return item.waitingText;
-    case WaitingToneRole: return item.waitingTone;
-    case NoteRole: return item.note;
-    case DetailRole: return item.detailLine;
-    case AccessibleLabelRole: return item.accessibleLabel;
-    default: return {};
+    case SessionIdRole:
+        return item.sessionId;
+    case TimeRole:
+        return item.timeText;
+    case StatusRole:
+        return item.status;
+    case WaitingRole:
+        return item.waitingText;
+    case WaitingToneRole:
+        return item.waitingTone;
+    case NoteRole:
+        return item.note;
+    case DetailRole:
+        return item.detailLine;
+    case AccessibleLabelRole:
+        return item.accessibleLabel;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> CohortProgressModel::roleNames() const
 {
-    return { { CohortIdRole, QByteArrayLiteral("cohortId") }, { NameRole, QByteArrayLiteral("name") },
+    return { { CohortIdRole, QByteArrayLiteral("cohortId") },
+        { NameRole, QByteArrayLiteral("name") },
         { HasOutcomesRole, QByteArrayLiteral("hasOutcomes") },
         { OutcomesValueRole, QByteArrayLiteral("outcomesValue") },
         { OutcomesFractionRole, QByteArrayLiteral("outcomesFraction") },
@@ -63,15 +73,24 @@ QVariant CohortProgressModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const CohortProgressItem &item = at(index.row());
     switch (role) {
-    case CohortIdRole: return item.cohortId;
-    case NameRole: return item.name;
-    case HasOutcomesRole: return item.hasOutcomes;
-    case OutcomesValueRole: return item.outcomesValue;
-    case OutcomesFractionRole: return item.outcomesFraction;
-    case ConfirmedRole: return item.confirmedText;
-    case AwaitingRole: return item.awaitingText;
-    case UnloggedRole: return item.unloggedText;
-    default: return {};
+    case CohortIdRole:
+        return item.cohortId;
+    case NameRole:
+        return item.name;
+    case HasOutcomesRole:
+        return item.hasOutcomes;
+    case OutcomesValueRole:
+        return item.outcomesValue;
+    case OutcomesFractionRole:
+        return item.outcomesFraction;
+    case ConfirmedRole:
+        return item.confirmedText;
+    case AwaitingRole:
+        return item.awaitingText;
+    case UnloggedRole:
+        return item.unloggedText;
+    default:
+        return {};
     }
 }
 
@@ -86,10 +105,14 @@ QVariant ActivityRowModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const ActivityRow &row = at(index.row());
     switch (role) {
-    case IconRole: return row.iconName;
-    case LabelRole: return row.label;
-    case ValueRole: return row.value;
-    default: return {};
+    case IconRole:
+        return row.iconName;
+    case LabelRole:
+        return row.label;
+    case ValueRole:
+        return row.value;
+    default:
+        return {};
     }
 }
 
@@ -259,7 +282,8 @@ QString MenteeProgressScreenState::joinText(
             + QString::number(attendance.tracked) + QStringLiteral(")."));
     if (attendance.tracked < attendance.attended)
         parts.append(QStringLiteral("Joins were not recorded for ")
-            + QString::number(attendance.attended - attendance.tracked) + QStringLiteral(" earlier."));
+            + QString::number(attendance.attended - attendance.tracked)
+            + QStringLiteral(" earlier."));
     return parts.join(QLatin1Char(' '));
 }
 
@@ -275,23 +299,26 @@ QList<MetricTileItem> MenteeProgressScreenState::tilesOf(
             hoursText(report.sessions.minutes) + QStringLiteral(" h mentored") },
         // Held here is the sessions that were due: completed and missed.
         { QStringLiteral("attendance"), QStringLiteral("Attendance"), rateText(a.rate),
-            QStringLiteral("event_available"), a.missed >= 1 ? QStringLiteral("warning") : QString(),
+            QStringLiteral("event_available"),
+            a.missed >= 1 ? QStringLiteral("warning") : QString(),
             QString::number(a.held) + QStringLiteral(" held, ") + QString::number(a.missed)
                 + QStringLiteral(" missed") },
         { QStringLiteral("goal"),
-            QStringLiteral("Sessions in ") + QString::number(goal.windowDays) + QStringLiteral(" days"),
-            QString::number(goal.completedInWindow) + QStringLiteral(" of ") + QString::number(goal.target),
+            QStringLiteral("Sessions in ") + QString::number(goal.windowDays)
+                + QStringLiteral(" days"),
+            QString::number(goal.completedInWindow) + QStringLiteral(" of ")
+                + QString::number(goal.target),
             QStringLiteral("stars_2"), onTrack ? QStringLiteral("success") : QString(),
             onTrack ? QStringLiteral("On track")
-                    : QString::number(goal.target - goal.completedInWindow) + QStringLiteral(" to go") },
+                    : QString::number(goal.target - goal.completedInWindow)
+                    + QStringLiteral(" to go") },
         { QStringLiteral("active"), QStringLiteral("Last active"),
             agoText(report.lastActiveAt, QStringLiteral("No activity"), clock),
             QStringLiteral("schedule"), QString(), QStringLiteral("Request, call or message") },
     };
 }
 
-HelpRequestItem MenteeProgressScreenState::requestOf(
-    const HelpRequest &request, bool platformScope)
+HelpRequestItem MenteeProgressScreenState::requestOf(const HelpRequest &request, bool platformScope)
 {
     HelpRequestItem item;
     item.sessionId = request.sessionId;
@@ -321,16 +348,17 @@ CohortProgressItem MenteeProgressScreenState::cohortOf(const CohortProgress &coh
     item.cohortId = cohort.id;
     item.name = cohort.name;
     item.hasOutcomes = cohort.outcomesTotal > 0;
-    item.outcomesValue
-        = QString::number(cohort.outcomesCovered) + QStringLiteral(" of ") + QString::number(cohort.outcomesTotal);
-    item.outcomesFraction = item.hasOutcomes
-        ? double(cohort.outcomesCovered) / double(cohort.outcomesTotal)
-        : 0.0;
+    item.outcomesValue = QString::number(cohort.outcomesCovered) + QStringLiteral(" of ")
+        + QString::number(cohort.outcomesTotal);
+    item.outcomesFraction
+        = item.hasOutcomes ? double(cohort.outcomesCovered) / double(cohort.outcomesTotal) : 0.0;
     item.confirmedText = QString::number(cohort.logsConfirmed) + QStringLiteral(" confirmed");
     if (cohort.logsUnconfirmed > 0)
-        item.awaitingText = QString::number(cohort.logsUnconfirmed) + QStringLiteral(" awaiting the mentee");
+        item.awaitingText
+            = QString::number(cohort.logsUnconfirmed) + QStringLiteral(" awaiting the mentee");
     if (cohort.unloggedSessions > 0)
-        item.unloggedText = QString::number(cohort.unloggedSessions) + QStringLiteral(" with no record");
+        item.unloggedText
+            = QString::number(cohort.unloggedSessions) + QStringLiteral(" with no record");
     return item;
 }
 

@@ -3,11 +3,11 @@
 // activity, with links to a request's session and to the evidence in a programme.
 #pragma once
 
+#include "clock.h"
 #include "components/async_view.h"
 #include "components/metric_tile_model.h"
 #include "components/record_model.h"
 #include "features/session_item.h"
-#include "clock.h"
 #include "models_reports.h"
 
 #include <QObject>
@@ -20,12 +20,12 @@
 struct HelpRequestItem
 {
     QString sessionId;
-    QString timeText;       // the request time, "Tue 6 Jan, 11:30"
-    QString status;         // the status's declared name, for SessionStatusPill
-    QString waitingText;    // "Waiting 3 hours", "" when the hours are not known
-    QString waitingTone;    // "warning" from 48 hours on, else "neutral"
-    QString note;           // "" when none
-    QString detailLine;     // "Asked <mentor> · For <start>", "" with neither part
+    QString timeText; // the request time, "Tue 6 Jan, 11:30"
+    QString status; // the status's declared name, for SessionStatusPill
+    QString waitingText; // "Waiting 3 hours", "" when the hours are not known
+    QString waitingTone; // "warning" from 48 hours on, else "neutral"
+    QString note; // "" when none
+    QString detailLine; // "Asked <mentor> · For <start>", "" with neither part
     QString accessibleLabel;
 };
 
@@ -63,8 +63,8 @@ struct CohortProgressItem
     QString outcomesValue; // "2 of 3"
     double outcomesFraction = 0;
     QString confirmedText; // "1 confirmed", always shown
-    QString awaitingText;  // "1 awaiting the mentee", "" when none
-    QString unloggedText;  // "2 with no record", "" when none
+    QString awaitingText; // "1 awaiting the mentee", "" when none
+    QString unloggedText; // "2 with no record", "" when none
 };
 
 class CohortProgressModel : public RecordModel<CohortProgressItem>

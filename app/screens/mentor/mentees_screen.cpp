@@ -92,8 +92,8 @@ MenteesScreenState::MenteesScreenState(QObject *parent)
 void MenteesScreenState::refill(const MentorAnalytics &loaded)
 {
     m_tiles->setRows(tilesOf(loaded.summary));
-    const Clock &clock = ScreenContext::current().isValid() ? ScreenContext::current().clock()
-                                                            : Clock::system();
+    const Clock &clock
+        = ScreenContext::current().isValid() ? ScreenContext::current().clock() : Clock::system();
     QList<MenteeCardItem> cards;
     for (const MentorMenteeStat &stat : loaded.mentees)
         cards.append(cardOf(stat, loaded.summary.northStarTarget, clock));
@@ -106,12 +106,13 @@ QList<MetricTileItem> MenteesScreenState::tilesOf(const MentorAnalyticsSummary &
 {
     QList<MetricTileItem> tiles;
     tiles.append({ QStringLiteral("mentees"),
-        s.mentees == 1 ? QStringLiteral("Mentee") : QStringLiteral("Mentees"), QString::number(s.mentees),
-        QStringLiteral("group"), QString(), QString() });
+        s.mentees == 1 ? QStringLiteral("Mentee") : QStringLiteral("Mentees"),
+        QString::number(s.mentees), QStringLiteral("group"), QString(), QString() });
     tiles.append({ QStringLiteral("attention"), QStringLiteral("Need attention"),
         QString::number(s.needingAttention), QStringLiteral("flag"),
         s.needingAttention >= 1 ? QStringLiteral("warning") : QString(),
-        s.needingAttention == 0 ? QStringLiteral("All on track") : QStringLiteral("Listed first") });
+        s.needingAttention == 0 ? QStringLiteral("All on track")
+                                : QStringLiteral("Listed first") });
     // Held here is the completed count, as the report's summary gives it.
     tiles.append({ QStringLiteral("attendance"), QStringLiteral("Attendance"),
         rateText(s.attendanceRate), QStringLiteral("event_available"), QString(),
@@ -142,7 +143,8 @@ MenteeCardItem MenteesScreenState::cardOf(
     card.institution = stat.mentee.institution.value_or(QString());
     for (const AttentionReason reason : stat.reasons)
         card.reasons.append(enumName(reason));
-    card.windowValue = QString::number(stat.inWindow) + QStringLiteral(" of ") + QString::number(goalTarget);
+    card.windowValue
+        = QString::number(stat.inWindow) + QStringLiteral(" of ") + QString::number(goalTarget);
     card.windowFraction = goalTarget > 0 ? double(stat.inWindow) / double(goalTarget) : 0.0;
     card.goalMet = stat.inWindow >= goalTarget;
     card.completedText = QString::number(stat.completed);
@@ -186,7 +188,8 @@ int MenteesScreenState::ratingCount() const
 void MenteesScreenState::open(const QString &menteeId)
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().push(MenteeProgressScreenState::location(menteeId, false));
+    if (context.isValid())
+        context.router().push(MenteeProgressScreenState::location(menteeId, false));
 }
 
 void MenteesScreenState::openEvidence(const QString &menteeId)

@@ -3,11 +3,11 @@
 // figures are measured.
 #pragma once
 
+#include "clock.h"
 #include "components/async_view.h"
 #include "components/metric_tile_model.h"
 #include "components/record_model.h"
 #include "features/session_item.h"
-#include "clock.h"
 #include "models_reports.h"
 
 #include <QObject>
@@ -23,17 +23,17 @@ struct MenteeCardItem
     QString menteeId;
     PersonItem person;
     QString name;
-    QString institution;   // "" when not known
-    QStringList reasons;   // declared names, for AttentionPills
-    QString windowValue;   // "2 of 3"
+    QString institution; // "" when not known
+    QStringList reasons; // declared names, for AttentionPills
+    QString windowValue; // "2 of 3"
     double windowFraction = 0;
     bool goalMet = false;
     QString completedText;
     QString attendanceText;
     QString lastSessionText;
     QString nextText;
-    QString note;          // the latest request note, "" when none
-    QString cohortId;      // "" when the pair shares no programme
+    QString note; // the latest request note, "" when none
+    QString cohortId; // "" when the pair shares no programme
     QString accessibleLabel;
 };
 
@@ -103,7 +103,8 @@ public:
 
     // The six figures of a report, in their order.
     static QList<MetricTileItem> tilesOf(const MentorAnalyticsSummary &summary);
-    static MenteeCardItem cardOf(const MentorMenteeStat &stat, qint64 goalTarget, const Clock &clock);
+    static MenteeCardItem cardOf(
+        const MentorMenteeStat &stat, qint64 goalTarget, const Clock &clock);
 
     // A card pushes the mentee's progress; its "Evidence" the mentee's evidence in the
     // programme the pair shares.

@@ -2,9 +2,9 @@
 
 #include "components/action_runner.h"
 #include "core/screen_context.h"
-#include "features/session_order.h"
 #include "features/join_window.h"
 #include "features/rejected_applicant.h"
+#include "features/session_order.h"
 #include "format/display_texts.h"
 #include "format/formatters.h"
 #include "tandrel_repository.h"

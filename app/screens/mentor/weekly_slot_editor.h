@@ -80,7 +80,10 @@ Q_SIGNALS:
     void errorsChanged();
 
 protected:
-    bool startFrom(const QVariant &input) override { return startAs<WeeklySlotEditorInput>(*this, input); }
+    bool startFrom(const QVariant &input) override
+    {
+        return startAs<WeeklySlotEditorInput>(*this, input);
+    }
 
 private:
     bool validate();

@@ -23,8 +23,14 @@ public:
 
     QString studentsVerifiedPoint() const;
 
-    Q_INVOKABLE static bool heroSideBySide(qreal windowWidth) { return windowWidth >= kWideWindowFrom; }
-    Q_INVOKABLE static bool cardsInRow(qreal availableWidth) { return availableWidth >= kCardRowFrom; }
+    Q_INVOKABLE static bool heroSideBySide(qreal windowWidth)
+    {
+        return windowWidth >= kWideWindowFrom;
+    }
+    Q_INVOKABLE static bool cardsInRow(qreal availableWidth)
+    {
+        return availableWidth >= kCardRowFrom;
+    }
 
     Q_INVOKABLE void signIn();
     Q_INVOKABLE void createAccount();

@@ -144,7 +144,8 @@ RegisterScreenState::Errors RegisterScreenState::check() const
     errors.password = Validators::newPassword(m_password).value_or(QString());
     // The fields of the other role are hidden: they neither stop the form nor show a message.
     if (m_asMentor) {
-        errors.company = Validators::required(m_company, QStringLiteral("Company")).value_or(QString());
+        errors.company
+            = Validators::required(m_company, QStringLiteral("Company")).value_or(QString());
         errors.jobTitle
             = Validators::required(m_jobTitle, QStringLiteral("Job title")).value_or(QString());
         errors.years = Validators::years(m_years).value_or(QString());
@@ -154,7 +155,8 @@ RegisterScreenState::Errors RegisterScreenState::check() const
     }
     errors.bio = Validators::bio(m_bio).value_or(QString());
     errors.domains = domainsMessage(m_domainIds);
-    if (!m_consent) errors.consent = QStringLiteral("Please accept the privacy notice to continue.");
+    if (!m_consent)
+        errors.consent = QStringLiteral("Please accept the privacy notice to continue.");
     return errors;
 }
 

@@ -196,8 +196,8 @@ Q_SIGNALS:
 private:
     struct Errors
     {
-        QString name, email, password, company, jobTitle, years, linkedin, province, bio,
-            domains, consent;
+        QString name, email, password, company, jobTitle, years, linkedin, province, bio, domains,
+            consent;
         bool operator==(const Errors &) const = default;
         bool any() const;
     };

@@ -59,10 +59,8 @@ QCoro::Task<> ResetPasswordScreenState::save()
     if (m_actions->busy() || !validate()) co_return;
     const QPointer<ResetPasswordScreenState> self(this);
     auto task = m_actions->run<Profile>(
-        [repo = ScreenContext::current().repoPointer(),
-            password = m_password]() -> QCoro::Task<Profile> {
-            co_return co_await repo->updatePassword(password);
-        },
+        [repo = ScreenContext::current().repoPointer(), password = m_password]()
+            -> QCoro::Task<Profile> { co_return co_await repo->updatePassword(password); },
         { .failureInline = true });
     const std::optional<Profile> updated = co_await std::move(task);
     if (!self) co_return;

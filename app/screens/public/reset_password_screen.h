@@ -19,7 +19,8 @@ class ResetPasswordScreenState : public QObject
     // user changes and after a failed save (a refused save often means the link went stale).
     Q_PROPERTY(bool hasRecoverySession READ hasRecoverySession NOTIFY recoverySessionChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
-    Q_PROPERTY(QString confirmation READ confirmation WRITE setConfirmation NOTIFY confirmationChanged)
+    Q_PROPERTY(
+        QString confirmation READ confirmation WRITE setConfirmation NOTIFY confirmationChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY fieldErrorsChanged)
     Q_PROPERTY(QString confirmationError READ confirmationError NOTIFY fieldErrorsChanged)
     // Whether the password fields are drawn as dots, and the button that flips it.

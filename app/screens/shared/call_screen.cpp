@@ -42,8 +42,8 @@ QCoro::Task<CallData> loadCall(RepositoryHandle repo, QString sessionId)
         throw RepositoryException(CallScreenState::secureCallError());
     }
     data.view = credentials->session;
-    data.meetingUri
-        = CallScreenState::meetingAddress(credentials->domain, credentials->room, credentials->token);
+    data.meetingUri = CallScreenState::meetingAddress(
+        credentials->domain, credentials->room, credentials->token);
     data.credentials = std::move(credentials);
     co_return data;
 }
@@ -94,8 +94,7 @@ std::optional<QUrl> CallScreenState::meetingAddress(
         path += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(part));
     }
     url.setPath(path, QUrl::StrictMode);
-    url.setQuery(
-        QStringLiteral("jwt=") + QString::fromLatin1(QUrl::toPercentEncoding(token)),
+    url.setQuery(QStringLiteral("jwt=") + QString::fromLatin1(QUrl::toPercentEncoding(token)),
         QUrl::StrictMode);
     if (!url.isValid()) return std::nullopt;
     return url;
@@ -137,8 +136,8 @@ bool CallScreenState::hasNoCall() const
     // A request not yet approved, a declined one (a cancelled session) and a missed one have no
     // call whatever their room and times say: judged by the window alone, a pending request
     // would read "ended" during its own time.
-    return !m_data->join || status == SessionStatus::pending
-        || status == SessionStatus::cancelled || status == SessionStatus::noShow;
+    return !m_data->join || status == SessionStatus::pending || status == SessionStatus::cancelled
+        || status == SessionStatus::noShow;
 }
 
 QString CallScreenState::notOpenIcon() const
@@ -292,8 +291,8 @@ QCoro::Task<> CallScreenState::endSession()
     if (ending()) co_return;
     const QString id = m_sessionId;
     const QPointer<CallScreenState> self(this);
-    auto task = m_actions->run([repo = ScreenContext::current().repoPointer(), id]()
-                                   -> QCoro::Task<> { co_await repo->endSession(id); });
+    auto task = m_actions->run([repo = ScreenContext::current().repoPointer(),
+                                   id]() -> QCoro::Task<> { co_await repo->endSession(id); });
     const bool done = co_await std::move(task);
     if (!self || !done) co_return;
     // Still ending: the feedback page replaces this one.

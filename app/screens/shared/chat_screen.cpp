@@ -1,19 +1,18 @@
 #include "screens/shared/chat_screen.h"
 
 #include "core/screen_context.h"
-#include "features/session_view_loader.h"
-#include "format/common_texts.h"
 #include "failures.h"
-#include "format/formatters.h"
-#include "format/text_cut.h"
 #include "features/join_call_state.h"
 #include "features/message_list.h"
+#include "features/session_view_loader.h"
+#include "format/common_texts.h"
+#include "format/formatters.h"
+#include "format/text_cut.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
 
 namespace {
-
 
 // Started without being awaited: a read mark that fails is of no interest to the user.
 QCoro::Task<> markReadQuietly(RepositoryHandle repo, QString sessionId)
@@ -263,10 +262,10 @@ QCoro::Task<> ChatScreenState::send()
         Q_EMIT focusComposer();
         return false;
     };
-    auto sent = m_actions->run(
-        [repo = ScreenContext::current().repoPointer(), id = m_sessionId,
-            body]() -> QCoro::Task<> { co_await repo->sendMessage(id, body); },
-        std::move(options));
+    auto sent
+        = m_actions->run([repo = ScreenContext::current().repoPointer(), id = m_sessionId,
+                             body]() -> QCoro::Task<> { co_await repo->sendMessage(id, body); },
+            std::move(options));
     co_await std::move(sent);
 }
 

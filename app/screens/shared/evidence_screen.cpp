@@ -12,8 +12,7 @@
 
 namespace {
 
-QCoro::Task<MenteeEvidence> loadEvidence(
-    RepositoryHandle repo, QString cohortId, QString menteeId)
+QCoro::Task<MenteeEvidence> loadEvidence(RepositoryHandle repo, QString cohortId, QString menteeId)
 {
     co_return co_await repo->menteeEvidence(cohortId, menteeId);
 }
@@ -33,11 +32,16 @@ QVariant EvidenceOutcomeModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const EvidenceOutcomeItem &item = at(index.row());
     switch (role) {
-    case TitleRole: return item.title;
-    case ArchivedRole: return item.archived;
-    case PillTextRole: return item.pillText;
-    case PillToneRole: return item.pillTone;
-    default: return {};
+    case TitleRole:
+        return item.title;
+    case ArchivedRole:
+        return item.archived;
+    case PillTextRole:
+        return item.pillText;
+    case PillToneRole:
+        return item.pillTone;
+    default:
+        return {};
     }
 }
 
@@ -60,18 +64,30 @@ QVariant EvidenceSessionModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const EvidenceSessionItem &item = at(index.row());
     switch (role) {
-    case DateRole: return item.dateText;
-    case RangeRole: return item.rangeText;
-    case StatusRole: return item.status;
-    case WithRole: return item.withLine;
-    case HasRecordRole: return item.hasRecord;
-    case NoRecordRole: return item.noRecordText;
-    case OutcomeTitlesRole: return item.outcomeTitles;
-    case SummaryRole: return item.summary;
-    case SignedRole: return item.signedLine;
-    case ConfirmedRole: return item.confirmed;
-    case ConfirmLineRole: return item.confirmLine;
-    default: return {};
+    case DateRole:
+        return item.dateText;
+    case RangeRole:
+        return item.rangeText;
+    case StatusRole:
+        return item.status;
+    case WithRole:
+        return item.withLine;
+    case HasRecordRole:
+        return item.hasRecord;
+    case NoRecordRole:
+        return item.noRecordText;
+    case OutcomeTitlesRole:
+        return item.outcomeTitles;
+    case SummaryRole:
+        return item.summary;
+    case SignedRole:
+        return item.signedLine;
+    case ConfirmedRole:
+        return item.confirmed;
+    case ConfirmLineRole:
+        return item.confirmLine;
+    default:
+        return {};
     }
 }
 
@@ -151,7 +167,8 @@ EvidenceSessionItem EvidenceScreenState::sessionOf(
     item.status = enumName(session.status);
     item.withLine = QStringLiteral("With ") + session.mentorName;
     if (session.minutes >= 1)
-        item.withLine += QStringLiteral(" · ") + QString::number(session.minutes) + QStringLiteral(" min");
+        item.withLine
+            += QStringLiteral(" · ") + QString::number(session.minutes) + QStringLiteral(" min");
     if (!session.log) {
         item.noRecordText = session.status == SessionStatus::noShow
             ? QStringLiteral("No record: the session did not take place.")
@@ -163,7 +180,8 @@ EvidenceSessionItem EvidenceScreenState::sessionOf(
     for (const LoggedOutcome &outcome : log.outcomes)
         item.outcomeTitles.append(outcome.title);
     item.summary = log.summary;
-    item.signedLine = QStringLiteral("Signed by mentor on ") + Sast::recordStamp(log.mentorSignedAt);
+    item.signedLine
+        = QStringLiteral("Signed by mentor on ") + Sast::recordStamp(log.mentorSignedAt);
     item.confirmed = log.menteeConfirmedAt.has_value();
     item.confirmLine = item.confirmed
         ? QStringLiteral("Confirmed by ") + shortName + QStringLiteral(" on ")
@@ -228,7 +246,8 @@ QString EvidenceScreenState::menteeName() const
 QString EvidenceScreenState::cohortLine() const
 {
     const auto loaded = evidence();
-    return loaded ? loaded->cohort.name + QStringLiteral(" · ") + loaded->cohort.orgName : QString();
+    return loaded ? loaded->cohort.name + QStringLiteral(" · ") + loaded->cohort.orgName
+                  : QString();
 }
 
 QString EvidenceScreenState::mentorLine() const

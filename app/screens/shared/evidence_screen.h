@@ -42,10 +42,10 @@ protected:
 struct EvidenceSessionItem
 {
     QString sessionId;
-    QString dateText;   // "Tue, 6 Jan 2026"
-    QString rangeText;  // "09:00 to 10:00"
-    QString status;     // declared name, for SessionStatusPill
-    QString withLine;   // "With <mentor> · 60 min"
+    QString dateText; // "Tue, 6 Jan 2026"
+    QString rangeText; // "09:00 to 10:00"
+    QString status; // declared name, for SessionStatusPill
+    QString withLine; // "With <mentor> · 60 min"
     bool hasRecord = false;
     QString noRecordText;
     QStringList outcomeTitles;

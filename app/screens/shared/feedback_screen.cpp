@@ -1,8 +1,8 @@
 #include "screens/shared/feedback_screen.h"
 
 #include "core/screen_context.h"
-#include "features/session_view_loader.h"
 #include "failures.h"
+#include "features/session_view_loader.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/validators.h"
@@ -27,8 +27,8 @@ FeedbackScreenState::FeedbackScreenState(QObject *parent)
 {
     m_view->setLoader(
         [this] { return loadSessionView(ScreenContext::current().repoPointer(), m_sessionId); });
-    connect(m_actions, &ActionRunner::errorTextChanged, this,
-        &FeedbackScreenState::errorTextChanged);
+    connect(
+        m_actions, &ActionRunner::errorTextChanged, this, &FeedbackScreenState::errorTextChanged);
     connect(m_view, &AsyncViewState::changed, this, &FeedbackScreenState::emitGroups);
     connect(m_view, &AsyncViewState::dataChanged, this, &FeedbackScreenState::emitGroups);
     if (AppScope *scope = AppScope::current())
@@ -78,19 +78,25 @@ PersonSummary FeedbackScreenState::counterpart() const
 QString FeedbackScreenState::starLabel(int rating)
 {
     switch (rating) {
-    case 1: return QStringLiteral("Poor");
-    case 2: return QStringLiteral("Fair");
-    case 3: return QStringLiteral("Good");
-    case 4: return QStringLiteral("Very good");
-    case 5: return QStringLiteral("Excellent");
-    default: return {};
+    case 1:
+        return QStringLiteral("Poor");
+    case 2:
+        return QStringLiteral("Fair");
+    case 3:
+        return QStringLiteral("Good");
+    case 4:
+        return QStringLiteral("Very good");
+    case 5:
+        return QStringLiteral("Excellent");
+    default:
+        return {};
     }
 }
 
 QString FeedbackScreenState::starTooltip(int rating)
 {
-    return QString::number(rating) + (rating == 1 ? QStringLiteral(" star, ")
-                                                  : QStringLiteral(" stars, "))
+    return QString::number(rating)
+        + (rating == 1 ? QStringLiteral(" star, ") : QStringLiteral(" stars, "))
         + starLabel(rating);
 }
 
@@ -128,7 +134,8 @@ QString FeedbackScreenState::counterpartLine() const
     const auto view = loaded();
     if (!view) return {};
     const Viewer viewer = ScreenContext::current().viewer();
-    return roleLineOf(counterpart(), viewer.isMentorOf(*view) ? UserRole::mentee : UserRole::mentor);
+    return roleLineOf(
+        counterpart(), viewer.isMentorOf(*view) ? UserRole::mentee : UserRole::mentor);
 }
 
 QString FeedbackScreenState::headline() const
@@ -211,7 +218,8 @@ QCoro::Task<> FeedbackScreenState::submit()
 {
     if (m_actions->busy() || m_submitted || mode() != QStringLiteral("form")) co_return;
 
-    const std::optional<QString> commentProblem = Validators::optionalMax(m_comment, kCommentMaxLength);
+    const std::optional<QString> commentProblem
+        = Validators::optionalMax(m_comment, kCommentMaxLength);
     const QString ratingProblem
         = m_rating == 0 ? QStringLiteral("Choose between 1 and 5 stars.") : QString();
     if (commentProblem.value_or(QString()) != m_commentError) {
@@ -224,9 +232,9 @@ QCoro::Task<> FeedbackScreenState::submit()
     const QPointer<FeedbackScreenState> self(this);
     ActionOptions options;
     options.failureInline = true;
-    std::function<QCoro::Task<Feedback>()> send
-        = [repo = ScreenContext::current().repoPointer(),
-              input = FeedbackInput { m_sessionId, m_rating, m_comment }]() -> QCoro::Task<Feedback> {
+    std::function<QCoro::Task<Feedback>()> send =
+        [repo = ScreenContext::current().repoPointer(),
+            input = FeedbackInput { m_sessionId, m_rating, m_comment }]() -> QCoro::Task<Feedback> {
         auto task = repo->submitFeedback(input);
         co_return co_await std::move(task);
     };

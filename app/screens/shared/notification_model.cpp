@@ -5,13 +5,20 @@
 QString notificationTitle(NotificationType type)
 {
     switch (type) {
-    case NotificationType::sessionRequest: return QStringLiteral("New session request");
-    case NotificationType::sessionConfirmed: return QStringLiteral("Session confirmed");
-    case NotificationType::sessionDeclined: return QStringLiteral("Request declined");
-    case NotificationType::sessionCancelled: return QStringLiteral("Session cancelled");
-    case NotificationType::accountApproved: return QStringLiteral("Account approved");
-    case NotificationType::accountRejected: return QStringLiteral("Application not approved");
-    case NotificationType::sessionExpired: return QStringLiteral("Request expired");
+    case NotificationType::sessionRequest:
+        return QStringLiteral("New session request");
+    case NotificationType::sessionConfirmed:
+        return QStringLiteral("Session confirmed");
+    case NotificationType::sessionDeclined:
+        return QStringLiteral("Request declined");
+    case NotificationType::sessionCancelled:
+        return QStringLiteral("Session cancelled");
+    case NotificationType::accountApproved:
+        return QStringLiteral("Account approved");
+    case NotificationType::accountRejected:
+        return QStringLiteral("Application not approved");
+    case NotificationType::sessionExpired:
+        return QStringLiteral("Request expired");
     case NotificationType::sessionLogRecorded:
         return QStringLiteral("Session record ready to confirm");
     }
@@ -21,14 +28,22 @@ QString notificationTitle(NotificationType type)
 QString notificationIcon(NotificationType type)
 {
     switch (type) {
-    case NotificationType::sessionRequest: return QStringLiteral("mark_email_unread");
-    case NotificationType::sessionConfirmed: return QStringLiteral("event_available");
-    case NotificationType::sessionDeclined: return QStringLiteral("event_busy");
-    case NotificationType::sessionCancelled: return QStringLiteral("cancel");
-    case NotificationType::accountApproved: return QStringLiteral("verified");
-    case NotificationType::accountRejected: return QStringLiteral("gpp_bad");
-    case NotificationType::sessionExpired: return QStringLiteral("timer_off");
-    case NotificationType::sessionLogRecorded: return QStringLiteral("assignment_turned_in");
+    case NotificationType::sessionRequest:
+        return QStringLiteral("mark_email_unread");
+    case NotificationType::sessionConfirmed:
+        return QStringLiteral("event_available");
+    case NotificationType::sessionDeclined:
+        return QStringLiteral("event_busy");
+    case NotificationType::sessionCancelled:
+        return QStringLiteral("cancel");
+    case NotificationType::accountApproved:
+        return QStringLiteral("verified");
+    case NotificationType::accountRejected:
+        return QStringLiteral("gpp_bad");
+    case NotificationType::sessionExpired:
+        return QStringLiteral("timer_off");
+    case NotificationType::sessionLogRecorded:
+        return QStringLiteral("assignment_turned_in");
     }
     return {};
 }
@@ -45,13 +60,20 @@ QVariant NotificationModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const NotificationRow &row = at(index.row());
     switch (role) {
-    case NotificationIdRole: return row.notification.id;
-    case TitleRole: return notificationTitle(row.notification.type);
-    case IconNameRole: return notificationIcon(row.notification.type);
-    case MessageRole: return row.notification.message;
-    case AgeTextRole: return row.ageText;
-    case UnreadRole: return !row.notification.isRead;
-    default: return {};
+    case NotificationIdRole:
+        return row.notification.id;
+    case TitleRole:
+        return notificationTitle(row.notification.type);
+    case IconNameRole:
+        return notificationIcon(row.notification.type);
+    case MessageRole:
+        return row.notification.message;
+    case AgeTextRole:
+        return row.ageText;
+    case UnreadRole:
+        return !row.notification.isRead;
+    default:
+        return {};
     }
 }
 
@@ -65,10 +87,14 @@ QVariant NotificationTypeCountModel::data(const QModelIndex &index, int role) co
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const NotificationTypeCount &row = at(index.row());
     switch (role) {
-    case TitleRole: return notificationTitle(row.type);
-    case IconNameRole: return notificationIcon(row.type);
-    case CountRole: return row.count;
-    default: return {};
+    case TitleRole:
+        return notificationTitle(row.type);
+    case IconNameRole:
+        return notificationIcon(row.type);
+    case CountRole:
+        return row.count;
+    default:
+        return {};
     }
 }
 

@@ -27,8 +27,14 @@ class NotificationModel : public RecordModel<NotificationRow>
     QML_UNCREATABLE("Filled by a screen's state")
 
 public:
-    enum Role { NotificationIdRole = Qt::UserRole + 1, TitleRole, IconNameRole, MessageRole,
-        AgeTextRole, UnreadRole };
+    enum Role {
+        NotificationIdRole = Qt::UserRole + 1,
+        TitleRole,
+        IconNameRole,
+        MessageRole,
+        AgeTextRole,
+        UnreadRole
+    };
 
     using RecordModel::RecordModel;
 

@@ -82,8 +82,8 @@ void NotificationsScreenState::refill()
 
     QList<NotificationTypeCount> counts;
     for (const NotificationType type : typesFor(context.viewer().role)) {
-        const int count = int(std::count_if(all.cbegin(), all.cend(),
-            [type](const AppNotification &n) { return n.type == type; }));
+        const int count = int(std::count_if(
+            all.cbegin(), all.cend(), [type](const AppNotification &n) { return n.type == type; }));
         counts.append({ type, count });
     }
     m_typeRows->setRows(counts);

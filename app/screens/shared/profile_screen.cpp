@@ -128,8 +128,7 @@ QList<WeekdayTimes> ProfileScreenState::weekdayTimes(const QList<AvailabilitySlo
         for (const AvailabilitySlot &slot : slots)
             if (slot.dayOfWeek == day)
                 times.append(slot.startTime.toString() + QChar(0x2013) + slot.endTime.toString());
-        if (!times.isEmpty())
-            rows.append({ QString::fromLatin1(kDayNames[day]), times });
+        if (!times.isEmpty()) rows.append({ QString::fromLatin1(kDayNames[day]), times });
     }
     return rows;
 }

@@ -2,12 +2,12 @@
 
 #include "components/push_then_reload.h"
 #include "core/screen_context.h"
-#include "features/session_view_loader.h"
-#include "format/common_texts.h"
 #include "enum_table.h"
 #include "failures.h"
-#include "format/formatters.h"
 #include "features/join_window.h"
+#include "features/session_view_loader.h"
+#include "format/common_texts.h"
+#include "format/formatters.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -319,10 +319,8 @@ QCoro::Task<> SessionDetailScreenState::approve()
 {
     if (!needsDecision()) co_return;
     const QString id = m_sessionId;
-    auto task = m_actions->run(
-        [repo = ScreenContext::current().repoPointer(), id]() -> QCoro::Task<> {
-            co_await repo->approveSession(id);
-        },
+    auto task = m_actions->run([repo = ScreenContext::current().repoPointer(),
+                                   id]() -> QCoro::Task<> { co_await repo->approveSession(id); },
         { .success = QStringLiteral("Session confirmed. Chat is now open."), .reload = true });
     co_await std::move(task);
 }
@@ -367,10 +365,8 @@ QCoro::Task<> SessionDetailScreenState::cancel()
     const bool confirmed = co_await std::move(ask);
     if (!actions || !confirmed) co_return;
 
-    auto task = actions->run(
-        [repo = ScreenContext::current().repoPointer(), id]() -> QCoro::Task<> {
-            co_await repo->cancelSession(id);
-        },
+    auto task = actions->run([repo = ScreenContext::current().repoPointer(),
+                                 id]() -> QCoro::Task<> { co_await repo->cancelSession(id); },
         { .success = withdraw ? QStringLiteral("Request withdrawn.")
                               : QStringLiteral("Session cancelled."),
             .reload = true });
@@ -390,10 +386,8 @@ QCoro::Task<> SessionDetailScreenState::endSession()
     const bool confirmed = co_await std::move(ask);
     if (!actions || !confirmed) co_return;
 
-    auto task = actions->run(
-        [repo = ScreenContext::current().repoPointer(), id]() -> QCoro::Task<> {
-            co_await repo->endSession(id);
-        },
+    auto task = actions->run([repo = ScreenContext::current().repoPointer(),
+                                 id]() -> QCoro::Task<> { co_await repo->endSession(id); },
         { .success = QStringLiteral("Session completed."), .reload = true });
     co_await std::move(task);
 }

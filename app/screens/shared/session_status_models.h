@@ -12,7 +12,7 @@
 struct StatusChip
 {
     QString status; // the declared name, or "" for "All"
-    QString text;   // "Pending  2"
+    QString text; // "Pending  2"
     bool selected = false;
 };
 

@@ -61,4 +61,3 @@ QCoro::Task<Profile> CachedTandrelRepository::updateMyProfile(ProfileUpdate upda
     const Profile profile = co_await std::move(task);
     co_return Profile(profile);
 }
-

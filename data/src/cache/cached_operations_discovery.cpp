@@ -15,7 +15,8 @@ QCoro::Task<QList<Domain>> CachedTandrelRepository::listDomains()
 {
     const QString scope = QStringLiteral("domains");
     auto task = _cachedRead(
-        directoryKey(scope), scope, [=, this] { return m_hosted.listDomains(); }, encodeDomains, decodeDomains);
+        directoryKey(scope), scope, [=, this] { return m_hosted.listDomains(); }, encodeDomains,
+        decodeDomains);
     const QList<Domain> domains = co_await std::move(task);
     co_return QList<Domain>(domains);
 }
@@ -25,8 +26,10 @@ QCoro::Task<Page<MentorSummary>> CachedTandrelRepository::listMentors(
 {
     // The backend gets the query as asked; only the record is shared by equivalent queries.
     const QString scope = CacheScopes::mentorList(domainIds, onlyOpen, page, search);
-    auto task = _cachedRead(directoryKey(scope), scope,
-        [=, this] { return m_hosted.listMentors(domainIds, onlyOpen, page, search); }, encodeMentorPage, decodeMentorPage);
+    auto task = _cachedRead(
+        directoryKey(scope), scope,
+        [=, this] { return m_hosted.listMentors(domainIds, onlyOpen, page, search); },
+        encodeMentorPage, decodeMentorPage);
     const Page<MentorSummary> mentors = co_await std::move(task);
     co_return Page<MentorSummary>(mentors);
 }
@@ -34,7 +37,8 @@ QCoro::Task<Page<MentorSummary>> CachedTandrelRepository::listMentors(
 QCoro::Task<MentorDetail> CachedTandrelRepository::getMentor(QString mentorId)
 {
     const QString scope = CacheScopes::mentor(mentorId);
-    auto task = _cachedRead(directoryKey(scope), scope, [=, this] { return m_hosted.getMentor(mentorId); },
+    auto task = _cachedRead(
+        directoryKey(scope), scope, [=, this] { return m_hosted.getMentor(mentorId); },
         encodeMentorDetail, decodeMentorDetail);
     const MentorDetail detail = co_await std::move(task);
     co_return MentorDetail(detail);
@@ -75,4 +79,3 @@ QCoro::Task<QList<OpenSlot>> CachedTandrelRepository::openSlots(
         if (slot.startsAt > now && slot.startsAt >= from && slot.startsAt <= to) kept.append(slot);
     co_return kept;
 }
-

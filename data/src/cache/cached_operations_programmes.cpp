@@ -6,10 +6,10 @@ QCoro::Task<QList<CohortOutcome>> CachedTandrelRepository::cohortOutcomes(
     QString cohortId, bool includeArchived)
 {
     const QString scope = CacheScopes::cohortOutcomes(cohortId, includeArchived);
-    auto task
-        = _cachedRead(_userKey(scope), scope, [=, this] { return m_hosted.cohortOutcomes(cohortId, includeArchived); },
-            encodeCohortOutcomes, decodeCohortOutcomes);
+    auto task = _cachedRead(
+        _userKey(scope), scope,
+        [=, this] { return m_hosted.cohortOutcomes(cohortId, includeArchived); },
+        encodeCohortOutcomes, decodeCohortOutcomes);
     const QList<CohortOutcome> outcomes = co_await std::move(task);
     co_return QList<CohortOutcome>(outcomes);
 }
-

@@ -18,8 +18,10 @@ QCoro::Task<QList<SessionView>> CachedTandrelRepository::mySessions(
 {
     // Always the whole list, so that the saved list is complete; filtered here.
     const QString asker = _userName();
-    auto task = _cachedRead(_keyFor(asker, kSessionsScope), kSessionsScope,
-        [=, this] { return m_hosted.mySessions(std::nullopt); }, encodeSessionViews, decodeSessionViews);
+    auto task = _cachedRead(
+        _keyFor(asker, kSessionsScope), kSessionsScope,
+        [=, this] { return m_hosted.mySessions(std::nullopt); }, encodeSessionViews,
+        decodeSessionViews);
     const QList<SessionView> list = co_await std::move(task);
     const bool fresh = !statusOf(kSessionsScope).stale;
     co_await _rememberEach(list, fresh, asker);
@@ -51,7 +53,8 @@ QCoro::Task<SessionView> CachedTandrelRepository::getSession(QString sessionId)
     const QString scope = CacheScopes::session(sessionId);
     const Fallback<SessionView> fromList
         = [this, sessionId, asker] { return _sessionFromSavedList(sessionId, asker); };
-    auto task = _cachedRead(_keyFor(asker, scope), scope, [=, this] { return m_hosted.getSession(sessionId); },
+    auto task = _cachedRead(
+        _keyFor(asker, scope), scope, [=, this] { return m_hosted.getSession(sessionId); },
         encodeSessionView, decodeSessionView, fromList);
     const SessionView view = co_await std::move(task);
     co_return SessionView(view);
@@ -76,7 +79,8 @@ QCoro::Task<std::optional<SessionLog>> CachedTandrelRepository::sessionLog(QStri
     // The answer that a session has no record yet is saved and served like any other.
     const QString asker = _userName();
     const QString scope = CacheScopes::sessionLog(sessionId);
-    auto task = _cachedRead(_keyFor(asker, scope), scope, [=, this] { return m_hosted.sessionLog(sessionId); },
+    auto task = _cachedRead(
+        _keyFor(asker, scope), scope, [=, this] { return m_hosted.sessionLog(sessionId); },
         encodeSessionLog, decodeSessionLog);
     const std::optional<SessionLog> log = co_await std::move(task);
     co_return std::optional<SessionLog>(log);
@@ -307,4 +311,3 @@ std::unique_ptr<CountSubscription> CachedTandrelRepository::watchUnreadCount()
     });
     return subscription;
 }
-

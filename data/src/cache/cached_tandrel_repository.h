@@ -164,8 +164,8 @@ private:
     void _announceAuth(const std::optional<Profile> &profile);
 
     template<typename Make, typename Encode, typename Decode, typename T = ResultOf<Make>>
-    QCoro::Task<T> _cachedRead(QString key, QString scope, Make fetch, Encode encode,
-        Decode decode, Fallback<T> fallback = {});
+    QCoro::Task<T> _cachedRead(QString key, QString scope, Make fetch, Encode encode, Decode decode,
+        Fallback<T> fallback = {});
     // Calls that act as the signed-in user first wait for `_hostedUserReady`; signing in,
     // signing up and asking for a reset mail (`asUser` false) do not.
     template<typename Make, typename T = ResultOf<Make>>
@@ -220,8 +220,8 @@ private:
 // --- wrappers every operation uses --------------------------------------------------------
 
 template<typename Make, typename Encode, typename Decode, typename T>
-QCoro::Task<T> CachedTandrelRepository::_cachedRead(QString key, QString scope, Make fetch,
-    Encode encode, Decode decode, Fallback<T> fallback)
+QCoro::Task<T> CachedTandrelRepository::_cachedRead(
+    QString key, QString scope, Make fetch, Encode encode, Decode decode, Fallback<T> fallback)
 {
     // Per-user records are saved only for the user who asked.
     const QString asker = _userName();

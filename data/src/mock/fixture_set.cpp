@@ -1,8 +1,8 @@
 // The demo data set generator and the shared-cohort look-up.
 #include "mock/fixture_set.h"
 
-#include "sast_time.h"
 #include "mock/fixture_texts.h"
+#include "sast_time.h"
 
 #include <QJsonObject>
 #include <QSet>

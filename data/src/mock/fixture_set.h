@@ -75,7 +75,7 @@ public:
     // The cohort in which the mentor and the mentee work together on the South African date
     // of `asOf` (of the build instant when not given), or none.
     std::optional<QString> sharedCohortId(const QString &mentorId, const QString &menteeId,
-                                          std::optional<Instant> asOf = std::nullopt) const;
+        std::optional<Instant> asOf = std::nullopt) const;
 
     Instant builtAt() const { return m_now; }
     // Ids of the 24 active mentors (the demo mentor first) and of the demo mentee followed by
@@ -87,7 +87,10 @@ public:
     static QString demoAdminId() { return QStringLiteral("a3000000-0000-4000-8000-000000000001"); }
     static QString demoMentorId() { return QStringLiteral("a2000000-0000-4000-8000-000000000001"); }
     static QString demoMenteeId() { return QStringLiteral("a1000000-0000-4000-8000-000000000001"); }
-    static QString demoOrganisationId() { return QStringLiteral("0a100000-0000-4000-8000-000000000001"); }
+    static QString demoOrganisationId()
+    {
+        return QStringLiteral("0a100000-0000-4000-8000-000000000001");
+    }
     static QString demoAdminEmail();
     static QString demoMentorEmail();
     static QString demoMenteeEmail();

@@ -84,8 +84,7 @@ QCoro::Task<Profile> MockTandrelRepository::signUp(SignUpInput input)
 
     if (input.role == UserRole::admin)
         throw AuthFailure(refusalText(Refusal::adminSelfRegistration));
-    if (!input.popiaConsent)
-        throw AuthFailure(refusalText(Refusal::consentRequired));
+    if (!input.popiaConsent) throw AuthFailure(refusalText(Refusal::consentRequired));
     if (input.password.size() < kMinPasswordLength)
         throw AuthFailure(refusalText(Refusal::passwordTooShort));
     if (input.domainIds.size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
@@ -132,8 +131,7 @@ QCoro::Task<Profile> MockTandrelRepository::updatePassword(QString password)
     co_await _delay();
     _failInErrorScenario();
 
-    if (!m_recovery || !m_currentUser)
-        throw AuthFailure(refusalText(Refusal::recoveryLinkExpired));
+    if (!m_recovery || !m_currentUser) throw AuthFailure(refusalText(Refusal::recoveryLinkExpired));
     if (password.size() < kMinPasswordLength)
         throw AuthFailure(refusalText(Refusal::passwordTooShort));
     // The link is used up: a second change needs a new link.
@@ -207,11 +205,11 @@ QCoro::Task<Profile> MockTandrelRepository::resubmitMentorApplication()
 {
     return _call(
         [this] {
-            const Profile me = _requireRole(
-                UserRole::mentor, refusalText(Refusal::onlyMentorsResubmit));
+            const Profile me
+                = _requireRole(UserRole::mentor, refusalText(Refusal::onlyMentorsResubmit));
             if (me.status != ProfileStatus::suspended)
-                failWith(QStringLiteral("not_suspended"),
-                    refusalText(Refusal::onlySuspendedResubmit));
+                failWith(
+                    QStringLiteral("not_suspended"), refusalText(Refusal::onlySuspendedResubmit));
             ProfilePatch patch;
             patch.status = ProfileStatus::pending;
             patch.updatedAt = _now();

@@ -112,8 +112,7 @@ QCoro::Task<Profile> MockTandrelRepository::adminApproveMentor(QString userId)
         const Profile admin = _requireAdmin();
         const Profile profile = _profile(userId);
         if (profile.role != UserRole::mentor)
-            failWith(QStringLiteral("not_a_mentor"),
-                refusalText(Refusal::onlyMentorsApproved));
+            failWith(QStringLiteral("not_a_mentor"), refusalText(Refusal::onlyMentorsApproved));
         if (profile.status != ProfileStatus::pending && profile.status != ProfileStatus::suspended)
             failWith(QStringLiteral("invalid_status"),
                 profileStatusMessage(QStringLiteral("approve"), profile.status));
@@ -137,12 +136,10 @@ QCoro::Task<Profile> MockTandrelRepository::adminRejectMentor(QString userId, QS
         const Profile admin = _requireAdmin();
         // Checked before the look-up, so a short reason is reported even for an unknown user.
         if (reason.size() < kMinRejectReasonLength || reason.size() > kMaxRejectReasonLength)
-            failWith(QStringLiteral("invalid_reason"),
-                refusalText(Refusal::rejectionReasonLength));
+            failWith(QStringLiteral("invalid_reason"), refusalText(Refusal::rejectionReasonLength));
         const Profile profile = _profile(userId);
         if (profile.role != UserRole::mentor)
-            failWith(
-                QStringLiteral("not_a_mentor"), refusalText(Refusal::onlyMentorsRejected));
+            failWith(QStringLiteral("not_a_mentor"), refusalText(Refusal::onlyMentorsRejected));
 
         const Instant now = _now();
         const Profile rejected = profile.copyWith({ .status = ProfileStatus::suspended,

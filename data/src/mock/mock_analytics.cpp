@@ -229,7 +229,8 @@ QCoro::Task<PlatformEngagement> MockTandrelRepository::platformEngagement()
             for (const Session *s : sessions)
                 if (s->status == SessionStatus::completed)
                     lastCompleted = _latest(lastCompleted, _doneAt(*s));
-            drifting.append(DriftingMentee { report_people::idNamePhoto(p), lastCompleted, reasons });
+            drifting.append(
+                DriftingMentee { report_people::idNamePhoto(p), lastCompleted, reasons });
         }
         // None sorts before any time, so mentees who never completed a session come first.
         std::stable_sort(
@@ -303,8 +304,8 @@ QCoro::Task<PlatformEngagement> MockTandrelRepository::platformEngagement()
 QCoro::Task<MentorAnalytics> MockTandrelRepository::myMenteeAnalytics()
 {
     return _call([this] {
-        const Profile me = _requireRole(
-            UserRole::mentor, refusalText(Refusal::onlyMentorsSeeAnalytics));
+        const Profile me
+            = _requireRole(UserRole::mentor, refusalText(Refusal::onlyMentorsSeeAnalytics));
         const Instant now = _now();
         const Instant goalFrom = now.addDays(-kGoalWindowDays);
 
@@ -330,7 +331,8 @@ QCoro::Task<MentorAnalytics> MockTandrelRepository::myMenteeAnalytics()
         for (const QString &menteeId : std::as_const(menteeOrder)) {
             const QList<const Session *> &group = byMentee[menteeId];
             MentorMenteeStat line;
-            line.mentee = report_people::idNamePhotoInstitution(_indexedProfile(profiles, menteeId));
+            line.mentee
+                = report_people::idNamePhotoInstitution(_indexedProfile(profiles, menteeId));
             qint64 noShow = 0;
             const Session *newest = nullptr;
             for (const Session *s : group) {
@@ -396,8 +398,7 @@ QCoro::Task<MenteeProgress> MockTandrelRepository::menteeProgress(QString mentee
                     return isLive(s) && s.mentorId == me.id && s.menteeId == menteeId;
                 });
             if (!hasLiveSession)
-                failWith(QStringLiteral("forbidden_role"),
-                    refusalText(Refusal::onlyOwnMentees));
+                failWith(QStringLiteral("forbidden_role"), refusalText(Refusal::onlyOwnMentees));
             viewingMentor = me.id;
         } else if (me.role != UserRole::admin) {
             failWith(QStringLiteral("forbidden_role"),

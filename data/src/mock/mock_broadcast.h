@@ -6,8 +6,7 @@
 #include <functional>
 #include <utility>
 
-template<typename T>
-class MockBroadcast
+template<typename T> class MockBroadcast
 {
 public:
     using Listener = std::function<void(const T &)>;
@@ -28,7 +27,7 @@ public:
         const auto snapshot = m_listeners;
         for (const auto &entry : snapshot) {
             const bool stillThere = std::any_of(m_listeners.cbegin(), m_listeners.cend(),
-                                                [&](const auto &e) { return e.first == entry.first; });
+                [&](const auto &e) { return e.first == entry.first; });
             if (stillThere) entry.second(value);
         }
     }

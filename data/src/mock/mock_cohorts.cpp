@@ -16,22 +16,28 @@ namespace {
 // break, which a plain "$" would let through.
 const QRegularExpression &emailPattern()
 {
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(
-                                               QStringLiteral("[^@\\s]+@[^@\\s]+")),
-                                       QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s]+@[^@\\s]+")),
+        QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 
 const QRegularExpression &slugPattern()
 {
     static const QRegularExpression re(
-            QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9-]{2,60}")));
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9-]{2,60}")));
     return re;
 }
 
-bool isEmail(const QString &text) { return emailPattern().match(text).hasMatch(); }
+bool isEmail(const QString &text)
+{
+    return emailPattern().match(text).hasMatch();
+}
 
-QString cleanEmail(const QString &email) { return email.trimmed().toLower(); }
+QString cleanEmail(const QString &email)
+{
+    return email.trimmed().toLower();
+}
 
 [[noreturn]] void denied()
 {
@@ -39,11 +45,10 @@ QString cleanEmail(const QString &email) { return email.trimmed().toLower(); }
 }
 
 // Newest first; records without a creation time go last.
-template<typename T>
-void sortNewestFirst(QList<T> &records)
+template<typename T> void sortNewestFirst(QList<T> &records)
 {
     std::stable_sort(records.begin(), records.end(),
-                     [](const T &a, const T &b) { return a.createdAt > b.createdAt; });
+        [](const T &a, const T &b) { return a.createdAt > b.createdAt; });
 }
 
 } // namespace
@@ -62,7 +67,7 @@ QCoro::Task<QList<Organisation>> MockTandrelRepository::myOrganisations()
         for (const Organisation &org : m_data.organisations)
             if (org.isActive && (admin || granted.contains(org.id))) out.append(org);
         std::stable_sort(out.begin(), out.end(),
-                         [](const Organisation &a, const Organisation &b) { return a.name < b.name; });
+            [](const Organisation &a, const Organisation &b) { return a.name < b.name; });
         return out;
     });
 }
@@ -71,9 +76,10 @@ QCoro::Task<OrgOverview> MockTandrelRepository::orgOverview(QString orgId)
 {
     return _call([this, orgId] {
         const Profile me = _requireMe();
-        if (!_manages(orgId, me)) failWith(QStringLiteral("forbidden_role"), refusalText(Refusal::notOrgAdmin));
+        if (!_manages(orgId, me))
+            failWith(QStringLiteral("forbidden_role"), refusalText(Refusal::notOrgAdmin));
         const auto org = std::find_if(m_data.organisations.cbegin(), m_data.organisations.cend(),
-                                      [&](const Organisation &o) { return o.id == orgId; });
+            [&](const Organisation &o) { return o.id == orgId; });
         if (org == m_data.organisations.cend()) failWith(QStringLiteral("org_not_found"));
 
         OrgOverview overview;
@@ -84,10 +90,11 @@ QCoro::Task<OrgOverview> MockTandrelRepository::orgOverview(QString orgId)
         for (const OrgAdmin &grant : m_data.orgAdmins)
             if (grant.orgId == orgId) grants.append(grant);
         std::stable_sort(grants.begin(), grants.end(),
-                         [](const OrgAdmin &a, const OrgAdmin &b) { return a.createdAt < b.createdAt; });
+            [](const OrgAdmin &a, const OrgAdmin &b) { return a.createdAt < b.createdAt; });
         for (const OrgAdmin &grant : grants) {
             const Profile &person = _indexedProfile(profiles, grant.userId);
-            overview.admins.append(OrgAdminSummary { person.id, person.name, person.role, person.photoUrl });
+            overview.admins.append(
+                OrgAdminSummary { person.id, person.name, person.role, person.photoUrl });
         }
 
         QList<Cohort> cohorts;
@@ -113,7 +120,8 @@ QCoro::Task<OrgOverview> MockTandrelRepository::orgOverview(QString orgId)
         for (const CohortAssignment &a : m_data.assignments)
             if (cohortIds.contains(a.cohortId)) ++assignmentCounts[a.cohortId];
         for (const Cohort &c : cohorts)
-            overview.cohorts.append(CohortSummary { c, memberCounts.value(c.id), assignmentCounts.value(c.id) });
+            overview.cohorts.append(
+                CohortSummary { c, memberCounts.value(c.id), assignmentCounts.value(c.id) });
 
         for (const Session &s : m_data.sessions) {
             if (!s.cohortId || !cohortIds.contains(*s.cohortId)) continue;
@@ -128,8 +136,10 @@ QCoro::Task<Organisation> MockTandrelRepository::createOrganisation(Organisation
 {
     return _call([this, input] {
         _requirePlatformAdmin();
-        if (input.name.size() < 2 || input.name.size() > 120) failConstraint(QStringLiteral("chk_orgs_name_len"));
-        if (!slugPattern().match(input.slug).hasMatch()) failConstraint(QStringLiteral("chk_orgs_slug"));
+        if (input.name.size() < 2 || input.name.size() > 120)
+            failConstraint(QStringLiteral("chk_orgs_name_len"));
+        if (!slugPattern().match(input.slug).hasMatch())
+            failConstraint(QStringLiteral("chk_orgs_slug"));
         if (!isEmail(input.contactEmail)) failConstraint(QStringLiteral("chk_orgs_email"));
         for (const Organisation &o : m_data.organisations)
             if (o.slug == input.slug) failConstraint(QStringLiteral("organisations_slug_key"));
@@ -148,27 +158,29 @@ QCoro::Task<OrgAdminEntry> MockTandrelRepository::addOrgAdmin(OrgAdminInput inpu
 {
     return _call([this, input] {
         const Profile admin = _requireAdmin();
-        const bool orgExists = std::any_of(m_data.organisations.cbegin(), m_data.organisations.cend(),
-                                           [&](const Organisation &o) { return o.id == input.orgId; });
+        const bool orgExists
+            = std::any_of(m_data.organisations.cbegin(), m_data.organisations.cend(),
+                [&](const Organisation &o) { return o.id == input.orgId; });
         if (!orgExists) failWith(QStringLiteral("org_not_found"));
         const QString email = cleanEmail(input.email);
         if (!isEmail(email)) failWith(QStringLiteral("invalid_email"));
-        const auto person = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(), [&](const Profile &p) {
-            return p.email && p.email->toLower() == email;
-        });
+        const auto person = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(),
+            [&](const Profile &p) { return p.email && p.email->toLower() == email; });
         if (person == m_data.profiles.cend())
-            failWith(QStringLiteral("no_account"), QStringLiteral("No account found for ") + email + QStringLiteral("."));
+            failWith(QStringLiteral("no_account"),
+                QStringLiteral("No account found for ") + email + QStringLiteral("."));
         const Profile granted = *person;
         if (_isOrgAdmin(input.orgId, granted)) failWith(QStringLiteral("already_org_admin"));
 
-        (void)_newId(QStringLiteral("0a500000")); // grants keep no id, but the draw is part of the scheme
+        (void)_newId(
+            QStringLiteral("0a500000")); // grants keep no id, but the draw is part of the scheme
         OrgAdmin grant;
         grant.orgId = input.orgId;
         grant.userId = granted.id;
         grant.createdAt = _now();
         m_data.orgAdmins.append(grant);
         _audit(admin, granted.id, QStringLiteral("org_admin_granted"),
-               QJsonObject { { QStringLiteral("org_id"), input.orgId } });
+            QJsonObject { { QStringLiteral("org_id"), input.orgId } });
         return OrgAdminEntry { PersonSummary::fromProfile(granted) };
     });
 }
@@ -205,11 +217,14 @@ QCoro::Task<Cohort> MockTandrelRepository::createCohort(CohortInput input)
 {
     return _call([this, input] {
         _requireOrgManager(input.orgId);
-        const bool orgExists = std::any_of(m_data.organisations.cbegin(), m_data.organisations.cend(),
-                                           [&](const Organisation &o) { return o.id == input.orgId; });
+        const bool orgExists
+            = std::any_of(m_data.organisations.cbegin(), m_data.organisations.cend(),
+                [&](const Organisation &o) { return o.id == input.orgId; });
         if (!orgExists) failWith(QStringLiteral("org_not_found"));
-        if (input.name.size() < 2 || input.name.size() > 120) failConstraint(QStringLiteral("chk_cohorts_name_len"));
-        if (input.description && input.description->size() > 500) failConstraint(QStringLiteral("chk_cohorts_desc_len"));
+        if (input.name.size() < 2 || input.name.size() > 120)
+            failConstraint(QStringLiteral("chk_cohorts_name_len"));
+        if (input.description && input.description->size() > 500)
+            failConstraint(QStringLiteral("chk_cohorts_desc_len"));
         Cohort cohort;
         cohort.id = _newId(QStringLiteral("0a200000"));
         cohort.orgId = input.orgId;
@@ -256,9 +271,9 @@ QCoro::Task<CohortStats> MockTandrelRepository::cohortStats(QString cohortId)
         for (const CohortMember *m : mentees)
             if (!menteesWithSessions.contains(m->profileId))
                 stats.menteesWithNoSessions.append(
-                        report_people::idNamePhoto(_indexedProfile(profiles, m->profileId)));
+                    report_people::idNamePhoto(_indexedProfile(profiles, m->profileId)));
         std::stable_sort(stats.menteesWithNoSessions.begin(), stats.menteesWithNoSessions.end(),
-                         [](const PersonSummary &a, const PersonSummary &b) { return a.name < b.name; });
+            [](const PersonSummary &a, const PersonSummary &b) { return a.name < b.name; });
         return stats;
     });
 }
@@ -273,13 +288,15 @@ QCoro::Task<QList<CohortRosterEntry>> MockTandrelRepository::cohortMembers(QStri
         const QHash<QString, qsizetype> profiles = _profileIndex();
         for (const CohortMember &m : m_data.cohortMembers)
             if (m.cohortId == cohort->id)
-                out.append(CohortRosterEntry { m, PersonSummary::fromProfile(_indexedProfile(profiles, m.profileId)) });
-        std::stable_sort(out.begin(), out.end(), [](const CohortRosterEntry &a, const CohortRosterEntry &b) {
-            const bool aMentor = a.member.memberRole == CohortRole::mentor;
-            const bool bMentor = b.member.memberRole == CohortRole::mentor;
-            if (aMentor != bMentor) return aMentor;
-            return a.person.name < b.person.name;
-        });
+                out.append(CohortRosterEntry {
+                    m, PersonSummary::fromProfile(_indexedProfile(profiles, m.profileId)) });
+        std::stable_sort(
+            out.begin(), out.end(), [](const CohortRosterEntry &a, const CohortRosterEntry &b) {
+                const bool aMentor = a.member.memberRole == CohortRole::mentor;
+                const bool bMentor = b.member.memberRole == CohortRole::mentor;
+                if (aMentor != bMentor) return aMentor;
+                return a.person.name < b.person.name;
+            });
         return out;
     });
 }
@@ -296,8 +313,9 @@ QCoro::Task<QList<CohortAssignmentView>> MockTandrelRepository::cohortAssignment
         for (const CohortAssignment &a : m_data.assignments) {
             if (a.cohortId != cohort->id) continue;
             if (!manager && a.mentorId != me.id && a.menteeId != me.id) continue;
-            out.append(CohortAssignmentView { a, PersonSummary::fromProfile(_indexedProfile(profiles, a.mentorId)),
-                                              PersonSummary::fromProfile(_indexedProfile(profiles, a.menteeId)) });
+            out.append(CohortAssignmentView { a,
+                PersonSummary::fromProfile(_indexedProfile(profiles, a.mentorId)),
+                PersonSummary::fromProfile(_indexedProfile(profiles, a.menteeId)) });
         }
         return out;
     });
@@ -308,7 +326,9 @@ QCoro::Task<QList<AtRiskMentee>> MockTandrelRepository::cohortAtRisk(QString coh
     return _list([this, cohortId] {
         const Profile me = _requireMe();
         const std::optional<Cohort> cohort = _findCohort(cohortId);
-        if (!cohort) failWith(_managesSomething(me) ? QStringLiteral("cohort_not_found") : QStringLiteral("forbidden_role"));
+        if (!cohort)
+            failWith(_managesSomething(me) ? QStringLiteral("cohort_not_found")
+                                           : QStringLiteral("forbidden_role"));
         if (!_manages(cohort->orgId, me)) failWith(QStringLiteral("forbidden_role"));
 
         const Instant now = _now();
@@ -338,7 +358,8 @@ QCoro::Task<QList<AtRiskMentee>> MockTandrelRepository::cohortAtRisk(QString coh
         }
         QHash<QString, QString> firstMentor; // mentee profile id → mentor of the first match
         for (const CohortAssignment &a : m_data.assignments)
-            if (a.cohortId == cohort->id && !firstMentor.contains(a.menteeId)) firstMentor.insert(a.menteeId, a.mentorId);
+            if (a.cohortId == cohort->id && !firstMentor.contains(a.menteeId))
+                firstMentor.insert(a.menteeId, a.mentorId);
 
         const QHash<QString, qsizetype> profiles = _profileIndex();
         QList<AtRiskMentee> out;
@@ -346,13 +367,17 @@ QCoro::Task<QList<AtRiskMentee>> MockTandrelRepository::cohortAtRisk(QString coh
             if (m.cohortId != cohort->id || m.memberRole != CohortRole::mentee) continue;
             const Instant joined = m.addedAt.value_or(now);
             const auto sessionIt = lastSession.constFind(m.profileId);
-            const std::optional<Instant> session = sessionIt == lastSession.cend() ? std::nullopt : std::optional(*sessionIt);
+            const std::optional<Instant> session
+                = sessionIt == lastSession.cend() ? std::nullopt : std::optional(*sessionIt);
             const auto logIt = lastConfirmed.constFind(m.profileId);
-            const std::optional<Instant> confirmed = logIt == lastConfirmed.cend() ? std::nullopt : std::optional(*logIt);
+            const std::optional<Instant> confirmed
+                = logIt == lastConfirmed.cend() ? std::nullopt : std::optional(*logIt);
 
             QList<AtRiskReason> reasons;
-            if (joined < sessionLimit && (!session || *session <= sessionLimit)) reasons.append(AtRiskReason::noSession);
-            if (joined < logLimit && (!confirmed || *confirmed <= logLimit)) reasons.append(AtRiskReason::noConfirmedLog);
+            if (joined < sessionLimit && (!session || *session <= sessionLimit))
+                reasons.append(AtRiskReason::noSession);
+            if (joined < logLimit && (!confirmed || *confirmed <= logLimit))
+                reasons.append(AtRiskReason::noConfirmedLog);
             if (reasons.isEmpty()) continue;
 
             const Profile &person = _indexedProfile(profiles, m.profileId);
@@ -361,7 +386,8 @@ QCoro::Task<QList<AtRiskMentee>> MockTandrelRepository::cohortAtRisk(QString coh
             entry.name = person.name;
             entry.photoUrl = person.photoUrl;
             const auto mentorIt = firstMentor.constFind(m.profileId);
-            if (mentorIt != firstMentor.cend()) entry.mentorName = _indexedProfile(profiles, *mentorIt).name;
+            if (mentorIt != firstMentor.cend())
+                entry.mentorName = _indexedProfile(profiles, *mentorIt).name;
             entry.joinedAt = joined;
             entry.lastSessionAt = session;
             entry.lastConfirmedLogAt = confirmed;
@@ -369,7 +395,8 @@ QCoro::Task<QList<AtRiskMentee>> MockTandrelRepository::cohortAtRisk(QString coh
             out.append(entry);
         }
         std::stable_sort(out.begin(), out.end(), [](const AtRiskMentee &a, const AtRiskMentee &b) {
-            if (a.lastSessionAt != b.lastSessionAt) return a.lastSessionAt < b.lastSessionAt; // none first
+            if (a.lastSessionAt != b.lastSessionAt)
+                return a.lastSessionAt < b.lastSessionAt; // none first
             return a.name < b.name;
         });
         return out;
@@ -378,19 +405,19 @@ QCoro::Task<QList<AtRiskMentee>> MockTandrelRepository::cohortAtRisk(QString coh
 
 // --- members and matches -----------------------------------------------------------------
 
-QCoro::Task<CohortMember> MockTandrelRepository::addCohortMemberByEmail(QString cohortId, QString email,
-                                                                        CohortRole role)
+QCoro::Task<CohortMember> MockTandrelRepository::addCohortMemberByEmail(
+    QString cohortId, QString email, CohortRole role)
 {
     return _call([this, cohortId, email, role] {
         const Cohort cohort = _requireCohortManager(cohortId).second;
         const QString cleaned = cleanEmail(email);
         if (!isEmail(cleaned)) failWith(QStringLiteral("invalid_email"));
-        const auto account = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(), [&](const Profile &p) {
-            return p.email && p.email->toLower() == cleaned;
-        });
+        const auto account = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(),
+            [&](const Profile &p) { return p.email && p.email->toLower() == cleaned; });
         if (account == m_data.profiles.cend())
-            failWith(QStringLiteral("no_account"), QStringLiteral("No account found for ") + cleaned
-                             + QStringLiteral(". Use CSV import to create new accounts."));
+            failWith(QStringLiteral("no_account"),
+                QStringLiteral("No account found for ") + cleaned
+                    + QStringLiteral(". Use CSV import to create new accounts."));
         return _addMember(cohort.id, account->id, role);
     });
 }
@@ -400,7 +427,7 @@ QCoro::Task<> MockTandrelRepository::removeCohortMember(QString memberId)
     return _call([this, memberId] {
         const Profile me = _requireMe();
         const auto member = std::find_if(m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(),
-                                         [&](const CohortMember &m) { return m.id == memberId; });
+            [&](const CohortMember &m) { return m.id == memberId; });
         if (member == m_data.cohortMembers.cend()) return;
         const std::optional<Cohort> cohort = _findCohort(member->cohortId);
         if (!cohort || !_manages(cohort->orgId, me)) denied();
@@ -415,7 +442,8 @@ QCoro::Task<CohortAssignment> MockTandrelRepository::createAssignment(Assignment
 {
     return _call([this, input] {
         const Cohort cohort = _requireCohortManager(input.cohortId).second;
-        const auto memberOf = [&](const QString &memberId, CohortRole role) -> const CohortMember * {
+        const auto memberOf
+            = [&](const QString &memberId, CohortRole role) -> const CohortMember * {
             for (const CohortMember &m : m_data.cohortMembers)
                 if (m.id == memberId && m.cohortId == cohort.id && m.memberRole == role) return &m;
             return nullptr;
@@ -435,9 +463,9 @@ QCoro::Task<CohortAssignment> MockTandrelRepository::createAssignment(Assignment
         }
         if (mentor->maxMentees && mentorLoad >= *mentor->maxMentees)
             failWith(QStringLiteral("mentor_at_capacity"),
-                     QStringLiteral("Mentor ") + _profile(mentor->profileId).name
-                             + QStringLiteral(" has reached their mentee limit of ")
-                             + QString::number(*mentor->maxMentees) + QStringLiteral("."));
+                QStringLiteral("Mentor ") + _profile(mentor->profileId).name
+                    + QStringLiteral(" has reached their mentee limit of ")
+                    + QString::number(*mentor->maxMentees) + QStringLiteral("."));
         if (menteeTaken) failWith(QStringLiteral("already_assigned"));
 
         CohortAssignment assignment;
@@ -458,11 +486,12 @@ QCoro::Task<> MockTandrelRepository::removeAssignment(QString assignmentId)
     return _call([this, assignmentId] {
         const Profile me = _requireMe();
         const auto assignment = std::find_if(m_data.assignments.cbegin(), m_data.assignments.cend(),
-                                             [&](const CohortAssignment &a) { return a.id == assignmentId; });
+            [&](const CohortAssignment &a) { return a.id == assignmentId; });
         if (assignment == m_data.assignments.cend()) return;
         const std::optional<Cohort> cohort = _findCohort(assignment->cohortId);
         if (!cohort || !_manages(cohort->orgId, me)) denied();
-        m_data.assignments.removeIf([&](const CohortAssignment &a) { return a.id == assignmentId; });
+        m_data.assignments.removeIf(
+            [&](const CohortAssignment &a) { return a.id == assignmentId; });
     });
 }
 
@@ -542,9 +571,8 @@ QCoro::Task<CsvImportResult> MockTandrelRepository::importCohortCsv(QString coho
 
 bool MockTandrelRepository::_isOrgAdmin(const QString &orgId, const Profile &user) const
 {
-    return std::any_of(m_data.orgAdmins.cbegin(), m_data.orgAdmins.cend(), [&](const OrgAdmin &grant) {
-        return grant.orgId == orgId && grant.userId == user.id;
-    });
+    return std::any_of(m_data.orgAdmins.cbegin(), m_data.orgAdmins.cend(),
+        [&](const OrgAdmin &grant) { return grant.orgId == orgId && grant.userId == user.id; });
 }
 
 bool MockTandrelRepository::_manages(const QString &orgId, const Profile &user) const
@@ -555,15 +583,14 @@ bool MockTandrelRepository::_manages(const QString &orgId, const Profile &user) 
 bool MockTandrelRepository::_managesSomething(const Profile &user) const
 {
     return user.role == UserRole::admin
-            || std::any_of(m_data.orgAdmins.cbegin(), m_data.orgAdmins.cend(),
-                           [&](const OrgAdmin &grant) { return grant.userId == user.id; });
+        || std::any_of(m_data.orgAdmins.cbegin(), m_data.orgAdmins.cend(),
+            [&](const OrgAdmin &grant) { return grant.userId == user.id; });
 }
 
 bool MockTandrelRepository::_isMember(const QString &cohortId, const Profile &user) const
 {
-    return std::any_of(m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(), [&](const CohortMember &m) {
-        return m.cohortId == cohortId && m.profileId == user.id;
-    });
+    return std::any_of(m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(),
+        [&](const CohortMember &m) { return m.cohortId == cohortId && m.profileId == user.id; });
 }
 
 std::optional<Cohort> MockTandrelRepository::_findCohort(const QString &cohortId) const
@@ -573,7 +600,8 @@ std::optional<Cohort> MockTandrelRepository::_findCohort(const QString &cohortId
     return std::nullopt;
 }
 
-std::pair<Profile, Cohort> MockTandrelRepository::_requireCohortManager(const QString &cohortId) const
+std::pair<Profile, Cohort> MockTandrelRepository::_requireCohortManager(
+    const QString &cohortId) const
 {
     const Profile me = _requireMe();
     const std::optional<Cohort> cohort = _findCohort(cohortId);
@@ -600,11 +628,11 @@ Profile MockTandrelRepository::_requirePlatformAdmin() const
     return me;
 }
 
-CohortMember MockTandrelRepository::_addMember(const QString &cohortId, const QString &profileId, CohortRole role)
+CohortMember MockTandrelRepository::_addMember(
+    const QString &cohortId, const QString &profileId, CohortRole role)
 {
-    const bool already = std::any_of(m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(), [&](const CohortMember &m) {
-        return m.cohortId == cohortId && m.profileId == profileId;
-    });
+    const bool already = std::any_of(m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(),
+        [&](const CohortMember &m) { return m.cohortId == cohortId && m.profileId == profileId; });
     if (already) failWith(QStringLiteral("already_member"));
     CohortMember member;
     member.id = _newId(QStringLiteral("0a300000"));
@@ -625,8 +653,8 @@ QHash<QString, qsizetype> MockTandrelRepository::_profileIndex() const
     return index;
 }
 
-const Profile &MockTandrelRepository::_indexedProfile(const QHash<QString, qsizetype> &index,
-                                                      const QString &profileId) const
+const Profile &MockTandrelRepository::_indexedProfile(
+    const QHash<QString, qsizetype> &index, const QString &profileId) const
 {
     const auto it = index.constFind(profileId);
     if (it == index.cend()) failWith(QStringLiteral("user_not_found"));

@@ -427,8 +427,8 @@ QCoro::Task<QList<AvailabilityOverride>> MockTandrelRepository::myOverrides()
 QCoro::Task<AvailabilityOverride> MockTandrelRepository::addOverride(OverrideInput input)
 {
     return _call([this, input] {
-        const Profile me = _requireRole(
-            UserRole::mentor, refusalText(Refusal::onlyMentorsChangeAvailability));
+        const Profile me
+            = _requireRole(UserRole::mentor, refusalText(Refusal::onlyMentorsChangeAvailability));
         if (input.startTime.minutesOfDay() >= input.endTime.minutesOfDay())
             failWith(QStringLiteral("invalid_time_range"));
         const QDate day = input.date;

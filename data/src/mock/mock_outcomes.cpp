@@ -26,7 +26,8 @@ bool loggedOutcomeOrder(const LoggedOutcome &a, const LoggedOutcome &b)
 
 // --- outcomes ----------------------------------------------------------------------------
 
-QCoro::Task<QList<CohortOutcome>> MockTandrelRepository::cohortOutcomes(QString cohortId, bool includeArchived)
+QCoro::Task<QList<CohortOutcome>> MockTandrelRepository::cohortOutcomes(
+    QString cohortId, bool includeArchived)
 {
     return _list([this, cohortId, includeArchived] {
         const Profile me = _requireMe();
@@ -39,8 +40,8 @@ QCoro::Task<QList<CohortOutcome>> MockTandrelRepository::cohortOutcomes(QString 
     });
 }
 
-QCoro::Task<CohortOutcome> MockTandrelRepository::createCohortOutcome(QString cohortId, QString title,
-                                                                      std::optional<QString> description)
+QCoro::Task<CohortOutcome> MockTandrelRepository::createCohortOutcome(
+    QString cohortId, QString title, std::optional<QString> description)
 {
     return _call([this, cohortId, title, description] {
         const auto [me, cohort] = _requireCohortManager(cohortId);
@@ -48,7 +49,8 @@ QCoro::Task<CohortOutcome> MockTandrelRepository::createCohortOutcome(QString co
         const std::optional<QString> cleanDescription = _outcomeDescription(description);
         std::optional<qint64> highest;
         for (const CohortOutcome &o : m_data.outcomes)
-            if (o.cohortId == cohort.id && (!highest || o.position > *highest)) highest = o.position;
+            if (o.cohortId == cohort.id && (!highest || o.position > *highest))
+                highest = o.position;
 
         const Instant now = _now();
         CohortOutcome outcome;
@@ -72,11 +74,13 @@ QCoro::Task<CohortOutcome> MockTandrelRepository::updateCohortOutcome(CohortOutc
         const Profile me = _requireMe();
         const std::optional<CohortOutcome> outcome = _findOutcome(update.outcomeId);
         if (!outcome)
-            failWith(_managesSomething(me) ? QStringLiteral("outcome_not_found") : QStringLiteral("forbidden_role"));
+            failWith(_managesSomething(me) ? QStringLiteral("outcome_not_found")
+                                           : QStringLiteral("forbidden_role"));
         _requireCohortManager(outcome->cohortId);
 
         CohortOutcomePatch patch;
-        if (update.title) patch.title = _outcomeTitle(*update.title, outcome->cohortId, outcome->id);
+        if (update.title)
+            patch.title = _outcomeTitle(*update.title, outcome->cohortId, outcome->id);
         if (update.description) {
             // A given description that is blank clears the stored one: the editor sends its
             // field on every edit, so an emptied field means "no description".
@@ -97,13 +101,15 @@ QCoro::Task<CohortOutcome> MockTandrelRepository::updateCohortOutcome(CohortOutc
     });
 }
 
-QCoro::Task<CohortOutcome> MockTandrelRepository::moveCohortOutcome(QString outcomeId, int direction)
+QCoro::Task<CohortOutcome> MockTandrelRepository::moveCohortOutcome(
+    QString outcomeId, int direction)
 {
     return _call([this, outcomeId, direction] {
         const Profile me = _requireMe();
         const std::optional<CohortOutcome> outcome = _findOutcome(outcomeId);
         if (!outcome)
-            failWith(_managesSomething(me) ? QStringLiteral("outcome_not_found") : QStringLiteral("forbidden_role"));
+            failWith(_managesSomething(me) ? QStringLiteral("outcome_not_found")
+                                           : QStringLiteral("forbidden_role"));
         _requireCohortManager(outcome->cohortId);
         if (direction != -1 && direction != 1) failWith(QStringLiteral("invalid_direction"));
 
@@ -141,8 +147,10 @@ QCoro::Task<std::optional<SessionLog>> MockTandrelRepository::sessionLog(QString
         const Profile me = _requireMe();
         const Session session = _session(sessionId);
         if (!_involves(session, me) && me.role != UserRole::admin) {
-            const std::optional<Cohort> cohort = session.cohortId ? _findCohort(*session.cohortId) : std::nullopt;
-            if (!cohort || !_isOrgAdmin(cohort->orgId, me)) failWith(QStringLiteral("forbidden_role"));
+            const std::optional<Cohort> cohort
+                = session.cohortId ? _findCohort(*session.cohortId) : std::nullopt;
+            if (!cohort || !_isOrgAdmin(cohort->orgId, me))
+                failWith(QStringLiteral("forbidden_role"));
         }
         const std::optional<SessionLog> log = _logRow(session.id);
         if (!log) return std::nullopt;
@@ -156,11 +164,13 @@ QCoro::Task<SessionLog> MockTandrelRepository::recordSessionLog(SessionLogInput 
         const Profile me = _requireMe();
         const Session session = _session(input.sessionId);
         if (session.mentorId != me.id) failWith(QStringLiteral("forbidden_role"));
-        if (session.status != SessionStatus::completed) failWith(QStringLiteral("session_not_completed"));
+        if (session.status != SessionStatus::completed)
+            failWith(QStringLiteral("session_not_completed"));
         const std::optional<SessionLog> existing = _logRow(session.id);
         if (existing && existing->menteeConfirmedAt) failWith(QStringLiteral("log_confirmed"));
         const QString summary = input.summary.trimmed();
-        if (summary.size() < 10 || summary.size() > 1000) failWith(QStringLiteral("invalid_summary"));
+        if (summary.size() < 10 || summary.size() > 1000)
+            failWith(QStringLiteral("invalid_summary"));
 
         QStringList outcomeIds;
         QSet<QString> seen;
@@ -169,7 +179,8 @@ QCoro::Task<SessionLog> MockTandrelRepository::recordSessionLog(SessionLogInput 
             seen.insert(id);
             outcomeIds.append(id);
         }
-        const QStringList covered = existing ? m_data.logOutcomes.value(existing->id) : QStringList();
+        const QStringList covered
+            = existing ? m_data.logOutcomes.value(existing->id) : QStringList();
         const QHash<QString, qsizetype> outcomes = _outcomeIndex();
         for (const QString &id : outcomeIds) {
             const auto it = outcomes.constFind(id);
@@ -207,7 +218,9 @@ QCoro::Task<SessionLog> MockTandrelRepository::recordSessionLog(SessionLogInput 
         m_data.logOutcomes.insert(stored.id, outcomeIds);
         if (!existing)
             _notify(session.menteeId, NotificationType::sessionLogRecorded,
-                    me.name + QStringLiteral(" recorded the log of your session. Please check it and confirm it is accurate."));
+                me.name
+                    + QStringLiteral(" recorded the log of your session. Please check it and "
+                                     "confirm it is accurate."));
         return _withOutcomes(stored, outcomes);
     });
 }
@@ -236,35 +249,44 @@ QCoro::Task<SessionLog> MockTandrelRepository::confirmSessionLog(QString session
 
 // --- evidence ----------------------------------------------------------------------------
 
-QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(QString cohortId, QString menteeId)
+QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(
+    QString cohortId, QString menteeId)
 {
     return _call([this, cohortId, menteeId] {
         const Profile me = _requireMe();
         const std::optional<Cohort> cohort = _findCohort(cohortId);
-        if (!cohort) failWith(_managesSomething(me) ? QStringLiteral("cohort_not_found") : QStringLiteral("forbidden_role"));
+        if (!cohort)
+            failWith(_managesSomething(me) ? QStringLiteral("cohort_not_found")
+                                           : QStringLiteral("forbidden_role"));
 
         QStringList assignedMentors; // mentors matched with this mentee in the cohort, stored order
         for (const CohortAssignment &a : m_data.assignments)
-            if (a.cohortId == cohort->id && a.menteeId == menteeId) assignedMentors.append(a.mentorId);
-        const bool allowed = _manages(cohort->orgId, me) || me.id == menteeId || assignedMentors.contains(me.id);
+            if (a.cohortId == cohort->id && a.menteeId == menteeId)
+                assignedMentors.append(a.mentorId);
+        const bool allowed
+            = _manages(cohort->orgId, me) || me.id == menteeId || assignedMentors.contains(me.id);
         if (!allowed) failWith(QStringLiteral("forbidden_role"));
-        const bool inCohort = std::any_of(m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(), [&](const CohortMember &m) {
-            return m.cohortId == cohort->id && m.profileId == menteeId && m.memberRole == CohortRole::mentee;
-        });
+        const bool inCohort = std::any_of(
+            m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(), [&](const CohortMember &m) {
+                return m.cohortId == cohort->id && m.profileId == menteeId
+                    && m.memberRole == CohortRole::mentee;
+            });
         if (!inCohort) failWith(QStringLiteral("mentee_not_in_cohort"));
 
         QList<const Session *> sessions;
         for (const Session &s : m_data.sessions) {
             if (s.cohortId != cohort->id || s.menteeId != menteeId || !s.scheduledAt) continue;
-            if (s.status == SessionStatus::completed || s.status == SessionStatus::noShow) sessions.append(&s);
+            if (s.status == SessionStatus::completed || s.status == SessionStatus::noShow)
+                sessions.append(&s);
         }
         std::stable_sort(sessions.begin(), sessions.end(),
-                         [](const Session *a, const Session *b) { return *a->scheduledAt < *b->scheduledAt; });
+            [](const Session *a, const Session *b) { return *a->scheduledAt < *b->scheduledAt; });
 
         // The first log of each session, and every index this read needs, built once.
         QHash<QString, qsizetype> logs;
         for (qsizetype i = 0; i < m_data.sessionLogs.size(); ++i)
-            if (!logs.contains(m_data.sessionLogs[i].sessionId)) logs.insert(m_data.sessionLogs[i].sessionId, i);
+            if (!logs.contains(m_data.sessionLogs[i].sessionId))
+                logs.insert(m_data.sessionLogs[i].sessionId, i);
         const QHash<QString, qsizetype> outcomeIndex = _outcomeIndex();
         const QHash<QString, qsizetype> profiles = _profileIndex();
 
@@ -283,7 +305,8 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(QString cohort
             const auto logIt = logs.constFind(s->id);
             if (logIt != logs.cend()) {
                 const SessionLog log = _withOutcomes(m_data.sessionLogs[*logIt], outcomeIndex);
-                item.log = EvidenceLog { log.summary, log.mentorSignedAt, log.menteeConfirmedAt, log.outcomes };
+                item.log = EvidenceLog { log.summary, log.mentorSignedAt, log.menteeConfirmedAt,
+                    log.outcomes };
                 if (log.menteeConfirmedAt) {
                     QSet<QString> counted; // a session counts once per outcome
                     for (const LoggedOutcome &o : log.outcomes)
@@ -305,17 +328,21 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(QString cohort
         }
 
         for (const CohortOutcome &o : _outcomesOf(cohort->id))
-            evidence.outcomes.append(EvidenceOutcome { o.id, o.title, o.position, o.isActive, confirmedPerOutcome.value(o.id) });
+            evidence.outcomes.append(EvidenceOutcome {
+                o.id, o.title, o.position, o.isActive, confirmedPerOutcome.value(o.id) });
 
         QSet<QString> mentorIds;
-        for (const QString &id : assignedMentors) mentorIds.insert(id);
-        for (const Session *s : sessions) mentorIds.insert(s->mentorId);
+        for (const QString &id : assignedMentors)
+            mentorIds.insert(id);
+        for (const Session *s : sessions)
+            mentorIds.insert(s->mentorId);
         for (const QString &id : mentorIds)
             evidence.mentors.append(report_people::idAndName(_indexedProfile(profiles, id)));
-        std::sort(evidence.mentors.begin(), evidence.mentors.end(), [](const PersonSummary &a, const PersonSummary &b) {
-            if (a.name != b.name) return a.name < b.name;
-            return a.id < b.id; // a fixed order for equal names, whatever the hash order
-        });
+        std::sort(evidence.mentors.begin(), evidence.mentors.end(),
+            [](const PersonSummary &a, const PersonSummary &b) {
+                if (a.name != b.name) return a.name < b.name;
+                return a.id < b.id; // a fixed order for equal names, whatever the hash order
+            });
 
         QString orgName;
         for (const Organisation &org : m_data.organisations) {
@@ -325,7 +352,8 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(QString cohort
             }
         }
         evidence.generatedAt = _now();
-        evidence.cohort = EvidenceCohort { cohort->id, cohort->name, cohort->startDate, cohort->endDate, orgName };
+        evidence.cohort = EvidenceCohort { cohort->id, cohort->name, cohort->startDate,
+            cohort->endDate, orgName };
         evidence.mentee = report_people::idAndName(_indexedProfile(profiles, menteeId));
         return evidence;
     });
@@ -349,8 +377,8 @@ QList<CohortOutcome> MockTandrelRepository::_outcomesOf(const QString &cohortId)
     return out;
 }
 
-QString MockTandrelRepository::_outcomeTitle(const QString &title, const QString &cohortId,
-                                             const std::optional<QString> &exceptId) const
+QString MockTandrelRepository::_outcomeTitle(
+    const QString &title, const QString &cohortId, const std::optional<QString> &exceptId) const
 {
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty() || trimmed.size() > 120) failWith(QStringLiteral("invalid_title"));
@@ -360,7 +388,8 @@ QString MockTandrelRepository::_outcomeTitle(const QString &title, const QString
     return trimmed;
 }
 
-std::optional<QString> MockTandrelRepository::_outcomeDescription(const std::optional<QString> &description) const
+std::optional<QString> MockTandrelRepository::_outcomeDescription(
+    const std::optional<QString> &description) const
 {
     if (!description) return std::nullopt;
     const QString trimmed = description->trimmed();
@@ -381,8 +410,8 @@ SessionLog MockTandrelRepository::_withOutcomes(const SessionLog &log) const
     return _withOutcomes(log, _outcomeIndex());
 }
 
-SessionLog MockTandrelRepository::_withOutcomes(const SessionLog &log,
-                                                const QHash<QString, qsizetype> &outcomeIndex) const
+SessionLog MockTandrelRepository::_withOutcomes(
+    const SessionLog &log, const QHash<QString, qsizetype> &outcomeIndex) const
 {
     QList<LoggedOutcome> covered;
     const auto ids = m_data.logOutcomes.constFind(log.id);

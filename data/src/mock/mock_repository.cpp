@@ -20,27 +20,33 @@ std::chrono::milliseconds latencyFor(MockScenario scenario, const MockOptions &o
 
 } // namespace
 
-MockTandrelRepository::MockTandrelRepository(MockScenario scenario, MockOptions options,
-                                             QObject *parent)
+MockTandrelRepository::MockTandrelRepository(
+    MockScenario scenario, MockOptions options, QObject *parent)
     : MockTandrelRepository(scenario,
-                            FixtureSet::build((options.clock ? *options.clock : Clock::system()).now()),
-                            options, parent)
+        FixtureSet::build((options.clock ? *options.clock : Clock::system()).now()), options,
+        parent)
 {
 }
 
-MockTandrelRepository::MockTandrelRepository(MockScenario scenario, FixtureSet data,
-                                             MockOptions options, QObject *parent)
-    : TandrelRepository(parent),
-      m_clock(options.clock ? *options.clock : Clock::system()),
-      m_data(std::move(data)),
-      m_scenario(scenario),
-      m_latency(latencyFor(scenario, options))
+MockTandrelRepository::MockTandrelRepository(
+    MockScenario scenario, FixtureSet data, MockOptions options, QObject *parent)
+    : TandrelRepository(parent)
+    , m_clock(options.clock ? *options.clock : Clock::system())
+    , m_data(std::move(data))
+    , m_scenario(scenario)
+    , m_latency(latencyFor(scenario, options))
 {
 }
 
-std::optional<Profile> MockTandrelRepository::currentUser() const { return m_currentUser; }
+std::optional<Profile> MockTandrelRepository::currentUser() const
+{
+    return m_currentUser;
+}
 
-bool MockTandrelRepository::hasRecoverySession() const { return m_recovery; }
+bool MockTandrelRepository::hasRecoverySession() const
+{
+    return m_recovery;
+}
 
 // --- wrapper -----------------------------------------------------------------------------
 
@@ -57,8 +63,8 @@ void MockTandrelRepository::_failInErrorScenario() const
 void MockTandrelRepository::_checkSuspension(bool allowRejected) const
 {
     if (!m_currentUser || m_currentUser->status != ProfileStatus::suspended) return;
-    const bool rejectedApplicant = m_currentUser->role == UserRole::mentor
-            && m_currentUser->rejectionReason.has_value();
+    const bool rejectedApplicant
+        = m_currentUser->role == UserRole::mentor && m_currentUser->rejectionReason.has_value();
     if (rejectedApplicant && allowRejected) return;
     failWith(QStringLiteral("account_suspended"));
 }
@@ -69,14 +75,23 @@ QString MockTandrelRepository::_newId(const QString &prefix)
 {
     ++m_idCounter;
     return prefix + QStringLiteral("-0000-4000-9000-")
-            + QString::number(m_idCounter, 16).rightJustified(12, QLatin1Char('0'));
+        + QString::number(m_idCounter, 16).rightJustified(12, QLatin1Char('0'));
 }
 
-Instant MockTandrelRepository::_now() const { return m_clock.now().toUtc(); }
+Instant MockTandrelRepository::_now() const
+{
+    return m_clock.now().toUtc();
+}
 
-QDate MockTandrelRepository::_dayOnly(const Instant &instant) { return instant.dateInOwnZone(); }
+QDate MockTandrelRepository::_dayOnly(const Instant &instant)
+{
+    return instant.dateInOwnZone();
+}
 
-int MockTandrelRepository::_weekday(const QDate &date) { return date.dayOfWeek() % 7; }
+int MockTandrelRepository::_weekday(const QDate &date)
+{
+    return date.dayOfWeek() % 7;
+}
 
 // --- guards and look-ups -----------------------------------------------------------------
 
@@ -86,7 +101,8 @@ Profile MockTandrelRepository::_requireMe() const
     return *m_currentUser;
 }
 
-Profile MockTandrelRepository::_requireRole(UserRole role, const std::optional<QString> &message) const
+Profile MockTandrelRepository::_requireRole(
+    UserRole role, const std::optional<QString> &message) const
 {
     const Profile me = _requireMe();
     if (me.role != role) failWith(QStringLiteral("forbidden_role"), message);
@@ -122,7 +138,8 @@ bool MockTandrelRepository::_involves(const Session &session, const Profile &pro
     return session.mentorId == profile.id || session.menteeId == profile.id;
 }
 
-Session MockTandrelRepository::_participantSession(const QString &sessionId, const Profile &profile) const
+Session MockTandrelRepository::_participantSession(
+    const QString &sessionId, const Profile &profile) const
 {
     const Session session = _session(sessionId);
     if (!_involves(session, profile)) failWith(QStringLiteral("session_not_found"));
@@ -153,8 +170,8 @@ void MockTandrelRepository::_replaceSession(const Session &session)
     }
 }
 
-void MockTandrelRepository::_notify(const QString &recipientId, NotificationType type,
-                                    const QString &message)
+void MockTandrelRepository::_notify(
+    const QString &recipientId, NotificationType type, const QString &message)
 {
     AppNotification n;
     n.id = _newId(QStringLiteral("91000000"));
@@ -172,13 +189,16 @@ int MockTandrelRepository::_unreadCountOfCurrentUser() const
     if (!m_currentUser) return 0;
     const QString me = m_currentUser->id;
     return int(std::count_if(m_data.notifications.cbegin(), m_data.notifications.cend(),
-                             [&](const AppNotification &n) { return n.userId == me && !n.isRead; }));
+        [&](const AppNotification &n) { return n.userId == me && !n.isRead; }));
 }
 
-void MockTandrelRepository::_emitUnread() { m_unreadBroadcast.send(_unreadCountOfCurrentUser()); }
+void MockTandrelRepository::_emitUnread()
+{
+    m_unreadBroadcast.send(_unreadCountOfCurrentUser());
+}
 
 void MockTandrelRepository::_audit(const Profile &admin, const QString &targetUserId,
-                                   const QString &action, const QJsonObject &metadata)
+    const QString &action, const QJsonObject &metadata)
 {
     AuditLogEntry entry;
     entry.id = _newId(QStringLiteral("a4000000"));
@@ -207,7 +227,8 @@ void MockTandrelRepository::_ensureOrgAdmin(const QString &profileId)
     const QString orgId = FixtureSet::demoOrganisationId();
     for (const OrgAdmin &grant : m_data.orgAdmins)
         if (grant.orgId == orgId && grant.userId == profileId) return;
-    (void)_newId(QStringLiteral("0a500000")); // grants keep no id, but the draw is part of the scheme
+    (void)_newId(
+        QStringLiteral("0a500000")); // grants keep no id, but the draw is part of the scheme
     OrgAdmin grant;
     grant.orgId = orgId;
     grant.userId = profileId;
@@ -234,9 +255,15 @@ Profile MockTandrelRepository::signInAsDemo(UserRole role)
 {
     QString email;
     switch (role) {
-    case UserRole::admin: email = FixtureSet::demoAdminEmail(); break;
-    case UserRole::mentee: email = FixtureSet::demoMenteeEmail(); break;
-    case UserRole::mentor: email = FixtureSet::demoMentorEmail(); break;
+    case UserRole::admin:
+        email = FixtureSet::demoAdminEmail();
+        break;
+    case UserRole::mentee:
+        email = FixtureSet::demoMenteeEmail();
+        break;
+    case UserRole::mentor:
+        email = FixtureSet::demoMentorEmail();
+        break;
     }
     for (const Profile &p : m_data.profiles)
         if (p.email && p.email->compare(email, Qt::CaseInsensitive) == 0) return signInAs(p.id);

@@ -60,8 +60,7 @@ struct MockTandrelRepository::ChatFeed
 QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, OpenSlot slot)
 {
     return _call([this, note, slot] {
-        const Profile me
-            = _requireRole(UserRole::mentee, refusalText(Refusal::onlyMenteesRequest));
+        const Profile me = _requireRole(UserRole::mentee, refusalText(Refusal::onlyMenteesRequest));
         if (slot.mentorId == me.id) failWith(QStringLiteral("self_request"));
         if (note.size() < kMinNoteLength) failWith(QStringLiteral("invalid_note"));
         if (note.size() > kMaxNoteLength)
@@ -191,8 +190,7 @@ QCoro::Task<SessionView> MockTandrelRepository::getSession(QString sessionId)
 QCoro::Task<SessionView> MockTandrelRepository::approveSession(QString sessionId)
 {
     return _call([this, sessionId] {
-        const Profile me = _requireRole(
-            UserRole::mentor, refusalText(Refusal::onlyMentorsApprove));
+        const Profile me = _requireRole(UserRole::mentor, refusalText(Refusal::onlyMentorsApprove));
         const Session session = _session(sessionId);
         if (session.mentorId != me.id) failWith(QStringLiteral("session_not_found"));
         if (session.status != SessionStatus::pending)
@@ -210,8 +208,7 @@ QCoro::Task<SessionView> MockTandrelRepository::approveSession(QString sessionId
 QCoro::Task<SessionView> MockTandrelRepository::declineSession(QString sessionId, QString reason)
 {
     return _call([this, sessionId, reason] {
-        const Profile me = _requireRole(
-            UserRole::mentor, refusalText(Refusal::onlyMentorsDecline));
+        const Profile me = _requireRole(UserRole::mentor, refusalText(Refusal::onlyMentorsDecline));
         if (reason.size() > kMaxDeclineReasonLength) failWith(QStringLiteral("invalid_reason"));
         const Session session = _session(sessionId);
         if (session.mentorId != me.id) failWith(QStringLiteral("session_not_found"));
@@ -302,8 +299,7 @@ Session MockTandrelRepository::_join(const QString &sessionId)
         failWith(QStringLiteral("join_window_closed"));
     }
     // Without a room every such session would share the one room "mock-app/".
-    if (!session.jitsiRoomId)
-        throw RuleViolation(refusalText(Refusal::noCallRoom));
+    if (!session.jitsiRoomId) throw RuleViolation(refusalText(Refusal::noCallRoom));
 
     Session updated = session;
     if (me.id == session.mentorId) {

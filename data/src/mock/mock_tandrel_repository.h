@@ -4,10 +4,10 @@
 
 #include "clock.h"
 #include "error_mapping.h"
-#include "sast_time.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_broadcast.h"
 #include "mock_scenario.h"
+#include "sast_time.h"
 #include "tandrel_repository.h"
 
 #include <QCoro/QCoroTimer>
@@ -38,11 +38,11 @@ class MockTandrelRepository : public TandrelRepository
 {
     Q_OBJECT
 public:
-    explicit MockTandrelRepository(MockScenario scenario, MockOptions options = {},
-                                   QObject *parent = nullptr);
+    explicit MockTandrelRepository(
+        MockScenario scenario, MockOptions options = {}, QObject *parent = nullptr);
     // Builds over a given data set instead of the generated one (benchmarks, tests).
-    MockTandrelRepository(MockScenario scenario, FixtureSet data, MockOptions options,
-                          QObject *parent = nullptr);
+    MockTandrelRepository(
+        MockScenario scenario, FixtureSet data, MockOptions options, QObject *parent = nullptr);
 
     // The mail domain of the five demo sign-in aliases ("demo.mentee@…" and so on).
     static QString demoAliasDomain() { return QStringLiteral("demo.tandrel.app"); }
@@ -78,7 +78,8 @@ public:
     QCoro::Task<QList<Domain>> domainsOf(QString userId) override;
 
     // --- Discovery and availability (mock_discovery.cpp)
-    QCoro::Task<Page<MentorSummary>> listMentors(QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search) override;
+    QCoro::Task<Page<MentorSummary>> listMentors(
+        QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search) override;
     QCoro::Task<MentorDetail> getMentor(QString mentorId) override;
     QCoro::Task<QList<OpenSlot>> openSlots(QString mentorId, Instant from, Instant to) override;
     QCoro::Task<QList<AvailabilitySlot>> myAvailability() override;
@@ -90,7 +91,8 @@ public:
 
     // --- Sessions, calls, chat, notifications and feedback (mock_sessions.cpp)
     QCoro::Task<SessionView> requestSession(QString note, OpenSlot slot) override;
-    QCoro::Task<QList<SessionView>> mySessions(std::optional<QSet<SessionStatus>> statuses) override;
+    QCoro::Task<QList<SessionView>> mySessions(
+        std::optional<QSet<SessionStatus>> statuses) override;
     QCoro::Task<SessionView> getSession(QString sessionId) override;
     QCoro::Task<SessionView> approveSession(QString sessionId) override;
     QCoro::Task<SessionView> declineSession(QString sessionId, QString reason) override;
@@ -111,11 +113,13 @@ public:
     QCoro::Task<QList<UserAdminView>> adminPendingMentors() override;
     QCoro::Task<Profile> adminApproveMentor(QString userId) override;
     QCoro::Task<Profile> adminRejectMentor(QString userId, QString reason) override;
-    QCoro::Task<QList<UserAdminView>> adminListUsers(QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status) override;
+    QCoro::Task<QList<UserAdminView>> adminListUsers(
+        QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status) override;
     QCoro::Task<UserAdminView> adminGetUser(QString userId) override;
     QCoro::Task<Profile> adminSuspendUser(QString userId) override;
     QCoro::Task<Profile> adminReactivateUser(QString userId) override;
-    QCoro::Task<QList<AuditLogEntry>> adminAuditLog(QString userId, std::optional<Instant> before = std::nullopt, int limit = 50) override;
+    QCoro::Task<QList<AuditLogEntry>> adminAuditLog(
+        QString userId, std::optional<Instant> before = std::nullopt, int limit = 50) override;
     QCoro::Task<QList<SessionView>> adminListSessions() override;
     QCoro::Task<QList<Message>> adminSessionChat(QString sessionId) override;
     QCoro::Task<Domain> adminAddDomain(QString name) override;
@@ -138,7 +142,8 @@ public:
     QCoro::Task<QList<CohortRosterEntry>> cohortMembers(QString cohortId) override;
     QCoro::Task<QList<CohortAssignmentView>> cohortAssignments(QString cohortId) override;
     QCoro::Task<QList<AtRiskMentee>> cohortAtRisk(QString cohortId) override;
-    QCoro::Task<CohortMember> addCohortMemberByEmail(QString cohortId, QString email, CohortRole role) override;
+    QCoro::Task<CohortMember> addCohortMemberByEmail(
+        QString cohortId, QString email, CohortRole role) override;
     QCoro::Task<> removeCohortMember(QString memberId) override;
     QCoro::Task<CohortAssignment> createAssignment(AssignmentInput input) override;
     QCoro::Task<> removeAssignment(QString assignmentId) override;
@@ -148,8 +153,10 @@ public:
     QCoro::Task<std::optional<SessionLog>> sessionLog(QString sessionId) override;
     QCoro::Task<SessionLog> recordSessionLog(SessionLogInput input) override;
     QCoro::Task<SessionLog> confirmSessionLog(QString sessionId) override;
-    QCoro::Task<QList<CohortOutcome>> cohortOutcomes(QString cohortId, bool includeArchived = false) override;
-    QCoro::Task<CohortOutcome> createCohortOutcome(QString cohortId, QString title, std::optional<QString> description) override;
+    QCoro::Task<QList<CohortOutcome>> cohortOutcomes(
+        QString cohortId, bool includeArchived = false) override;
+    QCoro::Task<CohortOutcome> createCohortOutcome(
+        QString cohortId, QString title, std::optional<QString> description) override;
     QCoro::Task<CohortOutcome> updateCohortOutcome(CohortOutcomeUpdate update) override;
     QCoro::Task<CohortOutcome> moveCohortOutcome(QString outcomeId, int direction) override;
     QCoro::Task<MenteeEvidence> menteeEvidence(QString cohortId, QString menteeId) override;
@@ -214,7 +221,7 @@ private:
     void _emitUnread();
     int _unreadCountOfCurrentUser() const;
     void _audit(const Profile &admin, const QString &targetUserId, const QString &action,
-                const QJsonObject &metadata);
+        const QJsonObject &metadata);
     QList<Domain> _domainsOf(const QString &profileId) const;
     void _ensureOrgAdmin(const QString &profileId);
     // Makes the profile the current user and announces it (profile, then unread count).
@@ -225,14 +232,14 @@ private:
     static int _weekday(const QDate &date); // 0 = Sunday … 6 = Saturday
 
     // --- discovery helpers (mock_discovery.cpp)
-    QList<OpenSlot> _openSlots(const QString &mentorId, const Instant &from, const Instant &to) const;
+    QList<OpenSlot> _openSlots(
+        const QString &mentorId, const Instant &from, const Instant &to) const;
     MentorSummary _summary(const Profile &profile) const;
     QList<Feedback> _menteeFeedbackFor(const QString &mentorId) const;
     std::optional<double> _averageRating(const QString &mentorId) const;
     static std::optional<double> _averageOf(const QList<qint64> &ratings);
     AvailabilityOverride _upsertOverride(const QString &mentorId, const QDate &day,
-                                         const LocalTime &start, const LocalTime &end,
-                                         bool cancelled);
+        const LocalTime &start, const LocalTime &end, bool cancelled);
 
     // --- session helpers (mock_sessions.cpp)
     Session _chatSession(const QString &sessionId) const;
@@ -259,7 +266,7 @@ private:
     std::optional<CohortOutcome> _findOutcome(const QString &outcomeId) const;
     QList<CohortOutcome> _outcomesOf(const QString &cohortId) const;
     QString _outcomeTitle(const QString &title, const QString &cohortId,
-                          const std::optional<QString> &exceptId = std::nullopt) const;
+        const std::optional<QString> &exceptId = std::nullopt) const;
     std::optional<QString> _outcomeDescription(const std::optional<QString> &description) const;
     std::optional<SessionLog> _logRow(const QString &sessionId) const;
     SessionLog _withOutcomes(const SessionLog &log) const;
@@ -273,7 +280,7 @@ private:
     struct DiscoveryIndex;
     DiscoveryIndex _discoveryIndex(const std::optional<QString> &mentorId = std::nullopt) const;
     QList<OpenSlot> _openSlots(const DiscoveryIndex &index, const QString &mentorId,
-                               const Instant &from, const Instant &to) const;
+        const Instant &from, const Instant &to) const;
     MentorSummary _summary(const Profile &profile, const DiscoveryIndex &index) const;
     QList<Domain> _domainsOf(const DiscoveryIndex &index, const QString &profileId) const;
     // _menteeFeedbackFor of every mentor in one pass (mentor id → ratings, stored order), for
@@ -319,17 +326,17 @@ private:
     static Instant _requestedAt(const Session &session, const Instant &now);
     static bool _waitedTooLong(const Session &session, const Instant &now);
     static bool _isUpcoming(const Session &session, const Instant &now);
-    static std::optional<Instant> _earliest(const std::optional<Instant> &a,
-                                            const std::optional<Instant> &b);
-    static std::optional<Instant> _latest(const std::optional<Instant> &a,
-                                          const std::optional<Instant> &b);
+    static std::optional<Instant> _earliest(
+        const std::optional<Instant> &a, const std::optional<Instant> &b);
+    static std::optional<Instant> _latest(
+        const std::optional<Instant> &a, const std::optional<Instant> &b);
     static std::optional<qint64> _rate(qint64 attended, qint64 missed);
     // The attention reasons of a mentee over the mentee's live sessions, with one mentor only
     // when the report is about that mentor; the caller picks the sessions from its index.
-    static QList<AttentionReason> _attentionFor(const QList<const Session *> &liveSessions,
-                                                const Instant &now);
-    static AttendanceStats _attendance(const QList<const Session *> &sessions,
-                                       bool withMinutes = false);
+    static QList<AttentionReason> _attentionFor(
+        const QList<const Session *> &liveSessions, const Instant &now);
+    static AttendanceStats _attendance(
+        const QList<const Session *> &sessions, bool withMinutes = false);
     // _assignedCohortId for every mentee of one mentor in one pass: mentee id → the cohort of
     // the newest match of the pair.
     QHash<QString, QString> _assignedCohortIds(const QString &mentorId) const;
@@ -337,14 +344,14 @@ private:
     // Profiles by id (first entry wins), built once per call that resolves many people.
     QHash<QString, qsizetype> _profileIndex() const;
     // The indexed profile; an id the index lacks → "user_not_found".
-    const Profile &_indexedProfile(const QHash<QString, qsizetype> &index,
-                                   const QString &profileId) const;
+    const Profile &_indexedProfile(
+        const QHash<QString, qsizetype> &index, const QString &profileId) const;
     // --- [outcomes] ---
     // Outcomes by id, built once per call that resolves many session logs.
     QHash<QString, qsizetype> _outcomeIndex() const;
     // _withOutcomes over a prepared outcome index.
-    SessionLog _withOutcomes(const SessionLog &log,
-                             const QHash<QString, qsizetype> &outcomeIndex) const;
+    SessionLog _withOutcomes(
+        const SessionLog &log, const QHash<QString, qsizetype> &outcomeIndex) const;
 
     const Clock &m_clock;
     FixtureSet m_data;

@@ -2,10 +2,10 @@
 // function replies) into records.
 #pragma once
 
-#include "sast_time.h"
 #include "models_availability.h"
 #include "models_core.h"
 #include "models_programme.h"
+#include "sast_time.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -235,7 +235,8 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString pa
 {
     const std::optional<AuthSession> session
         = co_await _guard(passwordSignIn(m_client.auth(), email.trimmed(), password));
-    if (!session || session->user.id.isEmpty()) throw AuthFailure(refusalText(Refusal::invalidCredentials));
+    if (!session || session->user.id.isEmpty())
+        throw AuthFailure(refusalText(Refusal::invalidCredentials));
     const std::optional<Profile> profile = co_await _resolveOwnProfile(session->user);
     // A refused sign-in leaves no half-signed-in session behind.
     if (!profile) {
@@ -252,9 +253,11 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString pa
 
 QCoro::Task<Profile> SupabaseTandrelRepository::signUp(SignUpInput input)
 {
-    if (input.role == UserRole::admin) throw AuthFailure(refusalText(Refusal::adminSelfRegistration));
+    if (input.role == UserRole::admin)
+        throw AuthFailure(refusalText(Refusal::adminSelfRegistration));
     if (!input.popiaConsent) throw AuthFailure(refusalText(Refusal::consentRequired));
-    if (input.password.size() < kMinPasswordLength) throw AuthFailure(refusalText(Refusal::passwordTooShort));
+    if (input.password.size() < kMinPasswordLength)
+        throw AuthFailure(refusalText(Refusal::passwordTooShort));
     if (input.domainIds.size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
 
     const QJsonObject metadata = signupMetadata(input, _now());
@@ -292,7 +295,8 @@ QCoro::Task<> SupabaseTandrelRepository::sendPasswordReset(QString email)
 QCoro::Task<Profile> SupabaseTandrelRepository::updatePassword(QString password)
 {
     if (!hasRecoverySession()) throw AuthFailure(refusalText(Refusal::recoveryLinkExpired));
-    if (password.size() < kMinPasswordLength) throw AuthFailure(refusalText(Refusal::passwordTooShort));
+    if (password.size() < kMinPasswordLength)
+        throw AuthFailure(refusalText(Refusal::passwordTooShort));
     AuthUser user = co_await _guard(m_client.auth().updatePassword(password));
     if (user.id.isEmpty()) {
         const auto current = m_client.auth().currentUser();

@@ -91,15 +91,15 @@ QCoro::Task<PlatformStats> SupabaseTandrelRepository::adminStats()
 {
     _requireRole(UserRole::admin, kAdminsOnly);
     const QJsonValue summary = co_await _rpc(QStringLiteral("admin_stats"));
-    const mappers::AdminStatsCounts totals = decoded([&] { return mappers::AdminStatsCounts::fromJson(summary); });
+    const mappers::AdminStatsCounts totals
+        = decoded([&] { return mappers::AdminStatsCounts::fromJson(summary); });
 
     // "This month" is the South African calendar month the dashboard names: from its first
     // midnight up to, not including, the next month's.
     const QDate today = Sast::dateOf(_now());
     const QDate firstDay(today.year(), today.month(), 1);
     const QString monthStart = Sast::instantAt(firstDay, LocalTime(0, 0)).toIso();
-    const QString nextMonthStart
-        = Sast::instantAt(firstDay.addMonths(1), LocalTime(0, 0)).toIso();
+    const QString nextMonthStart = Sast::instantAt(firstDay.addMonths(1), LocalTime(0, 0)).toIso();
     const auto inMonth = [&](PostgrestQuery query) {
         query.gte(QStringLiteral("scheduled_at"), monthStart)
             .lt(QStringLiteral("scheduled_at"), nextMonthStart);

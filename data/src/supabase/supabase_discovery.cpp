@@ -205,13 +205,13 @@ QCoro::Task<MentorDetail> SupabaseTandrelRepository::getMentor(QString mentorId)
         _openSlotCount(mentorId), _rpc(QStringLiteral("mentor_reviews"), reviewParams(mentorId)));
 
     MentorDetail detail;
-    detail.summary
-        = decoded([&, count = openCount] { return mappers::mentorSummaryFromPublicMentor(*row, count); });
+    detail.summary = decoded(
+        [&, count = openCount] { return mappers::mentorSummaryFromPublicMentor(*row, count); });
     detail.slots = decodedRecords<AvailabilitySlot>(slotRows);
     detail.overrides = decodedRecords<AvailabilityOverride>(overrideRows);
     // The reply's own rating figures are not used: the view row's are.
-    detail.recentFeedback
-        = decoded([&reply = reviewsReply] { return mappers::mentorReviewsFromJson(reply).reviews; });
+    detail.recentFeedback = decoded(
+        [&reply = reviewsReply] { return mappers::mentorReviewsFromJson(reply).reviews; });
     co_return MentorDetail(detail);
 }
 

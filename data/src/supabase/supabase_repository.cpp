@@ -9,7 +9,8 @@
 
 namespace {
 
-const QString kUnexpectedReply = QStringLiteral("Tandrel sent something we did not expect. Please try again.");
+const QString kUnexpectedReply
+    = QStringLiteral("Tandrel sent something we did not expect. Please try again.");
 const QString kServerSide = QStringLiteral("Something went wrong on our side. Please try again.");
 const QString kNotDone = QStringLiteral("That could not be done.");
 
@@ -33,9 +34,11 @@ std::optional<QString> plainRefusal(const QString &text)
 
 } // namespace
 
-SupabaseTandrelRepository::SupabaseTandrelRepository(SupabaseClient &client, const Clock &clock,
-                                                     QObject *parent)
-    : TandrelRepository(parent), m_client(client), m_clock(clock)
+SupabaseTandrelRepository::SupabaseTandrelRepository(
+    SupabaseClient &client, const Clock &clock, QObject *parent)
+    : TandrelRepository(parent)
+    , m_client(client)
+    , m_clock(clock)
 {
     connect(&m_client.auth(), &AuthClient::authStateChanged, this, [this](AuthClient::Event event) {
         if (event == AuthClient::Event::SignedOut) {
@@ -47,7 +50,10 @@ SupabaseTandrelRepository::SupabaseTandrelRepository(SupabaseClient &client, con
     });
 }
 
-std::optional<Profile> SupabaseTandrelRepository::currentUser() const { return m_me; }
+std::optional<Profile> SupabaseTandrelRepository::currentUser() const
+{
+    return m_me;
+}
 
 // Only a real recovery sign-in counts: an ordinary signed-in session must not be allowed to
 // set a new password without the old one.
@@ -88,7 +94,8 @@ Profile SupabaseTandrelRepository::_requireMe() const
     return *m_me;
 }
 
-Profile SupabaseTandrelRepository::_requireRole(UserRole role, const std::optional<QString> &message) const
+Profile SupabaseTandrelRepository::_requireRole(
+    UserRole role, const std::optional<QString> &message) const
 {
     const Profile me = _requireMe();
     if (me.role != role) failWith(QStringLiteral("forbidden_role"), message);
@@ -108,7 +115,10 @@ void SupabaseTandrelRepository::_clearMe()
     Q_EMIT authChanges(std::nullopt);
 }
 
-Instant SupabaseTandrelRepository::_now() const { return m_clock.now().toUtc(); }
+Instant SupabaseTandrelRepository::_now() const
+{
+    return m_clock.now().toUtc();
+}
 
 // --- failure translation -------------------------------------------------------------------
 
@@ -124,7 +134,8 @@ std::exception_ptr SupabaseTandrelRepository::translate(std::exception_ptr error
         if (e.isRetryable()) return std::make_exception_ptr(ConnectionFailure());
         return _mapAuth(e);
     } catch (const FunctionError &e) {
-        if (e.kind() == FunctionError::Kind::Fetch) return std::make_exception_ptr(ConnectionFailure());
+        if (e.kind() == FunctionError::Kind::Fetch)
+            return std::make_exception_ptr(ConnectionFailure());
         return _mapFunction(e);
     } catch (const NetworkError &) {
         return std::make_exception_ptr(ConnectionFailure());
@@ -150,20 +161,22 @@ std::exception_ptr SupabaseTandrelRepository::_mapAuth(const AuthError &error)
     };
     static const CodeRule codeRules[] = {
         { { "invalid_credentials" }, refusalSentence(Refusal::invalidCredentials).data() },
-        { { "email_not_confirmed" }, "Confirm your email address first. Check your inbox for the link." },
+        { { "email_not_confirmed" },
+            "Confirm your email address first. Check your inbox for the link." },
         { { "user_already_exists" }, refusalSentence(Refusal::emailInUse).data() },
         { { "email_exists" }, refusalSentence(Refusal::emailInUse).data() },
         { { "weak_password" }, "Use a stronger password of at least 8 characters." },
         { { "over_request_rate_limit", "over_email_send_rate_limit" },
-          "Too many attempts. Please wait a moment and try again." },
+            "Too many attempts. Please wait a moment and try again." },
         { { "email_address_invalid", "validation_failed" }, "Enter a valid email address." },
         { { "session_not_found", "refresh_token_not_found", "bad_jwt" },
-          "Your session has expired. Please sign in again." },
+            "Your session has expired. Please sign in again." },
     };
     static const std::pair<const char *, const char *> fragments[] = {
         { "invalid login credentials", refusalSentence(Refusal::invalidCredentials).data() },
         { "already registered", refusalSentence(Refusal::emailInUse).data() },
-        { "email not confirmed", "Confirm your email address first. Check your inbox for the link." },
+        { "email not confirmed",
+            "Confirm your email address first. Check your inbox for the link." },
     };
     if (error.code()) {
         for (const CodeRule &rule : codeRules)
@@ -191,7 +204,8 @@ std::exception_ptr SupabaseTandrelRepository::_mapFunction(const FunctionError &
         const QJsonObject object = body.toObject();
         const QJsonValue errorValue = object.value(QStringLiteral("error"));
         const QJsonValue messageValue = object.value(QStringLiteral("message"));
-        const QJsonValue chosen = errorValue.isNull() || errorValue.isUndefined() ? messageValue : errorValue;
+        const QJsonValue chosen
+            = errorValue.isNull() || errorValue.isUndefined() ? messageValue : errorValue;
         if (chosen.isString()) text = plainRefusal(chosen.toString());
     } else if (body.isString()) {
         text = plainRefusal(body.toString());
@@ -205,7 +219,8 @@ std::exception_ptr SupabaseTandrelRepository::_mapFunction(const FunctionError &
     case 401:
         return std::make_exception_ptr(AuthFailure(QStringLiteral("You need to sign in.")));
     case 404:
-        return std::make_exception_ptr(RepositoryException(QStringLiteral("This is not available yet.")));
+        return std::make_exception_ptr(
+            RepositoryException(QStringLiteral("This is not available yet.")));
     default:
         return std::make_exception_ptr(RepositoryException(kServerSide));
     }

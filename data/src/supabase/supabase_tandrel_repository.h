@@ -4,12 +4,12 @@
 
 #include "clock.h"
 #include "error_mapping.h"
-#include "supabase/mappers.h"
 #include "supabase/client/auth_error.h"
 #include "supabase/client/function_error.h"
 #include "supabase/client/network_error.h"
 #include "supabase/client/postgrest_error.h"
 #include "supabase/client/supabase_client.h"
+#include "supabase/mappers.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -21,8 +21,8 @@ class SupabaseTandrelRepository : public TandrelRepository
 public:
     // No network call at construction; listens to the client's authentication events for the
     // whole run (a sign-out clears the current profile, a recovery sets the recovery flag).
-    explicit SupabaseTandrelRepository(SupabaseClient &client, const Clock &clock = Clock::system(),
-                                       QObject *parent = nullptr);
+    explicit SupabaseTandrelRepository(
+        SupabaseClient &client, const Clock &clock = Clock::system(), QObject *parent = nullptr);
 
     // Restores the user of the session the client holds (their "profiles" row, or a profile
     // created from the sign-up metadata), stores it and announces it on authChanges; none,
@@ -54,7 +54,8 @@ public:
 
     // --- Discovery and availability (supabase_discovery.cpp)
     QCoro::Task<QList<Domain>> listDomains() override;
-    QCoro::Task<Page<MentorSummary>> listMentors(QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search) override;
+    QCoro::Task<Page<MentorSummary>> listMentors(
+        QStringList domainIds, bool onlyOpen, int page, std::optional<QString> search) override;
     QCoro::Task<MentorDetail> getMentor(QString mentorId) override;
     QCoro::Task<QList<OpenSlot>> openSlots(QString mentorId, Instant from, Instant to) override;
     QCoro::Task<QList<AvailabilitySlot>> myAvailability() override;
@@ -65,7 +66,8 @@ public:
     QCoro::Task<> removeOverride(QString overrideId) override;
 
     // --- Sessions, calls, feedback, session records, one person's reports (supabase_sessions.cpp)
-    QCoro::Task<QList<SessionView>> mySessions(std::optional<QSet<SessionStatus>> statuses) override;
+    QCoro::Task<QList<SessionView>> mySessions(
+        std::optional<QSet<SessionStatus>> statuses) override;
     QCoro::Task<SessionView> getSession(QString sessionId) override;
     QCoro::Task<SessionView> requestSession(QString note, OpenSlot slot) override;
     QCoro::Task<SessionView> approveSession(QString sessionId) override;
@@ -95,11 +97,13 @@ public:
     QCoro::Task<QList<UserAdminView>> adminPendingMentors() override;
     QCoro::Task<Profile> adminApproveMentor(QString userId) override;
     QCoro::Task<Profile> adminRejectMentor(QString userId, QString reason) override;
-    QCoro::Task<QList<UserAdminView>> adminListUsers(QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status) override;
+    QCoro::Task<QList<UserAdminView>> adminListUsers(
+        QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status) override;
     QCoro::Task<UserAdminView> adminGetUser(QString userId) override;
     QCoro::Task<Profile> adminSuspendUser(QString userId) override;
     QCoro::Task<Profile> adminReactivateUser(QString userId) override;
-    QCoro::Task<QList<AuditLogEntry>> adminAuditLog(QString userId, std::optional<Instant> before = std::nullopt, int limit = 50) override;
+    QCoro::Task<QList<AuditLogEntry>> adminAuditLog(
+        QString userId, std::optional<Instant> before = std::nullopt, int limit = 50) override;
     QCoro::Task<QList<SessionView>> adminListSessions() override;
     QCoro::Task<QList<Message>> adminSessionChat(QString sessionId) override;
     QCoro::Task<Domain> adminAddDomain(QString name) override;
@@ -117,13 +121,16 @@ public:
     QCoro::Task<QList<CohortRosterEntry>> cohortMembers(QString cohortId) override;
     QCoro::Task<QList<CohortAssignmentView>> cohortAssignments(QString cohortId) override;
     QCoro::Task<QList<AtRiskMentee>> cohortAtRisk(QString cohortId) override;
-    QCoro::Task<CohortMember> addCohortMemberByEmail(QString cohortId, QString email, CohortRole role) override;
+    QCoro::Task<CohortMember> addCohortMemberByEmail(
+        QString cohortId, QString email, CohortRole role) override;
     QCoro::Task<> removeCohortMember(QString memberId) override;
     QCoro::Task<CohortAssignment> createAssignment(AssignmentInput input) override;
     QCoro::Task<> removeAssignment(QString assignmentId) override;
     QCoro::Task<CsvImportResult> importCohortCsv(QString cohortId, QString csv) override;
-    QCoro::Task<QList<CohortOutcome>> cohortOutcomes(QString cohortId, bool includeArchived = false) override;
-    QCoro::Task<CohortOutcome> createCohortOutcome(QString cohortId, QString title, std::optional<QString> description) override;
+    QCoro::Task<QList<CohortOutcome>> cohortOutcomes(
+        QString cohortId, bool includeArchived = false) override;
+    QCoro::Task<CohortOutcome> createCohortOutcome(
+        QString cohortId, QString title, std::optional<QString> description) override;
     QCoro::Task<CohortOutcome> updateCohortOutcome(CohortOutcomeUpdate update) override;
     QCoro::Task<CohortOutcome> moveCohortOutcome(QString outcomeId, int direction) override;
     QCoro::Task<MenteeEvidence> menteeEvidence(QString cohortId, QString menteeId) override;
@@ -134,8 +141,7 @@ Q_SIGNALS:
 
 private:
     // Runs one backend action and translates whatever goes wrong (own failures pass unchanged).
-    template<typename T>
-    QCoro::Task<T> _guard(QCoro::Task<T> action)
+    template<typename T> QCoro::Task<T> _guard(QCoro::Task<T> action)
     {
         try {
             co_return co_await std::move(action);
@@ -163,7 +169,8 @@ private:
 
     // --- administrator session views and person fallback (supabase_sessions.cpp)
     QCoro::Task<QHash<QString, PersonSummary>> _adminPeople(QSet<QString> ids);
-    static PersonSummary _personOrUnknown(const QHash<QString, PersonSummary> &people, const QString &id);
+    static PersonSummary _personOrUnknown(
+        const QHash<QString, PersonSummary> &people, const QString &id);
     QCoro::Task<SessionView> _adminSessionView(QString sessionId);
 
     // Further private helpers of one area are declared in that area's block below.
@@ -224,15 +231,15 @@ private:
     // --- [admin] ---
     // One user as the administration pages show them: the e-mail from the map (replacing any
     // of the row's), the row's interest areas and the user's session count (0 when unknown).
-    static UserAdminView _adminView(const QJsonObject &row, const QHash<QString, qint64> &sessionCounts,
-                                    const QHash<QString, QString> &emails);
+    static UserAdminView _adminView(const QJsonObject &row,
+        const QHash<QString, qint64> &sessionCounts, const QHash<QString, QString> &emails);
     // Profile rows with interest areas, each with its e-mail and session count, in row order.
     QCoro::Task<QList<UserAdminView>> _adminViews(QList<QJsonObject> rows);
     QCoro::Task<QHash<QString, QString>> _adminEmails(QStringList ids);
     // Sessions per person, either side, over the whole table.
     QCoro::Task<QHash<QString, qint64>> _sessionCounts();
-    QCoro::Task<QList<UserAdminView>> _adminSearch(QString query, std::optional<UserRole> role,
-                                                   std::optional<ProfileStatus> status);
+    QCoro::Task<QList<UserAdminView>> _adminSearch(
+        QString query, std::optional<UserRole> role, std::optional<ProfileStatus> status);
     // The exact number of rows the query's table and filters select; no rows are sent.
     QCoro::Task<qint64> _count(PostgrestQuery query);
     // The six interest areas whose mentors take part in the most sessions.

@@ -1,9 +1,9 @@
 #include "supabase/client/auth_client.h"
 
-#include "refusal_texts.h"
-#include "supabase/client/auth_error.h"
 #include "clock.h"
 #include "failures.h"
+#include "refusal_texts.h"
+#include "supabase/client/auth_error.h"
 #include "supabase/client/http_transport.h"
 #include "supabase/client/network_error.h"
 #include "supabase/client/pkce_codes.h"

@@ -6,7 +6,8 @@
 
 namespace {
 
-std::string describeAuthError(int status, const std::optional<QString> &code, const QString &message)
+std::string describeAuthError(
+    int status, const std::optional<QString> &code, const QString &message)
 {
     return QStringLiteral("authentication error %1 (%2): %3")
         .arg(status)

@@ -1,8 +1,8 @@
 #include "supabase/client/auth_session.h"
 
 #include "failures.h"
-#include "supabase/client/http_response.h"
 #include "json_read.h"
+#include "supabase/client/http_response.h"
 
 #include <algorithm>
 #include <cmath>

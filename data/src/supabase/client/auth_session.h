@@ -1,8 +1,8 @@
 // A sign-in session of the authentication service: tokens, expiry and the user.
 #pragma once
 
-#include "supabase/client/auth_user.h"
 #include "instant.h"
+#include "supabase/client/auth_user.h"
 
 #include <QByteArray>
 #include <QJsonObject>

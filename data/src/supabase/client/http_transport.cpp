@@ -116,8 +116,8 @@ public:
             state->transport, [state] { state->resume(Outcome::closed); });
         if (state->timeout.count() >= 0) {
             state->timer.setSingleShot(true);
-            state->connections[3] = QObject::connect(&state->timer, &QTimer::timeout,
-                [state] { state->resume(Outcome::timedOut); });
+            state->connections[3] = QObject::connect(
+                &state->timer, &QTimer::timeout, [state] { state->resume(Outcome::timedOut); });
             state->timer.start(state->timeout);
         }
     }
@@ -248,8 +248,7 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
     if (!finished) {
         reply->abort();
         throw NetworkError(NetworkError::Kind::Timeout,
-            QStringLiteral("The hosted service did not answer within %1 ms.")
-                .arg(timeout.count()));
+            QStringLiteral("The hosted service did not answer within %1 ms.").arg(timeout.count()));
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -6,7 +6,8 @@
 
 namespace {
 
-std::string describeRestError(int status, const std::optional<QString> &code, const QString &message)
+std::string describeRestError(
+    int status, const std::optional<QString> &code, const QString &message)
 {
     return QStringLiteral("REST error %1 (%2): %3")
         .arg(status)
