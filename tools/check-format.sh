@@ -17,10 +17,10 @@ else
   mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
 fi
 [ ${#files[@]} -eq 0 ] && exit 0
-differing=()
-for f in "${files[@]}"; do
-  if ! "$format" --dry-run -Werror "$f" >/dev/null 2>&1; then differing+=("$f"); fi
-done
+# One clang-format per core; each names the files it would change in its warnings.
+mapfile -t differing < <(printf '%s\0' "${files[@]}" \
+  | xargs -0 -n 16 -P "$(nproc)" "$format" --dry-run 2>&1 \
+  | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)
 if [ ${#differing[@]} -gt 0 ]; then
   echo "check-format: ${#differing[@]} file(s) differ from .clang-format:" >&2
   printf '  %s\n' "${differing[@]}" >&2
