@@ -2,19 +2,20 @@
 // changed to another list by its keys (rows that went, rows moved, new rows), narrowed to one
 // row and emptied. After each change the model reads exactly as a new model given that list at
 // once, so the row-by-row change lands on the same rows in the same order.
-#include "components/icon_text_list_model.h"
+#include "components/icon_text_model.h"
 #include "components/metric_tile_model.h"
 #include "enum_table.h"
-#include "features/domain_list_model.h"
-#include "features/message_list_model.h"
-#include "features/open_slot_list_model.h"
-#include "features/outcome_list_model.h"
-#include "features/session_list_model.h"
+#include "features/domain_model.h"
+#include "features/message_model.h"
+#include "features/open_slot_model.h"
+#include "features/outcome_model.h"
 #include "features/session_log_choice_model.h"
-#include "features/slot_day_list_model.h"
-#include "features/weekday_times_list_model.h"
-#include "screens/admin/admin_domain_rows.h"
-#include "screens/admin/audit_entry_list_model.h"
+#include "features/session_model.h"
+#include "features/slot_day_model.h"
+#include "features/weekday_times_model.h"
+#include "screens/admin/admin_domain_model.h"
+#include "screens/admin/admin_session_model.h"
+#include "screens/admin/audit_entry_model.h"
 #include "screens/admin/bar_chart_model.h"
 #include "screens/admin/cohort_detail_screen.h"
 #include "screens/admin/engagement_lists.h"
@@ -22,16 +23,15 @@
 #include "screens/admin/needs_attention_section.h"
 #include "screens/admin/organisation_detail_screen.h"
 #include "screens/admin/organisations_screen.h"
-#include "screens/admin/user_admin_list_model.h"
-#include "screens/mentee/mentor_list_model.h"
-#include "screens/mentee/review_list_model.h"
-#include "screens/mentor/availability_rows.h"
+#include "screens/admin/user_admin_model.h"
+#include "screens/mentee/mentor_model.h"
+#include "screens/mentee/review_model.h"
+#include "screens/mentor/availability_models.h"
 #include "screens/mentor/date_exception_editor.h"
 #include "screens/mentor/mentee_progress_screen.h"
 #include "screens/mentor/mentees_screen.h"
-#include "screens/mentor/request_list_model.h"
 #include "screens/shared/evidence_screen.h"
-#include "screens/shared/notification_list_model.h"
+#include "screens/shared/notification_model.h"
 #include "screens/shared/profile_screen.h"
 #include "screens/shared/session_status_models.h"
 #include "shell/nav_destination_model.h"
@@ -74,7 +74,7 @@ template<typename Model, typename MakeRow> ModelCase recordCase(MakeRow makeRow)
             QList<Row> rows;
             for (const int k : keys)
                 rows.append(makeRow(k));
-            static_cast<RecordListModel<Row> &>(static_cast<Model &>(model)).setRows(rows);
+            static_cast<RecordModel<Row> &>(static_cast<Model &>(model)).setRows(rows);
         } };
 }
 
@@ -164,7 +164,7 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
 {
     QTest::addColumn<ModelCase>("model");
 
-    QTest::newRow("IconTextListModel") << recordCase<IconTextListModel>([](int k) {
+    QTest::newRow("IconTextModel") << recordCase<IconTextModel>([](int k) {
         IconText line;
         line.text = name(k);
         return line;
@@ -174,13 +174,13 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
         tile.key = key(k);
         return tile;
     });
-    QTest::newRow("DomainListModel") << recordCase<DomainListModel>([](int k) {
+    QTest::newRow("DomainModel") << recordCase<DomainModel>([](int k) {
         Domain domain;
         domain.id = key(k);
         domain.name = name(k);
         return domain;
     });
-    QTest::newRow("OpenSlotListModel") << recordCase<OpenSlotListModel>([](int k) {
+    QTest::newRow("OpenSlotModel") << recordCase<OpenSlotModel>([](int k) {
         OpenSlot open;
         open.mentorId = QStringLiteral("mentor");
         open.startsAt = kNow.addDays(k);
@@ -188,36 +188,36 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
         open.slotId = key(k);
         return open;
     });
-    QTest::newRow("OutcomeListModel") << recordCase<OutcomeListModel>([](int k) {
+    QTest::newRow("OutcomeModel") << recordCase<OutcomeModel>([](int k) {
         OutcomeRow row;
         row.id = key(k);
         return row;
     });
-    QTest::newRow("SessionListModel") << recordCase<SessionListModel>(sessionView);
+    QTest::newRow("SessionModel") << recordCase<SessionModel>(sessionView);
     QTest::newRow("SessionLogChoiceModel") << recordCase<SessionLogChoiceModel>([](int k) {
         SessionLogChoice choice;
         choice.id = key(k);
         return choice;
     });
-    QTest::newRow("SlotDayListModel") << recordCase<SlotDayListModel>([](int k) {
+    QTest::newRow("SlotDayModel") << recordCase<SlotDayModel>([](int k) {
         SlotDay day;
         day.sastDay = key(k);
         day.header = name(k);
         return day;
     });
-    QTest::newRow("WeekdayTimesListModel") << recordCase<WeekdayTimesListModel>([](int k) {
+    QTest::newRow("WeekdayTimesModel") << recordCase<WeekdayTimesModel>([](int k) {
         WeekdayTimes row;
         row.day = key(k);
         row.times = { QStringLiteral("09:00") };
         return row;
     });
-    QTest::newRow("AdminDomainRows") << recordCase<AdminDomainRows>([](int k) {
+    QTest::newRow("AdminDomainModel") << recordCase<AdminDomainModel>([](int k) {
         Domain domain;
         domain.id = key(k);
         domain.name = name(k);
         return domain;
     });
-    QTest::newRow("AuditEntryListModel") << recordCase<AuditEntryListModel>([](int k) {
+    QTest::newRow("AuditEntryModel") << recordCase<AuditEntryModel>([](int k) {
         AuditEntryRow row;
         row.id = key(k);
         return row;
@@ -268,7 +268,7 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
         tile.key = key(k);
         return tile;
     });
-    QTest::newRow("AtRiskListModel") << recordCase<AtRiskListModel>([](int k) {
+    QTest::newRow("AtRiskModel") << recordCase<AtRiskModel>([](int k) {
         AtRiskMentee mentee;
         mentee.id = key(k);
         return mentee;
@@ -279,51 +279,51 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
         summary.cohort.name = name(k);
         return summary;
     });
-    QTest::newRow("OrgAdminListModel") << recordCase<OrgAdminListModel>([](int k) {
+    QTest::newRow("OrgAdminModel") << recordCase<OrgAdminModel>([](int k) {
         OrgAdminSummary admin;
         admin.id = key(k);
         return admin;
     });
-    QTest::newRow("OrganisationListModel") << recordCase<OrganisationListModel>([](int k) {
+    QTest::newRow("OrganisationModel") << recordCase<OrganisationModel>([](int k) {
         Organisation org;
         org.id = key(k);
         org.name = name(k);
         return org;
     });
-    QTest::newRow("UserAdminListModel") << recordCase<UserAdminListModel>([](int k) {
+    QTest::newRow("UserAdminModel") << recordCase<UserAdminModel>([](int k) {
         UserAdminView view;
         view.profile = profile(k);
         return view;
     });
-    QTest::newRow("MentorListModel") << recordCase<MentorListModel>([](int k) {
+    QTest::newRow("MentorModel") << recordCase<MentorModel>([](int k) {
         MentorSummary mentor;
         mentor.profile = profile(k);
         return mentor;
     });
-    QTest::newRow("ReviewListModel") << recordCase<ReviewListModel>([](int k) {
+    QTest::newRow("ReviewModel") << recordCase<ReviewModel>([](int k) {
         ReviewRow row;
         row.key = key(k);
         return row;
     });
-    QTest::newRow("WeeklySlotRows") << recordCase<WeeklySlotRows>(slot);
+    QTest::newRow("WeeklySlotModel") << recordCase<WeeklySlotModel>(slot);
     {
         // Each day row shows a list of its own, which lives as long as the test.
-        static WeeklySlotRows daySlots;
-        QTest::newRow("DayRows") << recordCase<DayRows>([](int k) {
+        static WeeklySlotModel daySlots;
+        QTest::newRow("DayModel") << recordCase<DayModel>([](int k) {
             DayRow row;
             row.weekday = 1 + k % 7;
             row.slots = &daySlots;
             return row;
         });
     }
-    QTest::newRow("ExceptionRows") << recordCase<ExceptionRows>([](int k) {
+    QTest::newRow("ExceptionModel") << recordCase<ExceptionModel>([](int k) {
         AvailabilityOverride exception;
         exception.id = key(k);
         exception.date = QDate(2026, 1, 6).addDays(k);
         return exception;
     });
-    QTest::newRow("BlockableSlotRows") << recordCase<BlockableSlotRows>(slot);
-    QTest::newRow("PickerDayRows") << recordCase<PickerDayRows>([](int k) {
+    QTest::newRow("BlockableSlotModel") << recordCase<BlockableSlotModel>(slot);
+    QTest::newRow("PickerDayModel") << recordCase<PickerDayModel>([](int k) {
         PickerDay day;
         day.date = QDate(2026, 1, 1).addDays(k);
         day.inMonth = true;
@@ -349,7 +349,7 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
         card.menteeId = key(k);
         return card;
     });
-    QTest::newRow("RequestListModel") << recordCase<RequestListModel>(sessionView);
+    QTest::newRow("AdminSessionModel") << recordCase<AdminSessionModel>(sessionView);
     QTest::newRow("EvidenceOutcomeModel") << recordCase<EvidenceOutcomeModel>([](int k) {
         EvidenceOutcomeItem item;
         item.outcomeId = key(k);
@@ -360,7 +360,7 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
         item.sessionId = key(k);
         return item;
     });
-    QTest::newRow("NotificationListModel") << recordCase<NotificationListModel>([](int k) {
+    QTest::newRow("NotificationModel") << recordCase<NotificationModel>([](int k) {
         NotificationRow row;
         row.notification.id = key(k);
         row.notification.createdAt = kNow.addSecs(-k);
@@ -372,12 +372,12 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
                const QList<NotificationType> types = enumValues<NotificationType>();
                return NotificationTypeCount { types.at(k % types.size()), k };
            });
-    QTest::newRow("ProfileDetailListModel") << recordCase<ProfileDetailListModel>([](int k) {
+    QTest::newRow("ProfileDetailModel") << recordCase<ProfileDetailModel>([](int k) {
         ProfileDetail row;
         row.label = name(k);
         return row;
     });
-    QTest::newRow("ProfileCohortListModel") << recordCase<ProfileCohortListModel>([](int k) {
+    QTest::newRow("ProfileCohortModel") << recordCase<ProfileCohortModel>([](int k) {
         Cohort cohort;
         cohort.id = key(k);
         cohort.name = name(k);
@@ -402,24 +402,23 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
         destination.label = name(k);
         return destination;
     });
-    QTest::newRow("MessageListModel")
-        << ModelCase { [] { return std::make_unique<MessageListModel>(); },
-               [](QAbstractItemModel &model, const QList<int> &keys) {
-                   // Oldest first, some on a day of their own, so that day markers come and go.
-                   QList<int> sorted = keys;
-                   std::sort(sorted.begin(), sorted.end());
-                   QList<Message> messages;
-                   for (const int k : sorted) {
-                       Message message;
-                       message.id = key(k);
-                       message.sessionId = QStringLiteral("session");
-                       message.senderId = k % 2 ? QStringLiteral("me") : QStringLiteral("other");
-                       message.body = name(k);
-                       message.sentAt = kNow.addHours(10 * k);
-                       messages.append(message);
-                   }
-                   static_cast<MessageListModel &>(model).setMessages(messages);
-               } };
+    QTest::newRow("MessageModel") << ModelCase { [] { return std::make_unique<MessageModel>(); },
+        [](QAbstractItemModel &model, const QList<int> &keys) {
+            // Oldest first, some on a day of their own, so that day markers come and go.
+            QList<int> sorted = keys;
+            std::sort(sorted.begin(), sorted.end());
+            QList<Message> messages;
+            for (const int k : sorted) {
+                Message message;
+                message.id = key(k);
+                message.sessionId = QStringLiteral("session");
+                message.senderId = k % 2 ? QStringLiteral("me") : QStringLiteral("other");
+                message.body = name(k);
+                message.sentAt = kNow.addHours(10 * k);
+                messages.append(message);
+            }
+            static_cast<MessageModel &>(model).setMessages(messages);
+        } };
 }
 
 void ModelConformanceTest::changesKeepTheModelWhole()
