@@ -8,6 +8,7 @@
 #include "mock/mock_tandrel_repository.h"
 #include "models_core.h"
 #include "navigation/app_router.h"
+#include "screens/mentee/discover_screen.h"
 #include "support/app_window_driver.h"
 #include "support/fake_services.h"
 #include "support/qml_harness.h"
@@ -145,6 +146,7 @@ void AdminRoadTest::adminReviewsApplicationsAndTheApprovedMentorIsFound()
     QTRY_COMPARE(road.topScreen(), QStringLiteral("DiscoverScreen"));
     QTRY_VERIFY(road.named(QStringLiteral("mentorSearchField")));
     QVERIFY(road.type(road.named(QStringLiteral("mentorSearchField")), approvedName));
+    m_clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
     QTRY_COMPARE(textOf(road.named(QStringLiteral("countLine"))), QStringLiteral("1 mentor match"));
     QCOMPARE(
         textOf(road.named(QStringLiteral("mentorName"), road.named(QStringLiteral("mentorCard")))),
@@ -154,6 +156,7 @@ void AdminRoadTest::adminReviewsApplicationsAndTheApprovedMentorIsFound()
     QQuickItem *search = road.named(QStringLiteral("mentorSearchField"));
     QVERIFY(road.click(road.named(QStringLiteral("clearSearchButton"))));
     QVERIFY(road.type(search, rejectedName));
+    m_clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
     QTRY_VERIFY(road.allNamed(QStringLiteral("mentorCard")).isEmpty());
 }
 

@@ -9,11 +9,11 @@
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"
 #include "navigation/app_router.h"
+#include "screens/admin/admin_users_screen.h"
 #include "support/app_window_driver.h"
 #include "support/failure_text.h"
 #include "support/qml_harness.h"
 
-#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -162,12 +162,14 @@ void AdminUsersRoadTest::adminFindsAUserBySearchRoleAndStatus()
     const QString everyone = textOf(road.named(QStringLiteral("userCount")));
     QVERIFY(everyone != QStringLiteral("1 user"));
 
-    // The typed name applies once typing has rested for 300 ms.
-    QElapsedTimer typing;
-    typing.start();
+    // The typed name applies once typing has rested for 300 ms, and not before.
+    const QString before = textOf(road.named(QStringLiteral("userCount")));
     ROAD_STEP(QVERIFY(road.type(road.named(QStringLiteral("userSearchField")), name)));
+    m_clock.advanceMillis(AdminUsersScreenState::kSearchDelayMs - 1);
+    QTest::qWait(0);
+    QCOMPARE(textOf(road.named(QStringLiteral("userCount"))), before);
+    m_clock.advanceMillis(1);
     QTRY_COMPARE(textOf(road.named(QStringLiteral("userCount"))), QStringLiteral("1 user"));
-    QVERIFY(typing.elapsed() >= 300);
     QVERIFY(road.withText(name));
 
     const auto waitForSheetToGo

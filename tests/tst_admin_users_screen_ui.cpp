@@ -168,6 +168,7 @@ void AdminUsersScreenUiTest::typedSearchAndToolbarChipsLoadTheList()
 
     list().answer({ kUsers.at(1) });
     m_qml.typeText(QStringLiteral("be"), m_qml.findByName(QStringLiteral("userSearchField")));
+    m_screen.clock.advanceMillis(AdminUsersScreenState::kSearchDelayMs);
     QTRY_COMPARE(list().calls(), calls + 1);
     QCOMPARE(list().arguments().first(), QStringLiteral("be"));
     QVERIFY(m_qml.waitForText(QStringLiteral("1 user")));
@@ -238,6 +239,7 @@ void AdminUsersScreenUiTest::refusedShortSearchKeepsTheFieldAboveTheError()
     list().failWith(RuleViolation(QStringLiteral("Type at least 2 characters to search.")));
     QQuickItem *field = m_qml.findByName(QStringLiteral("userSearchField"));
     m_qml.typeText(QStringLiteral("a"), field);
+    m_screen.clock.advanceMillis(AdminUsersScreenState::kSearchDelayMs);
     QVERIFY(m_qml.waitForText(QStringLiteral("Type at least 2 characters to search.")));
     QVERIFY(m_qml.findByText(QStringLiteral("Retry")));
     QVERIFY(field->isVisible());

@@ -9,6 +9,7 @@
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"
 #include "navigation/app_router.h"
+#include "screens/mentee/discover_screen.h"
 #include "support/app_window_driver.h"
 #include "support/fake_services.h"
 #include "support/qml_harness.h"
@@ -167,6 +168,7 @@ void BookingRoadTest::menteeBooksAyesha(bool compact)
     QQuickItem *search = road.named(QStringLiteral("mentorSearchField"));
     QVERIFY(search);
     QVERIFY(road.type(search, QStringLiteral("Ayesha")));
+    m_clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
     QTRY_COMPARE(textOf(road.named(QStringLiteral("countLine"))), QStringLiteral("1 mentor match"));
     QTRY_COMPARE(road.allNamed(QStringLiteral("mentorCard")).size(), 1);
     QQuickItem *card = road.named(QStringLiteral("mentorCard"));

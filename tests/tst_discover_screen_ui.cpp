@@ -157,6 +157,7 @@ void DiscoverScreenUiTest::typedSearchIsAppliedAndClearedByTheCross()
     QVERIFY(m_qml.waitForText(QStringLiteral("2 mentors available")));
 
     m_qml.typeText(QStringLiteral("sipho"), m_qml.findByName(QStringLiteral("mentorSearchField")));
+    m_scope->clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
     QVERIFY(m_qml.waitForText(QStringLiteral("1 mentor match")));
     QCOMPARE(m_scope->repository->searches.last().search, QStringLiteral("sipho"));
     QVERIFY(!m_qml.findByText(QStringLiteral("Thandi Mokoena")));
@@ -253,6 +254,7 @@ void DiscoverScreenUiTest::cardOpensTheProfileAndTheListComesBackAsItWas()
     QVERIFY(m_qml.click(inView(m_qml.findByText(QStringLiteral("Next")))));
     QVERIFY(m_qml.waitForText(QStringLiteral("Page 2 of 2")));
     m_qml.typeText(QStringLiteral("o"), m_qml.findByName(QStringLiteral("mentorSearchField")));
+    m_scope->clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
     QVERIFY(m_qml.waitForText(QStringLiteral("13 mentors match, page 1 of 2")));
     const int searches = m_scope->repository->searches.size();
 

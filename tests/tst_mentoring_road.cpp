@@ -8,6 +8,7 @@
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"
 #include "navigation/app_router.h"
+#include "screens/mentee/discover_screen.h"
 #include "support/app_window_driver.h"
 #include "support/fake_services.h"
 #include "support/qml_harness.h"
@@ -113,6 +114,7 @@ void MentoringRoadTest::menteeRequestsSipho()
     QTRY_COMPARE(road.topScreen(), QStringLiteral("DiscoverScreen"));
     QTRY_VERIFY(road.named(QStringLiteral("mentorSearchField")));
     QVERIFY(road.type(road.named(QStringLiteral("mentorSearchField")), QStringLiteral("Sipho")));
+    m_clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
     QTRY_COMPARE(textOf(road.named(QStringLiteral("countLine"))), QStringLiteral("1 mentor match"));
     QQuickItem *card = road.named(QStringLiteral("mentorCard"));
     QCOMPARE(textOf(road.named(QStringLiteral("mentorName"), card)), kMentor);
