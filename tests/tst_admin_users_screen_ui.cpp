@@ -247,6 +247,7 @@ void AdminUsersScreenUiTest::refusedShortSearchKeepsTheFieldAboveTheError()
 
     list().answer(kUsers);
     m_qml.typeText(QStringLiteral("d"), field);
+    m_screen.clock.advanceMillis(AdminUsersScreenState::kSearchDelayMs);
     QVERIFY(m_qml.waitForText(QStringLiteral("2 users")));
     QCOMPARE(
         list().arguments(), (QStringList { "ad", QString::number(int(UserRole::admin)), "none" }));

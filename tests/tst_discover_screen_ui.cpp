@@ -163,6 +163,7 @@ void DiscoverScreenUiTest::typedSearchIsAppliedAndClearedByTheCross()
     QVERIFY(!m_qml.findByText(QStringLiteral("Thandi Mokoena")));
 
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("clearSearchButton"))));
+    m_scope->clock.advanceMillis(DiscoverScreenState::kSearchDelayMs);
     QVERIFY(m_qml.waitForText(QStringLiteral("2 mentors available")));
     QCOMPARE(m_qml.findByName(QStringLiteral("mentorSearchField"))->property("text").toString(),
         QString());
