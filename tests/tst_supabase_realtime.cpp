@@ -296,7 +296,10 @@ void SupabaseRealtimeTest::joinAnswerDecidesTheStatus()
     QFETCH(QString, status);
     QFETCH(bool, joined);
     SupabaseTimings timings = fastTimings();
-    timings.joinTimeout = 150ms;
+    // Short where the time-out is the answer; long enough elsewhere that a reply slowed by a
+    // loaded machine still comes before it.
+    const bool timesOut = status == QLatin1String("timedOut");
+    timings.joinTimeout = timesOut ? 150ms : 1000ms;
     Realtime realtime(timings);
     realtime.standIn.setJoinAnswer(answer, reason);
     RealtimeChannel *channel = realtime.client.channel(chatName);
@@ -305,10 +308,10 @@ void SupabaseRealtimeTest::joinAnswerDecidesTheStatus()
     clock.start();
     channel->subscribe();
     QVERIFY(log.waitFor(1));
-    if (status == QLatin1String("timedOut")) QVERIFY(clock.elapsed() >= 140);
+    if (timesOut) QVERIFY(clock.elapsed() >= 140);
 
     // A reply stops the join clock: nothing more is reported once the time-out has passed.
-    QTest::qWait(300);
+    QTest::qWait(int(timings.joinTimeout.count()) + 150);
     QCOMPARE(log.statuses, QStringList { status });
     QCOMPARE(log.reasons, QStringList { reason });
     QCOMPARE(channel->isJoined(), joined);
