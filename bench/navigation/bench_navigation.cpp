@@ -1,28 +1,36 @@
-// bench_navigation: the time from router.go() to the first frame that shows a page with its
-// data, on the first visit (cold: a fresh application each time) and the second (warm: the
-// page left and visited again), for every page of the route table (the sweeps' stops, one per
-// route and screen) against a trivial page (the page of an unknown location) measured
-// alongside in the same run; then the chat page opened over a
-// short and a long transcript, and the processor time one new message costs in each.
+// bench_navigation: for every page of the route table (the sweeps' stops, one per route and
+// screen), the time from router.go() to the first frame that shows the page with its data, on
+// the first visit (cold: a fresh application each time) and the second (warm: the page left
+// and visited again), against the page's own content floor measured alongside in the same run:
+// the page's visible items, once it has settled, written as one flat static scene (see
+// flat_scene.h) and loaded into the same window, cold and warm alike. Also the longest stretch
+// the event loop spends without waiting during each visit, and the share of pixels in which
+// the page and its flat scene differ. Then the chat page opened over a short and a long
+// transcript and the processor time one new message costs in each, and the administration
+// tables over large data scrolled from top to bottom.
 // Runs over the demo backend without its simulated wait, with reduced motion so that a page
 // shows at once; every measurement is repeated and the medians printed.
 #include "app.h"
-#include "core/backend_choice.h"
 #include "features/message_model.h"
+#include "flat_scene.h"
 #include "mock/mock_tandrel_repository.h"
 #include "navigation/app_router.h"
-#include "navigation/launch_options.h"
 #include "scaled_fixture.h"
 #include "screens/shared/chat_screen.h"
-#include "support/app_window_driver.h"
+#include "support/bench_app.h"
 #include "support/route_sweep.h"
 #include "support/run_task.h"
 #include "support/table_rows.h"
 
+#include <QAbstractEventDispatcher>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -36,6 +44,11 @@
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
+
+using bench::findNamed;
+using bench::onTop;
+using bench::shows;
+using bench::topPage;
 
 const QString kDemoMentorId = QStringLiteral("a2000000-0000-4000-8000-000000000002");
 const QString kJoinableId = QStringLiteral("c0000000-0000-4000-8000-000000000001");
@@ -53,8 +66,6 @@ struct Row
 {
     QString name;
     Visit visit;
-    bool administration = false; // also set against the session page
-    bool sessionDetail = false; // the page the administration pages are set against
 };
 
 // Where a visit starts and what its page is left for between its two visits: a page of the
@@ -69,15 +80,23 @@ QString awayFrom(const SweepStop &stop)
                                                     : QStringLiteral("/profile");
 }
 
-struct Timing
+// One visit: until its first frame with the data, the longest stretch the event loop spent
+// without waiting for events (go() itself is one), the last frame's synchronisation, drawing
+// and swap, and the time in go() (or, for a flat scene, in making it).
+struct VisitTime
 {
-    double coldMs = 0;
-    double warmMs = 0;
-    double frameMs = 0; // the warm visit's last frame alone: synchronised and drawn
+    double ms = 0;
+    double longestBlockMs = 0;
+    double lastFrameMs = 0;
+    double goMs = 0;
+    int frames = 0;
 };
 
-// The last visit's last frame, from the start of its synchronisation to its swap.
-double g_lastFrameMs = 0;
+struct Timing
+{
+    VisitTime cold;
+    VisitTime warm;
+};
 
 // --detail: where a visit's time went, printed per visit.
 bool g_detail = false;
@@ -97,154 +116,246 @@ double cpuMs()
     return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
 }
 
-QObject *findNamed(QObject *root, const QString &name)
+double msOf(const QElapsedTimer &clock)
 {
-    if (!root) return nullptr;
-    const auto all = root->findChildren<QObject *>(name);
-    for (QObject *object : all) {
-        auto *item = qobject_cast<QQuickItem *>(object);
-        if (!item || item->isVisible()) return object;
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// The longest stretch between the event loop waking and its next wait, from its start (the
+// caller is busy then) to finish().
+class BlockWatch
+{
+public:
+    explicit BlockWatch(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        m_awake = QObject::connect(
+            dispatcher, &QAbstractEventDispatcher::awake, dispatcher,
+            [this] {
+                if (!m_busy) m_busySince = msOf(m_clock);
+                m_busy = true;
+            },
+            Qt::DirectConnection);
+        m_blocking = QObject::connect(
+            dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher,
+            [this] {
+                if (m_busy) m_longest = std::max(m_longest, msOf(m_clock) - m_busySince);
+                m_busy = false;
+            },
+            Qt::DirectConnection);
     }
-    return all.isEmpty() ? nullptr : all.constFirst();
-}
-
-// The page on top: the shell's while the shell is on top, else the root's.
-QQuickItem *topPage(TandrelApp &app)
-{
-    auto *rootStack = findNamed(app.window(), QStringLiteral("rootStack"));
-    if (!rootStack || rootStack->property("busy").toBool()) return nullptr;
-    auto *page = rootStack->property("currentPage").value<QQuickItem *>();
-    if (page && page->property("pageKey").toString() == Router::shellKey()) {
-        auto *shellStack = findNamed(page, QStringLiteral("shellStack"));
-        if (!shellStack || shellStack->property("busy").toBool()) return nullptr;
-        page = shellStack->property("currentPage").value<QQuickItem *>();
+    ~BlockWatch()
+    {
+        QObject::disconnect(m_awake);
+        QObject::disconnect(m_blocking);
     }
-    return page;
+    double finish(double atMs) const
+    {
+        return m_busy ? std::max(m_longest, atMs - m_busySince) : m_longest;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    QMetaObject::Connection m_awake;
+    QMetaObject::Connection m_blocking;
+    bool m_busy = true;
+    double m_busySince = 0;
+    double m_longest = 0;
+};
+
+// Times `start` (which begins the visit) to the end of the first frame after which `shown`
+// holds; none when it did not show within the time-out.
+std::optional<VisitTime> timeFrames(
+    QQuickWindow *window, const std::function<void()> &start, const std::function<bool()> &shown)
+{
+    QElapsedTimer clock;
+    VisitTime time;
+    std::optional<double> shownAt;
+    double syncStartedAt = 0; // the start of the last frame's synchronisation
+    QEventLoop loop;
+    const auto syncing = QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window, [&] { syncStartedAt = msOf(clock); },
+        Qt::DirectConnection);
+    // The basic render loop swaps on this thread, so the items can be read at each frame.
+    const auto swapped = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            if (shownAt) return;
+            ++time.frames;
+            if (!shown()) return;
+            shownAt = msOf(clock);
+            loop.quit();
+        },
+        Qt::DirectConnection);
+    clock.start();
+    std::optional<BlockWatch> blocks;
+    blocks.emplace(clock);
+    start();
+    time.goMs = msOf(clock);
+    window->update();
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (!shownAt) loop.exec();
+    QObject::disconnect(swapped);
+    QObject::disconnect(syncing);
+    if (!shownAt) return std::nullopt;
+    time.ms = *shownAt;
+    time.longestBlockMs = blocks->finish(*shownAt);
+    time.lastFrameMs = *shownAt - syncStartedAt;
+    return time;
 }
 
-bool showsNamed(QQuickItem *root, const QString &name)
+void printDetail(const QString &what, const VisitTime &time, int items)
 {
-    if (!root || !root->isVisible()) return false;
-    if (root->objectName() == name) return true;
-    const auto children = root->childItems();
-    return std::any_of(children.cbegin(), children.cend(),
-        [&](QQuickItem *child) { return showsNamed(child, name); });
+    if (!g_detail) return;
+    std::fprintf(stderr,
+        "  %-40s go %6.1f  frames %d  last frame %6.1f  longest block %6.1f  total %6.1f  "
+        "items %d\n",
+        qPrintable(what.left(40)), time.goMs, time.frames, time.lastFrameMs, time.longestBlockMs,
+        time.ms, items);
 }
 
-bool onTop(TandrelApp &app, const QString &screen)
+// From go() to the end of the first frame that shows the page with its data.
+std::optional<VisitTime> timeVisit(
+    TandrelApp &app, const QString &location, const QString &screen, const QString &ready)
 {
+    const auto time = timeFrames(
+        app.window(), [&] { app.router().go(location); },
+        [&] { return shows(app, screen, ready); });
+    if (!time) {
+        std::fprintf(stderr, "%s did not show %s\n", qPrintable(location), qPrintable(ready));
+        return std::nullopt;
+    }
     QQuickItem *page = topPage(app);
-    return page && page->objectName() == screen;
-}
-
-bool shows(TandrelApp &app, const QString &screen, const QString &ready)
-{
-    QQuickItem *page = topPage(app);
-    if (!page || page->objectName() != screen) return false;
-    return ready.isEmpty() ? AppWindowDriver(app).pageLoaded() : showsNamed(page, ready);
+    printDetail(location, *time, page ? int(page->findChildren<QQuickItem *>().size()) : 0);
+    return time;
 }
 
 std::unique_ptr<TandrelApp> startApp(
     const QString &uri, const std::function<void(MockTandrelRepository &)> &prepare = {})
 {
-    const LaunchOptions options = LaunchOptions::fromUri(uri);
-    BackendSettings settings;
-    settings.demoLatency = std::chrono::milliseconds(0);
-    StartupRepository startup = runTask(createRepository(options, settings));
-    if (prepare)
-        if (auto *demo = qobject_cast<MockTandrelRepository *>(startup.repository.get()))
-            prepare(*demo);
-    auto app = std::make_unique<TandrelApp>(
-        std::move(startup.repository), options.themeMode, TandrelApp::initialLocation(QUrl(uri)));
-    if (!app->start() || !app->window()) return nullptr;
-    app->window()->resize(1280, 860);
-    if (!QTest::qWaitForWindowExposed(app->window())) return nullptr;
-    const std::optional<Profile> user = app->auth().user();
-    if (user && user->role != UserRole::admin
-        && !QTest::qWaitFor([&] { return app->auth().loadedForUserId() == user->id; }, 10000))
-        return nullptr;
-    return app;
+    return bench::startApp(uri, { 1280, 860 }, prepare);
 }
 
-// Milliseconds from go() to the end of the first frame that shows the page with its data;
-// none when it did not show within the time-out.
-std::optional<double> timeVisit(
-    TandrelApp &app, const QString &location, const QString &screen, const QString &ready)
+QString demo(const QString &who, const QString &path)
 {
-    QElapsedTimer clock;
-    std::optional<double> shownAt;
-    QQuickWindow *window = app.window();
-    int frames = 0;
-    double syncStartedAt = 0; // the start of the last frame's synchronisation
-    const auto syncing = QObject::connect(
-        window, &QQuickWindow::beforeSynchronizing, window,
-        [&] { syncStartedAt = double(clock.nsecsElapsed()) / 1e6; }, Qt::DirectConnection);
-    // The basic render loop swaps on this thread, so the items can be read at each frame.
-    const auto connection = QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [&] {
-            if (shownAt) return;
-            ++frames;
-            if (shows(app, screen, ready)) shownAt = double(clock.nsecsElapsed()) / 1e6;
-        },
-        Qt::DirectConnection);
-    clock.start();
-    app.router().go(location);
-    const double goMs = double(clock.nsecsElapsed()) / 1e6;
-    window->update();
-    const bool done = QTest::qWaitFor([&] { return shownAt.has_value(); }, 20000);
-    QObject::disconnect(connection);
-    QObject::disconnect(syncing);
-    if (done) g_lastFrameMs = *shownAt - syncStartedAt;
-    if (done && g_detail) {
-        QQuickItem *page = topPage(app);
-        std::fprintf(stderr,
-            "  %-40s go %6.1f  frames %d  last frame %6.1f  total %6.1f  items %lld\n",
-            qPrintable(location.left(40)), goMs, frames, *shownAt - syncStartedAt, *shownAt,
-            page ? (long long)page->findChildren<QQuickItem *>().size() : 0LL);
-    }
-    if (!done) {
-        std::fprintf(stderr, "%s did not show %s\n", qPrintable(location), qPrintable(ready));
-        return std::nullopt;
-    }
-    return shownAt;
+    return bench::demoStart(who, path);
 }
 
 // Lets the first answers and a short message settle before the next step.
 void settle(TandrelApp &app, const QString &screen)
 {
-    QTest::qWaitFor([&] { return onTop(app, screen); }, 10000);
-    QTest::qWait(150);
+    (void)QTest::qWaitFor([&] { return onTop(app, screen); }, 10000);
+    bench::waitUntilQuiet(app.window(), 150);
 }
 
-std::optional<Timing> measure(const Visit &visit)
+// What the first run finds of a page, besides its times: its flat scene and its picture.
+struct Capture
+{
+    std::optional<FlatScene> scene;
+    QImage page;
+    QImage flat;
+};
+
+void leave(TandrelApp &app, const Visit &visit)
+{
+    app.router().go(visit.from);
+    (void)QTest::qWaitFor(
+        [&] {
+            QQuickItem *page = topPage(app);
+            return page && page->property("pageKey").isValid() && !onTop(app, visit.screen);
+        },
+        10000);
+    bench::waitUntilQuiet(app.window());
+}
+
+// The page's two visits; on the first run, also writes its flat scene into `sceneDir`.
+std::optional<Timing> measure(const Visit &visit, Capture *capture, const QString &sceneDir)
 {
     auto app = startApp(visit.startUri);
     if (!app) return std::nullopt;
-    QTest::qWait(300);
+    bench::waitUntilQuiet(app->window());
     Timing timing;
     const auto cold = timeVisit(*app, visit.to, visit.screen, visit.ready);
     if (!cold) return std::nullopt;
-    timing.coldMs = *cold;
+    timing.cold = *cold;
     settle(*app, visit.screen);
-    app->router().go(visit.from);
-    QTest::qWaitFor(
-        [&] {
-            QQuickItem *page = topPage(*app);
-            return page && page->property("pageKey").isValid() && !onTop(*app, visit.screen);
-        },
-        10000);
-    QTest::qWait(300);
+    leave(*app, visit);
     const auto warm = timeVisit(*app, visit.to, visit.screen, visit.ready);
     if (!warm) return std::nullopt;
-    timing.warmMs = *warm;
-    timing.frameMs = g_lastFrameMs;
+    timing.warm = *warm;
+    if (capture && !capture->scene) {
+        settle(*app, visit.screen);
+        bench::waitUntilQuiet(app->window(), 500);
+        QString error;
+        capture->scene = writeFlatScene(app->window(), sceneDir, &error);
+        if (!capture->scene) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return std::nullopt;
+        }
+        capture->page = app->window()->grabWindow();
+    }
     return timing;
 }
 
-QString demo(const QString &who, const QString &path)
+// Makes the flat scene in the window, over the application's own items (hidden meanwhile).
+std::optional<VisitTime> timeFlat(TandrelApp &app, const QUrl &scene, QQuickItem **made)
 {
-    return QStringLiteral("tandrel://start") + path + QStringLiteral("?demo=") + who;
+    QQuickWindow *window = app.window();
+    return timeFrames(
+        window,
+        [&] {
+            QQmlComponent component(app.engine(), scene, QQmlComponent::PreferSynchronous);
+            *made = qobject_cast<QQuickItem *>(component.create());
+            if (*made)
+                (*made)->setParentItem(window->contentItem());
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        },
+        [&] { return *made != nullptr; });
+}
+
+// The page's flat scene made twice in a fresh application's window: cold (the scene's first
+// making in that engine) and warm (made again after it was taken down).
+std::optional<Timing> measureFlat(const Visit &visit, const FlatScene &scene, Capture *capture)
+{
+    auto app = startApp(visit.startUri);
+    if (!app) return std::nullopt;
+    QQuickWindow *window = app->window();
+    (void)QTest::qWaitFor([&] { return topPage(*app) != nullptr; }, 10000);
+    bench::waitUntilQuiet(window);
+    const auto own = window->contentItem()->childItems();
+    QList<QQuickItem *> hidden;
+    for (QQuickItem *item : own)
+        if (item->isVisible()) {
+            item->setVisible(false);
+            hidden.append(item);
+        }
+    bench::waitUntilQuiet(window);
+    const QUrl url = QUrl::fromLocalFile(scene.pagePath);
+    Timing timing;
+    for (VisitTime *visitTime : { &timing.cold, &timing.warm }) {
+        QQuickItem *made = nullptr;
+        const auto time = timeFlat(*app, url, &made);
+        if (!time) return std::nullopt;
+        *visitTime = *time;
+        printDetail(QStringLiteral("flat ") + visit.to, *time, scene.counts.drawn);
+        bench::waitUntilQuiet(window);
+        if (capture && capture->flat.isNull()) capture->flat = window->grabWindow();
+        delete made;
+        bench::waitUntilQuiet(window);
+    }
+    for (QQuickItem *item : std::as_const(hidden))
+        item->setVisible(true);
+    return timing;
+}
+
+QString slug(const QString &name)
+{
+    QString out;
+    for (const QChar c : name)
+        out += c.isLetterOrNumber() ? c.toLower() : u'-';
+    return out;
 }
 
 void appendMessages(MockTandrelRepository &demo, int count)
@@ -303,7 +414,7 @@ std::optional<ChatTiming> measureChat(int messages, int incoming)
         QObject::disconnect(connection);
         QTest::qWait(50);
     }
-    return ChatTiming { *open, median(costs) };
+    return ChatTiming { open->ms, median(costs) };
 }
 
 struct ScrollTiming
@@ -360,7 +471,7 @@ std::optional<ScrollTiming> measureScroll(
     ScrollTiming timing;
     const auto open = timeVisit(*app, location, screen, QStringLiteral("calmRow"));
     if (!open) return std::nullopt;
-    timing.openMs = *open;
+    timing.openMs = open->ms;
     QTest::qWait(300);
     auto *tableItem = qobject_cast<QQuickItem *>(findNamed(topPage(*app), table));
     QQuickItem *flickable = enclosingFlickable(tableItem);
@@ -406,34 +517,34 @@ double percentile(QList<double> values, double p)
 
 int main(int argc, char *argv[])
 {
-    // Pages appear at once; frames are swapped on this thread.
-    qputenv("TANDREL_REDUCED_MOTION", "1");
-    if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP")) qputenv("QSG_RENDER_LOOP", "basic");
-    TandrelApp::prepareProcess();
+    bench::prepareProcess();
     QGuiApplication application(argc, argv);
+    bench::remakeApplicationFont();
     int runs = 5;
     const QStringList args = application.arguments();
-    const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
-    if (runsAt > 0 && runsAt + 1 < args.size()) runs = std::max(1, args.at(runsAt + 1).toInt());
+    const auto option = [&](const char *name) {
+        const qsizetype at = args.indexOf(QString::fromLatin1(name));
+        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+    };
+    if (const QString value = option("--runs"); !value.isEmpty()) runs = std::max(1, value.toInt());
     // --parts pages,chat,tables: the parts to run, all by default.
     QStringList parts { QStringLiteral("pages"), QStringLiteral("chat"), QStringLiteral("tables") };
-    const qsizetype partsAt = args.indexOf(QStringLiteral("--parts"));
-    if (partsAt > 0 && partsAt + 1 < args.size()) parts = args.at(partsAt + 1).split(u',');
-
+    if (const QString value = option("--parts"); !value.isEmpty()) parts = value.split(u',');
     g_detail = args.contains(QStringLiteral("--detail"));
     // --rows "mentee /mentors/:id,mentee /mentors": only those page rows, each its role and
-    // its route (and the trivial and session detail pages).
+    // its route.
     QStringList onlyRows;
-    const qsizetype rowsAt = args.indexOf(QStringLiteral("--rows"));
-    if (rowsAt > 0 && rowsAt + 1 < args.size()) onlyRows = args.at(rowsAt + 1).split(u',');
+    if (const QString value = option("--rows"); !value.isEmpty()) onlyRows = value.split(u',');
+    // --scenes DIR: where the pages' flat scenes (and, with --pictures, both pictures of each
+    // page) are written; a fresh temporary directory by default.
+    QString scenes = option("--scenes");
+    QTemporaryDir temporary;
+    if (scenes.isEmpty()) scenes = temporary.path();
+    const bool pictures = args.contains(QStringLiteral("--pictures"));
 
     // Each route once per screen it shows, opened by the first demo role the sweeps open it
-    // with; the administrator's pages are also set against the session detail page.
-    const QString trivialRow = QStringLiteral("trivial page");
-    const QString sessionRoute = QStringLiteral("/sessions/:id");
-    QList<Row> rows { { trivialRow,
-        { demo(QStringLiteral("mentee"), QStringLiteral("/profile")), QStringLiteral("/profile"),
-            QStringLiteral("/nowhere"), Router::notFoundScreen(), QString() } } };
+    // with.
+    QList<Row> rows;
     QStringList benched;
     for (const SweepStop &stop : sweepStops({ 1280 })) {
         const QString page = stop.route + u' ' + stop.screen;
@@ -443,67 +554,104 @@ int main(int argc, char *argv[])
         QUrl start(stop.start);
         start.setPath(from);
         rows.append({ stop.role + u' ' + stop.route,
-            { start.toString(), from, stop.location, stop.screen, QString() },
-            stop.role == QStringLiteral("admin"), stop.route == sessionRoute });
+            { start.toString(), from, stop.location, stop.screen, QString() } });
     }
-    if (!onlyRows.isEmpty())
-        rows.removeIf([&](const Row &row) {
-            return row.name != trivialRow && !row.sessionDetail && !onlyRows.contains(row.name);
-        });
-    const qsizetype sessionRow = std::find_if(rows.cbegin(), rows.cend(), [](const Row &row) {
-        return row.sessionDetail;
-    }) - rows.cbegin();
-    if (sessionRow == rows.size()) {
-        std::fprintf(stderr, "the route table has no session detail page\n");
-        return 1;
+    if (!onlyRows.isEmpty()) {
+        QStringList names;
+        for (const Row &row : std::as_const(rows))
+            names.append(row.name);
+        rows.removeIf([&](const Row &row) { return !onlyRows.contains(row.name); });
+        if (rows.isEmpty()) {
+            std::fprintf(stderr, "No such rows; the rows are:\n  %s\n",
+                qPrintable(names.join(QStringLiteral("\n  "))));
+            return 2;
+        }
     }
 
     if (parts.contains(QStringLiteral("pages"))) {
-        // The runs go row by row in turn, so that a change in the machine's load falls on all.
-        QList<QList<double>> cold(rows.size());
-        QList<QList<double>> warm(rows.size());
-        QList<QList<double>> frame(rows.size());
+        // The runs go row by row in turn, page then its flat scene, so that a change in the
+        // machine's load falls on all.
+        QList<Capture> captures(rows.size());
+        QList<QList<Timing>> real(rows.size());
+        QList<QList<Timing>> flat(rows.size());
         for (int run = 0; run < runs; ++run) {
             for (qsizetype r = 0; r < rows.size(); ++r) {
-                const std::optional<Timing> timing = measure(rows.at(r).visit);
-                if (!timing) {
+                const Visit &visit = rows.at(r).visit;
+                const std::optional<Timing> page = measure(visit, run == 0 ? &captures[r] : nullptr,
+                    QDir(scenes).filePath(slug(rows.at(r).name)));
+                const std::optional<Timing> floor = page && captures.at(r).scene
+                    ? measureFlat(visit, *captures.at(r).scene, run == 0 ? &captures[r] : nullptr)
+                    : std::nullopt;
+                if (!page || !floor) {
                     std::fprintf(stderr, "%s: no measurement\n", qPrintable(rows.at(r).name));
                     return 1;
                 }
-                cold[r].append(timing->coldMs);
-                warm[r].append(timing->warmMs);
-                frame[r].append(timing->frameMs);
+                real[r].append(*page);
+                flat[r].append(*floor);
             }
             std::fprintf(stderr, "run %d of %d done\n", run + 1, runs);
         }
 
-        const double trivialCold = median(cold.at(0));
-        const double trivialWarm = median(warm.at(0));
-        const double sessionCold = median(cold.at(sessionRow));
-        const double sessionWarm = median(warm.at(sessionRow));
-        std::printf("%-46s %8s %9s %9s %8s %9s %9s %8s %9s\n", "page", "cold ms", "x trivial",
-            "x session", "warm ms", "x trivial", "x session", "frame ms", "x trivial");
+        const auto med = [](const QList<Timing> &timings, auto field) {
+            QList<double> values;
+            for (const Timing &timing : timings)
+                values.append(field(timing));
+            return median(values);
+        };
+        std::printf("%-38s %5s %5s %7s %7s %5s %7s %7s %5s %7s %7s %7s %7s %6s\n", "page", "built",
+            "drawn", "cold ms", "flat", "x", "warm ms", "flat", "x", "block c", "block w", "frame",
+            "flat fr", "diff %");
+        int coldMet = 0;
+        int warmMet = 0;
+        int blocksMet = 0;
         for (qsizetype r = 0; r < rows.size(); ++r) {
-            const double c = median(cold.at(r));
-            const double w = median(warm.at(r));
-            const double f = median(frame.at(r));
-            const QByteArray againstSession = rows.at(r).administration
-                ? QByteArray::number(c / sessionCold, 'f', 2)
-                : QByteArray();
-            const QByteArray againstSessionWarm = rows.at(r).administration
-                ? QByteArray::number(w / sessionWarm, 'f', 2)
-                : QByteArray();
-            std::printf("%-46s %8.1f %9.2f %9s %8.1f %9.2f %9s %8.1f %9.2f\n",
-                qPrintable(rows.at(r).name), c, c / trivialCold, againstSession.constData(), w,
-                w / trivialWarm, againstSessionWarm.constData(), f, f / trivialWarm);
+            const FlatScene &scene = *captures.at(r).scene;
+            const double cold = med(real.at(r), [](const Timing &t) { return t.cold.ms; });
+            const double warm = med(real.at(r), [](const Timing &t) { return t.warm.ms; });
+            const double flatCold = med(flat.at(r), [](const Timing &t) { return t.cold.ms; });
+            const double flatWarm = med(flat.at(r), [](const Timing &t) { return t.warm.ms; });
+            const double blockCold
+                = med(real.at(r), [](const Timing &t) { return t.cold.longestBlockMs; });
+            const double blockWarm
+                = med(real.at(r), [](const Timing &t) { return t.warm.longestBlockMs; });
+            const double frame
+                = med(real.at(r), [](const Timing &t) { return t.warm.lastFrameMs; });
+            const double flatFrame
+                = med(flat.at(r), [](const Timing &t) { return t.warm.lastFrameMs; });
+            const double differing
+                = differingPixelShare(captures.at(r).page, captures.at(r).flat) * 100;
+            coldMet += cold <= 2 * flatCold;
+            warmMet += warm <= 1.5 * flatWarm;
+            blocksMet += blockCold <= flatCold && blockWarm <= flatWarm;
+            std::printf("%-38s %5d %5d %7.1f %7.1f %5.2f %7.1f %7.1f %5.2f %7.1f %7.1f %7.1f %7.1f "
+                        "%6.2f\n",
+                qPrintable(rows.at(r).name.left(38)), scene.counts.built, scene.counts.drawn, cold,
+                flatCold, cold / flatCold, warm, flatWarm, warm / flatWarm, blockCold, blockWarm,
+                frame, flatFrame, differing);
+            if (pictures) {
+                const QDir dir(QDir(scenes).filePath(slug(rows.at(r).name)));
+                captures.at(r).page.save(dir.filePath(QStringLiteral("page.png")));
+                captures.at(r).flat.save(dir.filePath(QStringLiteral("flat.png")));
+            }
         }
+        const auto rowCount = int(rows.size());
         std::printf(
-            "\n%d runs, medians; from router.go() to the first frame with the page's data;\n"
-            "x session: against the session detail page, for the administration pages;\n"
-            "frame ms: the warm visit's last frame alone (synchronised and drawn), x trivial:\n"
-            "against the trivial page's whole warm visit.\n"
-            "Goals: cold at most 2x, warm at most 1.3x the trivial page.\n\n",
-            runs);
+            "\n%d runs, medians; from router.go() to the first frame with the page's data, "
+            "against\n"
+            "the page's flat scene (its visible items once settled, written flat and static) made\n"
+            "in the same window: cold in a fresh application, warm made again. built: the items\n"
+            "in the window; drawn: the items of the flat scene. block c/w: the longest stretch "
+            "the\n"
+            "event loop ran without waiting during the cold/warm visit; frame: the warm visit's\n"
+            "last frame alone (synchronised, drawn, swapped), of the page and of its flat scene;\n"
+            "diff %%: the share of pixels in which the settled page and its flat scene differ.\n"
+            "Goals: cold at most 2x and warm at most 1.5x the flat scene (met by %d and %d of\n"
+            "%d pages); no block longer than the flat scene's whole visit (met by %d).\n"
+            "Flat scenes in %s.\n\n",
+            runs, coldMet, warmMet, rowCount, blocksMet,
+            qPrintable(temporary.isValid() && scenes == temporary.path()
+                    ? QStringLiteral("a temporary directory (--scenes DIR keeps them)")
+                    : scenes));
     }
 
     if (parts.contains(QStringLiteral("chat"))) {

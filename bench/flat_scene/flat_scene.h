@@ -1,0 +1,43 @@
+// The content floor of a page: the least work that can put the page's pixels on screen. Once the
+// page has settled, its visible rectangles, texts and images are written as one flat, static
+// QML scene (absolute geometry, effective opacity, clipping ancestors as clipping groups; icons
+// and painted items as image files), which the benchmarks then time beside the page itself.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+class QQuickWindow;
+
+struct FlatSceneCounts
+{
+    int built = 0; // every item in the window's tree, shown or not
+    int drawn = 0; // the items written, each one that draws
+    int rectangles = 0;
+    int texts = 0; // Text, TextInput and TextEdit
+    int images = 0; // images, icons and painted items, as files
+    int grabbed = 0; // of those, items of other kinds drawn through a grab of the item
+    int clipGroups = 0;
+};
+
+struct FlatScene
+{
+    QString pagePath; // an Item of the window's size holding the scene, to load into a window
+    QString windowPath; // the same scene in a plain Window, for a process of its own
+    QSize size;
+    QColor windowColor;
+    FlatSceneCounts counts;
+};
+
+// Writes the window's visible items as `page.qml` and `window.qml` into `directory` (made when
+// missing), with the images beside them. None, with the reason in `error`, when a file could
+// not be written.
+std::optional<FlatScene> writeFlatScene(
+    QQuickWindow *window, const QString &directory, QString *error = nullptr);
+
+// The share (0 to 1) of pixels whose colour differs by more than `tolerance` in a channel;
+// 1 when the sizes differ.
+double differingPixelShare(const QImage &a, const QImage &b, int tolerance = 24);
