@@ -16,6 +16,10 @@ Item {
     property var params: ({})
     property string pageKey
     property string pageMotion: "tab"
+    // Kept, hidden, for a while after it is left, and shown again as it was on the next visit
+    // (see PageStack): for the pages a person goes back and forth between, which hold no
+    // half-done task.
+    property bool keptWhenLeft: false
 
     default property alias body: bodyHolder.data
 

@@ -1,6 +1,9 @@
 // A navigator's pages: shows a list of page entries ({key, screen, params, motion}) in a
 // StackView, keeping each page by key so that a list under a detail keeps its state, and
-// entering pages with their motion (fade-through, shared axis or scaled shared axis).
+// entering pages with their motion (fade-through, shared axis or scaled shared axis). A page
+// that asks for it (`keptWhenLeft`) is kept, hidden, for a while after it is left, and shown
+// again as it was on the next visit under its key: its views then load again only when the
+// pages changed stored data meanwhile.
 import QtQuick
 import QtQuick.Templates as T
 import Tandrel
@@ -15,6 +18,11 @@ Item {
 
     // key -> page item
     property var _live: ({})
+    // Pages left that asked to be kept: key -> page item, and their keys, the oldest first.
+    property var _kept: ({})
+    property var _keptKeys: []
+    // How many left pages are kept at most; the oldest goes first.
+    property int keptLimit: 4
     // The entrances, made at the first animated change.
     property PageTransitions transitions: null
 
@@ -23,8 +31,37 @@ Item {
         transitions = transitionsForm.createObject(root, { motion: Qt.binding(() => view.motion) })
     }
 
+    // The page kept under the entry's key, when it shows the entry's screen; it is live again.
+    function _revive(entry) {
+        const item = _kept[entry.key]
+        if (!item) return null
+        _forget(entry.key)
+        if (item.objectName !== entry.screen) {
+            item.destroy()
+            return null
+        }
+        _live[entry.key] = item
+        return item
+    }
+
+    function _forget(key) {
+        delete _kept[key]
+        _keptKeys = _keptKeys.filter(k => k !== key)
+    }
+
+    function _keep(key, item) {
+        _kept[key] = item
+        _keptKeys = _keptKeys.concat([key])
+        while (_keptKeys.length > keptLimit) {
+            const oldest = _keptKeys[0]
+            const gone = _kept[oldest]
+            _forget(oldest)
+            if (gone) gone.destroy()
+        }
+    }
+
     function _itemFor(entry) {
-        let item = _live[entry.key]
+        let item = _live[entry.key] || _revive(entry)
         if (item) {
             if (JSON.stringify(item.params) !== JSON.stringify(entry.params))
                 item.params = entry.params
@@ -106,7 +143,8 @@ Item {
         _collect()
     }
 
-    // Pages whose key left the list are destroyed once no transition shows them any more.
+    // Pages whose key left the list are destroyed (or kept, when they ask to be) once no
+    // transition shows them any more.
     function _collect() {
         if (view.busy) return
         const wanted = {}
@@ -115,7 +153,8 @@ Item {
             if (wanted[key]) continue
             const item = _live[key]
             delete _live[key]
-            if (item) item.destroy()
+            if (item && item.keptWhenLeft === true) _keep(key, item)
+            else if (item) item.destroy()
         }
     }
 

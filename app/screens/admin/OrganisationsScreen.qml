@@ -5,6 +5,7 @@ import Tandrel
 
 AppPage {
     id: page
+    keptWhenLeft: true
 
     title: "Organisations"
     backPath: screen.backPath

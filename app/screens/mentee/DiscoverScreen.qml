@@ -7,6 +7,7 @@ import Tandrel
 
 AppPage {
     id: page
+    keptWhenLeft: true
 
     title: "Discover mentors"
 

@@ -8,6 +8,7 @@ import Tandrel
 
 AppPage {
     id: page
+    keptWhenLeft: true
 
     title: "Mentor profile"
     backPath: "/mentors"

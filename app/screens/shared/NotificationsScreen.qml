@@ -6,6 +6,7 @@ import Tandrel
 
 AppPage {
     id: page
+    keptWhenLeft: true
 
     title: "Notifications"
     bell: false
