@@ -174,7 +174,7 @@ void KeptPagesRoadTest::signingOutLetsTheKeptPagesGo()
     QVERIFY(visit(QStringLiteral("/profile"), QStringLiteral("ProfileScreen")));
     QVERIFY(home);
     runTask(m_app->repository().signOut());
-    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("LandingScreen"));
+    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("LoginScreen"));
     QTRY_VERIFY2(!home, "a kept page outlived its user");
 }
 
