@@ -105,8 +105,11 @@ QList<QQuickItem *> paintOrder(const QQuickItem *item)
     return children;
 }
 
+// Every item in the window's tree, but pages that are not shown (a list under its detail,
+// a page kept after it was left): they were made for other visits.
 int countItems(const QQuickItem *item)
 {
+    if (!item->isVisible() && !item->property("pageKey").toString().isEmpty()) return 0;
     int count = 1;
     const auto children = item->childItems();
     for (const QQuickItem *child : children)

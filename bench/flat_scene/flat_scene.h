@@ -14,7 +14,7 @@ class QQuickWindow;
 
 struct FlatSceneCounts
 {
-    int built = 0; // every item in the window's tree, shown or not
+    int built = 0; // the items in the window's tree, shown or not, but pages not shown
     int drawn = 0; // the items written, each one that draws
     int rectangles = 0;
     int texts = 0; // Text, TextInput and TextEdit
