@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <ftw.h>
 #include <map>
 #include <optional>
@@ -35,6 +36,8 @@ struct Target
     // The application: its figure is the frame with the home's data ("first-frame"), reported
     // after the probe's; it ends by itself.
     bool reportsData = false;
+    // Talks to a service of its own over the session bus, which a desktop session has.
+    bool sessionBus = false;
 };
 
 struct Sample
@@ -53,12 +56,14 @@ struct Peer
     std::string name;
     std::string package;
     std::string path;
+    bool sessionBus = false;
 };
 
+// Jami's window is a client of its daemon (jamid), which the session bus starts on demand.
 const Peer kPeers[] = {
     { "pentobi", "pentobi", "/usr/games/pentobi" },
     { "ausweisapp2", "ausweisapp2", "/usr/bin/AusweisApp2" },
-    { "jami", "jami", "/usr/bin/jami" },
+    { "jami", "jami", "/usr/bin/jami", true },
 };
 
 struct Options
@@ -279,6 +284,65 @@ std::string excerpt(const std::string &text)
     return text.size() <= kMost ? text : "..." + text.substr(text.size() - kMost);
 }
 
+// A private session bus for one run, started before the run's clock; its end takes the services
+// it started with it.
+class SessionBus
+{
+public:
+    explicit SessionBus(const std::vector<std::string> &env)
+    {
+        const Finished started = run(
+            { "/usr/bin/dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1" },
+            env, 10000);
+        const size_t newline = started.out.find('\n');
+        if (!started.started || newline == std::string::npos) return;
+        m_address = started.out.substr(0, newline);
+        m_pid = std::atoi(started.out.c_str() + newline + 1);
+    }
+    ~SessionBus()
+    {
+        if (m_pid <= 0) return;
+        for (pid_t child : childrenOf(m_pid))
+            kill(child, SIGKILL);
+        kill(m_pid, SIGTERM);
+    }
+    SessionBus(const SessionBus &) = delete;
+    SessionBus &operator=(const SessionBus &) = delete;
+
+    // Empty when no bus could be started.
+    std::string variable() const
+    {
+        return m_pid > 0 ? "DBUS_SESSION_BUS_ADDRESS=" + m_address : std::string {};
+    }
+
+private:
+    static std::vector<pid_t> childrenOf(pid_t parent)
+    {
+        std::vector<pid_t> children;
+        DIR *proc = opendir("/proc");
+        if (!proc) return children;
+        while (const dirent *entry = readdir(proc)) {
+            const pid_t pid = std::atoi(entry->d_name);
+            if (pid <= 0) continue;
+            FILE *stat = std::fopen(("/proc/" + std::string(entry->d_name) + "/stat").c_str(), "r");
+            if (!stat) continue;
+            char line[1024] = {};
+            const size_t n = std::fread(line, 1, sizeof line - 1, stat);
+            std::fclose(stat);
+            // The fourth field, after the command name in parentheses (which may hold spaces).
+            const char *close = std::strrchr(line, ')');
+            int ppid = 0;
+            if (n > 0 && close && std::sscanf(close + 1, " %*c %d", &ppid) == 1 && ppid == parent)
+                children.push_back(pid);
+        }
+        closedir(proc);
+        return children;
+    }
+
+    std::string m_address;
+    pid_t m_pid = 0;
+};
+
 struct Outcome
 {
     std::optional<Sample> sample;
@@ -292,12 +356,23 @@ Outcome runTarget(const Target &target, size_t targetIndex, const std::string &p
     if (!mkdtemp(runFolder.data())) return { std::nullopt, "cannot make a home for the run" };
     std::vector<std::string> env = homeEnvironment(
         runFolder, work.path + "/cache-" + platform + '-' + std::to_string(targetIndex));
+    // The bus and what it starts see the same home, without the probe.
+    std::optional<SessionBus> bus;
+    if (target.sessionBus) {
+        bus.emplace(env);
+        if (bus->variable().empty()) {
+            removeTree(runFolder);
+            return { std::nullopt, "cannot start a session bus (dbus-daemon) for it" };
+        }
+        env.push_back(bus->variable());
+    }
     env.push_back("QT_QPA_PLATFORM=" + platform);
     env.push_back("LD_PRELOAD=" + options.probePath);
     if (target.reportsData) env.push_back("TANDREL_PROBE_PRINT_ONLY=1");
     if (options.phases) env.push_back("TANDREL_PROBE_PHASES=1");
     env.insert(env.end(), target.extraEnv.begin(), target.extraEnv.end());
     const Finished finished = run(target.argv, env, options.timeoutMs);
+    bus.reset();
     removeTree(runFolder);
 
     const std::optional<double> probeFrame = reported(finished.out, "probe-frame ");
@@ -562,7 +637,7 @@ int main(int argc, char *argv[])
                     platform.c_str(), peer.name.c_str(), peer.path.c_str(), peer.package.c_str());
                 continue;
             }
-            candidates.push_back({ peer.name, { peer.path }, {} });
+            candidates.push_back({ peer.name, { peer.path }, {}, false, peer.sessionBus });
         }
         for (size_t t = 0; t < candidates.size(); ++t) {
             const Outcome warmUp = runTarget(candidates[t], t, platform, work, options);
