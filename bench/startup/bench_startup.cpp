@@ -562,7 +562,7 @@ void printPhases(
     std::printf("%-14s", "steps, ms");
     for (const Step &step : steps)
         std::printf(" %7s", step.label);
-    std::printf(" %7s\n", "frame");
+    std::printf(" %7s %8s %8s\n", "frame", "anon MB", "file MB");
     for (size_t t = 0; t < targets.size(); ++t) {
         if (samples[t].empty() || samples[t].front().phases.empty()) continue;
         std::printf("%-14s", targets[t].name.c_str());
@@ -581,12 +581,26 @@ void printPhases(
                 std::printf(" %7.1f", median(durations));
         }
         std::vector<double> frames;
-        for (const Sample &sample : samples[t])
+        std::vector<double> anon;
+        std::vector<double> file;
+        for (const Sample &sample : samples[t]) {
             frames.push_back(sample.probeFrameMs);
-        std::printf(" %7.1f\n", median(frames));
+            const auto a = sample.phases.find("rss-anon");
+            const auto f = sample.phases.find("rss-file");
+            if (a != sample.phases.end() && f != sample.phases.end()) {
+                anon.push_back(a->second);
+                file.push_back(f->second);
+            }
+        }
+        std::printf(" %7.1f", median(frames));
+        if (anon.empty())
+            std::printf(" %8s %8s\n", "-", "-");
+        else
+            std::printf(" %8.1f %8.1f\n", median(anon), median(file));
     }
     std::printf("(load: to the end of library loading; main: to the application object; build: to "
-                "the window shown; polish: from its exposure to the frame's sync)\n");
+                "the window shown; polish: from its exposure to the frame's sync; anon, file: "
+                "resident memory at the first frame, private and mapped from files)\n");
 }
 
 std::string verdict(bool met)

@@ -4,7 +4,8 @@
 // launch, see launch_clock.h) to standard output and ends the process at once, so that the peak
 // memory the launcher reads is the one at that frame too. With TANDREL_PROBE_PRINT_ONLY=1 it
 // only writes the line, for a process that ends by itself later. With TANDREL_PROBE_PHASES=1 it
-// writes before it "probe-phases" and the time each step towards that frame was first reached.
+// writes before it "probe-phases", the time each step towards that frame was first reached and
+// the process's resident memory by kind at that frame.
 #include "core/launch_clock.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,27 @@ void writeOut(const char *text, int length)
     }
 }
 
+// Appends " rss-anon=<MB> rss-file=<MB>" from the kernel's account of the process: the heap and
+// other private memory, and the mapped files (the libraries, fonts), at this moment.
+int appendResident(char *line, size_t size)
+{
+    int length = 0;
+    FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char entry[128];
+    while (std::fgets(entry, sizeof entry, status)) {
+        long kib = 0;
+        if (std::sscanf(entry, "RssAnon: %ld", &kib) == 1)
+            length += std::snprintf(
+                line + length, size - size_t(length), " rss-anon=%.1f", kib / 1024.0);
+        else if (std::sscanf(entry, "RssFile: %ld", &kib) == 1)
+            length += std::snprintf(
+                line + length, size - size_t(length), " rss-file=%.1f", kib / 1024.0);
+    }
+    std::fclose(status);
+    return length;
+}
+
 // Runs on the render thread when there is one, as soon as the frame has been swapped.
 void reportFrame(bool printOnly, bool phases)
 {
@@ -66,6 +88,7 @@ void reportFrame(bool printOnly, bool phases)
         for (int phase = 0; phase < phaseCount; ++phase)
             length += std::snprintf(line + length, sizeof line - size_t(length), " %s=%.1f",
                 kPhaseNames[phase], phaseMs[phase].load());
+        length += appendResident(line + length, sizeof line - size_t(length));
     }
     length += std::snprintf(line + length, sizeof line - size_t(length), "\nprobe-frame %.1f\n",
         phaseMs[swapped].load());
