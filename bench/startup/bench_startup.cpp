@@ -349,13 +349,15 @@ struct Outcome
     std::string failure;
 };
 
-Outcome runTarget(const Target &target, size_t targetIndex, const std::string &platform,
-    const WorkFolder &work, const Options &options)
+Outcome runTarget(const Target &target, const std::string &platform, const WorkFolder &work,
+    const Options &options)
 {
     std::string runFolder = work.path + "/run-XXXXXX";
     if (!mkdtemp(runFolder.data())) return { std::nullopt, "cannot make a home for the run" };
-    std::vector<std::string> env = homeEnvironment(
-        runFolder, work.path + "/cache-" + platform + '-' + std::to_string(targetIndex));
+    std::string cacheName = target.name;
+    std::replace(cacheName.begin(), cacheName.end(), ' ', '-');
+    std::vector<std::string> env
+        = homeEnvironment(runFolder, work.path + "/cache-" + platform + '-' + cacheName);
     // The bus and what it starts see the same home, without the probe.
     std::optional<SessionBus> bus;
     if (target.sessionBus) {
@@ -654,7 +656,7 @@ int main(int argc, char *argv[])
             candidates.push_back({ peer.name, { peer.path }, {}, false, peer.sessionBus });
         }
         for (size_t t = 0; t < candidates.size(); ++t) {
-            const Outcome warmUp = runTarget(candidates[t], t, platform, work, options);
+            const Outcome warmUp = runTarget(candidates[t], platform, work, options);
             if (warmUp.sample) {
                 targets[p].push_back(candidates[t]);
                 continue;
@@ -680,7 +682,7 @@ int main(int argc, char *argv[])
             for (size_t t = 0; t < targets[p].size(); ++t) {
                 const std::string &platform = options.platforms[p];
                 const Target &target = targets[p][t];
-                const Outcome outcome = runTarget(target, t, platform, work, options);
+                const Outcome outcome = runTarget(target, platform, work, options);
                 if (!outcome.sample) {
                     std::fprintf(stderr, "%s on %s, run %d: %s\n", target.name.c_str(),
                         platform.c_str(), round + 1, outcome.failure.c_str());
@@ -738,13 +740,17 @@ int main(int argc, char *argv[])
             goals.emplace_back(goal, memoryRatio <= kMemoryGoal);
         } else {
             std::printf("  no flat floor: its goals are not judged\n");
+            allMet = false;
         }
         for (const Peer &peer : kPeers) {
             const bool asked = std::find(options.peers.begin(), options.peers.end(), peer.name)
                 != options.peers.end();
-            if (asked && !figures.count(peer.name))
+            if (!figures.count(peer.name)) {
+                if (!asked) continue;
                 std::printf("  / %s: not judged, left out (above)\n", peer.name.c_str());
-            if (!figures.count(peer.name)) continue;
+                allMet = false;
+                continue;
+            }
             const Figures &other = figures[peer.name];
             std::printf("  / %s: time %.1f / %.1f ms = %.2fx, memory %.1f / %.1f MB = %.2fx\n",
                 peer.name.c_str(), app.ms, other.ms, app.ms / other.ms, app.mb, other.mb,
@@ -757,6 +763,6 @@ int main(int argc, char *argv[])
             allMet = allMet && met;
         }
     }
-    std::printf("\ngoals %s\n", verdict(allMet).c_str());
+    std::printf("\ngoals %s\n", allMet ? "all met" : "not all met (or not all judged)");
     return 0;
 }
