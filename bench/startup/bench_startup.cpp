@@ -547,7 +547,8 @@ Figures figuresOf(const std::vector<Sample> &samples)
 }
 
 // Under --phases: per target, the median time of each step to its first frame (from the
-// probe's marks, each from the one before), "-" where a step was not seen.
+// probe's marks; the steps follow each other from the launch to the swap), "-" where a step
+// was not seen.
 void printPhases(
     const std::vector<Target> &targets, const std::vector<std::vector<Sample>> &samples)
 {
@@ -559,7 +560,7 @@ void printPhases(
     };
     const Step steps[] = { { "load", nullptr, "loaded" }, { "main", "loaded", "application" },
         { "build", "application", "shown" }, { "expose", "shown", "exposed" },
-        { "polish", "exposed", "animated" }, { "sync", "sync-start", "sync-end" },
+        { "polish", "exposed", "sync-start" }, { "sync", "sync-start", "render-start" },
         { "render", "render-start", "render-end" }, { "swap", "render-end", "swapped" } };
     std::printf("%-14s", "steps, ms");
     for (const Step &step : steps)
@@ -600,9 +601,10 @@ void printPhases(
         else
             std::printf(" %8.1f %8.1f\n", median(anon), median(file));
     }
-    std::printf("(load: to the end of library loading; main: to the application object; build: to "
-                "the window shown; polish: from its exposure to the frame's sync; anon, file: "
-                "resident memory at the first frame, private and mapped from files)\n");
+    std::printf(
+        "(load: to the end of library loading; main: to the application object; build: to "
+        "the window shown; polish: from its exposure to the sync; sync: to the render; anon, file: "
+        "resident memory at the first frame, private and mapped from files)\n");
 }
 
 std::string verdict(bool met)
