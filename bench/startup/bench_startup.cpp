@@ -1,20 +1,25 @@
-// bench_startup: launches the application (signed in as the demo mentee, without the demo's
-// simulated wait) and the floor, an empty plain Qt Quick window, several times each as child
-// processes on each Qt platform asked for, and prints side by side the median time to the
-// first frame (for the application: the first frame of the home showing its data) and the
-// peak resident memory of both, with the application's ratio to the floor.
+// bench_startup: cold start of the application, signed in as the demo mentee (without the demo's
+// simulated wait), to the first frame of its home showing its data, against the home's own
+// pixels (its visible items as one flat, static scene in a fresh process), a plain window, and
+// other Qt Quick applications. Every target runs as a child process with the frame probe
+// preloaded, several times on each Qt platform asked for, alternating; the driver prints the
+// median time to the first frame and peak resident memory of each, and the ratios to the goals.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <ftw.h>
+#include <map>
 #include <optional>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -28,26 +33,65 @@ struct Target
     std::string name;
     std::vector<std::string> argv;
     std::vector<std::string> extraEnv;
+    // The application: its figure is the frame with the home's data ("first-frame"), reported
+    // after the probe's; it ends by itself.
+    bool reportsData = false;
+    // Talks to a service of its own over the session bus, which a desktop session has.
+    bool sessionBus = false;
 };
 
 struct Sample
 {
-    double firstFrameMs = 0;
+    double probeFrameMs = 0;
+    double dataFrameMs = 0;
     double peakRssMb = 0;
+    // Under --phases: the probe's steps to the first frame, by name, in ms since the launch.
+    std::map<std::string, double> phases;
+    // What the goals compare: the data frame for the application, the first frame otherwise.
+    double frameMs() const { return dataFrameMs > 0 ? dataFrameMs : probeFrameMs; }
+};
+
+struct Peer
+{
+    std::string name;
+    std::string package;
+    std::string path;
+    bool sessionBus = false;
+};
+
+// Jami's window is a client of its daemon (jamid), which the session bus starts on demand.
+const Peer kPeers[] = {
+    { "pentobi", "pentobi", "/usr/games/pentobi" },
+    { "ausweisapp2", "ausweisapp2", "/usr/bin/AusweisApp2" },
+    { "jami", "jami", "/usr/bin/jami", true },
 };
 
 struct Options
 {
-    int runs = 31;
+    int runs = 15;
     int timeoutMs = 30000;
     std::string appPath = TANDREL_APP_PATH;
-    std::string emptyPath = TANDREL_EMPTY_WINDOW_PATH;
+    std::string floorPath = TANDREL_FLOOR_WINDOW_PATH;
+    std::string probePath = TANDREL_FRAME_PROBE_PATH;
+    std::string capturePath = TANDREL_FLAT_CAPTURE_PATH;
     std::string uri = "tandrel://start?demo=mentee";
+    // A Window QML file to use as the flat floor on every platform instead of a capture.
+    std::string flatFile;
+    std::vector<std::string> peers;
     // Qt platform plugins, each measured in turn; by default offscreen, and xcb too when there
     // is a display.
     std::vector<std::string> platforms;
+    bool phases = false;
     bool verbose = false;
 };
+
+// The time goals against the flat floor: software rendering draws the pixels themselves at
+// least cost, so the application's own work weighs most there.
+double timeGoalFor(const std::string &platform)
+{
+    return platform == "offscreen" ? 1.6 : 1.25;
+}
+constexpr double kMemoryGoal = 1.25;
 
 long long monotonicNs()
 {
@@ -75,26 +119,86 @@ bool drain(int fd, std::string &out)
     return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
-std::optional<double> firstFrameIn(const std::string &output)
+// The number after `key` at the start of a line of `output`.
+std::optional<double> reported(const std::string &output, const std::string &key)
 {
-    const std::string key = "first-frame ";
-    const size_t at = output.find(key);
-    if (at == std::string::npos || (at > 0 && output[at - 1] != '\n')) return std::nullopt;
-    char *end = nullptr;
-    const double ms = std::strtod(output.c_str() + at + key.size(), &end);
-    if (end == output.c_str() + at + key.size()) return std::nullopt;
-    return ms;
+    for (size_t at = output.find(key); at != std::string::npos; at = output.find(key, at + 1)) {
+        if (at > 0 && output[at - 1] != '\n') continue;
+        const char *start = output.c_str() + at + key.size();
+        char *end = nullptr;
+        const double value = std::strtod(start, &end);
+        if (end != start) return value;
+    }
+    return std::nullopt;
 }
 
-// One run of the target; none (with the reason on stderr) when it did not report a frame.
-std::optional<Sample> runOnce(
-    const Target &target, const std::string &platform, const Options &options)
+// The probe's "probe-phases name=ms ..." line; a step not reached is negative.
+std::map<std::string, double> phasesIn(const std::string &output)
 {
+    std::map<std::string, double> phases;
+    const std::string key = "\nprobe-phases ";
+    const size_t at = output.find(key);
+    if (at == std::string::npos) return phases;
+    const size_t end = output.find('\n', at + 1);
+    const std::string line = output.substr(at + key.size(), end - at - key.size());
+    for (size_t start = 0; start < line.size();) {
+        const size_t space = std::min(line.find(' ', start), line.size());
+        const std::string item = line.substr(start, space - start);
+        const size_t equals = item.find('=');
+        if (equals != std::string::npos)
+            phases[item.substr(0, equals)] = std::strtod(item.c_str() + equals + 1, nullptr);
+        start = space + 1;
+    }
+    return phases;
+}
+
+int removeEntry(const char *path, const struct stat *, int, FTW *)
+{
+    return std::remove(path);
+}
+
+void removeTree(const std::string &path)
+{
+    nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// A folder of the benchmark's own for the runs' throw-away homes and the flat scenes.
+struct WorkFolder
+{
+    std::string path;
+    WorkFolder()
+    {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/bench_startup-XXXXXX";
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~WorkFolder()
+    {
+        if (!path.empty()) removeTree(path);
+    }
+};
+
+struct Finished
+{
+    std::string out;
+    std::string err;
+    int status = 0;
+    rusage usage {};
+    bool started = false;
+    bool timedOut = false;
+};
+
+// Starts `argv` with the inherited environment, less what `env` sets (the first of two equal
+// names is the one a process reads), plus `env`; waits for its end, at most `timeoutMs`.
+Finished run(
+    const std::vector<std::string> &argvStrings, std::vector<std::string> env, int timeoutMs)
+{
+    Finished result;
     int outPipe[2];
     int errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
-        std::perror("pipe");
-        return std::nullopt;
+        result.err = std::strerror(errno);
+        return result;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -103,18 +207,19 @@ std::optional<Sample> runOnce(
     for (int fd : { outPipe[0], outPipe[1], errPipe[0], errPipe[1] })
         posix_spawn_file_actions_addclose(&actions, fd);
 
-    // The first of two equal names is the one a process reads: the platform replaces any set.
-    const std::string platformKey = "QT_QPA_PLATFORM=";
-    std::vector<std::string> env { platformKey + platform };
-    for (char **e = environ; *e; ++e)
-        if (std::strncmp(*e, platformKey.c_str(), platformKey.size()) != 0) env.emplace_back(*e);
-    for (const std::string &extra : target.extraEnv)
-        env.push_back(extra);
+    const size_t own = env.size();
+    for (char **e = environ; *e; ++e) {
+        const char *equals = std::strchr(*e, '=');
+        const size_t keyLength = equals ? size_t(equals - *e) + 1 : std::strlen(*e);
+        bool replaced = false;
+        for (size_t i = 0; i < own && !replaced; ++i)
+            replaced = env[i].compare(0, keyLength, *e, keyLength) == 0;
+        if (!replaced) env.emplace_back(*e);
+    }
     std::vector<char *> argv;
-    for (const std::string &arg : target.argv)
+    for (const std::string &arg : argvStrings)
         argv.push_back(const_cast<char *>(arg.c_str()));
     argv.push_back(nullptr);
-
     // The launch time goes last so that it is taken as late as possible before the spawn.
     env.push_back("TANDREL_LAUNCH_NS=" + std::to_string(monotonicNs()));
     std::vector<char *> envp;
@@ -128,84 +233,279 @@ std::optional<Sample> runOnce(
     close(outPipe[1]);
     close(errPipe[1]);
     if (spawned != 0) {
-        std::fprintf(stderr, "Cannot start %s: %s\n", argv[0], std::strerror(spawned));
+        result.err = std::string("cannot start ") + argv[0] + ": " + std::strerror(spawned);
         close(outPipe[0]);
         close(errPipe[0]);
-        return std::nullopt;
+        return result;
     }
+    result.started = true;
 
-    std::string out;
-    std::string err;
     bool outOpen = true;
     bool errOpen = true;
-    bool timedOut = false;
-    const long long deadline = monotonicNs() + static_cast<long long>(options.timeoutMs) * 1000000;
+    const long long deadline = monotonicNs() + static_cast<long long>(timeoutMs) * 1000000;
     while (outOpen || errOpen) {
         const long long left = (deadline - monotonicNs()) / 1000000;
         if (left <= 0) {
-            timedOut = true;
+            result.timedOut = true;
             kill(pid, SIGKILL);
             break;
         }
         pollfd fds[2] = { { outPipe[0], POLLIN, 0 }, { errPipe[0], POLLIN, 0 } };
         if (poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) break;
-        if (outOpen && (fds[0].revents & (POLLIN | POLLHUP))) outOpen = drain(outPipe[0], out);
-        if (errOpen && (fds[1].revents & (POLLIN | POLLHUP))) errOpen = drain(errPipe[0], err);
+        if (outOpen && (fds[0].revents & (POLLIN | POLLHUP)))
+            outOpen = drain(outPipe[0], result.out);
+        if (errOpen && (fds[1].revents & (POLLIN | POLLHUP)))
+            errOpen = drain(errPipe[0], result.err);
     }
     close(outPipe[0]);
     close(errPipe[0]);
+    while (wait4(pid, &result.status, 0, &result.usage) < 0 && errno == EINTR) { }
+    return result;
+}
 
-    int status = 0;
-    rusage usage {};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) { }
+// A throw-away home for one run, so that no run finds what an earlier one left (settings, locks,
+// sockets). The cache folder is the target's own across its runs, as a user's is across starts:
+// the QML disk cache of an application that compiles its QML when run is kept.
+std::vector<std::string> homeEnvironment(
+    const std::string &runFolder, const std::string &cacheFolder)
+{
+    const std::string folders[] = { "home", "config", "data", "state", "runtime" };
+    for (const std::string &folder : folders)
+        mkdir((runFolder + '/' + folder).c_str(), 0700);
+    mkdir(cacheFolder.c_str(), 0700);
+    return { "HOME=" + runFolder + "/home", "XDG_CONFIG_HOME=" + runFolder + "/config",
+        "XDG_DATA_HOME=" + runFolder + "/data", "XDG_STATE_HOME=" + runFolder + "/state",
+        "XDG_RUNTIME_DIR=" + runFolder + "/runtime", "XDG_CACHE_HOME=" + cacheFolder };
+}
 
-    const std::optional<double> ms = firstFrameIn(out);
-    const bool exitedWell = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (timedOut || !ms || !exitedWell) {
-        std::fprintf(stderr, "%s on %s: %s\n", target.name.c_str(), platform.c_str(),
-            timedOut  ? "no first frame before the time-out"
-                : !ms ? "did not report a first frame"
-                      : "ended with a failure after its first frame");
-        if (WIFEXITED(status)) std::fprintf(stderr, "  exit code %d\n", WEXITSTATUS(status));
-        if (WIFSIGNALED(status)) std::fprintf(stderr, "  killed by signal %d\n", WTERMSIG(status));
-        std::fprintf(stderr, "  stdout: %s\n  stderr: %s\n", out.c_str(), err.c_str());
-        return std::nullopt;
+std::string excerpt(const std::string &text)
+{
+    constexpr size_t kMost = 1500;
+    return text.size() <= kMost ? text : "..." + text.substr(text.size() - kMost);
+}
+
+// A private session bus for one run, started before the run's clock; its end takes the services
+// it started with it.
+class SessionBus
+{
+public:
+    explicit SessionBus(const std::vector<std::string> &env)
+    {
+        const Finished started = run(
+            { "/usr/bin/dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1" },
+            env, 10000);
+        const size_t newline = started.out.find('\n');
+        if (!started.started || newline == std::string::npos) return;
+        m_address = started.out.substr(0, newline);
+        m_pid = std::atoi(started.out.c_str() + newline + 1);
     }
-    if (options.verbose && !err.empty())
-        std::fprintf(
-            stderr, "%s on %s, stderr:\n%s\n", target.name.c_str(), platform.c_str(), err.c_str());
+    ~SessionBus()
+    {
+        if (m_pid <= 0) return;
+        for (pid_t child : childrenOf(m_pid))
+            kill(child, SIGKILL);
+        kill(m_pid, SIGTERM);
+    }
+    SessionBus(const SessionBus &) = delete;
+    SessionBus &operator=(const SessionBus &) = delete;
+
+    // Empty when no bus could be started.
+    std::string variable() const
+    {
+        return m_pid > 0 ? "DBUS_SESSION_BUS_ADDRESS=" + m_address : std::string {};
+    }
+
+private:
+    static std::vector<pid_t> childrenOf(pid_t parent)
+    {
+        std::vector<pid_t> children;
+        DIR *proc = opendir("/proc");
+        if (!proc) return children;
+        while (const dirent *entry = readdir(proc)) {
+            const pid_t pid = std::atoi(entry->d_name);
+            if (pid <= 0) continue;
+            FILE *stat = std::fopen(("/proc/" + std::string(entry->d_name) + "/stat").c_str(), "r");
+            if (!stat) continue;
+            char line[1024] = {};
+            const size_t n = std::fread(line, 1, sizeof line - 1, stat);
+            std::fclose(stat);
+            // The fourth field, after the command name in parentheses (which may hold spaces).
+            const char *close = std::strrchr(line, ')');
+            int ppid = 0;
+            if (n > 0 && close && std::sscanf(close + 1, " %*c %d", &ppid) == 1 && ppid == parent)
+                children.push_back(pid);
+        }
+        closedir(proc);
+        return children;
+    }
+
+    std::string m_address;
+    pid_t m_pid = 0;
+};
+
+struct Outcome
+{
+    std::optional<Sample> sample;
+    std::string failure;
+};
+
+Outcome runTarget(const Target &target, const std::string &platform, const WorkFolder &work,
+    const Options &options)
+{
+    std::string runFolder = work.path + "/run-XXXXXX";
+    if (!mkdtemp(runFolder.data())) return { std::nullopt, "cannot make a home for the run" };
+    std::string cacheName = target.name;
+    std::replace(cacheName.begin(), cacheName.end(), ' ', '-');
+    std::vector<std::string> env
+        = homeEnvironment(runFolder, work.path + "/cache-" + platform + '-' + cacheName);
+    // The bus and what it starts see the same home, without the probe.
+    std::optional<SessionBus> bus;
+    if (target.sessionBus) {
+        bus.emplace(env);
+        if (bus->variable().empty()) {
+            removeTree(runFolder);
+            return { std::nullopt, "cannot start a session bus (dbus-daemon) for it" };
+        }
+        env.push_back(bus->variable());
+    }
+    env.push_back("QT_QPA_PLATFORM=" + platform);
+    env.push_back("LD_PRELOAD=" + options.probePath);
+    if (target.reportsData) env.push_back("TANDREL_PROBE_PRINT_ONLY=1");
+    if (options.phases) env.push_back("TANDREL_PROBE_PHASES=1");
+    env.insert(env.end(), target.extraEnv.begin(), target.extraEnv.end());
+    const Finished finished = run(target.argv, env, options.timeoutMs);
+    bus.reset();
+    removeTree(runFolder);
+
+    const std::optional<double> probeFrame = reported(finished.out, "probe-frame ");
+    const std::optional<double> dataFrame = reported(finished.out, "first-frame ");
+    const bool exitedWell = WIFEXITED(finished.status) && WEXITSTATUS(finished.status) == 0;
+    std::string failure;
+    if (!finished.started)
+        failure = finished.err;
+    else if (finished.timedOut)
+        failure = "no first frame before the time-out";
+    else if (!probeFrame)
+        failure = "no first frame reported";
+    else if (target.reportsData && !dataFrame)
+        failure = "no frame with the home's data reported";
+    else if (!exitedWell)
+        failure = "ended with a failure after its first frame";
+    if (!failure.empty()) {
+        if (finished.started && WIFEXITED(finished.status))
+            failure += ", exit code " + std::to_string(WEXITSTATUS(finished.status));
+        if (finished.started && WIFSIGNALED(finished.status))
+            failure += ", killed by signal " + std::to_string(WTERMSIG(finished.status));
+        failure += "\n  stdout: " + excerpt(finished.out) + "\n  stderr: " + excerpt(finished.err);
+        return { std::nullopt, failure };
+    }
+    if (options.verbose && !finished.err.empty())
+        std::fprintf(stderr, "%s on %s, stderr:\n%s\n", target.name.c_str(), platform.c_str(),
+            excerpt(finished.err).c_str());
     // ru_maxrss is in kibibytes on Linux.
-    return Sample { *ms, static_cast<double>(usage.ru_maxrss) / 1024.0 };
+    Sample sample { *probeFrame, dataFrame.value_or(0),
+        static_cast<double>(finished.usage.ru_maxrss) / 1024.0, phasesIn(finished.out) };
+    return { sample, {} };
+}
+
+// The home's visible items as one flat scene, captured on `platform`; empty (with the reason on
+// standard output) when there is none.
+std::string flatSceneFor(
+    const std::string &platform, const WorkFolder &work, const Options &options)
+{
+    if (!options.flatFile.empty()) return options.flatFile;
+    if (options.capturePath.empty() || access(options.capturePath.c_str(), X_OK) != 0) {
+        std::printf("%s: no flat floor: the capture program (tandrel_flat_capture) is not in "
+                    "this build; --flat FILE gives a scene\n",
+            platform.c_str());
+        return {};
+    }
+    const std::string out = work.path + "/flat-" + platform;
+    std::string runFolder = work.path + "/capture-XXXXXX";
+    if (!mkdtemp(runFolder.data())) return {};
+    std::vector<std::string> env = homeEnvironment(runFolder, runFolder + "/cache");
+    env.push_back("QT_QPA_PLATFORM=" + platform);
+    env.push_back("TANDREL_DEMO_LATENCY_MS=0");
+    const Finished finished = run(
+        { options.capturePath, "--uri", options.uri, "--out", out }, env, options.timeoutMs * 4);
+    removeTree(runFolder);
+    const std::string scene = out + "/window.qml";
+    const bool exitedWell = WIFEXITED(finished.status) && WEXITSTATUS(finished.status) == 0;
+    if (!finished.started || finished.timedOut || !exitedWell || access(scene.c_str(), R_OK) != 0) {
+        std::printf("%s: no flat floor: the capture failed\n  stdout: %s\n  stderr: %s\n",
+            platform.c_str(), excerpt(finished.out).c_str(),
+            excerpt(finished.started ? finished.err : "not started: " + finished.err).c_str());
+        return {};
+    }
+    const std::optional<double> built = reported(finished.out, "items-built ");
+    const std::optional<double> drawn = reported(finished.out, "items-drawn ");
+    std::printf("%s: flat floor captured: the home builds %.0f items, draws %.0f\n",
+        platform.c_str(), built.value_or(-1), drawn.value_or(-1));
+    return scene;
 }
 
 void usage(const char *self)
 {
     std::fprintf(stderr,
-        "Usage: %s [--runs N] [--platform NAME]... [--timeout MS] [--app PATH] [--empty PATH]\n"
-        "          [--uri URI] [--verbose]\n"
-        "Runs the application and the floor (an empty plain Qt Quick window) N times each on\n"
-        "each platform (31 by default, after one discarded warm-up run each) and prints the\n"
-        "median first-frame time and peak RSS of both. The platforms are offscreen, and xcb\n"
-        "too when DISPLAY is set (under xvfb-run -a), unless given with --platform.\n",
+        "Usage: %s [--runs N] [--platform NAME]... [--timeout MS] [--uri URI]\n"
+        "          [--flat FILE] [--peers LIST|none] [--phases] [--verbose]\n"
+        "          [--app PATH] [--floor PATH] [--probe PATH] [--capture PATH]\n"
+        "Runs the application (at URI, the demo mentee's home by default), its flat floor (the\n"
+        "home's visible items as one flat scene, captured on each platform, or the Window QML\n"
+        "FILE given), a plain window and the peers (a comma-separated LIST of pentobi,\n"
+        "ausweisapp2, jami; all by default) N times each (15 by default, after one discarded\n"
+        "warm-up run each), alternating, and prints the median time to the first frame and peak\n"
+        "RSS of each, with the ratios to the goals. The platforms are offscreen, and xcb too\n"
+        "when DISPLAY is set (under xvfb-run -a), unless given with --platform. --phases adds\n"
+        "the median time of each step to the first frame, for every target.\n",
         self);
+}
+
+std::vector<std::string> splitList(const std::string &list)
+{
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        if (comma > start) items.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
 }
 
 std::optional<Options> parse(int argc, char *argv[])
 {
     Options options;
+    for (const Peer &peer : kPeers)
+        options.peers.push_back(peer.name);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--phases") {
+            options.phases = true;
         } else if (arg == "--runs" && hasValue) {
             options.runs = std::atoi(argv[++i]);
         } else if (arg == "--timeout" && hasValue) {
             options.timeoutMs = std::atoi(argv[++i]);
         } else if (arg == "--app" && hasValue) {
             options.appPath = argv[++i];
-        } else if (arg == "--empty" && hasValue) {
-            options.emptyPath = argv[++i];
+        } else if (arg == "--floor" && hasValue) {
+            options.floorPath = argv[++i];
+        } else if (arg == "--probe" && hasValue) {
+            options.probePath = argv[++i];
+        } else if (arg == "--capture" && hasValue) {
+            options.capturePath = argv[++i];
+        } else if (arg == "--flat" && hasValue) {
+            options.flatFile = argv[++i];
+        } else if (arg == "--peers" && hasValue) {
+            const std::string list = argv[++i];
+            options.peers = list == "none" ? std::vector<std::string> {} : splitList(list);
+            for (const std::string &name : options.peers)
+                if (std::none_of(std::begin(kPeers), std::end(kPeers),
+                        [&name](const Peer &peer) { return peer.name == name; }))
+                    return std::nullopt;
         } else if (arg == "--uri" && hasValue) {
             options.uri = argv[++i];
         } else if (arg == "--platform" && hasValue) {
@@ -223,6 +523,95 @@ std::optional<Options> parse(int argc, char *argv[])
     return options;
 }
 
+struct Figures
+{
+    double ms = 0;
+    double minMs = 0;
+    double maxMs = 0;
+    double probeMs = 0;
+    double mb = 0;
+};
+
+Figures figuresOf(const std::vector<Sample> &samples)
+{
+    std::vector<double> times;
+    std::vector<double> probes;
+    std::vector<double> rss;
+    for (const Sample &s : samples) {
+        times.push_back(s.frameMs());
+        probes.push_back(s.probeFrameMs);
+        rss.push_back(s.peakRssMb);
+    }
+    return { median(times), *std::min_element(times.begin(), times.end()),
+        *std::max_element(times.begin(), times.end()), median(probes), median(rss) };
+}
+
+// Under --phases: per target, the median time of each step to its first frame (from the
+// probe's marks; the steps follow each other from the launch to the swap), "-" where a step
+// was not seen.
+void printPhases(
+    const std::vector<Target> &targets, const std::vector<std::vector<Sample>> &samples)
+{
+    struct Step
+    {
+        const char *label;
+        const char *from; // nullptr: the launch
+        const char *to;
+    };
+    const Step steps[] = { { "load", nullptr, "loaded" }, { "main", "loaded", "application" },
+        { "build", "application", "shown" }, { "expose", "shown", "exposed" },
+        { "polish", "exposed", "sync-start" }, { "sync", "sync-start", "render-start" },
+        { "render", "render-start", "render-end" }, { "swap", "render-end", "swapped" } };
+    std::printf("%-14s", "steps, ms");
+    for (const Step &step : steps)
+        std::printf(" %7s", step.label);
+    std::printf(" %7s %8s %8s\n", "frame", "anon MB", "file MB");
+    for (size_t t = 0; t < targets.size(); ++t) {
+        if (samples[t].empty() || samples[t].front().phases.empty()) continue;
+        std::printf("%-14s", targets[t].name.c_str());
+        for (const Step &step : steps) {
+            std::vector<double> durations;
+            for (const Sample &sample : samples[t]) {
+                const auto to = sample.phases.find(step.to);
+                const auto from = step.from ? sample.phases.find(step.from) : sample.phases.end();
+                if (to == sample.phases.end() || to->second < 0) continue;
+                if (step.from && (from == sample.phases.end() || from->second < 0)) continue;
+                durations.push_back(to->second - (step.from ? from->second : 0));
+            }
+            if (durations.empty())
+                std::printf(" %7s", "-");
+            else
+                std::printf(" %7.1f", median(durations));
+        }
+        std::vector<double> frames;
+        std::vector<double> anon;
+        std::vector<double> file;
+        for (const Sample &sample : samples[t]) {
+            frames.push_back(sample.probeFrameMs);
+            const auto a = sample.phases.find("rss-anon");
+            const auto f = sample.phases.find("rss-file");
+            if (a != sample.phases.end() && f != sample.phases.end()) {
+                anon.push_back(a->second);
+                file.push_back(f->second);
+            }
+        }
+        std::printf(" %7.1f", median(frames));
+        if (anon.empty())
+            std::printf(" %8s %8s\n", "-", "-");
+        else
+            std::printf(" %8.1f %8.1f\n", median(anon), median(file));
+    }
+    std::printf(
+        "(load: to the end of library loading; main: to the application object; build: to "
+        "the window shown; polish: from its exposure to the sync; sync: to the render; anon, file: "
+        "resident memory at the first frame, private and mapped from files)\n");
+}
+
+std::string verdict(bool met)
+{
+    return met ? "met" : "not met";
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -233,67 +622,149 @@ int main(int argc, char *argv[])
         return 2;
     }
     const Options &options = *parsed;
+    const WorkFolder work;
+    if (work.path.empty()) {
+        std::perror("bench_startup: cannot make its work folder");
+        return 1;
+    }
+    if (access(options.probePath.c_str(), R_OK) != 0) {
+        std::fprintf(stderr, "bench_startup: no frame probe at %s\n", options.probePath.c_str());
+        return 1;
+    }
 
-    const Target emptyWindow { "empty window", { options.emptyPath }, {} };
-    const Target app { "tandrel", { options.appPath, options.uri },
-        { "TANDREL_REPORT_FIRST_FRAME=1", "TANDREL_DEMO_LATENCY_MS=0" } };
-    const Target *targets[] = { &emptyWindow, &app };
+    // targets[platform]: the plain window, the flat floor when there is one, the application,
+    // then the peers that are installed. The first run of each brings its files into the page
+    // cache and is not counted; one that fails there is left out, with the reason.
     const size_t platformCount = options.platforms.size();
+    std::vector<std::vector<Target>> targets(platformCount);
+    for (size_t p = 0; p < platformCount; ++p) {
+        const std::string &platform = options.platforms[p];
+        std::vector<Target> candidates;
+        candidates.push_back({ "plain window", { options.floorPath }, {} });
+        const std::string scene = flatSceneFor(platform, work, options);
+        if (!scene.empty())
+            candidates.push_back({ "flat floor", { options.floorPath, scene }, {} });
+        candidates.push_back({ "tandrel", { options.appPath, options.uri },
+            { "TANDREL_REPORT_FIRST_FRAME=1", "TANDREL_DEMO_LATENCY_MS=0" }, true });
+        for (const Peer &peer : kPeers) {
+            if (std::find(options.peers.begin(), options.peers.end(), peer.name)
+                == options.peers.end())
+                continue;
+            if (access(peer.path.c_str(), X_OK) != 0) {
+                std::printf("%s: %s left out: not installed (%s, from the Debian package %s)\n",
+                    platform.c_str(), peer.name.c_str(), peer.path.c_str(), peer.package.c_str());
+                continue;
+            }
+            candidates.push_back({ peer.name, { peer.path }, {}, false, peer.sessionBus });
+        }
+        for (size_t t = 0; t < candidates.size(); ++t) {
+            const Outcome warmUp = runTarget(candidates[t], platform, work, options);
+            if (warmUp.sample) {
+                targets[p].push_back(candidates[t]);
+                continue;
+            }
+            if (candidates[t].name == "plain window" || candidates[t].reportsData) {
+                std::fprintf(stderr, "%s on %s: %s\n", candidates[t].name.c_str(), platform.c_str(),
+                    warmUp.failure.c_str());
+                return 1;
+            }
+            std::printf("%s: %s left out: it cannot run here: %s\n", platform.c_str(),
+                candidates[t].name.c_str(), warmUp.failure.c_str());
+        }
+    }
+    std::fflush(stdout);
 
-    // A first run of each brings its files into the page cache; the measured runs alternate
-    // (target, then platform) so that a change in the machine's load falls on all alike.
-    for (const std::string &platform : options.platforms)
-        for (const Target *target : targets)
-            if (!runOnce(*target, platform, options)) return 1;
-    // samples[platform][target]
-    std::vector<std::vector<Sample>> samples(platformCount * 2);
-    for (int run = 0; run < options.runs; ++run)
+    // The measured runs alternate (target, then platform) so that a change in the machine's load
+    // falls on all alike. A failed run is reported and not counted.
+    std::vector<std::vector<std::vector<Sample>>> samples(platformCount);
+    for (size_t p = 0; p < platformCount; ++p)
+        samples[p].resize(targets[p].size());
+    for (int round = 0; round < options.runs; ++round)
         for (size_t p = 0; p < platformCount; ++p)
-            for (size_t t = 0; t < 2; ++t) {
+            for (size_t t = 0; t < targets[p].size(); ++t) {
                 const std::string &platform = options.platforms[p];
-                const std::optional<Sample> sample = runOnce(*targets[t], platform, options);
-                if (!sample) return 1;
-                samples[p * 2 + t].push_back(*sample);
+                const Target &target = targets[p][t];
+                const Outcome outcome = runTarget(target, platform, work, options);
+                if (!outcome.sample) {
+                    std::fprintf(stderr, "%s on %s, run %d: %s\n", target.name.c_str(),
+                        platform.c_str(), round + 1, outcome.failure.c_str());
+                    continue;
+                }
+                samples[p][t].push_back(*outcome.sample);
                 if (options.verbose)
                     std::fprintf(stderr, "%-10s %-13s run %2d: %7.1f ms %7.1f MB\n",
-                        platform.c_str(), targets[t]->name.c_str(), run + 1, sample->firstFrameMs,
-                        sample->peakRssMb);
+                        platform.c_str(), target.name.c_str(), round + 1, outcome.sample->frameMs(),
+                        outcome.sample->peakRssMb);
             }
 
-    std::printf("%-10s %-13s %10s %8s %8s %12s\n", "platform", "", "median ms", "min ms", "max ms",
-        "peak RSS MB");
-    std::vector<double> ms(samples.size());
-    std::vector<double> mb(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) {
-        std::vector<double> times;
-        std::vector<double> rss;
-        for (const Sample &s : samples[i]) {
-            times.push_back(s.firstFrameMs);
-            rss.push_back(s.peakRssMb);
-        }
-        ms[i] = median(times);
-        mb[i] = median(rss);
-        std::printf("%-10s %-13s %10.1f %8.1f %8.1f %12.1f\n", options.platforms[i / 2].c_str(),
-            targets[i % 2]->name.c_str(), ms[i], *std::min_element(times.begin(), times.end()),
-            *std::max_element(times.begin(), times.end()), mb[i]);
-    }
-
-    std::printf(
-        "\n%d runs each, medians; tandrel / empty window (goal: at most 1.5x):\n", options.runs);
-    std::printf("%-10s %-30s %-30s\n", "platform", "first frame", "peak RSS");
-    bool met = true;
+    bool allMet = true;
     for (size_t p = 0; p < platformCount; ++p) {
-        const double timeRatio = ms[p * 2 + 1] / ms[p * 2];
-        const double memoryRatio = mb[p * 2 + 1] / mb[p * 2];
-        met = met && timeRatio <= 1.5 && memoryRatio <= 1.5;
-        char time[64];
-        char memory[64];
-        std::snprintf(
-            time, sizeof time, "%.1f / %.1f ms = %.2fx", ms[p * 2 + 1], ms[p * 2], timeRatio);
-        std::snprintf(
-            memory, sizeof memory, "%.1f / %.1f MB = %.2fx", mb[p * 2 + 1], mb[p * 2], memoryRatio);
-        std::printf("%-10s %-30s %-30s\n", options.platforms[p].c_str(), time, memory);
+        const std::string &platform = options.platforms[p];
+        std::map<std::string, Figures> figures;
+        std::printf("\n%s: first frame (ms since the launch) and peak RSS, %d runs each\n",
+            platform.c_str(), options.runs);
+        std::printf("%-26s %5s %9s %8s %8s %9s %9s %9s\n", "target", "runs", "median", "min", "max",
+            "RSS MB", "/plain", "RSS/plain");
+        for (size_t t = 0; t < targets[p].size(); ++t) {
+            const Target &target = targets[p][t];
+            if (samples[p][t].empty()) continue;
+            const Figures f = figuresOf(samples[p][t]);
+            figures[target.name] = f;
+            const Figures &plain = figures.count("plain window") ? figures["plain window"] : f;
+            if (target.reportsData)
+                std::printf("%-26s %5zu %9.1f\n", (target.name + ", first frame").c_str(),
+                    samples[p][t].size(), f.probeMs);
+            const std::string label
+                = target.reportsData ? target.name + ", home with data" : target.name;
+            std::printf("%-26s %5zu %9.1f %8.1f %8.1f %9.1f %8.2fx %8.2fx\n", label.c_str(),
+                samples[p][t].size(), f.ms, f.minMs, f.maxMs, f.mb, f.ms / plain.ms,
+                f.mb / plain.mb);
+        }
+
+        if (options.phases) printPhases(targets[p], samples[p]);
+        if (!figures.count("tandrel")) continue;
+        const Figures &app = figures["tandrel"];
+        std::printf("\n%s: the application (home with data) against the goals, medians\n",
+            platform.c_str());
+        std::vector<std::pair<std::string, bool>> goals;
+        if (figures.count("flat floor")) {
+            const Figures &flat = figures["flat floor"];
+            const double timeRatio = app.ms / flat.ms;
+            const double memoryRatio = app.mb / flat.mb;
+            std::printf(
+                "  / flat floor: time %.1f / %.1f ms = %.2fx, memory %.1f / %.1f MB = %.2fx\n",
+                app.ms, flat.ms, timeRatio, app.mb, flat.mb, memoryRatio);
+            char goal[96];
+            std::snprintf(
+                goal, sizeof goal, "time at most %.2fx the flat floor", timeGoalFor(platform));
+            goals.emplace_back(goal, timeRatio <= timeGoalFor(platform));
+            std::snprintf(goal, sizeof goal, "memory at most %.2fx the flat floor", kMemoryGoal);
+            goals.emplace_back(goal, memoryRatio <= kMemoryGoal);
+        } else {
+            std::printf("  no flat floor: its goals are not judged\n");
+            allMet = false;
+        }
+        for (const Peer &peer : kPeers) {
+            const bool asked = std::find(options.peers.begin(), options.peers.end(), peer.name)
+                != options.peers.end();
+            if (!figures.count(peer.name)) {
+                if (!asked) continue;
+                std::printf("  / %s: not judged, left out (above)\n", peer.name.c_str());
+                allMet = false;
+                continue;
+            }
+            const Figures &other = figures[peer.name];
+            std::printf("  / %s: time %.1f / %.1f ms = %.2fx, memory %.1f / %.1f MB = %.2fx\n",
+                peer.name.c_str(), app.ms, other.ms, app.ms / other.ms, app.mb, other.mb,
+                app.mb / other.mb);
+            goals.emplace_back("ahead of " + peer.name + " in time", app.ms < other.ms);
+            goals.emplace_back("ahead of " + peer.name + " in memory", app.mb < other.mb);
+        }
+        for (const auto &[goal, met] : goals) {
+            std::printf("  goal %s: %s\n", goal.c_str(), verdict(met).c_str());
+            allMet = allMet && met;
+        }
     }
-    std::printf("goal %s\n", met ? "met" : "not met");
+    std::printf("\ngoals %s\n", allMet ? "all met" : "not all met (or not all judged)");
     return 0;
 }
