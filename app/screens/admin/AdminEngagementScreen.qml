@@ -62,18 +62,23 @@ AppPage {
         wrapMode: Text.Wrap
     }
 
-    // The card that stands in for an empty section.
-    component EmptyCard: SurfaceCard {
+    // The card that stands in for an empty section, made only while the section is empty.
+    component EmptyCard: Loader {
         id: emptyCard
 
+        property bool empty
         property string title
         property string message
 
-        EmptyState {
-            compact: true
-            icon: "task_alt"
-            title: emptyCard.title
-            message: emptyCard.message
+        active: empty
+        visible: empty
+        sourceComponent: SurfaceCard {
+            EmptyState {
+                compact: true
+                icon: "task_alt"
+                title: emptyCard.title
+                message: emptyCard.message
+            }
         }
     }
 
@@ -295,7 +300,7 @@ AppPage {
                     id: staleEmpty
                     y: 8
                     width: parent.width
-                    visible: stale.count === 0
+                    empty: stale.count === 0
                     title: "Nothing waiting"
                     message: "Every request has been answered within 48 hours."
                 }
@@ -382,7 +387,7 @@ AppPage {
                     id: driftingEmpty
                     y: 8
                     width: parent.width
-                    visible: drifting.count === 0
+                    empty: drifting.count === 0
                     title: "Everyone is active"
                     message: "No active mentee has gone quiet."
                 }
@@ -490,7 +495,7 @@ AppPage {
                     id: mentorsEmpty
                     y: 8
                     width: parent.width
-                    visible: mentors.count === 0
+                    empty: mentors.count === 0
                     title: "No active mentors"
                     message: "Approved mentors appear here with their numbers."
                 }

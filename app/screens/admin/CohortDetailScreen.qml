@@ -45,13 +45,17 @@ AppPage {
             bottomPadding: topPadding
 
             Column {
-                EmptyState {
-                    visible: listCard.empty
+                // Made only while the list is empty.
+                Loader {
                     width: parent.width
-                    compact: true
-                    icon: listCard.emptyIcon
-                    title: listCard.emptyTitle
-                    message: listCard.emptyMessage
+                    active: listCard.empty
+                    visible: active
+                    sourceComponent: EmptyState {
+                        compact: true
+                        icon: listCard.emptyIcon
+                        title: listCard.emptyTitle
+                        message: listCard.emptyMessage
+                    }
                 }
                 Column {
                     id: rowColumn

@@ -35,20 +35,27 @@ AppPage {
             text: "Request a session"
             onClicked: profile.requestSession()
         }
-        InlineBanner {
-            objectName: "pendingBanner"
+        // Made only while a request is pending.
+        Loader {
             width: parent.width
-            visible: profile.hasPending
-            tone: "warning"
-            title: "Request pending"
-            message: profile.pendingMessage
-        }
-        AppButton {
-            objectName: "viewRequestButton"
-            visible: profile.hasPending
-            kind: "outlined"
-            text: "View your request"
-            onClicked: profile.viewRequest()
+            active: profile.hasPending
+            visible: active
+            sourceComponent: Column {
+                spacing: Theme.spacing.medium
+                InlineBanner {
+                    objectName: "pendingBanner"
+                    width: parent.width
+                    tone: "warning"
+                    title: "Request pending"
+                    message: profile.pendingMessage
+                }
+                AppButton {
+                    objectName: "viewRequestButton"
+                    kind: "outlined"
+                    text: "View your request"
+                    onClicked: profile.viewRequest()
+                }
+            }
         }
     }
 
@@ -267,19 +274,22 @@ AppPage {
                 sideItems: page.wide ? [bookPanel, weeklyPanel] : []
             }
 
-            BottomActionBar {
+            // Made only where it is shown: on windows too narrow for the side column.
+            Loader {
                 id: bottomBar
-                objectName: "bottomActionBar"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                visible: !page.wide
-                height: visible ? implicitHeight : 0
+                active: !page.wide
+                visible: active
+                sourceComponent: BottomActionBar {
+                    objectName: "bottomActionBar"
 
-                RequestAction {
-                    objectName: "barRequestAction"
-                    width: parent ? parent.width : 0
-                    profile: screen
+                    RequestAction {
+                        objectName: "barRequestAction"
+                        width: parent ? parent.width : 0
+                        profile: screen
+                    }
                 }
             }
 
@@ -395,16 +405,22 @@ AppPage {
                     Column {
                         width: parent ? parent.width : 0
                         spacing: 0
-                        RequestAction {
-                            objectName: "panelRequestAction"
-                            profile: screen
+                        // With the bottom bar, the request stands there instead.
+                        Loader {
                             width: parent.width
-                            visible: page.wide
-                        }
-                        Item {
-                            width: 1
-                            height: 24
-                            visible: page.wide
+                            active: page.wide
+                            visible: active
+                            sourceComponent: Column {
+                                RequestAction {
+                                    objectName: "panelRequestAction"
+                                    profile: screen
+                                    width: parent.width
+                                }
+                                Item {
+                                    width: 1
+                                    height: 24
+                                }
+                            }
                         }
                         NextSlots {
                             width: parent.width
