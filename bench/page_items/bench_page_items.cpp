@@ -52,8 +52,11 @@ PageCount countPage(QQuickItem *page, QQuickWindow *window)
 {
     PageCount count;
     const QRectF windowRect(QPointF(0, 0), window->size());
-    const auto items = page->findChildren<QQuickItem *>();
-    for (QQuickItem *item : items) {
+    // The visual tree: a delegate or a loaded item has its item parent but no object parent.
+    QList<QQuickItem *> items;
+    collectItems(
+        page, [](QQuickItem *) { return true; }, items);
+    for (QQuickItem *item : std::as_const(items)) {
         ++count.built;
         const QString type = typeName(item);
         ++count.perType[type];
