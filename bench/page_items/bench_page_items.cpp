@@ -2,8 +2,13 @@
 // the items the page has built once it has settled with its data, and of them those shown,
 // those inside the window and those that draw; then the QML types that built the most.
 //
-//     bench_page_items [--rows "mentee /,mentee /mentors"] [--types N]
+// With --visits N, also the processor time of N warm visits (the page left for another and
+// opened again, from router.go() to the first frame with its data), as a median: unlike the
+// wall time it hardly moves with the other load of a shared machine.
+//
+//     bench_page_items [--rows "mentee /home,mentee /mentors"] [--types N] [--visits N]
 #include "app.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/item_tree.h"
 #include "support/route_sweep.h"
@@ -17,6 +22,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
@@ -80,6 +86,52 @@ PageCount countPage(QQuickItem *page, QQuickWindow *window)
     return count;
 }
 
+double processCpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+
+// The median processor time of `visits` warm visits to the stop's page, or a negative
+// value when a visit did not show.
+double visitCpuMs(TandrelApp &app, const SweepStop &stop, int visits)
+{
+    AppWindowDriver driver(app);
+    QQuickWindow *window = app.window();
+    const QString away = stop.route == QStringLiteral("/profile") ? QStringLiteral("/notifications")
+                                                                  : QStringLiteral("/profile");
+    QList<double> times;
+    for (int i = 0; i < visits; ++i) {
+        app.router().go(away);
+        if (!QTest::qWaitFor(
+                [&] { return driver.topScreen() != stop.screen && driver.pagesSettled(); }))
+            return -1;
+        QTest::qWait(100);
+        int frames = 0;
+        const auto counting = QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [&] { ++frames; }, Qt::DirectConnection);
+        const double start = processCpuMs();
+        app.router().go(stop.location);
+        int framesAtLoad = -1;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                if (framesAtLoad < 0 && driver.topScreen() == stop.screen && driver.pageLoaded()) {
+                    framesAtLoad = frames;
+                    window->update();
+                }
+                return framesAtLoad >= 0 && frames > framesAtLoad;
+            },
+            10000);
+        const double spent = processCpuMs() - start;
+        QObject::disconnect(counting);
+        if (!shown) return -1;
+        times.append(spent);
+    }
+    std::sort(times.begin(), times.end());
+    return times.isEmpty() ? 0 : times.at(times.size() / 2);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,11 +142,15 @@ int main(int argc, char **argv)
     QStringList onlyRows;
     const qsizetype rowsAt = args.indexOf(QStringLiteral("--rows"));
     if (rowsAt > 0 && rowsAt + 1 < args.size()) onlyRows = args.at(rowsAt + 1).split(u',');
+    int visits = 0;
+    const qsizetype visitsAt = args.indexOf(QStringLiteral("--visits"));
+    if (visitsAt > 0 && visitsAt + 1 < args.size()) visits = args.at(visitsAt + 1).toInt();
     int types = 12;
     const qsizetype typesAt = args.indexOf(QStringLiteral("--types"));
     if (typesAt > 0 && typesAt + 1 < args.size()) types = args.at(typesAt + 1).toInt();
 
-    std::printf("%-34s %6s %6s %6s %6s\n", "page", "built", "shown", "window", "drawn");
+    std::printf("%-34s %6s %6s %6s %6s %8s\n", "page", "built", "shown", "window", "drawn",
+        visits > 0 ? "cpu ms" : "");
     QStringList counted;
     SweepApps apps;
     for (SweepStop stop : sweepStops({ 1280 })) {
@@ -111,8 +167,9 @@ int main(int argc, char **argv)
         }
         AppWindowDriver driver(*app);
         const PageCount count = countPage(driver.topPage(), app->window());
-        std::printf("%-34s %6d %6d %6d %6d\n", qPrintable(name.left(34)), count.built, count.shown,
-            count.inWindow, count.drawn);
+        const double cpu = visits > 0 ? visitCpuMs(*app, stop, visits) : 0;
+        std::printf("%-34s %6d %6d %6d %6d %8.1f\n", qPrintable(name.left(34)), count.built,
+            count.shown, count.inWindow, count.drawn, cpu);
         if (types > 0) {
             QList<QString> names = count.perType.keys();
             std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
