@@ -62,23 +62,18 @@ AppPage {
         wrapMode: Text.Wrap
     }
 
-    // The card that stands in for an empty section, made only while the section is empty.
-    component EmptyCard: Loader {
+    // The card that stands in for an empty section.
+    component EmptyCard: SurfaceCard {
         id: emptyCard
 
-        property bool empty
         property string title
         property string message
 
-        active: empty
-        visible: empty
-        sourceComponent: SurfaceCard {
-            EmptyState {
-                compact: true
-                icon: "task_alt"
-                title: emptyCard.title
-                message: emptyCard.message
-            }
+        EmptyState {
+            compact: true
+            icon: "task_alt"
+            title: emptyCard.title
+            message: emptyCard.message
         }
     }
 
@@ -300,7 +295,7 @@ AppPage {
                     id: staleEmpty
                     y: 8
                     width: parent.width
-                    empty: stale.count === 0
+                    visible: stale.count === 0
                     title: "Nothing waiting"
                     message: "Every request has been answered within 48 hours."
                 }
@@ -387,7 +382,7 @@ AppPage {
                     id: driftingEmpty
                     y: 8
                     width: parent.width
-                    empty: drifting.count === 0
+                    visible: drifting.count === 0
                     title: "Everyone is active"
                     message: "No active mentee has gone quiet."
                 }
@@ -495,7 +490,7 @@ AppPage {
                     id: mentorsEmpty
                     y: 8
                     width: parent.width
-                    empty: mentors.count === 0
+                    visible: mentors.count === 0
                     title: "No active mentors"
                     message: "Approved mentors appear here with their numbers."
                 }

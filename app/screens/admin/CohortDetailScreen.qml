@@ -45,17 +45,13 @@ AppPage {
             bottomPadding: topPadding
 
             Column {
-                // Made only while the list is empty.
-                Loader {
+                EmptyState {
+                    visible: listCard.empty
                     width: parent.width
-                    active: listCard.empty
-                    visible: active
-                    sourceComponent: EmptyState {
-                        compact: true
-                        icon: listCard.emptyIcon
-                        title: listCard.emptyTitle
-                        message: listCard.emptyMessage
-                    }
+                    compact: true
+                    icon: listCard.emptyIcon
+                    title: listCard.emptyTitle
+                    message: listCard.emptyMessage
                 }
                 Column {
                     id: rowColumn

@@ -77,41 +77,37 @@ AppPage {
                         height: 12
                         visible: compactRow.visible
                     }
-                    // The filters as chips, made only where the side panel is not shown.
-                    Loader {
+                    Flow {
                         id: compactRow
+                        objectName: "compactFilterRow"
                         width: mainColumn.width
-                        active: !page.wide
-                        visible: active && !pane.placeholder
-                        sourceComponent: Flow {
-                            objectName: "compactFilterRow"
-                            spacing: Theme.spacing.small
+                        visible: !page.wide && !pane.placeholder
+                        spacing: Theme.spacing.small
 
-                            AppChip {
-                                objectName: "interestsChip"
-                                kind: "action"
-                                iconName: "tune"
-                                text: screen.interestsLabel
-                                onClicked: screen.openFilterSheet()
-                            }
-                            AppChip {
-                                objectName: "openSlotsChip"
-                                kind: "filter"
-                                text: "Open slots this week"
-                                selected: screen.onlyOpen
-                                onClicked: screen.onlyOpen = !screen.onlyOpen
-                            }
-                            Repeater {
-                                model: screen.chosenAreas
-                                delegate: AppChip {
-                                    required property string domainId
-                                    required property string name
-                                    objectName: "areaChip"
-                                    kind: "input"
-                                    text: name
-                                    removeTip: "Remove " + name + " filter"
-                                    onRemoved: screen.removeDomain(domainId)
-                                }
+                        AppChip {
+                            objectName: "interestsChip"
+                            kind: "action"
+                            iconName: "tune"
+                            text: screen.interestsLabel
+                            onClicked: screen.openFilterSheet()
+                        }
+                        AppChip {
+                            objectName: "openSlotsChip"
+                            kind: "filter"
+                            text: "Open slots this week"
+                            selected: screen.onlyOpen
+                            onClicked: screen.onlyOpen = !screen.onlyOpen
+                        }
+                        Repeater {
+                            model: screen.chosenAreas
+                            delegate: AppChip {
+                                required property string domainId
+                                required property string name
+                                objectName: "areaChip"
+                                kind: "input"
+                                text: name
+                                removeTip: "Remove " + name + " filter"
+                                onRemoved: screen.removeDomain(domainId)
                             }
                         }
                     }

@@ -140,21 +140,18 @@ AppPage {
                     }
                 },
 
-                // 3. An account still under review; made only while it is.
-                Loader {
-                    visible: active
-                    active: screen.pendingReview
-                    sourceComponent: Item {
-                        implicitHeight: pendingBanner.implicitHeight + Theme.dims.gap
-                        InlineBanner {
-                            id: pendingBanner
-                            objectName: "pendingBanner"
-                            y: Theme.dims.gap
-                            width: parent.width
-                            tone: "warning"
-                            title: "Your account is pending review"
-                            message: "A Quorvane coordinator is checking your details. You will be notified once approved."
-                        }
+                // 3. An account still under review.
+                Item {
+                    visible: screen.pendingReview
+                    implicitHeight: pendingBanner.implicitHeight + Theme.dims.gap
+                    InlineBanner {
+                        id: pendingBanner
+                        objectName: "pendingBanner"
+                        y: Theme.dims.gap
+                        width: parent.width
+                        tone: "warning"
+                        title: "Your account is pending review"
+                        message: "A Quorvane coordinator is checking your details. You will be notified once approved."
                     }
                 },
 

@@ -35,27 +35,20 @@ AppPage {
             text: "Request a session"
             onClicked: profile.requestSession()
         }
-        // Made only while a request is pending.
-        Loader {
+        InlineBanner {
+            objectName: "pendingBanner"
             width: parent.width
-            active: profile.hasPending
-            visible: active
-            sourceComponent: Column {
-                spacing: Theme.spacing.medium
-                InlineBanner {
-                    objectName: "pendingBanner"
-                    width: parent.width
-                    tone: "warning"
-                    title: "Request pending"
-                    message: profile.pendingMessage
-                }
-                AppButton {
-                    objectName: "viewRequestButton"
-                    kind: "outlined"
-                    text: "View your request"
-                    onClicked: profile.viewRequest()
-                }
-            }
+            visible: profile.hasPending
+            tone: "warning"
+            title: "Request pending"
+            message: profile.pendingMessage
+        }
+        AppButton {
+            objectName: "viewRequestButton"
+            visible: profile.hasPending
+            kind: "outlined"
+            text: "View your request"
+            onClicked: profile.viewRequest()
         }
     }
 
@@ -274,22 +267,19 @@ AppPage {
                 sideItems: page.wide ? [bookPanel, weeklyPanel] : []
             }
 
-            // Made only where it is shown: on windows too narrow for the side column.
-            Loader {
+            BottomActionBar {
                 id: bottomBar
+                objectName: "bottomActionBar"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                active: !page.wide
-                visible: active
-                sourceComponent: BottomActionBar {
-                    objectName: "bottomActionBar"
+                visible: !page.wide
+                height: visible ? implicitHeight : 0
 
-                    RequestAction {
-                        objectName: "barRequestAction"
-                        width: parent ? parent.width : 0
-                        profile: screen
-                    }
+                RequestAction {
+                    objectName: "barRequestAction"
+                    width: parent ? parent.width : 0
+                    profile: screen
                 }
             }
 
@@ -405,22 +395,16 @@ AppPage {
                     Column {
                         width: parent ? parent.width : 0
                         spacing: 0
-                        // With the bottom bar, the request stands there instead.
-                        Loader {
+                        RequestAction {
+                            objectName: "panelRequestAction"
+                            profile: screen
                             width: parent.width
-                            active: page.wide
-                            visible: active
-                            sourceComponent: Column {
-                                RequestAction {
-                                    objectName: "panelRequestAction"
-                                    profile: screen
-                                    width: parent.width
-                                }
-                                Item {
-                                    width: 1
-                                    height: 24
-                                }
-                            }
+                            visible: page.wide
+                        }
+                        Item {
+                            width: 1
+                            height: 24
+                            visible: page.wide
                         }
                         NextSlots {
                             width: parent.width
