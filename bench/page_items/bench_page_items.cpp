@@ -3,8 +3,8 @@
 // those inside the window and those that draw; then the QML types that built the most.
 //
 // With --visits N, also the processor time of N warm visits (the page left for another and
-// opened again, from router.go() to the first frame with its data), as a median: unlike the
-// wall time it hardly moves with the other load of a shared machine.
+// opened again, from router.go() to the first frame with its data), as a median: it moves
+// less than the wall time with the other load of a shared machine, though still by tenths.
 //
 //     bench_page_items [--rows "mentee /home,mentee /mentors"] [--types N] [--visits N]
 #include "app.h"
@@ -28,10 +28,11 @@ Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
 
-// The QML type of an item: its document's name, or the C++ type's for plain items.
+// The QML type of an item: its document's name, or the C++ type's for plain items (a type
+// derived from a derived QML type carries one suffix per level).
 QString typeName(const QObject *object)
 {
-    static const QRegularExpression suffix(QStringLiteral("_QML(TYPE)?_[0-9]+$"));
+    static const QRegularExpression suffix(QStringLiteral("(_QML(TYPE)?_[0-9]+)+$"));
     QString name = QString::fromLatin1(object->metaObject()->className());
     name.remove(suffix);
     return name;
