@@ -30,63 +30,66 @@ T.Control {
     Keys.onEnterPressed: if (clickable) card.clicked()
     Keys.onSpacePressed: if (clickable) card.clicked()
 
-    background: Item {
-        // Soft shadows drawn as a few widening, fading outlines (no effects module needed):
-        // three outlines for each of the palette's shadows.
+    background: Rectangle {
+        radius: card.radius
+        color: card.color
+        border.width: 1
+        border.color: Theme.palette.hairline
+        Behavior on color { ColorAnimation { duration: Theme.reducedMotion ? 0 : 200 } }
+
+        // Soft shadows drawn under the card (a negative z puts them below it) as a few
+        // widening, fading outlines (no effects module needed): three outlines for each of
+        // the palette's shadows, read from the theme's one model of them.
         Repeater {
-            model: {
-                const outlines = []
-                if (card.color.a > 0)
-                    for (const shadow of Theme.palette.cardShadow)
-                        for (let step = 1; step <= 3; ++step) outlines.push({ shadow, step })
-                return outlines
-            }
+            model: card.color.a > 0 ? Theme.cardOutlines : null
             delegate: Rectangle {
-                required property var modelData
-                readonly property var shadow: modelData.shadow
-                readonly property real spread: shadow.blur * modelData.step / 3
-                x: shadow.dx - spread / 2
-                y: shadow.dy - spread / 2 + spread / 4
+                required property real dx
+                required property real dy
+                required property real spread
+                required property color outlineColor
+                required property real fade
+                z: -1
+                x: dx - spread / 2
+                y: dy - spread / 2 + spread / 4
                 width: parent.width + spread
                 height: parent.height + spread / 2
                 radius: card.radius + spread / 2
-                color: shadow.color
-                opacity: 0.6 / modelData.step
+                color: outlineColor
+                opacity: fade
             }
         }
-        Rectangle {
-            anchors.fill: parent
-            radius: card.radius
-            color: card.color
-            border.width: 1
-            border.color: Theme.palette.hairline
-            Behavior on color { ColorAnimation { duration: Theme.reducedMotion ? 0 : 200 } }
-        }
-        StateLayer {
-            target: card
-            quiet: true
-            radius: card.radius
-            visible: card.clickable
-            // The ripple shows the press.
-            pressed: false
-        }
-        // The ripple shows nothing until the card is held down or takes the keyboard focus:
-        // it (and the style's ripple type) is made then, and kept.
+        // The hover layer, the ripple and the focus ring: only a clickable card has them
+        // (most cards are not), made when it becomes one.
         Loader {
-            readonly property bool wanted: card.clickable && (tap.pressed || card.visualFocus)
-            property bool made: false
-            onWantedChanged: if (wanted) made = true
             anchors.fill: parent
-            active: card.clickable && made
-            source: "CardRipple.qml"
-            onLoaded: {
-                item.card = card
-                item.down = Qt.binding(() => tap.pressed)
+            active: card.clickable
+            sourceComponent: Item {
+                StateLayer {
+                    target: card
+                    quiet: true
+                    radius: card.radius
+                    // The ripple shows the press.
+                    pressed: false
+                }
+                // The ripple shows nothing until the card is held down or takes the keyboard
+                // focus: it (and the style's ripple type) is made then, and kept.
+                Loader {
+                    readonly property bool wanted: tap.pressed || card.visualFocus
+                    property bool made: false
+                    onWantedChanged: if (wanted) made = true
+                    anchors.fill: parent
+                    active: made
+                    source: "CardRipple.qml"
+                    onLoaded: {
+                        item.card = card
+                        item.down = Qt.binding(() => tap.pressed)
+                    }
+                }
+                FocusRing {
+                    shown: card.visualFocus
+                    shapeRadius: card.radius
+                }
             }
-        }
-        FocusRing {
-            shown: card.clickable && card.visualFocus
-            shapeRadius: card.radius
         }
     }
 
