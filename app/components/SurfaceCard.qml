@@ -39,23 +39,27 @@ T.Control {
 
         // Soft shadows drawn under the card (a negative z puts them below it) as a few
         // widening, fading outlines (no effects module needed): three outlines for each of
-        // the palette's shadows, read from the theme's one model of them.
+        // the palette's shadows.
         Repeater {
-            model: card.color.a > 0 ? Theme.cardOutlines : null
+            model: {
+                const outlines = []
+                if (card.color.a > 0)
+                    for (const shadow of Theme.palette.cardShadow)
+                        for (let step = 1; step <= 3; ++step) outlines.push({ shadow, step })
+                return outlines
+            }
             delegate: Rectangle {
-                required property real dx
-                required property real dy
-                required property real spread
-                required property color outlineColor
-                required property real fade
+                required property var modelData
+                readonly property var shadow: modelData.shadow
+                readonly property real spread: shadow.blur * modelData.step / 3
                 z: -1
-                x: dx - spread / 2
-                y: dy - spread / 2 + spread / 4
+                x: shadow.dx - spread / 2
+                y: shadow.dy - spread / 2 + spread / 4
                 width: parent.width + spread
                 height: parent.height + spread / 2
                 radius: card.radius + spread / 2
-                color: outlineColor
-                opacity: fade
+                color: shadow.color
+                opacity: 0.6 / modelData.step
             }
         }
         // The hover layer, the ripple and the focus ring: only a clickable card has them

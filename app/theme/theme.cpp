@@ -21,12 +21,11 @@ void Theme::setStartMode(ThemeMode mode)
 Theme::Theme(QObject *parent)
     : QObject(parent)
     , m_mode(g_startMode)
-    , m_cardOutlines(new CardOutlines(this))
 {
     m_systemDark = platformPrefersDark();
     m_reducedMotion = platformPrefersReducedMotion();
     m_scheme = current().scheme;
-    setPalette(current().palette);
+    m_palette = current().palette;
     m_change.setDuration(200);
     m_change.setStartValue(0.0);
     m_change.setEndValue(1.0);
@@ -34,7 +33,7 @@ Theme::Theme(QObject *parent)
     connect(&m_change, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         const double t = value.toDouble();
         m_scheme = ColorScheme::mix(m_fromScheme, current().scheme, t);
-        setPalette(AppPalette::mix(m_fromPalette, current().palette, t));
+        m_palette = AppPalette::mix(m_fromPalette, current().palette, t);
         Q_EMIT colorsChanged();
     });
     if (QGuiApplication *app = guiApplication()) app->installEventFilter(this);
@@ -103,19 +102,13 @@ const ThemeData &Theme::current() const
     return AppTheme::build(isDark() ? Brightness::dark : Brightness::light, m_windowClass);
 }
 
-void Theme::setPalette(const AppPalette &palette)
-{
-    m_palette = palette;
-    m_cardOutlines->setShadows(palette.cardShadow);
-}
-
 void Theme::applyBrightness(bool animate)
 {
     Q_EMIT brightnessChanged();
     m_change.stop();
     if (!animate || m_reducedMotion) {
         m_scheme = current().scheme;
-        setPalette(current().palette);
+        m_palette = current().palette;
         Q_EMIT colorsChanged();
         return;
     }

@@ -3,11 +3,9 @@
 
 #include "navigation/theme_mode.h"
 #include "theme/app_theme.h"
-#include "theme/card_outlines.h"
 #include "theme/spacing_scale.h"
 #include "theme/state_opacities.h"
 
-#include <QAbstractItemModel>
 #include <QObject>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
@@ -26,8 +24,6 @@ class Theme : public QObject
     Q_PROPERTY(bool isWide READ isWide NOTIFY metricsChanged)
     Q_PROPERTY(ColorScheme scheme READ scheme NOTIFY colorsChanged)
     Q_PROPERTY(AppPalette palette READ palette NOTIFY colorsChanged)
-    // The outlines that draw the palette's card shadows (dx, dy, spread, outlineColor, fade).
-    Q_PROPERTY(QAbstractItemModel *cardOutlines READ cardOutlines CONSTANT)
     Q_PROPERTY(Dims dims READ dims NOTIFY metricsChanged)
     Q_PROPERTY(SpacingScale spacing READ spacing CONSTANT)
     Q_PROPERTY(TextTheme type READ type NOTIFY metricsChanged)
@@ -68,7 +64,6 @@ public:
 
     ColorScheme scheme() const { return m_scheme; }
     AppPalette palette() const { return m_palette; }
-    QAbstractItemModel *cardOutlines() const { return m_cardOutlines; }
     Dims dims() const { return current().dims; }
     static SpacingScale spacing() { return kSpacing; }
     TextTheme type() const { return current().text; }
@@ -114,7 +109,6 @@ protected:
 
 private:
     void applyBrightness(bool animate);
-    void setPalette(const AppPalette &palette);
 
     ThemeMode m_mode = ThemeMode::system;
     bool m_systemDark = false;
@@ -125,6 +119,5 @@ private:
     AppPalette m_palette;
     ColorScheme m_fromScheme;
     AppPalette m_fromPalette;
-    CardOutlines *m_cardOutlines;
     QVariantAnimation m_change;
 };

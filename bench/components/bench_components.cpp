@@ -4,16 +4,19 @@
 //     file that declares them, and how many of them draw anything.
 //   --make "SurfaceCard {};;AppText { text: \"a\" }" [--count 200] [--runs 7]: the median time
 //     to create that many of each snippet (each `import QtQuick; import Tandrel` and the
-//     snippet) in the application's engine, per item.
+//     snippet) in the application's engine, per item, in processor time.
+//   --visits "mentee /home" [--runs 7]: the median processor time from router.go() to the
+//     page shown with its data, cold (first visit) and warm (after a visit elsewhere). Processor
+//     time, unlike the wall clock, does not grow with what else the machine runs.
 // Runs over the demo backend without its wait, with reduced motion, on the basic render loop.
 #include "app.h"
 #include "core/backend_choice.h"
+#include "navigation/app_router.h"
 #include "navigation/launch_options.h"
 #include "support/app_window_driver.h"
 #include "support/route_sweep.h"
 #include "support/run_task.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
@@ -26,11 +29,27 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
 namespace {
+
+double cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
 
 std::unique_ptr<TandrelApp> startAt(const QString &uri, const QSize &size)
 {
@@ -115,18 +134,69 @@ void printTallies(const char *heading, const QMap<QString, Tally> &tallies)
         std::printf("  %-34s %6d %6d\n", qPrintable(name), tally.built, tally.drawn);
 }
 
-int runCensus(const QStringList &rows)
+// The sweeps' stop of a row ("mentee /home"), at a 1280 wide window.
+std::optional<SweepStop> stopOf(const QString &row)
 {
     const QList<SweepStop> stops = sweepStops({ 1280 });
+    const auto stop = std::find_if(stops.cbegin(), stops.cend(),
+        [&](const SweepStop &s) { return s.role + u' ' + s.route == row; });
+    if (stop != stops.cend()) return *stop;
+    std::fprintf(stderr, "no page %s; the pages:\n", qPrintable(row));
+    for (const SweepStop &s : stops)
+        std::fprintf(stderr, "  %s %s\n", qPrintable(s.role), qPrintable(s.route));
+    return std::nullopt;
+}
+
+// Processor milliseconds from go() to the page shown with its data.
+std::optional<double> visitCpu(TandrelApp &app, const SweepStop &stop)
+{
+    AppWindowDriver driver(app);
+    const double started = cpuMs();
+    app.router().go(stop.location);
+    if (!QTest::qWaitFor(
+            [&] { return driver.topScreen() == stop.screen && driver.pageLoaded(); }, 20000))
+        return std::nullopt;
+    return cpuMs() - started;
+}
+
+int runVisits(const QStringList &rows, int runs)
+{
+    std::printf("%-46s %10s %10s\n", "page", "cold cpu", "warm cpu");
     for (const QString &row : rows) {
-        const auto stop = std::find_if(stops.cbegin(), stops.cend(),
-            [&](const SweepStop &s) { return s.role + u' ' + s.route == row; });
-        if (stop == stops.cend()) {
-            std::fprintf(stderr, "no page %s; the pages:\n", qPrintable(row));
-            for (const SweepStop &s : stops)
-                std::fprintf(stderr, "  %s %s\n", qPrintable(s.role), qPrintable(s.route));
-            return 1;
+        const std::optional<SweepStop> stop = stopOf(row);
+        if (!stop) return 1;
+        const QString away = stop->route == QStringLiteral("/profile")
+            ? QStringLiteral("/notifications")
+            : QStringLiteral("/profile");
+        QUrl start(stop->start);
+        start.setPath(away);
+        QList<double> cold, warm;
+        for (int run = 0; run < runs; ++run) {
+            auto app = startAt(start.toString(), QSize(1280, 860));
+            if (!app) return 1;
+            QTest::qWait(300);
+            const auto first = visitCpu(*app, *stop);
+            QTest::qWait(150);
+            app->router().go(away);
+            QTest::qWait(300);
+            const auto second = visitCpu(*app, *stop);
+            if (!first || !second) {
+                std::fprintf(stderr, "%s did not show\n", qPrintable(row));
+                return 1;
+            }
+            cold.append(*first);
+            warm.append(*second);
         }
+        std::printf("%-46s %10.1f %10.1f\n", qPrintable(row), medianOf(cold), medianOf(warm));
+    }
+    return 0;
+}
+
+int runCensus(const QStringList &rows)
+{
+    for (const QString &row : rows) {
+        const std::optional<SweepStop> stop = stopOf(row);
+        if (!stop) return 1;
         QUrl start(stop->start);
         start.setPath(QUrl(QStringLiteral("tandrel://x") + stop->location).path());
         auto app = startAt(start.toString(), QSize(1280, 860));
@@ -173,15 +243,14 @@ int runMake(const QStringList &snippets, int count, int runs)
         for (int run = 0; run < runs; ++run) {
             QList<QObject *> made;
             made.reserve(count);
-            QElapsedTimer clock;
-            clock.start();
+            const double started = cpuMs();
             for (int i = 0; i < count; ++i) {
                 QObject *object = component.beginCreate(app->engine()->rootContext());
                 if (auto *item = qobject_cast<QQuickItem *>(object)) item->setParentItem(host);
                 component.completeCreate();
                 made.append(object);
             }
-            perItem.append(double(clock.nsecsElapsed()) / 1e3 / count);
+            perItem.append((cpuMs() - started) * 1e3 / count);
             if (auto *item = qobject_cast<QQuickItem *>(made.constFirst()))
                 itemsEach = 1 + int(item->findChildren<QQuickItem *>().size());
             qDeleteAll(made);
@@ -208,11 +277,14 @@ int main(int argc, char *argv[])
         return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
     };
     if (const QString rows = value("--census"); !rows.isEmpty()) return runCensus(rows.split(u','));
+    const int runs = value("--runs").isEmpty() ? 7 : std::max(1, value("--runs").toInt());
+    if (const QString rows = value("--visits"); !rows.isEmpty())
+        return runVisits(rows.split(u','), runs);
     if (const QString snippets = value("--make"); !snippets.isEmpty()) {
         const int count = value("--count").isEmpty() ? 200 : value("--count").toInt();
-        const int runs = value("--runs").isEmpty() ? 7 : value("--runs").toInt();
-        return runMake(snippets.split(QStringLiteral(";;")), std::max(1, count), std::max(1, runs));
+        return runMake(snippets.split(QStringLiteral(";;")), std::max(1, count), runs);
     }
-    std::fprintf(stderr, "usage: bench_components --census ROWS | --make SNIPPETS\n");
+    std::fprintf(
+        stderr, "usage: bench_components --census ROWS | --visits ROWS | --make SNIPPETS\n");
     return 2;
 }
