@@ -5,7 +5,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Tandrel
 
-Loader {
+Item {
     id: holder
 
     // Named apart from a Text's `text`: the holder itself shows nothing.
@@ -14,40 +14,45 @@ Loader {
     property bool shown: false
 
     anchors.fill: parent
-    active: false
-    // The loader takes items only, so the popup stands in one.
-    sourceComponent: Item {
-        T.ToolTip {
-            id: tip
 
-            text: holder.label
-            visible: holder.shown && holder.label !== ""
-            x: (holder.width - implicitWidth) / 2
-            y: holder.height + 4
-            delay: Theme.tooltipDelay
-            timeout: -1
-            padding: 8
-            leftPadding: 10
-            rightPadding: 10
-            implicitWidth: Math.min(320, implicitContentWidth + leftPadding + rightPadding)
-            implicitHeight: implicitContentHeight + topPadding + bottomPadding
-            margins: 8
-            closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
-                | T.Popup.CloseOnReleaseOutsideParent
+    Loader {
+        id: loader
+        anchors.fill: parent
+        active: false
+        // The loader takes items only, so the popup stands in one.
+        sourceComponent: Item {
+            T.ToolTip {
+                id: tip
 
-            contentItem: AppText {
-                text: tip.text
-                textStyle: Theme.type.bodySmall
-                color: Theme.scheme.onInverseSurface
-                wrapMode: Text.Wrap
-            }
-            background: Rectangle {
-                radius: 8
-                color: Theme.scheme.inverseSurface
+                text: holder.label
+                visible: holder.shown && holder.label !== ""
+                x: (holder.width - implicitWidth) / 2
+                y: holder.height + 4
+                delay: Theme.tooltipDelay
+                timeout: -1
+                padding: 8
+                leftPadding: 10
+                rightPadding: 10
+                implicitWidth: Math.min(320, implicitContentWidth + leftPadding + rightPadding)
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                margins: 8
+                closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+                    | T.Popup.CloseOnReleaseOutsideParent
+
+                contentItem: AppText {
+                    text: tip.text
+                    textStyle: Theme.type.bodySmall
+                    color: Theme.scheme.onInverseSurface
+                    wrapMode: Text.Wrap
+                }
+                background: Rectangle {
+                    radius: 8
+                    color: Theme.scheme.inverseSurface
+                }
             }
         }
     }
 
     // Made once, then kept: it opens and closes with `shown` from then on.
-    onShownChanged: if (shown && label !== "") holder.active = true
+    onShownChanged: if (shown && label !== "") loader.active = true
 }

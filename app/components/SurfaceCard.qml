@@ -30,16 +30,9 @@ T.Control {
     Keys.onEnterPressed: if (clickable) card.clicked()
     Keys.onSpacePressed: if (clickable) card.clicked()
 
-    background: Rectangle {
-        radius: card.radius
-        color: card.color
-        border.width: 1
-        border.color: Theme.palette.hairline
-        Behavior on color { ColorAnimation { duration: Theme.reducedMotion ? 0 : 200 } }
-
-        // Soft shadows drawn under the card (a negative z puts them below it) as a few
-        // widening, fading outlines (no effects module needed): three outlines for each of
-        // the palette's shadows.
+    background: Item {
+        // Soft shadows drawn as a few widening, fading outlines (no effects module needed):
+        // three outlines for each of the palette's shadows.
         Repeater {
             model: {
                 const outlines = []
@@ -52,7 +45,6 @@ T.Control {
                 required property var modelData
                 readonly property var shadow: modelData.shadow
                 readonly property real spread: shadow.blur * modelData.step / 3
-                z: -1
                 x: shadow.dx - spread / 2
                 y: shadow.dy - spread / 2 + spread / 4
                 width: parent.width + spread
@@ -62,38 +54,39 @@ T.Control {
                 opacity: 0.6 / modelData.step
             }
         }
-        // The hover layer, the ripple and the focus ring: only a clickable card has them
-        // (most cards are not), made when it becomes one.
-        Loader {
+        Rectangle {
             anchors.fill: parent
-            active: card.clickable
-            sourceComponent: Item {
-                StateLayer {
-                    target: card
-                    quiet: true
-                    radius: card.radius
-                    // The ripple shows the press.
-                    pressed: false
-                }
-                // The ripple shows nothing until the card is held down or takes the keyboard
-                // focus: it (and the style's ripple type) is made then, and kept.
-                Loader {
-                    readonly property bool wanted: tap.pressed || card.visualFocus
-                    property bool made: false
-                    onWantedChanged: if (wanted) made = true
-                    anchors.fill: parent
-                    active: made
-                    source: "CardRipple.qml"
-                    onLoaded: {
-                        item.card = card
-                        item.down = Qt.binding(() => tap.pressed)
-                    }
-                }
-                FocusRing {
-                    shown: card.visualFocus
-                    shapeRadius: card.radius
-                }
+            radius: card.radius
+            color: card.color
+            border.width: 1
+            border.color: Theme.palette.hairline
+            Behavior on color { ColorAnimation { duration: Theme.reducedMotion ? 0 : 200 } }
+        }
+        StateLayer {
+            target: card
+            quiet: true
+            radius: card.radius
+            visible: card.clickable
+            // The ripple shows the press.
+            pressed: false
+        }
+        // The ripple shows nothing until the card is held down or takes the keyboard focus:
+        // it (and the style's ripple type) is made then, and kept.
+        Loader {
+            readonly property bool wanted: card.clickable && (tap.pressed || card.visualFocus)
+            property bool made: false
+            onWantedChanged: if (wanted) made = true
+            anchors.fill: parent
+            active: card.clickable && made
+            source: "CardRipple.qml"
+            onLoaded: {
+                item.card = card
+                item.down = Qt.binding(() => tap.pressed)
             }
+        }
+        FocusRing {
+            shown: card.clickable && card.visualFocus
+            shapeRadius: card.radius
         }
     }
 
