@@ -28,6 +28,7 @@ private Q_SLOTS:
     void cleanup();
     void keptPageComesBackAsItWasLeft();
     void keptPageLoadsAgainAfterAChange();
+    void keptPageFollowsAResizeWhileAway();
     void pageNotKeptIsMadeAnew();
     void onlyTheLastFewAreKept();
     void signingOutLetsTheKeptPagesGo();
@@ -124,6 +125,28 @@ void KeptPagesRoadTest::keptPageLoadsAgainAfterAChange()
 
     QCOMPARE(visit(QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen")), home.data());
     QTRY_COMPARE(loads(home), loadsBefore + 1);
+}
+
+// The window changed size while the page was away: it comes back laid out for the new size.
+void KeptPagesRoadTest::keptPageFollowsAResizeWhileAway()
+{
+    ROAD_STEP(start(QStringLiteral("mentee")));
+    QPointer<QQuickItem> discover
+        = visit(QStringLiteral("/mentors"), QStringLiteral("DiscoverScreen"));
+    QVERIFY(discover);
+    QQuickItem *profile = visit(QStringLiteral("/profile"), QStringLiteral("ProfileScreen"));
+    QVERIFY(profile);
+    m_app->window()->resize(1024, 768);
+    QTRY_COMPARE(m_app->window()->width(), 1024);
+    m_road->settle();
+    const QSizeF shown = profile->size();
+
+    QCOMPARE(visit(QStringLiteral("/mentors"), QStringLiteral("DiscoverScreen")), discover.data());
+    QCOMPARE(discover->size(), shown);
+    QQuickItem *search = m_road->named(QStringLiteral("mentorSearch"));
+    QVERIFY(search);
+    const QRectF place = search->mapRectToItem(discover, search->boundingRect());
+    QVERIFY2(place.right() <= discover->width(), "the search field runs off the page");
 }
 
 void KeptPagesRoadTest::pageNotKeptIsMadeAnew()
