@@ -10,12 +10,10 @@
 //     time, unlike the wall clock, does not grow with what else the machine runs.
 // Runs over the demo backend without its wait, with reduced motion, on the basic render loop.
 #include "app.h"
-#include "core/backend_choice.h"
 #include "navigation/app_router.h"
-#include "navigation/launch_options.h"
 #include "support/app_window_driver.h"
+#include "support/bench_app.h"
 #include "support/route_sweep.h"
-#include "support/run_task.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -49,20 +47,6 @@ double medianOf(QList<double> values)
     std::sort(values.begin(), values.end());
     const qsizetype n = values.size();
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-}
-
-std::unique_ptr<TandrelApp> startAt(const QString &uri, const QSize &size)
-{
-    const LaunchOptions options = LaunchOptions::fromUri(uri);
-    BackendSettings settings;
-    settings.demoLatency = std::chrono::milliseconds(0);
-    StartupRepository startup = runTask(createRepository(options, settings));
-    auto app = std::make_unique<TandrelApp>(
-        std::move(startup.repository), options.themeMode, TandrelApp::initialLocation(QUrl(uri)));
-    if (!app->start() || !app->window()) return nullptr;
-    app->window()->resize(size);
-    if (!QTest::qWaitForWindowExposed(app->window())) return nullptr;
-    return app;
 }
 
 // The QML type an item is an instance of ("SurfaceCard"), or its C++ class.
@@ -172,7 +156,7 @@ int runVisits(const QStringList &rows, int runs)
         start.setPath(away);
         QList<double> cold, warm;
         for (int run = 0; run < runs; ++run) {
-            auto app = startAt(start.toString(), QSize(1280, 860));
+            auto app = bench::startApp(start.toString());
             if (!app) return 1;
             QTest::qWait(300);
             const auto first = visitCpu(*app, *stop);
@@ -199,7 +183,7 @@ int runCensus(const QStringList &rows)
         if (!stop) return 1;
         QUrl start(stop->start);
         start.setPath(QUrl(QStringLiteral("tandrel://x") + stop->location).path());
-        auto app = startAt(start.toString(), QSize(1280, 860));
+        auto app = bench::startApp(start.toString());
         if (!app) return 1;
         AppWindowDriver driver(*app);
         if (!QTest::qWaitFor(
@@ -225,7 +209,7 @@ int runCensus(const QStringList &rows)
 
 int runMake(const QStringList &snippets, int count, int runs)
 {
-    auto app = startAt(QStringLiteral("tandrel://start/nowhere?demo=mentee"), QSize(1280, 860));
+    auto app = bench::startApp(QStringLiteral("tandrel://start/nowhere?demo=mentee"));
     if (!app) return 1;
     QTest::qWait(300);
     QQuickItem *host = app->window()->contentItem();
@@ -267,9 +251,7 @@ int runMake(const QStringList &snippets, int count, int runs)
 
 int main(int argc, char *argv[])
 {
-    qputenv("TANDREL_REDUCED_MOTION", "1");
-    if (qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP")) qputenv("QSG_RENDER_LOOP", "basic");
-    TandrelApp::prepareProcess();
+    bench::prepareProcess();
     QGuiApplication application(argc, argv);
     const QStringList args = application.arguments();
     const auto value = [&](const char *name) {
