@@ -92,23 +92,29 @@ int KeptPagesRoadTest::loads(QQuickItem *page)
     return -1;
 }
 
+// Walked with the rail, as a person does.
 void KeptPagesRoadTest::keptPageComesBackAsItWasLeft()
 {
     ROAD_STEP(start(QStringLiteral("mentee")));
-    QPointer<QQuickItem> discover
-        = visit(QStringLiteral("/mentors"), QStringLiteral("DiscoverScreen"));
-    QVERIFY(discover);
+    QVERIFY(m_road->openDestination(QStringLiteral("Discover")));
+    QTRY_VERIFY(m_road->topScreen() == QStringLiteral("DiscoverScreen") && m_road->pageLoaded());
+    QPointer<QQuickItem> discover = m_road->topPage();
     QQuickItem *search = AppWindowDriver::input(m_road->named(QStringLiteral("mentorSearch")));
     QVERIFY(search);
     QVERIFY(m_road->type(search, QStringLiteral("data")));
     const int loadsBefore = loads(discover);
     QVERIFY(loadsBefore > 0);
 
-    QVERIFY(visit(QStringLiteral("/profile"), QStringLiteral("ProfileScreen")));
+    QVERIFY(m_road->openDestination(QStringLiteral("Profile")));
+    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("ProfileScreen"));
+    m_road->settle();
     QVERIFY2(discover, "the page left was destroyed");
     QVERIFY(!discover->isVisible());
 
-    QCOMPARE(visit(QStringLiteral("/mentors"), QStringLiteral("DiscoverScreen")), discover.data());
+    QVERIFY(m_road->openDestination(QStringLiteral("Discover")));
+    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("DiscoverScreen"));
+    QCOMPARE(m_road->topPage(), discover.data());
+    QVERIFY(m_road->pageLoaded());
     QCOMPARE(AppWindowDriver::textOf(search), QStringLiteral("data"));
     QCOMPARE(loads(discover), loadsBefore);
 }
