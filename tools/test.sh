@@ -75,7 +75,7 @@ echo "the demo application holds the demo backend; the hosted one does not"
 
 stage "tests without QML under ASan + UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$asan" --output-on-failure -j "$jobs"
+  ctest --test-dir "$asan" --no-tests=error --output-on-failure -j "$jobs"
 
 stage "fuzz targets (${fuzz_seconds}s each, ${jobs} at a time)"
 # One fuzz target on its seed corpus, in a scratch copy of it; its log is printed when it fails.
@@ -125,7 +125,7 @@ build_shipped() {
 with_build_lock "$shipped" build_shipped
 
 stage "tests with QML (UI, roads, sweeps) against the shipped build"
-ctest --test-dir "$shipped" --output-on-failure -j "$jobs"
+ctest --test-dir "$shipped" --no-tests=error --output-on-failure -j "$jobs"
 drop "$shipped"
 stage_end
 
