@@ -55,8 +55,13 @@ int main(int argc, char *argv[])
     SingleInstance instance(lockPath, SingleInstance::socketNameFor(lockPath));
     const SingleInstance::Claim claim = instance.claim(startUri);
     if (claim == SingleInstance::Claim::handedOver) return 0;
+    if (claim == SingleInstance::Claim::busy) {
+        // A second window on the running copy's data folder would lose its writes.
+        qCritical("Tandrel is already open, and its window is busy. Try again when it answers.");
+        return 1;
+    }
     if (claim == SingleInstance::Claim::alone)
-        qWarning("The running copy of Tandrel did not answer; this one runs on its own.");
+        qWarning("Tandrel cannot make its lock file; this copy runs on its own.");
 
     TandrelApp::prepareProcess();
     std::unique_ptr<TandrelApp> root;

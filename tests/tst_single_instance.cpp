@@ -1,6 +1,6 @@
 // One running copy per user: the first start holds the lock and takes the start URIs that
 // later starts (other processes) hand over, a start after a crashed copy runs itself, and a
-// copy that does not answer leaves a later start to run on its own.
+// later start waits for a running copy that is busy and never runs beside it.
 #include "core/single_instance.h"
 #include "support/stale_lock_cases.h"
 
@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #ifdef Q_OS_UNIX
@@ -30,6 +32,8 @@ const char *const kChildVariable = "TANDREL_SINGLE_INSTANCE_CHILD";
 const char *const kLockVariable = "TANDREL_SINGLE_INSTANCE_LOCK";
 const char *const kSocketVariable = "TANDREL_SINGLE_INSTANCE_SOCKET";
 const char *const kUriVariable = "TANDREL_SINGLE_INSTANCE_URI";
+// Unset: the claim's own patience, as the application waits.
+const char *const kPatienceVariable = "TANDREL_SINGLE_INSTANCE_PATIENCE_MS";
 
 const char *nameOf(SingleInstance::Claim claim)
 {
@@ -38,6 +42,8 @@ const char *nameOf(SingleInstance::Claim claim)
         return "running";
     case SingleInstance::Claim::handedOver:
         return "handedOver";
+    case SingleInstance::Claim::busy:
+        return "busy";
     case SingleInstance::Claim::alone:
         return "alone";
     }
@@ -48,13 +54,17 @@ const char *nameOf(SingleInstance::Claim claim)
 class LaterStart
 {
 public:
-    LaterStart(const QString &lockPath, const QString &socketName, const QString &uri)
+    LaterStart(const QString &lockPath, const QString &socketName, const QString &uri,
+        std::optional<std::chrono::milliseconds> patience = 10s)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
         environment.insert(QString::fromLatin1(kLockVariable), lockPath);
         environment.insert(QString::fromLatin1(kSocketVariable), socketName);
         environment.insert(QString::fromLatin1(kUriVariable), uri);
+        if (patience)
+            environment.insert(
+                QString::fromLatin1(kPatienceVariable), QString::number(qint64(patience->count())));
         m_process.setProcessEnvironment(environment);
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process,
             [this] { m_output += m_process.readAllStandardOutput(); });
@@ -63,6 +73,11 @@ public:
     }
     ~LaterStart() { kill(); }
 
+    // Whether the start has begun its claim; this process serves its own events meanwhile.
+    bool claiming()
+    {
+        return QTest::qWaitFor([&] { return m_output.split('\n').contains("claiming"); }, 20000);
+    }
     // What the start's claim came to; this process serves its own events meanwhile.
     QByteArray claim()
     {
@@ -73,7 +88,7 @@ public:
                     if (line.startsWith("claim ")) claim = line.mid(6);
                 return !claim.isEmpty();
             },
-            20000);
+            40000);
         return answered ? claim : QByteArrayLiteral("<no answer>");
     }
     // Whether the start ended on its own, without a failure.
@@ -82,6 +97,7 @@ public:
         return QTest::qWaitFor([&] { return m_process.state() == QProcess::NotRunning; }, 20000)
             && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
+    qint64 processId() const { return m_process.processId(); }
     // SIGKILL, as a crash would end it.
     void kill()
     {
@@ -107,8 +123,10 @@ private Q_SLOTS:
     void aStartAfterTheRunningCopyDiedRunsItself();
     void aLockFileWithoutALiveHolderIsTakenAtOnce_data();
     void aLockFileWithoutALiveHolderIsTakenAtOnce();
-    void aStartRunsAloneWhenTheRunningCopyDoesNotAnswer_data();
-    void aStartRunsAloneWhenTheRunningCopyDoesNotAnswer();
+    void aLaterStartWaitsForABusyRunningCopy();
+    void aStartEndsWithoutAWindowWhenTheRunningCopyNeverAnswers_data();
+    void aStartEndsWithoutAWindowWhenTheRunningCopyNeverAnswers();
+    void aStartWaitingForABusyCopyRunsItselfWhenThatCopyDies();
     void theSocketIsInAFolderOfThisUser();
     // Not a test of its own: the tests start this binary with it as a later start.
     void childProcess();
@@ -223,7 +241,27 @@ void SingleInstanceTest::aLockFileWithoutALiveHolderIsTakenAtOnce()
     QCOMPARE(handed.at(0).at(0).toString(), QStringLiteral("tandrel://start/login"));
 }
 
-void SingleInstanceTest::aStartRunsAloneWhenTheRunningCopyDoesNotAnswer_data()
+void SingleInstanceTest::aLaterStartWaitsForABusyRunningCopy()
+{
+    SingleInstance running(m_lockPath, m_socketName);
+    QCOMPARE(running.claim(QString()), SingleInstance::Claim::running);
+    QSignalSpy handed(&running, &SingleInstance::startUriReceived);
+
+    // A link opened while the window lays out a large paste: its main thread serves no event
+    // for longer than a start once waited for an answer (five seconds).
+    LaterStart later(m_lockPath, m_socketName,
+        QStringLiteral("tandrel://start/reset-password?code=4f2a-9c1e"), std::nullopt);
+    QVERIFY(later.claiming());
+    std::this_thread::sleep_for(6s);
+
+    QCOMPARE(later.claim(), QByteArray("handedOver"));
+    QVERIFY(later.ended());
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.at(0).at(0).toString(),
+        QStringLiteral("tandrel://start/reset-password?code=4f2a-9c1e"));
+}
+
+void SingleInstanceTest::aStartEndsWithoutAWindowWhenTheRunningCopyNeverAnswers_data()
 {
     QTest::addColumn<bool>("listening");
     QTest::newRow("the lock's holder does not listen") << false;
@@ -231,7 +269,7 @@ void SingleInstanceTest::aStartRunsAloneWhenTheRunningCopyDoesNotAnswer_data()
     QTest::newRow("the running copy is busy") << true;
 }
 
-void SingleInstanceTest::aStartRunsAloneWhenTheRunningCopyDoesNotAnswer()
+void SingleInstanceTest::aStartEndsWithoutAWindowWhenTheRunningCopyNeverAnswers()
 {
     QFETCH(bool, listening);
     QVERIFY(QDir().mkpath(QFileInfo(m_lockPath).path()));
@@ -246,15 +284,39 @@ void SingleInstanceTest::aStartRunsAloneWhenTheRunningCopyDoesNotAnswer()
     SingleInstance later(m_lockPath, m_socketName);
     QElapsedTimer waited;
     waited.start();
+    // Not a second window on the running copy's data folder: the start says it is busy.
     QCOMPARE(
-        later.claim(QStringLiteral("tandrel://start/login"), 300ms), SingleInstance::Claim::alone);
+        later.claim(QStringLiteral("tandrel://start/login"), 300ms), SingleInstance::Claim::busy);
     QVERIFY(waited.elapsed() >= 300);
     QVERIFY(waited.elapsed() < 5000);
     // The lock stays with its holder.
     QVERIFY(QFile::exists(m_lockPath));
-    // Kept: nothing may be handed over meanwhile, and no event marks its absence.
+    // The start that gave up never confirmed: its URI is not opened once the copy is free.
     QTest::qWait(50);
     QCOMPARE(handed.size(), 0);
+}
+
+void SingleInstanceTest::aStartWaitingForABusyCopyRunsItselfWhenThatCopyDies()
+{
+    // A running copy that never answers (it serves no events), killed while this start waits.
+    LaterStart stuck(m_lockPath, m_socketName, QString());
+    QCOMPARE(stuck.claim(), QByteArray("running"));
+    const auto pid = pid_t(stuck.processId());
+    std::thread crash([pid] {
+        std::this_thread::sleep_for(1s);
+        ::kill(pid, SIGKILL);
+    });
+
+    SingleInstance later(m_lockPath, m_socketName);
+    const SingleInstance::Claim claim = later.claim(QStringLiteral("tandrel://start/login"), 20s);
+    crash.join();
+    // The lock, free again, makes this start the running copy.
+    QCOMPARE(claim, SingleInstance::Claim::running);
+    QSignalSpy handed(&later, &SingleInstance::startUriReceived);
+    LaterStart next(m_lockPath, m_socketName, QStringLiteral("tandrel://start/sessions"));
+    QCOMPARE(next.claim(), QByteArray("handedOver"));
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.at(0).at(0).toString(), QStringLiteral("tandrel://start/sessions"));
 }
 
 void SingleInstanceTest::theSocketIsInAFolderOfThisUser()
@@ -276,8 +338,14 @@ void SingleInstanceTest::childProcess()
     if (qgetenv(kChildVariable).isEmpty()) QSKIP("Runs only as a later start of the tests.");
     SingleInstance instance(QString::fromLocal8Bit(qgetenv(kLockVariable)),
         QString::fromLocal8Bit(qgetenv(kSocketVariable)));
-    const SingleInstance::Claim claim
-        = instance.claim(QString::fromUtf8(qgetenv(kUriVariable)), 10s);
+    std::printf("claiming\n");
+    std::fflush(stdout);
+    const QString uri = QString::fromUtf8(qgetenv(kUriVariable));
+    bool hasPatience = false;
+    const int patience = qEnvironmentVariableIntValue(kPatienceVariable, &hasPatience);
+    const SingleInstance::Claim claim = hasPatience
+        ? instance.claim(uri, std::chrono::milliseconds(patience))
+        : instance.claim(uri);
     std::printf("claim %s\n", nameOf(claim));
     std::fflush(stdout);
     // A running copy stays until it is killed.

@@ -94,14 +94,14 @@ SingleInstance::Claim SingleInstance::claim(
             listen();
             return Claim::running;
         }
-        if (attempt.outcome != ExclusiveLockFile::Outcome::inUse) break;
-        // The running copy may still be starting (not listening yet) or ending (lock not yet
-        // released): both are tried again until the patience runs out.
+        if (attempt.outcome != ExclusiveLockFile::Outcome::inUse) return Claim::alone;
+        // The running copy may still be starting (not listening yet), ending (lock not yet
+        // released) or busy (not answering yet): all are tried again until the patience runs
+        // out. The holder of the lock stays the running copy whatever it answers.
         if (handOver(message, deadline)) return Claim::handedOver;
-        if (SteadyClock::now() >= deadline) break;
+        if (SteadyClock::now() >= deadline) return Claim::busy;
         QThread::msleep(kRetryPauseMs);
     }
-    return Claim::alone;
 }
 
 void SingleInstance::listen()

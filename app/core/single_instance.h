@@ -1,7 +1,8 @@
 // One running copy of the application per user. The first start holds a lock file in the
 // per-user data folder and listens on a local socket; a later start (a link opened from another
 // program through the URL scheme, or the menu) hands its start URI to the running copy over
-// that socket and ends.
+// that socket and ends. The lock alone decides which copy runs: a running copy that is slow to
+// answer (its window busy) is waited for, never run beside.
 #pragma once
 
 #include <QObject>
@@ -20,9 +21,12 @@ public:
     enum class Claim {
         running, // this process holds the lock and takes the start URIs of later starts
         handedOver, // the running copy took this start's URI: this process ends
-        // Neither could be done (the lock cannot be made, or the running copy does not
-        // answer): this process runs on its own. The cache file's own lock keeps it from the
-        // running copy's records.
+        // A running copy holds the lock but took no URI within the patience (its window is
+        // busy, or it does not listen): this process ends without a window, since a second
+        // one would share the running copy's data folder.
+        busy,
+        // The lock cannot be made (no per-user folder, a disk that takes no file): this process
+        // runs on its own. The cache file's own lock keeps it from another copy's records.
         alone,
     };
 
@@ -38,9 +42,11 @@ public:
     static QString socketNameFor(const QString &lockPath);
 
     // Takes the lock, or hands the start URI over to the copy that holds it. Waits at most
-    // `patience` for a running copy that is still starting or already ending.
+    // `patience` for a running copy to answer: one that is still starting, already ending, or
+    // busy (its main thread held for seconds by a large paste). A copy that ends meanwhile
+    // leaves the lock to this one.
     Claim claim(const QString &startUri,
-        std::chrono::milliseconds patience = std::chrono::milliseconds(5000));
+        std::chrono::milliseconds patience = std::chrono::milliseconds(30000));
 
 Q_SIGNALS:
     // A later start handed over its start URI (empty for a start without one).

@@ -4,27 +4,19 @@
 // other Qt Quick applications. Every target runs as a child process with the frame probe
 // preloaded, several times on each Qt platform asked for, alternating; the driver prints the
 // median time to the first frame and peak resident memory of each, and the ratios to the goals.
+#include "process_run.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <dirent.h>
 #include <ftw.h>
 #include <map>
 #include <optional>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -93,30 +85,11 @@ double timeGoalFor(const std::string &platform)
 }
 constexpr double kMemoryGoal = 1.25;
 
-long long monotonicNs()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Reads what the child writes on `fd` into `out`; false at end of file.
-bool drain(int fd, std::string &out)
-{
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-        out.append(buffer, static_cast<size_t>(n));
-        return true;
-    }
-    return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
 // The number after `key` at the start of a line of `output`.
@@ -178,91 +151,6 @@ struct WorkFolder
     }
 };
 
-struct Finished
-{
-    std::string out;
-    std::string err;
-    int status = 0;
-    rusage usage {};
-    bool started = false;
-    bool timedOut = false;
-};
-
-// Starts `argv` with the inherited environment, less what `env` sets (the first of two equal
-// names is the one a process reads), plus `env`; waits for its end, at most `timeoutMs`.
-Finished run(
-    const std::vector<std::string> &argvStrings, std::vector<std::string> env, int timeoutMs)
-{
-    Finished result;
-    int outPipe[2];
-    int errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
-        result.err = std::strerror(errno);
-        return result;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-    for (int fd : { outPipe[0], outPipe[1], errPipe[0], errPipe[1] })
-        posix_spawn_file_actions_addclose(&actions, fd);
-
-    const size_t own = env.size();
-    for (char **e = environ; *e; ++e) {
-        const char *equals = std::strchr(*e, '=');
-        const size_t keyLength = equals ? size_t(equals - *e) + 1 : std::strlen(*e);
-        bool replaced = false;
-        for (size_t i = 0; i < own && !replaced; ++i)
-            replaced = env[i].compare(0, keyLength, *e, keyLength) == 0;
-        if (!replaced) env.emplace_back(*e);
-    }
-    std::vector<char *> argv;
-    for (const std::string &arg : argvStrings)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
-    // The launch time goes last so that it is taken as late as possible before the spawn.
-    env.push_back("TANDREL_LAUNCH_NS=" + std::to_string(monotonicNs()));
-    std::vector<char *> envp;
-    for (const std::string &entry : env)
-        envp.push_back(const_cast<char *>(entry.c_str()));
-    envp.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(outPipe[1]);
-    close(errPipe[1]);
-    if (spawned != 0) {
-        result.err = std::string("cannot start ") + argv[0] + ": " + std::strerror(spawned);
-        close(outPipe[0]);
-        close(errPipe[0]);
-        return result;
-    }
-    result.started = true;
-
-    bool outOpen = true;
-    bool errOpen = true;
-    const long long deadline = monotonicNs() + static_cast<long long>(timeoutMs) * 1000000;
-    while (outOpen || errOpen) {
-        const long long left = (deadline - monotonicNs()) / 1000000;
-        if (left <= 0) {
-            result.timedOut = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        pollfd fds[2] = { { outPipe[0], POLLIN, 0 }, { errPipe[0], POLLIN, 0 } };
-        if (poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) break;
-        if (outOpen && (fds[0].revents & (POLLIN | POLLHUP)))
-            outOpen = drain(outPipe[0], result.out);
-        if (errOpen && (fds[1].revents & (POLLIN | POLLHUP)))
-            errOpen = drain(errPipe[0], result.err);
-    }
-    close(outPipe[0]);
-    close(errPipe[0]);
-    while (wait4(pid, &result.status, 0, &result.usage) < 0 && errno == EINTR) { }
-    return result;
-}
-
 // A throw-away home for one run, so that no run finds what an earlier one left (settings, locks,
 // sockets). The cache folder is the target's own across its runs, as a user's is across starts:
 // the QML disk cache of an application that compiles its QML when run is kept.
@@ -284,8 +172,8 @@ std::string excerpt(const std::string &text)
     return text.size() <= kMost ? text : "..." + text.substr(text.size() - kMost);
 }
 
-// A private session bus for one run, started before the run's clock; its end takes the services
-// it started with it.
+// A private session bus for one run, started before the run's clock, within the run's scope:
+// the scope's end takes the bus and the services it started with it.
 class SessionBus
 {
 public:
@@ -299,15 +187,6 @@ public:
         m_address = started.out.substr(0, newline);
         m_pid = std::atoi(started.out.c_str() + newline + 1);
     }
-    ~SessionBus()
-    {
-        if (m_pid <= 0) return;
-        for (pid_t child : childrenOf(m_pid))
-            kill(child, SIGKILL);
-        kill(m_pid, SIGTERM);
-    }
-    SessionBus(const SessionBus &) = delete;
-    SessionBus &operator=(const SessionBus &) = delete;
 
     // Empty when no bus could be started.
     std::string variable() const
@@ -316,29 +195,6 @@ public:
     }
 
 private:
-    static std::vector<pid_t> childrenOf(pid_t parent)
-    {
-        std::vector<pid_t> children;
-        DIR *proc = opendir("/proc");
-        if (!proc) return children;
-        while (const dirent *entry = readdir(proc)) {
-            const pid_t pid = std::atoi(entry->d_name);
-            if (pid <= 0) continue;
-            FILE *stat = std::fopen(("/proc/" + std::string(entry->d_name) + "/stat").c_str(), "r");
-            if (!stat) continue;
-            char line[1024] = {};
-            const size_t n = std::fread(line, 1, sizeof line - 1, stat);
-            std::fclose(stat);
-            // The fourth field, after the command name in parentheses (which may hold spaces).
-            const char *close = std::strrchr(line, ')');
-            int ppid = 0;
-            if (n > 0 && close && std::sscanf(close + 1, " %*c %d", &ppid) == 1 && ppid == parent)
-                children.push_back(pid);
-        }
-        closedir(proc);
-        return children;
-    }
-
     std::string m_address;
     pid_t m_pid = 0;
 };
@@ -354,6 +210,8 @@ Outcome runTarget(const Target &target, const std::string &platform, const WorkF
 {
     std::string runFolder = work.path + "/run-XXXXXX";
     if (!mkdtemp(runFolder.data())) return { std::nullopt, "cannot make a home for the run" };
+    // Whatever the run starts, its bus and the daemons that bus starts included, ends with it.
+    RunScope scope;
     std::string cacheName = target.name;
     std::replace(cacheName.begin(), cacheName.end(), ' ', '-');
     std::vector<std::string> env
@@ -363,6 +221,7 @@ Outcome runTarget(const Target &target, const std::string &platform, const WorkF
     if (target.sessionBus) {
         bus.emplace(env);
         if (bus->variable().empty()) {
+            scope.end();
             removeTree(runFolder);
             return { std::nullopt, "cannot start a session bus (dbus-daemon) for it" };
         }
@@ -374,7 +233,7 @@ Outcome runTarget(const Target &target, const std::string &platform, const WorkF
     if (options.phases) env.push_back("TANDREL_PROBE_PHASES=1");
     env.insert(env.end(), target.extraEnv.begin(), target.extraEnv.end());
     const Finished finished = run(target.argv, env, options.timeoutMs);
-    bus.reset();
+    const bool ended = scope.end();
     removeTree(runFolder);
 
     const std::optional<double> probeFrame = reported(finished.out, "probe-frame ");
@@ -391,6 +250,8 @@ Outcome runTarget(const Target &target, const std::string &platform, const WorkF
         failure = "no frame with the home's data reported";
     else if (!exitedWell)
         failure = "ended with a failure after its first frame";
+    else if (!ended)
+        failure = "left a process that could not be ended";
     if (!failure.empty()) {
         if (finished.started && WIFEXITED(finished.status))
             failure += ", exit code " + std::to_string(WEXITSTATUS(finished.status));
@@ -426,8 +287,10 @@ std::string flatSceneFor(
     std::vector<std::string> env = homeEnvironment(runFolder, runFolder + "/cache");
     env.push_back("QT_QPA_PLATFORM=" + platform);
     env.push_back("TANDREL_DEMO_LATENCY_MS=0");
+    RunScope scope;
     const Finished finished = run(
         { options.capturePath, "--uri", options.uri, "--out", out }, env, options.timeoutMs * 4);
+    scope.end();
     removeTree(runFolder);
     const std::string scene = out + "/window.qml";
     const bool exitedWell = WIFEXITED(finished.status) && WEXITSTATUS(finished.status) == 0;
