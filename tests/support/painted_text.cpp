@@ -78,6 +78,15 @@ QString describe(const PaintedText &text)
         .arg(r.height(), 0, 'f', 0);
 }
 
+// The popup (a dialog, a sheet, a tooltip) the item is shown in, or null on the page: a popup
+// stands over the page by design.
+const QQuickItem *layerOf(const QQuickItem *item)
+{
+    for (const QQuickItem *p = item; p && p->parentItem(); p = p->parentItem())
+        if (p->parentItem()->inherits("QQuickOverlay")) return p;
+    return nullptr;
+}
+
 bool related(const QQuickItem *a, const QQuickItem *b)
 {
     return a->isAncestorOf(b) || b->isAncestorOf(a);
@@ -151,6 +160,7 @@ QStringList layoutFaults(QQuickItem *root)
         for (qsizetype j = i + 1; j < texts.size(); ++j) {
             const QRectF both = texts[i].shown & texts[j].shown;
             if (both.width() > kTouch && both.height() > kTouch
+                && layerOf(texts[i].item) == layerOf(texts[j].item)
                 && !related(texts[i].item, texts[j].item))
                 faults.append(QStringLiteral("%1 is drawn over %2")
                                   .arg(describe(texts[i]), describe(texts[j])));
