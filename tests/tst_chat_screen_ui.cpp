@@ -4,6 +4,7 @@
 // the compact and expanded layouts, bubbles that keep their widths as the window is resized, and
 // bubbles that keep their sides and widths after a long thread is scrolled fast by the wheel.
 #include "features/message_list.h"
+#include "support/item_tree.h"
 #include "support/limited_field_cases.h"
 #include "support/qml_harness.h"
 #include "support/session_page_fixture.h"
@@ -339,7 +340,7 @@ void ChatScreenUiTest::reusedBubblesTakeTheirSideFromTheirMessage()
     QVERIFY(show(SessionStatus::confirmed, QSize(1024, 844)));
     QVERIFY(streamStarted());
     stream()->deliver(thread);
-    QVERIFY(m_qml.waitForText(QStringLiteral("Message 2499")));
+    QVERIFY(m_qml.waitForText(thread.constLast().body));
     QQuickItem *list = m_qml.findByName(QStringLiteral("chatMessages"));
     QVERIFY(list);
     m_qml.settle();
@@ -355,8 +356,11 @@ void ChatScreenUiTest::reusedBubblesTakeTheirSideFromTheirMessage()
 
     const QRectF room = list->mapRectToScene(QRectF(16, 0, list->width() - 32, list->height()));
     int checked = 0;
-    for (QQuickItem *box : m_qml.window().contentItem()->findChildren<QQuickItem *>()) {
-        if (box->objectName() != QLatin1String("bubble") || !box->isVisible()) continue;
+    QList<QQuickItem *> boxes;
+    collectItems(
+        list, [](QQuickItem *i) { return i->objectName() == QLatin1String("bubble"); }, boxes);
+    for (QQuickItem *box : std::as_const(boxes)) {
+        if (!box->isVisible()) continue;
         const QRectF shown = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
         if (!shown.intersects(room)) continue;
         QQuickItem *text = box->childItems().constLast();
