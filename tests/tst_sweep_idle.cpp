@@ -216,22 +216,29 @@ void SweepIdleTest::signedInStartGoesQuiet()
     QVERIFY(!app->theme()->reducedMotion());
     FrameWatch watch(app->window());
     AppWindowDriver driver(*app);
-    QTRY_VERIFY_WITH_TIMEOUT(driver.pageLoaded(), 15000);
-    const qint64 shownMs = watch.elapsedMs();
-    // A section moved to its column again is drawn again, looking the same.
+    // From the first frame that shows the page's sections on, none moves again: a section
+    // moved to its column again is drawn again, looking the same.
     QStringList moved;
-    const QList<QQuickItem *> sections = paneSections(driver.topPage());
     QList<QMetaObject::Connection> watches;
-    for (QQuickItem *section : sections)
-        watches.append(QObject::connect(
-            section, &QQuickItem::parentChanged, section, [&moved, &watch, section] {
-                moved.append(
-                    describe(section) + QStringLiteral(" at %1 ms").arg(watch.elapsedMs()));
-            }));
-    const auto unwatch = qScopeGuard([&watches] {
+    QMetaObject::Connection frames;
+    frames = QObject::connect(app->window(), &QQuickWindow::afterAnimating, app->window(), [&] {
+        const QList<QQuickItem *> sections = paneSections(driver.topPage());
+        if (sections.isEmpty()) return;
+        QObject::disconnect(frames);
+        for (QQuickItem *section : sections)
+            watches.append(QObject::connect(
+                section, &QQuickItem::parentChanged, section, [&moved, &watch, section] {
+                    moved.append(
+                        describe(section) + QStringLiteral(" at %1 ms").arg(watch.elapsedMs()));
+                }));
+    });
+    const auto unwatch = qScopeGuard([&] {
+        QObject::disconnect(frames);
         for (const QMetaObject::Connection &c : std::as_const(watches))
             QObject::disconnect(c);
     });
+    QTRY_VERIFY_WITH_TIMEOUT(driver.pageLoaded(), 15000);
+    const qint64 shownMs = watch.elapsedMs();
     QVERIFY2(watch.waitForQuiet(kCapMs), qPrintable(watch.report()));
     QVERIFY2(moved.isEmpty(),
         qPrintable(QStringLiteral("data shown at %1 ms, then moved: ").arg(shownMs)
