@@ -19,16 +19,21 @@ Item {
                                                              availableWidth, Theme.dims.pagePadding)
     readonly property real sideWidth: twoColumns ? PageLayout.sidePanelWidth(contentWidth) : 0
 
+    // The columns are chosen once the width is known: laid out at width 0 first, every
+    // section would move to the other column a moment later, drawing a frame again.
+    readonly property bool sized: availableWidth > 0
+
     onMainItemsChanged: Qt.callLater(relayout)
     onSideItemsChanged: Qt.callLater(relayout)
     onTwoColumnsChanged: relayout()
     onCompactSideChanged: relayout()
+    onSizedChanged: relayout()
     Component.onCompleted: relayout()
 
     // Puts every item into its column, in order (re-parenting keeps each item's own state).
     // Items already in their places stay: moving them again draws a frame that looks the same.
     function relayout() {
-        if (!pane) return // asked for just before the layout went
+        if (!pane || !sized) return // asked for just before the layout went, or too soon
         const main = []
         for (let i = 0; i < mainItems.length; ++i) main.push(mainItems[i])
         const side = []
