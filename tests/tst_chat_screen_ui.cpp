@@ -1,11 +1,14 @@
 // The chat page as a user meets it on the offscreen platform, over a scripted repository: the
 // closed view's texts and way back, the conversation's states, typing and sending (blank text
 // refused, a failure keeps the text, typed and pasted text kept to the limit), the stream's Retry,
-// the compact and expanded layouts, and bubbles that keep their widths as the window is resized.
+// the compact and expanded layouts, bubbles that keep their widths as the window is resized, and
+// bubbles that keep their sides and widths after a long thread is scrolled fast by the wheel.
 #include "features/message_list.h"
+#include "support/item_tree.h"
 #include "support/limited_field_cases.h"
 #include "support/qml_harness.h"
 #include "support/session_page_fixture.h"
+#include "support/wheel_scroll.h"
 #include "theme/theme.h"
 
 #include <QTest>
@@ -83,6 +86,7 @@ private Q_SLOTS:
     void expandedLayoutHasTheSessionPanel();
     void bubblesFitTheirTextAndTheWindowAsItResizes_data();
     void bubblesFitTheirTextAndTheWindowAsItResizes();
+    void reusedBubblesTakeTheirSideFromTheirMessage();
 };
 
 void ChatScreenUiTest::closedChatSaysWhyAndLeadsBack_data()
@@ -315,6 +319,70 @@ void ChatScreenUiTest::bubblesFitTheirTextAndTheWindowAsItResizes()
         }
         QML_VERIFY_NO_WARNINGS(m_qml);
     }
+}
+
+void ChatScreenUiTest::reusedBubblesTakeTheirSideFromTheirMessage()
+{
+    // Senders in runs of one to four, bodies short and long, so that rows scrolled out of view
+    // come back holding a message of the other side and of another length.
+    const QString tail = QStringLiteral(" and a longer note about the portfolio review, the "
+                                        "interview questions and the projects before Friday");
+    QList<Message> thread;
+    QHash<QString, bool> ownBody;
+    const Instant first = Instant::fromUtc(2026, 1, 1, 6, 0);
+    for (int i = 0; i < 2500; ++i) {
+        const bool own = (i * 7 / 3) % 5 < 2;
+        const QString body = QStringLiteral("Message %1").arg(i) + (i % 3 == 0 ? tail : QString());
+        ownBody.insert(body, own);
+        thread.append(F::message(QStringLiteral("m%1").arg(i),
+            own ? F::mentor().id : F::mentee().id, body, first.addSecs(qint64(i) * 97)));
+    }
+    QVERIFY(show(SessionStatus::confirmed, QSize(1024, 844)));
+    QVERIFY(streamStarted());
+    stream()->deliver(thread);
+    QVERIFY(m_qml.waitForText(thread.constLast().body));
+    QQuickItem *list = m_qml.findByName(QStringLiteral("chatMessages"));
+    QVERIFY(list);
+    m_qml.settle();
+
+    QQuickWindow *window = &m_qml.window();
+    const QPointF over = wheel_scroll::middleOf(list);
+    for (int i = 0; i < 1500; ++i) {
+        wheel_scroll::notch(window, over, 1);
+        if (i % 10 == 0) m_qml.settle();
+    }
+    QVERIFY(wheel_scroll::toEnd(list, [&] { m_qml.settle(); }));
+    m_qml.settle();
+
+    const QRectF room = list->mapRectToScene(QRectF(16, 0, list->width() - 32, list->height()));
+    int checked = 0;
+    QList<QQuickItem *> boxes;
+    collectItems(
+        list, [](QQuickItem *i) { return i->objectName() == QLatin1String("bubble"); }, boxes);
+    for (QQuickItem *box : std::as_const(boxes)) {
+        if (!box->isVisible()) continue;
+        const QRectF shown = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        if (!shown.intersects(room)) continue;
+        QQuickItem *text = box->childItems().constLast();
+        const QString body = text->property("text").toString();
+        QVERIFY2(ownBody.contains(body), qPrintable(body));
+        const bool own = ownBody.value(body);
+        const QString where
+            = QStringLiteral("\"%1\" (%2) is drawn at %3..%4 in %5..%6")
+                  .arg(body.left(24), own ? QStringLiteral("own") : QStringLiteral("other"))
+                  .arg(shown.left())
+                  .arg(shown.right())
+                  .arg(room.left())
+                  .arg(room.right());
+        QVERIFY2(
+            qAbs((own ? shown.right() : shown.left()) - (own ? room.right() : room.left())) < 0.5,
+            qPrintable(where));
+        QVERIFY2(shown.right() <= room.right() + 0.5 && shown.left() >= room.left() - 0.5,
+            qPrintable(where));
+        QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 0.5, qPrintable(where));
+        ++checked;
+    }
+    QVERIFY(checked > 3);
 }
 
 QTEST_MAIN(ChatScreenUiTest)

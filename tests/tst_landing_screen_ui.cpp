@@ -1,6 +1,6 @@
 // The welcome page as a visitor meets it on the offscreen platform: its sections and texts,
 // where the hero and the card rows switch between stacked and side by side, the ways to
-// sign-in and registration, and the privacy notice.
+// sign-in and registration, the footer's row spread across the width, and the privacy notice.
 #include "support/fake_repository.h"
 #include "support/qml_harness.h"
 #include "support/screen_scope.h"
@@ -60,6 +60,8 @@ private Q_SLOTS:
     void cardRowsFollowTheWidthInsideThePadding();
     void topSignInEndsWhereTheContentEnds_data();
     void topSignInEndsWhereTheContentEnds();
+    void footerSpreadsAcrossTheWidth_data();
+    void footerSpreadsAcrossTheWidth();
     void buttonsLeadToTheirPages_data();
     void buttonsLeadToTheirPages();
     void privacyNoticeOpensFromTheFooter();
@@ -172,6 +174,52 @@ void LandingScreenUiTest::topSignInEndsWhereTheContentEnds()
     QVERIFY2(qAbs(labelRight - contentRight) < 1,
         qPrintable(
             QStringLiteral("label ends at %1, content at %2").arg(labelRight).arg(contentRight)));
+}
+
+void LandingScreenUiTest::footerSpreadsAcrossTheWidth_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("oneLine");
+    QTest::newRow("compact 390") << QSize(390, 844) << false;
+    QTest::newRow("medium 1024") << QSize(1024, 768) << true;
+    QTest::newRow("expanded 1440") << QSize(1440, 900) << true;
+}
+
+void LandingScreenUiTest::footerSpreadsAcrossTheWidth()
+{
+    QFETCH(QSize, window);
+    QFETCH(bool, oneLine);
+    QVERIFY(show(window));
+    m_qml.settle();
+    QQuickItem *column = item("landingColumn");
+    QQuickItem *note = m_qml.findByText(
+        QStringLiteral("A Quorvane programme. Your information is handled in line with POPIA."));
+    QQuickItem *button = item("privacyNoticeButton");
+    QVERIFY(note && button);
+    QQuickItem *brand = note->parentItem()->childItems().constFirst();
+    const auto left = [](QQuickItem *i) { return i->mapToScene(QPointF(0, 0)).x(); };
+    const auto right = [](QQuickItem *i) { return i->mapToScene(QPointF(i->width(), 0)).x(); };
+    const qreal start = left(column);
+    const qreal end = right(column);
+    // The button's label, not its padding, stands in the row.
+    const qreal labelStart = left(button) + button->property("leftPadding").toDouble();
+    const qreal labelEnd = right(button) - button->property("rightPadding").toDouble();
+    const QList<std::pair<qreal, qreal>> parts { { left(brand), right(brand) },
+        { left(note), right(note) }, { labelStart, labelEnd } };
+    for (const auto &[from, to] : parts)
+        QVERIFY2(from >= start - 0.5 && to <= end + 0.5,
+            qPrintable(
+                QStringLiteral("%1..%2 outside %3..%4").arg(from).arg(to).arg(start).arg(end)));
+    QCOMPARE(left(brand), start);
+    if (!oneLine) return;
+    // One row from edge to edge, the room between its parts shared evenly.
+    QCOMPARE(button->mapToScene(QPointF(0, 0)).y(), brand->mapToScene(QPointF(0, 0)).y());
+    QVERIFY2(qAbs(labelEnd - end) < 1,
+        qPrintable(QStringLiteral("the row ends at %1, the content at %2").arg(labelEnd).arg(end)));
+    const qreal firstGap = left(note) - right(brand);
+    const qreal secondGap = labelStart - right(note);
+    QVERIFY2(qAbs(firstGap - secondGap) < 1,
+        qPrintable(QStringLiteral("gaps of %1 and %2").arg(firstGap).arg(secondGap)));
 }
 
 void LandingScreenUiTest::buttonsLeadToTheirPages_data()

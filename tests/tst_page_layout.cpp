@@ -4,6 +4,7 @@
 #include "app.h"
 #include "theme/theme.h"
 
+#include <QHash>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -27,7 +28,7 @@ const char *kPane = R"(
 import QtQuick
 import Tandrel
 PaneLayout {
-    width: 1280; height: 800
+    height: 800
     compactSide: "%1"
     mainItems: [ Rectangle { objectName: "main"; implicitHeight: 200 } ]
     sideItems: [ Rectangle { objectName: "side"; implicitHeight: 120 } ]
@@ -184,12 +185,23 @@ void PageLayoutTest::paneColumns()
     theme()->setWindowWidth(windowWidth);
     auto pane = load(QString::fromLatin1(kPane).arg(compactSide));
     QVERIFY(pane);
-    pane->setWidth(paneWidth);
-    QTRY_COMPARE(pane->property("twoColumns").toBool(), twoColumns);
-    QTest::qWait(0);
     auto *main = pane->findChild<QQuickItem *>(QStringLiteral("main"));
     auto *side = pane->findChild<QQuickItem *>(QStringLiteral("side"));
     QVERIFY(main && side);
+    // Each section goes into its column once, when the pane has its width (as a page's pane is
+    // made before it is given its width): moved again, it would be drawn again.
+    QHash<QQuickItem *, int> placed;
+    for (QQuickItem *section : { main, side })
+        connect(section, &QQuickItem::parentChanged, this, [&placed, section](QQuickItem *to) {
+            const QQuickItem *flick
+                = to && to->parentItem() ? to->parentItem()->parentItem() : nullptr;
+            if (flick && flick->objectName().endsWith(QLatin1String("Column"))) ++placed[section];
+        });
+    pane->setWidth(paneWidth);
+    QTRY_COMPARE(pane->property("twoColumns").toBool(), twoColumns);
+    QTest::qWait(0);
+    QCOMPARE(placed.value(main), 1);
+    QCOMPARE(placed.value(side), sideY < 0 && !twoColumns ? 0 : 1);
     const double padding = theme()->dims().pagePadding;
     QTRY_COMPARE(main->y(), mainY);
     if (twoColumns) {

@@ -1,13 +1,17 @@
 // The popups of the whole application window, used as a person uses them: a drop-down's
 // list opened inside a dialog or a sheet lies on top of it and takes a click; the date
-// picker draws its own panel above the sheet it opens from; a drop-down is worked from the
-// keyboard alone and leaves the keyboard on its field.
+// picker draws its own panel above the sheet it opens from and its days take the arrow keys;
+// a drop-down is worked from the keyboard alone and leaves the keyboard on its field; the own
+// profile's form offers the province in the registration form's drop-down.
 #include "app.h"
+#include "core/auth_state.h"
 #include "support/app_window_driver.h"
 #include "support/popup_places.h"
 #include "support/popup_probe.h"
 #include "support/qml_harness.h"
 
+#include <QDate>
+#include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -38,6 +42,8 @@ private Q_SLOTS:
     void dropDownListLiesOnTopAndTakesAClick();
     void datePickerDrawsItsPanelAboveTheSheet_data();
     void datePickerDrawsItsPanelAboveTheSheet();
+    void datePickerDaysTakeTheArrowKeys();
+    void ownProfileTakesItsProvinceFromTheDropDown();
     void provinceIsWorkedByKeyboard_data();
     void provinceIsWorkedByKeyboard();
 
@@ -155,6 +161,76 @@ void PopupsInWindowTest::datePickerDrawsItsPanelAboveTheSheet()
     QQuickItem *top = PopupProbe::topmostDrawnAt(window.window(), PopupProbe::centre(picker));
     QVERIFY2(PopupProbe::belongsTo(top, picker),
         qPrintable(QStringLiteral("on top of the picker's middle: ") + PopupProbe::describe(top)));
+}
+
+void PopupsInWindowTest::datePickerDaysTakeTheArrowKeys()
+{
+    QVERIFY(start(kAvailability));
+    AppWindowDriver &window = *m_window;
+    QTRY_VERIFY(window.named(QStringLiteral("addOneOff")));
+    QObject *picker = PopupPlaces::open(window,
+        PopupPlace { { QStringLiteral("addOneOff"), QStringLiteral("dateButton") }, true }, false);
+    QVERIFY(picker);
+    QHash<QDate, QQuickItem *> days;
+    for (QQuickItem *day : AppWindowDriver::shownItems(PopupProbe::popupItem(picker),
+             [](QQuickItem *i) { return i->objectName() == QStringLiteral("pickerDay"); }))
+        if (day->isEnabled())
+            days.insert(QDate::fromString(day->property("isoDate").toString(), Qt::ISODate), day);
+    // A day whose neighbours a day and a week away can all be picked.
+    QDate from;
+    for (auto it = days.cbegin(); it != days.cend(); ++it) {
+        const QDate d = it.key();
+        if (days.contains(d.addDays(1)) && days.contains(d.addDays(-1))
+            && days.contains(d.addDays(7)) && days.contains(d.addDays(-7)))
+            from = d;
+    }
+    QVERIFY2(from.isValid(), "no day with four neighbours to pick");
+    days.value(from)->forceActiveFocus(Qt::TabFocusReason);
+    const struct
+    {
+        Qt::Key key;
+        int days;
+    } steps[] = { { Qt::Key_Right, 1 }, { Qt::Key_Left, -1 }, { Qt::Key_Down, 7 },
+        { Qt::Key_Up, -7 }, { Qt::Key_Left, -1 }, { Qt::Key_Right, 1 } };
+    QDate at = from;
+    for (const auto &step : steps) {
+        QTest::keyClick(window.window(), step.key);
+        window.settle();
+        at = at.addDays(step.days);
+        QQuickItem *focused = window.window()->activeFocusItem();
+        QVERIFY2(focused && focused->objectName() == QStringLiteral("pickerDay"),
+            qPrintable(QStringLiteral("after %1 the keyboard is on ").arg(QTest::toString(step.key))
+                + PopupProbe::describe(focused)));
+        QCOMPARE(focused->property("isoDate").toString(), at.toString(Qt::ISODate));
+        QVERIFY(focused->property("visualFocus").toBool());
+    }
+    QVERIFY(isOpen(picker));
+}
+
+void PopupsInWindowTest::ownProfileTakesItsProvinceFromTheDropDown()
+{
+    QVERIFY(start(QStringLiteral("tandrel://start/profile?demo=mentee")));
+    AppWindowDriver &window = *m_window;
+    QTRY_VERIFY(window.named(QStringLiteral("editButton")));
+    QVERIFY(window.click(window.named(QStringLiteral("editButton"))));
+    QTRY_VERIFY(window.named(QStringLiteral("editForm")));
+    QQuickItem *field = window.named(QStringLiteral("provinceField"));
+    QVERIFY2(field, "the form has no province drop-down");
+    QQuickItem *box = window.named(QStringLiteral("dropDownBox"), field);
+    QVERIFY(box);
+    QCOMPARE(box->property("count").toInt(), 9);
+    QCOMPARE(box->property("displayText").toString(), m_app->auth().user()->province.value());
+    QObject *list = PopupPlaces::listOf(box);
+    QVERIFY(window.click(box));
+    QTRY_VERIFY(isOpen(list));
+    QQuickItem *entry = nullptr;
+    QTRY_VERIFY((entry = window.inWindow(QStringLiteral("Limpopo"))) != nullptr);
+    QVERIFY(window.click(entry));
+    QTRY_VERIFY(!list->property("visible").toBool());
+    QCOMPARE(box->property("displayText").toString(), QStringLiteral("Limpopo"));
+    QVERIFY(window.click(window.named(QStringLiteral("saveButton"))));
+    QTRY_VERIFY(!window.named(QStringLiteral("editForm")));
+    QTRY_VERIFY(window.withText(QStringLiteral("Limpopo")));
 }
 
 void PopupsInWindowTest::provinceIsWorkedByKeyboard_data()

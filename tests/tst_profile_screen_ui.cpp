@@ -146,8 +146,10 @@ void ProfileScreenUiTest::menteeEditsAndSaves()
     QVERIFY(show(MockFixtures::menteeId()));
     QVERIFY(openForm());
     QVERIFY(m_qml.shown({ QStringLiteral("Full name"), QStringLiteral("Institution (optional)"),
-        QStringLiteral("Short bio"), QStringLiteral("Cancel"), QStringLiteral("Save changes"),
-        QStringLiteral("Western Cape") }));
+        QStringLiteral("Short bio"), QStringLiteral("Cancel"), QStringLiteral("Save changes") }));
+    // The province in the registration form's drop-down, showing the stored one.
+    QCOMPARE(input(QStringLiteral("provinceField"))->property("displayText").toString(),
+        QStringLiteral("Gauteng"));
     QVERIFY(m_qml.hidden({ QStringLiteral("Company"), QStringLiteral("Years of experience"),
         QStringLiteral("Your details") }));
     QCOMPARE(input(QStringLiteral("nameField"))->property("text").toString(),
@@ -155,7 +157,13 @@ void ProfileScreenUiTest::menteeEditsAndSaves()
 
     input(QStringLiteral("institutionField"))->setProperty("text", QString());
     m_qml.typeText(QStringLiteral("Wits"), input(QStringLiteral("institutionField")));
+    QVERIFY(m_qml.click(input(QStringLiteral("provinceField"))));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Limpopo")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Limpopo"))));
+    QVERIFY(QmlHarness::waitUntil([&] {
+        return input(QStringLiteral("provinceField"))->property("displayText").toString()
+            == QStringLiteral("Limpopo");
+    }));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Design"))));
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("saveButton"))));
 
@@ -269,9 +277,9 @@ void ProfileScreenUiTest::accountButtonsStartAtTheCardsContentEdge()
     // The account card's rows start at its content edge; so do the text button's icon and
     // label (its padding stands out into the card's margin) and the outlined button's border.
     QQuickItem *email = m_qml.findByText(QStringLiteral("Email"));
-    QQuickItem *row = email;
-    while (row && !row->inherits("QQuickRowLayout"))
-        row = row->parentItem();
+    QVERIFY(email);
+    // The row of the label: what holds the badge and the column of the label and the value.
+    QQuickItem *row = email->parentItem() ? email->parentItem()->parentItem() : nullptr;
     QVERIFY(row);
     const qreal edge = row->mapToScene({}).x();
     QQuickItem *privacy = m_qml.findByName(QStringLiteral("privacyButton"));

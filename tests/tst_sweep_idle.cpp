@@ -1,7 +1,8 @@
 // The idle sweep: every page of the application, once it shows its data, stands still. With
 // the motion on, the window draws the page's last changes and then asks for no frame at all
 // (the call page only for its clock, once a second); no list glides an unseen highlight; a
-// signed-in start goes quiet as soon as its page is shown; a focused text field stops drawing
+// signed-in start goes quiet as soon as its page is shown, its sections laid out once (none
+// moved to another column once the page shows); a focused text field stops drawing
 // once its cursor rests, ten seconds after the last key or click.
 #include "app.h"
 #include "clock.h"
@@ -9,11 +10,13 @@
 #include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/frame_watch.h"
+#include "support/item_tree.h"
 #include "support/qml_harness.h"
 #include "support/route_sweep.h"
 #include "theme/theme.h"
 
 #include <QGuiApplication>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -84,6 +87,28 @@ QQuickItem *textCursorOf(QQuickItem *input)
         if (QByteArrayView(child->metaObject()->className()).startsWith("TextCursor_QML"))
             return child;
     return nullptr;
+}
+
+// The sections that the page layouts under `root` place in their columns.
+QList<QQuickItem *> paneSections(QQuickItem *root)
+{
+    QList<QQuickItem *> panes;
+    collectItems(
+        root,
+        [](QQuickItem *item) {
+            return item->metaObject()->indexOfProperty("mainItems") >= 0
+                && item->metaObject()->indexOfProperty("sideItems") >= 0;
+        },
+        panes);
+    QList<QQuickItem *> sections;
+    for (QQuickItem *pane : std::as_const(panes)) {
+        for (const char *column : { "mainItems", "sideItems" }) {
+            const QQmlListReference items(pane, column);
+            for (qsizetype i = 0; i < items.count(); ++i)
+                if (auto *item = qobject_cast<QQuickItem *>(items.at(i))) sections.append(item);
+        }
+    }
+    return sections;
 }
 
 // The signed-in starts of the sweeps, one per demo role and width.
@@ -191,9 +216,33 @@ void SweepIdleTest::signedInStartGoesQuiet()
     QVERIFY(!app->theme()->reducedMotion());
     FrameWatch watch(app->window());
     AppWindowDriver driver(*app);
+    // From the first frame that shows the page's sections on, none moves again: a section
+    // moved to its column again is drawn again, looking the same.
+    QStringList moved;
+    QList<QMetaObject::Connection> watches;
+    QMetaObject::Connection frames;
+    frames = QObject::connect(app->window(), &QQuickWindow::afterAnimating, app->window(), [&] {
+        const QList<QQuickItem *> sections = paneSections(driver.topPage());
+        if (sections.isEmpty()) return;
+        QObject::disconnect(frames);
+        for (QQuickItem *section : sections)
+            watches.append(QObject::connect(
+                section, &QQuickItem::parentChanged, section, [&moved, &watch, section] {
+                    moved.append(
+                        describe(section) + QStringLiteral(" at %1 ms").arg(watch.elapsedMs()));
+                }));
+    });
+    const auto unwatch = qScopeGuard([&] {
+        QObject::disconnect(frames);
+        for (const QMetaObject::Connection &c : std::as_const(watches))
+            QObject::disconnect(c);
+    });
     QTRY_VERIFY_WITH_TIMEOUT(driver.pageLoaded(), 15000);
     const qint64 shownMs = watch.elapsedMs();
     QVERIFY2(watch.waitForQuiet(kCapMs), qPrintable(watch.report()));
+    QVERIFY2(moved.isEmpty(),
+        qPrintable(QStringLiteral("data shown at %1 ms, then moved: ").arg(shownMs)
+            + moved.join(QStringLiteral("; "))));
     QVERIFY2(watch.frames() <= kSettlingFrames,
         qPrintable(watch.report() + QStringLiteral("; data shown at %1 ms").arg(shownMs)));
     const QStringList gliding = glidingViews(app->window());

@@ -1,10 +1,13 @@
 // Every page of the route table opens for each demo role that reaches it, at each width, with
-// its data and without a QML warning: the ground every other sweep stands on.
+// its data and without a QML warning: the ground every other sweep stands on. The settled
+// window draws no text over another, and no text runs past what clips it unless elided.
 #include "app.h"
 #include "support/app_window_driver.h"
+#include "support/painted_text.h"
 #include "support/qml_harness.h"
 #include "support/route_sweep.h"
 
+#include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -24,7 +27,12 @@ private Q_SLOTS:
     void opens()
     {
         QFETCH(SweepStop, stop);
-        QVERIFY(m_apps.open(stop));
+        TandrelApp *app = m_apps.open(stop);
+        QVERIFY(app);
+        const QStringList faults
+            = painted_text::layoutFaults(AppWindowDriver(*app).window()->contentItem());
+        QVERIFY2(faults.isEmpty(),
+            qPrintable(stop.name() + QStringLiteral(": ") + faults.join(QStringLiteral("\n  "))));
     }
     void cleanupTestCase() { m_apps.reset(); }
 

@@ -80,7 +80,7 @@ Item {
         // A key that went down here and comes up elsewhere opens nothing. The keyboard may
         // leave and come back within one key press (a page laying its columns out anew
         // moves its items), which does not undo the press.
-        onActiveFocusChanged: if (!activeFocus) Qt.callLater(() => { if (!box.activeFocus) box.opening = false })
+        onActiveFocusChanged: if (!activeFocus) Qt.callLater(() => { if (box && !box.activeFocus) box.opening = false })
 
         contentItem: AppText {
             text: box.displayText

@@ -19,25 +19,29 @@ Item {
                                                              availableWidth, Theme.dims.pagePadding)
     readonly property real sideWidth: twoColumns ? PageLayout.sidePanelWidth(contentWidth) : 0
 
+    // The columns are chosen once the width is known: laid out at width 0 first, every
+    // section would move to the other column a moment later, drawing a frame again.
+    readonly property bool sized: availableWidth > 0
+
     onMainItemsChanged: Qt.callLater(relayout)
     onSideItemsChanged: Qt.callLater(relayout)
     onTwoColumnsChanged: relayout()
     onCompactSideChanged: relayout()
+    onSizedChanged: relayout()
     Component.onCompleted: relayout()
 
     // Puts every item into its column, in order (re-parenting keeps each item's own state).
+    // Items already in their places stay: moving them again draws a frame that looks the same.
     function relayout() {
-        if (!pane) return // asked for just before the layout went
+        if (!pane || !sized) return // asked for just before the layout went, or too soon
         const main = []
         for (let i = 0; i < mainItems.length; ++i) main.push(mainItems[i])
         const side = []
         for (let i = 0; i < sideItems.length; ++i) side.push(sideItems[i])
-        for (const item of main.concat(side)) item.parent = parking
-        aboveGap.parent = parking
-        belowGap.parent = parking
 
         let mainOrder = main
         let sideOrder = []
+        let hidden = []
         if (twoColumns) {
             sideOrder = side
         } else if (side.length > 0 && compactSide === "above") {
@@ -45,8 +49,16 @@ Item {
         } else if (side.length > 0 && compactSide === "below") {
             mainOrder = main.concat([belowGap]).concat(side)
         } else {
-            for (const item of side) item.visible = false
+            hidden = side
         }
+        if (holds(mainColumn, mainOrder) && holds(sideColumn, sideOrder)
+                && hidden.every(item => item.parent === parking && !item.visible))
+            return
+
+        for (const item of main.concat(side)) item.parent = parking
+        aboveGap.parent = parking
+        belowGap.parent = parking
+        for (const item of hidden) item.visible = false
         for (const item of mainOrder) {
             item.parent = mainColumn
             item.width = Qt.binding(() => mainColumn.width)
@@ -57,6 +69,15 @@ Item {
             item.width = Qt.binding(() => sideColumn.width)
             item.visible = true
         }
+    }
+
+    // The column holds exactly these items, in this order.
+    function holds(column, items) {
+        const children = column.children
+        if (children.length !== items.length) return false
+        for (let i = 0; i < items.length; ++i)
+            if (children[i] !== items[i]) return false
+        return true
     }
 
     // The main column from its top (a new page of results).

@@ -140,14 +140,15 @@ ListView {
             Accessible.ignored: true
         }
 
+        // Placed by x bindings, not by anchors switched with `own`: a reused row whose message
+        // changes side would keep the width its earlier pair of anchors gave it.
         Column {
             id: content
-            anchors.right: bubble.own ? parent.right : undefined
-            anchors.left: bubble.own ? undefined : parent.left
+            x: bubble.own ? bubble.width - width : 0
             spacing: Theme.spacing.tight
 
             AppText {
-                anchors.right: bubble.own ? parent.right : undefined
+                x: bubble.own ? content.width - width : 0
                 visible: bubble.hasName
                 text: bubble.hasName ? String(bubble.name) : ""
                 textStyle: Theme.type.labelSmall
@@ -157,7 +158,7 @@ ListView {
             BubbleBox {
                 id: box
                 objectName: "bubble"
-                anchors.right: bubble.own ? parent.right : undefined
+                x: bubble.own ? content.width - width : 0
                 width: Math.min(natural.implicitWidth + 2 * bubble.padX,
                                 Math.min(list.bubbleMaxWidth, bubble.width))
                 height: bodyText.height + 2 * bubble.padY
@@ -180,7 +181,7 @@ ListView {
                 }
             }
             AppText {
-                anchors.right: bubble.own ? parent.right : undefined
+                x: bubble.own ? content.width - width : 0
                 text: bubble.time
                 textStyle: Theme.type.labelSmall
                 color: Theme.scheme.onSurfaceVariant

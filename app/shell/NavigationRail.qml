@@ -71,16 +71,23 @@ Rectangle {
 
     ListView {
         id: list
+        // Room inside the clip for the focus ring, which stands outside its item.
+        readonly property real ringRoom: 4
+
         anchors.top: rail.extended ? captionText.bottom : brand.bottom
-        anchors.topMargin: rail.extended ? 8 : 16
+        anchors.topMargin: (rail.extended ? 8 : 16) - ringRoom
         anchors.left: parent.left
         // Collapsed items span the rail (their pill stays centred), so a long label under the
         // pill has the rail's whole width rather than the pill's.
-        anchors.leftMargin: rail.extended ? 16 : 0
+        anchors.leftMargin: rail.extended ? 16 - ringRoom : 0
         anchors.right: parent.right
-        anchors.rightMargin: rail.extended ? 17 : 1
+        anchors.rightMargin: rail.extended ? 17 - ringRoom : 1
         anchors.bottom: account.top
-        anchors.bottomMargin: 12
+        anchors.bottomMargin: 12 - ringRoom
+        topMargin: ringRoom
+        bottomMargin: ringRoom
+        leftMargin: rail.extended ? ringRoom : 0
+        rightMargin: rail.extended ? ringRoom : 0
         clip: true
         spacing: rail.extended ? 4 : 8
         boundsBehavior: Flickable.StopAtBounds
@@ -95,7 +102,7 @@ Rectangle {
             required iconName
             required selectedIconName
             required property int index
-            width: list.width
+            width: list.width - list.leftMargin - list.rightMargin
             extended: rail.extended
             selected: index === rail.selectedIndex
             onClicked: rail.destinationChosen(index)

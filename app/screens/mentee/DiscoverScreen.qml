@@ -81,6 +81,8 @@ AppPage {
                     Flow {
                         id: compactRow
                         objectName: "compactFilterRow"
+                        // A chip removed by its cross hands the focus to its neighbour.
+                        FocusNeighbour.enabled: true
                         width: mainColumn.width
                         visible: !page.wide && !pane.placeholder
                         spacing: Theme.spacing.small

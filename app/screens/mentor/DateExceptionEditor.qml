@@ -242,7 +242,20 @@ Item {
                 }
             }
             Grid {
+                id: dayGrid
                 columns: 7
+
+                // The arrow keys move the focus as a date picker does: a day to the left or
+                // right, a week up or down, over the days that cannot be picked.
+                function moveFrom(index, step) {
+                    for (let i = index + step; i >= 0 && i < pickerDays.count; i += step) {
+                        const target = pickerDays.itemAt(i)
+                        if (target && target.enabled) {
+                            target.forceActiveFocus(Qt.TabFocusReason)
+                            return
+                        }
+                    }
+                }
 
                 Repeater {
                     model: editorState.pickerWeekdays
@@ -257,11 +270,13 @@ Item {
                     }
                 }
                 Repeater {
+                    id: pickerDays
                     model: editorState.pickerDays
                     delegate: T.AbstractButton {
                         id: day
                         ReturnKey.presses: true
 
+                        required property int index
                         required property string isoDate
                         required property string dayText
                         required property bool inMonth
@@ -280,6 +295,15 @@ Item {
                         Accessible.role: Accessible.Button
                         Accessible.name: accessibleName
                         onClicked: if (editorState.pickDate(isoDate)) picker.close()
+                        Keys.onPressed: event => {
+                            const step = event.key === Qt.Key_Left ? -1
+                                : event.key === Qt.Key_Right ? 1
+                                : event.key === Qt.Key_Up ? -7
+                                : event.key === Qt.Key_Down ? 7 : 0
+                            if (step === 0) return
+                            event.accepted = true
+                            dayGrid.moveFrom(index, step)
+                        }
 
                         contentItem: AppText {
                             text: day.dayText

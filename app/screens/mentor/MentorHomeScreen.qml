@@ -195,6 +195,8 @@ AppPage {
                 },
                 Column {
                     objectName: "requestList"
+                    // An answered request hands the focus to its neighbour.
+                    FocusNeighbour.enabled: true
                     visible: screen.requestCount > 0
                     topPadding: 8
 

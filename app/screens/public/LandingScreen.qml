@@ -187,16 +187,27 @@ Item {
                     implicitHeight: 1
                     color: Theme.scheme.outlineVariant
                 }
+                // One row from edge to edge while it fits, the room between its parts shared
+                // evenly; otherwise it wraps.
                 Flow {
+                    id: footerRow
+                    objectName: "footerRow"
+
+                    readonly property real parts: footerBrand.width + footerNote.width
+                        + privacyLabel.width
+                    readonly property bool oneLine: parts + 2 * Theme.spacing.large <= width
+
                     Layout.fillWidth: true
-                    spacing: Theme.spacing.large
+                    spacing: oneLine ? (width - parts) / 2 : Theme.spacing.large
 
                     BrandMark {
+                        id: footerBrand
                         size: 28
                         wordMark: true
                         byline: true
                     }
                     AppText {
+                        id: footerNote
                         width: Math.min(implicitWidth, column.width)
                         height: Math.max(implicitHeight, privacyButton.height)
                         text: "A Quorvane programme. Your information is handled in line with POPIA."
@@ -205,17 +216,29 @@ Item {
                         wrapMode: Text.Wrap
                         verticalAlignment: Text.AlignVCenter
                     }
-                    AppButton {
-                        id: privacyButton
-                        objectName: "privacyNoticeButton"
-                        kind: "text"
-                        text: "Privacy notice"
-                        onClicked: screenState.showPrivacyNotice()
+                    // The button's label, not its padding, takes the row's room: it ends where
+                    // the page's content ends, its padding standing out into the margin.
+                    Item {
+                        id: privacyLabel
+                        width: privacyButton.width - 2 * Theme.textButtonPaddingX
+                        height: privacyButton.height
+
+                        AppButton {
+                            id: privacyButton
+                            objectName: "privacyNoticeButton"
+                            x: -Theme.textButtonPaddingX
+                            kind: "text"
+                            text: "Privacy notice"
+                            onClicked: screenState.showPrivacyNotice()
+                        }
                     }
                 }
             }
         }
     }
+
+    // Tab onto the footer below the fold scrolls it into view.
+    FocusInView { flickable: scroller }
 
     component HeroText: ColumnLayout {
         spacing: Theme.spacing.large

@@ -56,7 +56,7 @@ AppPage {
                 form.save()
                 const order = [
                     [form.nameError, () => nameLine.field],
-                    [form.provinceError, () => provinceChips.count > 0 ? provinceChips.itemAt(0) : null],
+                    [form.provinceError, () => provinceField.field],
                     [form.institutionError, () => institutionLine.field],
                     [form.companyError, () => companyLine.field],
                     [form.jobTitleError, () => jobTitleLine.field],
@@ -92,39 +92,18 @@ AppPage {
                     Component.onCompleted: text = formCard.form.name
                     onTextChanged: formCard.form.name = text
                 }
-                Column {
+                // The registration form's drop-down, over the same list.
+                AppDropDown {
+                    id: provinceField
+                    objectName: "provinceField"
                     Layout.fillWidth: true
                     visible: formCard.form.menteeFields
-                    spacing: Theme.spacing.small
-
-                    FormHeading {
-                        width: parent.width
-                        text: "Province"
-                    }
-                    Flow {
-                        objectName: "provinceChoice"
-                        width: parent.width
-                        spacing: Theme.spacing.small
-
-                        Repeater {
-                            id: provinceChips
-                            model: formCard.form.provinces
-                            delegate: AppChip {
-                                required property string modelData
-                                objectName: "provinceChip"
-                                kind: "choice"
-                                text: modelData
-                                selected: formCard.form.province === modelData
-                                onClicked: formCard.form.province = modelData
-                            }
-                        }
-                    }
-                    ErrorLine {
-                        objectName: "provinceError"
-                        width: parent.width
-                        visible: text !== ""
-                        text: formCard.form.provinceError
-                    }
+                    label: "Province"
+                    prompt: "Choose a province"
+                    model: formCard.form.provinces
+                    currentIndex: formCard.form.provinces.indexOf(formCard.form.province)
+                    errorText: formCard.form.provinceError
+                    onActivated: index => formCard.form.province = formCard.form.provinces[index]
                 }
                 LineField {
                     id: institutionLine
