@@ -5,9 +5,10 @@
 # build directory for all, so each patch rebuilds only what it touches).
 #   bash tools/seeded-faults.sh                  # every patch
 #   bash tools/seeded-faults.sh short-scroller   # the patches named
-# A patch starts with two comment lines before its diff:
+# A patch starts with a few lines before its diff (git apply skips them):
 #   test: tst_sweep_scroll                       the test executable that must fail
 #   args: scroll:visitor /login @1024            optional: the test function or data row
+#   what: A page scroller 200 px too short.      the fault, for the table in contributing.md
 # Prints "caught" or "MISSED" per patch and exits with 1 if any patch was missed or no
 # longer applies.
 set -euo pipefail
