@@ -224,7 +224,7 @@ void SweepAssistiveTest::actionDoesWhatAClickDoes_data()
     row("button: Reject", "admin", "/admin/pending", 1024, "rejectButton");
     row("icon button: Remove domain", "admin", "/admin/domains", 1024, "removeDomain");
     row("icon button: Show password", "visitor", "/login", 1024, "passwordToggle");
-    row("brand button: Sign out", "mentee", "/profile", 1024, "signOutButton");
+    row("button: Sign out", "mentee", "/profile", 1024, "signOutButton");
     row("action chip: Filters", "admin", "/admin/users", 390, "filtersChip");
     row("choice chip: Role", "admin", "/admin/users", 1024, "roleChip", 1);
     row("overview link card", "admin", "/admin", 1024, "engagementCard");
