@@ -653,8 +653,12 @@ Column {
 })"));
     QVERIFY(root);
     QQuickItem *tappable = m_qml.findByName(QStringLiteral("tappable"));
-    QCOMPARE(accessibleOf(tappable)->property("role").toInt(), int(QAccessible::Button));
-    QCOMPARE(accessibleName(tappable), QStringLiteral("Open session"));
+    // Qt Quick tells a control by its type, so the card's button node carries the role.
+    QQuickItem *button = m_qml.findByName(QStringLiteral("cardButton"), tappable);
+    QVERIFY(button);
+    QCOMPARE(accessibleOf(button)->property("role").toInt(), int(QAccessible::Button));
+    QCOMPARE(accessibleName(button), QStringLiteral("Open session"));
+    QVERIFY(accessibleIgnored(tappable));
     QCOMPARE(tappable->property("padding").toDouble(), m_qml.theme()->dims().cardPadding);
     QVERIFY(m_qml.click(tappable));
     QTRY_COMPARE(root->property("taps").toInt(), 1);
@@ -794,9 +798,9 @@ void CommonComponentsTest::chipSaysItsKindAndState_data()
     QTest::newRow("filter, not selected")
         << "filter" << false << int(QAccessible::CheckBox) << false << false;
     QTest::newRow("choice, selected")
-        << "choice" << true << int(QAccessible::RadioButton) << true << true;
+        << "choice" << true << int(QAccessible::CheckBox) << true << true;
     QTest::newRow("choice, not selected")
-        << "choice" << false << int(QAccessible::RadioButton) << false << false;
+        << "choice" << false << int(QAccessible::CheckBox) << false << false;
     // Only the chips that can be on show it.
     QTest::newRow("action") << "action" << true << int(QAccessible::Button) << false << false;
     QTest::newRow("input") << "input" << true << int(QAccessible::Button) << false << false;

@@ -37,6 +37,14 @@ T.Popup {
     readonly property bool held: host !== null && host.sheetHeld
     closePolicy: held ? T.Popup.NoAutoClose : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     padding: 0
+    // Named for assistive tools by its title: they read the popup's own item, which QML
+    // reaches only as its content's parent.
+    Binding {
+        target: sheet.contentItem ? sheet.contentItem.parent : null
+        property: "Accessible.name"
+        value: sheet.shownTitle
+    }
+
     margins: -1
 
     width: bottom ? windowWidth : Math.min(400, windowWidth)

@@ -51,11 +51,21 @@ T.AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
 
-    Accessible.role: kind === "choice" ? Accessible.RadioButton
-        : kind === "filter" ? Accessible.CheckBox : Accessible.Button
+    // What assistive tools are told. Qt Quick tells a button's role by its own type and
+    // checkable flag (a choice chip cannot be told as a radio button), so a chip that can be
+    // on is a checkable button, told as a check box; and it puts the button's own checked
+    // state over the chip's when accessibility comes on or the button toggles itself on a
+    // click: the handler puts the chip's back. Its press and toggle do what a click does.
+    checkable: toggles
+    checked: lit
+    Accessible.role: toggles ? Accessible.CheckBox : Accessible.Button
     Accessible.checkable: toggles
     Accessible.checked: lit
     Accessible.name: text
+    Accessible.onCheckedChanged: if (Accessible.checked !== lit)
+        Accessible.checked = Qt.binding(() => lit)
+    Accessible.onPressAction: if (enabled) clicked()
+    Accessible.onToggleAction: if (enabled && toggles) clicked()
 
     contentItem: Row {
         spacing: chip.spacing
@@ -90,6 +100,7 @@ T.AbstractButton {
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: chip.removeTip
+                Accessible.onPressAction: if (enabled) clicked()
                 onClicked: chip.removed()
 
                 contentItem: Item {

@@ -164,6 +164,7 @@ Item {
         // The list never takes the keyboard: the field keeps it while the list is open
         // (Up, Down, Home, End, Return and Escape work the list) and after it closes.
         popup: AppPopup {
+            accessibleName: control.label
             y: box.height + 4
             width: box.width
             // Up to nine entries at once, kept inside the window.

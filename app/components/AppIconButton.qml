@@ -23,6 +23,8 @@ T.Button {
 
     Accessible.role: Accessible.Button
     Accessible.name: tooltip
+    // Qt Quick's button does nothing on the accessible press: this does what a click does.
+    Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Item {
         Icon {

@@ -16,6 +16,15 @@ T.Popup {
     property real radius: 12
     // A panel raised like a dialog's (a picker) rather than a list's surface.
     property bool raised: false
+    // What assistive tools call it.
+    property string accessibleName
+
+    // They read the popup's own item, which QML reaches only as its content's parent.
+    Binding {
+        target: popup.contentItem ? popup.contentItem.parent : null
+        property: "Accessible.name"
+        value: popup.accessibleName
+    }
 
     // Every popup lies on the window's overlay, ordered by z: the window's dialogs and sheets
     // carry their own layers there, so this stands one above the layer its parent lies on

@@ -11,6 +11,8 @@ T.ScrollBar {
     padding: 2
     minimumSize: 0.08
     visible: policy !== T.ScrollBar.AlwaysOff && size < 1
+    // Assistive tools may move it: it says which way.
+    Accessible.name: orientation === Qt.Vertical ? "Vertical scroll bar" : "Horizontal scroll bar"
 
     contentItem: Rectangle {
         implicitWidth: 6

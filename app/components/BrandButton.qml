@@ -39,6 +39,8 @@ T.Button {
 
     Accessible.role: Accessible.Button
     Accessible.name: text
+    // Qt Quick's button does nothing on the accessible press: this does what a click does.
+    Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Item {
         implicitWidth: control.busy ? indicator.implicitWidth

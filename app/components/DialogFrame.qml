@@ -20,6 +20,14 @@ T.Popup {
     property bool confirmDestructive: false
     default property alias body: bodyColumn.data
 
+    // Named for assistive tools by its title: they read the popup's own item, which QML
+    // reaches only as its content's parent.
+    Binding {
+        target: frame.contentItem ? frame.contentItem.parent : null
+        property: "Accessible.name"
+        value: frame.title
+    }
+
     signal dismissClicked()
     signal confirmClicked()
 

@@ -23,9 +23,13 @@ T.Control {
     hoverEnabled: clickable
     focusPolicy: clickable ? Qt.StrongFocus : Qt.NoFocus
 
-    Accessible.role: clickable ? Accessible.Button : Accessible.Grouping
+    // Qt Quick tells assistive tools a control's role by its type, not by the role given here
+    // (a plain control is told as a filler): a tappable card hands its node to the button
+    // below and leaves the tree itself.
+    Accessible.role: Accessible.Grouping
+    Accessible.ignored: clickable
+    // Named still for the focus it takes.
     Accessible.name: clickable ? accessibleLabel : ""
-    Accessible.onPressAction: if (clickable) card.clicked()
     Keys.onReturnPressed: if (clickable) card.clicked()
     Keys.onEnterPressed: if (clickable) card.clicked()
     Keys.onSpacePressed: if (clickable) card.clicked()
@@ -88,6 +92,18 @@ T.Control {
             shown: card.clickable && card.visualFocus
             shapeRadius: card.radius
         }
+    }
+
+    // The tappable card as assistive tools find it: one button, labelled, that a press clicks.
+    Item {
+        objectName: "cardButton"
+        anchors.fill: parent
+        visible: card.clickable
+        Accessible.role: Accessible.Button
+        Accessible.name: card.accessibleLabel
+        Accessible.focusable: true
+        Accessible.focused: card.activeFocus
+        Accessible.onPressAction: if (card.enabled) card.clicked()
     }
 
     TapHandler {

@@ -36,6 +36,12 @@ T.AbstractButton {
     Accessible.checkable: true
     Accessible.checked: selected
     Accessible.name: SlotPickerLayout.chipAccessibleLabel(label, extra)
+    // Qt Quick's button puts its own checked state over these when accessibility comes on.
+    Accessible.onCheckableChanged: if (Accessible.checkable !== true)
+        Accessible.checkable = true
+    Accessible.onCheckedChanged: if (Accessible.checked !== selected)
+        Accessible.checked = Qt.binding(() => selected)
+    Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: Row {
         spacing: chip.spacing

@@ -21,6 +21,7 @@ T.AbstractButton {
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleLabel
+    Accessible.onPressAction: if (enabled) clicked()
 
     background: Rectangle {
         radius: 16

@@ -48,6 +48,7 @@ Rectangle {
                 Accessible.name: label
                 Accessible.selectable: true
                 Accessible.selected: selected
+                Accessible.onPressAction: if (enabled) clicked()
                 onClicked: bar.destinationChosen(index)
 
                 Column {

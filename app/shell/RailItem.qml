@@ -29,6 +29,7 @@ T.AbstractButton {
     Accessible.name: label
     Accessible.selectable: true
     Accessible.selected: selected
+    Accessible.onPressAction: if (enabled) clicked()
 
     // Only the form the rail shows is made: a window changes class far less often than the
     // rail is drawn.

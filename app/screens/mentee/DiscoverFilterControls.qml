@@ -38,6 +38,9 @@ Column {
         Accessible.checked: controls.onlyOpen
         Accessible.name: "Has open slots this week"
         Accessible.description: "Only mentors you can book in the next 7 days"
+        // As a click: flipped, then told.
+        Accessible.onToggleAction: if (enabled) { toggle(); toggled() }
+        Accessible.onPressAction: if (enabled) { toggle(); toggled() }
         onToggled: controls.onlyOpenPicked(checked)
 
         contentItem: Item {

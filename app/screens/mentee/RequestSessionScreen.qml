@@ -143,6 +143,7 @@ AppPage {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
         Accessible.name: screen.chosenTileLabel
+        Accessible.onPressAction: if (enabled) clicked()
         onClicked: screen.chooseInSheet()
 
         background: Rectangle {

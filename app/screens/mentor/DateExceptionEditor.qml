@@ -192,6 +192,7 @@ Item {
     // Days outside the offered dates (and, when blocking, on weekdays without weekly times)
     // cannot be picked; a pick closes it. It opens in the window's middle, above the sheet.
     AppPopup {
+        accessibleName: "Choose a date"
         id: picker
         objectName: "datePicker"
         modal: true
@@ -294,6 +295,7 @@ Item {
                         text: dayText
                         Accessible.role: Accessible.Button
                         Accessible.name: accessibleName
+                        Accessible.onPressAction: if (enabled) clicked()
                         onClicked: if (editorState.pickDate(isoDate)) picker.close()
                         Keys.onPressed: event => {
                             const step = event.key === Qt.Key_Left ? -1

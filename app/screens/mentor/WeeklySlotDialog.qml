@@ -18,6 +18,14 @@ T.Popup {
     // Closes with this result; the page hears it once the dialog has gone.
     signal done(bool added)
 
+    // Named for assistive tools by its title: they read the popup's own item, which QML
+    // reaches only as its content's parent.
+    Binding {
+        target: dialog.contentItem ? dialog.contentItem.parent : null
+        property: "Accessible.name"
+        value: "Add a weekly time"
+    }
+
     function finish(added) {
         if (editorState.actions.busy) return
         result = added

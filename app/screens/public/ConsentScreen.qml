@@ -85,6 +85,9 @@ AuthFrame {
             Accessible.checkable: true
             Accessible.checked: checked
             Accessible.name: text
+            // As a click: flipped, then told.
+            Accessible.onToggleAction: if (enabled) { toggle(); toggled() }
+            Accessible.onPressAction: if (enabled) { toggle(); toggled() }
 
             indicator: Rectangle {
                 x: agreement.leftPadding

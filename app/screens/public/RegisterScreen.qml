@@ -316,6 +316,9 @@ AuthFrame {
                     Accessible.checkable: true
                     Accessible.checked: checked
                     Accessible.name: "I agree to the processing of my personal information"
+                    // As a click: flipped, then told.
+                    Accessible.onToggleAction: if (enabled) { toggle(); toggled() }
+                    Accessible.onPressAction: if (enabled) { toggle(); toggled() }
                     Accessible.description: screenState.consentError
 
                     indicator: Rectangle {
@@ -570,6 +573,16 @@ AuthFrame {
         Accessible.checked: chosen
         Accessible.selected: chosen
         Accessible.name: title + ". " + body
+        // Qt Quick's button puts its own checked state over these when accessibility comes
+        // on; its press and toggle do what a click does.
+        Accessible.onCheckableChanged: if (Accessible.checkable !== true)
+            Accessible.checkable = true
+        Accessible.onCheckedChanged: if (Accessible.checked !== chosen)
+            Accessible.checked = Qt.binding(() => chosen)
+        Accessible.onSelectedChanged: if (Accessible.selected !== chosen)
+            Accessible.selected = Qt.binding(() => chosen)
+        Accessible.onPressAction: if (enabled) clicked()
+        Accessible.onToggleAction: if (enabled) clicked()
 
         background: Rectangle {
             radius: 16

@@ -400,6 +400,7 @@ AppPage {
                         focusPolicy: Qt.StrongFocus
                         Accessible.role: Accessible.Button
                         Accessible.name: "Send message"
+                        Accessible.onPressAction: if (enabled) clicked()
                         onClicked: chat.send()
 
                         contentItem: Item {

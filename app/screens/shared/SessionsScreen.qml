@@ -66,6 +66,12 @@ AppPage {
         Accessible.checkable: true
         Accessible.checked: selected
         Accessible.name: label + ", " + count
+        // Qt Quick's button puts its own checked state over these when accessibility comes on.
+        Accessible.onCheckableChanged: if (Accessible.checkable !== true)
+            Accessible.checkable = true
+        Accessible.onCheckedChanged: if (Accessible.checked !== selected)
+            Accessible.checked = Qt.binding(() => selected)
+        Accessible.onPressAction: if (enabled) clicked()
 
         background: Rectangle {
             radius: 12
