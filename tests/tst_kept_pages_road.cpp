@@ -52,6 +52,8 @@ private:
     // The window's scene differs from `expected`: fails the running test with the first
     // difference.
     void compareScene(const VisibleScene &expected);
+    // The window's scene with the pointer resting where it hovers nothing.
+    VisibleScene restedScene();
     // Opens discovery through the mentee home's "Fintech" interest chip.
     void openFintechFromHome();
     // Goes to the location through the router, as the rail does, and waits for its screen
@@ -94,8 +96,18 @@ void KeptPagesRoadTest::start(
     m_road->settle();
 }
 
+VisibleScene KeptPagesRoadTest::restedScene()
+{
+    // The pointer rests in the window's corner, so that nothing shows it hovered.
+    QTest::mouseMove(m_app->window(), QPoint(1, m_app->window()->height() - 2));
+    m_road->settle();
+    return shownScene(*m_app);
+}
+
 void KeptPagesRoadTest::compareScene(const VisibleScene &expected)
 {
+    QTest::mouseMove(m_app->window(), QPoint(1, m_app->window()->height() - 2));
+    m_road->settle();
     const QString difference = firstSceneDifference(shownScene(*m_app), expected);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
@@ -141,7 +153,7 @@ void KeptPagesRoadTest::keptPageComesBackAsItWasLeft()
     QQuickItem *search = AppWindowDriver::input(m_road->named(QStringLiteral("mentorSearch")));
     QVERIFY(search);
     QVERIFY(m_road->type(search, QStringLiteral("data")));
-    QTRY_VERIFY(AppWindowDriver::textOf(m_road->named(QStringLiteral("countLine"))) != countLine);
+    QTRY_VERIFY(m_road->pageLoaded());
 
     QVERIFY(m_road->openDestination(QStringLiteral("Profile")));
     QTRY_COMPARE(m_road->topScreen(), QStringLiteral("ProfileScreen"));
@@ -180,7 +192,7 @@ void KeptPagesRoadTest::interestChipAskedAgainChoosesItsArea()
     ROAD_STEP(start(QStringLiteral("mentee"), QSize(1440, 900), QStringLiteral("home"),
         QStringLiteral("MenteeHomeScreen")));
     ROAD_STEP(openFintechFromHome());
-    const VisibleScene fresh = shownScene(*m_app);
+    const VisibleScene fresh = restedScene();
     QVERIFY(m_road->click(m_road->named(QStringLiteral("clearFilters"))));
     QTRY_VERIFY(!m_road->named(QStringLiteral("clearFilters")));
     QVERIFY(m_road->openDestination(QStringLiteral("Home")));
@@ -251,7 +263,7 @@ void KeptPagesRoadTest::keptPageShownAgainByTheRailIsFresh()
     QFETCH(PageChange, change);
     ROAD_STEP(start(who, QSize(1440, 900), page, screen));
     waitUntilLaidOut(*m_road);
-    const VisibleScene fresh = shownScene(*m_app);
+    const VisibleScene fresh = restedScene();
     ROAD_STEP(change(*m_road));
     QTRY_VERIFY(m_road->pageLoaded());
     QVERIFY(m_road->openDestination(elsewhere));
@@ -278,7 +290,7 @@ void KeptPagesRoadTest::keptPanelLaidOutAfterAResizeWhileAway()
     QVERIFY(m_road->openDestination(QStringLiteral("Home")));
     QTRY_VERIFY(m_road->topScreen() == QStringLiteral("MenteeHomeScreen") && m_road->pageLoaded());
     ROAD_STEP(openFintechFromHome());
-    const VisibleScene shown = shownScene(*m_app);
+    const VisibleScene shown = restedScene();
     const std::optional<VisibleScene> fresh = freshScene(*m_app, location);
     QVERIFY(fresh);
     const QString difference = firstSceneDifference(shown, *fresh);

@@ -67,10 +67,12 @@ Item {
         const revived = !item
         if (revived) item = _revive(entry)
         if (item) {
-            const anew = item.pageVisit !== entry.visit
+            // Pages that are not AppPages (the shell's frame) have no visits.
+            const paged = "pageVisit" in item
+            const anew = paged && item.pageVisit !== entry.visit
             if (JSON.stringify(item.params) !== JSON.stringify(entry.params))
                 item.params = entry.params
-            item.pageVisit = entry.visit
+            if (paged) item.pageVisit = entry.visit
             // A transition cut short while the page went may have left it moved or scaled.
             if (revived) _reset(item)
             if (anew && item.keptWhenLeft === true) _showFresh(item)
@@ -88,12 +90,12 @@ Item {
         }
         // The page is named after its screen, so tests and tools can tell which one is shown.
         item = component.createObject(pool,
-            { params: entry.params, pageKey: entry.key, pageVisit: entry.visit,
-              objectName: entry.screen })
+            { params: entry.params, pageKey: entry.key, objectName: entry.screen })
         if (!item) {
             console.warn("Cannot create", entry.screen)
             return null
         }
+        if ("pageVisit" in item) item.pageVisit = entry.visit
         _live[entry.key] = item
         return item
     }
@@ -122,8 +124,9 @@ Item {
             item.contentX = item.originX
             item.contentY = item.originY
         }
-        for (const child of item.children)
-            _toStart(child)
+        const children = item.children
+        for (let i = 0; i < children.length; ++i)
+            _toStart(children[i])
     }
 
     function _reset(item) {
