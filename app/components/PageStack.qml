@@ -114,6 +114,12 @@ Item {
     // filters) on `freshVisit`.
     function _showFresh(item) {
         _toStart(item)
+        // A fresh page has no field in focus.
+        for (let focused = item.Window.activeFocusItem; focused; focused = focused.parent) {
+            if (focused !== item) continue
+            item.forceActiveFocus()
+            break
+        }
         item.freshVisit()
     }
 
