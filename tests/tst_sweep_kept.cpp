@@ -75,7 +75,10 @@ void changeAsAPerson(AppWindowDriver &driver)
         return (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
             && item->isEnabled() && !item->property("readOnly").toBool();
     });
-    if (!fields.isEmpty()) QVERIFY(driver.type(fields.constFirst(), QStringLiteral("kh")));
+    // A field still holding what was typed before shows a page not made fresh: the
+    // comparison tells.
+    if (!fields.isEmpty() && AppWindowDriver::textOf(fields.constFirst()).isEmpty())
+        QVERIFY(driver.type(fields.constFirst(), QStringLiteral("kh")));
     scrollAll(driver, true);
 }
 
