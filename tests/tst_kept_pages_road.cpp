@@ -1,20 +1,26 @@
 // Pages a person goes back and forth between, walked through the whole application on the
-// offscreen platform over the demo backend: a page that is kept when left comes back as it
-// was (what was typed in it, without loading again) unless the pages changed stored data
-// meanwhile; a page that is not kept is made anew; only the last few are kept; and signing
-// out lets every kept page go.
+// offscreen platform over the demo backend: a page that is kept when left is the same page on
+// the next visit, and shows what a fresh page there would (its search, filters and scroll
+// put back, laid out for the window's size, without a transition's leftovers), loading again
+// only when the pages changed stored data meanwhile; going back to it shows what was left; a
+// page that is not kept is made anew; only the last few are kept; and signing out lets every
+// kept page go.
 #include "app.h"
 #include "clock.h"
 #include "core/app_scope.h"
 #include "navigation/app_router.h"
 #include "support/app_window_driver.h"
+#include "support/page_scene.h"
+#include "support/route_sweep.h"
 #include "support/run_task.h"
+#include "theme/theme.h"
 
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
@@ -27,6 +33,12 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void keptPageComesBackAsItWasLeft();
+    void keptPageBeneathShowsWhatWasLeft();
+    void interestChipAskedAgainChoosesItsArea();
+    void keptPageShownAgainByTheRailIsFresh_data();
+    void keptPageShownAgainByTheRailIsFresh();
+    void keptPanelLaidOutAfterAResizeWhileAway();
+    void keptPageLeftMidTransitionComesBackUnmoved();
     void keptPageLoadsAgainAfterAChange();
     void keptPageFollowsAResizeWhileAway();
     void pageNotKeptIsMadeAnew();
@@ -34,7 +46,16 @@ private Q_SLOTS:
     void signingOutLetsTheKeptPagesGo();
 
 private:
-    void start(const QString &who);
+    void start(const QString &who, QSize size = QSize(1280, 900),
+        const QString &page = QStringLiteral("profile"),
+        const QString &screen = QStringLiteral("ProfileScreen"));
+    // The window's scene differs from `expected`: fails the running test with the first
+    // difference.
+    void compareScene(const VisibleScene &expected);
+    // The window's scene with the pointer resting where it hovers nothing.
+    VisibleScene restedScene();
+    // Opens discovery through the mentee home's "Fintech" interest chip.
+    void openFintechFromHome();
     // Goes to the location through the router, as the rail does, and waits for its screen
     // to show its data; the page shown.
     QQuickItem *visit(const QString &location, const QString &screen);
@@ -62,15 +83,44 @@ void KeptPagesRoadTest::cleanup()
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
-void KeptPagesRoadTest::start(const QString &who)
+void KeptPagesRoadTest::start(
+    const QString &who, QSize size, const QString &page, const QString &screen)
 {
     AppServices services;
     services.clock = &m_clock;
     m_app = startWholeApp(
-        QStringLiteral("tandrel://start/profile?demo=") + who, QSize(1280, 900), services);
+        QStringLiteral("tandrel://start/") + page + QStringLiteral("?demo=") + who, size, services);
     QVERIFY(m_app);
     m_road = std::make_unique<AppWindowDriver>(*m_app);
-    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("ProfileScreen"));
+    QTRY_VERIFY(m_road->topScreen() == screen && m_road->pageLoaded());
+    m_road->settle();
+}
+
+VisibleScene KeptPagesRoadTest::restedScene()
+{
+    // The pointer rests in the window's corner, so that nothing shows it hovered.
+    QTest::mouseMove(m_app->window(), QPoint(1, m_app->window()->height() - 2));
+    m_road->settle();
+    return shownScene(*m_app);
+}
+
+void KeptPagesRoadTest::compareScene(const VisibleScene &expected)
+{
+    QTest::mouseMove(m_app->window(), QPoint(1, m_app->window()->height() - 2));
+    m_road->settle();
+    const QString difference = firstSceneDifference(shownScene(*m_app), expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void KeptPagesRoadTest::openFintechFromHome()
+{
+    QTRY_VERIFY(
+        !m_road->namedShowing(QStringLiteral("domainChip"), QStringLiteral("Fintech")).isEmpty());
+    QVERIFY(m_road->click(
+        m_road->namedShowing(QStringLiteral("domainChip"), QStringLiteral("Fintech")).first()));
+    QTRY_VERIFY(m_road->topScreen() == QStringLiteral("DiscoverScreen") && m_road->pageLoaded());
+    QVERIFY(m_app->router().location().startsWith(QStringLiteral("/mentors?domain=")));
+    waitUntilLaidOut(*m_road);
 }
 
 QQuickItem *KeptPagesRoadTest::visit(const QString &location, const QString &screen)
@@ -92,18 +142,18 @@ int KeptPagesRoadTest::loads(QQuickItem *page)
     return -1;
 }
 
-// Walked with the rail, as a person does.
+// Walked with the rail, as a person does: the same page comes back, as a fresh one shows it.
 void KeptPagesRoadTest::keptPageComesBackAsItWasLeft()
 {
     ROAD_STEP(start(QStringLiteral("mentee")));
     QVERIFY(m_road->openDestination(QStringLiteral("Discover")));
     QTRY_VERIFY(m_road->topScreen() == QStringLiteral("DiscoverScreen") && m_road->pageLoaded());
     QPointer<QQuickItem> discover = m_road->topPage();
+    const QString countLine = AppWindowDriver::textOf(m_road->named(QStringLiteral("countLine")));
     QQuickItem *search = AppWindowDriver::input(m_road->named(QStringLiteral("mentorSearch")));
     QVERIFY(search);
     QVERIFY(m_road->type(search, QStringLiteral("data")));
-    const int loadsBefore = loads(discover);
-    QVERIFY(loadsBefore > 0);
+    QTRY_VERIFY(m_road->pageLoaded());
 
     QVERIFY(m_road->openDestination(QStringLiteral("Profile")));
     QTRY_COMPARE(m_road->topScreen(), QStringLiteral("ProfileScreen"));
@@ -114,9 +164,171 @@ void KeptPagesRoadTest::keptPageComesBackAsItWasLeft()
     QVERIFY(m_road->openDestination(QStringLiteral("Discover")));
     QTRY_COMPARE(m_road->topScreen(), QStringLiteral("DiscoverScreen"));
     QCOMPARE(m_road->topPage(), discover.data());
-    QVERIFY(m_road->pageLoaded());
+    QCOMPARE(AppWindowDriver::textOf(search), QString());
+    QTRY_COMPARE(AppWindowDriver::textOf(m_road->named(QStringLiteral("countLine"))), countLine);
+}
+
+// Back to the list beneath a mentor's profile: the search typed is still there.
+void KeptPagesRoadTest::keptPageBeneathShowsWhatWasLeft()
+{
+    ROAD_STEP(start(QStringLiteral("mentee")));
+    QVERIFY(m_road->openDestination(QStringLiteral("Discover")));
+    QTRY_VERIFY(m_road->topScreen() == QStringLiteral("DiscoverScreen") && m_road->pageLoaded());
+    QQuickItem *search = AppWindowDriver::input(m_road->named(QStringLiteral("mentorSearch")));
+    QVERIFY(m_road->type(search, QStringLiteral("data")));
+    QTRY_VERIFY(m_road->pageLoaded() && !m_road->allNamed(QStringLiteral("mentorCard")).isEmpty());
+    const QString countLine = AppWindowDriver::textOf(m_road->named(QStringLiteral("countLine")));
+    QVERIFY(m_road->click(m_road->allNamed(QStringLiteral("mentorCard")).constFirst()));
+    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("MentorProfileScreen"));
+    QVERIFY(m_road->click(m_road->named(QStringLiteral("backButton"))));
+    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("DiscoverScreen"));
     QCOMPARE(AppWindowDriver::textOf(search), QStringLiteral("data"));
-    QCOMPARE(loads(discover), loadsBefore);
+    QCOMPARE(AppWindowDriver::textOf(m_road->named(QStringLiteral("countLine"))), countLine);
+}
+
+// Home → "Fintech" → "Clear" → Home → "Fintech": discovery shows Fintech chosen again.
+void KeptPagesRoadTest::interestChipAskedAgainChoosesItsArea()
+{
+    ROAD_STEP(start(QStringLiteral("mentee"), QSize(1440, 900), QStringLiteral("home"),
+        QStringLiteral("MenteeHomeScreen")));
+    ROAD_STEP(openFintechFromHome());
+    const VisibleScene fresh = restedScene();
+    QVERIFY(m_road->click(m_road->named(QStringLiteral("clearFilters"))));
+    QTRY_VERIFY(!m_road->named(QStringLiteral("clearFilters")));
+    QVERIFY(m_road->openDestination(QStringLiteral("Home")));
+    QTRY_VERIFY(m_road->topScreen() == QStringLiteral("MenteeHomeScreen") && m_road->pageLoaded());
+    ROAD_STEP(openFintechFromHome());
+    ROAD_STEP(compareScene(fresh));
+}
+
+using PageChange = std::function<void(AppWindowDriver &)>;
+Q_DECLARE_METATYPE(PageChange)
+
+void KeptPagesRoadTest::keptPageShownAgainByTheRailIsFresh_data()
+{
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<PageChange>("change");
+    const auto typeInto = [](const char *name, const char *text) {
+        return [=](AppWindowDriver &road) {
+            QQuickItem *field = AppWindowDriver::input(road.named(QString::fromLatin1(name)));
+            QVERIFY(field);
+            QVERIFY(road.type(field, QString::fromLatin1(text)));
+        };
+    };
+    const auto pick = [](const char *name, const char *text) {
+        return [=](AppWindowDriver &road) {
+            QTRY_VERIFY(
+                !road.namedShowing(QString::fromLatin1(name), QString::fromLatin1(text)).isEmpty());
+            QVERIFY(road.click(
+                road.namedShowing(QString::fromLatin1(name), QString::fromLatin1(text)).first()));
+            road.settle();
+        };
+    };
+    QTest::newRow("users: a search and the Mentors filter")
+        << "admin"
+        << "admin/users"
+        << "AdminUsersScreen"
+        << "Users"
+        << "Overview" << PageChange([=](AppWindowDriver &road) {
+               typeInto("userSearch", "kh")(road);
+               if (QTest::currentTestFailed()) return;
+               pick("roleChip", "Mentors")(road);
+           });
+    QTest::newRow("sessions: Completed")
+        << "mentee"
+        << "sessions"
+        << "SessionsScreen"
+        << "Sessions"
+        << "Discover" << PageChange(pick("statusRow", "Completed"));
+    QTest::newRow("interest areas: a name typed")
+        << "admin"
+        << "admin/domains"
+        << "AdminDomainsScreen"
+        << "Domains"
+        << "Users" << PageChange(typeInto("domainNameField", "Robotics"));
+}
+
+// Changed, left through the rail and shown again through it: as fresh as the first visit.
+void KeptPagesRoadTest::keptPageShownAgainByTheRailIsFresh()
+{
+    QFETCH(QString, who);
+    QFETCH(QString, page);
+    QFETCH(QString, screen);
+    QFETCH(QString, destination);
+    QFETCH(QString, elsewhere);
+    QFETCH(PageChange, change);
+    ROAD_STEP(start(who, QSize(1440, 900), page, screen));
+    waitUntilLaidOut(*m_road);
+    const VisibleScene fresh = restedScene();
+    ROAD_STEP(change(*m_road));
+    QTRY_VERIFY(m_road->pageLoaded());
+    QVERIFY(m_road->openDestination(elsewhere));
+    QTRY_VERIFY(m_road->topScreen() != screen && m_road->pageLoaded());
+    QVERIFY(m_road->openDestination(destination));
+    QTRY_VERIFY(m_road->topScreen() == screen && m_road->pageLoaded());
+    waitUntilLaidOut(*m_road);
+    ROAD_STEP(compareScene(fresh));
+}
+
+// Discovery left at 1280 wide, the window made 1440 wide on another page: the Filters panel
+// comes back laid out as a fresh one ("Clear" at the end of its header).
+void KeptPagesRoadTest::keptPanelLaidOutAfterAResizeWhileAway()
+{
+    ROAD_STEP(start(QStringLiteral("mentee"), QSize(1280, 900), QStringLiteral("home"),
+        QStringLiteral("MenteeHomeScreen")));
+    ROAD_STEP(openFintechFromHome());
+    const QString location = m_app->router().location();
+    QVERIFY(m_road->openDestination(QStringLiteral("Profile")));
+    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("ProfileScreen"));
+    m_app->window()->resize(1440, 900);
+    QTRY_COMPARE(m_app->window()->width(), 1440);
+    m_road->settle();
+    QVERIFY(m_road->openDestination(QStringLiteral("Home")));
+    QTRY_VERIFY(m_road->topScreen() == QStringLiteral("MenteeHomeScreen") && m_road->pageLoaded());
+    ROAD_STEP(openFintechFromHome());
+    const VisibleScene shown = restedScene();
+    const std::optional<VisibleScene> fresh = freshScene(*m_app, location);
+    QVERIFY(fresh);
+    const QString difference = firstSceneDifference(shown, *fresh);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// With motion: a mentor's profile → "Request a session" → the rail's Home while the request
+// page enters → Discover → the same card: the profile comes back at its place and size.
+void KeptPagesRoadTest::keptPageLeftMidTransitionComesBackUnmoved()
+{
+    ROAD_STEP(start(QStringLiteral("mentee"), QSize(1440, 900), QStringLiteral("mentors"),
+        QStringLiteral("DiscoverScreen")));
+    m_app->theme()->setReducedMotion(false);
+    const auto settled = [&](const QString &screen) {
+        return m_road->topScreen() == screen && m_road->pagesSettled() && m_road->pageLoaded();
+    };
+    QTRY_VERIFY(!m_road->allNamed(QStringLiteral("mentorCard")).isEmpty());
+    QVERIFY(m_road->click(m_road->allNamed(QStringLiteral("mentorCard")).constFirst()));
+    QTRY_VERIFY(settled(QStringLiteral("MentorProfileScreen")));
+    const QString profileAt = m_app->router().location();
+    QPointer<QQuickItem> profile = m_road->topPage();
+    QQuickItem *request = nullptr;
+    QTRY_VERIFY((request = m_road->named(QStringLiteral("requestSessionButton"))) != nullptr);
+    QVERIFY(m_road->click(request));
+    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("RequestSessionScreen"));
+    QVERIFY2(!m_road->pagesSettled(), "the request page entered at once");
+    QVERIFY(m_road->openDestination(QStringLiteral("Home")));
+    QTRY_VERIFY(settled(QStringLiteral("MenteeHomeScreen")));
+    QVERIFY(m_road->openDestination(QStringLiteral("Discover")));
+    QTRY_VERIFY(settled(QStringLiteral("DiscoverScreen")));
+    QVERIFY(m_road->click(m_road->allNamed(QStringLiteral("mentorCard")).constFirst()));
+    QTRY_VERIFY(settled(QStringLiteral("MentorProfileScreen")));
+    QCOMPARE(m_app->router().location(), profileAt);
+    QVERIFY2(profile && m_road->topPage() == profile.data(), "the profile was not kept");
+    m_road->settle();
+    QCOMPARE(profile->scale(), 1.0);
+    QCOMPARE(profile->position(), QPointF(0, 0));
+    QCOMPARE(profile->opacity(), 1.0);
 }
 
 void KeptPagesRoadTest::keptPageLoadsAgainAfterAChange()
@@ -177,8 +389,8 @@ void KeptPagesRoadTest::onlyTheLastFewAreKept()
         { "/admin/pending", "AdminPendingScreen" },
         { "/admin/users", "AdminUsersScreen" },
         { "/admin/sessions", "AdminSessionsScreen" },
-        { "/admin/domains", "AdminDomainsScreen" },
-        { "/organisations", "OrganisationsScreen" },
+        { "/admin/engagement", "AdminEngagementScreen" },
+        { "/notifications", "NotificationsScreen" },
     };
     QList<QPointer<QQuickItem>> made;
     for (const auto &page : pages) {

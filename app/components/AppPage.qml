@@ -15,11 +15,19 @@ Item {
     // Set by the navigator: the route's parameters, the page's key and its entrance.
     property var params: ({})
     property string pageKey
+    property int pageVisit: 0
     property string pageMotion: "tab"
-    // Kept, hidden, for a while after it is left, and shown again as it was on the next visit
-    // (see PageStack): for the pages a person goes back and forth between, which hold no
-    // half-done task.
+    // Kept, hidden, for a while after it is left, and shown again on the next visit (see
+    // PageStack): for the pages a person goes back and forth between, which hold no half-done
+    // task and can put back their fresh state on `freshVisit`.
     property bool keptWhenLeft: false
+    // A new navigation (the rail, a link, a start address) shows this kept page again: it
+    // puts back the state a fresh page at its location starts with (search, filters, page,
+    // selection), from its `params`; the navigator has already scrolled it back to the start.
+    signal freshVisit()
+    // The object names of the items this page draws that change by themselves (a clock, a
+    // blinking caret): the one difference a kept page shown again may have from a fresh one.
+    property var liveItems: ["textCursor"]
 
     default property alias body: bodyHolder.data
 

@@ -2,8 +2,9 @@
 // StackView, keeping each page by key so that a list under a detail keeps its state, and
 // entering pages with their motion (fade-through, shared axis or scaled shared axis). A page
 // that asks for it (`keptWhenLeft`) is kept, hidden, for a while after it is left, and shown
-// again as it was on the next visit under its key: its views then load again only when the
-// pages changed stored data meanwhile.
+// again on the next visit under its key, showing what a fresh page there would show: its views
+// load again only when the pages changed stored data meanwhile. A page beneath another, shown
+// again by going back, shows what the user left.
 import QtQuick
 import QtQuick.Templates as T
 import Tandrel
@@ -50,6 +51,7 @@ Item {
     }
 
     function _keep(key, item) {
+        _reset(item)
         _kept[key] = item
         _keptKeys = _keptKeys.concat([key])
         while (_keptKeys.length > keptLimit) {
@@ -61,10 +63,19 @@ Item {
     }
 
     function _itemFor(entry) {
-        let item = _live[entry.key] || _revive(entry)
+        let item = _live[entry.key]
+        const revived = !item
+        if (revived) item = _revive(entry)
         if (item) {
+            // Pages that are not AppPages (the shell's frame) have no visits.
+            const paged = "pageVisit" in item
+            const anew = paged && item.pageVisit !== entry.visit
             if (JSON.stringify(item.params) !== JSON.stringify(entry.params))
                 item.params = entry.params
+            if (paged) item.pageVisit = entry.visit
+            // A transition cut short while the page went may have left it moved or scaled.
+            if (revived) _reset(item)
+            if (anew && item.keptWhenLeft === true) _showFresh(item)
             return item
         }
         let url = Screens.urlFor(entry.screen)
@@ -84,6 +95,7 @@ Item {
             console.warn("Cannot create", entry.screen)
             return null
         }
+        if ("pageVisit" in item) item.pageVisit = entry.visit
         _live[entry.key] = item
         return item
     }
@@ -95,6 +107,32 @@ Item {
             keys.push(item ? item.pageKey : "")
         }
         return keys
+    }
+
+    // A new navigation shows a kept page: it shows what a fresh page at its location would.
+    // Its scrollers go back to their start here; the page puts back its own state (search,
+    // filters) on `freshVisit`.
+    function _showFresh(item) {
+        _toStart(item)
+        // A fresh page has no field in focus.
+        for (let focused = item.Window.activeFocusItem; focused; focused = focused.parent) {
+            if (focused !== item) continue
+            item.forceActiveFocus()
+            break
+        }
+        item.freshVisit()
+    }
+
+    function _toStart(item) {
+        if (item.originY !== undefined && item.contentY !== undefined
+            && item.cancelFlick !== undefined) {
+            item.cancelFlick()
+            item.contentX = item.originX
+            item.contentY = item.originY
+        }
+        const children = item.children
+        for (let i = 0; i < children.length; ++i)
+            _toStart(children[i])
     }
 
     function _reset(item) {

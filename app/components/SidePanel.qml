@@ -31,16 +31,26 @@ Item {
         ColumnLayout {
             spacing: Theme.spacing.large
 
-            RowLayout {
+            // Anchored rather than laid out: the row follows its width and the trailing button
+            // even while the page is hidden (a kept page resized while away).
+            Item {
                 Layout.fillWidth: true
-                spacing: Theme.spacing.medium
+                implicitHeight: Math.max(badge.implicitHeight, heading.implicitHeight)
 
                 IconBadge {
+                    id: badge
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
                     iconName: panel.iconName
                     size: 32
                 }
                 AppText {
-                    Layout.fillWidth: true
+                    id: heading
+                    anchors.left: badge.right
+                    anchors.leftMargin: Theme.spacing.medium
+                    anchors.right: trailingHolder.visible ? trailingHolder.left : parent.right
+                    anchors.rightMargin: trailingHolder.visible ? Theme.spacing.medium : 0
+                    anchors.verticalCenter: parent.verticalCenter
                     text: panel.title
                     textStyle: Theme.type.titleMedium
                     elide: Text.ElideRight
@@ -50,14 +60,15 @@ Item {
                 }
                 Item {
                     id: trailingHolder
-                    implicitWidth: panel.trailing ? panel.trailing.implicitWidth : 0
+                    anchors.right: parent.right
                     // A text button's label, not its padded press area, ends with the content.
-                    Layout.rightMargin: panel.trailing && panel.trailing.isText === true
+                    anchors.rightMargin: panel.trailing && panel.trailing.isText === true
                         ? -Theme.textButtonPaddingX : 0
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    width: panel.trailing ? panel.trailing.implicitWidth : 0
                     // The button stands centred on the title row without making it taller,
                     // so the panel does not move when the button comes and goes.
-                    implicitHeight: 0
-                    Layout.fillHeight: true
                     visible: panel.trailing !== null
                 }
             }

@@ -9,6 +9,7 @@ import Tandrel
 
 Rectangle {
     id: cursor
+    objectName: "textCursor"
 
     // A field makes its cursor as its own child.
     readonly property Item field: parent

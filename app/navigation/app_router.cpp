@@ -44,6 +44,7 @@ QVariantMap PageEntry::toMap() const
         { QStringLiteral("params"), params },
         { QStringLiteral("motion"), enumName(motion) },
         { QStringLiteral("location"), location },
+        { QStringLiteral("visit"), visit },
     };
 }
 
@@ -149,8 +150,11 @@ void Router::show(const QString &target)
         for (const QList<PageEntry> *stack : { &m_rootPages, &m_shellPages })
             for (const PageEntry &old : *stack)
                 if (old.baseKey == page.baseKey && old.screen == page.screen) before = &old;
+        // The page asked for is shown anew; a page left beneath is the one the user left.
+        page.visit = ++m_visitSerial;
         if (before) {
             page.key = before->key;
+            if (!leaf) page.visit = before->visit;
             if (!leaf && !carriesAnyOf(parsed, route.queryKeys)) {
                 page.params = before->params;
                 page.location = before->location;
@@ -194,6 +198,7 @@ void Router::push(const QString &location)
         page.motion = route.motion;
         page.params = pageParams(route, *match, parsed);
         page.location = requested;
+        page.visit = ++m_visitSerial;
         (route.navigator == Navigator::root ? root : shell).append(page);
     }
     if (!root.isEmpty() && root.first().key == shellKey()) root.first() = shellFrame(requested);

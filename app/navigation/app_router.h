@@ -25,10 +25,14 @@ struct PageEntry
     // The route's own location with its parameters; the key unless that was already taken by
     // another page (a pushed page over itself, a screen that changed with the user).
     QString baseKey;
+    // Which navigation showed this page: a new one for each page a navigation (go, push) asks
+    // for, and the same as before for a page it leaves beneath. A kept page shown under a new
+    // visit shows what a fresh page would.
+    int visit = 0;
 
     bool operator==(const PageEntry &other) const = default;
 
-    // {key, screen, params, motion, location} for QML; motion as "tab", "detail" or "task".
+    // {key, screen, params, motion, location, visit} for QML; motion as "tab", "detail" or "task".
     QVariantMap toMap() const;
 };
 
@@ -102,4 +106,5 @@ private:
     QList<PageEntry> m_rootPages;
     QList<PageEntry> m_shellPages;
     int m_keySerial = 0;
+    int m_visitSerial = 0;
 };

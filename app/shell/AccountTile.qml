@@ -43,8 +43,8 @@ T.AbstractButton {
         PersonAvatar {
             id: avatar
             anchors.verticalCenter: parent.verticalCenter
-            anchors.horizontalCenter: tile.extended ? undefined : parent.horizontalCenter
-            x: tile.extended ? 10 : 0
+            // One binding, not an anchor let go: x follows every change of the rail's width.
+            x: tile.extended ? 10 : (parent.width - width) / 2
             size: tile.extended ? 40 : 36
             personId: tile.personId
             initials: tile.initials

@@ -4,6 +4,8 @@
 // and painted items as image files), which the benchmarks then time beside the page itself.
 #pragma once
 
+#include "support/visible_scene.h"
+
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -12,24 +14,13 @@
 
 class QQuickWindow;
 
-struct FlatSceneCounts
-{
-    int built = 0; // the items in the window's tree, shown or not, but pages not shown
-    int drawn = 0; // the items written, each one that draws
-    int rectangles = 0;
-    int texts = 0; // Text, TextInput and TextEdit
-    int images = 0; // images, icons and painted items, as files
-    int grabbed = 0; // of those, items of other kinds drawn through a grab of the item
-    int clipGroups = 0;
-};
-
 struct FlatScene
 {
     QString pagePath; // an Item of the window's size holding the scene, to load into a window
     QString windowPath; // the same scene in a plain Window, for a process of its own
     QSize size;
     QColor windowColor;
-    FlatSceneCounts counts;
+    SceneCounts counts;
 };
 
 // Writes the window's visible items as `page.qml` and `window.qml` into `directory` (made when

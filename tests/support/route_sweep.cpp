@@ -229,6 +229,12 @@ TandrelApp *SweepApps::open(const SweepStop &stop)
             [&] { return driver.topScreen() == stop.screen && driver.pageLoaded(); }, 15000))
         return fail(QStringLiteral("%1 did not settle with its data: %2 on top")
                         .arg(stop.location, driver.topScreen()));
+    waitUntilLaidOut(driver);
+    return m_app.get();
+}
+
+void waitUntilLaidOut(AppWindowDriver &driver)
+{
     // The data shown, its sections still take their sizes over a few frames (grids and
     // repeaters made row by row): wait until the page's scrollers hold their extent.
     const auto extent = [&] {
@@ -248,5 +254,4 @@ TandrelApp *SweepApps::open(const SweepStop &stop)
         steady = qFuzzyCompare(now + 1, last + 1) ? steady + 1 : 0;
         last = now;
     }
-    return m_app.get();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 
+class AppWindowDriver;
 class TandrelApp;
 
 struct SweepStop
@@ -41,6 +42,9 @@ SweepStop sweepStopOf(const QString &route, const QString &role, int width = 102
 
 // In a _data function: the column "stop" and one row per stop.
 void addSweepRows(const QList<int> &widths = sweepWidths());
+
+// Lets the shown page take its sizes: waits until its scrollers hold their extent.
+void waitUntilLaidOut(AppWindowDriver &driver);
 
 // The applications of a sweep: one per start address and window size, kept for the next stop
 // that shares them.

@@ -6,7 +6,6 @@ import Tandrel
 
 AppPage {
     id: page
-    keptWhenLeft: true
 
     title: "Domains"
 

@@ -15,6 +15,7 @@ AppPage {
         id: screen
         objectName: "adminSessionsState"
     }
+    onFreshVisit: screen.showAll()
 
     // A person in a table cell: a small avatar and the name, cut when too long.
     component PersonCell: RowLayout {

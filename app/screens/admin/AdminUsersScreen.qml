@@ -28,6 +28,7 @@ AppPage {
         id: screen
         filterSheet: sheetContent
     }
+    onFreshVisit: screen.clear()
 
     // One group of choice chips; the chip of the current value is selected.
     component Choices: Repeater {

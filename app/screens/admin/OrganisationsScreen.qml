@@ -5,7 +5,6 @@ import Tandrel
 
 AppPage {
     id: page
-    keptWhenLeft: true
 
     title: "Organisations"
     backPath: screen.backPath

@@ -10,6 +10,7 @@ AppPage {
     keptWhenLeft: true
 
     title: "Discover mentors"
+    onFreshVisit: screen.startAgain()
 
     // The side column is shown: an expanded window with room for both columns.
     readonly property bool wide: PageLayout.twoColumns(true, Theme.windowClass,

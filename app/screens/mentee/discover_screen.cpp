@@ -184,13 +184,23 @@ void DiscoverScreenState::setOnlyOpen(bool onlyOpen)
 
 void DiscoverScreenState::clear()
 {
+    resetFilters(QStringList());
+}
+
+void DiscoverScreenState::startAgain()
+{
+    resetFilters(m_domain.isEmpty() ? QStringList() : QStringList { m_domain });
+}
+
+void DiscoverScreenState::resetFilters(const QStringList &domainIds)
+{
     m_debounce.stop();
     if (!m_fieldText.isEmpty()) {
         m_fieldText.clear();
         Q_EMIT fieldTextChanged();
     }
     m_searchText.clear();
-    ids() = QStringList();
+    m_domainIds = domainIds;
     m_onlyOpen = false;
     m_page = 1;
     filtersMoved();

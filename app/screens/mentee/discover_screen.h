@@ -109,6 +109,9 @@ public:
     void setOnlyOpen(bool onlyOpen);
     // Empties the search box and every filter, back to page 1.
     Q_INVOKABLE void clear();
+    // Back to what the page shows when it is opened: the search empty, only the route's area
+    // chosen, the switch off, page 1.
+    Q_INVOKABLE void startAgain();
     Q_INVOKABLE void goToPage(int page);
     Q_INVOKABLE void previousPage();
     Q_INVOKABLE void nextPage();
@@ -139,6 +142,7 @@ Q_SIGNALS:
 private:
     QStringList &ids();
     void applySearch();
+    void resetFilters(const QStringList &domainIds);
     void filtersMoved();
     QCoro::Task<> loadDomainNames();
     void showChosenAreas();

@@ -14,6 +14,7 @@ AppPage {
     SessionsScreenState {
         id: screen
     }
+    onFreshVisit: screen.showAll()
 
     // A group of session tiles, two to a row where they fit.
     component SessionGrid: CardGrid {
