@@ -215,6 +215,7 @@ void SessionRenewalWindowTest::aFailedRenewalDuringARunSignsOutOnlyWhenRefused()
     QTRY_COMPARE(app->router().location(), QStringLiteral("/sessions"));
     QTRY_VERIFY(driver.pageLoaded());
     QVERIFY(driver.inWindow(QStringLiteral("Sipho Nkosi"))); // the saved copy
+    QVERIFY(!driver.inWindow(kExpired));
     QVERIFY(m_kept.has(SessionStore::Entry::Session));
     QVERIFY(app->auth().signedIn());
 
@@ -229,12 +230,16 @@ void SessionRenewalWindowTest::aFailedRenewalDuringARunSignsOutOnlyWhenRefused()
                     HostedSubject::authUser(
                         kMenteeId, HostedSubject::personaEmail(Persona::mentee)))))
         .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
-    m_clock.advanceSecs(60);
-    QTRY_COMPARE(QJsonDocument::fromJson(m_kept.entries[SessionStore::Entry::Session])
-                     .object()
-                     .value(QStringLiteral("refresh_token"))
-                     .toString(),
-        QStringLiteral("renewed-refresh"));
+    // Time passes (a try still under way ends first) until the next try renews the session.
+    const auto renewedAfterAWhile = [&] {
+        m_clock.advanceSecs(10);
+        return QJsonDocument::fromJson(m_kept.entries[SessionStore::Entry::Session])
+                   .object()
+                   .value(QStringLiteral("refresh_token"))
+                   .toString()
+            == QLatin1String("renewed-refresh");
+    };
+    QTRY_VERIFY(renewedAfterAWhile());
     QCOMPARE(app->router().location(), QStringLiteral("/sessions"));
     QVERIFY(driver.inWindow(QStringLiteral("Sipho Nkosi")));
 }
