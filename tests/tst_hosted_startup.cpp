@@ -2,11 +2,14 @@
 // a kept sign-in restored before the first frame, an offline restart from the saved profile
 // with chat messages queued and then sent once in order, sign-out emptying the user's records,
 // and the starts that cannot finish (refused session, offline with nothing saved, a cache
-// file that cannot be opened, a recovery link).
+// file that cannot be opened, a recovery link); a renewal of the sign-in that fails, during a
+// run and at start, ends the session only when the service refuses it.
 #include "core/backend_choice.h"
+#include "support/failure_text.h"
 #include "support/hosted_conformance_subject.h"
 #include "support/hosted_fixture.h"
 #include "support/memory_session_store.h"
+#include "support/refresh_reply_cases.h"
 #include "support/run_task.h"
 
 #include "cache/cache_store_io.h"
@@ -28,25 +31,7 @@ const QString kMenteeId = HostedSubject::personaId(Persona::mentee);
 const QString kMentorId = HostedSubject::personaId(Persona::mentor);
 const QString kSession = QStringLiteral("5e550000-0000-4000-8000-000000000001");
 const QString kPassword = QStringLiteral("correct horse battery");
-
-// The credential store of the desktop, which outlives each run of the application.
-class KeptSessionStore : public SessionStore
-{
-public:
-    explicit KeptSessionStore(MemorySessionStore &kept)
-        : m_kept(kept)
-    {
-    }
-    QCoro::Task<std::optional<QByteArray>> read(Entry entry) override { return m_kept.read(entry); }
-    QCoro::Task<> write(Entry entry, QByteArray secret) override
-    {
-        return m_kept.write(entry, std::move(secret));
-    }
-    QCoro::Task<> clear(Entry entry) override { return m_kept.clear(entry); }
-
-private:
-    MemorySessionStore &m_kept;
-};
+const QString kExpired = QStringLiteral("Your session has expired. Please sign in again.");
 
 QJsonObject person(const QString &id, const QString &name)
 {
@@ -140,6 +125,10 @@ private Q_SLOTS:
     void aRecoveryLinkStartsInTheRecoverySession();
     void aCacheFileHeldByAnotherCopyRunsWithoutOneAndStaysUntouched();
     void aRecoveryLinkHandedToTheRunningCopyStartsTheRecoverySession();
+    void aFailedRenewalDuringARunEndsTheSessionOnlyWhenRefused_data() { addRefreshReplyRows(); }
+    void aFailedRenewalDuringARunEndsTheSessionOnlyWhenRefused();
+    void aFailedRenewalAtStartEndsTheSessionOnlyWhenRefused_data() { addRefreshReplyRows(); }
+    void aFailedRenewalAtStartEndsTheSessionOnlyWhenRefused();
 
 private:
     StartupRepository start(std::optional<QString> recoveryCode = std::nullopt);
@@ -507,6 +496,125 @@ void HostedStartupTest::aRecoveryLinkHandedToTheRunningCopyStartsTheRecoverySess
     runTask(takeHostedStartUri(*startup.repository,
         LaunchOptions::fromUri(QStringLiteral("tandrel://start/sessions?code=x"))));
     QCOMPARE(requestsTo(*m_standIn, QStringLiteral("/auth/v1/token")).size(), 1);
+}
+
+void HostedStartupTest::aFailedRenewalDuringARunEndsTheSessionOnlyWhenRefused()
+{
+    QFETCH(StandInReply, reply);
+    QFETCH(bool, ends);
+    const QString folder = m_home->path() + QStringLiteral("/support");
+    {
+        StartupRepository run = start();
+        TandrelRepository &repo = *run.repository;
+        scriptSignIn();
+        runTask(repo.signIn(HostedSubject::personaEmail(Persona::mentee), kPassword));
+        m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_sessions"),
+            StandInReply::json(200, QJsonArray { sessionRow() }));
+        m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_chat_summary"),
+            StandInReply::json(200, QJsonArray {}));
+        m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/session_detail"),
+            StandInReply::json(200, sessionRow()));
+        QCOMPARE(runTask(repo.mySessions(std::nullopt)).size(), 1);
+        QCOMPARE(runTask(repo.getSession(kSession)).session.id, kSession);
+        QList<std::optional<Profile>> announced;
+        connect(&repo, &TandrelRepository::authChanges, this,
+            [&](const std::optional<Profile> &profile) { announced << profile; });
+
+        // The access token runs out while the service turns renewals away.
+        m_clock.advanceSecs(3601);
+        m_standIn->on("POST", QStringLiteral("/auth/v1/token"), reply)
+            .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"))
+            .times(1);
+        m_standIn->clearLog();
+
+        if (ends) {
+            QCOMPARE(failureText(repo.mySessions(std::nullopt)),
+                QStringLiteral("AuthFailure: ") + kExpired);
+            QCOMPARE(repo.currentUser(), std::nullopt);
+            QCOMPARE(repo.sessionEndedText(), kExpired);
+            QVERIFY(waitUntil([&] { return !announced.isEmpty(); }));
+            QCOMPARE(announced, QList<std::optional<Profile>> { std::nullopt });
+            QVERIFY(!m_kept.has(SessionStore::Entry::Session));
+        } else {
+            // The screens keep their saved copies; a chat message waits in the outbox.
+            const QList<SessionView> shown = runTask(repo.mySessions(std::nullopt));
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].mentor.name, QStringLiteral("Sipho Nkosi"));
+            const Message queued = runTask(repo.sendMessage(kSession, "Still here"));
+            QVERIFY(queued.id.startsWith(QStringLiteral("pending-")));
+            QCOMPARE(failureText(repo.cancelSession(kSession)),
+                QStringLiteral("ConnectionFailure: This needs a connection. Connect to the "
+                               "internet and try again."));
+            // Asked once: the wait before the next try is not over.
+            QCOMPARE(requestsTo(*m_standIn, QStringLiteral("/auth/v1/token")).size(), 1);
+            QCOMPARE(repo.currentUser()->id, kMenteeId);
+            QCOMPARE(repo.sessionEndedText(), QString());
+            QVERIFY(announced.isEmpty());
+            QVERIFY(m_kept.has(SessionStore::Entry::Session));
+
+            // The service takes renewals again: the next try renews, and the outbox goes out.
+            const qint64 expiresAt = m_clock.now().micros() / Instant::kMicrosPerSecond + 3600;
+            m_standIn
+                ->on("POST", QStringLiteral("/auth/v1/token"),
+                    StandInReply::json(200,
+                        HostedFixture::sessionJson(QStringLiteral("access-renewed"),
+                            QStringLiteral("refresh-renewed"), expiresAt,
+                            HostedSubject::authUser(
+                                kMenteeId, HostedSubject::personaEmail(Persona::mentee)))))
+                .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+            m_standIn->on("POST", QStringLiteral("/rest/v1/messages"),
+                StandInReply::json(201,
+                    messageRow(QStringLiteral("8e550000-0000-4000-8000-000000000009"), "Still here",
+                        "2024-03-01T11:00:06+00:00")));
+            m_clock.advanceSecs(5);
+            QVERIFY(waitUntil([&] { return sentBodies(*m_standIn).size() == 1; }));
+            QCOMPARE(sentBodies(*m_standIn), QStringList { "Still here" });
+            const QList<StandInRequest> sends
+                = requestsTo(*m_standIn, QStringLiteral("/rest/v1/messages"));
+            QCOMPARE(sends.last().header("authorization"), QByteArray("Bearer access-renewed"));
+            QCOMPARE(repo.currentUser()->id, kMenteeId);
+        }
+    }
+    // What the device keeps of the user: everything while the session lives, nothing after.
+    bool userRecords = false;
+    for (const QString &key : keysIn(folder))
+        userRecords = userRecords || key.contains(kMenteeId);
+    QCOMPARE(userRecords, !ends);
+}
+
+void HostedStartupTest::aFailedRenewalAtStartEndsTheSessionOnlyWhenRefused()
+{
+    QFETCH(StandInReply, reply);
+    QFETCH(bool, ends);
+    // Kept from an earlier run, about a minute to live: renewed before the first frame.
+    const qint64 expiresAt = m_clock.now().micros() / Instant::kMicrosPerSecond + 60;
+    m_kept.entries[SessionStore::Entry::Session] = QJsonDocument(
+        HostedFixture::sessionJson(QStringLiteral("kept-access"), QStringLiteral("kept-refresh"),
+            expiresAt,
+            HostedSubject::authUser(kMenteeId, HostedSubject::personaEmail(Persona::mentee))))
+                                                       .toJson(QJsonDocument::Compact);
+    m_standIn->on("POST", QStringLiteral("/auth/v1/token"), reply)
+        .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+    scriptProfileRead();
+
+    StartupRepository startup = start();
+
+    QCOMPARE(requestsTo(*m_standIn, QStringLiteral("/auth/v1/token")).size(), 1);
+    QCOMPARE(m_kept.has(SessionStore::Entry::Session), !ends);
+    if (ends) {
+        QCOMPARE(startup.repository->currentUser(), std::nullopt);
+        QCOMPARE(startup.repository->sessionEndedText(), kExpired);
+        QCOMPARE(startup.message, std::optional(startupFallbackMessage()));
+        return;
+    }
+    QVERIFY(startup.repository->currentUser());
+    QCOMPARE(startup.repository->currentUser()->id, kMenteeId);
+    QCOMPARE(startup.repository->sessionEndedText(), QString());
+    QCOMPARE(startup.message, std::nullopt);
+    // The profile was read with the kept token, which was still good.
+    const QList<StandInRequest> reads = requestsTo(*m_standIn, QStringLiteral("/rest/v1/profiles"));
+    QCOMPARE(reads.size(), 1);
+    QCOMPARE(reads.at(0).header("authorization"), QByteArray("Bearer kept-access"));
 }
 
 QTEST_GUILESS_MAIN(HostedStartupTest)

@@ -54,25 +54,6 @@ struct DemoScope : ScreenScope
     MockTandrelRepository *repository = nullptr;
 };
 
-// The credential store of the desktop, which outlives each run of the application.
-class KeptSessionStore : public SessionStore
-{
-public:
-    explicit KeptSessionStore(MemorySessionStore &kept)
-        : m_kept(kept)
-    {
-    }
-    QCoro::Task<std::optional<QByteArray>> read(Entry entry) override { return m_kept.read(entry); }
-    QCoro::Task<> write(Entry entry, QByteArray secret) override
-    {
-        return m_kept.write(entry, std::move(secret));
-    }
-    QCoro::Task<> clear(Entry entry) override { return m_kept.clear(entry); }
-
-private:
-    MemorySessionStore &m_kept;
-};
-
 } // namespace
 
 class PasswordRecoveryScreensTest : public QObject

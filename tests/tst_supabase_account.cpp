@@ -1016,6 +1016,8 @@ void SupabaseAccountTest::restoreOfAnExpiredKeptSessionFails()
         .times(1);
     runTask(s.fixture().client->auth().restoreSession());
     QVERIFY(s.fixture().client->auth().currentUser());
+    // The refresh is tried again once the wait after that failure is over.
+    s.fixture().clock.advanceMillis(SupabaseTimings().refreshBackoff.first().count());
     s.standIn().on("POST", "/auth/v1/token", refresh);
     s.standIn().on("GET", "/rest/v1/profiles", StandInReply::json(200, QJsonArray { menteeRow() }));
     s.standIn().clearLog();

@@ -1,6 +1,7 @@
 // The hosted authentication client on the wire: sign-in, sign-up, sign-out, reset mail and
 // code exchange, password change, the kept session, refresh and the state events.
 #include "support/hosted_fixture.h"
+#include "support/refresh_reply_cases.h"
 
 #include "failures.h"
 #include "supabase/client/auth_error.h"
@@ -101,6 +102,12 @@ private Q_SLOTS:
     void unreachableRefreshKeepsTheSession_data();
     void unreachableRefreshKeepsTheSession();
     void tickerRefreshesShortlyBeforeExpiry();
+    void onlyARefusalOfTheRefreshEndsTheSession_data() { addRefreshReplyRows(); }
+    void onlyARefusalOfTheRefreshEndsTheSession();
+    void onlyARefusalEndsTheKeptSessionAtStart_data() { addRefreshReplyRows(); }
+    void onlyARefusalEndsTheKeptSessionAtStart();
+    void failedRefreshIsTriedAgainWithBackOff_data();
+    void failedRefreshIsTriedAgainWithBackOff();
     void refreshAnsweredAfterSignOutDoesNotBringTheSessionBack();
     void failingStoreDoesNotFailTheSignIn();
     void secretsStayOutOfLogsAndErrors();
@@ -802,6 +809,124 @@ void SupabaseAuthTest::tickerRefreshesShortlyBeforeExpiry()
 
     QTest::qWait(120); // the renewed session has an hour again
     QCOMPARE(refreshRequests(hosted.standIn), 1);
+}
+
+void SupabaseAuthTest::onlyARefusalOfTheRefreshEndsTheSession()
+{
+    QFETCH(StandInReply, reply);
+    QFETCH(bool, ends);
+    HostedFixture hosted;
+    hosted.signIn();
+    Announcements heard(hosted.client->auth());
+    hosted.clock.advanceSecs(3601);
+    hosted.standIn.on("POST", QStringLiteral("/auth/v1/token"), reply)
+        .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+    hosted.standIn.on(
+        "GET", QStringLiteral("/rest/v1/notifications"), StandInReply::json(200, QJsonArray()));
+
+    const auto error
+        = failureOf<AuthError>(hosted.client->rest().from(QStringLiteral("notifications")).rows());
+
+    QVERIFY(error);
+    QCOMPARE(refreshRequests(hosted.standIn), 1);
+    QCOMPARE(hosted.standIn.requests().size(), 1); // the read itself was never sent
+    QCOMPARE(hosted.client->auth().sessionRefused(), ends);
+    if (ends) {
+        QVERIFY(!error->isRetryable());
+        QVERIFY(!hosted.client->auth().session());
+        QVERIFY(!hosted.store->has(Entry::Session));
+        QCOMPARE(heard.events, QList<Event> { Event::SignedOut });
+        return;
+    }
+    // The request fails as one that could not reach the service; the session stays whole.
+    QVERIFY(error->isRetryable());
+    QVERIFY(hosted.client->auth().session());
+    QCOMPARE(hosted.client->auth().session()->refreshToken, QStringLiteral("user-refresh-1"));
+    QCOMPARE(keptRecord(hosted.store->entries, Entry::Session)
+                 .value(QStringLiteral("refresh_token"))
+                 .toString(),
+        QStringLiteral("user-refresh-1"));
+    QVERIFY(heard.events.isEmpty());
+    // Another request before the wait is over fails the same way without asking again.
+    const auto again
+        = failureOf<AuthError>(hosted.client->rest().from(QStringLiteral("notifications")).rows());
+    QVERIFY(again);
+    QVERIFY(again->isRetryable());
+    QCOMPARE(hosted.standIn.requests().size(), 1);
+}
+
+void SupabaseAuthTest::onlyARefusalEndsTheKeptSessionAtStart()
+{
+    QFETCH(StandInReply, reply);
+    QFETCH(bool, ends);
+    HostedFixture hosted;
+    // About a minute to live: inside the refresh margin.
+    hosted.store->entries[Entry::Session]
+        = QJsonDocument(HostedFixture::sessionJson(QStringLiteral("kept-access"),
+                            QStringLiteral("kept-refresh"), hosted.nowSeconds() + 60))
+              .toJson();
+    hosted.standIn.on("POST", QStringLiteral("/auth/v1/token"), reply)
+        .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+    Announcements heard(hosted.client->auth());
+
+    const std::exception_ptr error = taskError(hosted.client->auth().restoreSession());
+
+    QCOMPARE(refreshRequests(hosted.standIn), 1);
+    QCOMPARE(bool(error), ends);
+    QCOMPARE(hosted.client->auth().sessionRefused(), ends);
+    QCOMPARE(hosted.store->has(Entry::Session), !ends);
+    if (ends) {
+        QVERIFY(!hosted.client->auth().session());
+        QCOMPARE(heard.events, (QList<Event> { Event::InitialSession, Event::SignedOut }));
+    } else {
+        QCOMPARE(hosted.client->auth().session()->accessToken, QStringLiteral("kept-access"));
+        QCOMPARE(heard.events, QList<Event> { Event::InitialSession });
+    }
+}
+
+void SupabaseAuthTest::failedRefreshIsTriedAgainWithBackOff_data()
+{
+    QTest::addColumn<StandInReply>("reply");
+    QTest::addColumn<QList<int>>("waits"); // seconds before each further try
+    QTest::newRow("server failure: the back-off steps")
+        << StandInReply::html(503, "<html>Service Unavailable</html>") << QList<int> { 5, 10 };
+    QTest::newRow("rate limit: its Retry-After") << StandInReply::json(429,
+        QJsonObject { { QStringLiteral("code"), QStringLiteral("over_request_rate_limit") },
+            { QStringLiteral("msg"), QStringLiteral("Request rate limit reached") } })
+                                                        .withHeader("Retry-After", "42")
+                                                 << QList<int> { 42, 42 };
+}
+
+void SupabaseAuthTest::failedRefreshIsTriedAgainWithBackOff()
+{
+    QFETCH(StandInReply, reply);
+    QFETCH(QList<int>, waits);
+    SupabaseTimings timings = HostedFixture::shortTimings();
+    timings.refreshTick = 20ms;
+    HostedFixture hosted(timings);
+    hosted.signIn(QStringLiteral("user-access-1"), QStringLiteral("user-refresh-1"), 3600);
+    Announcements heard(hosted.client->auth());
+    // Every try but the last fails; with a minute to live, the next tick refreshes.
+    hosted.standIn.on("POST", QStringLiteral("/auth/v1/token"), reply)
+        .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"))
+        .times(int(waits.size()));
+    hosted.clock.advanceSecs(3600 - 60);
+    routeRefresh(hosted, QStringLiteral("user-access-2"), QStringLiteral("user-refresh-2"));
+
+    QTRY_COMPARE(refreshRequests(hosted.standIn), 1);
+    for (int i = 0; i < waits.size(); ++i) {
+        // The ticks go on meanwhile; none of them asks before the wait is over.
+        QTest::qWait(100);
+        hosted.clock.advanceSecs(waits.at(i) - 1);
+        QTest::qWait(100);
+        QCOMPARE(refreshRequests(hosted.standIn), i + 1);
+        hosted.clock.advanceSecs(1);
+        QTRY_COMPARE(refreshRequests(hosted.standIn), i + 2);
+    }
+    QTRY_COMPARE(heard.events, QList<Event> { Event::TokenRefreshed });
+    QCOMPARE(hosted.client->auth().session()->accessToken, QStringLiteral("user-access-2"));
+    QTest::qWait(100); // renewed: nothing more to try
+    QCOMPARE(refreshRequests(hosted.standIn), int(waits.size()) + 1);
 }
 
 void SupabaseAuthTest::refreshAnsweredAfterSignOutDoesNotBringTheSessionBack()

@@ -13,6 +13,8 @@ AuthState::AuthState(TandrelRepository *repository, QObject *parent)
     Q_ASSERT(repository);
     m_sub = connect(repository, &TandrelRepository::authChanges, this,
         [this](const std::optional<Profile> &profile) { followUser(profile); });
+    m_endedSub = connect(repository, &TandrelRepository::sessionEndedTextChanged, this,
+        &AuthState::sessionEndedTextChanged);
     if (const auto current = m_repository->currentUser()) followUser(*current);
 }
 
@@ -33,6 +35,11 @@ bool AuthState::managesOrganisations() const
         && !m_organisationIds.isEmpty();
 }
 
+QString AuthState::sessionEndedText() const
+{
+    return m_repository->sessionEndedText();
+}
+
 QString AuthState::homePath() const
 {
     const auto current = user();
@@ -51,6 +58,7 @@ void AuthState::dispose()
     if (m_disposed) return;
     m_disposed = true;
     disconnect(m_sub);
+    disconnect(m_endedSub);
 }
 
 void AuthState::notify()

@@ -20,6 +20,8 @@ class AuthState : public QObject
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
     Q_PROPERTY(QString homePath READ homePath NOTIFY changed)
     Q_PROPERTY(bool managesOrganisations READ managesOrganisations NOTIFY changed)
+    // Why the last session ended, when the backend ended it on its own; empty otherwise.
+    Q_PROPERTY(QString sessionEndedText READ sessionEndedText NOTIFY sessionEndedTextChanged)
 
 public:
     // Listens to the repository's authChanges until dispose(); a user who is already signed in
@@ -37,6 +39,8 @@ public:
     // True for a signed-in user who is not an administrator and whose own organisation
     // look-up answered with at least one organisation.
     bool managesOrganisations() const;
+    // The repository's sessionEndedText, read afresh on every call.
+    QString sessionEndedText() const;
 
     // The registration hold: while set, the guard leaves a signed-in, consented user on
     // "/register". Setting it notifies nobody: the next change of user re-runs the guard.
@@ -55,6 +59,7 @@ Q_SIGNALS:
     // A change of user passed through: the router re-runs its guard, the shell rebuilds. For a
     // user who is not an administrator it comes only once that user's organisations answered.
     void changed();
+    void sessionEndedTextChanged();
 
 private:
     // Started for every authentication event and not awaited; several may be in flight.
@@ -63,6 +68,7 @@ private:
 
     TandrelRepository *m_repository;
     QMetaObject::Connection m_sub;
+    QMetaObject::Connection m_endedSub;
     bool m_disposed = false;
     bool m_registering = false;
     std::optional<QString> m_loadedForUserId;

@@ -193,7 +193,7 @@ std::exception_ptr mapDatabaseError(const QString &message, const std::optional<
 
     if (state == QLatin1String("28000")) return auth(signInText());
     if (state == QLatin1String("PGRST301") || state == QLatin1String("PGRST303"))
-        return auth(QStringLiteral("Your session has expired. Please sign in again."));
+        return auth(refusalText(Refusal::sessionExpired));
     if (state == QLatin1String("42501")) {
         if (message.contains(QLatin1String("permission denied for function")))
             return auth(signInText());

@@ -4,9 +4,11 @@ ForwardingTandrelRepository::ForwardingTandrelRepository(TandrelRepository *inne
     : TandrelRepository(parent)
     , m_inner(inner)
 {
-    if (m_inner)
-        connect(m_inner, &TandrelRepository::authChanges, this,
-            [this](const std::optional<Profile> &profile) { innerAuthChanged(profile); });
+    if (!m_inner) return;
+    connect(m_inner, &TandrelRepository::authChanges, this,
+        [this](const std::optional<Profile> &profile) { innerAuthChanged(profile); });
+    connect(m_inner, &TandrelRepository::sessionEndedTextChanged, this,
+        &TandrelRepository::sessionEndedTextChanged);
 }
 
 QCoro::Task<> ForwardingTandrelRepository::around(RepositoryOperation, Call call)

@@ -24,6 +24,10 @@ public:
 
     std::optional<Profile> currentUser() const override { return inner().currentUser(); }
     bool hasRecoverySession() const override { return inner().hasRecoverySession(); }
+    QString sessionEndedText() const override
+    {
+        return m_inner ? m_inner->sessionEndedText() : QString();
+    }
     std::unique_ptr<MessagesSubscription> watchMessages(QString sessionId) override
     {
         return inner().watchMessages(sessionId);

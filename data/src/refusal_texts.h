@@ -33,6 +33,7 @@ enum class Refusal {
     onlyMentorsApproved,
     onlyMentorsRejected,
     rejectionReasonLength,
+    sessionExpired,
 };
 
 struct RefusalEntry
@@ -42,7 +43,7 @@ struct RefusalEntry
 };
 
 // In the enumeration's order (checked below).
-inline constexpr std::array<RefusalEntry, 26> refusalTable { {
+inline constexpr std::array<RefusalEntry, 27> refusalTable { {
     { Refusal::invalidCredentials, "Invalid email or password." },
     { Refusal::suspendedAccount, "This account is suspended. Contact Quorvane for help." },
     { Refusal::adminSelfRegistration, "Admin accounts cannot be self-registered." },
@@ -70,6 +71,7 @@ inline constexpr std::array<RefusalEntry, 26> refusalTable { {
     { Refusal::onlyMentorsApproved, "Only mentor profiles can be approved." },
     { Refusal::onlyMentorsRejected, "Can only reject MENTOR profiles." },
     { Refusal::rejectionReasonLength, "The reason must be between 10 and 500 characters." },
+    { Refusal::sessionExpired, "Your session has expired. Please sign in again." },
 } };
 
 constexpr bool refusalTableInOrder()

@@ -140,6 +140,11 @@ public:
     // True only after a real password-recovery sign-in, until a new password is saved or the
     // user signs out.
     virtual bool hasRecoverySession() const = 0;
+    // What the sign-in page says about the last session when the backend ended it on its own
+    // (the sign-in service refused to renew it): "Your session has expired. Please sign in
+    // again."; empty when it was not so ended, and again from the next sign-in or sign-out on.
+    // The demo backend never ends a session on its own.
+    virtual QString sessionEndedText() const { return {}; }
 
     // No sign-in needed. Wrong e-mail or password: AuthFailure "Invalid email or password.";
     // a suspended account that is not a mentor: AuthFailure "This account is suspended.
@@ -366,6 +371,8 @@ Q_SIGNALS:
     // The current profile on each sign-in, sign-out (none) and change of the own profile.
     // Broadcast, no replay.
     void authChanges(const std::optional<Profile> &profile);
+    // sessionEndedText may have changed; sent before the authChanges of that sign-out.
+    void sessionEndedTextChanged();
 };
 
 // Every asynchronous operation above once more, in the same order, as

@@ -41,3 +41,23 @@ public:
 
     bool has(Entry entry) const { return entries.count(entry) > 0; }
 };
+
+// The credential store of the desktop, which outlives each run of the application: every run
+// gets one of these over the same entries.
+class KeptSessionStore : public SessionStore
+{
+public:
+    explicit KeptSessionStore(MemorySessionStore &kept)
+        : m_kept(kept)
+    {
+    }
+    QCoro::Task<std::optional<QByteArray>> read(Entry entry) override { return m_kept.read(entry); }
+    QCoro::Task<> write(Entry entry, QByteArray secret) override
+    {
+        return m_kept.write(entry, std::move(secret));
+    }
+    QCoro::Task<> clear(Entry entry) override { return m_kept.clear(entry); }
+
+private:
+    MemorySessionStore &m_kept;
+};

@@ -1,5 +1,6 @@
 #include "screens/public/login_screen.h"
 
+#include "core/auth_state.h"
 #include "core/screen_context.h"
 #include "format/validators.h"
 #include "tandrel_repository.h"
@@ -10,6 +11,19 @@ LoginScreenState::LoginScreenState(QObject *parent)
     , m_actions(new ActionRunner(this))
 {
     connect(m_actions, &ActionRunner::errorTextChanged, this, &LoginScreenState::errorTextChanged);
+    const ScreenContext context = ScreenContext::current();
+    if (context.isValid()) {
+        m_auth = context.scope().auth();
+        connect(
+            m_auth, &AuthState::sessionEndedTextChanged, this, &LoginScreenState::errorTextChanged);
+    }
+}
+
+QString LoginScreenState::errorText() const
+{
+    const QString failure = m_actions->errorText();
+    if (!failure.isEmpty() || m_attempted || !m_auth) return failure;
+    return m_auth->sessionEndedText();
 }
 
 void LoginScreenState::setEmail(const QString &email)
@@ -42,6 +56,10 @@ QCoro::Task<> LoginScreenState::signIn()
 {
     // The done key of the password field can fire while the button is already busy.
     if (m_actions->busy() || !validate()) co_return;
+    // The word on the ended session gives way to this attempt, as an earlier failure does.
+    const bool hadNotice = !errorText().isEmpty();
+    m_attempted = true;
+    if (hadNotice) Q_EMIT errorTextChanged();
     // Only the address is trimmed: blanks may belong to a password.
     auto task = m_actions->run(
         [repo = ScreenContext::current().repoPointer(), email = m_email.trimmed(),

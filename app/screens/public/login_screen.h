@@ -7,8 +7,11 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+class AuthState;
 
 class LoginScreenState : public QObject
 {
@@ -22,7 +25,8 @@ class LoginScreenState : public QObject
     // Whether the password fields are drawn as dots, and the button that flips it.
     Q_PROPERTY(PasswordVisibility *passwords READ passwords CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    // The failure of the last attempt; empty while there is none.
+    // The failure of the last attempt; before the first one, why the last session ended when
+    // the backend ended it ("Your session has expired. Please sign in again."); else empty.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
 
 public:
@@ -36,7 +40,7 @@ public:
     QString passwordError() const { return m_passwordError; }
     PasswordVisibility *passwords() const { return m_passwords; }
     ActionRunner *actions() const { return m_actions; }
-    QString errorText() const { return m_actions->errorText(); }
+    QString errorText() const;
 
     // Checks both fields and stops while either has a message. Otherwise signs in with the
     // address trimmed and the password as typed; a failure stands in errorText and ends the
@@ -66,4 +70,6 @@ private:
     QString m_passwordError;
     PasswordVisibility *m_passwords;
     ActionRunner *m_actions;
+    QPointer<AuthState> m_auth;
+    bool m_attempted = false;
 };

@@ -43,10 +43,14 @@ SupabaseTandrelRepository::SupabaseTandrelRepository(
     connect(&m_client.auth(), &AuthClient::authStateChanged, this, [this](AuthClient::Event event) {
         if (event == AuthClient::Event::SignedOut) {
             m_recoveryPending = false;
+            // Before the sign-out is announced: the sign-in page it leads to says why.
+            Q_EMIT sessionEndedTextChanged();
             _clearMe();
         } else if (event == AuthClient::Event::PasswordRecovery) {
             m_recoveryPending = true;
         }
+        if (event == AuthClient::Event::SignedIn || event == AuthClient::Event::PasswordRecovery)
+            Q_EMIT sessionEndedTextChanged();
     });
 }
 
@@ -86,6 +90,12 @@ QString SupabaseTandrelRepository::_uid() const
     const auto &session = m_client.auth().session();
     if (!session) failWith(QStringLiteral("not_authenticated"));
     return session->user.id;
+}
+
+QString SupabaseTandrelRepository::sessionEndedText() const
+{
+    if (!m_client.auth().sessionRefused()) return {};
+    return refusalText(Refusal::sessionExpired);
 }
 
 Profile SupabaseTandrelRepository::_requireMe() const
@@ -169,8 +179,9 @@ std::exception_ptr SupabaseTandrelRepository::_mapAuth(const AuthError &error)
         { { "over_request_rate_limit", "over_email_send_rate_limit" },
             "Too many attempts. Please wait a moment and try again." },
         { { "email_address_invalid", "validation_failed" }, "Enter a valid email address." },
-        { { "session_not_found", "refresh_token_not_found", "bad_jwt" },
-            "Your session has expired. Please sign in again." },
+        { { "session_not_found", "refresh_token_not_found", "refresh_token_already_used",
+              "bad_jwt" },
+            refusalSentence(Refusal::sessionExpired).data() },
     };
     static const std::pair<const char *, const char *> fragments[] = {
         { "invalid login credentials", refusalSentence(Refusal::invalidCredentials).data() },

@@ -40,6 +40,7 @@ public:
 
     std::optional<Profile> currentUser() const override;
     bool hasRecoverySession() const override;
+    QString sessionEndedText() const override;
 
     // --- Account and own profile (supabase_account.cpp)
     QCoro::Task<Profile> signIn(QString email, QString password) override;

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcAuth, "tandrel.auth")
@@ -91,6 +92,26 @@ std::runtime_error clientGone()
     return std::runtime_error("the authentication client was destroyed during a call");
 }
 
+// A refresh failure that leaves the session as it is: anything from the service or the way
+// to it but its refusal of the session. Errors made here (status 0, not retryable: nobody
+// signed in) are not.
+bool keepsSession(const AuthError &error)
+{
+    return error.isRetryable() || (error.status() != 0 && !error.refusesSession());
+}
+
+// A request's view of a failed renewal: one that keeps the session fails the request as
+// retryable; a refusal, or a failure of another kind, as it is.
+[[noreturn]] void throwForRequest(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AuthError &error) {
+        if (keepsSession(error)) throw AuthError::renewalPending(error);
+        throw;
+    }
+}
+
 } // namespace
 
 AuthClient::AuthClient(HttpTransport *transport, SessionStore *store, const Clock &clock,
@@ -122,6 +143,9 @@ void AuthClient::setSession(const AuthSession &session, Event event)
 {
     const bool tokenChanged = !m_session || m_session->accessToken != session.accessToken;
     m_session = session;
+    m_sessionRefused = false;
+    // A new or renewed session owes nothing to the failures of the one before.
+    if (event != Event::UserUpdated) clearBackOff();
     m_ticker.start();
     if (tokenChanged) Q_EMIT accessTokenChanged(session.accessToken);
     Q_EMIT authStateChanged(event);
@@ -133,6 +157,7 @@ void AuthClient::dropSession(bool announce)
     m_session.reset();
     ++m_generation;
     m_ticker.stop();
+    clearBackOff();
     if (hadSession) Q_EMIT accessTokenChanged(QString());
     if (announce && hadSession) Q_EMIT authStateChanged(Event::SignedOut);
 }
@@ -191,8 +216,8 @@ QCoro::Task<std::optional<AuthSession>> AuthClient::restoreSession()
         try {
             co_await refreshSession();
         } catch (const AuthError &error) {
-            // Offline: the kept session stays and is refreshed when the service answers.
-            if (!error.isRetryable()) throw;
+            // Offline or rate-limited: the kept session stays and the refresh is tried again.
+            if (!keepsSession(error)) throw;
         }
         if (!self) throw clientGone();
     }
@@ -267,6 +292,7 @@ QCoro::Task<> AuthClient::signOut()
     HttpTransport *transport = m_transport;
     // Signed out here first, whatever the service answers: nothing of the session may
     // survive on this device, even if the request fails or the application quits.
+    m_sessionRefused = false;
     dropSession(true);
     co_await keepSession();
     if (!session) co_return;
@@ -389,8 +415,18 @@ QCoro::Task<QString> AuthClient::accessTokenForRequest()
     if (!m_session) co_return QString();
     // A copy: QCoro moves from a returned non-const lvalue, which would empty the session.
     if (!m_session->isExpired(now())) co_return QString(m_session->accessToken);
-    const AuthSession session = co_await refreshSession();
-    co_return session.accessToken;
+    // The service is not asked again before the wait after the last failure has passed.
+    if (backingOff() && !m_refresh) throwForRequest(m_refreshFailure);
+    std::exception_ptr failure;
+    QString token;
+    try {
+        const AuthSession session = co_await refreshSession();
+        token = session.accessToken;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) throwForRequest(failure);
+    co_return token;
 }
 
 QCoro::Task<AuthSession> AuthClient::refreshSession()
@@ -437,15 +473,20 @@ QCoro::Task<AuthSession> AuthClient::runRefresh()
             setSession(*round->result, Event::TokenRefreshed);
             changed = true;
         } else {
+            bool refused = false;
             try {
                 std::rethrow_exception(round->error);
             } catch (const AuthError &error) {
-                if (!error.isRetryable()) {
-                    dropSession(true);
-                    changed = true;
-                }
+                refused = !keepsSession(error);
             } catch (...) {
                 // Not a refusal (a malformed reply, say): the session stays.
+            }
+            if (refused) {
+                m_sessionRefused = true; // before SignedOut, for those who ask why
+                dropSession(true);
+                changed = true;
+            } else {
+                backOff(round->error);
             }
         }
     } else if (round->result) {
@@ -471,6 +512,48 @@ QCoro::Task<> AuthClient::backgroundRefresh()
 
 void AuthClient::onTick()
 {
-    if (!m_session || m_refresh) return;
+    if (!m_session || m_refresh || backingOff()) return;
     if (m_session->secondsLeft(now()) < m_timings.refreshMargin.count()) backgroundRefresh();
+}
+
+void AuthClient::backOff(std::exception_ptr cause)
+{
+    std::optional<std::chrono::seconds> retryAfter;
+    try {
+        std::rethrow_exception(cause);
+    } catch (const AuthError &error) {
+        retryAfter = error.retryAfter();
+    } catch (...) {
+    }
+    const QList<std::chrono::milliseconds> &steps = m_timings.refreshBackoff;
+    std::chrono::milliseconds wait = m_timings.refreshTick;
+    if (retryAfter)
+        wait = *retryAfter;
+    else if (!steps.isEmpty())
+        wait = steps.at(std::min<qsizetype>(m_failedRefreshes, steps.size() - 1));
+    ++m_failedRefreshes;
+    m_refreshFailure = cause;
+    m_retryAt = now().addMicros(qint64(wait.count()) * 1000);
+    qCInfo(lcAuth) << "The session is kept; its refresh is tried again in" << wait.count() << "ms";
+    const quint64 generation = m_generation;
+    m_clock.wakeAt(*m_retryAt, this, [this, generation] { retryRefresh(generation); });
+}
+
+void AuthClient::clearBackOff()
+{
+    m_failedRefreshes = 0;
+    m_refreshFailure = nullptr;
+    m_retryAt.reset();
+}
+
+bool AuthClient::backingOff() const
+{
+    return m_retryAt && now() < *m_retryAt;
+}
+
+void AuthClient::retryRefresh(quint64 generation)
+{
+    // A wake of an earlier failure, of another session, or one that a later failure moved on.
+    if (generation != m_generation || !m_retryAt || backingOff()) return;
+    onTick();
 }

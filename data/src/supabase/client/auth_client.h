@@ -43,9 +43,9 @@ public:
     std::optional<AuthUser> currentUser() const;
 
     // Reads the kept session and raises InitialSession. A session close to expiry is then
-    // refreshed: when the service cannot be reached the kept session stays (an offline
-    // start), when it refuses, the session is removed, SignedOut is raised and the
-    // refusal is thrown.
+    // refreshed as refreshSession does: only when the service refuses the session is it
+    // removed, SignedOut raised and the refusal thrown; any other failure keeps it (an
+    // offline or rate-limited start) and the refresh is tried again later.
     QCoro::Task<std::optional<AuthSession>> restoreSession();
 
     // Every call below throws AuthError: with isRetryable() for no reply or a 5xx reply.
@@ -68,12 +68,21 @@ public:
     // The signed-in user as the service holds it now.
     QCoro::Task<AuthUser> fetchUser();
 
-    // Renews the tokens. Concurrent calls share one request. A refusal that is not a
-    // network or 5xx failure removes the session and raises SignedOut.
+    // Renews the tokens. Concurrent calls share one request. Only the service's refusal of
+    // the session (AuthError::refusesSession) removes it and raises SignedOut. Any other
+    // failure (a rate limit, a server failure or gateway page, no reply) keeps the session
+    // and what is kept of it, and the refresh is tried again with back-off: at the next step
+    // of SupabaseTimings::refreshBackoff, or after the reply's Retry-After.
     QCoro::Task<AuthSession> refreshSession();
     // The user's access token for a request, refreshed first when it has expired; empty
-    // when nobody is signed in.
+    // when nobody is signed in. While an expired session cannot be renewed for now (the last
+    // refresh failed and its wait has not passed, or this refresh fails without refusing the
+    // session) it throws AuthError::renewalPending, a retryable failure, without asking the
+    // service again before its time.
     QCoro::Task<QString> accessTokenForRequest();
+    // True when the last session ended because the service refused to renew it; false again
+    // from the next session on and after signOut.
+    bool sessionRefused() const { return m_sessionRefused; }
 
 Q_SIGNALS:
     void authStateChanged(AuthClient::Event event);
@@ -96,6 +105,11 @@ private:
     QCoro::Task<AuthSession> runRefresh();
     QCoro::Task<> backgroundRefresh();
     void onTick();
+    // After a refresh that failed without refusing the session: the wait before the next try.
+    void backOff(std::exception_ptr cause);
+    void clearBackOff();
+    bool backingOff() const;
+    void retryRefresh(quint64 generation);
     QCoro::Task<QString> requireAccessToken();
 
     HttpTransport *m_transport;
@@ -108,4 +122,10 @@ private:
     quint64 m_generation = 0;
     std::shared_ptr<RefreshRound> m_refresh;
     QTimer m_ticker;
+    // The back-off after failed refreshes: how many failed in a row, the failure of the last
+    // one and when the next may be sent.
+    int m_failedRefreshes = 0;
+    std::exception_ptr m_refreshFailure;
+    std::optional<Instant> m_retryAt;
+    bool m_sessionRefused = false;
 };

@@ -3,6 +3,7 @@
 #include "supabase/client/http_response.h"
 
 #include <QJsonObject>
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +23,16 @@ QString firstText(const QJsonObject &body, std::initializer_list<const char *> k
         if (value.isString()) return value.toString();
     }
     return {};
+}
+
+// Only the delta-seconds form; a date or anything else leaves the choice to the back-off. A
+// day at most, so that no figure can overflow the instant it is added to.
+std::optional<std::chrono::seconds> retryAfterOf(const HttpResponse &response)
+{
+    bool ok = false;
+    const qint64 seconds = response.header("Retry-After").trimmed().toLongLong(&ok);
+    if (!ok || seconds < 0) return std::nullopt;
+    return std::chrono::seconds(std::min<qint64>(seconds, 24 * 3600));
 }
 
 } // namespace
@@ -49,9 +60,26 @@ AuthError AuthError::fromResponse(const HttpResponse &response)
     if (!code && message.isEmpty()) {
         AuthError bare(response.status, QString::number(response.status), QString(), retryable);
         bare.m_serviceError = false;
+        bare.m_retryAfter = retryAfterOf(response);
         return bare;
     }
-    return AuthError(response.status, code, message, retryable);
+    AuthError error(response.status, code, message, retryable);
+    error.m_retryAfter = retryAfterOf(response);
+    return error;
+}
+
+AuthError AuthError::renewalPending(const AuthError &cause)
+{
+    AuthError pending(cause.m_status, cause.m_code,
+        QStringLiteral("The sign-in session could not be renewed for now."), true);
+    pending.m_serviceError = cause.m_serviceError;
+    pending.m_retryAfter = cause.m_retryAfter;
+    return pending;
+}
+
+bool AuthError::refusesSession() const
+{
+    return m_serviceError && (m_status == 400 || m_status == 401 || m_status == 403);
 }
 
 AuthError AuthError::unreachable(bool timedOut)

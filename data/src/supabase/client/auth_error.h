@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -21,6 +22,10 @@ public:
     static AuthError fromResponse(const HttpResponse &response);
     // No reply at all: always retryable.
     static AuthError unreachable(bool timedOut);
+    // A request that could not get a current access token because renewing the session failed
+    // for a while (`cause`: a rate limit, a server failure, no reply): retryable, with the
+    // cause's status and code, so the request fails as one that could not reach the service.
+    static AuthError renewalPending(const AuthError &cause);
 
     int status() const { return m_status; }
     const std::optional<QString> &code() const { return m_code; }
@@ -31,6 +36,12 @@ public:
     // A network failure or a server-side (5xx) failure: the request may succeed later, so
     // nothing the client keeps is discarded because of it.
     bool isRetryable() const { return m_retryable; }
+    // The service's own JSON refusal with 400, 401 or 403: of a refresh, it says the session's
+    // tokens are no longer good. A rate limit, a server failure, a gateway's page or no reply
+    // says nothing about them.
+    bool refusesSession() const;
+    // The reply's Retry-After in seconds, when it gave one.
+    std::optional<std::chrono::seconds> retryAfter() const { return m_retryAfter; }
 
 private:
     int m_status;
@@ -38,4 +49,5 @@ private:
     QString m_message;
     bool m_retryable;
     bool m_serviceError = true;
+    std::optional<std::chrono::seconds> m_retryAfter;
 };
