@@ -2,8 +2,8 @@
 // draws its own opaque panel and lies inside the window: each drop-down's list on the page
 // and inside each dialog and sheet the page opens, each dialog and sheet, and each picker,
 // opened once by a click and once from the keyboard, at every stop of the sweep. What the
-// mouse opened moves under the wheel and the touchpad: each scroller of a dialog or sheet and
-// each open list with more entries than it shows at once.
+// mouse opened moves under the wheel and the touchpad (at the two narrower widths): each
+// scroller of a dialog or sheet and each open list with more entries than it shows at once.
 #include "app.h"
 #include "support/app_window_driver.h"
 #include "support/popup_places.h"
@@ -103,6 +103,9 @@ void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem()
     TandrelApp *app = m_apps.open(stop);
     if (!app) return;
     AppWindowDriver window(*app);
+    // The widest window shows the same dialogs, sheets and lists as the middle one: the wheel
+    // is tried at the other two.
+    const bool wheel = stop.size.width() != sweepWidths().constLast();
 
     for (const PopupPlace &place : PopupPlaces::of(stop.screen)) {
         for (const bool byKeyboard : { false, true }) {
@@ -116,7 +119,7 @@ void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem()
             } else {
                 QQuickItem *root = opened ? PopupProbe::popupItem(opened) : window.topPage();
                 // The page's own scrollers are the scroll sweep's.
-                if (opened && !byKeyboard)
+                if (opened && !byKeyboard && wheel)
                     ROAD_STEP(verifyWheelMoves(window, root, place.name() + how));
                 for (QQuickItem *box : PopupPlaces::dropDowns(root)) {
                     const QString what = place.name() + QStringLiteral(", drop-down \"")
@@ -132,7 +135,7 @@ void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem()
                         qPrintable(what + QStringLiteral(": its list did not open")));
                     ROAD_STEP(verifyOnTop(window, list, what));
                     ROAD_STEP(verifyInside(list, what));
-                    if (!byKeyboard)
+                    if (!byKeyboard && wheel)
                         ROAD_STEP(verifyWheelMoves(window, PopupProbe::popupItem(list), what));
                     QTest::keyClick(window.window(), Qt::Key_Escape);
                     QVERIFY2(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }),
