@@ -1,12 +1,14 @@
 // The availability page as a mentor meets it on the offscreen platform, over the demo backend
 // and the window's own dialogs and sheet: the weekday rows and the warning without weekly
 // times, the weekly-time dialog (its overlap check, switching the day, Escape, no closing
-// while it saves), the block-a-date sheet with its picker (and no closing while it saves),
-// removing an exception at once and a weekly time after asking, and the compact labels.
+// and no change by the wheel while it saves), the block-a-date sheet with its picker (and no
+// closing while it saves), removing an exception at once and a weekly time after asking, and
+// the compact labels.
 #include "mock/mock_tandrel_repository.h"
 #include "support/mock_fixtures.h"
 #include "support/qml_harness.h"
 #include "support/screen_scope.h"
+#include "support/wheel_scroll.h"
 #include "theme/theme.h"
 
 #include <QCoro/QCoroSignal>
@@ -172,9 +174,28 @@ private Q_SLOTS:
         // No closing while it saves: neither Escape nor "Cancel".
         m_qml.pressKey(Qt::Key_Escape);
         QVERIFY(!m_qml.findByName(QStringLiteral("cancelButton"))->isEnabled());
+        // Nor do the wheel and the touchpad over the held fields change or open them.
+        for (const char *name : { "dayField", "startField", "endField" }) {
+            QQuickItem *box = m_qml.findByName(
+                QStringLiteral("dropDownBox"), m_qml.findByName(QString::fromLatin1(name)));
+            QVERIFY(!box->isEnabled());
+            const QPointF middle = box->mapToScene(QPointF(box->width() / 2, box->height() / 2));
+            wheel_scroll::notch(&m_qml.window(), middle, -1);
+            wheel_scroll::notch(&m_qml.window(), middle, 1);
+            wheel_scroll::stroke(&m_qml.window(), middle, -40);
+        }
         // Kept: the dialog must stay open, and staying open sends no event to wait for.
         QTest::qWait(50);
         QVERIFY(isOpen("weeklySlotDialog"));
+        const QStringList shown { "Tuesday", "18:00", "19:00" };
+        QStringList showing;
+        for (const char *name : { "dayField", "startField", "endField" }) {
+            QQuickItem *box = m_qml.findByName(
+                QStringLiteral("dropDownBox"), m_qml.findByName(QString::fromLatin1(name)));
+            showing << box->property("displayText").toString();
+            QVERIFY(!box->property("popup").value<QObject *>()->property("visible").toBool());
+        }
+        QCOMPARE(showing, shown);
         m_repository->gate.open();
 
         QVERIFY(QmlHarness::waitUntil([&] { return !isOpen("weeklySlotDialog"); }));

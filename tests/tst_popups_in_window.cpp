@@ -1,14 +1,17 @@
 // The popups of the whole application window, used as a person uses them: a drop-down's
-// list opened inside a dialog or a sheet lies on top of it and takes a click; the date
-// picker draws its own panel above the sheet it opens from and its days take the arrow keys;
-// a drop-down is worked from the keyboard alone and leaves the keyboard on its field; the own
-// profile's form offers the province in the registration form's drop-down.
+// list opened inside a dialog or a sheet lies on top of it and takes a click; an open list
+// scrolls under the mouse wheel and the touchpad, on a page as over a dialog or a sheet; the
+// date picker draws its own panel above the sheet it opens from and its days take the arrow
+// keys; a drop-down is worked from the keyboard alone and leaves the keyboard on its field;
+// the own profile's form offers the province in the registration form's drop-down.
 #include "app.h"
 #include "core/auth_state.h"
 #include "support/app_window_driver.h"
 #include "support/popup_places.h"
 #include "support/popup_probe.h"
 #include "support/qml_harness.h"
+#include "support/route_sweep.h"
+#include "support/wheel_scroll.h"
 
 #include <QDate>
 #include <QHash>
@@ -40,6 +43,8 @@ private Q_SLOTS:
     void cleanup();
     void dropDownListLiesOnTopAndTakesAClick_data();
     void dropDownListLiesOnTopAndTakesAClick();
+    void openListScrollsToItsEndsUnderTheWheel_data();
+    void openListScrollsToItsEndsUnderTheWheel();
     void datePickerDrawsItsPanelAboveTheSheet_data();
     void datePickerDrawsItsPanelAboveTheSheet();
     void datePickerDaysTakeTheArrowKeys();
@@ -53,6 +58,7 @@ private:
 
     std::unique_ptr<TandrelApp> m_app;
     std::unique_ptr<AppWindowDriver> m_window;
+    SweepApps m_apps;
 };
 
 void PopupsInWindowTest::initTestCase()
@@ -67,6 +73,7 @@ void PopupsInWindowTest::cleanup()
 {
     m_window.reset();
     m_app.reset();
+    m_apps.reset();
     const QStringList warnings = AppWindowDriver::warningsAfterRoad();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
@@ -133,6 +140,82 @@ void PopupsInWindowTest::dropDownListLiesOnTopAndTakesAClick()
     QTRY_VERIFY(!list->property("visible").toBool());
     QCOMPARE(box->property("displayText").toString(), entry);
     QVERIFY(box->hasActiveFocus());
+}
+
+void PopupsInWindowTest::openListScrollsToItsEndsUnderTheWheel_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("role");
+    // The button that opens the dialog or sheet holding the field.
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("touchpad");
+
+    const QString availability = QStringLiteral("/availability");
+    QTest::newRow("weekly time dialog, Start, wheel") << availability << "mentor"
+                                                      << "addWeekly"
+                                                      << "startField" << 1024 << false;
+    QTest::newRow("weekly time dialog, End, touchpad") << availability << "mentor"
+                                                       << "addWeekly"
+                                                       << "endField" << 1024 << true;
+    QTest::newRow("weekly time dialog, Start, wheel, phone") << availability << "mentor"
+                                                             << "addWeekly"
+                                                             << "startField" << 390 << false;
+    QTest::newRow("one-off time side sheet, Start, wheel") << availability << "mentor"
+                                                           << "addOneOff"
+                                                           << "startField" << 1024 << false;
+    QTest::newRow("one-off time bottom sheet, End, touchpad") << availability << "mentor"
+                                                              << "addOneOff"
+                                                              << "endField" << 390 << true;
+}
+
+void PopupsInWindowTest::openListScrollsToItsEndsUnderTheWheel()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, role);
+    QFETCH(QString, opener);
+    QFETCH(QString, field);
+    QFETCH(int, width);
+    QFETCH(bool, touchpad);
+    TandrelApp *app = m_apps.open(sweepStopOf(route, role, width));
+    QVERIFY(app);
+    AppWindowDriver window(*app);
+    QObject *host = PopupPlaces::open(window, PopupPlace { { opener } }, false);
+    QVERIFY(host);
+    QQuickItem *root = PopupProbe::popupItem(host);
+    QQuickItem *box = window.named(QStringLiteral("dropDownBox"), window.named(field, root));
+    QVERIFY(box);
+    QObject *list = PopupPlaces::listOf(box);
+    QVERIFY(window.click(box));
+    QTRY_VERIFY(isOpen(list));
+    auto *entries = list->property("contentItem").value<QQuickItem *>();
+    QVERIFY(entries);
+    QVERIFY2(entries->property("contentHeight").toReal() > entries->height(),
+        "the list shows all its entries at once: nothing to scroll");
+
+    // The wheel (or the pad) over the list alone brings its first entry, then its last, into
+    // the list's view.
+    const int count = box->property("count").toInt();
+    for (const int index : { 0, count - 1 }) {
+        const bool up = index == 0;
+        QVERIFY2(wheel_scroll::toTopOrBottom(
+                     entries, up, [&] { window.settle(); }, touchpad),
+            qPrintable(QStringLiteral("the list stays at %1 of %2 under the wheel, going %3")
+                           .arg(entries->property("contentY").toReal())
+                           .arg(entries->property("contentHeight").toReal())
+                           .arg(up ? QStringLiteral("up") : QStringLiteral("down"))));
+        QString text;
+        QMetaObject::invokeMethod(box, "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, index));
+        QQuickItem *entry = window.withText(text, PopupProbe::popupItem(list));
+        QVERIFY2(entry, qPrintable(text + QStringLiteral(" is not made")));
+        const QRectF place = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+        const QRectF view
+            = entries->mapRectToScene(QRectF(0, 0, entries->width(), entries->height()));
+        QVERIFY2(view.adjusted(-0.5, -0.5, 0.5, 0.5).contains(place),
+            qPrintable(text + QStringLiteral(" lies outside the list's view")));
+    }
+    QVERIFY(isOpen(list));
 }
 
 void PopupsInWindowTest::datePickerDrawsItsPanelAboveTheSheet_data()

@@ -1,10 +1,13 @@
 // The scroll sweep: every page of the route table, as each demo role that may open it meets
-// it at each width, turned to its end with the mouse wheel. Then the last row of every list
-// and table on it (the last item of each repeater and list view that is not itself a row of
-// another) is made and lies inside the window, and where the list's rows take the focus, Tab
-// reaches its last row and shows it inside the window.
+// it at each width, turned to its end with the mouse wheel. Then each scroller, resting at
+// its end, shows the last thing it holds (a button, a text, a list: whatever lies lowest);
+// every control of the page can be brought wholly into the view of its scroller; the last row
+// of every list and table on it (the last item of each repeater and list view that is not
+// itself a row of another) is made and lies inside the window, and where the list's rows take
+// the focus, Tab reaches its last row and shows it inside the window.
 #include "app.h"
 #include "support/app_window_driver.h"
+#include "support/item_tree.h"
 #include "support/qml_harness.h"
 #include "support/route_sweep.h"
 #include "support/table_rows.h"
@@ -16,6 +19,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
@@ -55,23 +60,176 @@ QString describe(const QQuickItem *list)
     return name + QStringLiteral(" of %1 rows").arg(countOf(list));
 }
 
-// A scroller the wheel moves: a shown, interactive Flickable with more content than room.
-bool scrolls(const QQuickItem *item, bool sideways)
-{
-    if (!item->inherits("QQuickFlickable") || !item->property("interactive").toBool()) return false;
-    const int direction = item->property("flickableDirection").toInt();
-    const qreal content = item->property(sideways ? "contentWidth" : "contentHeight").toReal();
-    const qreal room = sideways ? item->width() : item->height();
-    // AutoFlickDirection (0) and AutoFlickIfNeeded (0xc) move along an axis whose content is
-    // larger than the view.
-    const int axis = sideways ? 1 : 2;
-    const bool automatic = direction == 0 || direction == 0xc;
-    return (automatic || (direction & axis)) && content > room + 0.5;
-}
-
 QRectF placeOf(const QQuickItem *item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+QString rectText(const QRectF &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A scroller's name for messages: its type and name, or the name of what holds it.
+QString describeScroller(const QQuickItem *scroller)
+{
+    QString name = QString::fromLatin1(scroller->metaObject()->className());
+    name = name.left(name.indexOf(u'_'));
+    for (const QQuickItem *p = scroller; p; p = p->parentItem())
+        if (!p->objectName().isEmpty())
+            return name
+                + (p == scroller ? QStringLiteral(" \"%1\"") : QStringLiteral(" in \"%1\""))
+                      .arg(p->objectName());
+    return name;
+}
+
+// An item's name for messages: its type, name and text.
+QString describeItem(const QQuickItem *item)
+{
+    QString name = QString::fromLatin1(item->metaObject()->className());
+    name = name.left(name.indexOf(u'_'));
+    if (!item->objectName().isEmpty()) name += QStringLiteral(" \"%1\"").arg(item->objectName());
+    const QString text = AppWindowDriver::textOf(item);
+    if (!text.isEmpty()) name += QStringLiteral(" showing \"%1\"").arg(text.left(40));
+    const QString label = item->property("text").toString();
+    if (text.isEmpty() && !label.isEmpty()) name += QStringLiteral(" \"%1\"").arg(label.left(40));
+    return name;
+}
+
+// The nearest Flickable that holds the item.
+QQuickItem *scrollerOf(const QQuickItem *item)
+{
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem())
+        if (p->inherits("QQuickFlickable")) return p;
+    return nullptr;
+}
+
+// The lowest (or, sideways, the rightmost) edge of what the scroller's content draws, each
+// item cut to the scrollers inside this one; with the item that reaches it.
+std::pair<qreal, QQuickItem *> farEdgeOfContent(QQuickItem *scroller, bool sideways)
+{
+    std::pair<qreal, QQuickItem *> far { -1e9, nullptr };
+    const std::function<void(QQuickItem *, QRectF)> visit = [&](QQuickItem *item, QRectF cut) {
+        if (!AppWindowDriver::shown(item)) return;
+        const QRectF place = placeOf(item);
+        if (item->inherits("QQuickFlickable")) cut &= place;
+        const QRectF seen = place & cut;
+        if (drawsSomething(item) && !seen.isEmpty()) {
+            const qreal edge = sideways ? seen.right() : seen.bottom();
+            if (edge > far.first) far = { edge, item };
+        }
+        for (QQuickItem *child : item->childItems())
+            visit(child, cut);
+    };
+    auto *content = scroller->property("contentItem").value<QQuickItem *>();
+    if (content) visit(content, QRectF(-1e6, -1e6, 2e6, 2e6));
+    return far;
+}
+
+// Each shown scroller, resting where the wheel left it (at its end when it moves), shows the
+// lowest thing it holds, and the rightmost when it moves sideways.
+QStringList endFaults(QQuickItem *page)
+{
+    QStringList faults;
+    const auto scrollers = AppWindowDriver::shownItems(
+        page, [](QQuickItem *item) { return item->inherits("QQuickFlickable"); });
+    for (QQuickItem *scroller : scrollers) {
+        const QRectF view = table_rows::shownRect(scroller);
+        if (view.isEmpty()) continue;
+        for (const bool sideways : { false, true }) {
+            if (sideways && !wheel_scroll::canMove(scroller, true)) continue;
+            const auto [edge, last] = farEdgeOfContent(scroller, sideways);
+            if (!last || edge <= (sideways ? view.right() : view.bottom()) + 1) continue;
+            faults << QStringLiteral(
+                "%1 at its end shows %2, but its last item %3 lies at %4: it cannot be reached")
+                          .arg(describeScroller(scroller), rectText(view), describeItem(last),
+                              rectText(placeOf(last)));
+        }
+    }
+    return faults;
+}
+
+constexpr qreal kPressPadding = 16;
+
+// Whether the span [from, to] of the scroller's content (along one axis) can stand wholly in
+// the part of the scroller that shows, [shownFrom, shownTo] of its own box, at some position
+// the scroller reaches (or, when the span is longer than that part, fill it).
+bool reachable(
+    QQuickItem *scroller, bool sideways, qreal from, qreal to, qreal shownFrom, qreal shownTo)
+{
+    const char *position = sideways ? "contentX" : "contentY";
+    qreal lo = scroller->property(position).toReal();
+    qreal hi = lo;
+    if (wheel_scroll::canMove(scroller, sideways)) {
+        const qreal origin = scroller->property(sideways ? "originX" : "originY").toReal();
+        const qreal extent
+            = scroller->property(sideways ? "contentWidth" : "contentHeight").toReal();
+        const qreal before = scroller->property(sideways ? "leftMargin" : "topMargin").toReal();
+        const qreal after = scroller->property(sideways ? "rightMargin" : "bottomMargin").toReal();
+        const qreal room = sideways ? scroller->width() : scroller->height();
+        lo = origin - before;
+        hi = std::max(lo, origin + extent + after - room);
+    }
+    // Across a scroller that does not move that way, a text button's padded press area may
+    // hang past the edge by its padding, its label lined up with the edge.
+    if (lo == hi) {
+        from += kPressPadding;
+        to -= kPressPadding;
+    }
+    // At position p the content from p + shownFrom to p + shownTo shows.
+    const bool fits = to - from <= shownTo - shownFrom;
+    const qreal least = fits ? to - shownTo : from - shownFrom;
+    const qreal most = fits ? from - shownFrom : to - shownTo;
+    return std::max(lo, least) <= std::min(hi, most) + 0.5;
+}
+
+// Every control of the page that takes the keyboard can be brought wholly into view: by its
+// scroller when it sits in one, else it lies inside the window.
+QStringList reachFaults(QQuickItem *page, const QRectF &inWindow)
+{
+    QStringList faults;
+    const auto controls = AppWindowDriver::shownItems(page, [](QQuickItem *item) {
+        return item->activeFocusOnTab() && item->isEnabled() && item->width() > 0
+            && item->height() > 0;
+    });
+    for (QQuickItem *control : controls) {
+        // A scroller that does not move by itself inside another (a windowed table) is moved
+        // by the outer one.
+        QQuickItem *scroller = scrollerOf(control);
+        while (scroller && !scroller->property("interactive").toBool() && scrollerOf(scroller))
+            scroller = scrollerOf(scroller);
+        if (!scroller) {
+            if (!inWindow.adjusted(-0.5, -0.5, 0.5, 0.5).contains(placeOf(control)))
+                faults << QStringLiteral("%1 lies at %2, outside the window %3")
+                              .arg(describeItem(control), rectText(placeOf(control)),
+                                  rectText(inWindow));
+            continue;
+        }
+        auto *content = scroller->property("contentItem").value<QQuickItem *>();
+        const QRectF place
+            = control->mapRectToItem(content, QRectF(0, 0, control->width(), control->height()));
+        // What of the scroller shows: cut by the window for a page's own scroller; one inside
+        // another is brought into the window by the outer one, as far as the window holds it.
+        QRectF shown(
+            0, 0, scroller->width(), std::min<qreal>(scroller->height(), inWindow.height()));
+        if (!scrollerOf(scroller))
+            shown = scroller->mapRectFromScene(table_rows::shownRect(scroller));
+        for (const bool sideways : { false, true }) {
+            const bool ok = sideways ? reachable(scroller, true, place.left(), place.right(),
+                                shown.left(), shown.right())
+                                     : reachable(scroller, false, place.top(), place.bottom(),
+                                         shown.top(), shown.bottom());
+            if (ok) continue;
+            faults << QStringLiteral("%1 at %2 of the content of %3 cannot be brought wholly into "
+                                     "its view, %4 of the scroller's content %5x%6")
+                          .arg(describeItem(control), rectText(place), describeScroller(scroller),
+                              rectText(shown))
+                          .arg(scroller->property("contentWidth").toReal())
+                          .arg(scroller->property("contentHeight").toReal());
+            break;
+        }
+    }
+    return faults;
 }
 
 // The item, or one inside it, takes the focus from Tab.
@@ -149,7 +307,7 @@ void SweepScrollTest::lastRowsAreMadeInViewAndReachedByTab()
     // Every scroller of the page to its end, the outer ones first, sideways ones too.
     for (const bool sideways : { false, true }) {
         const auto scrollers = AppWindowDriver::shownItems(
-            page, [&](QQuickItem *item) { return scrolls(item, sideways); });
+            page, [&](QQuickItem *item) { return wheel_scroll::canMove(item, sideways); });
         for (QQuickItem *scroller : scrollers) {
             if (table_rows::shownRect(scroller).isEmpty()) continue;
             QVERIFY2(wheel_scroll::toEnd(scroller, frame, sideways),
@@ -157,6 +315,8 @@ void SweepScrollTest::lastRowsAreMadeInViewAndReachedByTab()
                                .arg(scroller->objectName())));
         }
     }
+
+    QStringList problems = endFaults(page) + reachFaults(page, inWindow);
 
     // The lists of the page that are not rows of another list.
     const auto allLists = AppWindowDriver::shownItems(
@@ -173,7 +333,6 @@ void SweepScrollTest::lastRowsAreMadeInViewAndReachedByTab()
         if (!nested) lists.append(list);
     }
 
-    QStringList problems;
     QList<QQuickItem *> tabTargets;
     for (QQuickItem *list : std::as_const(lists)) {
         QQuickItem *last = rowAt(list, countOf(list) - 1);

@@ -1,7 +1,7 @@
 // A popup that a control opens over the window: a drop-down's list, a date picker, a menu.
 // It stands above whatever holds the item it is declared in (a page, a dialog, a sheet or
 // another popup) and draws its own opaque panel, so nothing under it shows through or
-// covers it.
+// covers it; the wheel and the touchpad scroll it also over a modal dialog or sheet.
 //
 //     AppPopup { y: field.height + 4; width: field.width; contentItem: ListView { ... } }
 //
@@ -35,6 +35,8 @@ T.Popup {
             if (item.parent === overlay) return item.z + 1
         return 0
     }
+    // Over a modal dialog or sheet, the wheel still reaches the popup's list.
+    PopupWheel.enabled: true
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,

@@ -1,5 +1,7 @@
 #include "support/popup_probe.h"
 
+#include "support/item_tree.h"
+
 #include <QColor>
 #include <QVariant>
 #include <algorithm>
@@ -10,16 +12,6 @@ namespace {
 bool shownItself(const QQuickItem *item)
 {
     return item && item->isVisible() && item->opacity() > 0;
-}
-
-// Draws something: an item with content of its own, not a fully transparent rectangle.
-bool draws(const QQuickItem *item)
-{
-    if (!(item->flags() & QQuickItem::ItemHasContents)) return false;
-    if (item->width() <= 0 || item->height() <= 0) return false;
-    const QVariant color = item->property("color");
-    return !(color.typeId() == QMetaType::QColor && color.value<QColor>().alpha() == 0
-        && item->inherits("QQuickRectangle"));
 }
 
 // The children in the order they are painted, the topmost last.
@@ -40,7 +32,7 @@ QQuickItem *topmost(QQuickItem *item, QPointF scenePoint)
     const QList<QQuickItem *> children = paintOrder(item);
     for (auto it = children.crbegin(); it != children.crend(); ++it)
         if (QQuickItem *hit = topmost(*it, scenePoint)) return hit;
-    return inside && draws(item) ? item : nullptr;
+    return inside && drawsSomething(item) ? item : nullptr;
 }
 
 QRectF sceneRect(const QQuickItem *item)
@@ -112,7 +104,7 @@ QString panelFault(QObject *popup)
         const QRectF place = sceneRect(item);
         if (item->clip()) clip = clip.intersected(place);
         const QRectF seen = place.intersected(clip);
-        if (draws(item) && !seen.isEmpty() && !cover.contains(seen)) {
+        if (drawsSomething(item) && !seen.isEmpty() && !cover.contains(seen)) {
             fault = describe(item) + QStringLiteral(" shows outside the panel");
             return;
         }
@@ -121,6 +113,33 @@ QString panelFault(QObject *popup)
     };
     visit(own, QRectF(-1e6, -1e6, 2e6, 2e6));
     return fault;
+}
+
+QString placeFault(QObject *popup)
+{
+    QQuickItem *own = popupItem(popup);
+    if (!own || !own->window())
+        return QStringLiteral("%1 is not in a window").arg(describePopup(popup));
+    QRectF place = sceneRect(own);
+    if (auto *panel = popup->property("background").value<QQuickItem *>(); shownItself(panel))
+        place |= sceneRect(panel);
+    const QRectF window(QPointF(0, 0), QSizeF(own->window()->size()));
+    // Half a pixel of room for edges that fall between pixels.
+    if (window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(place)) return {};
+    const auto rect = [](const QRectF &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return QStringLiteral("%1 lies at %2, outside the window %3")
+        .arg(describePopup(popup), rect(place), rect(window));
+}
+
+QString describePopup(QObject *popup)
+{
+    if (!popup) return QStringLiteral("no popup");
+    QString text = QString::fromLatin1(popup->metaObject()->className());
+    text = text.left(text.indexOf(QLatin1String("_QML")));
+    if (!popup->objectName().isEmpty()) text += QStringLiteral(" \"") + popup->objectName() + u'"';
+    return text;
 }
 
 QString describe(const QQuickItem *item)

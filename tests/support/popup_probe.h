@@ -1,5 +1,6 @@
 // What a person sees of the popups in a window: which ones are open, what lies on top at a
-// point, and whether a popup draws a panel of its own under everything it shows.
+// point, whether a popup draws a panel of its own under everything it shows and whether it
+// lies inside the window.
 #pragma once
 
 #include <QList>
@@ -25,6 +26,11 @@ bool belongsTo(const QQuickItem *item, QObject *popup);
 // Empty when the popup draws an opaque panel under everything of it that shows; otherwise
 // what is wrong, for the failure message.
 QString panelFault(QObject *popup);
+// Empty when the popup, its panel included, lies wholly inside the window; otherwise what
+// lies outside, for the failure message: the popup, its rectangle and the window's.
+QString placeFault(QObject *popup);
+// A short description of a popup for messages: its type and name.
+QString describePopup(QObject *popup);
 // A short description of an item for messages: its type, name and text.
 QString describe(const QQuickItem *item);
 

@@ -8,18 +8,18 @@
 #include <QQuickWindow>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace wheel_scroll {
 
-// One notch of a mouse wheel over the point of the window: down (or right) when `steps` is
-// negative, up (or left) when positive.
-inline void notch(QQuickWindow *window, QPointF at, int steps = -1, bool sideways = false)
+// A wheel event over the point of the window, stamped as a device stamps its events:
+// Flickable reads the wheel's speed from their times.
+inline void send(QQuickWindow *window, QPointF at, QPoint pixels, QPoint angle,
+    Qt::ScrollPhase phase = Qt::NoScrollPhase)
 {
-    const QPoint angle = sideways ? QPoint(120 * steps, 0) : QPoint(0, 120 * steps);
-    QWheelEvent event(at, window->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized);
-    // Flickable reads the wheel's speed from the times of its events, as a device stamps them.
+    QWheelEvent event(at, window->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier,
+        phase, false, Qt::MouseEventNotSynthesized);
     static QElapsedTimer clock;
     if (!clock.isValid()) clock.start();
     static quint64 last = 0;
@@ -28,12 +28,66 @@ inline void notch(QQuickWindow *window, QPointF at, int steps = -1, bool sideway
     QGuiApplication::sendEvent(window, &event);
 }
 
+// One notch of a mouse wheel over the point of the window: down (or right) when `steps` is
+// negative, up (or left) when positive.
+inline void notch(QQuickWindow *window, QPointF at, int steps = -1, bool sideways = false)
+{
+    send(window, at, QPoint(), sideways ? QPoint(120 * steps, 0) : QPoint(0, 120 * steps));
+}
+
+// One stroke of two fingers down (`pixels` negative) or up a touchpad over the point, as the
+// desktop's input stack reports it: pixels straight from the pad beside the angle derived
+// from them, in a few events.
+inline void stroke(QQuickWindow *window, QPointF at, int pixels = -40)
+{
+    for (int step = 0; step < 4; ++step)
+        send(window, at, QPoint(0, pixels / 4), QPoint(0, pixels / 4 * 3));
+}
+
 // The middle of the part of the scroller that shows in the window.
 inline QPointF middleOf(const QQuickItem *scroller)
 {
     QRectF shown = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
     if (scroller->window()) shown &= QRectF(QPointF(0, 0), QSizeF(scroller->window()->size()));
     return shown.center();
+}
+
+// A scroller the wheel should move: a shown, interactive Flickable with more content than
+// room along the axis.
+inline bool canMove(const QQuickItem *item, bool sideways = false)
+{
+    if (!item->inherits("QQuickFlickable") || !item->property("interactive").toBool()) return false;
+    const int direction = item->property("flickableDirection").toInt();
+    const qreal content = item->property(sideways ? "contentWidth" : "contentHeight").toReal();
+    const qreal room = sideways ? item->width() : item->height();
+    // AutoFlickDirection (0) and AutoFlickIfNeeded (0xc) move along an axis whose content is
+    // larger than the view.
+    const int axis = sideways ? 1 : 2;
+    const bool automatic = direction == 0 || direction == 0xc;
+    return (automatic || (direction & axis)) && content > room + 0.5;
+}
+
+// One notch of the wheel (or one stroke of the pad) over the middle of a scroller that can
+// move, towards its far end or, when it rests there, back; whether it then moves within
+// `timeoutMs`.
+inline bool movesOnce(QQuickItem *scroller, const std::function<void()> &frame,
+    bool touchpad = false, int timeoutMs = 1000)
+{
+    QQuickWindow *window = scroller ? scroller->window() : nullptr;
+    if (!window) return false;
+    const qreal before = scroller->property("contentY").toReal();
+    const int direction = scroller->property("atYEnd").toBool() ? 1 : -1;
+    if (touchpad)
+        stroke(window, middleOf(scroller), 40 * direction);
+    else
+        notch(window, middleOf(scroller), direction);
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        frame();
+        if (std::abs(scroller->property("contentY").toReal() - before) > 0.5) return true;
+    } while (clock.elapsed() < timeoutMs);
+    return false;
 }
 
 // Turns the wheel over the scroller until it rests at its end (its bottom, or its right end
@@ -51,6 +105,29 @@ inline bool toEnd(QQuickItem *scroller, const std::function<void()> &frame, bool
         if (scroller->property(atEnd).toBool() && !scroller->property("moving").toBool())
             return true;
         notch(window, middleOf(scroller), -1, sideways);
+        frame();
+    }
+    return false;
+}
+
+// Turns the wheel (or, with `touchpad`, strokes the pad) over the scroller until it rests at
+// its top (`up`) or bottom; false when it does not get there in `timeoutMs`.
+inline bool toTopOrBottom(QQuickItem *scroller, bool up, const std::function<void()> &frame,
+    bool touchpad = false, int timeoutMs = 5000)
+{
+    QQuickWindow *window = scroller ? scroller->window() : nullptr;
+    if (!window) return false;
+    const char *there = up ? "atYBeginning" : "atYEnd";
+    const int direction = up ? 1 : -1;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (scroller->property(there).toBool() && !scroller->property("moving").toBool())
+            return true;
+        if (touchpad)
+            stroke(window, middleOf(scroller), 40 * direction);
+        else
+            notch(window, middleOf(scroller), direction);
         frame();
     }
     return false;
