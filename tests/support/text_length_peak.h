@@ -1,7 +1,10 @@
-// The longest text a field held at any of its text changes while the peak was kept: a field
-// that takes a long paste and cuts it after shows here, though it ends within its limit.
+// The longest text a field held at any of its changes while the peak was kept: a field that
+// takes a long paste and cuts it after shows here, though it ends within its limit. Its size
+// and caret change before its text change is announced, and a limit that cuts on the text
+// change may already have cut when a later listener hears it, so each is watched.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QVariant>
 #include <algorithm>
@@ -14,7 +17,10 @@ public:
         : m_field(field)
         , m_peak(field->property("length").toInt())
     {
-        connect(field, SIGNAL(textChanged()), this, SLOT(seen()));
+        for (const char *change : { "textChanged()", "contentSizeChanged()",
+                 "cursorPositionChanged()", "lineCountChanged()" })
+            if (field->metaObject()->indexOfSignal(change) >= 0)
+                connect(field, QByteArray("2") + change, this, SLOT(seen()));
     }
     int peak() const { return m_peak; }
 
