@@ -1,13 +1,17 @@
 // A programme's page as its manager meets it on the offscreen platform, over the demo backend
 // and the window's own dialogs and sheet: the summary, sections and rows, adding a member,
 // matching through the drop-downs, the import sheet's refusal and closing, a paste too large
-// for the import sheet's field, and asking before removing a member.
+// for the import sheet's field, a file of 500 rows too large for the field to lay out (held
+// and imported whole), and asking before removing a member.
+#include "components/paste_limit.h"
 #include "support/programme_fixtures.h"
 #include "support/qml_harness.h"
+#include "support/text_length_peak.h"
 #include "theme/theme.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
@@ -63,6 +67,28 @@ class CohortDetailScreenUiTest : public QObject
                     { QStringLiteral("cohortId"), cohortId } } } });
     }
     QObject *sheet() { return m_qml.findObject(QStringLiteral("adaptiveSheet")); }
+    // Opens the import sheet from the programme's page; its field, holding the header line and
+    // with the keyboard, or null.
+    QQuickItem *openImportSheet()
+    {
+        if (!show() || !m_qml.waitForText(QStringLiteral("Career Launch"))
+            || !m_qml.click(m_qml.findByText(QStringLiteral("Import CSV")))
+            || !QmlHarness::waitUntil(
+                [this] { return sheet() && sheet()->property("opened").toBool(); }))
+            return nullptr;
+        QQuickItem *box = m_qml.findByName(QStringLiteral("csvField"));
+        auto *field = box ? box->property("field").value<QQuickItem *>() : nullptr;
+        if (!field || !QmlHarness::waitUntil([&] { return field->hasActiveFocus(); })
+            || field->property("text").toString() != kImportHeader)
+            return nullptr;
+        return field;
+    }
+    void closeSheet()
+    {
+        QGuiApplication::clipboard()->clear();
+        m_qml.pressKey(Qt::Key_Escape);
+        QVERIFY(QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); }));
+    }
     // Picks the entry of a drop-down as a user's choice from its list does.
     bool pick(const QString &dropDown, int index)
     {
@@ -100,6 +126,7 @@ private Q_SLOTS:
     void importSheetShowsTheRefusalAndClosesWithoutReloading();
     void importSheetRefusesAPasteTooLargeForTheField_data();
     void importSheetRefusesAPasteTooLargeForTheField();
+    void importSheetImportsAFileTooLargeToShow();
     void removingAMemberAsksFirst();
     void emptyProgrammeShowsTheEmptyStates();
 };
@@ -230,24 +257,18 @@ void CohortDetailScreenUiTest::importSheetRefusesAPasteTooLargeForTheField()
 {
     QFETCH(QString, pasted);
     QFETCH(bool, taken);
-    QVERIFY(show());
-    QVERIFY(m_qml.waitForText(QStringLiteral("Career Launch")));
-    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Import CSV"))));
-    QVERIFY(
-        QmlHarness::waitUntil([this] { return sheet() && sheet()->property("opened").toBool(); }));
-    QQuickItem *box = m_qml.findByName(QStringLiteral("csvField"));
-    QVERIFY(box);
-    auto *field = box->property("field").value<QQuickItem *>();
+    QQuickItem *field = openImportSheet();
     QVERIFY(field);
-    QTRY_VERIFY(field->hasActiveFocus());
-    QCOMPARE(field->property("text").toString(), kImportHeader);
+    QObject *importer = m_qml.findObject(QStringLiteral("csvImportState"));
+    QVERIFY(importer);
 
     QGuiApplication::clipboard()->setText(pasted);
     m_qml.pressKey(Qt::Key_V, Qt::ControlModifier);
     if (taken) {
+        // Taken whole by the sheet, which shows its start in place of the field.
         QTRY_COMPARE(
-            field->property("text").toString().size(), kImportHeader.size() + pasted.size());
-        QCOMPARE(field->property("text").toString(), kImportHeader + pasted);
+            importer->property("text").toString().size(), kImportHeader.size() + pasted.size());
+        QCOMPARE(importer->property("text").toString(), kImportHeader + pasted);
         QVERIFY(!m_qml.findByText(kPasteRefused));
     } else {
         QVERIFY(m_qml.waitForText(kPasteRefused));
@@ -257,9 +278,40 @@ void CohortDetailScreenUiTest::importSheetRefusesAPasteTooLargeForTheField()
         QCOMPARE(field->property("text").toString(), kImportHeader + QLatin1Char('A'));
         QVERIFY(m_qml.waitForNoText(kPasteRefused));
     }
-    QGuiApplication::clipboard()->clear();
-    m_qml.pressKey(Qt::Key_Escape);
-    QVERIFY(QmlHarness::waitUntil([this] { return !sheet()->property("visible").toBool(); }));
+    closeSheet();
+}
+
+void CohortDetailScreenUiTest::importSheetImportsAFileTooLargeToShow()
+{
+    QQuickItem *field = openImportSheet();
+    QVERIFY(field);
+    const TextLengthPeak peak(field);
+    const QString rows = memberRows(500, 520);
+    QGuiApplication::clipboard()->setText(rows);
+    m_qml.pressKey(Qt::Key_V, Qt::ControlModifier);
+
+    // The field never lays the file out: the sheet holds it and shows its first lines.
+    const QString note = QLocale(QLocale::English).toString(kImportHeader.size() + rows.size())
+        + QStringLiteral(" characters: too many to edit here, so only the start is shown. "
+                         "\"Validate & import\" checks and imports all of them.");
+    QVERIFY(m_qml.waitForText(note));
+    QCOMPARE_LE(peak.peak(), kLargestShownFileText);
+    QCOMPARE(field->property("text").toString(), kImportHeader);
+    QVERIFY(m_qml.shown({ QStringLiteral("CSV content"), kImportHeader.trimmed(),
+        QStringLiteral("Member 1,member1@example.org,MENTEE,") + QString(124, QLatin1Char('b'))
+            + QChar(0x2026),
+        QStringLiteral("Clear") }));
+    QTRY_VERIFY(m_qml.findByName(QStringLiteral("clearCsvButton"))->hasActiveFocus());
+
+    QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Validate & import"))));
+    QVERIFY(m_qml.waitForText(QStringLiteral("Imported 500 rows (500 created, 0 linked)")));
+
+    // Cleared, the field takes the keyboard again with the header line alone.
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("clearCsvButton"))));
+    QVERIFY(m_qml.waitForNoText(note));
+    QTRY_VERIFY(field->hasActiveFocus());
+    QCOMPARE(field->property("text").toString(), kImportHeader);
+    closeSheet();
 }
 
 void CohortDetailScreenUiTest::removingAMemberAsksFirst()

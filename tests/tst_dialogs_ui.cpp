@@ -491,7 +491,8 @@ void DialogsUiTest::reasonFieldKeepsTypedAndPastedTextToItsLimit()
     QVERIFY(showLayer());
     auto task = m_host->askForReason(declineRequest(false));
     QVERIFY(waitOpened("reasonDialog"));
-    checkLimitedFieldRow(m_qml, reasonField());
+    checkLimitedFieldRow(m_qml, reasonField(),
+        [](qsizetype length) { return QString::number(length) + QStringLiteral("/300"); });
     m_host->dismissDialog();
     runTask(std::move(task));
 }

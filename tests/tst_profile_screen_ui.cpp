@@ -1,8 +1,10 @@
 // The profile page as its owner meets it on the offscreen platform, over the demo backend and
 // the window's own dialogs: the mentee's and mentor's pages, editing and saving, a form that
-// refuses bad input and keeps it, the bio that stops at its limit, the rejected applicant's
+// refuses bad input and keeps it, the bio that stops at its limit, the one-line fields that cut
+// a long paste or drop to what they lay out at once, the rejected applicant's
 // resubmission, the privacy notice, signing out (and keeping it), by mouse and keyboard, and a
 // programme's name beside its evidence link at each window width.
+#include "components/paste_limit.h"
 #include "support/limited_field_cases.h"
 #include "support/programme_fixtures.h"
 #include "support/qml_harness.h"
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void badInputIsShownUnderItsFieldAndKept();
     void bioStopsAtItsLimit_data();
     void bioStopsAtItsLimit();
+    void oneLineFieldsCutALongPaste_data();
+    void oneLineFieldsCutALongPaste();
     void rejectedApplicantResubmits();
     void privacyNoticeOpensAndCloses();
     void signOutCanBeKeptOrDone();
@@ -213,7 +217,26 @@ void ProfileScreenUiTest::bioStopsAtItsLimit()
 {
     QVERIFY(show(MockFixtures::menteeId()));
     QVERIFY(openForm());
-    checkLimitedFieldRow(m_qml, input(QStringLiteral("bioField")));
+    checkLimitedFieldRow(m_qml, input(QStringLiteral("bioField")), [](qsizetype length) {
+        return QString::number(length) + QStringLiteral(" of 500 characters");
+    });
+}
+
+void ProfileScreenUiTest::oneLineFieldsCutALongPaste_data()
+{
+    // Without a limit of their own, they take from a paste or drop what they lay out at once.
+    addLimitedFieldRows(kLargestPastedText, LimitedInput::pastedOnly,
+        { QStringLiteral("nameField"), QStringLiteral("companyField"),
+            QStringLiteral("jobTitleField"), QStringLiteral("yearsField"),
+            QStringLiteral("linkedinField") });
+}
+
+void ProfileScreenUiTest::oneLineFieldsCutALongPaste()
+{
+    QFETCH(QString, field);
+    QVERIFY(show(MockFixtures::mentorId()));
+    QVERIFY(openForm());
+    checkLimitedFieldRow(m_qml, input(field));
 }
 
 void ProfileScreenUiTest::rejectedApplicantResubmits()

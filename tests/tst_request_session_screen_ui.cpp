@@ -1,13 +1,19 @@
 // The session request screen as a mentee meets it on the offscreen platform, over the demo
 // backend: the expanded form with its summary panel, a refused and then a sent request, the
 // compact form with its chosen-time tile and the sheet of times, the pending-request block
-// and a mentor who cannot take requests.
+// and a mentor who cannot take requests, and the note's limit on what is typed, pasted and
+// dropped (none into a disabled note).
 #include "mock/mock_tandrel_repository.h"
+#include "support/limited_field_cases.h"
 #include "support/mock_fixtures.h"
 #include "support/qml_harness.h"
 #include "support/screen_scope.h"
 #include "theme/theme.h"
 
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
@@ -94,6 +100,10 @@ private Q_SLOTS:
     void mentorWhoCannotTakeRequestsLeadsToDiscovery();
     void refusedSendFocusesTheFirstMessage_data();
     void refusedSendFocusesTheFirstMessage();
+    void noteKeepsTypedPastedAndDroppedTextToItsLimit_data();
+    void noteKeepsTypedPastedAndDroppedTextToItsLimit();
+    void disabledNoteTakesNoPasteOrDrop_data();
+    void disabledNoteTakesNoPasteOrDrop();
 };
 
 void RequestSessionScreenUiTest::refusedSendFocusesTheFirstMessage_data()
@@ -305,6 +315,57 @@ void RequestSessionScreenUiTest::mentorWhoCannotTakeRequestsLeadsToDiscovery()
     QVERIFY(!m_qml.findByText(QStringLiteral("Retry")));
     QVERIFY(m_qml.click(m_qml.findByText(QStringLiteral("Discover mentors"))));
     QCOMPARE(m_screen.router->location(), QStringLiteral("/mentors"));
+}
+
+void RequestSessionScreenUiTest::noteKeepsTypedPastedAndDroppedTextToItsLimit_data()
+{
+    addLimitedFieldRows(300);
+}
+
+void RequestSessionScreenUiTest::noteKeepsTypedPastedAndDroppedTextToItsLimit()
+{
+    QVERIFY(show(MockFixtures::otherMenteeId()));
+    QVERIFY(m_qml.waitForText(QStringLiteral("0 of 300 characters")));
+    QQuickItem *box = m_qml.findByName(QStringLiteral("noteField"));
+    checkLimitedFieldRow(
+        m_qml, box ? box->property("field").value<QQuickItem *>() : nullptr, [](qsizetype length) {
+            return QString::number(length) + QStringLiteral(" of 300 characters");
+        });
+}
+
+void RequestSessionScreenUiTest::disabledNoteTakesNoPasteOrDrop_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("a paste") << false;
+    QTest::newRow("a drop") << true;
+}
+
+void RequestSessionScreenUiTest::disabledNoteTakesNoPasteOrDrop()
+{
+    QFETCH(bool, dropped);
+    // With a request pending, the note is disabled and keeps what it holds.
+    QVERIFY(show(MockFixtures::menteeId()));
+    QVERIFY(m_qml.waitForText(QStringLiteral("You already have a pending request with Thandi")));
+    QQuickItem *box = m_qml.findByName(QStringLiteral("noteField"));
+    QVERIFY(box && !box->isEnabled());
+    auto *field = box->property("field").value<QQuickItem *>();
+    field->setProperty("text", QStringLiteral("Typed before"));
+    const QString pasted(50, QLatin1Char('p'));
+    if (dropped) {
+        QMimeData data;
+        data.setText(pasted);
+        const QPoint at = field->mapToScene(field->boundingRect().center()).toPoint();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_qml.window(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&m_qml.window(), &drop);
+    } else {
+        QGuiApplication::clipboard()->setText(pasted);
+        m_qml.pressKey(Qt::Key_V, Qt::ControlModifier);
+    }
+    m_qml.settle();
+    QCOMPARE(field->property("text").toString(), QStringLiteral("Typed before"));
+    QVERIFY(m_qml.findByText(QStringLiteral("12 of 300 characters")));
 }
 
 QTEST_MAIN(RequestSessionScreenUiTest)

@@ -35,12 +35,15 @@ Item {
     // A muted example shown in the empty field once the label has moved up.
     property string hint
     // A field that takes pasted files: a paste or drop that would make its text too large to
-    // lay out is refused (`pasteRefused`), and long lines wrap anywhere (breaking a line of a
-    // million characters at words takes over a minute).
+    // take is refused (`pasteRefused`), one too large to lay out without a pause is handed to
+    // the form whole (`pasteHeld`) and not taken, and long lines wrap anywhere (breaking a line
+    // of a million characters at words takes over a minute).
     property bool takesFiles: false
     readonly property alias field: area
 
     signal pasteRefused()
+    // The field's text with a paste or drop in place, too large for the field to lay out.
+    signal pasteHeld(string text)
 
     readonly property bool hasError: errorText !== ""
     readonly property bool floated: area.activeFocus || area.length > 0
@@ -113,11 +116,16 @@ Item {
                 Keys.onReturnPressed: event => event.accepted = control.singleLine
                 Keys.onEnterPressed: event => event.accepted = control.singleLine
 
-                // Typed and pasted text alike stops at the limit.
+                // Typed and pasted text alike stops at the limit; a paste or drop is cut (or,
+                // for a file, refused) before it reaches the field, and one into a field
+                // without a limit to what it lays out at once.
                 TextLimit.maxLength: control.takesFiles && control.maxLength < 0
-                                     ? PasteLimit.maxLength : control.maxLength
-                PasteLimit.enabled: control.takesFiles
+                                     ? PasteLimit.limit : control.maxLength
+                PasteLimit.enabled: true
+                PasteLimit.maxLength: control.maxLength
+                PasteLimit.whole: control.takesFiles
                 PasteLimit.onRefused: control.pasteRefused()
+                PasteLimit.onHeld: text => control.pasteHeld(text)
             }
 
             T.ScrollBar.vertical: AppScrollBar { }

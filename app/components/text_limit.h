@@ -2,7 +2,9 @@
 // a paste, an input method, a text set from outside). A field that sets
 // `TextLimit.maxLength: 1000` has each edit that runs past the limit cut where
 // overflowOfEdit says: a full field takes nothing, a long paste keeps its start and the
-// caret stays after it. Works on TextEdit, TextArea, TextInput and TextField.
+// caret stays after it. Works on TextEdit, TextArea, TextInput and TextField. It cuts after the
+// field took the text: a field that can be pasted or dropped into also sets PasteLimit, which
+// cuts before, so that a long paste is never laid out whole.
 #pragma once
 
 #include <QObject>

@@ -22,6 +22,7 @@ Item {
 
     CsvImportSheetState {
         id: sheetState
+        objectName: "csvImportState"
         cohortId: content.cohortId
         onFinished: result => content.finish(result)
     }
@@ -61,13 +62,80 @@ Item {
                 maxLines: 10
                 enabled: !sheetState.actions.busy
                 takesFiles: true
+                visible: !sheetState.held
                 errorText: sheetState.pasteError
                 onPasteRefused: sheetState.pasteRefused()
+                onPasteHeld: text => sheetState.text = text
                 onTextChanged: sheetState.text = text
                 Component.onCompleted: {
                     text = sheetState.text
                     field.cursorPosition = field.length
                     field.forceActiveFocus()
+                }
+            }
+            // A text too large for the field to lay out without a pause stands here by its
+            // first lines, until it is cleared.
+            Column {
+                objectName: "csvPreview"
+                visible: sheetState.held
+                width: parent.width
+                spacing: Theme.spacing.small
+
+                AppText {
+                    text: "CSV content"
+                    textStyle: Theme.type.bodySmall
+                    color: Theme.scheme.onSurfaceVariant
+                    Accessible.ignored: true
+                }
+                Rectangle {
+                    width: parent.width
+                    height: previewLines.implicitHeight + 32
+                    radius: 12
+                    color: Theme.scheme.surfaceContainerLow
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: "CSV content"
+                    Accessible.description: sheetState.preview
+
+                    Column {
+                        id: previewLines
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+
+                        Repeater {
+                            model: sheetState.held ? sheetState.preview.split("\n") : []
+                            delegate: AppText {
+                                required property string modelData
+                                width: previewLines.width
+                                text: modelData
+                                textStyle: Theme.type.bodySmall
+                                elide: Text.ElideRight
+                                Accessible.ignored: true
+                            }
+                        }
+                    }
+                }
+                AppText {
+                    objectName: "csvHeldNote"
+                    width: parent.width
+                    text: sheetState.heldNote
+                    textStyle: Theme.type.bodySmall
+                    color: Theme.scheme.onSurfaceVariant
+                    wrapMode: Text.Wrap
+                }
+                AppButton {
+                    objectName: "clearCsvButton"
+                    kind: "text"
+                    text: "Clear"
+                    enabled: !sheetState.actions.busy
+                    // The field it stands for had the keyboard.
+                    onVisibleChanged: if (visible) forceActiveFocus(Qt.OtherFocusReason)
+                    onClicked: {
+                        sheetState.clearText()
+                        csvField.text = sheetState.text
+                        csvField.field.cursorPosition = csvField.field.length
+                        csvField.field.forceActiveFocus(Qt.OtherFocusReason)
+                    }
                 }
             }
             OutcomeBanner {

@@ -1,8 +1,10 @@
 #include "screens/admin/csv_import_sheet.h"
 
+#include "components/paste_limit.h"
 #include "core/screen_context.h"
 #include "tandrel_repository.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QStringList>
 #include <utility>
@@ -29,6 +31,43 @@ void CsvImportSheetState::setText(const QString &text)
         m_pasteError.clear();
         Q_EMIT pasteErrorChanged();
     }
+}
+
+bool CsvImportSheetState::held() const
+{
+    return m_text.size() > kLargestShownFileText;
+}
+
+QString CsvImportSheetState::preview() const
+{
+    if (!held()) return {};
+    // A few short lines: a text item lays out its whole text, however few lines it shows.
+    constexpr int lines = 10;
+    constexpr int lineLength = 160;
+    QStringList shown;
+    qsizetype at = 0;
+    while (shown.size() < lines && at < m_text.size()) {
+        qsizetype end = m_text.indexOf(QLatin1Char('\n'), at);
+        if (end < 0) end = m_text.size();
+        QStringView line = QStringView(m_text).mid(at, end - at);
+        shown.append(line.size() > lineLength ? line.left(lineLength).toString() + QChar(0x2026)
+                                              : line.toString());
+        at = end + 1;
+    }
+    return shown.join(QLatin1Char('\n'));
+}
+
+QString CsvImportSheetState::heldNote() const
+{
+    if (!held()) return {};
+    return QStringLiteral("%1 characters: too many to edit here, so only the start is shown. "
+                          "\"Validate & import\" checks and imports all of them.")
+        .arg(QLocale(QLocale::English).toString(m_text.size()));
+}
+
+void CsvImportSheetState::clearText()
+{
+    setText(headerLine() + QLatin1Char('\n'));
 }
 
 void CsvImportSheetState::pasteRefused()

@@ -17,6 +17,13 @@ class CsvImportSheetState : public SheetFormState
     QML_ELEMENT
     Q_PROPERTY(QString cohortId READ cohortId WRITE setCohortId NOTIFY cohortIdChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    // The text is too large for the field to lay out without a pause: the sheet shows its
+    // start (`preview`) in place of the field, and imports it whole.
+    Q_PROPERTY(bool held READ held NOTIFY textChanged)
+    // The first lines of the text, each cut short.
+    Q_PROPERTY(QString preview READ preview NOTIFY textChanged)
+    // What the preview stands for.
+    Q_PROPERTY(QString heldNote READ heldNote NOTIFY textChanged)
     // Why the last paste was not taken; empty once the text changes.
     Q_PROPERTY(QString pasteError READ pasteError NOTIFY pasteErrorChanged)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY resultChanged)
@@ -40,6 +47,11 @@ public:
     void setCohortId(const QString &id);
     QString text() const { return m_text; }
     void setText(const QString &text);
+    bool held() const;
+    QString preview() const;
+    QString heldNote() const;
+    // Back to the header line alone, for the field to take again.
+    Q_INVOKABLE void clearText();
     QString pasteError() const { return m_pasteError; }
     // The field refused a paste too large for it; its text stays as it was.
     Q_INVOKABLE void pasteRefused();

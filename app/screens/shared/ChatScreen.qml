@@ -370,6 +370,8 @@ AppPage {
 
                                 // Typed and pasted text alike stops at the limit.
                                 TextLimit.maxLength: chat.maxLength
+                                PasteLimit.enabled: true
+                                PasteLimit.maxLength: chat.maxLength
                                 onTextChanged: if (length <= chat.maxLength) chat.draft = text
 
                                 AppText {
