@@ -352,6 +352,9 @@ StandInReply HostedStandIn::withRowTotal(const StandInRequest &request, StandInR
     if (!rows.isArray()) return reply;
     const qint64 offset = request.queryValue(QStringLiteral("offset")).toLongLong();
     const qint64 count = rows.array().size();
+    // A full page may have more behind it, scripted for the next offset.
+    const QString limit = request.queryValue(QStringLiteral("limit"));
+    if (!limit.isNull() && count >= limit.toLongLong()) return reply;
     const QByteArray total = QByteArray::number(offset + count);
     reply.headers.append({ "Content-Range",
         count == 0 ? "*/" + total

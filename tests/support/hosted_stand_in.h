@@ -137,7 +137,7 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const StandInRequest &request);
     // As the REST server, a read that asks for the count gets the total: a scripted page of
-    // rows that names none is taken to hold the last rows from its offset.
+    // rows that names none and holds fewer rows than asked is taken to hold the last ones.
     static StandInReply withRowTotal(const StandInRequest &request, StandInReply reply);
     static void write(QTcpSocket *socket, const StandInRequest &request, const StandInReply &reply);
 
