@@ -117,6 +117,8 @@ private Q_SLOTS:
     void aSecondMessageWaitsBehindTheFirst();
     void theOutboxIsOnTheDiskBeforeAMessageShowsAsQueued();
     void queuedMessagesAreSentInOrderOnceWhenBackOnline();
+    void aRunCutOffByAKillSendsOnlyTheMessageInFlightAgain_data();
+    void aRunCutOffByAKillSendsOnlyTheMessageInFlightAgain();
     void aRefusedMessageIsMarkedAndTheRestAreSent();
     void unreadableOutboxItemsAreSkipped();
     void theTimerRetriesEverySyncPeriodAndStops();
@@ -321,6 +323,74 @@ void ChatOutboxTest::queuedMessagesAreSentInOrderOnceWhenBackOnline()
     subject.settle();
     QCOMPARE(sentBodies(in), QStringList({ "one", "two", "three" }));
     QVERIFY(!hasRunningTimer(subject.cached()));
+}
+
+void ChatOutboxTest::aRunCutOffByAKillSendsOnlyTheMessageInFlightAgain_data()
+{
+    // Where the kill lands: the outbox as the run had saved it when the backend received the
+    // n-th message ("after the run": when it was over), how many of the messages the backend
+    // had stored by then, and every message the backend got over both starts.
+    QTest::addColumn<int>("savedAt");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QStringList>("received");
+    const QString one = QStringLiteral("1 of 3");
+    const QString two = QStringLiteral("2 of 3");
+    const QString three = QStringLiteral("3 of 3");
+    QTest::newRow("before the first send") << 0 << 0 << QStringList { one, two, three };
+    // The backend chooses a message's id, so the next start cannot tell that the message it
+    // was sending when killed had arrived: that one message goes out again.
+    QTest::newRow("after the first reply") << 0 << 1 << QStringList { one, one, two, three };
+    QTest::newRow("after the first save") << 1 << 1 << QStringList { one, two, three };
+    QTest::newRow("after the second reply") << 1 << 2 << QStringList { one, two, two, three };
+    QTest::newRow("after the second save") << 2 << 2 << QStringList { one, two, three };
+    QTest::newRow("after the last reply") << 2 << 3 << QStringList { one, two, three, three };
+    QTest::newRow("after the run") << 3 << 3 << QStringList { one, two, three };
+}
+
+void ChatOutboxTest::aRunCutOffByAKillSendsOnlyTheMessageInFlightAgain()
+{
+    QFETCH(int, savedAt);
+    QFETCH(int, stored);
+    QFETCH(QStringList, received);
+    QStringList backend; // the bodies the backend received, over both starts
+    // What a kill leaves of the outbox at each message the backend receives, and at the end.
+    QList<std::map<QString, QJsonObject>> leftByKill;
+    int replies = 0;
+    const auto storing = [&](MemoryKeyValueStore &store, bool first) {
+        return [&, first](const StandInRequest &request) {
+            const QString body = request.jsonObject().value("body").toString();
+            if (first) leftByKill << store.records;
+            // The first start is killed once the backend has stored `stored` messages.
+            if (!first || backend.size() < stored) backend << body;
+            const QString id = QStringLiteral("8e550000-0000-4000-8000-0000000001%1")
+                                   .arg(++replies, 2, 10, QLatin1Char('0'));
+            return StandInReply::json(201, messageRow(id, kSession, body, kNow));
+        };
+    };
+    {
+        CachedSubject subject;
+        subject.signInAs(Persona::mentee);
+        HostedStandIn &in = subject.standIn();
+        in.on("POST", "/rest/v1/messages", gatewayDown());
+        for (const char *body : { "1 of 3", "2 of 3", "3 of 3" })
+            runTask(subject.repo().sendMessage(kSession, body));
+        in.clearRoutes();
+        in.on("POST", "/rest/v1/messages").replyWith(storing(subject.store(), true));
+        runTask(subject.cached().flushPending());
+        leftByKill << subject.store().records;
+        QCOMPARE(leftByKill.size(), 4);
+    }
+
+    // The next start sends what its saved outbox still holds.
+    CachedSubject restarted;
+    restarted.store().records = leftByKill.at(savedAt);
+    restarted.standIn()
+        .on("POST", "/rest/v1/messages")
+        .replyWith(storing(restarted.store(), false));
+    restarted.signInAs(Persona::mentee);
+    runTask(restarted.cached().flushPending());
+    QVERIFY(restarted.waitUntil([&] { return !restarted.store().has(kQueueKey); }));
+    QCOMPARE(backend, received);
 }
 
 void ChatOutboxTest::aRefusedMessageIsMarkedAndTheRestAreSent()

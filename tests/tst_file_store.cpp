@@ -1,5 +1,7 @@
 // The cache's file store: the exact lines it writes, what a reopen gives back, recovery from
 // damaged files, owner-only permissions, and processes killed while writing or compacting.
+#include "support/another_user.h"
+#include "support/fifo_watchdog.h"
 #include "support/run_task.h"
 #include "support/stale_lock_cases.h"
 
@@ -285,6 +287,8 @@ private Q_SLOTS:
     void aLockFileWithoutALiveHolderIsTakenOver_data();
     void aLockFileWithoutALiveHolderIsTakenOver();
     void aLiveHolderIsRefusedWhateverItsLockFileHolds();
+    void aLockFileOfAnotherKindIsNeverWaitedOn_data();
+    void aLockFileOfAnotherKindIsNeverWaitedOn();
     void aFullDiskOpensTheStoreWithItsRecords_data();
     void aFullDiskOpensTheStoreWithItsRecords();
     void aLockThatCannotBeMadeOpensTheFileReadOnly();
@@ -295,6 +299,8 @@ private Q_SLOTS:
     void aPrefixDeleteCutShortByACrashRemovesAllOrNone();
     void aRewriteTheDiskCannotHoldLeavesTheFileAsItWas_data();
     void aRewriteTheDiskCannotHoldLeavesTheFileAsItWas();
+    void aRewriteCutOffByAKillLeavesNoFileBehind_data();
+    void aRewriteCutOffByAKillLeavesNoFileBehind();
     void killedWhileWritingKeepsEveryReportedChange_data();
     void killedWhileWritingKeepsEveryReportedChange();
     void killedWhileCompactingKeepsEveryReportedChange_data();
@@ -914,6 +920,55 @@ void FileStoreTest::aLiveHolderIsRefusedWhateverItsLockFileHolds()
     QCOMPARE(contents(path), kHeader + kLineA + kLineB);
 }
 
+void FileStoreTest::aLockFileOfAnotherKindIsNeverWaitedOn_data()
+{
+    addLockFileKindRows();
+}
+
+void FileStoreTest::aLockFileOfAnotherKindIsNeverWaitedOn()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs and links are Unix files.");
+#else
+    QFETCH(LockFileKind, kind);
+    QFETCH(bool, otherUser);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    const QString lockPath = FileKeyValueStore::lockPath(path);
+    put(path, kHeader + kLineA);
+    QVERIFY(QFile::setPermissions(path,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther));
+    QCOMPARE(makeLockFileOfKind(lockPath, kind), QString());
+
+    // Should the open wait on a FIFO after all, it is released: the case fails, the run goes on.
+    FifoWatchdog watchdog(lockPath, std::chrono::seconds(3));
+    std::optional<AnotherUser> other;
+    if (otherUser) {
+        other.emplace(dir.path());
+        if (!other->active()) QSKIP("Acting as another user needs a run as root on Linux.");
+    }
+    QElapsedTimer waited;
+    waited.start();
+    std::unique_ptr<FileKeyValueStore> store;
+    const QString failure = failureOf([&] { store = openStore(path); });
+    const qint64 elapsed = waited.elapsed();
+    other.reset();
+    QVERIFY2(!watchdog.released(), "the store waited on its lock file until it was released");
+    QCOMPARE(failure, QString());
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+
+    // No lock can be made there: the records are read, nothing is changed.
+    QVERIFY(store->readOnly());
+    QCOMPARE(readKey(*store, QStringLiteral("a")), json(R"({"v":1})"));
+    QCOMPARE(failureOf([&] { runTask(store->write(QStringLiteral("b"), json(R"({"v":2})"))); }),
+        kReadOnly);
+    store.reset();
+    QCOMPARE(contents(path), kHeader + kLineA);
+    QVERIFY(lockFileOfKindIsIntact(lockPath, kind));
+#endif
+}
+
 void FileStoreTest::aFullDiskOpensTheStoreWithItsRecords_data()
 {
     QTest::addColumn<std::optional<QByteArray>>("lock"); // a lock file left behind, if any
@@ -1217,6 +1272,45 @@ void FileStoreTest::aRewriteTheDiskCannotHoldLeavesTheFileAsItWas()
 #endif
 }
 
+void FileStoreTest::aRewriteCutOffByAKillLeavesNoFileBehind_data()
+{
+    QTest::addColumn<bool>("lockable");
+    QTest::newRow("the store holds its lock: the new file is removed") << true;
+    // Another store may be writing it: it is not this one's to remove.
+    QTest::newRow("opened read-only without the lock: left alone") << false;
+}
+
+void FileStoreTest::aRewriteCutOffByAKillLeavesNoFileBehind()
+{
+    QFETCH(bool, lockable);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    put(path, kHeader + kLineA + kLineB);
+    // The new file of a rewrite of a large cache, cut off in the middle of a line.
+    const QString leftover = CacheStoreFiles::replacementPath(path);
+    QByteArray partial = kHeader;
+    while (partial.size() < 1300 * 1000)
+        partial += kLineA3;
+    partial += kLineB.left(17);
+    put(leftover, partial);
+    if (!lockable) QVERIFY(QDir().mkdir(FileKeyValueStore::lockPath(path)));
+
+    auto store = openStore(path);
+    QCOMPARE(store->readOnly(), !lockable);
+    QCOMPARE(QFileInfo::exists(leftover), !lockable);
+    if (!lockable) QCOMPARE(contents(leftover), partial);
+    QCOMPARE(readKey(*store, QStringLiteral("a")), json(R"({"v":1})"));
+    QCOMPARE(readKey(*store, QStringLiteral("b")), json(R"({"v":2})"));
+    if (lockable) {
+        // A rewrite now goes through and leaves only the file and its lock.
+        runTask(store->compact());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList(
+                { QStringLiteral("tandrel_cache.db"), QStringLiteral("tandrel_cache.db.lock") }));
+    }
+    QCOMPARE(contents(path), kHeader + kLineA + kLineB);
+}
+
 void FileStoreTest::killedWhileWritingKeepsEveryReportedChange_data()
 {
     QTest::addColumn<int>("reportsBeforeKill");
@@ -1298,6 +1392,10 @@ void FileStoreTest::killedWhileCompactingKeepsEveryReportedChange()
             qPrintable(QStringLiteral("state differs after %1 reported writes")
                            .arg(childReport.completed)));
         QCOMPARE(QFileInfo(path).exists(), true);
+        // Nothing of the rewrite the kill cut off is left beside the file.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList(
+                { QStringLiteral("tandrel_cache.db"), QStringLiteral("tandrel_cache.db.lock") }));
     }
     QVERIFY2(landedInside, "no kill landed while the file was being rewritten");
 }

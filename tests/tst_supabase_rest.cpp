@@ -92,10 +92,12 @@ private Q_SLOTS:
     void malformedRepliesAreFormatErrors();
     void hugeReplyIsReadWholeOverOneConnection();
     void replyOverTheSizeLimitIsCutOffAsUnreadable();
-    void wholeTableReadPagesUntilAShortPage_data();
-    void wholeTableReadPagesUntilAShortPage();
+    void wholeTableReadWithoutATotalPagesUntilAnEmptyPage_data();
+    void wholeTableReadWithoutATotalPagesUntilAnEmptyPage();
     void wholeTableReadUnderARowCapGoesOnToTheTotal_data();
     void wholeTableReadUnderARowCapGoesOnToTheTotal();
+    void wholeTableReadUnderARowCapWithoutATotalGoesOnToTheEnd_data();
+    void wholeTableReadUnderARowCapWithoutATotalGoesOnToTheEnd();
     void wholeTableReadEndsAtAPagePastTheEnd();
     void wholeTableReadWithoutOrderIsRefused();
     void uuidShape_data();
@@ -1023,25 +1025,34 @@ void SupabaseRestTest::hugeReplyIsReadWholeOverOneConnection()
     QCOMPARE(hosted.standIn.connectionCount(), 1);
 }
 
-void SupabaseRestTest::wholeTableReadPagesUntilAShortPage_data()
+void SupabaseRestTest::wholeTableReadWithoutATotalPagesUntilAnEmptyPage_data()
 {
+    // The rows of each reply, which names no total; the read goes on after a short page.
     QTest::addColumn<QList<int>>("pageSizes");
-    QTest::newRow("last page short") << QList<int> { 3, 3, 1 };
+    QTest::newRow("last page short") << QList<int> { 3, 3, 1, 0 };
     QTest::newRow("exact multiple") << QList<int> { 3, 3, 0 };
-    QTest::newRow("single short page") << QList<int> { 2 };
+    QTest::newRow("single short page") << QList<int> { 2, 0 };
+    QTest::newRow("pages cut short by the server") << QList<int> { 2, 2, 1, 0 };
 }
 
-void SupabaseRestTest::wholeTableReadPagesUntilAShortPage()
+void SupabaseRestTest::wholeTableReadWithoutATotalPagesUntilAnEmptyPage()
 {
     QFETCH(QList<int>, pageSizes);
     HostedFixture hosted;
     int first = 0;
-    for (int page = 0; page < pageSizes.size(); ++page) {
+    QStringList offsets;
+    for (const int size : std::as_const(pageSizes)) {
+        // As a server that counts nothing names the range of a page.
+        const QByteArray range = size == 0
+            ? QByteArray("*/*")
+            : QByteArray::number(first) + '-' + QByteArray::number(first + size - 1) + "/*";
         hosted.standIn
             .on("GET", QStringLiteral("/rest/v1/sessions"),
-                StandInReply::json(200, rowsNamed(first, pageSizes.at(page))))
-            .withQuery(QStringLiteral("offset"), QString::number(page * 3));
-        first += pageSizes.at(page);
+                StandInReply::json(200, rowsNamed(first, size), { { "Content-Range", range } }))
+            .withQuery(QStringLiteral("offset"), QString::number(first))
+            .times(1);
+        offsets << QString::number(first);
+        first += size;
     }
 
     const QList<QJsonObject> rows = runTask(hosted.client->rest()
@@ -1056,7 +1067,7 @@ void SupabaseRestTest::wholeTableReadPagesUntilAShortPage()
     QCOMPARE(hosted.standIn.requests().size(), pageSizes.size());
     for (int page = 0; page < pageSizes.size(); ++page) {
         const StandInRequest &request = hosted.standIn.requests().at(page);
-        QCOMPARE(request.queryValue(QStringLiteral("offset")), QString::number(page * 3));
+        QCOMPARE(request.queryValue(QStringLiteral("offset")), offsets.at(page));
         QCOMPARE(request.queryValue(QStringLiteral("limit")), QStringLiteral("3"));
         QCOMPARE(request.queryValue(QStringLiteral("order")), QStringLiteral("id.asc.nullslast"));
         QCOMPARE(
@@ -1102,6 +1113,52 @@ void SupabaseRestTest::wholeTableReadUnderARowCapGoesOnToTheTotal()
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.queryValue(QStringLiteral("limit")), QStringLiteral("3"));
         QCOMPARE(request.header("prefer"), QByteArray("count=exact"));
+    }
+    QCOMPARE(sent, offsets);
+}
+
+void SupabaseRestTest::wholeTableReadUnderARowCapWithoutATotalGoesOnToTheEnd_data()
+{
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<int>("rowCap");
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<StandInCounting>("counting");
+    QTest::addColumn<QList<int>>("offsets");
+    QTest::newRow("replies of 500 under a cap, pages of 1000 asked")
+        << 2500 << 500 << 1000 << StandInCounting::never
+        << QList<int> { 0, 500, 1000, 1500, 2000, 2500 };
+    QTest::newRow("ended by a 416 past the end")
+        << 7 << 2 << 3 << StandInCounting::neverAnd416PastTheEnd << QList<int> { 0, 2, 4, 6, 7 };
+    QTest::newRow("cap of one row")
+        << 3 << 1 << 3 << StandInCounting::never << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("no rows") << 0 << 2 << 3 << StandInCounting::never << QList<int> { 0 };
+}
+
+void SupabaseRestTest::wholeTableReadUnderARowCapWithoutATotalGoesOnToTheEnd()
+{
+    QFETCH(int, rowCount);
+    QFETCH(int, rowCap);
+    QFETCH(int, pageSize);
+    QFETCH(StandInCounting, counting);
+    QFETCH(QList<int>, offsets);
+    HostedFixture hosted;
+    QList<QJsonObject> table;
+    for (const QJsonValue &row : rowsNamed(0, rowCount))
+        table.append(row.toObject());
+    hosted.standIn.on("GET", QStringLiteral("/rest/v1/sessions"))
+        .replyWith(restTable(table, rowCap, counting));
+
+    const QList<QJsonObject> rows = runTask(hosted.client->rest()
+                                                .from(QStringLiteral("sessions"))
+                                                .order(QStringLiteral("id"))
+                                                .allRows(pageSize));
+
+    QCOMPARE(rows.size(), rowCount);
+    QCOMPARE(rows, table);
+    QList<int> sent;
+    for (const StandInRequest &request : hosted.standIn.requests()) {
+        sent.append(request.queryValue(QStringLiteral("offset")).toInt());
+        QCOMPARE(request.queryValue(QStringLiteral("limit")), QString::number(pageSize));
     }
     QCOMPARE(sent, offsets);
 }

@@ -341,6 +341,28 @@ void HostedStandIn::onReadyRead(QTcpSocket *socket)
     }
 }
 
+StandInReply HostedStandIn::withRowTotal(const StandInRequest &request, StandInReply reply)
+{
+    if (request.method != "GET" || !request.header("prefer").contains("count=exact")
+        || reply.status / 100 != 2)
+        return reply;
+    for (const auto &[name, value] : std::as_const(reply.headers))
+        if (name.compare("content-range", Qt::CaseInsensitive) == 0) return reply;
+    const QJsonDocument rows = QJsonDocument::fromJson(reply.body);
+    if (!rows.isArray()) return reply;
+    const qint64 offset = request.queryValue(QStringLiteral("offset")).toLongLong();
+    const qint64 count = rows.array().size();
+    // A full page may have more behind it, scripted for the next offset.
+    const QString limit = request.queryValue(QStringLiteral("limit"));
+    if (!limit.isNull() && count >= limit.toLongLong()) return reply;
+    const QByteArray total = QByteArray::number(offset + count);
+    reply.headers.append({ "Content-Range",
+        count == 0 ? "*/" + total
+                   : QByteArray::number(offset) + '-' + QByteArray::number(offset + count - 1) + '/'
+                + total });
+    return reply;
+}
+
 void HostedStandIn::answer(QTcpSocket *socket, const StandInRequest &request)
 {
     m_requests.append(request);
@@ -361,6 +383,7 @@ void HostedStandIn::answer(QTcpSocket *socket, const StandInRequest &request)
                     QStringLiteral("No route for %1 %2")
                         .arg(QString::fromLatin1(request.method), request.path) } });
     }
+    if (matched) reply = withRowTotal(request, reply);
     if (reply.drop) {
         socket->abort();
         return;
@@ -402,11 +425,12 @@ void HostedStandIn::write(
     if (close) socket->disconnectFromHost();
 }
 
-StandInResponder restTable(QList<QJsonObject> rows, int rowCap)
+StandInResponder restTable(QList<QJsonObject> rows, int rowCap, StandInCounting counting)
 {
-    return [rows = std::move(rows), rowCap](const StandInRequest &request) {
+    return [rows = std::move(rows), rowCap, counting](const StandInRequest &request) {
         const qint64 total = rows.size();
-        const bool counted = request.header("prefer").contains("count=exact");
+        const bool counted = counting == StandInCounting::asAsked
+            && request.header("prefer").contains("count=exact");
         const QByteArray totalText = counted ? QByteArray::number(total) : QByteArrayLiteral("*");
         const qint64 offset = request.hasQuery(QStringLiteral("offset"))
             ? request.queryValue(QStringLiteral("offset")).toLongLong()
@@ -414,7 +438,9 @@ StandInResponder restTable(QList<QJsonObject> rows, int rowCap)
         qint64 limit = rowCap;
         if (request.hasQuery(QStringLiteral("limit")))
             limit = qMin(limit, request.queryValue(QStringLiteral("limit")).toLongLong());
-        if (counted && offset > 0 && offset >= total) {
+        const bool refusesPastTheEnd
+            = counted || counting == StandInCounting::neverAnd416PastTheEnd;
+        if (refusesPastTheEnd && offset > 0 && offset >= total) {
             return StandInReply::json(416,
                 QJsonObject { { QStringLiteral("code"), QStringLiteral("PGRST103") },
                     { QStringLiteral("message"),

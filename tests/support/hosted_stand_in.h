@@ -96,7 +96,11 @@ struct StandInRoute
 // Answers a read of these rows the way the REST server does under a project's row cap: the
 // request's offset and limit, never more than `rowCap` rows a reply, and with
 // "Prefer: count=exact" the Content-Range total (206 for a part, 416 past the end).
-StandInResponder restTable(QList<QJsonObject> rows, int rowCap);
+// A server that counts nothing names no total ("0-499/*") and answers past the end with a
+// page of no rows, or with 416.
+enum class StandInCounting { asAsked, never, neverAnd416PastTheEnd };
+StandInResponder restTable(
+    QList<QJsonObject> rows, int rowCap, StandInCounting counting = StandInCounting::asAsked);
 
 class HostedStandIn : public QObject
 {
@@ -132,6 +136,9 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const StandInRequest &request);
+    // As the REST server, a read that asks for the count gets the total: a scripted page of
+    // rows that names none and holds fewer rows than asked is taken to hold the last ones.
+    static StandInReply withRowTotal(const StandInRequest &request, StandInReply reply);
     static void write(QTcpSocket *socket, const StandInRequest &request, const StandInReply &reply);
 
     QTcpServer *m_server;

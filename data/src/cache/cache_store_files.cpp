@@ -4,11 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #if defined(Q_OS_WIN)
 #include <io.h>
+#include <windows.h>
 #elif defined(Q_OS_UNIX)
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -31,6 +32,61 @@ void syncFolder(const QString &folder)
     Q_UNUSED(folder);
 #endif
 }
+
+bool syncFile(QFileDevice &file)
+{
+#if defined(Q_OS_WIN)
+    return ::_commit(file.handle()) == 0;
+#elif defined(Q_OS_UNIX)
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.flush();
+#endif
+}
+
+// Puts the file at `from` in the place of the one at `to` in one step.
+bool renameOver(const QString &from, const QString &to)
+{
+#if defined(Q_OS_WIN)
+    return ::MoveFileExW(reinterpret_cast<const wchar_t *>(from.utf16()),
+        reinterpret_cast<const wchar_t *>(to.utf16()),
+        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+
+// The new file of a replacement, written beside the file it replaces under a name of its
+// own, so that what a kill leaves of it can be found and removed; removed when dropped
+// without a commit.
+class Replacement : public QFile
+{
+public:
+    explicit Replacement(const QString &path)
+        : QFile(CacheStoreFiles::replacementPath(path))
+        , m_target(path)
+    {
+    }
+    ~Replacement() override
+    {
+        if (!m_committed) remove();
+    }
+
+    bool commit()
+    {
+        if (m_committed || !isOpen()) return false;
+        const bool written = syncFile(*this);
+        close();
+        if (!written || error() != QFileDevice::NoError || !renameOver(fileName(), m_target))
+            return false;
+        m_committed = true;
+        return true;
+    }
+
+private:
+    QString m_target;
+    bool m_committed = false;
+};
 
 class DiskLock : public CacheStoreFiles::Lock
 {
@@ -82,36 +138,32 @@ public:
     bool sync(QIODevice &appending) override
     {
         auto *file = qobject_cast<QFileDevice *>(&appending);
-        if (!file) return false;
-#if defined(Q_OS_WIN)
-        return ::_commit(file->handle()) == 0;
-#elif defined(Q_OS_UNIX)
-        return ::fsync(file->handle()) == 0;
-#else
-        return file->flush();
-#endif
+        return file && syncFile(*file);
     }
 
     std::unique_ptr<QIODevice> beginReplacing(const QString &path) override
     {
-        auto file = std::make_unique<QSaveFile>(path);
-        // Owner-only before anything goes into the new file. Unbuffered, so that a write the
-        // disk cuts short shows in its result: QSaveFile loses an error of the buffer's last
-        // flush and would put a shortened file in place.
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-            || !file->setPermissions(kOwnerOnlyFile)) {
-            file->cancelWriting();
+        auto file = std::make_unique<Replacement>(path);
+        // Made afresh (whatever was left at its name goes first), owner-only before anything
+        // goes into it. Unbuffered, so that a write the disk cuts short shows in its result.
+        QFile::remove(file->fileName());
+        if (!file->open(
+                QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, kOwnerOnlyFile))
             return nullptr;
-        }
         return file;
     }
 
     bool commitReplacing(QIODevice &replacement) override
     {
-        auto *file = qobject_cast<QSaveFile *>(&replacement);
+        auto *file = dynamic_cast<Replacement *>(&replacement);
         if (!file || !file->commit()) return false;
         syncFolder(QFileInfo(file->fileName()).absolutePath());
         return true;
+    }
+
+    void removeUnfinishedReplacement(const QString &path) override
+    {
+        QFile::remove(replacementPath(path));
     }
 };
 

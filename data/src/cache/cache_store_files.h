@@ -40,7 +40,12 @@ public:
     virtual bool sync(QIODevice &appending) = 0;
 
     // A new owner-only file that replaces the one at the path whole when committed; dropped
-    // without a commit, it leaves the old file as it was. None when it cannot be made.
+    // without a commit, it leaves the old file as it was. None when it cannot be made. It is
+    // written at `replacementPath`, so only one replacement of a file can be under way.
     virtual std::unique_ptr<QIODevice> beginReplacing(const QString &path) = 0;
     virtual bool commitReplacing(QIODevice &replacement) = 0;
+    // Removes what a replacement cut off by a crash or a kill left at `replacementPath`. Only
+    // for the holder of the file's lock: no one else can be writing it then.
+    virtual void removeUnfinishedReplacement(const QString &path) = 0;
+    static QString replacementPath(const QString &path) { return path + QStringLiteral(".new"); }
 };

@@ -226,7 +226,7 @@ QCoro::Task<> CachedTandrelRepository::_flush()
     const bool ready = co_await _hostedUserReady();
     if (!self || !ready) co_return;
     const std::optional<QString> owner = m_queueOwner;
-    bool changed = false;
+    bool unsaved = false; // a refusal not saved yet: lost, it is only tried again
     // A copy: messages queued during the run wait for the next one.
     const QList<std::shared_ptr<QueuedMessage>> walk = m_queue;
     for (const std::shared_ptr<QueuedMessage> &entry : walk) {
@@ -256,7 +256,11 @@ QCoro::Task<> CachedTandrelRepository::_flush()
             _setOnline(true);
             m_queue.removeIf(
                 [&](const std::shared_ptr<QueuedMessage> &held) { return held == entry; });
-            changed = true;
+            // Saved before the next message is tried: a run cut off later (the application
+            // killed) must not send this one again on the next start.
+            co_await _saveQueue();
+            if (!self) co_return;
+            unsaved = false;
             co_await _appendToSavedChat(*sent, *owner);
             if (!self) co_return;
             const Message message = *sent;
@@ -271,11 +275,11 @@ QCoro::Task<> CachedTandrelRepository::_flush()
         }
         if (stop) break; // sign-in or server trouble: the timer tries again
         entry->failedReason = refusal;
-        changed = true;
+        unsaved = true;
         const QString sessionId = entry->sessionId;
         _announce([this, sessionId] { Q_EMIT sessionChanges(sessionId); });
     }
-    if (changed) co_await _saveQueue();
+    if (unsaved) co_await _saveQueue();
     if (self) _syncTimer();
 }
 

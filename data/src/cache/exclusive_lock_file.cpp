@@ -75,16 +75,24 @@ ExclusiveLockFile::~ExclusiveLockFile()
 ExclusiveLockFile::Attempt ExclusiveLockFile::take(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
+    // Opening never waits (a FIFO would wait for a writer) and never follows a link (whose
+    // target is no lock file of ours).
+    constexpr int kNoWait = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     // A holder that lets go removes the file: a handle opened on it just before then locks a
     // file that no one else will find, and tries again on the new one.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int descriptor = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Only a plain file can hold a lock: a FIFO, a folder or a link in its place is left
+        // as it is, before anything is opened or changed.
+        struct stat found;
+        if (::lstat(name.constData(), &found) == 0 && !S_ISREG(found.st_mode))
+            return { Outcome::unavailable, nullptr };
+        int descriptor = ::open(name.constData(), O_RDWR | O_CREAT | kNoWait, 0600);
         // A file of this user restored without its permissions is made usable again.
         if (descriptor < 0 && errno == EACCES && ::chmod(name.constData(), 0600) == 0)
-            descriptor = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            descriptor = ::open(name.constData(), O_RDWR | O_CREAT | kNoWait, 0600);
         bool writable = descriptor >= 0;
         // A lock file that cannot be written (a read-only disk) can still be locked.
-        if (descriptor < 0) descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) descriptor = ::open(name.constData(), O_RDONLY | kNoWait);
         if (descriptor < 0) return { Outcome::unavailable, nullptr };
 
         struct stat opened;

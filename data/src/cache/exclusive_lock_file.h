@@ -23,7 +23,9 @@ public:
         std::unique_ptr<ExclusiveLockFile> lock; // only when held
     };
 
-    // Never waits. The file is made owner-only (0600).
+    // Never waits. The file is made owner-only (0600). Only a plain file can hold the lock:
+    // anything else in its place (a FIFO, a folder, a link) is left alone and the lock is
+    // unavailable.
     static Attempt take(const QString &path);
     ~ExclusiveLockFile();
 

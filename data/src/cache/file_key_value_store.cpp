@@ -85,6 +85,9 @@ void FileKeyValueStore::lock()
         throw CacheStoreError(QStringLiteral("The cache folder could not be created."));
     switch (m_files->lock(lockPath(m_path), m_lock)) {
     case ExclusiveLockFile::Outcome::held:
+        // Holding the lock, no one else is writing a replacement of the file: one that is
+        // there was cut off by a crash or a kill.
+        m_files->removeUnfinishedReplacement(m_path);
         return;
     case ExclusiveLockFile::Outcome::inUse:
         throw CacheStoreError(QStringLiteral("The cache file is in use by another process."));

@@ -36,7 +36,9 @@ public:
     // folders (0700) when absent. A last line without its line feed (a write cut off) is cut
     // back to the last whole line in place, which needs no free space; other unreadable lines
     // are dropped and the file rewritten; a file without a readable header is started afresh,
-    // empty. Fails, leaving the file untouched, while another store (in any process) holds it.
+    // empty. The new file of a rewrite that a crash or a kill cut off is removed, unless the
+    // store opens read-only. Fails, leaving the file untouched, while another store (in any
+    // process) holds it.
     static QCoro::Task<std::unique_ptr<FileKeyValueStore>> open(QString path);
     // The same on the given files (memory, in tests and fuzzing).
     static QCoro::Task<std::unique_ptr<FileKeyValueStore>> open(

@@ -219,3 +219,13 @@ bool MemoryStoreFiles::commitReplacing(QIODevice &replacement)
     MemoryFile *file = memoryFile(replacement, MemoryFile::Kind::replacing);
     return file && file->commit();
 }
+
+void MemoryStoreFiles::removeUnfinishedReplacement(const QString &path)
+{
+    // A replacement here is held in memory until committed; only a leftover put in place by
+    // a test lies at its name.
+    if (const auto file = m_disk->files.find(replacementPath(path)); file != m_disk->files.end()) {
+        m_disk->used -= (*file)->size();
+        m_disk->files.erase(file);
+    }
+}

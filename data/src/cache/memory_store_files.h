@@ -40,6 +40,7 @@ public:
     bool sync(QIODevice &appending) override;
     std::unique_ptr<QIODevice> beginReplacing(const QString &path) override;
     bool commitReplacing(QIODevice &replacement) override;
+    void removeUnfinishedReplacement(const QString &path) override;
 
     struct Disk;
 

@@ -309,12 +309,13 @@ QCoro::Task<QList<QJsonObject>> PostgrestQuery::readAll(PostgrestQuery query, in
 {
     QList<QJsonObject> all;
     for (;;) {
-        // A reply may hold fewer rows than asked without being the last (the project's cap).
+        // A reply may hold fewer rows than asked without being the last (the project's cap),
+        // so only the total or a page with no rows says the end is reached.
         const CountedRows page
             = co_await readCounted(PostgrestQuery(query).range(all.size(), pageSize));
         all.append(page.rows);
         if (page.rows.isEmpty()) break;
-        if (page.total ? all.size() >= *page.total : page.rows.size() < pageSize) break;
+        if (page.total && all.size() >= *page.total) break;
     }
     co_return all;
 }

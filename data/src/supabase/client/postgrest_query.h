@@ -66,9 +66,10 @@ public:
     // Every matching row, read in pages of `pageSize` (offset and limit, with the count
     // asked for) because hosted projects cap the rows of one reply, possibly below the page
     // size. Each page starts after the rows read so far; the read ends when the rows reach
-    // the reply's total, or at a page with no rows (416 past the end included). A server
-    // that names no total ends it at a page shorter than asked. The query must have an order
-    // on a unique key, or rows could repeat or go missing between pages.
+    // the reply's total, or at a page with no rows (416 past the end included). A page
+    // shorter than asked ends nothing: without a total it may only be the server's cap, so
+    // such a read goes on until a page with no rows. The query must have an order on a
+    // unique key, or rows could repeat or go missing between pages.
     QCoro::Task<QList<QJsonObject>> allRows(int pageSize = kDefaultPageSize) const;
 
     // Writes. Without "Returning" the server is asked for no rows back (return=minimal).
