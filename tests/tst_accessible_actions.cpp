@@ -16,7 +16,8 @@ namespace {
 // Each control counts its clicks in its parent.
 QString counted(const char *control)
 {
-    return QStringLiteral("Column { property int clicks: 0\n%1 }").arg(QString::fromLatin1(control));
+    return QStringLiteral("Column { property int clicks: 0\n%1 }")
+        .arg(QString::fromLatin1(control));
 }
 
 QAccessibleInterface *accessibleOf(QObject *object)
@@ -77,25 +78,24 @@ void AccessibleActionsTest::actionDoesWhatAClickDoes_data()
     QTest::newRow("button") << counted("AppButton { objectName: 'control'; text: 'Reject';"
                                        " onClicked: parent.clicks++ }")
                             << button << press;
-    QTest::newRow("icon button")
-        << counted("AppIconButton { objectName: 'control'; iconName: 'close';"
-                   " tooltip: 'Remove example.org'; onClicked: parent.clicks++ }")
-        << button << press;
-    QTest::newRow("brand button")
-        << counted("BrandButton { objectName: 'control'; text: 'Sign in';"
-                   " onClicked: parent.clicks++ }")
-        << button << press;
+    QTest::newRow("icon button") << counted(
+        "AppIconButton { objectName: 'control'; iconName: 'close';"
+        " tooltip: 'Remove example.org'; onClicked: parent.clicks++ }")
+                                 << button << press;
+    QTest::newRow("brand button") << counted("BrandButton { objectName: 'control'; text: 'Sign in';"
+                                             " onClicked: parent.clicks++ }")
+                                  << button << press;
     QTest::newRow("action chip") << counted("AppChip { objectName: 'control'; kind: 'action';"
                                             " text: 'Filters'; onClicked: parent.clicks++ }")
                                  << button << press;
-    QTest::newRow("choice chip")
-        << counted("AppChip { objectName: 'control'; kind: 'choice'; text: 'Mentor';"
-                   " onClicked: parent.clicks++ }")
-        << int(QAccessible::CheckBox) << toggle;
-    QTest::newRow("filter chip")
-        << counted("AppChip { objectName: 'control'; kind: 'filter'; text: 'Data';"
-                   " selected: true; onClicked: parent.clicks++ }")
-        << int(QAccessible::CheckBox) << toggle;
+    QTest::newRow("choice chip") << counted(
+        "AppChip { objectName: 'control'; kind: 'choice'; text: 'Mentor';"
+        " onClicked: parent.clicks++ }")
+                                 << int(QAccessible::CheckBox) << toggle;
+    QTest::newRow("filter chip") << counted(
+        "AppChip { objectName: 'control'; kind: 'filter'; text: 'Data';"
+        " selected: true; onClicked: parent.clicks++ }")
+                                 << int(QAccessible::CheckBox) << toggle;
     QTest::newRow("input chip's cross")
         << counted("AppChip { kind: 'input'; text: 'Data'; removeTip: 'Remove Data filter';"
                    " onRemoved: parent.clicks++ }")
@@ -129,7 +129,9 @@ void AccessibleActionsTest::actionDoesWhatAClickDoes()
     QCOMPARE(int(accessible->role()), role);
     QCOMPARE(defaultAction(accessible), action);
 
-    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("control")) ? m_qml.findByName(QStringLiteral("control")) : control));
+    QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("control"))
+            ? m_qml.findByName(QStringLiteral("control"))
+            : control));
     QTRY_COMPARE(root->property("clicks").toInt(), 1);
     doDefaultAction(accessible);
     QTRY_COMPARE(root->property("clicks").toInt(), 2);
@@ -159,9 +161,9 @@ void AccessibleActionsTest::chipsTellTheirChoice()
     QFETCH(int, role);
     QFETCH(bool, checkable);
 
-    QQuickItem *chip = m_qml.load(
-        QStringLiteral("AppChip { kind: '%1'; text: 'Mentor'; selected: %2 }")
-            .arg(kind, selected ? QStringLiteral("true") : QStringLiteral("false")));
+    QQuickItem *chip
+        = m_qml.load(QStringLiteral("AppChip { kind: '%1'; text: 'Mentor'; selected: %2 }")
+                         .arg(kind, selected ? QStringLiteral("true") : QStringLiteral("false")));
     QVERIFY(chip);
     QAccessibleInterface *accessible = accessibleOf(chip);
     QVERIFY(accessible);
@@ -198,9 +200,8 @@ void AccessibleActionsTest::disabledOrBusyControlIgnoresTheAction()
 {
     QFETCH(QString, control);
 
-    QQuickItem *root = m_qml.load(
-        counted(qPrintable(QStringLiteral("TextField { objectName: 'field'; width: 200 }\n")
-            + control)));
+    QQuickItem *root = m_qml.load(counted(
+        qPrintable(QStringLiteral("TextField { objectName: 'field'; width: 200 }\n") + control)));
     QVERIFY(root);
     QQuickItem *field = m_qml.findByName(QStringLiteral("field"));
     QQuickItem *item = m_qml.findByName(QStringLiteral("cardButton"));

@@ -81,8 +81,8 @@ QStringList assistiveFaults(QQuickWindow *window)
             const QString first = actions ? actions->actionNames().value(0) : QString();
             if (first != QAccessibleActionInterface::pressAction()
                 && first != QAccessibleActionInterface::toggleAction())
-                faults.append(QStringLiteral("default action \"%1\", not a press: %2")
-                                  .arg(first, what));
+                faults.append(
+                    QStringLiteral("default action \"%1\", not a press: %2").arg(first, what));
         }
         for (const char *shown : kShownSelections) {
             const QVariant value = item->property(shown);
@@ -123,8 +123,8 @@ struct Outcome
 
 QQuickItem *controlOf(AppWindowDriver &road, const QString &name, int index)
 {
-    const auto all = AppWindowDriver::shownItems(road.window()->contentItem(),
-        [&](QQuickItem *item) { return item->objectName() == name; });
+    const auto all = AppWindowDriver::shownItems(
+        road.window()->contentItem(), [&](QQuickItem *item) { return item->objectName() == name; });
     return all.value(index);
 }
 
@@ -143,7 +143,8 @@ Outcome outcomeOf(TandrelApp &app, AppWindowDriver &road, const QString &name, i
         outcome.popups.append(type + (title ? u' ' + AppWindowDriver::textOf(title) : QString()));
     }
     if (QQuickItem *control = controlOf(road, name, index)) {
-        if (QAccessibleInterface *node = QAccessible::queryAccessibleInterface(accessibleCarrierOf(control))) {
+        if (QAccessibleInterface *node
+            = QAccessible::queryAccessibleInterface(accessibleCarrierOf(control))) {
             outcome.name = node->text(QAccessible::Name);
             outcome.checked = node->state().checked || node->state().selected;
         }
@@ -217,8 +218,9 @@ void SweepAssistiveTest::actionDoesWhatAClickDoes_data()
 
     const auto row = [](const char *name, const char *role, const char *route, int width,
                          const char *control, int index = 0) {
-        QTest::newRow(name) << sweepStopOf(QString::fromLatin1(route), QString::fromLatin1(role),
-            width) << QString::fromLatin1(control) << index;
+        QTest::newRow(name) << sweepStopOf(
+            QString::fromLatin1(route), QString::fromLatin1(role), width)
+                            << QString::fromLatin1(control) << index;
     };
     // One of each kind of control, on a page that has it.
     row("button: Reject", "admin", "/admin/pending", 1024, "rejectButton");
@@ -256,12 +258,13 @@ void SweepAssistiveTest::actionDoesWhatAClickDoes()
         if (!byAction) before = outcomeOf(*app, road, control, index);
         item = controlOf(road, control, index);
         if (byAction) {
-            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(accessibleCarrierOf(item));
+            QAccessibleInterface *node
+                = QAccessible::queryAccessibleInterface(accessibleCarrierOf(item));
             QAccessibleActionInterface *actions = node ? node->actionInterface() : nullptr;
             if (actions) actions->doAction(actions->actionNames().value(0));
         } else if (!road.click(item)) {
-            QTest::qFail(qPrintable(control + QStringLiteral(" took no click")), __FILE__,
-                __LINE__);
+            QTest::qFail(
+                qPrintable(control + QStringLiteral(" took no click")), __FILE__, __LINE__);
         }
         return outcomeOf(*app, road, control, index);
     };

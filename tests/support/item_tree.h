@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQuickItem>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 
 // Visible and not wholly transparent (a null item is not shown).
@@ -22,6 +23,16 @@ inline bool drawsSomething(const QQuickItem *item)
     const QVariant color = item->property("color");
     return !(color.typeId() == QMetaType::QColor && color.value<QColor>().alpha() == 0
         && item->inherits("QQuickRectangle"));
+}
+
+// The children in the order they are drawn, the topmost last: by z, stably (those below zero
+// under the parent).
+inline QList<QQuickItem *> paintOrder(const QQuickItem *item)
+{
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+        [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    return children;
 }
 
 // `item` and the items below it that `take` accepts, depth first, appended to `out`.

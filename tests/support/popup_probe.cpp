@@ -14,15 +14,6 @@ bool shownItself(const QQuickItem *item)
     return item && item->isVisible() && item->opacity() > 0;
 }
 
-// The children in the order they are painted, the topmost last.
-QList<QQuickItem *> paintOrder(const QQuickItem *item)
-{
-    QList<QQuickItem *> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(),
-        [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
-    return children;
-}
-
 QQuickItem *topmost(QQuickItem *item, QPointF scenePoint)
 {
     if (!shownItself(item)) return nullptr;

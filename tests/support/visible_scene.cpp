@@ -1,5 +1,7 @@
 #include "support/visible_scene.h"
 
+#include "support/item_tree.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
@@ -95,15 +97,6 @@ int intOf(const QObject *object, const char *name)
 double realOf(const QObject *object, const char *name)
 {
     return object->property(name).toDouble();
-}
-
-// The children in the order they are drawn: by z, stably; those below zero under the parent.
-QList<QQuickItem *> paintOrder(const QQuickItem *item)
-{
-    QList<QQuickItem *> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(),
-        [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
-    return children;
 }
 
 class Walker
