@@ -45,14 +45,24 @@ struct ScriptedScope : ScreenScope
     FakeRepository &repository = own<FakeRepository>();
 };
 
-// The demo backend over the small fixture set with the person signed in without consent.
+const QString kManagedOrgId = QStringLiteral("org-1");
+
+// The demo backend over the small fixture set with the person signed in without consent,
+// managing one organisation when `managesOrg`.
 struct DemoScope : ScreenScope
 {
-    explicit DemoScope(const QString &personId)
+    explicit DemoScope(const QString &personId, bool managesOrg = false)
     {
         FixtureSet data = MockFixtures::people();
         for (Profile &p : data.profiles)
             if (p.id == personId) p.popiaConsentAt.reset();
+        if (managesOrg) {
+            data.organisations.append(Organisation { .id = kManagedOrgId,
+                .name = QStringLiteral("Velmar Bursaries"),
+                .slug = QStringLiteral("velmar-bursaries"),
+                .contactEmail = QStringLiteral("bursaries@example.org") });
+            data.orgAdmins.append(OrgAdmin { .orgId = kManagedOrgId, .userId = personId });
+        }
         at(Instant::fromUtc(2026, 1, 6, 9, 30));
         repository
             = &own<MockTandrelRepository>(MockScenario::normal, std::move(data), mockOptions());
@@ -137,18 +147,23 @@ void ConsentScreenTest::busyWhileRecordingAndEverythingWaits()
 void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage_data()
 {
     QTest::addColumn<QString>("personId");
+    QTest::addColumn<bool>("managesOrg");
     QTest::addColumn<QString>("location");
-    QTest::newRow("mentee") << MockFixtures::menteeId() << QStringLiteral("/home");
-    QTest::newRow("mentor") << MockFixtures::mentorId() << QStringLiteral("/home");
-    QTest::newRow("administrator") << MockFixtures::adminId() << QStringLiteral("/admin");
+    QTest::newRow("mentee") << MockFixtures::menteeId() << false << QStringLiteral("/home");
+    QTest::newRow("mentor") << MockFixtures::mentorId() << false << QStringLiteral("/home");
+    QTest::newRow("administrator") << MockFixtures::adminId() << false << QStringLiteral("/admin");
+    QTest::newRow("organisation admin")
+        << MockFixtures::menteeId() << true << QStringLiteral("/organisations/") + kManagedOrgId;
 }
 
 void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage()
 {
     QFETCH(QString, personId);
+    QFETCH(bool, managesOrg);
     QFETCH(QString, location);
-    DemoScope f(personId);
+    DemoScope f(personId, managesOrg);
     QTRY_COMPARE(f.router->location(), QStringLiteral("/consent"));
+    QTRY_COMPARE(f.auth->managesOrganisations(), managesOrg);
     ConsentScreenState state;
     state.setAgreed(true);
     runTask(state.accept());

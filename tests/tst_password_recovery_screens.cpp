@@ -294,19 +294,29 @@ void PasswordRecoveryScreensTest::refusedPasswordsShowTheirMessagesAndSendNothin
 void PasswordRecoveryScreensTest::savedPasswordLeadsHomeByRole_data()
 {
     QTest::addColumn<Profile>("profile");
+    QTest::addColumn<QList<Organisation>>("managed");
     QTest::addColumn<QString>("location");
-    QTest::newRow("mentee") << MockFixtures::mentee() << QStringLiteral("/home");
-    QTest::newRow("mentor") << MockFixtures::mentor() << QStringLiteral("/home");
-    QTest::newRow("administrator") << MockFixtures::admin() << QStringLiteral("/admin");
+    const QList<Organisation> none;
+    QTest::newRow("mentee") << MockFixtures::mentee() << none << QStringLiteral("/home");
+    QTest::newRow("mentor") << MockFixtures::mentor() << none << QStringLiteral("/home");
+    QTest::newRow("administrator") << MockFixtures::admin() << none << QStringLiteral("/admin");
+    const Organisation org { .id = QStringLiteral("org-1"),
+        .name = QStringLiteral("Velmar Bursaries"),
+        .slug = QStringLiteral("velmar-bursaries") };
+    QTest::newRow("organisation admin") << MockFixtures::mentee() << QList<Organisation> { org }
+                                        << QStringLiteral("/organisations/org-1");
 }
 
 void PasswordRecoveryScreensTest::savedPasswordLeadsHomeByRole()
 {
     QFETCH(Profile, profile);
+    QFETCH(QList<Organisation>, managed);
     QFETCH(QString, location);
     ScriptedScope f(QStringLiteral("/reset-password"));
+    f.repository.scripts.myOrganisations.answer(managed);
     f.repository.setRecoverySession(true);
     f.repository.announce(profile);
+    QTRY_COMPARE(f.auth->managesOrganisations(), !managed.isEmpty());
     f.repository.scripts.updatePassword.answer(profile);
     ResetPasswordScreenState state;
     state.setPassword(QStringLiteral(" new pass "));
