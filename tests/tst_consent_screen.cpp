@@ -61,7 +61,8 @@ struct DemoScope : ScreenScope
                 .name = QStringLiteral("Velmar Bursaries"),
                 .slug = QStringLiteral("velmar-bursaries"),
                 .contactEmail = QStringLiteral("bursaries@example.org") });
-            data.orgAdmins.append(OrgAdmin { .orgId = kManagedOrgId, .userId = personId });
+            data.orgAdmins.append(
+                OrgAdmin { .orgId = kManagedOrgId, .userId = personId, .createdAt = std::nullopt });
         }
         at(Instant::fromUtc(2026, 1, 6, 9, 30));
         repository
