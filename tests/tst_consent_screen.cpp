@@ -150,11 +150,17 @@ void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage_data()
     QTest::addColumn<QString>("personId");
     QTest::addColumn<bool>("managesOrg");
     QTest::addColumn<QString>("location");
-    QTest::newRow("mentee") << MockFixtures::menteeId() << false << QStringLiteral("/home");
-    QTest::newRow("mentor") << MockFixtures::mentorId() << false << QStringLiteral("/home");
-    QTest::newRow("administrator") << MockFixtures::adminId() << false << QStringLiteral("/admin");
+    // Only the organisations list, which its organisation's page lies under, is beneath.
+    QTest::addColumn<bool>("listBeneath");
+    QTest::newRow("mentee") << MockFixtures::menteeId() << false << QStringLiteral("/home")
+                            << false;
+    QTest::newRow("mentor") << MockFixtures::mentorId() << false << QStringLiteral("/home")
+                            << false;
+    QTest::newRow("administrator")
+        << MockFixtures::adminId() << false << QStringLiteral("/admin") << false;
     QTest::newRow("organisation admin")
-        << MockFixtures::menteeId() << true << QStringLiteral("/organisations/") + kManagedOrgId;
+        << MockFixtures::menteeId() << true << QStringLiteral("/organisations/") + kManagedOrgId
+        << true;
 }
 
 void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage()
@@ -162,6 +168,7 @@ void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage()
     QFETCH(QString, personId);
     QFETCH(bool, managesOrg);
     QFETCH(QString, location);
+    QFETCH(bool, listBeneath);
     DemoScope f(personId, managesOrg);
     QTRY_COMPARE(f.router->location(), QStringLiteral("/consent"));
     QTRY_COMPARE(f.auth->managesOrganisations(), managesOrg);
@@ -172,7 +179,7 @@ void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage()
     QVERIFY(f.repository->currentUser()->popiaConsentAt.has_value());
     QCOMPARE(f.router->location(), location);
     // Gone to, not pushed.
-    QVERIFY(!f.router->canPop());
+    QCOMPARE(f.router->canPop(), listBeneath);
 }
 
 void ConsentScreenTest::failureStaysOnThePageWithTheTickKept_data()
