@@ -45,14 +45,25 @@ struct ScriptedScope : ScreenScope
     FakeRepository &repository = own<FakeRepository>();
 };
 
-// The demo backend over the small fixture set with the person signed in without consent.
+const QString kManagedOrgId = QStringLiteral("org-1");
+
+// The demo backend over the small fixture set with the person signed in without consent,
+// managing one organisation when `managesOrg`.
 struct DemoScope : ScreenScope
 {
-    explicit DemoScope(const QString &personId)
+    explicit DemoScope(const QString &personId, bool managesOrg = false)
     {
         FixtureSet data = MockFixtures::people();
         for (Profile &p : data.profiles)
             if (p.id == personId) p.popiaConsentAt.reset();
+        if (managesOrg) {
+            data.organisations.append(Organisation { .id = kManagedOrgId,
+                .name = QStringLiteral("Velmar Bursaries"),
+                .slug = QStringLiteral("velmar-bursaries"),
+                .contactEmail = QStringLiteral("bursaries@example.org") });
+            data.orgAdmins.append(
+                OrgAdmin { .orgId = kManagedOrgId, .userId = personId, .createdAt = std::nullopt });
+        }
         at(Instant::fromUtc(2026, 1, 6, 9, 30));
         repository
             = &own<MockTandrelRepository>(MockScenario::normal, std::move(data), mockOptions());
@@ -137,18 +148,30 @@ void ConsentScreenTest::busyWhileRecordingAndEverythingWaits()
 void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage_data()
 {
     QTest::addColumn<QString>("personId");
+    QTest::addColumn<bool>("managesOrg");
     QTest::addColumn<QString>("location");
-    QTest::newRow("mentee") << MockFixtures::menteeId() << QStringLiteral("/home");
-    QTest::newRow("mentor") << MockFixtures::mentorId() << QStringLiteral("/home");
-    QTest::newRow("administrator") << MockFixtures::adminId() << QStringLiteral("/admin");
+    // Only the organisations list, which its organisation's page lies under, is beneath.
+    QTest::addColumn<bool>("listBeneath");
+    QTest::newRow("mentee") << MockFixtures::menteeId() << false << QStringLiteral("/home")
+                            << false;
+    QTest::newRow("mentor") << MockFixtures::mentorId() << false << QStringLiteral("/home")
+                            << false;
+    QTest::newRow("administrator")
+        << MockFixtures::adminId() << false << QStringLiteral("/admin") << false;
+    QTest::newRow("organisation admin")
+        << MockFixtures::menteeId() << true << QStringLiteral("/organisations/") + kManagedOrgId
+        << true;
 }
 
 void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage()
 {
     QFETCH(QString, personId);
+    QFETCH(bool, managesOrg);
     QFETCH(QString, location);
-    DemoScope f(personId);
+    QFETCH(bool, listBeneath);
+    DemoScope f(personId, managesOrg);
     QTRY_COMPARE(f.router->location(), QStringLiteral("/consent"));
+    QTRY_COMPARE(f.auth->managesOrganisations(), managesOrg);
     ConsentScreenState state;
     state.setAgreed(true);
     runTask(state.accept());
@@ -156,7 +179,7 @@ void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage()
     QVERIFY(f.repository->currentUser()->popiaConsentAt.has_value());
     QCOMPARE(f.router->location(), location);
     // Gone to, not pushed.
-    QVERIFY(!f.router->canPop());
+    QCOMPARE(f.router->canPop(), listBeneath);
 }
 
 void ConsentScreenTest::failureStaysOnThePageWithTheTickKept_data()

@@ -69,7 +69,20 @@ class MockConformanceTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void contractNamesEveryOperation() { QCOMPARE(ContractConformance::allCalls().size(), 73); }
+    // Every operation of the contract, in the contract's order: a new operation whose call the
+    // suite lacks fails here.
+    void contractNamesEveryOperation()
+    {
+        QStringList operations;
+#define TANDREL_OPERATION_LISTED(result, name, parameters, arguments)                              \
+    operations.append(QStringLiteral(#name));
+        TANDREL_REPOSITORY_OPERATIONS(TANDREL_OPERATION_LISTED)
+#undef TANDREL_OPERATION_LISTED
+        QStringList calls;
+        for (const ContractCall &call : ContractConformance::allCalls())
+            calls.append(call.name);
+        QCOMPARE(calls, operations);
+    }
     void signedOutCallersNeedToSignIn()
     {
         QCOMPARE(suite().signedOutCallersNeedToSignIn(), QStringList());

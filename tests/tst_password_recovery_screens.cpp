@@ -275,19 +275,31 @@ void PasswordRecoveryScreensTest::refusedPasswordsShowTheirMessagesAndSendNothin
 void PasswordRecoveryScreensTest::savedPasswordLeadsHomeByRole_data()
 {
     QTest::addColumn<Profile>("profile");
+    QTest::addColumn<bool>("managesOrg");
     QTest::addColumn<QString>("location");
-    QTest::newRow("mentee") << MockFixtures::mentee() << QStringLiteral("/home");
-    QTest::newRow("mentor") << MockFixtures::mentor() << QStringLiteral("/home");
-    QTest::newRow("administrator") << MockFixtures::admin() << QStringLiteral("/admin");
+    QTest::newRow("mentee") << MockFixtures::mentee() << false << QStringLiteral("/home");
+    QTest::newRow("mentor") << MockFixtures::mentor() << false << QStringLiteral("/home");
+    QTest::newRow("administrator") << MockFixtures::admin() << false << QStringLiteral("/admin");
+    QTest::newRow("organisation admin")
+        << MockFixtures::mentee() << true << QStringLiteral("/organisations/org-1");
 }
 
 void PasswordRecoveryScreensTest::savedPasswordLeadsHomeByRole()
 {
     QFETCH(Profile, profile);
+    QFETCH(bool, managesOrg);
     QFETCH(QString, location);
     ScriptedScope f(QStringLiteral("/reset-password"));
+    QList<Organisation> managed;
+    if (managesOrg)
+        managed.append(Organisation { .id = QStringLiteral("org-1"),
+            .name = QStringLiteral("Velmar Bursaries"),
+            .slug = QStringLiteral("velmar-bursaries"),
+            .contactEmail = QStringLiteral("bursaries@example.org") });
+    f.repository.scripts.myOrganisations.answer(managed);
     f.repository.setRecoverySession(true);
     f.repository.announce(profile);
+    QTRY_COMPARE(f.auth->managesOrganisations(), managesOrg);
     f.repository.scripts.updatePassword.answer(profile);
     ResetPasswordScreenState state;
     state.setPassword(QStringLiteral(" new pass "));

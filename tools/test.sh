@@ -46,6 +46,7 @@ holds_demo_backend() {
 
 stage "source checks: C++ against .clang-format, awaits gcc 12 miscompiles"
 bash "$root/tools/check-format.sh"
+python3 "$root/tools/check-coroutines.py" --self-test
 python3 "$root/tools/check-coroutines.py"
 
 asan="$root/build-asan"

@@ -19,7 +19,7 @@
 struct ActionOptions
 {
     // The short message shown once the action succeeded; none when empty.
-    QString success;
+    QString success {};
     // Reload the view after a success (a failed reload is also said in a short message).
     bool reload = false;
     // The failure's sentence goes to errorText (a banner on the page) instead of a short
@@ -33,10 +33,10 @@ struct ActionOptions
     bool stayBusy = false;
     // After the success message and the reload, still busy: what the page does next (leave
     // for the new record, say). Not called when the page went away meanwhile.
-    std::function<void()> afterSuccess;
+    std::function<void()> afterSuccess {};
     // After a failure's sentence, still busy: true reloads the view (a refusal that says the
     // page's data is stale). Not called when the page went away meanwhile.
-    std::function<bool(const std::exception_ptr &)> afterFailure;
+    std::function<bool(const std::exception_ptr &)> afterFailure {};
 };
 
 class ActionRunner : public QObject

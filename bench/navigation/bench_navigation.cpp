@@ -381,8 +381,12 @@ void appendMessages(MockTandrelRepository &demo, int count)
 struct ChatTiming
 {
     double openMs = 0;
-    double cpuPerMessageMs = 0;
+    double cpuPerMessageMs = 0; // the median of the messages shown in time
+    int shown = 0; // new messages a frame showed within the wait
+    int timedOut = 0; // new messages no frame showed in time: left out of the median
 };
+
+constexpr int kMessageWaitMs = 10000;
 
 std::optional<ChatTiming> measureChat(int messages, int incoming)
 {
@@ -399,6 +403,7 @@ std::optional<ChatTiming> measureChat(int messages, int incoming)
     if (!state) return std::nullopt;
     MessageModel *model = state->messageModel();
     QList<double> costs;
+    int timedOut = 0;
     QQuickWindow *window = app->window();
     for (int i = 0; i < incoming; ++i) {
         const int before = model->count();
@@ -409,12 +414,17 @@ std::optional<ChatTiming> measureChat(int messages, int incoming)
         const double started = cpuMs();
         runTask(
             app->repository().sendMessage(kJoinableId, QStringLiteral("New message %1").arg(i)));
-        QTest::qWaitFor([&] { return framed; }, 10000);
-        costs.append(cpuMs() - started);
+        const bool shown = QTest::qWaitFor([&] { return framed; }, kMessageWaitMs);
+        const double cost = cpuMs() - started;
         QObject::disconnect(connection);
+        // A message never shown measured the wait, not the work: it would raise the median.
+        if (shown)
+            costs.append(cost);
+        else
+            ++timedOut;
         QTest::qWait(50);
     }
-    return ChatTiming { open->ms, median(costs) };
+    return ChatTiming { open->ms, median(costs), int(costs.size()), timedOut };
 }
 
 struct ScrollTiming
@@ -656,6 +666,7 @@ int main(int argc, char *argv[])
 
     if (parts.contains(QStringLiteral("chat"))) {
         QList<double> open25, open5000, cpu25, cpu1000;
+        int timedOut = 0;
         for (int run = 0; run < runs; ++run) {
             const auto small = measureChat(25, 5);
             const auto large = measureChat(5000, 0);
@@ -665,9 +676,10 @@ int main(int argc, char *argv[])
                 return 1;
             }
             open25.append(small->openMs);
-            cpu25.append(small->cpuPerMessageMs);
+            if (small->shown) cpu25.append(small->cpuPerMessageMs);
             open5000.append(large->openMs);
-            cpu1000.append(thousand->cpuPerMessageMs);
+            if (thousand->shown) cpu1000.append(thousand->cpuPerMessageMs);
+            timedOut += small->timedOut + thousand->timedOut;
         }
         std::printf("%-32s %9s\n", "chat", "median ms");
         std::printf("%-32s %9.1f\n", "open, 25 messages", median(open25));
@@ -676,6 +688,9 @@ int main(int argc, char *argv[])
         std::printf("%-32s %9.2f\n", "CPU per new message, 25", median(cpu25));
         std::printf("%-32s %9.2f  %.2fx\n", "CPU per new message, 1000", median(cpu1000),
             median(cpu1000) / median(cpu25));
+        if (timedOut > 0)
+            std::printf("%d new message(s) not shown within %d s, left out of the CPU medians.\n",
+                timedOut, kMessageWaitMs / 1000);
         std::printf("\nGoals: both ratios at most 1.5x.\n\n");
     }
 

@@ -108,10 +108,10 @@ struct AssignmentInput
 
 struct CohortOutcomeUpdate
 {
-    QString outcomeId;
-    std::optional<QString> title; // unchanged when not given
-    std::optional<QString> description; // unchanged when not given; an empty text clears it
-    std::optional<bool> isActive; // false archives, true restores
+    QString outcomeId {};
+    std::optional<QString> title {}; // unchanged when not given
+    std::optional<QString> description {}; // unchanged when not given; an empty text clears it
+    std::optional<bool> isActive {}; // false archives, true restores
 };
 
 // Every operation either returns or fails with one of the five failures. Common refusals,

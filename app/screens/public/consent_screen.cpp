@@ -1,5 +1,6 @@
 #include "screens/public/consent_screen.h"
 
+#include "core/auth_state.h"
 #include "core/screen_context.h"
 #include "tandrel_repository.h"
 
@@ -36,9 +37,10 @@ QCoro::Task<> ConsentScreenState::accept()
         { .failureInline = true });
     const std::optional<Profile> updated = co_await std::move(task);
     if (!self || !updated) co_return;
-    // The guard sends a mentee who manages organisations on from "/home" to them.
-    ScreenContext::current().router().go(
-        updated->role == UserRole::admin ? QStringLiteral("/admin") : QStringLiteral("/home"));
+    // The repository made the updated profile current before it answered, so the auth state's
+    // home is the consenting person's.
+    const ScreenContext context = ScreenContext::current();
+    context.router().go(context.scope().auth()->homePath());
 }
 
 QCoro::Task<> ConsentScreenState::signOut()

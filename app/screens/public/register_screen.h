@@ -216,12 +216,12 @@ private:
     QString m_province;
     QStringList m_domainIds;
     bool m_consent = false;
-    PasswordVisibility *m_passwords;
     Errors m_errors;
     std::optional<Profile> m_registered;
 
     AsyncViewState *m_domainsView;
     DomainModel *m_domains;
     IconTextModel *m_nextSteps;
+    PasswordVisibility *m_passwords;
     ActionRunner *m_actions;
 };

@@ -1,5 +1,6 @@
 #include "screens/public/reset_password_screen.h"
 
+#include "core/auth_state.h"
 #include "core/screen_context.h"
 #include "format/validators.h"
 #include "tandrel_repository.h"
@@ -68,9 +69,10 @@ QCoro::Task<> ResetPasswordScreenState::save()
         Q_EMIT recoverySessionChanged();
         co_return;
     }
-    // The guard takes it on from there (to "/consent", or a mentee's organisations).
-    ScreenContext::current().router().go(
-        updated->role == UserRole::admin ? QStringLiteral("/admin") : QStringLiteral("/home"));
+    // The person of the recovery session is current (the save answers with that profile); the
+    // guard takes one without consent on to "/consent".
+    const ScreenContext context = ScreenContext::current();
+    context.router().go(context.scope().auth()->homePath());
 }
 
 void ResetPasswordScreenState::forgotPassword()
