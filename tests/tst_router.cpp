@@ -92,7 +92,7 @@ private Q_SLOTS:
     void unknownLocationShowsTheNotFoundPage();
     void keepsPagesByKeyAcrossGo();
     void listBeneathKeepsItsFilterUntilTheLocationGivesAnother();
-    void goingToTheSameLocationChangesNothing();
+    void goingToTheSameLocationAsksThePageAgain();
     void pushStacksAPageAndPopGoesBack();
     void pushingTheSameLocationTwiceMakesTwoPages();
     void pushedCallPageCoversTheShell();
@@ -375,11 +375,16 @@ void RouterTest::exposesPagesAsMapsForQml()
 
     const QVariantList root = f.router->rootPages();
     QCOMPARE(root.size(), 2);
-    QCOMPARE(root.at(0).toMap(),
+    // Each page asked for gets a visit number of its own; the shell frame is never asked for.
+    QVariantMap frame = root.at(0).toMap();
+    QVariantMap call = root.at(1).toMap();
+    QCOMPARE(frame.take(QStringLiteral("visit")).toInt(), 0);
+    QVERIFY(call.take(QStringLiteral("visit")).toInt() > 0);
+    QCOMPARE(frame,
         (QVariantMap { { "key", "shell" }, { "screen", "AppShell" },
             { "params", QVariantMap { { "path", "/sessions/s1/call" } } }, { "motion", "tab" },
             { "location", QString() } }));
-    QCOMPARE(root.at(1).toMap(),
+    QCOMPARE(call,
         (QVariantMap { { "key", "/sessions/s1/call" }, { "screen", "CallScreen" },
             { "params", QVariantMap { { "id", "s1" } } }, { "motion", "task" },
             { "location", "/sessions/s1/call" } }));
@@ -448,14 +453,20 @@ void RouterTest::listBeneathKeepsItsFilterUntilTheLocationGivesAnother()
     QCOMPARE(f.router->shellPageEntries().first().key, QStringLiteral("/mentors"));
 }
 
-void RouterTest::goingToTheSameLocationChangesNothing()
+// Asked again for the location it shows, the page stays (the same key, not made again) under a
+// new visit, so that it shows what a fresh page would; the location itself does not change.
+void RouterTest::goingToTheSameLocationAsksThePageAgain()
 {
     RouterFixture f(person(UserRole::mentee), QStringLiteral("/sessions/s1"));
+    const PageEntry before = f.router->shellPageEntries().last();
     QSignalSpy pages(f.router.get(), &Router::pagesChanged);
     QSignalSpy location(f.router.get(), &Router::locationChanged);
     f.router->go(QStringLiteral("/sessions/s1"));
-    QCOMPARE(pages.count(), 0);
     QCOMPARE(location.count(), 0);
+    QCOMPARE(pages.count(), 1);
+    const PageEntry after = f.router->shellPageEntries().last();
+    QCOMPARE(after.key, before.key);
+    QVERIFY(after.visit > before.visit);
 }
 
 void RouterTest::pushStacksAPageAndPopGoesBack()
