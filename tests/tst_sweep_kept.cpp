@@ -117,14 +117,13 @@ private:
     int m_changes = 0;
 };
 
-// Differences this sweep found that belong to other mends: bubble rows of a message list
-// placed anew after scrolling, and the profile's account panel after a resize.
+// A difference this sweep finds that is not mended yet: bubble rows of a message list placed
+// anew after scrolling to the end and back.
 static void expectKnownFaults()
 {
     QEXPECT_FAIL("mentee /sessions/:id/chat @1440", "bubble rows move after scrolling", Abort);
     QEXPECT_FAIL("mentor /sessions/:id/chat @1440", "bubble rows move after scrolling", Abort);
     QEXPECT_FAIL("admin /admin/sessions/:id @1440", "bubble rows move after scrolling", Abort);
-    QEXPECT_FAIL("admin /profile @1440", "the account panel keeps the rows of 1024", Abort);
 }
 
 void SweepKeptTest::shownAgainEqualsFresh()

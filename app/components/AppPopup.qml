@@ -19,12 +19,11 @@ T.Popup {
     // What assistive tools call it.
     property string accessibleName
 
-    // They read the popup's own item, which QML reaches only as its content's parent.
-    Binding {
-        target: popup.contentItem ? popup.contentItem.parent : null
-        property: "Accessible.name"
-        value: popup.accessibleName
-    }
+    // They read the popup's own item, which QML reaches only as its content's parent. It is
+    // named once it is open: a Binding on that item's attached property breaks the layout of
+    // the popup's content (an open drop-down's list came out 0 px high).
+    onOpened: if (accessibleName !== "" && contentItem && contentItem.parent)
+                  contentItem.parent.Accessible.name = accessibleName
 
     // Every popup lies on the window's overlay, ordered by z: the window's dialogs and sheets
     // carry their own layers there, so this stands one above the layer its parent lies on

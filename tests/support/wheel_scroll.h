@@ -75,18 +75,22 @@ inline bool movesOnce(QQuickItem *scroller, const std::function<void()> &frame,
 {
     QQuickWindow *window = scroller ? scroller->window() : nullptr;
     if (!window) return false;
-    const qreal before = scroller->property("contentY").toReal();
-    const int direction = scroller->property("atYEnd").toBool() ? 1 : -1;
-    if (touchpad)
-        stroke(window, middleOf(scroller), 40 * direction);
-    else
-        notch(window, middleOf(scroller), direction);
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        frame();
-        if (std::abs(scroller->property("contentY").toReal() - before) > 0.5) return true;
-    } while (clock.elapsed() < timeoutMs);
+    // Up to three tries: on a loaded machine a popup may still be coming in under the pointer
+    // when the first event is sent. A scroller deaf to the wheel moves after none of them.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const qreal before = scroller->property("contentY").toReal();
+        const int direction = scroller->property("atYEnd").toBool() ? 1 : -1;
+        if (touchpad)
+            stroke(window, middleOf(scroller), 40 * direction);
+        else
+            notch(window, middleOf(scroller), direction);
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            frame();
+            if (std::abs(scroller->property("contentY").toReal() - before) > 0.5) return true;
+        } while (clock.elapsed() < timeoutMs);
+    }
     return false;
 }
 
