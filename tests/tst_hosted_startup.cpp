@@ -8,6 +8,7 @@
 #include "support/failure_text.h"
 #include "support/hosted_conformance_subject.h"
 #include "support/hosted_fixture.h"
+#include "support/hosted_session_row.h"
 #include "support/memory_session_store.h"
 #include "support/refresh_reply_cases.h"
 #include "support/run_task.h"
@@ -33,25 +34,9 @@ const QString kSession = QStringLiteral("5e550000-0000-4000-8000-000000000001");
 const QString kPassword = QStringLiteral("correct horse battery");
 const QString kExpired = QStringLiteral("Your session has expired. Please sign in again.");
 
-QJsonObject person(const QString &id, const QString &name)
-{
-    return QJsonObject { { "id", id }, { "name", name }, { "photo_url", QJsonValue::Null },
-        { "job_title", QJsonValue::Null }, { "company", QJsonValue::Null },
-        { "institution", QJsonValue::Null } };
-}
-
 QJsonObject sessionRow()
 {
-    return QJsonObject { { "id", kSession }, { "mentor_id", kMentorId }, { "mentee_id", kMenteeId },
-        { "slot_id", QJsonValue::Null }, { "status", "confirmed" },
-        { "jitsi_room_id", "tandrel-5e550000" }, { "request_note", "Help with C++, please." },
-        { "scheduled_at", "2024-03-04T08:00:00+00:00" }, { "ended_at", QJsonValue::Null },
-        { "decline_reason", QJsonValue::Null }, { "duration_minutes", 60 },
-        { "created_at", "2024-02-20T07:00:00+00:00" },
-        { "updated_at", "2024-02-21T07:00:00+00:00" }, { "cohort_id", QJsonValue::Null },
-        { "mentor", person(kMentorId, QStringLiteral("Sipho Nkosi")) },
-        { "mentee", person(kMenteeId, QStringLiteral("Lerato Dlamini")) },
-        { "has_feedback", false } };
+    return hostedSessionRow(kSession, kMentorId, kMenteeId);
 }
 
 QJsonObject messageRow(const QString &id, const QString &body, const QString &sentAt)

@@ -48,16 +48,6 @@ QJsonObject keptRecord(const std::map<Entry, QByteArray> &entries, Entry entry)
     return QJsonDocument::fromJson(found->second).object();
 }
 
-int refreshRequests(const HostedStandIn &standIn)
-{
-    int count = 0;
-    for (const StandInRequest &request : standIn.requests())
-        if (request.path == QLatin1String("/auth/v1/token")
-            && request.queryValue(QStringLiteral("grant_type")) == QLatin1String("refresh_token"))
-            ++count;
-    return count;
-}
-
 void routeRefresh(HostedFixture &hosted, const QString &accessToken, const QString &refreshToken,
     std::chrono::milliseconds delay = 0ms)
 {

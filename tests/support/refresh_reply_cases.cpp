@@ -44,3 +44,13 @@ void addRefreshReplyRows()
     QTest::newRow("bad token, 401")
         << serviceError(401, QStringLiteral("bad_jwt"), QStringLiteral("invalid JWT")) << true;
 }
+
+int refreshRequests(const HostedStandIn &standIn)
+{
+    int count = 0;
+    for (const StandInRequest &request : standIn.requests())
+        if (request.path == QLatin1String("/auth/v1/token")
+            && request.queryValue(QStringLiteral("grant_type")) == QLatin1String("refresh_token"))
+            ++count;
+    return count;
+}

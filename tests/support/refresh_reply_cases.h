@@ -18,3 +18,6 @@ inline constexpr std::chrono::milliseconds kRefreshCaseTimeout { 2000 };
 
 // Columns: "reply" (the StandInReply to the refresh) and "ends" (whether the session ends).
 void addRefreshReplyRows();
+
+// How many refresh grants the stand-in was asked for.
+int refreshRequests(const HostedStandIn &standIn);
