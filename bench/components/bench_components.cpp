@@ -254,10 +254,7 @@ int main(int argc, char *argv[])
     bench::prepareProcess();
     QGuiApplication application(argc, argv);
     const QStringList args = application.arguments();
-    const auto value = [&](const char *name) {
-        const qsizetype at = args.indexOf(QString::fromLatin1(name));
-        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
-    };
+    const auto value = [&](const char *name) { return bench::optionValue(args, name); };
     if (const QString rows = value("--census"); !rows.isEmpty()) return runCensus(rows.split(u','));
     const int runs = value("--runs").isEmpty() ? 7 : std::max(1, value("--runs").toInt());
     if (const QString rows = value("--visits"); !rows.isEmpty())

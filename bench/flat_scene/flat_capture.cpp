@@ -19,10 +19,7 @@ int main(int argc, char *argv[])
     bench::prepareProcess();
     QGuiApplication application(argc, argv);
     const QStringList args = application.arguments();
-    const auto option = [&](const char *name) {
-        const qsizetype at = args.indexOf(QString::fromLatin1(name));
-        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
-    };
+    const auto option = [&](const char *name) { return bench::optionValue(args, name); };
     const QString uri = option("--uri");
     const QString out = option("--out");
     QSize size(1280, 860);

@@ -532,10 +532,7 @@ int main(int argc, char *argv[])
     bench::remakeApplicationFont();
     int runs = 5;
     const QStringList args = application.arguments();
-    const auto option = [&](const char *name) {
-        const qsizetype at = args.indexOf(QString::fromLatin1(name));
-        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
-    };
+    const auto option = [&](const char *name) { return bench::optionValue(args, name); };
     if (const QString value = option("--runs"); !value.isEmpty()) runs = std::max(1, value.toInt());
     // --parts pages,chat,tables: the parts to run, all by default.
     QStringList parts { QStringLiteral("pages"), QStringLiteral("chat"), QStringLiteral("tables") };

@@ -340,10 +340,7 @@ int main(int argc, char *argv[])
     bench::prepareProcess();
     QGuiApplication application(argc, argv);
     const QStringList args = application.arguments();
-    const auto value = [&](const char *name) {
-        const qsizetype at = args.indexOf(QString::fromLatin1(name));
-        return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
-    };
+    const auto value = [&](const char *name) { return bench::optionValue(args, name); };
     const int runs = value("--runs").isEmpty() ? 3 : std::max(1, value("--runs").toInt());
     const QList<Field> fields = chosen(value("--fields"));
     if (fields.isEmpty()) {

@@ -20,6 +20,12 @@
 
 namespace bench {
 
+QString optionValue(const QStringList &args, const char *name)
+{
+    const qsizetype at = args.indexOf(QString::fromLatin1(name));
+    return at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
+}
+
 void prepareProcess()
 {
     qputenv("TANDREL_REDUCED_MOTION", "1");

@@ -19,6 +19,9 @@ namespace bench {
 // on the main thread (the basic render loop) so that the items can be read at each frame.
 void prepareProcess();
 
+// The value after the option `name` on the command line (`--runs 3`); empty when not given.
+QString optionValue(const QStringList &args, const char *name);
+
 // Once the QGuiApplication is made: makes the default font again, the same. The application
 // sets it before there is a screen, when point sizes are taken at a nominal 100 dpi; the
 // application's own texts never derive from it, but a flat scene's do, and would then draw at
