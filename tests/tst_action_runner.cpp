@@ -148,8 +148,8 @@ void ActionRunnerTest::outcomeIsShownInOrder()
     QFETCH(bool, busyAfter);
     PageUnderTest page(m_log);
     if (fails)
-        m_repository.scripts.signOut.failWith(
-            RuleViolation(QStringLiteral("This request was already answered.")));
+        m_repository.scripts.signOut.failWith(RuleViolation(
+            Refusal::invalidStatus, QStringLiteral("This request was already answered.")));
     else
         m_repository.scripts.signOut.answer();
 
@@ -193,7 +193,7 @@ void ActionRunnerTest::followUpRunsWhileStillBusy()
     PageUnderTest page(m_log);
     if (fails)
         m_repository.scripts.signOut.failWith(
-            RuleViolation(QStringLiteral("That time slot was just booked.")));
+            RuleViolation(Refusal::slotTaken, QStringLiteral("That time slot was just booked.")));
     else
         m_repository.scripts.signOut.answer();
     ActionRunner *actions = page.actions;

@@ -150,7 +150,7 @@ private Q_SLOTS:
         if (offline)
             m_repo->scripts.adminAddDomain.failWith(NeedsConnection(failure));
         else
-            m_repo->scripts.adminAddDomain.failWith(RuleViolation(failure));
+            m_repo->scripts.adminAddDomain.failWith(RuleViolation(Refusal::alreadyExists, failure));
         m_state->setName(QStringLiteral("Data Science"));
         runTask(m_state->add());
         QCOMPARE(m_state->addError(), failure);
@@ -211,7 +211,7 @@ private Q_SLOTS:
     {
         open();
         m_repo->scripts.adminAddDomain.failWith(
-            RuleViolation(QStringLiteral("That domain already exists.")));
+            RuleViolation(Refusal::alreadyExists, QStringLiteral("That domain already exists.")));
         m_state->setName(QStringLiteral("Law"));
         runTask(m_state->add());
 

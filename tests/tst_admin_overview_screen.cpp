@@ -246,7 +246,7 @@ void AdminOverviewScreenTest::refusedLoadShowsTheErrorWithItsText()
 {
     OverviewScope scope;
     scope.repository.scripts.adminStats.failWith(
-        RuleViolation(QStringLiteral("Only administrators can do this.")));
+        RuleViolation(Refusal::forbiddenRole, QStringLiteral("Only administrators can do this.")));
     const auto state = loaded();
     QCOMPARE(state->view()->status(), QStringLiteral("error"));
     QCOMPARE(state->view()->errorText(), QStringLiteral("Only administrators can do this."));

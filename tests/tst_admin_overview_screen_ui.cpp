@@ -234,7 +234,7 @@ void AdminOverviewScreenUiTest::pendingTileAndLinkCardsLeadOn()
 void AdminOverviewScreenUiTest::refusedLoadOffersRetry()
 {
     m_repository->scripts.adminStats.failWith(
-        RuleViolation(QStringLiteral("Only administrators can do this.")));
+        RuleViolation(Refusal::forbiddenRole, QStringLiteral("Only administrators can do this.")));
     QVERIFY(m_qml.load(QStringLiteral("AdminOverviewScreen { }")));
     QVERIFY(m_qml.waitForText(QStringLiteral("Only administrators can do this.")));
     const int calls = m_repository->scripts.adminStats.calls();

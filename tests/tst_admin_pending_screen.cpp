@@ -283,7 +283,8 @@ void AdminPendingScreenTest::twoReviewsRunAtOnceEachWithItsOwnMessage()
     QCOMPARE(scope.dialogs.confirmRequests.size(), 1);
 
     // The rejection fails first: only its card is free again, and nothing reloads.
-    rejection.releaseFailure(0, std::make_exception_ptr(RuleViolation(kOffline)));
+    rejection.releaseFailure(
+        0, std::make_exception_ptr(RuleViolation(Refusal::invalidStatus, kOffline)));
     runTask(std::move(rejecting));
     QCOMPARE(scope.messages.shown, QStringList { kOffline });
     QVERIFY(!state->isBusy(kSipho.profile.id));
@@ -304,8 +305,8 @@ void AdminPendingScreenTest::refusedReviewSaysWhyAndDoesNotReload()
     PendingScope scope;
     const auto state = loaded(scope);
     scope.dialogs.confirmAnswers = { true };
-    scope.repository.scripts.adminApproveMentor.failWith(
-        RuleViolation(QStringLiteral("Cannot approve a profile with status \"active\".")));
+    scope.repository.scripts.adminApproveMentor.failWith(RuleViolation(Refusal::invalidStatus,
+        QStringLiteral("Cannot approve a profile with status \"active\".")));
     runTask(state->approve(kThandi.profile.id));
     QCOMPARE(
         scope.messages.shown, QStringList { "Cannot approve a profile with status \"active\"." });
@@ -356,7 +357,8 @@ void AdminPendingScreenTest::linkedinOpensOnlyAWebLink()
 void AdminPendingScreenTest::refusedLoadShowsTheError()
 {
     PendingScope scope;
-    scope.repository.scripts.adminPendingMentors.failWith(RuleViolation(kOffline));
+    scope.repository.scripts.adminPendingMentors.failWith(
+        RuleViolation(Refusal::forbiddenRole, kOffline));
     AdminPendingScreenState state;
     runTask(state.view()->reload());
     QCOMPARE(state.view()->status(), QStringLiteral("error"));

@@ -273,7 +273,7 @@ void AdminSessionDetailScreenTest::refusedLoadShowsNotFoundOthersRetry()
     QFETCH(int, reads);
     AdminScope f;
     if (refused)
-        f.repository.scripts.getSession.failWith(RuleViolation(text));
+        f.repository.scripts.getSession.failWith(RuleViolation(Refusal::sessionNotFound, text));
     else if (chatFails) {
         f.repository.scripts.getSession.answer(sessionView(SessionStatus::completed));
         f.repository.scripts.adminSessionChat.failWith(NeedsConnection(text));
@@ -325,7 +325,7 @@ void AdminSessionDetailScreenTest::everyChangeALoadMakesIsAnnounced()
 
     if (refused) {
         f.repository.scripts.getSession.failWith(
-            RuleViolation(QStringLiteral("Session not found.")));
+            RuleViolation(Refusal::sessionNotFound, QStringLiteral("Session not found.")));
     } else {
         SessionView completed = sessionView(SessionStatus::completed);
         completed.session.declineReason = QStringLiteral("Clashes with exams");

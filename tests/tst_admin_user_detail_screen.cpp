@@ -173,7 +173,7 @@ void AdminUserDetailScreenTest::eitherReadFailingFailsTheLoad()
     QFETCH(QString, expected);
     AdminScope f;
     if (userFails) {
-        f.repository.scripts.adminGetUser.failWith(RuleViolation(expected));
+        f.repository.scripts.adminGetUser.failWith(RuleViolation(Refusal::userNotFound, expected));
     } else {
         f.repository.scripts.adminGetUser.answer(account(MockFixtures::mentee()));
         f.repository.scripts.adminAuditLog.failWith(NeedsConnection(kOffline));
@@ -437,7 +437,8 @@ void AdminUserDetailScreenTest::refusedChangeShowsItsTextWithoutReload()
     if (offline)
         f.repository.scripts.adminSuspendUser.failWith(NeedsConnection(kOffline));
     else
-        f.repository.scripts.adminSuspendUser.failWith(RuleViolation(expected));
+        f.repository.scripts.adminSuspendUser.failWith(
+            RuleViolation(Refusal::cannotSuspendAdmin, expected));
     LoadedPage page(MockFixtures::mentorId());
     f.dialogs.confirmAnswers = { true };
     runTask(page.state.toggleStatus());

@@ -275,7 +275,7 @@ void AdminUsersScreenTest::refusedShortSearchKeepsWhatWasTyped()
     UsersScope scope;
     const auto state = started();
     state->setRoleName(QStringLiteral("mentee"));
-    scope.list.failWith(RuleViolation(kShortSearch));
+    scope.list.failWith(RuleViolation(Refusal::invalidQuery, kShortSearch));
     state->setFieldText(QStringLiteral(" a "));
     settle(scope);
     QCOMPARE(state->view()->status(), QStringLiteral("error"));

@@ -236,7 +236,8 @@ void AdminUsersScreenUiTest::refusedShortSearchKeepsTheFieldAboveTheError()
     QVERIFY(show());
     QVERIFY(m_qml.waitForText(QStringLiteral("2 users")));
     QVERIFY(m_qml.click(chip("role", "Admins")));
-    list().failWith(RuleViolation(QStringLiteral("Type at least 2 characters to search.")));
+    list().failWith(RuleViolation(
+        Refusal::invalidQuery, QStringLiteral("Type at least 2 characters to search.")));
     QQuickItem *field = m_qml.findByName(QStringLiteral("userSearchField"));
     m_qml.typeText(QStringLiteral("a"), field);
     m_screen.clock.advanceMillis(AdminUsersScreenState::kSearchDelayMs);

@@ -349,7 +349,8 @@ void AppScopeTest::pagesRepositoryAnnouncesEachSucceededChange()
     QSignalSpy changes(&pages, &ChangeCountingRepository::dataChanged);
     inner.scripts.getSession.answer(SessionView {});
     inner.scripts.markSessionRead.answer();
-    inner.scripts.endSession.failWith(RuleViolation(QStringLiteral("Session is not in progress.")));
+    inner.scripts.endSession.failWith(
+        RuleViolation(Refusal::notInProgress, QStringLiteral("Session is not in progress.")));
 
     runTask(pages.getSession(QStringLiteral("s1")));
     QCOMPARE(changes.size(), 0);

@@ -129,7 +129,7 @@ QCoro::Task<QString> failAfter(QString message, int ms, std::vector<int> &finish
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
     finished.push_back(tag);
-    throw RuleViolation(message);
+    throw RuleViolation(Refusal::invalidStatus, message);
 }
 
 } // namespace

@@ -234,8 +234,8 @@ void AuthStateTest::failedLookUpCountsAsNoOrganisationAndStillNotifies_data()
     QTest::newRow("connection") << std::make_exception_ptr(ConnectionFailure());
     QTest::newRow("needs connection")
         << std::make_exception_ptr(NeedsConnection(NeedsConnection::notSavedMessage()));
-    QTest::newRow("refused") << std::make_exception_ptr(
-        RuleViolation(QStringLiteral("You do not have permission to do that.")));
+    QTest::newRow("refused") << std::make_exception_ptr(RuleViolation(
+        Refusal::permissionDenied, QStringLiteral("You do not have permission to do that.")));
     QTest::newRow("signed out") << std::make_exception_ptr(
         AuthFailure(QStringLiteral("You need to sign in.")));
     QTest::newRow("server") << std::make_exception_ptr(

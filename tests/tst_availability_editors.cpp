@@ -238,12 +238,12 @@ private Q_SLOTS:
             runTask(static_cast<WeeklySlotEditorState *>(editor.get())->save());
             QCOMPARE(m_repo->scripts.addRecurringSlot.calls(), 1);
             m_repo->scripts.addRecurringSlot.releaseFailure(
-                0, std::make_exception_ptr(RuleViolation(refusal)));
+                0, std::make_exception_ptr(RuleViolation(Refusal::alreadyExists, refusal)));
         } else {
             runTask(static_cast<DateExceptionEditorState *>(editor.get())->save());
             QCOMPARE(m_repo->scripts.addOverride.calls(), 1);
             m_repo->scripts.addOverride.releaseFailure(
-                0, std::make_exception_ptr(RuleViolation(refusal)));
+                0, std::make_exception_ptr(RuleViolation(Refusal::alreadyExists, refusal)));
         }
         runTask(std::move(*saving));
         QCOMPARE(editor->error(), refusal);

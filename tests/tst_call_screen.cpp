@@ -387,7 +387,8 @@ void CallScreenTest::failuresOfTheLoadAreShown_data()
     const QString secure = QStringLiteral("We could not set up a secure call. Try again.");
     QTest::newRow("session refused")
         << "getSession"
-        << std::make_exception_ptr(RuleViolation(QStringLiteral("Session not found.")))
+        << std::make_exception_ptr(
+               RuleViolation(Refusal::sessionNotFound, QStringLiteral("Session not found.")))
         << QStringLiteral("Session not found.");
     QTest::newRow("join info unreachable")
         << "joinInfo" << std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage()))
@@ -405,8 +406,9 @@ void CallScreenTest::failuresOfTheLoadAreShown_data()
         << secure;
     QTest::newRow("join refused by a rule")
         << "joinCall"
-        << std::make_exception_ptr(RuleViolation(QStringLiteral(
-               "It is too early to join. You can join 10 minutes before the start.")))
+        << std::make_exception_ptr(RuleViolation(Refusal::joinTooEarly,
+               QStringLiteral(
+                   "It is too early to join. You can join 10 minutes before the start.")))
         << QStringLiteral("It is too early to join. You can join 10 minutes before the start.");
     QTest::newRow("signed out") << "joinCall"
                                 << std::make_exception_ptr(
@@ -523,7 +525,7 @@ void CallScreenTest::failedCompletionKeepsTheStageAndSaysWhy()
 {
     scriptJoin(F::view(SessionStatus::confirmed, F::now()));
     m_fixture.repository.scripts.endSession.failWith(
-        RuleViolation(QStringLiteral("Session is not in progress.")));
+        RuleViolation(Refusal::notInProgress, QStringLiteral("Session is not in progress.")));
     m_fixture.router->go(QStringLiteral("/sessions/s-1/call"));
     const auto call = loadedCall();
     runTask(call->endSession());

@@ -199,7 +199,7 @@ void ChatScreenTest::joinButtonOnlyBesideAScheduledConfirmedOrRunningSession()
 void ChatScreenTest::failedLoadShowsTheFailureText()
 {
     m_fixture.repository.scripts.getSession.failWith(
-        RuleViolation(QStringLiteral("Session not found.")));
+        RuleViolation(Refusal::sessionNotFound, QStringLiteral("Session not found.")));
     ChatScreenState chat;
     chat.setSessionId(F::sessionId());
     runTask(chat.view()->reload());
@@ -334,8 +334,9 @@ void ChatScreenTest::sendsTheTrimmedTextOnceAndClearsTheField()
 
 void ChatScreenTest::failedSendShowsTheFailureAndKeepsTheText()
 {
-    m_fixture.repository.scripts.sendMessage.failWith(RuleViolation(QStringLiteral(
-        "Messages can only be sent while the session is confirmed or in progress.")));
+    m_fixture.repository.scripts.sendMessage.failWith(RuleViolation(Refusal::messagingClosed,
+        QStringLiteral(
+            "Messages can only be sent while the session is confirmed or in progress.")));
     const auto chat = startedChat();
     QSignalSpy focus(chat.get(), &ChatScreenState::focusComposer);
     chat->setDraft(QStringLiteral(" Thanks for today! "));

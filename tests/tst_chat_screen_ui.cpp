@@ -180,8 +180,8 @@ void ChatScreenUiTest::blankTextLeavesTheSendButtonDisabled()
 
 void ChatScreenUiTest::failedSendKeepsTheTypedText()
 {
-    m_fixture->repository.scripts.sendMessage.failWith(
-        RuleViolation(QStringLiteral("A message must be between 1 and 2000 characters.")));
+    m_fixture->repository.scripts.sendMessage.failWith(RuleViolation(Refusal::valueNotAllowed,
+        QStringLiteral("A message must be between 1 and 2000 characters.")));
     QVERIFY(show(SessionStatus::confirmed));
     QVERIFY(streamStarted());
     stream()->deliver({});

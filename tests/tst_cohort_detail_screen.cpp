@@ -127,7 +127,8 @@ void CohortDetailScreenTest::readsStartTogetherAndTheFirstFailureInOrderIsShown(
         repo.scripts.cohortAssignments.arguments(), QStringList { ProgrammeFixtures::cohortId() });
 
     const auto error = [](const char *text) {
-        return std::make_exception_ptr(RuleViolation(QString::fromLatin1(text)));
+        return std::make_exception_ptr(
+            RuleViolation(Refusal::forbiddenRole, QString::fromLatin1(text)));
     };
     if (failing.contains("cohortAssignments"))
         repo.scripts.cohortAssignments.releaseFailure(0, error("matches refused"));

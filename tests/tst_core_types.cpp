@@ -28,7 +28,7 @@ QCoro::Task<int> failAfter(
 {
     co_await QCoro::sleepFor(delay);
     finished->append(mark);
-    throw RuleViolation(message);
+    throw RuleViolation(Refusal::invalidStatus, message);
 }
 
 QJsonObject parseObject(const char *text)
@@ -103,11 +103,12 @@ void CoreTypesTest::failuresFormOneHierarchy()
     QVERIFY(caughtAsRepository(ConnectionFailure()));
     QVERIFY(caughtAsRepository(NeedsConnection(NeedsConnection::actionMessage())));
     QVERIFY(!caughtAsRepository(AuthFailure(QStringLiteral("x"))));
-    QVERIFY(!caughtAsRepository(RuleViolation(QStringLiteral("x"))));
+    QVERIFY(!caughtAsRepository(RuleViolation(Refusal::invalidStatus, QStringLiteral("x"))));
     QCOMPARE(ConnectionFailure().message(),
         QStringLiteral("We could not reach Tandrel. Check your connection and try again."));
     QCOMPARE(
-        QString::fromUtf8(RuleViolation(QStringLiteral("Füße")).what()), QStringLiteral("Füße"));
+        QString::fromUtf8(RuleViolation(Refusal::invalidStatus, QStringLiteral("Füße")).what()),
+        QStringLiteral("Füße"));
 }
 
 void CoreTypesTest::friendlyErrorShowsOnlyFailureMessages_data()
@@ -130,7 +131,7 @@ void CoreTypesTest::friendlyErrorShowsOnlyFailureMessages()
     std::exception_ptr error;
     switch (kind) {
     case 0:
-        error = std::make_exception_ptr(RuleViolation(
+        error = std::make_exception_ptr(RuleViolation(Refusal::slotTaken,
             QStringLiteral("That time slot was just booked. Please choose another.")));
         break;
     case 1:

@@ -187,8 +187,8 @@ void FeedbackScreenTest::refusalStaysInTheFormWithTheValues_data()
 {
     QTest::addColumn<std::exception_ptr>("failure");
     QTest::addColumn<QString>("text");
-    QTest::newRow("rated meanwhile") << std::make_exception_ptr(
-        RuleViolation(QStringLiteral("You have already left feedback for this session.")))
+    QTest::newRow("rated meanwhile") << std::make_exception_ptr(RuleViolation(
+        Refusal::alreadyExists, QStringLiteral("You have already left feedback for this session.")))
                                      << "You have already left feedback for this session.";
     QTest::newRow("offline") << std::make_exception_ptr(NeedsConnection())
                              << "We could not reach Tandrel. Check your connection and try again.";
@@ -315,8 +315,8 @@ void FeedbackScreenTest::backToSessionReturnsToTheSessionPage()
 
 void FeedbackScreenTest::failedLoadShowsTheError()
 {
-    m_fixture.repository.scripts.getSession.failWith(
-        RuleViolation(QStringLiteral("That session could not be found.")));
+    m_fixture.repository.scripts.getSession.failWith(RuleViolation(
+        Refusal::sessionNotFound, QStringLiteral("That session could not be found.")));
     auto state = std::make_unique<FeedbackScreenState>();
     state->setSessionId(F::sessionId());
     runTask(state->view()->reload());

@@ -220,7 +220,7 @@ void ForwardingRepositoryTest::innerValuesComeBackUnchanged()
     auto signingOut = outer.signOut();
     QCOMPARE(inner.scripts.signOut.waiting(), 1);
     inner.scripts.signOut.releaseFailure(
-        0, std::make_exception_ptr(RuleViolation(QStringLiteral("No."))));
+        0, std::make_exception_ptr(RuleViolation(Refusal::invalidStatus, QStringLiteral("No."))));
     QCOMPARE(failureText(std::move(signingOut)), QStringLiteral("RuleViolation: No."));
 }
 

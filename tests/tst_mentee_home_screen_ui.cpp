@@ -243,7 +243,7 @@ void MenteeHomeScreenUiTest::failedHomeLoadShowsOnlyTheError()
 void MenteeHomeScreenUiTest::interestAreasFailInsideTheirPanel()
 {
     m_fixture->repository.scripts.listDomains.failWith(
-        RuleViolation(QStringLiteral("Interest areas are not available.")));
+        RuleViolation(Refusal::notFound, QStringLiteral("Interest areas are not available.")));
     QVERIFY(show({}));
     QVERIFY(m_qml.waitForText(QStringLiteral("Interest areas are not available.")));
     QVERIFY(

@@ -272,8 +272,8 @@ void MenteesScreenTest::aLoadAnnouncesEverythingItShows()
 void MenteesScreenTest::refusedLoadShowsItsText()
 {
     MentorScope scope;
-    scope.repository.scripts.myMenteeAnalytics.failWith(
-        RuleViolation(QStringLiteral("Only mentors can see their own analytics.")));
+    scope.repository.scripts.myMenteeAnalytics.failWith(RuleViolation(
+        Refusal::forbiddenRole, QStringLiteral("Only mentors can see their own analytics.")));
     const auto state = loaded();
     QCOMPARE(state->view()->status(), QStringLiteral("error"));
     QCOMPARE(

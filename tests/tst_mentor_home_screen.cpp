@@ -357,7 +357,7 @@ void MentorHomeScreenTest::refusedAnswerShowsItsSentenceAndStaysAnswerable()
     const int loads = home->view()->loadNumber();
     const std::exception_ptr error = offline
         ? std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage()))
-        : std::make_exception_ptr(RuleViolation(failure));
+        : std::make_exception_ptr(RuleViolation(Refusal::invalidStatus, failure));
     scope.repo.scripts.approveSession.fail(error);
     scope.repo.scripts.declineSession.fail(error);
     scope.dialogs.reasonAnswers = { QStringLiteral("Away"), QStringLiteral("Away") };

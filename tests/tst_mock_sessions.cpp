@@ -1,5 +1,6 @@
 // Booking, the session lifecycle, calls, chat, notifications and feedback of the demo backend.
 #include "mock/mock_tandrel_repository.h"
+#include "support/failure_text.h"
 #include "support/mock_fixtures.h"
 #include "support/run_task.h"
 
@@ -508,11 +509,13 @@ void MockSessionsTest::requestMayTouchButNotOverlapMentorsBookings()
     Demo demo(std::move(set));
     demo.repo.signInAs(F::menteeId());
 
-    const QString error = errorText(demo.repo.requestSession(
+    const std::exception_ptr error = taskError(demo.repo.requestSession(
         kNote, extraOpen(extraId, F::mentorId(), sast(2026, 3, 19, 0).addMinutes(startMinute))));
-    QCOMPARE(error,
+    QCOMPARE(error ? friendlyError(error) : QString(),
         taken ? QStringLiteral("That time slot was just booked. Please choose another.")
               : QString());
+    // The code the request page acts on: a taken time leaves the list.
+    QCOMPARE(refusalOf(error), taken ? std::optional(Refusal::slotTaken) : std::nullopt);
 }
 
 void MockSessionsTest::requestWeekdayJudgedInSouthAfrica_data()

@@ -173,8 +173,9 @@ void PasswordRecoveryScreensTest::failedRequestKeepsTheFormWithItsText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("offline") << std::make_exception_ptr(NeedsConnection(kOffline)) << kOffline;
     QTest::newRow("too many requests")
-        << std::make_exception_ptr(RuleViolation(QStringLiteral("Too many requests. Wait a "
-                                                                "minute and try again.")))
+        << std::make_exception_ptr(RuleViolation(Refusal::notDone,
+               QStringLiteral("Too many requests. Wait a "
+                              "minute and try again.")))
         << QStringLiteral("Too many requests. Wait a minute and try again.");
     QTest::newRow("anything else")
         << std::make_exception_ptr(std::runtime_error("boom"))

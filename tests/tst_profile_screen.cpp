@@ -542,7 +542,7 @@ void ProfileScreenTest::refusedSaveStaysInTheForm()
     FakeProfile scope(menteeProfile());
     scope.repo.scripts.updateMyProfile.fail(offline
             ? std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage()))
-            : std::make_exception_ptr(RuleViolation(banner)));
+            : std::make_exception_ptr(RuleViolation(Refusal::maxDomains, banner)));
     const auto page = scope.open();
     page->startEditing();
     ProfileFormState *form = page->form();

@@ -330,7 +330,8 @@ void RegisterScreenTest::holdIsSetBeforeSignUpAndClearedOnFailure_data()
     const QString confirm = QStringLiteral(
         "Check your email and confirm your address, then sign in to finish setting up.");
     QTest::newRow("address taken") << std::make_exception_ptr(AuthFailure(taken)) << taken;
-    QTest::newRow("too many areas") << std::make_exception_ptr(RuleViolation(tooMany)) << tooMany;
+    QTest::newRow("too many areas")
+        << std::make_exception_ptr(RuleViolation(Refusal::maxDomains, tooMany)) << tooMany;
     QTest::newRow("confirm by e-mail first")
         << std::make_exception_ptr(AuthFailure(confirm)) << confirm;
     QTest::newRow("offline") << std::make_exception_ptr(NeedsConnection(kOffline)) << kOffline;

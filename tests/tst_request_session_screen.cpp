@@ -505,12 +505,12 @@ void RequestSessionScreenTest::otherFailuresShowTheirTextInTheForm()
     RequestScope scope(MockFixtures::otherMenteeId());
     switch (failure) {
     case Scripted::ruleViolation:
-        scope.repository->failure = std::make_exception_ptr(
-            RuleViolation(QStringLiteral("You already have a pending request with this mentor.")));
+        scope.repository->failure = std::make_exception_ptr(RuleViolation(Refusal::duplicatePending,
+            QStringLiteral("You already have a pending request with this mentor.")));
         break;
     case Scripted::takenSentenceOtherCode:
         scope.repository->failure
-            = std::make_exception_ptr(RuleViolation(kTaken, QStringLiteral("slot_unavailable")));
+            = std::make_exception_ptr(RuleViolation(Refusal::slotUnavailable, kTaken));
         break;
     case Scripted::needsConnection:
         scope.repository->failure = std::make_exception_ptr(NeedsConnection(
@@ -536,8 +536,8 @@ void RequestSessionScreenTest::otherFailuresShowTheirTextInTheForm()
 void RequestSessionScreenTest::nextSubmissionClearsTheRefusal()
 {
     RequestScope scope(MockFixtures::otherMenteeId());
-    scope.repository->failure
-        = std::make_exception_ptr(RuleViolation(QStringLiteral("That time is not available.")));
+    scope.repository->failure = std::make_exception_ptr(
+        RuleViolation(Refusal::slotUnavailable, QStringLiteral("That time is not available.")));
     auto screen = scope.screen(QVariant(kJan13.toIso()));
     screen->setNote(kGoodNote);
     runTask(screen->submit());

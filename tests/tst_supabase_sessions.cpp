@@ -146,6 +146,7 @@ private:
 Q_DECLARE_METATYPE(StandInReply)
 Q_DECLARE_METATYPE(Instant)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(Refusal)
 
 class SupabaseSessionsTest : public QObject
 {
@@ -673,24 +674,29 @@ void SupabaseSessionsTest::requestSessionRefusalsComeFromTheProcedure_data()
 {
     QTest::addColumn<QJsonObject>("error");
     QTest::addColumn<QString>("expected");
+    // The code the request page acts on: a taken time leaves the list.
+    QTest::addColumn<Refusal>("refusal");
     QTest::newRow("slot taken, by hint")
         << dbError("P0001", "slot taken", "slot_taken")
-        << QStringLiteral("RuleViolation: That time slot was just booked. Please choose another.");
+        << QStringLiteral("RuleViolation: That time slot was just booked. Please choose another.")
+        << Refusal::slotTaken;
     QTest::newRow("notice too short, ahead of the colon")
         << dbError("P0001", "notice_too_short:")
-        << QStringLiteral(
-               "RuleViolation: Sessions must be requested at least 24 hours in advance.");
+        << QStringLiteral("RuleViolation: Sessions must be requested at least 24 hours in advance.")
+        << Refusal::noticeTooShort;
     QTest::newRow("note too short, by constraint")
         << dbError("23514",
                "new row for relation \"sessions\" violates check constraint "
                "\"chk_sessions_note_min\"")
-        << QStringLiteral("RuleViolation: Please add a note of at least 10 characters.");
+        << QStringLiteral("RuleViolation: Please add a note of at least 10 characters.")
+        << Refusal::valueNotAllowed;
 }
 
 void SupabaseSessionsTest::requestSessionRefusalsComeFromTheProcedure()
 {
     QFETCH(QJsonObject, error);
     QFETCH(QString, expected);
+    QFETCH(Refusal, refusal);
 
     HostedSubject subject;
     subject.signInAs(Persona::mentee);
@@ -701,9 +707,10 @@ void SupabaseSessionsTest::requestSessionRefusalsComeFromTheProcedure()
     slot.endsAt = slot.startsAt.addHours(1);
     slot.slotId = QStringLiteral("b1000000-0000-4000-8000-000000000001");
 
-    QCOMPARE(failureText(subject.repo().requestSession(
-                 QStringLiteral("Interview practice, please."), slot)),
-        expected);
+    const std::exception_ptr failure = taskError(
+        subject.repo().requestSession(QStringLiteral("Interview practice, please."), slot));
+    QCOMPARE(describeFailure(failure), expected);
+    QCOMPARE(refusalOf(failure), std::optional(refusal));
     QCOMPARE(subject.standIn().requestLines(), QStringList { rpc("request_session") });
 }
 

@@ -1,6 +1,6 @@
 #include "error_mapping.h"
 
-#include "refusal_texts.h"
+#include "shared_sentences.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,28 +14,12 @@ QString tableText(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-std::optional<QString> lookUp(const auto &table, const QString &key)
+const ConstraintEntry *constraintEntry(const QString &name)
 {
-    for (const auto &entry : table) {
-        if (key == QLatin1String(entry.key.data(), qsizetype(entry.key.size())))
-            return tableText(entry.message);
+    for (const auto &entry : constraintMessages) {
+        if (name == QLatin1String(entry.key.data(), qsizetype(entry.key.size()))) return &entry;
     }
-    return std::nullopt;
-}
-
-QString unknownCodeText()
-{
-    return QStringLiteral("Something went wrong. Please try again.");
-}
-
-QString notAllowedText()
-{
-    return QStringLiteral("That value is not allowed.");
-}
-
-QString signInText()
-{
-    return QStringLiteral("You need to sign in.");
+    return nullptr;
 }
 
 // Built once and optimised up front, so that threads sharing it never compile it lazily.
@@ -131,32 +115,35 @@ std::optional<QString> constraintNameIn(const QString &searchText)
 
 } // namespace
 
-QString codeMessage(const QString &code)
-{
-    return lookUp(refusalCodeMessages, code).value_or(unknownCodeText());
-}
-
 std::optional<QString> constraintMessage(const QString &name)
 {
-    return lookUp(constraintMessages, name);
+    const ConstraintEntry *entry = constraintEntry(name);
+    if (!entry) return std::nullopt;
+    return tableText(entry->message);
+}
+
+std::exception_ptr exceptionFor(Refusal refusal, const std::optional<QString> &message)
+{
+    const QString text = message ? *message : refusalText(refusal);
+    if (refusal == Refusal::notAuthenticated) return std::make_exception_ptr(AuthFailure(text));
+    return std::make_exception_ptr(RuleViolation(refusal, text));
+}
+
+void failWith(Refusal refusal, const std::optional<QString> &message)
+{
+    std::rethrow_exception(exceptionFor(refusal, message));
 }
 
 std::exception_ptr exceptionForCode(const QString &code, const std::optional<QString> &message)
 {
-    const QString text = message ? *message : codeMessage(code);
-    if (code == QLatin1String("not_authenticated"))
-        return std::make_exception_ptr(AuthFailure(text));
-    return std::make_exception_ptr(RuleViolation(text, code));
-}
-
-void failWith(const QString &code, const std::optional<QString> &message)
-{
-    std::rethrow_exception(exceptionForCode(code, message));
+    return exceptionFor(refusalForHostedCode(code).value_or(Refusal::unknownCode), message);
 }
 
 void failConstraint(const QString &name)
 {
-    throw RuleViolation(constraintMessage(name).value_or(notAllowedText()));
+    if (const ConstraintEntry *entry = constraintEntry(name))
+        throw RuleViolation(entry->refusal, tableText(entry->message));
+    throw RuleViolation(Refusal::valueNotAllowed);
 }
 
 std::optional<QString> databaseErrorCode(const std::optional<QString> &hint, const QString &message)
@@ -185,31 +172,32 @@ std::exception_ptr mapDatabaseError(const QString &message, const std::optional<
         = constraintNameIn(message + QLatin1Char(' ') + detailsAsText(details));
 
     const auto rule
-        = [](const QString &text) { return std::make_exception_ptr(RuleViolation(text)); };
+        = [](Refusal refusal) { return std::make_exception_ptr(RuleViolation(refusal)); };
     const auto auth
         = [](const QString &text) { return std::make_exception_ptr(AuthFailure(text)); };
     // Compared exactly; an absent code matches none of them.
     const QString state = code.value_or(QString());
 
-    if (state == QLatin1String("28000")) return auth(signInText());
+    if (state == QLatin1String("28000")) return auth(refusalText(Refusal::notAuthenticated));
     if (state == QLatin1String("PGRST301") || state == QLatin1String("PGRST303"))
-        return auth(refusalText(Refusal::sessionExpired));
+        return auth(sharedSentence(SharedSentence::sessionExpired));
     if (state == QLatin1String("42501")) {
         if (message.contains(QLatin1String("permission denied for function")))
-            return auth(signInText());
-        return rule(refusalText(Refusal::permissionDenied));
+            return auth(refusalText(Refusal::notAuthenticated));
+        return rule(Refusal::permissionDenied);
     }
     if (state == QLatin1String("23505") || state == QLatin1String("23514")) {
         if (constraint) {
-            if (const auto known = constraintMessage(*constraint)) return rule(*known);
+            if (const ConstraintEntry *known = constraintEntry(*constraint))
+                return std::make_exception_ptr(
+                    RuleViolation(known->refusal, tableText(known->message)));
         }
-        return rule(state == QLatin1String("23505") ? QStringLiteral("That already exists.")
-                                                    : notAllowedText());
+        return rule(
+            state == QLatin1String("23505") ? Refusal::alreadyExists : Refusal::valueNotAllowed);
     }
-    if (state == QLatin1String("23503"))
-        return rule(QStringLiteral("That person or record does not exist."));
+    if (state == QLatin1String("23503")) return rule(Refusal::recordMissing);
     if (state == QLatin1String("P0002") || state == QLatin1String("PGRST116"))
-        return rule(QStringLiteral("We could not find that."));
+        return rule(Refusal::notFound);
     return std::make_exception_ptr(
         RepositoryException(QStringLiteral("Something went wrong on our side. Please try again.")));
 }

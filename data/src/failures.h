@@ -2,6 +2,8 @@
 // sentence a screen shows for any error.
 #pragma once
 
+#include "refusal_texts.h"
+
 #include <QString>
 #include <exception>
 #include <optional>
@@ -31,21 +33,26 @@ public:
     using Failure::Failure;
 };
 
-// A rule of the programme refuses the action. One made from a refusal code keeps the code,
-// so that a page reacting to one refusal need not compare sentences.
+// A rule of the programme refuses the action. It always carries its code, so that a page
+// reacting to one refusal never compares sentences.
 class RuleViolation : public Failure
 {
 public:
-    explicit RuleViolation(QString message, QString code = {})
-        : Failure(std::move(message))
-        , m_code(std::move(code))
+    // Says the code's own sentence.
+    explicit RuleViolation(Refusal refusal)
+        : RuleViolation(refusal, refusalText(refusal))
     {
     }
-    // The refusal code it was made from; empty for a refusal without one.
-    const QString &code() const noexcept { return m_code; }
+    // Says the given wording (even an empty one) in place of the code's sentence.
+    RuleViolation(Refusal refusal, QString message)
+        : Failure(std::move(message))
+        , m_refusal(refusal)
+    {
+    }
+    Refusal refusal() const noexcept { return m_refusal; }
 
 private:
-    QString m_code;
+    Refusal m_refusal;
 };
 
 // A problem on the server side, or an unexpected one.

@@ -86,7 +86,7 @@ bool insideJoinWindow(const Session &session, Instant now, bool includeEnd)
 
 JoinInfo joinInfoFor(const Session &session, Instant now)
 {
-    if (!session.jitsiRoomId) throw RuleViolation(refusalText(Refusal::noCallRoom));
+    if (!session.jitsiRoomId) throw RuleViolation(Refusal::noCallRoom);
     JoinInfo info;
     info.roomId = *session.jitsiRoomId;
     info.opensAt = joinWindowOpensAt(session);

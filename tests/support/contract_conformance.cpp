@@ -21,11 +21,20 @@ inline QCoro::Task<> drop(QCoro::Task<> task)
     co_await std::move(task);
 }
 
+// A refusal as a report names it: its hosted code, or its place in the vocabulary.
+QString hostedCodeOrNumber(Refusal refusal)
+{
+    const QString code = hostedCode(refusal);
+    return code.isEmpty() ? QStringLiteral("#%1").arg(int(refusal)) : code;
+}
+
 struct Outcome
 {
     enum Kind { returned, auth, rule, repository, other };
     Kind kind = returned;
     QString message;
+    // The code a RuleViolation carries.
+    std::optional<Refusal> refusal {};
 
     QString describe() const
     {
@@ -46,7 +55,7 @@ Outcome outcomeOf(QCoro::Task<> task)
     } catch (const AuthFailure &f) {
         return { Outcome::auth, f.message() };
     } catch (const RuleViolation &f) {
-        return { Outcome::rule, f.message() };
+        return { Outcome::rule, f.message(), f.refusal() };
     } catch (const RepositoryException &f) {
         return { Outcome::repository, f.message() };
     } catch (const std::exception &e) {
@@ -63,13 +72,19 @@ const ContractCall &callNamed(const QList<ContractCall> &calls, const QString &n
     qFatal("no contract call named %s", qPrintable(name));
 }
 
-// Expects `expected` kind and text; records a violation otherwise.
+// Expects `expected` kind and text, and the refusal when one is named; records a violation
+// otherwise.
 void expect(QStringList &violations, const QString &what, const Outcome &outcome,
-    Outcome::Kind kind, const QString &message)
+    Outcome::Kind kind, const QString &message, std::optional<Refusal> refusal = std::nullopt)
 {
     if (outcome.kind != kind || outcome.message != message) {
         violations << QStringLiteral("%1: expected %2, got %3")
                           .arg(what, Outcome { kind, message }.describe(), outcome.describe());
+    } else if (refusal && outcome.refusal != refusal) {
+        violations << QStringLiteral("%1: expected the refusal %2, got %3")
+                          .arg(what, hostedCodeOrNumber(*refusal),
+                              outcome.refusal ? hostedCodeOrNumber(*outcome.refusal)
+                                              : QStringLiteral("none"));
     }
 }
 
@@ -305,7 +320,8 @@ QStringList ContractConformance::discoveryAnswersSignedOutCallers()
     const Outcome mentor
         = outcomeOf(callNamed(calls, "getMentor").invoke(subject->repo(), *subject));
     expect(violations, QStringLiteral("getMentor of an unknown id signed out"), mentor,
-        Outcome::rule, QStringLiteral("This mentor is not currently available."));
+        Outcome::rule, QStringLiteral("This mentor is not currently available."),
+        Refusal::mentorUnavailable);
     return violations;
 }
 
@@ -400,7 +416,7 @@ QStringList ContractConformance::roleRefusalsCarryTheirTexts()
         expect(violations, QString::fromLatin1(c.call),
             outcomeOf(
                 callNamed(calls, QString::fromLatin1(c.call)).invoke(subject->repo(), *subject)),
-            Outcome::rule, QString::fromLatin1(c.message));
+            Outcome::rule, QString::fromLatin1(c.message), Refusal::forbiddenRole);
     }
     return violations;
 }
@@ -415,14 +431,14 @@ QStringList ContractConformance::deniedDiffersFromForbidden()
         subject->signInAs(Persona::mentee);
         expect(violations, name + QStringLiteral(" as a mentee"),
             outcomeOf(callNamed(calls, name).invoke(subject->repo(), *subject)), Outcome::rule,
-            kDenied);
+            kDenied, Refusal::permissionDenied);
     }
     // "Forbidden" with the administrators' text for the neighbouring organisation operation.
     auto subject = m_factory();
     subject->signInAs(Persona::mentor);
     expect(violations, QStringLiteral("addOrgAdmin as a mentor"),
         outcomeOf(callNamed(calls, "addOrgAdmin").invoke(subject->repo(), *subject)), Outcome::rule,
-        kAdminsOnly);
+        kAdminsOnly, Refusal::forbiddenRole);
     return violations;
 }
 

@@ -17,8 +17,7 @@ namespace {
 QCoro::Task<AdminSessionData> loadSession(RepositoryHandle repo, QString sessionId)
 {
     // An id from the location that is not one names no session; it never reaches a filter.
-    if (!isUuidShaped(sessionId))
-        std::rethrow_exception(exceptionForCode(QStringLiteral("session_not_found")));
+    if (!isUuidShaped(sessionId)) failWith(Refusal::sessionNotFound);
     auto session = repo->getSession(sessionId);
     auto chat = repo->adminSessionChat(sessionId);
     auto [view, messages] = co_await loadBoth(std::move(session), std::move(chat));

@@ -18,8 +18,7 @@ const QString kNotProvided = QStringLiteral("Not provided");
 QCoro::Task<AdminUserData> loadUser(RepositoryHandle repo, QString userId)
 {
     // An id from the location that is not one names nobody; it never reaches a filter.
-    if (!isUuidShaped(userId))
-        std::rethrow_exception(exceptionForCode(QStringLiteral("user_not_found")));
+    if (!isUuidShaped(userId)) failWith(Refusal::userNotFound);
     auto user = repo->adminGetUser(userId);
     auto audit = repo->adminAuditLog(userId);
     auto [view, entries] = co_await loadBoth(std::move(user), std::move(audit));

@@ -318,7 +318,7 @@ QCoro::Task<> RequestSessionScreenState::submit()
     // Someone else took the time: it leaves the list with the reload.
     options.afterFailure = [this](const std::exception_ptr &failure) {
         const auto refusal = failureOf<RuleViolation>(failure);
-        if (!refusal || refusal->code() != QLatin1String("slot_taken")) return false;
+        if (!refusal || refusal->refusal() != Refusal::slotTaken) return false;
         setChosen(std::nullopt);
         return true;
     };

@@ -142,7 +142,7 @@ QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QSt
 {
     co_await _loadQueue();
     const std::optional<Profile> me = currentUser();
-    if (!me) failWith(QStringLiteral("not_authenticated"));
+    if (!me) failWith(Refusal::notAuthenticated);
     // Counted as written: blanks are part of the message.
     if (body.isEmpty() || body.size() > kMaxMessageBody)
         failConstraint(QStringLiteral("chk_messages_body_len"));
@@ -154,7 +154,7 @@ QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QSt
         const SessionView view = decodeSessionView(QJsonValue(savedView->data));
         if (view.session.status != SessionStatus::confirmed
             && view.session.status != SessionStatus::inProgress)
-            throw RuleViolation(refusalText(Refusal::messagingClosed));
+            throw RuleViolation(Refusal::messagingClosed);
     }
 
     // A message never overtakes an earlier one of its session that still waits.
@@ -172,7 +172,7 @@ QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QSt
     QPointer<CachedTandrelRepository> self(this);
     const bool ready = co_await _hostedUserReady();
     if (!self) throw NeedsConnection(NeedsConnection::actionMessage());
-    if (_uid() != asker) failWith(QStringLiteral("not_authenticated"));
+    if (_uid() != asker) failWith(Refusal::notAuthenticated);
     std::optional<Message> sent;
     bool unreachable = !ready;
     if (ready) {

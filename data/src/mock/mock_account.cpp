@@ -3,6 +3,7 @@
 
 #include "failures.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 
 #include <algorithm>
 
@@ -64,11 +65,11 @@ QCoro::Task<Profile> MockTandrelRepository::signIn(QString email, QString passwo
     const std::optional<Profile> profile
         = aliasId ? profileById(m_data, *aliasId) : profileByEmail(m_data, address);
     if (!profile || password.size() < kMinPasswordLength)
-        throw AuthFailure(refusalText(Refusal::invalidCredentials));
+        throw AuthFailure(sharedSentence(SharedSentence::invalidCredentials));
     // Suspended mentors (rejected applicants among them) are let in; the operation gate
     // decides what they may do.
     if (profile->status == ProfileStatus::suspended && profile->role != UserRole::mentor)
-        throw AuthFailure(refusalText(Refusal::suspendedAccount));
+        throw AuthFailure(refusalText(Refusal::accountSuspended));
     // The grant comes only after the suspension check, so a refused sign-in grants nothing.
     if (address == aliasAddress("demo.orgadmin")) _ensureOrgAdmin(profile->id);
 
@@ -83,16 +84,16 @@ QCoro::Task<Profile> MockTandrelRepository::signUp(SignUpInput input)
     _failInErrorScenario();
 
     if (input.role == UserRole::admin)
-        throw AuthFailure(refusalText(Refusal::adminSelfRegistration));
-    if (!input.popiaConsent) throw AuthFailure(refusalText(Refusal::consentRequired));
+        throw AuthFailure(sharedSentence(SharedSentence::adminSelfRegistration));
+    if (!input.popiaConsent) throw AuthFailure(sharedSentence(SharedSentence::consentRequired));
     if (input.password.size() < kMinPasswordLength)
-        throw AuthFailure(refusalText(Refusal::passwordTooShort));
-    if (input.domainIds.size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
+        throw AuthFailure(sharedSentence(SharedSentence::passwordTooShort));
+    if (input.domainIds.size() > kMaxDomains) failWith(Refusal::maxDomains);
     const QString address = input.email.trimmed().toLower();
     // The alias addresses are taken: registering one would give an account that can never
     // sign in, because the alias always wins.
     if (aliasTarget(address) || profileByEmail(m_data, address))
-        throw AuthFailure(refusalText(Refusal::emailInUse));
+        throw AuthFailure(sharedSentence(SharedSentence::emailInUse));
 
     const Instant now = _now();
     Profile profile;
@@ -131,9 +132,10 @@ QCoro::Task<Profile> MockTandrelRepository::updatePassword(QString password)
     co_await _delay();
     _failInErrorScenario();
 
-    if (!m_recovery || !m_currentUser) throw AuthFailure(refusalText(Refusal::recoveryLinkExpired));
+    if (!m_recovery || !m_currentUser)
+        throw AuthFailure(sharedSentence(SharedSentence::recoveryLinkExpired));
     if (password.size() < kMinPasswordLength)
-        throw AuthFailure(refusalText(Refusal::passwordTooShort));
+        throw AuthFailure(sharedSentence(SharedSentence::passwordTooShort));
     // The link is used up: a second change needs a new link.
     m_recovery = false;
     // A prvalue: QCoro's return_value moves from a non-const lvalue, which would empty the
@@ -171,7 +173,7 @@ QCoro::Task<Profile> MockTandrelRepository::updateMyProfile(ProfileUpdate update
         [this, update] {
             const Profile me = _requireMe();
             if (update.domainIds && update.domainIds->size() > kMaxDomains)
-                failWith(QStringLiteral("max_domains"));
+                failWith(Refusal::maxDomains);
 
             ProfilePatch patch;
             patch.name = update.name;
@@ -205,11 +207,11 @@ QCoro::Task<Profile> MockTandrelRepository::resubmitMentorApplication()
 {
     return _call(
         [this] {
-            const Profile me
-                = _requireRole(UserRole::mentor, refusalText(Refusal::onlyMentorsResubmit));
+            const Profile me = _requireRole(
+                UserRole::mentor, sharedSentence(SharedSentence::onlyMentorsResubmit));
             if (me.status != ProfileStatus::suspended)
                 failWith(
-                    QStringLiteral("not_suspended"), refusalText(Refusal::onlySuspendedResubmit));
+                    Refusal::notSuspended, sharedSentence(SharedSentence::onlySuspendedResubmit));
             ProfilePatch patch;
             patch.status = ProfileStatus::pending;
             patch.updatedAt = _now();

@@ -4,6 +4,7 @@
 
 #include "failures.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 
 #include <QJsonObject>
 #include <QSet>
@@ -112,9 +113,9 @@ QCoro::Task<Profile> MockTandrelRepository::adminApproveMentor(QString userId)
         const Profile admin = _requireAdmin();
         const Profile profile = _profile(userId);
         if (profile.role != UserRole::mentor)
-            failWith(QStringLiteral("not_a_mentor"), refusalText(Refusal::onlyMentorsApproved));
+            failWith(Refusal::notAMentor, sharedSentence(SharedSentence::onlyMentorsApproved));
         if (profile.status != ProfileStatus::pending && profile.status != ProfileStatus::suspended)
-            failWith(QStringLiteral("invalid_status"),
+            failWith(Refusal::invalidStatus,
                 profileStatusMessage(QStringLiteral("approve"), profile.status));
 
         // The approving administrator is named by the audit entry, not on the profile.
@@ -136,10 +137,10 @@ QCoro::Task<Profile> MockTandrelRepository::adminRejectMentor(QString userId, QS
         const Profile admin = _requireAdmin();
         // Checked before the look-up, so a short reason is reported even for an unknown user.
         if (reason.size() < kMinRejectReasonLength || reason.size() > kMaxRejectReasonLength)
-            failWith(QStringLiteral("invalid_reason"), refusalText(Refusal::rejectionReasonLength));
+            failWith(Refusal::invalidReason, sharedSentence(SharedSentence::rejectionReasonLength));
         const Profile profile = _profile(userId);
         if (profile.role != UserRole::mentor)
-            failWith(QStringLiteral("not_a_mentor"), refusalText(Refusal::onlyMentorsRejected));
+            failWith(Refusal::notAMentor, sharedSentence(SharedSentence::onlyMentorsRejected));
 
         const Instant now = _now();
         const Profile rejected = profile.copyWith({ .status = ProfileStatus::suspended,
@@ -166,7 +167,7 @@ QCoro::Task<QList<UserAdminView>> MockTandrelRepository::adminListUsers(
     return _list([this, query, role, status] {
         _requireAdmin();
         const QString search = query.trimmed().toLower();
-        if (search.size() == 1) failWith(QStringLiteral("invalid_query"));
+        if (search.size() == 1) failWith(Refusal::invalidQuery);
 
         struct Kept
         {
@@ -214,7 +215,7 @@ QCoro::Task<Profile> MockTandrelRepository::adminSuspendUser(QString userId)
     return _call([this, userId] {
         const Profile admin = _requireAdmin();
         const Profile profile = _profile(userId);
-        if (profile.role == UserRole::admin) failWith(QStringLiteral("cannot_suspend_admin"));
+        if (profile.role == UserRole::admin) failWith(Refusal::cannotSuspendAdmin);
         // No status check: suspending again succeeds and is audited again. Review fields stay.
         const Profile suspended
             = profile.copyWith({ .status = ProfileStatus::suspended, .updatedAt = _now() });
@@ -231,7 +232,7 @@ QCoro::Task<Profile> MockTandrelRepository::adminReactivateUser(QString userId)
         const Profile admin = _requireAdmin();
         const Profile profile = _profile(userId);
         if (profile.status != ProfileStatus::suspended)
-            failWith(QStringLiteral("not_suspended"),
+            failWith(Refusal::notSuspended,
                 profileStatusMessage(QStringLiteral("reactivate"), profile.status));
         // A rejected applicant comes back as an active mentor without the rejection.
         const Profile reactivated = profile.copyWith(

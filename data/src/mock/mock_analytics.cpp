@@ -4,6 +4,7 @@
 #include "failures.h"
 #include "mock/report_people.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 
 #include <QSet>
 #include <algorithm>
@@ -167,7 +168,7 @@ QHash<QString, QString> MockTandrelRepository::_assignedCohortIds(const QString 
 QCoro::Task<PlatformEngagement> MockTandrelRepository::platformEngagement()
 {
     return _call([this] {
-        _requireRole(UserRole::admin, refusalText(Refusal::onlyAdministrators));
+        _requireRole(UserRole::admin, sharedSentence(SharedSentence::onlyAdministrators));
         const Instant now = _now();
         const Instant goalFrom = now.addDays(-kGoalWindowDays);
 
@@ -304,8 +305,8 @@ QCoro::Task<PlatformEngagement> MockTandrelRepository::platformEngagement()
 QCoro::Task<MentorAnalytics> MockTandrelRepository::myMenteeAnalytics()
 {
     return _call([this] {
-        const Profile me
-            = _requireRole(UserRole::mentor, refusalText(Refusal::onlyMentorsSeeAnalytics));
+        const Profile me = _requireRole(
+            UserRole::mentor, sharedSentence(SharedSentence::onlyMentorsSeeAnalytics));
         const Instant now = _now();
         const Instant goalFrom = now.addDays(-kGoalWindowDays);
 
@@ -398,15 +399,15 @@ QCoro::Task<MenteeProgress> MockTandrelRepository::menteeProgress(QString mentee
                     return isLive(s) && s.mentorId == me.id && s.menteeId == menteeId;
                 });
             if (!hasLiveSession)
-                failWith(QStringLiteral("forbidden_role"), refusalText(Refusal::onlyOwnMentees));
+                failWith(Refusal::forbiddenRole, sharedSentence(SharedSentence::onlyOwnMentees));
             viewingMentor = me.id;
         } else if (me.role != UserRole::admin) {
-            failWith(QStringLiteral("forbidden_role"),
-                refusalText(Refusal::onlyMentorsAndAdministrators));
+            failWith(Refusal::forbiddenRole,
+                sharedSentence(SharedSentence::onlyMentorsAndAdministrators));
         }
         const auto mentee = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(),
             [&](const Profile &p) { return p.id == menteeId && p.role == UserRole::mentee; });
-        if (mentee == m_data.profiles.cend()) failWith(QStringLiteral("mentee_not_found"));
+        if (mentee == m_data.profiles.cend()) failWith(Refusal::menteeNotFound);
 
         QList<const Session *> sessions; // every status, limited to the viewing mentor's
         QList<const Session *> live;

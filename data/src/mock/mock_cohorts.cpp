@@ -5,6 +5,7 @@
 #include "failures.h"
 #include "mock/report_people.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -41,7 +42,7 @@ QString cleanEmail(const QString &email)
 
 [[noreturn]] void denied()
 {
-    throw RuleViolation(refusalText(Refusal::permissionDenied));
+    throw RuleViolation(Refusal::permissionDenied);
 }
 
 // Newest first; records without a creation time go last.
@@ -77,10 +78,10 @@ QCoro::Task<OrgOverview> MockTandrelRepository::orgOverview(QString orgId)
     return _call([this, orgId] {
         const Profile me = _requireMe();
         if (!_manages(orgId, me))
-            failWith(QStringLiteral("forbidden_role"), refusalText(Refusal::notOrgAdmin));
+            failWith(Refusal::forbiddenRole, sharedSentence(SharedSentence::notOrgAdmin));
         const auto org = std::find_if(m_data.organisations.cbegin(), m_data.organisations.cend(),
             [&](const Organisation &o) { return o.id == orgId; });
-        if (org == m_data.organisations.cend()) failWith(QStringLiteral("org_not_found"));
+        if (org == m_data.organisations.cend()) failWith(Refusal::orgNotFound);
 
         OrgOverview overview;
         overview.organisation = *org;
@@ -161,16 +162,16 @@ QCoro::Task<OrgAdminEntry> MockTandrelRepository::addOrgAdmin(OrgAdminInput inpu
         const bool orgExists
             = std::any_of(m_data.organisations.cbegin(), m_data.organisations.cend(),
                 [&](const Organisation &o) { return o.id == input.orgId; });
-        if (!orgExists) failWith(QStringLiteral("org_not_found"));
+        if (!orgExists) failWith(Refusal::orgNotFound);
         const QString email = cleanEmail(input.email);
-        if (!isEmail(email)) failWith(QStringLiteral("invalid_email"));
+        if (!isEmail(email)) failWith(Refusal::invalidEmail);
         const auto person = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(),
             [&](const Profile &p) { return p.email && p.email->toLower() == email; });
         if (person == m_data.profiles.cend())
-            failWith(QStringLiteral("no_account"),
+            failWith(Refusal::noAccount,
                 QStringLiteral("No account found for ") + email + QStringLiteral("."));
         const Profile granted = *person;
-        if (_isOrgAdmin(input.orgId, granted)) failWith(QStringLiteral("already_org_admin"));
+        if (_isOrgAdmin(input.orgId, granted)) failWith(Refusal::alreadyOrgAdmin);
 
         (void)_newId(
             QStringLiteral("0a500000")); // grants keep no id, but the draw is part of the scheme
@@ -208,7 +209,7 @@ QCoro::Task<Cohort> MockTandrelRepository::getCohort(QString cohortId)
         const Profile me = _requireMe();
         const std::optional<Cohort> cohort = _findCohort(cohortId);
         if (!cohort || !(_manages(cohort->orgId, me) || _isMember(cohort->id, me)))
-            failWith(QStringLiteral("cohort_not_found"));
+            failWith(Refusal::cohortNotFound);
         return *cohort;
     });
 }
@@ -220,7 +221,7 @@ QCoro::Task<Cohort> MockTandrelRepository::createCohort(CohortInput input)
         const bool orgExists
             = std::any_of(m_data.organisations.cbegin(), m_data.organisations.cend(),
                 [&](const Organisation &o) { return o.id == input.orgId; });
-        if (!orgExists) failWith(QStringLiteral("org_not_found"));
+        if (!orgExists) failWith(Refusal::orgNotFound);
         if (input.name.size() < 2 || input.name.size() > 120)
             failConstraint(QStringLiteral("chk_cohorts_name_len"));
         if (input.description && input.description->size() > 500)
@@ -327,9 +328,8 @@ QCoro::Task<QList<AtRiskMentee>> MockTandrelRepository::cohortAtRisk(QString coh
         const Profile me = _requireMe();
         const std::optional<Cohort> cohort = _findCohort(cohortId);
         if (!cohort)
-            failWith(_managesSomething(me) ? QStringLiteral("cohort_not_found")
-                                           : QStringLiteral("forbidden_role"));
-        if (!_manages(cohort->orgId, me)) failWith(QStringLiteral("forbidden_role"));
+            failWith(_managesSomething(me) ? Refusal::cohortNotFound : Refusal::forbiddenRole);
+        if (!_manages(cohort->orgId, me)) failWith(Refusal::forbiddenRole);
 
         const Instant now = _now();
         const Instant sessionLimit = now.addDays(-14);
@@ -411,11 +411,11 @@ QCoro::Task<CohortMember> MockTandrelRepository::addCohortMemberByEmail(
     return _call([this, cohortId, email, role] {
         const Cohort cohort = _requireCohortManager(cohortId).second;
         const QString cleaned = cleanEmail(email);
-        if (!isEmail(cleaned)) failWith(QStringLiteral("invalid_email"));
+        if (!isEmail(cleaned)) failWith(Refusal::invalidEmail);
         const auto account = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(),
             [&](const Profile &p) { return p.email && p.email->toLower() == cleaned; });
         if (account == m_data.profiles.cend())
-            failWith(QStringLiteral("no_account"),
+            failWith(Refusal::noAccount,
                 QStringLiteral("No account found for ") + cleaned
                     + QStringLiteral(". Use CSV import to create new accounts."));
         return _addMember(cohort.id, account->id, role);
@@ -449,10 +449,10 @@ QCoro::Task<CohortAssignment> MockTandrelRepository::createAssignment(Assignment
             return nullptr;
         };
         const CohortMember *mentor = memberOf(input.mentorMemberId, CohortRole::mentor);
-        if (!mentor) failWith(QStringLiteral("mentor_member_not_found"));
+        if (!mentor) failWith(Refusal::mentorMemberNotFound);
         const CohortMember *mentee = memberOf(input.menteeMemberId, CohortRole::mentee);
-        if (!mentee) failWith(QStringLiteral("mentee_member_not_found"));
-        if (mentor->profileId == mentee->profileId) failWith(QStringLiteral("same_person"));
+        if (!mentee) failWith(Refusal::menteeMemberNotFound);
+        if (mentor->profileId == mentee->profileId) failWith(Refusal::samePerson);
 
         qint64 mentorLoad = 0;
         bool menteeTaken = false;
@@ -462,11 +462,11 @@ QCoro::Task<CohortAssignment> MockTandrelRepository::createAssignment(Assignment
             if (a.menteeMemberId == mentee->id) menteeTaken = true;
         }
         if (mentor->maxMentees && mentorLoad >= *mentor->maxMentees)
-            failWith(QStringLiteral("mentor_at_capacity"),
+            failWith(Refusal::mentorAtCapacity,
                 QStringLiteral("Mentor ") + _profile(mentor->profileId).name
                     + QStringLiteral(" has reached their mentee limit of ")
                     + QString::number(*mentor->maxMentees) + QStringLiteral("."));
-        if (menteeTaken) failWith(QStringLiteral("already_assigned"));
+        if (menteeTaken) failWith(Refusal::alreadyAssigned);
 
         CohortAssignment assignment;
         assignment.id = _newId(QStringLiteral("0a400000"));
@@ -499,12 +499,12 @@ QCoro::Task<CsvImportResult> MockTandrelRepository::importCohortCsv(QString coho
 {
     return _call([this, cohortId, csv] {
         const Cohort cohort = _requireCohortManager(cohortId).second;
-        if (!cohort.isActive) throw RuleViolation(QStringLiteral("This cohort is not active."));
+        if (!cohort.isActive) throw RuleViolation(Refusal::cohortNotActive);
         CsvParseOutcome parsed;
         try {
             parsed = parseCohortCsv(csv);
         } catch (const CsvFileError &error) {
-            throw RuleViolation(error.message());
+            throw RuleViolation(Refusal::unreadableFile, error.message());
         }
 
         CsvImportResult result;
@@ -607,9 +607,9 @@ std::pair<Profile, Cohort> MockTandrelRepository::_requireCohortManager(
     const std::optional<Cohort> cohort = _findCohort(cohortId);
     if (me.role != UserRole::admin) {
         if (!cohort || !_isOrgAdmin(cohort->orgId, me))
-            failWith(QStringLiteral("forbidden_role"), refusalText(Refusal::notOrgAdmin));
+            failWith(Refusal::forbiddenRole, sharedSentence(SharedSentence::notOrgAdmin));
     } else if (!cohort) {
-        failWith(QStringLiteral("cohort_not_found"));
+        failWith(Refusal::cohortNotFound);
     }
     return { me, *cohort };
 }
@@ -633,7 +633,7 @@ CohortMember MockTandrelRepository::_addMember(
 {
     const bool already = std::any_of(m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(),
         [&](const CohortMember &m) { return m.cohortId == cohortId && m.profileId == profileId; });
-    if (already) failWith(QStringLiteral("already_member"));
+    if (already) failWith(Refusal::alreadyMember);
     CohortMember member;
     member.id = _newId(QStringLiteral("0a300000"));
     member.cohortId = cohortId;
@@ -657,6 +657,6 @@ const Profile &MockTandrelRepository::_indexedProfile(
     const QHash<QString, qsizetype> &index, const QString &profileId) const
 {
     const auto it = index.constFind(profileId);
-    if (it == index.cend()) failWith(QStringLiteral("user_not_found"));
+    if (it == index.cend()) failWith(Refusal::userNotFound);
     return m_data.profiles[*it];
 }

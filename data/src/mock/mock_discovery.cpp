@@ -3,6 +3,7 @@
 
 #include "failures.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 
 #include <QSet>
 #include <algorithm>
@@ -320,7 +321,7 @@ QCoro::Task<MentorDetail> MockTandrelRepository::getMentor(QString mentorId)
             [&](const Profile &p) { return p.id == mentorId; });
         if (found == m_data.profiles.cend() || found->role != UserRole::mentor
             || found->status != ProfileStatus::active)
-            throw RuleViolation(refusalText(Refusal::mentorUnavailable));
+            throw RuleViolation(Refusal::mentorUnavailable);
 
         const DiscoveryIndex index = _discoveryIndex(mentorId);
         MentorDetail detail;
@@ -427,10 +428,10 @@ QCoro::Task<QList<AvailabilityOverride>> MockTandrelRepository::myOverrides()
 QCoro::Task<AvailabilityOverride> MockTandrelRepository::addOverride(OverrideInput input)
 {
     return _call([this, input] {
-        const Profile me
-            = _requireRole(UserRole::mentor, refusalText(Refusal::onlyMentorsChangeAvailability));
+        const Profile me = _requireRole(
+            UserRole::mentor, sharedSentence(SharedSentence::onlyMentorsChangeAvailability));
         if (input.startTime.minutesOfDay() >= input.endTime.minutesOfDay())
-            failWith(QStringLiteral("invalid_time_range"));
+            failWith(Refusal::invalidTimeRange);
         const QDate day = input.date;
         if (input.isCancelled) {
             // Only booked time blocks a cancellation: pending requests can still be declined,
@@ -440,7 +441,7 @@ QCoro::Task<AvailabilityOverride> MockTandrelRepository::addOverride(OverrideInp
             for (const Session &s : std::as_const(m_data.sessions)) {
                 if (s.mentorId == me.id && blocksCancellation(s.status) && s.scheduledAt
                     && *s.scheduledAt >= windowStart && *s.scheduledAt < windowEnd)
-                    failWith(QStringLiteral("session_conflict"));
+                    failWith(Refusal::sessionConflict);
             }
         }
         return _upsertOverride(me.id, day, input.startTime, input.endTime, input.isCancelled);

@@ -74,8 +74,7 @@ QCoro::Task<CohortOutcome> MockTandrelRepository::updateCohortOutcome(CohortOutc
         const Profile me = _requireMe();
         const std::optional<CohortOutcome> outcome = _findOutcome(update.outcomeId);
         if (!outcome)
-            failWith(_managesSomething(me) ? QStringLiteral("outcome_not_found")
-                                           : QStringLiteral("forbidden_role"));
+            failWith(_managesSomething(me) ? Refusal::outcomeNotFound : Refusal::forbiddenRole);
         _requireCohortManager(outcome->cohortId);
 
         CohortOutcomePatch patch;
@@ -108,10 +107,9 @@ QCoro::Task<CohortOutcome> MockTandrelRepository::moveCohortOutcome(
         const Profile me = _requireMe();
         const std::optional<CohortOutcome> outcome = _findOutcome(outcomeId);
         if (!outcome)
-            failWith(_managesSomething(me) ? QStringLiteral("outcome_not_found")
-                                           : QStringLiteral("forbidden_role"));
+            failWith(_managesSomething(me) ? Refusal::outcomeNotFound : Refusal::forbiddenRole);
         _requireCohortManager(outcome->cohortId);
-        if (direction != -1 && direction != 1) failWith(QStringLiteral("invalid_direction"));
+        if (direction != -1 && direction != 1) failWith(Refusal::invalidDirection);
 
         const QHash<QString, qsizetype> stored = _outcomeIndex();
         const Instant now = _now();
@@ -149,8 +147,7 @@ QCoro::Task<std::optional<SessionLog>> MockTandrelRepository::sessionLog(QString
         if (!_involves(session, me) && me.role != UserRole::admin) {
             const std::optional<Cohort> cohort
                 = session.cohortId ? _findCohort(*session.cohortId) : std::nullopt;
-            if (!cohort || !_isOrgAdmin(cohort->orgId, me))
-                failWith(QStringLiteral("forbidden_role"));
+            if (!cohort || !_isOrgAdmin(cohort->orgId, me)) failWith(Refusal::forbiddenRole);
         }
         const std::optional<SessionLog> log = _logRow(session.id);
         if (!log) return std::nullopt;
@@ -163,14 +160,12 @@ QCoro::Task<SessionLog> MockTandrelRepository::recordSessionLog(SessionLogInput 
     return _call([this, input] {
         const Profile me = _requireMe();
         const Session session = _session(input.sessionId);
-        if (session.mentorId != me.id) failWith(QStringLiteral("forbidden_role"));
-        if (session.status != SessionStatus::completed)
-            failWith(QStringLiteral("session_not_completed"));
+        if (session.mentorId != me.id) failWith(Refusal::forbiddenRole);
+        if (session.status != SessionStatus::completed) failWith(Refusal::sessionNotCompleted);
         const std::optional<SessionLog> existing = _logRow(session.id);
-        if (existing && existing->menteeConfirmedAt) failWith(QStringLiteral("log_confirmed"));
+        if (existing && existing->menteeConfirmedAt) failWith(Refusal::logConfirmed);
         const QString summary = input.summary.trimmed();
-        if (summary.size() < 10 || summary.size() > 1000)
-            failWith(QStringLiteral("invalid_summary"));
+        if (summary.size() < 10 || summary.size() > 1000) failWith(Refusal::invalidSummary);
 
         QStringList outcomeIds;
         QSet<QString> seen;
@@ -184,12 +179,12 @@ QCoro::Task<SessionLog> MockTandrelRepository::recordSessionLog(SessionLogInput 
         const QHash<QString, qsizetype> outcomes = _outcomeIndex();
         for (const QString &id : outcomeIds) {
             const auto it = outcomes.constFind(id);
-            if (it == outcomes.cend()) failWith(QStringLiteral("invalid_outcome"));
+            if (it == outcomes.cend()) failWith(Refusal::invalidOutcome);
             const CohortOutcome &o = m_data.outcomes[*it];
             // An outcome archived after the mentor chose it may stay on the log.
             const bool usable = o.isActive || covered.contains(id);
             if (!usable || !session.cohortId || o.cohortId != *session.cohortId)
-                failWith(QStringLiteral("invalid_outcome"));
+                failWith(Refusal::invalidOutcome);
         }
 
         const Instant now = _now();
@@ -230,10 +225,10 @@ QCoro::Task<SessionLog> MockTandrelRepository::confirmSessionLog(QString session
     return _call([this, sessionId] {
         const Profile me = _requireMe();
         const Session session = _session(sessionId);
-        if (session.menteeId != me.id) failWith(QStringLiteral("forbidden_role"));
+        if (session.menteeId != me.id) failWith(Refusal::forbiddenRole);
         const std::optional<SessionLog> log = _logRow(session.id);
-        if (!log) failWith(QStringLiteral("log_not_found"));
-        if (log->menteeConfirmedAt) failWith(QStringLiteral("already_confirmed"));
+        if (!log) failWith(Refusal::logNotFound);
+        if (log->menteeConfirmedAt) failWith(Refusal::alreadyConfirmed);
         SessionLogPatch patch;
         patch.menteeConfirmedAt = _now();
         const SessionLog confirmed = log->copyWith(patch);
@@ -256,8 +251,7 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(
         const Profile me = _requireMe();
         const std::optional<Cohort> cohort = _findCohort(cohortId);
         if (!cohort)
-            failWith(_managesSomething(me) ? QStringLiteral("cohort_not_found")
-                                           : QStringLiteral("forbidden_role"));
+            failWith(_managesSomething(me) ? Refusal::cohortNotFound : Refusal::forbiddenRole);
 
         QStringList assignedMentors; // mentors matched with this mentee in the cohort, stored order
         for (const CohortAssignment &a : m_data.assignments)
@@ -265,13 +259,13 @@ QCoro::Task<MenteeEvidence> MockTandrelRepository::menteeEvidence(
                 assignedMentors.append(a.mentorId);
         const bool allowed
             = _manages(cohort->orgId, me) || me.id == menteeId || assignedMentors.contains(me.id);
-        if (!allowed) failWith(QStringLiteral("forbidden_role"));
+        if (!allowed) failWith(Refusal::forbiddenRole);
         const bool inCohort = std::any_of(
             m_data.cohortMembers.cbegin(), m_data.cohortMembers.cend(), [&](const CohortMember &m) {
                 return m.cohortId == cohort->id && m.profileId == menteeId
                     && m.memberRole == CohortRole::mentee;
             });
-        if (!inCohort) failWith(QStringLiteral("mentee_not_in_cohort"));
+        if (!inCohort) failWith(Refusal::menteeNotInCohort);
 
         QList<const Session *> sessions;
         for (const Session &s : m_data.sessions) {
@@ -381,10 +375,10 @@ QString MockTandrelRepository::_outcomeTitle(
     const QString &title, const QString &cohortId, const std::optional<QString> &exceptId) const
 {
     const QString trimmed = title.trimmed();
-    if (trimmed.isEmpty() || trimmed.size() > 120) failWith(QStringLiteral("invalid_title"));
+    if (trimmed.isEmpty() || trimmed.size() > 120) failWith(Refusal::invalidTitle);
     for (const CohortOutcome &o : m_data.outcomes)
         if (o.cohortId == cohortId && o.id != exceptId && o.title == trimmed)
-            failWith(QStringLiteral("duplicate_outcome"));
+            failWith(Refusal::duplicateOutcome);
     return trimmed;
 }
 
@@ -394,7 +388,7 @@ std::optional<QString> MockTandrelRepository::_outcomeDescription(
     if (!description) return std::nullopt;
     const QString trimmed = description->trimmed();
     if (trimmed.isEmpty()) return std::nullopt;
-    if (trimmed.size() > 500) failWith(QStringLiteral("invalid_title"));
+    if (trimmed.size() > 500) failWith(Refusal::invalidTitle);
     return trimmed;
 }
 

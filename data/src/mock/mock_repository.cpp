@@ -3,6 +3,7 @@
 
 #include "failures.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 
 #include <QCoro/QCoroTimer>
 #include <algorithm>
@@ -66,7 +67,7 @@ void MockTandrelRepository::_checkSuspension(bool allowRejected) const
     const bool rejectedApplicant
         = m_currentUser->role == UserRole::mentor && m_currentUser->rejectionReason.has_value();
     if (rejectedApplicant && allowRejected) return;
-    failWith(QStringLiteral("account_suspended"));
+    failWith(Refusal::accountSuspended);
 }
 
 // --- ids and time ------------------------------------------------------------------------
@@ -97,7 +98,7 @@ int MockTandrelRepository::_weekday(const QDate &date)
 
 Profile MockTandrelRepository::_requireMe() const
 {
-    if (!m_currentUser) failWith(QStringLiteral("not_authenticated"));
+    if (!m_currentUser) failWith(Refusal::notAuthenticated);
     return *m_currentUser;
 }
 
@@ -105,20 +106,20 @@ Profile MockTandrelRepository::_requireRole(
     UserRole role, const std::optional<QString> &message) const
 {
     const Profile me = _requireMe();
-    if (me.role != role) failWith(QStringLiteral("forbidden_role"), message);
+    if (me.role != role) failWith(Refusal::forbiddenRole, message);
     return me;
 }
 
 Profile MockTandrelRepository::_requireAdmin() const
 {
-    return _requireRole(UserRole::admin, refusalText(Refusal::onlyAdministrators));
+    return _requireRole(UserRole::admin, sharedSentence(SharedSentence::onlyAdministrators));
 }
 
 Profile MockTandrelRepository::_profile(const QString &profileId) const
 {
     for (const Profile &p : m_data.profiles)
         if (p.id == profileId) return p;
-    failWith(QStringLiteral("user_not_found"));
+    failWith(Refusal::userNotFound);
 }
 
 PersonSummary MockTandrelRepository::_person(const QString &profileId) const
@@ -130,7 +131,7 @@ Session MockTandrelRepository::_session(const QString &sessionId) const
 {
     for (const Session &s : m_data.sessions)
         if (s.id == sessionId) return s;
-    failWith(QStringLiteral("session_not_found"));
+    failWith(Refusal::sessionNotFound);
 }
 
 bool MockTandrelRepository::_involves(const Session &session, const Profile &profile)
@@ -142,7 +143,7 @@ Session MockTandrelRepository::_participantSession(
     const QString &sessionId, const Profile &profile) const
 {
     const Session session = _session(sessionId);
-    if (!_involves(session, profile)) failWith(QStringLiteral("session_not_found"));
+    if (!_involves(session, profile)) failWith(Refusal::sessionNotFound);
     return session;
 }
 
@@ -267,7 +268,7 @@ Profile MockTandrelRepository::signInAsDemo(UserRole role)
     }
     for (const Profile &p : m_data.profiles)
         if (p.email && p.email->compare(email, Qt::CaseInsensitive) == 0) return signInAs(p.id);
-    failWith(QStringLiteral("user_not_found"));
+    failWith(Refusal::userNotFound);
 }
 
 Profile MockTandrelRepository::simulateRecoveryLink()

@@ -3,6 +3,7 @@
 
 #include "failures.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 
 #include <QPointer>
 #include <QSet>
@@ -60,28 +61,28 @@ struct MockTandrelRepository::ChatFeed
 QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, OpenSlot slot)
 {
     return _call([this, note, slot] {
-        const Profile me = _requireRole(UserRole::mentee, refusalText(Refusal::onlyMenteesRequest));
-        if (slot.mentorId == me.id) failWith(QStringLiteral("self_request"));
-        if (note.size() < kMinNoteLength) failWith(QStringLiteral("invalid_note"));
+        const Profile me
+            = _requireRole(UserRole::mentee, sharedSentence(SharedSentence::onlyMenteesRequest));
+        if (slot.mentorId == me.id) failWith(Refusal::selfRequest);
+        if (note.size() < kMinNoteLength) failWith(Refusal::invalidNote);
         if (note.size() > kMaxNoteLength)
-            failWith(QStringLiteral("invalid_note"),
-                QStringLiteral("Note must be 300 characters or fewer."));
+            failWith(Refusal::invalidNote, QStringLiteral("Note must be 300 characters or fewer."));
         if (slot.slotId && slot.overrideId)
-            failWith(QStringLiteral("invalid_slot"),
+            failWith(Refusal::invalidSlot,
                 QStringLiteral("Choose either a weekly slot or an extra time, not both."));
         if (!slot.slotId && !slot.overrideId)
-            failWith(QStringLiteral("invalid_slot"), QStringLiteral("Choose a time to request."));
+            failWith(Refusal::invalidSlot, QStringLiteral("Choose a time to request."));
 
         const auto mentor = std::find_if(m_data.profiles.cbegin(), m_data.profiles.cend(),
             [&](const Profile &p) { return p.id == slot.mentorId; });
         if (mentor == m_data.profiles.cend() || mentor->role != UserRole::mentor
             || mentor->status != ProfileStatus::active)
-            failWith(QStringLiteral("mentor_not_found"));
+            failWith(Refusal::mentorNotFound);
 
         for (const Session &s : m_data.sessions) {
             if (s.menteeId == me.id && s.mentorId == slot.mentorId
                 && s.status == SessionStatus::pending)
-                failWith(QStringLiteral("duplicate_pending"));
+                failWith(Refusal::duplicatePending);
         }
 
         Instant start;
@@ -92,7 +93,7 @@ QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, Ope
                         && !o.isCancelled;
                 });
             if (extra == m_data.overrides.cend())
-                failWith(QStringLiteral("slot_not_found"),
+                failWith(Refusal::slotNotFound,
                     QStringLiteral("That extra time is not offered by this mentor."));
             start = Sast::instantAt(extra->date, extra->startTime);
         } else {
@@ -100,14 +101,13 @@ QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, Ope
                 m_data.slots.cbegin(), m_data.slots.cend(), [&](const AvailabilitySlot &s) {
                     return s.id == *slot.slotId && s.mentorId == slot.mentorId;
                 });
-            if (weekly == m_data.slots.cend()) failWith(QStringLiteral("slot_not_found"));
+            if (weekly == m_data.slots.cend()) failWith(Refusal::slotNotFound);
             if (!weekly->isRecurring || weekly->blockedDate)
-                failWith(QStringLiteral("slot_unavailable"),
-                    QStringLiteral("That slot is not available."));
+                failWith(Refusal::slotUnavailable, QStringLiteral("That slot is not available."));
             // The weekday is judged on the South African calendar, whatever UTC says.
             const QDate date = Sast::dateOf(slot.startsAt);
             if (_weekday(date) != weekly->dayOfWeek)
-                failWith(QStringLiteral("slot_date_mismatch"),
+                failWith(Refusal::slotDateMismatch,
                     QStringLiteral("That date does not fall on the weekday of this slot."));
             const bool cancelledThatDay = std::any_of(m_data.overrides.cbegin(),
                 m_data.overrides.cend(), [&](const AvailabilityOverride &o) {
@@ -115,19 +115,19 @@ QCoro::Task<SessionView> MockTandrelRepository::requestSession(QString note, Ope
                         && o.startTime == weekly->startTime;
                 });
             if (cancelledThatDay)
-                failWith(QStringLiteral("slot_unavailable"),
+                failWith(Refusal::slotUnavailable,
                     QStringLiteral("The mentor is not available at that time on that date."));
             start = Sast::instantAt(date, weekly->startTime);
         }
 
         const Instant now = _now();
-        if (start < now.addHours(kMinNoticeHours)) failWith(QStringLiteral("notice_too_short"));
+        if (start < now.addHours(kMinNoticeHours)) failWith(Refusal::noticeTooShort);
 
         const Instant end = start.addMinutes(kRequestedMinutes);
         for (const Session &s : m_data.sessions) {
             if (s.mentorId != slot.mentorId || !blocksBooking(s.status) || !s.scheduledAt) continue;
             // Touching hours do not overlap.
-            if (*s.scheduledAt<end && * s.endsAt()> start) failWith(QStringLiteral("slot_taken"));
+            if (*s.scheduledAt<end && * s.endsAt()> start) failWith(Refusal::slotTaken);
         }
 
         Session session;
@@ -180,7 +180,7 @@ QCoro::Task<SessionView> MockTandrelRepository::getSession(QString sessionId)
         const Profile me = _requireMe();
         const Session session = _session(sessionId);
         if (!_involves(session, me) && me.role != UserRole::admin)
-            failWith(QStringLiteral("session_not_found"));
+            failWith(Refusal::sessionNotFound);
         return _view(session);
     });
 }
@@ -190,12 +190,13 @@ QCoro::Task<SessionView> MockTandrelRepository::getSession(QString sessionId)
 QCoro::Task<SessionView> MockTandrelRepository::approveSession(QString sessionId)
 {
     return _call([this, sessionId] {
-        const Profile me = _requireRole(UserRole::mentor, refusalText(Refusal::onlyMentorsApprove));
+        const Profile me
+            = _requireRole(UserRole::mentor, sharedSentence(SharedSentence::onlyMentorsApprove));
         const Session session = _session(sessionId);
-        if (session.mentorId != me.id) failWith(QStringLiteral("session_not_found"));
+        if (session.mentorId != me.id) failWith(Refusal::sessionNotFound);
         if (session.status != SessionStatus::pending)
-            failWith(QStringLiteral("invalid_status"),
-                statusMessage(QStringLiteral("approve"), session.status));
+            failWith(
+                Refusal::invalidStatus, statusMessage(QStringLiteral("approve"), session.status));
         const Session updated
             = session.copyWith({ .status = SessionStatus::confirmed, .updatedAt = _now() });
         _replaceSession(updated);
@@ -208,13 +209,14 @@ QCoro::Task<SessionView> MockTandrelRepository::approveSession(QString sessionId
 QCoro::Task<SessionView> MockTandrelRepository::declineSession(QString sessionId, QString reason)
 {
     return _call([this, sessionId, reason] {
-        const Profile me = _requireRole(UserRole::mentor, refusalText(Refusal::onlyMentorsDecline));
-        if (reason.size() > kMaxDeclineReasonLength) failWith(QStringLiteral("invalid_reason"));
+        const Profile me
+            = _requireRole(UserRole::mentor, sharedSentence(SharedSentence::onlyMentorsDecline));
+        if (reason.size() > kMaxDeclineReasonLength) failWith(Refusal::invalidReason);
         const Session session = _session(sessionId);
-        if (session.mentorId != me.id) failWith(QStringLiteral("session_not_found"));
+        if (session.mentorId != me.id) failWith(Refusal::sessionNotFound);
         if (session.status != SessionStatus::pending)
-            failWith(QStringLiteral("invalid_status"),
-                statusMessage(QStringLiteral("decline"), session.status));
+            failWith(
+                Refusal::invalidStatus, statusMessage(QStringLiteral("decline"), session.status));
         const QString trimmed = reason.trimmed();
         Session updated
             = session.copyWith({ .status = SessionStatus::cancelled, .updatedAt = _now() });
@@ -232,8 +234,8 @@ QCoro::Task<SessionView> MockTandrelRepository::cancelSession(QString sessionId)
         const Profile me = _requireMe();
         const Session session = _participantSession(sessionId, me);
         if (session.status != SessionStatus::pending && session.status != SessionStatus::confirmed)
-            failWith(QStringLiteral("invalid_status"),
-                statusMessage(QStringLiteral("cancel"), session.status));
+            failWith(
+                Refusal::invalidStatus, statusMessage(QStringLiteral("cancel"), session.status));
         const Session updated
             = session.copyWith({ .status = SessionStatus::cancelled, .updatedAt = _now() });
         _replaceSession(updated);
@@ -249,8 +251,7 @@ QCoro::Task<SessionView> MockTandrelRepository::endSession(QString sessionId)
     return _call([this, sessionId] {
         const Profile me = _requireMe();
         const Session session = _participantSession(sessionId, me);
-        if (session.status != SessionStatus::inProgress)
-            failWith(QStringLiteral("not_in_progress"));
+        if (session.status != SessionStatus::inProgress) failWith(Refusal::notInProgress);
         const Instant now = _now();
         const Session updated = session.copyWith(
             { .status = SessionStatus::completed, .endedAt = now, .updatedAt = now });
@@ -288,18 +289,17 @@ Session MockTandrelRepository::_join(const QString &sessionId)
     const Profile me = _requireMe();
     const Session session = _participantSession(sessionId, me);
     if (!isJoinableStatus(session.status))
-        failWith(
-            QStringLiteral("not_joinable"), statusMessage(QStringLiteral("join"), session.status));
+        failWith(Refusal::notJoinable, statusMessage(QStringLiteral("join"), session.status));
     const Instant now = _now();
     if (session.scheduledAt && !insideJoinWindow(session, now, true)) {
         if (now < *joinWindowOpensAt(session))
-            failWith(QStringLiteral("join_too_early"),
+            failWith(Refusal::joinTooEarly,
                 QStringLiteral("Session starts in %1 minutes. You can join 10 minutes before.")
                     .arg(QString::number(minutesUntil(now, *session.scheduledAt))));
-        failWith(QStringLiteral("join_window_closed"));
+        failWith(Refusal::joinWindowClosed);
     }
     // Without a room every such session would share the one room "mock-app/".
-    if (!session.jitsiRoomId) throw RuleViolation(refusalText(Refusal::noCallRoom));
+    if (!session.jitsiRoomId) throw RuleViolation(Refusal::noCallRoom);
 
     Session updated = session;
     if (me.id == session.mentorId) {
@@ -385,7 +385,7 @@ QCoro::Task<Message> MockTandrelRepository::sendMessage(QString sessionId, QStri
         const Profile me = _requireMe();
         const Session session = _chatSession(sessionId);
         if (!_involves(session, me) || !isJoinableStatus(session.status))
-            throw RuleViolation(refusalText(Refusal::messagingClosed));
+            throw RuleViolation(Refusal::messagingClosed);
         if (body.isEmpty() || body.size() > kMaxMessageBody)
             failConstraint(QStringLiteral("chk_messages_body_len"));
         Message message;
@@ -419,8 +419,7 @@ Session MockTandrelRepository::_chatSession(const QString &sessionId) const
 {
     const Profile me = _requireMe();
     const Session session = _session(sessionId);
-    if (!_involves(session, me) && me.role != UserRole::admin)
-        failWith(QStringLiteral("session_not_found"));
+    if (!_involves(session, me) && me.role != UserRole::admin) failWith(Refusal::sessionNotFound);
     return session;
 }
 
@@ -495,7 +494,7 @@ QCoro::Task<Feedback> MockTandrelRepository::submitFeedback(FeedbackInput input)
             [&](const Session &s) { return s.id == input.sessionId; });
         if (session == m_data.sessions.cend() || !_involves(*session, me)
             || session->status != SessionStatus::completed)
-            throw RuleViolation(refusalText(Refusal::feedbackNotOpen));
+            throw RuleViolation(Refusal::feedbackNotOpen);
         if (input.rating < 1 || input.rating > 5)
             failConstraint(QStringLiteral("feedback_rating_check"));
         const bool rated
@@ -577,7 +576,7 @@ SessionView MockTandrelRepository::_view(const Session &session, const ViewIndex
 {
     const auto person = [&](const QString &profileId) {
         const Profile *profile = index.profiles.value(profileId);
-        if (!profile) failWith(QStringLiteral("user_not_found"));
+        if (!profile) failWith(Refusal::userNotFound);
         return PersonSummary::fromProfile(*profile);
     };
     SessionView view;

@@ -4,6 +4,7 @@
 #include "failures.h"
 #include "json_read.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 #include "supabase/client/uuid_shape.h"
 #include "supabase/reply_decoding.h"
 
@@ -27,7 +28,7 @@ QCoro::Task<std::optional<AuthSession>> passwordSignIn(
     } catch (const AuthError &error) {
         const bool refused = error.status() == 400 || error.status() == 403;
         if (refused && !error.isServiceError())
-            throw AuthFailure(refusalText(Refusal::invalidCredentials));
+            throw AuthFailure(sharedSentence(SharedSentence::invalidCredentials));
         throw;
     }
 }
@@ -111,7 +112,7 @@ QJsonObject profileChanges(const ProfileUpdate &update)
 
 AuthFailure profileNotFound()
 {
-    return AuthFailure(codeMessage(QStringLiteral("profile_not_found")));
+    return AuthFailure(refusalText(Refusal::profileNotFound));
 }
 
 } // namespace
@@ -236,7 +237,7 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString pa
     const std::optional<AuthSession> session
         = co_await _guard(passwordSignIn(m_client.auth(), email.trimmed(), password));
     if (!session || session->user.id.isEmpty())
-        throw AuthFailure(refusalText(Refusal::invalidCredentials));
+        throw AuthFailure(sharedSentence(SharedSentence::invalidCredentials));
     const std::optional<Profile> profile = co_await _resolveOwnProfile(session->user);
     // A refused sign-in leaves no half-signed-in session behind.
     if (!profile) {
@@ -245,7 +246,7 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString pa
     }
     if (profile->status == ProfileStatus::suspended && profile->role != UserRole::mentor) {
         co_await _guard(m_client.auth().signOut());
-        throw AuthFailure(refusalText(Refusal::suspendedAccount));
+        throw AuthFailure(refusalText(Refusal::accountSuspended));
     }
     _setMe(*profile);
     co_return Profile(*profile);
@@ -254,11 +255,11 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString pa
 QCoro::Task<Profile> SupabaseTandrelRepository::signUp(SignUpInput input)
 {
     if (input.role == UserRole::admin)
-        throw AuthFailure(refusalText(Refusal::adminSelfRegistration));
-    if (!input.popiaConsent) throw AuthFailure(refusalText(Refusal::consentRequired));
+        throw AuthFailure(sharedSentence(SharedSentence::adminSelfRegistration));
+    if (!input.popiaConsent) throw AuthFailure(sharedSentence(SharedSentence::consentRequired));
     if (input.password.size() < kMinPasswordLength)
-        throw AuthFailure(refusalText(Refusal::passwordTooShort));
-    if (input.domainIds.size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
+        throw AuthFailure(sharedSentence(SharedSentence::passwordTooShort));
+    if (input.domainIds.size() > kMaxDomains) failWith(Refusal::maxDomains);
 
     const QJsonObject metadata = signupMetadata(input, _now());
 
@@ -266,7 +267,7 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signUp(SignUpInput input)
     userMetadata.insert(kSignupKey, metadata);
     const SignUpResult result = co_await _guard(
         m_client.auth().signUp(input.email.trimmed(), input.password, userMetadata));
-    if (result.isAlreadyRegistered()) throw AuthFailure(refusalText(Refusal::emailInUse));
+    if (result.isAlreadyRegistered()) throw AuthFailure(sharedSentence(SharedSentence::emailInUse));
     // The address must be confirmed first; the first sign-in creates the profile.
     if (!result.session) throw AuthFailure(kConfirmFirst);
 
@@ -294,13 +295,14 @@ QCoro::Task<> SupabaseTandrelRepository::sendPasswordReset(QString email)
 
 QCoro::Task<Profile> SupabaseTandrelRepository::updatePassword(QString password)
 {
-    if (!hasRecoverySession()) throw AuthFailure(refusalText(Refusal::recoveryLinkExpired));
+    if (!hasRecoverySession())
+        throw AuthFailure(sharedSentence(SharedSentence::recoveryLinkExpired));
     if (password.size() < kMinPasswordLength)
-        throw AuthFailure(refusalText(Refusal::passwordTooShort));
+        throw AuthFailure(sharedSentence(SharedSentence::passwordTooShort));
     AuthUser user = co_await _guard(m_client.auth().updatePassword(password));
     if (user.id.isEmpty()) {
         const auto current = m_client.auth().currentUser();
-        if (!current) throw AuthFailure(refusalText(Refusal::recoveryLinkExpired));
+        if (!current) throw AuthFailure(sharedSentence(SharedSentence::recoveryLinkExpired));
         user = *current;
     }
     const std::optional<Profile> profile = co_await _resolveOwnProfile(user);
@@ -346,7 +348,7 @@ QCoro::Task<Profile> SupabaseTandrelRepository::updateMyProfile(ProfileUpdate up
     if (update.domainIds) {
         wanted = *update.domainIds;
         wanted->removeDuplicates();
-        if (wanted->size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
+        if (wanted->size() > kMaxDomains) failWith(Refusal::maxDomains);
     }
 
     const QJsonObject changes = profileChanges(update);

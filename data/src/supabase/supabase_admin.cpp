@@ -6,6 +6,7 @@
 #include "json_read.h"
 #include "local_time.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 #include "supabase/client/uuid_shape.h"
 #include "supabase/reply_decoding.h"
 #include "wait_all.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString kAdminsOnly = refusalText(Refusal::onlyAdministrators);
+const QString kAdminsOnly = sharedSentence(SharedSentence::onlyAdministrators);
 const QString kProfileWithDomains = QStringLiteral("*, user_domains(domains(id,name,created_at))");
 
 constexpr int kSearchPageSize = 100;
@@ -247,7 +248,7 @@ QCoro::Task<QList<UserAdminView>> SupabaseTandrelRepository::adminListUsers(
 {
     _requireRole(UserRole::admin, kAdminsOnly);
     const QString trimmed = query.trimmed();
-    if (trimmed.size() == 1) failWith(QStringLiteral("invalid_query"));
+    if (trimmed.size() == 1) failWith(Refusal::invalidQuery);
     if (!trimmed.isEmpty()) co_return co_await _adminSearch(trimmed, role, status);
 
     PostgrestQuery profiles = _table(QStringLiteral("profiles")).select(kProfileWithDomains);
@@ -313,12 +314,12 @@ QCoro::Task<UserAdminView> SupabaseTandrelRepository::adminGetUser(QString userI
 {
     _requireRole(UserRole::admin, kAdminsOnly);
     // An id that is not one names nobody: refused without a request.
-    if (!isUuidShaped(userId)) failWith(QStringLiteral("user_not_found"));
+    if (!isUuidShaped(userId)) failWith(Refusal::userNotFound);
     const std::optional<QJsonObject> row = co_await _guard(_table(QStringLiteral("profiles"))
                                                                .select(kProfileWithDomains)
                                                                .eq(QStringLiteral("id"), userId)
                                                                .maybeSingle());
-    if (!row) failWith(QStringLiteral("user_not_found"));
+    if (!row) failWith(Refusal::userNotFound);
     const QList<PostgrestCondition> eitherSide { PostgrestCondition::eq(
                                                      QStringLiteral("mentor_id"), userId),
         PostgrestCondition::eq(QStringLiteral("mentee_id"), userId) };

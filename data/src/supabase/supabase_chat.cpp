@@ -25,8 +25,7 @@ QCoro::Task<Message> insertMessage(PostgrestQuery query, QJsonObject row)
         co_return Message::fromRow(inserted);
     } catch (const PostgrestError &error) {
         // The access rules accept messages only while the session is open for chat.
-        if (error.code() == kAccessRefused)
-            throw RuleViolation(refusalText(Refusal::messagingClosed));
+        if (error.code() == kAccessRefused) throw RuleViolation(Refusal::messagingClosed);
         throw;
     }
 }
@@ -73,7 +72,7 @@ struct SupabaseTandrelRepository::UnreadStream
 QCoro::Task<QList<Message>> SupabaseTandrelRepository::messages(QString sessionId)
 {
     // An id that is not one names no session: refused without a request.
-    if (!isUuidShaped(sessionId)) failWith(QStringLiteral("session_not_found"));
+    if (!isUuidShaped(sessionId)) failWith(Refusal::sessionNotFound);
     // Read in pages: a hosted project caps the rows of one reply, and the oldest-first order
     // would lose the newest messages. The id breaks ties so no page repeats or skips a row.
     co_return co_await _guard(readRecords<Message>(_table(QStringLiteral("messages"))

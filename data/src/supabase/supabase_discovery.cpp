@@ -4,6 +4,7 @@
 #include "failures.h"
 #include "json_read.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 #include "supabase/client/uuid_shape.h"
 #include "supabase/reply_decoding.h"
 #include "wait_all.h"
@@ -20,8 +21,7 @@ namespace {
 constexpr qint64 kCalendarWindowDays = 29;
 constexpr qint64 kWeekSeconds = 7 * 24 * 3600;
 
-const QString kMentorUnavailable = refusalText(Refusal::mentorUnavailable);
-const QString kMentorsOnly = refusalText(Refusal::onlyMentorsChangeAvailability);
+const QString kMentorsOnly = sharedSentence(SharedSentence::onlyMentorsChangeAvailability);
 
 QSet<QString> idsOf(const QList<QJsonObject> &rows, const QString &key)
 {
@@ -185,10 +185,10 @@ QCoro::Task<Page<MentorSummary>> SupabaseTandrelRepository::listMentors(
 
 QCoro::Task<MentorDetail> SupabaseTandrelRepository::getMentor(QString mentorId)
 {
-    if (!isUuidShaped(mentorId)) throw RuleViolation(kMentorUnavailable);
+    if (!isUuidShaped(mentorId)) throw RuleViolation(Refusal::mentorUnavailable);
     const std::optional<QJsonObject> row = co_await _guard(
         _table(QStringLiteral("public_mentors")).eq(QStringLiteral("id"), mentorId).maybeSingle());
-    if (!row) throw RuleViolation(kMentorUnavailable);
+    if (!row) throw RuleViolation(Refusal::mentorUnavailable);
 
     const QString today = mappers::formatDate(Sast::dateOf(_now()));
     auto [slotRows, overrideRows, openCount, reviewsReply] = co_await waitAll(

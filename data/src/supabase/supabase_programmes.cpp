@@ -145,10 +145,10 @@ QCoro::Task<Cohort> SupabaseTandrelRepository::createCohort(CohortInput input)
 QCoro::Task<Cohort> SupabaseTandrelRepository::getCohort(QString cohortId)
 {
     // An id that is not one names no cohort: refused without a request.
-    if (!isUuidShaped(cohortId)) failWith(QStringLiteral("cohort_not_found"));
+    if (!isUuidShaped(cohortId)) failWith(Refusal::cohortNotFound);
     const std::optional<QJsonObject> row = co_await _guard(
         readAtMostOne(_table(QStringLiteral("cohorts")).eq(QStringLiteral("id"), cohortId)));
-    if (!row) failWith(QStringLiteral("cohort_not_found"));
+    if (!row) failWith(Refusal::cohortNotFound);
     co_return decoded([&] { return Cohort::fromRow(*row); });
 }
 
@@ -274,7 +274,7 @@ QCoro::Task<CsvImportResult> SupabaseTandrelRepository::importCohortCsv(
     try {
         outcome = parseCohortCsv(csv);
     } catch (const CsvFileError &error) {
-        throw RuleViolation(error.message());
+        throw RuleViolation(Refusal::unreadableFile, error.message());
     }
     if (!outcome.isClean()) {
         CsvImportResult result;

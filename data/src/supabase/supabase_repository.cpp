@@ -4,6 +4,7 @@
 
 #include "failures.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 
 #include <QRegularExpression>
 
@@ -12,7 +13,6 @@ namespace {
 const QString kUnexpectedReply
     = QStringLiteral("Tandrel sent something we did not expect. Please try again.");
 const QString kServerSide = QStringLiteral("Something went wrong on our side. Please try again.");
-const QString kNotDone = QStringLiteral("That could not be done.");
 
 bool isGatewayCode(const std::optional<QString> &code)
 {
@@ -88,19 +88,19 @@ PostgrestQuery SupabaseTandrelRepository::_table(const QString &name) const
 QString SupabaseTandrelRepository::_uid() const
 {
     const auto &session = m_client.auth().session();
-    if (!session) failWith(QStringLiteral("not_authenticated"));
+    if (!session) failWith(Refusal::notAuthenticated);
     return session->user.id;
 }
 
 QString SupabaseTandrelRepository::sessionEndedText() const
 {
     if (!m_client.auth().sessionRefused()) return {};
-    return refusalText(Refusal::sessionExpired);
+    return sharedSentence(SharedSentence::sessionExpired);
 }
 
 Profile SupabaseTandrelRepository::_requireMe() const
 {
-    if (!m_me) failWith(QStringLiteral("not_authenticated"));
+    if (!m_me) failWith(Refusal::notAuthenticated);
     return *m_me;
 }
 
@@ -108,7 +108,7 @@ Profile SupabaseTandrelRepository::_requireRole(
     UserRole role, const std::optional<QString> &message) const
 {
     const Profile me = _requireMe();
-    if (me.role != role) failWith(QStringLiteral("forbidden_role"), message);
+    if (me.role != role) failWith(Refusal::forbiddenRole, message);
     return me;
 }
 
@@ -170,22 +170,24 @@ std::exception_ptr SupabaseTandrelRepository::_mapAuth(const AuthError &error)
         const char *message;
     };
     static const CodeRule codeRules[] = {
-        { { "invalid_credentials" }, refusalSentence(Refusal::invalidCredentials).data() },
+        { { "invalid_credentials" },
+            sharedSentenceView(SharedSentence::invalidCredentials).data() },
         { { "email_not_confirmed" },
             "Confirm your email address first. Check your inbox for the link." },
-        { { "user_already_exists" }, refusalSentence(Refusal::emailInUse).data() },
-        { { "email_exists" }, refusalSentence(Refusal::emailInUse).data() },
+        { { "user_already_exists" }, sharedSentenceView(SharedSentence::emailInUse).data() },
+        { { "email_exists" }, sharedSentenceView(SharedSentence::emailInUse).data() },
         { { "weak_password" }, "Use a stronger password of at least 8 characters." },
         { { "over_request_rate_limit", "over_email_send_rate_limit" },
             "Too many attempts. Please wait a moment and try again." },
         { { "email_address_invalid", "validation_failed" }, "Enter a valid email address." },
         { { "session_not_found", "refresh_token_not_found", "refresh_token_already_used",
               "bad_jwt" },
-            refusalSentence(Refusal::sessionExpired).data() },
+            sharedSentenceView(SharedSentence::sessionExpired).data() },
     };
     static const std::pair<const char *, const char *> fragments[] = {
-        { "invalid login credentials", refusalSentence(Refusal::invalidCredentials).data() },
-        { "already registered", refusalSentence(Refusal::emailInUse).data() },
+        { "invalid login credentials",
+            sharedSentenceView(SharedSentence::invalidCredentials).data() },
+        { "already registered", sharedSentenceView(SharedSentence::emailInUse).data() },
         { "email not confirmed",
             "Confirm your email address first. Check your inbox for the link." },
     };
@@ -202,7 +204,7 @@ std::exception_ptr SupabaseTandrelRepository::_mapAuth(const AuthError &error)
     if (!error.isServiceError() || error.message().trimmed().isEmpty()) {
         if (error.status() == 429 || error.status() >= 500)
             return std::make_exception_ptr(ConnectionFailure());
-        return std::make_exception_ptr(AuthFailure(kNotDone));
+        return std::make_exception_ptr(AuthFailure(refusalText(Refusal::notDone)));
     }
     return std::make_exception_ptr(AuthFailure(error.message()));
 }
@@ -226,7 +228,7 @@ std::exception_ptr SupabaseTandrelRepository::_mapFunction(const FunctionError &
     case 403:
     case 409:
     case 422:
-        return std::make_exception_ptr(RuleViolation(text.value_or(kNotDone)));
+        return exceptionFor(Refusal::notDone, text);
     case 401:
         return std::make_exception_ptr(AuthFailure(QStringLiteral("You need to sign in.")));
     case 404:

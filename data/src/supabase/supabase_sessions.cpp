@@ -5,6 +5,7 @@
 #include "failures.h"
 #include "json_read.h"
 #include "refusal_texts.h"
+#include "shared_sentences.h"
 #include "supabase/client/uuid_shape.h"
 #include "supabase/reply_decoding.h"
 
@@ -16,9 +17,8 @@ namespace {
 
 constexpr qsizetype kMaxFeedbackComment = 500;
 
-const QString kMenteesOnly = refusalText(Refusal::onlyMenteesRequest);
-const QString kMentorsOnlyAnalytics = refusalText(Refusal::onlyMentorsSeeAnalytics);
-const QString kFeedbackNotOpen = refusalText(Refusal::feedbackNotOpen);
+const QString kMenteesOnly = sharedSentence(SharedSentence::onlyMenteesRequest);
+const QString kMentorsOnlyAnalytics = sharedSentence(SharedSentence::onlyMentorsSeeAnalytics);
 const QString kCallsUnavailable = QStringLiteral("Video calls are not available yet.");
 const QString kUnknownPerson = QStringLiteral("Unknown person");
 const QString kPersonColumns = QStringLiteral("id,name,photo_url,job_title,company,institution");
@@ -53,7 +53,7 @@ QCoro::Task<Feedback> insertFeedback(PostgrestQuery query, QJsonObject row)
         co_return Feedback::fromRow(inserted);
     } catch (const PostgrestError &error) {
         // The access rules let a participant rate only a completed session.
-        if (error.code() == kAccessRefused) throw RuleViolation(kFeedbackNotOpen);
+        if (error.code() == kAccessRefused) throw RuleViolation(Refusal::feedbackNotOpen);
         throw;
     }
 }
@@ -192,8 +192,7 @@ QCoro::Task<SessionView> SupabaseTandrelRepository::getSession(QString sessionId
 QCoro::Task<SessionView> SupabaseTandrelRepository::requestSession(QString note, OpenSlot slot)
 {
     _requireRole(UserRole::mentee, kMenteesOnly);
-    if (slot.slotId.has_value() == slot.overrideId.has_value())
-        failWith(QStringLiteral("invalid_slot"));
+    if (slot.slotId.has_value() == slot.overrideId.has_value()) failWith(Refusal::invalidSlot);
 
     QJsonObject params;
     params.insert(QStringLiteral("p_mentor_id"), slot.mentorId);
@@ -377,10 +376,10 @@ PersonSummary SupabaseTandrelRepository::_personOrUnknown(
 QCoro::Task<SessionView> SupabaseTandrelRepository::_adminSessionView(QString sessionId)
 {
     // An id that is not one names no session: refused without a request.
-    if (!isUuidShaped(sessionId)) failWith(QStringLiteral("session_not_found"));
+    if (!isUuidShaped(sessionId)) failWith(Refusal::sessionNotFound);
     const std::optional<Session> session = co_await _guard(readOptionalSession(
         _table(QStringLiteral("sessions")).eq(QStringLiteral("id"), sessionId)));
-    if (!session) failWith(QStringLiteral("session_not_found"));
+    if (!session) failWith(Refusal::sessionNotFound);
 
     QSet<QString> ids;
     ids.insert(session->mentorId);

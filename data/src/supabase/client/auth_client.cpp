@@ -2,7 +2,7 @@
 
 #include "clock.h"
 #include "failures.h"
-#include "refusal_texts.h"
+#include "shared_sentences.h"
 #include "supabase/client/auth_error.h"
 #include "supabase/client/http_transport.h"
 #include "supabase/client/network_error.h"
@@ -351,7 +351,7 @@ QCoro::Task<AuthSession> AuthClient::exchangeCodeForSession(QString authCode)
         // The link was not asked for on this device (or was already used): the service
         // could not accept the code without its verifier.
         throw AuthError(0, QStringLiteral("pkce_verifier_missing"),
-            refusalText(Refusal::recoveryLinkExpired), false);
+            sharedSentence(SharedSentence::recoveryLinkExpired), false);
     }
     HttpRequest request = authRequest("POST", QStringLiteral("/token"), "grant_type=pkce",
         QJsonObject { { QStringLiteral("auth_code"), authCode },
