@@ -104,6 +104,13 @@ template<typename Exception> std::exception_ptr failure(const char *message)
     return std::make_exception_ptr(Exception(QString::fromUtf8(message)));
 }
 
+// A refusal carries its code.
+std::exception_ptr refusal(const char *message)
+{
+    return std::make_exception_ptr(
+        RuleViolation(Refusal::slotUnavailable, QString::fromUtf8(message)));
+}
+
 // Counts a call once the event loop has turned: the load really suspends.
 QCoro::Task<int> countAfterATurn(int *calls)
 {
@@ -218,7 +225,7 @@ void AsyncViewTest::firstAnswerDecidesWhatIsShown()
         script.call(0).succeed(value);
         break;
     case 1:
-        script.call(0).fail(failure<RuleViolation>("You cannot book this time."));
+        script.call(0).fail(refusal("You cannot book this time."));
         break;
     case 2:
         script.call(0).fail(
@@ -361,7 +368,7 @@ void AsyncViewTest::onlyTheNewestOfOverlappingLoadsIsApplied()
     QVERIFY(!state.loading());
 
     // The first answers last, with data and then (in another run) with a failure: dropped.
-    script.call(0).fail(failure<RuleViolation>("stale"));
+    script.call(0).fail(refusal("stale"));
     QVERIFY(firstDone);
     QCOMPARE(state.status(), QStringLiteral("data"));
     QCOMPARE(*state.loaded<QString>(), QStringLiteral("second"));
@@ -393,7 +400,7 @@ void AsyncViewTest::onLoadedRunsForEachAppliedLoadOnly()
     script.call(2).succeed(QStringLiteral("Grace"));
     script.call(1).succeed(QStringLiteral("stale"));
     auto failed = state.reload();
-    script.call(3).fail(failure<RuleViolation>("You cannot book this time."));
+    script.call(3).fail(refusal("You cannot book this time."));
     QCOMPARE(applied, (QStringList { QStringLiteral("Ada"), QStringLiteral("Grace") }));
     QCOMPARE(state.status(), QStringLiteral("error"));
     QCOMPARE(changedBeforeApplied, 0);
