@@ -12,6 +12,7 @@
 #include "core/desktop_services.h"
 #include "navigation/app_router.h"
 #include "navigation/launch_options.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 #include "theme/font_preload.h"
 #include "theme/theme.h"
@@ -82,7 +83,7 @@ void TandrelApp::prepareEngine(QQmlEngine &engine)
 QString TandrelApp::initialLocation(const QUrl &startUri)
 {
     QString path = startUri.path(QUrl::FullyEncoded);
-    if (path.isEmpty()) path = QStringLiteral("/");
+    if (path.isEmpty()) path = Paths::landing();
     if (!path.startsWith(u'/')) path.prepend(u'/');
     QUrlQuery rest;
     const QUrlQuery query(startUri);

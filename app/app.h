@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/app_scope.h"
+#include "navigation/paths.h"
 #include "navigation/theme_mode.h"
 
 #include <QCoro/QCoroTask>
@@ -29,7 +30,7 @@ public:
     // The repository serves the whole run; the root's AuthState and router are made here,
     // over it. `initialLocation` is where the router starts ("/" on a desktop start).
     TandrelApp(std::unique_ptr<TandrelRepository> repository, ThemeMode themeMode,
-        const QString &initialLocation = QStringLiteral("/"), AppServices services = {},
+        const QString &initialLocation = Paths::landing(), AppServices services = {},
         QObject *parent = nullptr);
     // Tears down the window first, then the router, then the AuthState.
     ~TandrelApp() override;

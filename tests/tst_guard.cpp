@@ -169,28 +169,28 @@ void GuardTest::redirects_data()
              "/mentorship", "/sessions", "/sessions/s1", "/sessions/s1/chat", "/sessions/s1/call",
              "/sessions/s1/feedback", "/notifications", "/profile", "/organisations",
              "/organisations/o1", "/organisations/o1/cohorts/c1", "/cohorts/c1/evidence/m1",
-             "/menteesX", "/availability/extra", "/nowhere" })
+             "/menteesX", "/availability/extra", "/administration", "/nowhere" })
         row("mentee", location, kStay);
-    for (const char *location :
-        { "/admin", "/admin/pending", "/admin/users/u1", "/admin/engagement/mentees/x",
-            "/administration", "/mentees", "/mentees/x", "/availability" })
+    for (const char *location : { "/admin", "/admin/pending", "/admin/users/u1",
+             "/admin/engagement/mentees/x", "/mentees", "/mentees/x", "/availability" })
         row("mentee", location, home);
 
     for (const char *location : { "/home", "/sessions", "/sessions/s1/call", "/mentees",
              "/mentees/x", "/availability", "/notifications", "/profile", "/organisations",
-             "/cohorts/c1/evidence/m1", "/menteesX", "/nowhere" })
+             "/cohorts/c1/evidence/m1", "/menteesX", "/mentorship", "/nowhere" })
         row("mentor", location, kStay);
-    for (const char *location : { "/mentors", "/mentors/m1", "/mentors/m1/request", "/mentorship",
-             "/admin", "/admin/domains" })
+    for (const char *location :
+        { "/mentors", "/mentors/m1", "/mentors/m1/request", "/admin", "/admin/domains" })
         row("mentor", location, home);
 
-    for (const char *location : { "/admin", "/admin/pending", "/admin/engagement",
-             "/admin/engagement/mentees/x", "/admin/users", "/admin/users/u1", "/admin/sessions/s1",
-             "/admin/domains", "/administration", "/notifications", "/profile", "/organisations",
-             "/organisations/o1", "/cohorts/c1/evidence/m1", "/menteesX", "/nowhere" })
+    for (const char *location :
+        { "/admin", "/admin/pending", "/admin/engagement", "/admin/engagement/mentees/x",
+            "/admin/users", "/admin/users/u1", "/admin/sessions/s1", "/admin/domains",
+            "/administration", "/notifications", "/profile", "/organisations", "/organisations/o1",
+            "/cohorts/c1/evidence/m1", "/menteesX", "/sessionsX", "/nowhere" })
         row("admin", location, kStay);
     for (const char *location : { "/home", "/sessions", "/sessions/s1", "/sessions/s1/call",
-             "/sessionsX", "/mentors", "/mentors/m1", "/mentees", "/mentees/x", "/availability" })
+             "/mentors", "/mentors/m1", "/mentees", "/mentees/x", "/availability" })
         row("admin", location, admin);
 
     // Rule 7: the home and the organisation list lead to an organisation home.
@@ -291,22 +291,24 @@ void GuardTest::rolesForPath_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<std::optional<QSet<UserRole>>>("roles");
 
-    const std::optional<QSet<UserRole>> everyone;
+    const std::optional<QSet<UserRole>> unknown; // no route reaches it
+    const auto everyone
+        = std::optional(QSet<UserRole> { UserRole::mentee, UserRole::mentor, UserRole::admin });
     const auto only = [](std::initializer_list<UserRole> roles) {
         return std::optional(QSet<UserRole>(roles));
     };
     QTest::newRow("/admin") << "/admin" << only({ UserRole::admin });
     QTest::newRow("/admin/users/u1") << "/admin/users/u1" << only({ UserRole::admin });
-    QTest::newRow("/administration") << "/administration" << only({ UserRole::admin });
+    QTest::newRow("/administration") << "/administration" << unknown;
     QTest::newRow("/mentors") << "/mentors" << only({ UserRole::mentee });
-    QTest::newRow("/mentorship") << "/mentorship" << only({ UserRole::mentee });
+    QTest::newRow("/mentorship") << "/mentorship" << unknown;
     QTest::newRow("/availability") << "/availability" << only({ UserRole::mentor });
-    QTest::newRow("/availability/x") << "/availability/x" << everyone;
+    QTest::newRow("/availability/x") << "/availability/x" << unknown;
     QTest::newRow("/mentees") << "/mentees" << only({ UserRole::mentor });
     QTest::newRow("/mentees/x") << "/mentees/x" << only({ UserRole::mentor });
-    QTest::newRow("/menteesX") << "/menteesX" << everyone;
+    QTest::newRow("/menteesX") << "/menteesX" << unknown;
     QTest::newRow("/home") << "/home" << only({ UserRole::mentee, UserRole::mentor });
-    QTest::newRow("/homepage") << "/homepage" << everyone;
+    QTest::newRow("/homepage") << "/homepage" << unknown;
     QTest::newRow("/sessions") << "/sessions" << only({ UserRole::mentee, UserRole::mentor });
     QTest::newRow("/sessions/s1/call")
         << "/sessions/s1/call" << only({ UserRole::mentee, UserRole::mentor });
@@ -314,15 +316,25 @@ void GuardTest::rolesForPath_data()
     QTest::newRow("/profile") << "/profile" << everyone;
     QTest::newRow("/organisations/o1") << "/organisations/o1" << everyone;
     QTest::newRow("/cohorts/c1/evidence/m1") << "/cohorts/c1/evidence/m1" << everyone;
-    QTest::newRow("/nowhere") << "/nowhere" << everyone;
-    QTest::newRow("/sessionsX") << "/sessionsX" << only({ UserRole::mentee, UserRole::mentor });
+    QTest::newRow("/nowhere") << "/nowhere" << unknown;
+    QTest::newRow("/sessionsX") << "/sessionsX" << unknown;
     QTest::newRow("/mentors/m1/request") << "/mentors/m1/request" << only({ UserRole::mentee });
     QTest::newRow("/admin/engagement/mentees/m1")
         << "/admin/engagement/mentees/m1" << only({ UserRole::admin });
     QTest::newRow("/mentees/x/y") << "/mentees/x/y" << only({ UserRole::mentor });
-    QTest::newRow("/home/x") << "/home/x" << everyone;
+    QTest::newRow("/home/x") << "/home/x" << unknown;
     QTest::newRow("/organisations") << "/organisations" << everyone;
     QTest::newRow("/consent") << "/consent" << everyone;
+
+    // A route's roles reach whole segments: a new path that merely begins with the same
+    // letters is no page of theirs.
+    QTest::newRow("/mentors-near-me") << "/mentors-near-me" << unknown;
+    QTest::newRow("/sessions-archive") << "/sessions-archive" << unknown;
+    QTest::newRow("/admin-tools") << "/admin-tools" << unknown;
+    QTest::newRow("/admin/reports") << "/admin/reports" << only({ UserRole::admin });
+    QTest::newRow("/sessions/s1/notes")
+        << "/sessions/s1/notes" << only({ UserRole::mentee, UserRole::mentor });
+    QTest::newRow("/mentors/m1/reviews") << "/mentors/m1/reviews" << only({ UserRole::mentee });
 }
 
 void GuardTest::rolesForPath()
@@ -341,7 +353,8 @@ void GuardTest::everyRouteHasItsRolesOnItsLocations_data()
         QVariantMap params;
         for (const QString &part : route.path.split(u'/'))
             if (part.startsWith(u':')) params.insert(part.mid(1), QStringLiteral("x1"));
-        QTest::newRow(qPrintable(route.path)) << filledPath(route, params) << route.roles;
+        QTest::newRow(qPrintable(route.path))
+            << filledPath(route, params) << std::optional(route.roles);
     }
 }
 

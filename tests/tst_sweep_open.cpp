@@ -1,7 +1,9 @@
 // Every page of the route table opens for each demo role that reaches it, at each width, with
 // its data and without a QML warning: the ground every other sweep stands on. The settled
-// window draws no text over another, and no text runs past what clips it unless elided.
+// window draws no text over another, and no text runs past what clips it unless elided, and
+// the page's back button leads to a page of the route table.
 #include "app.h"
+#include "navigation/route_table.h"
 #include "support/app_window_driver.h"
 #include "support/painted_text.h"
 #include "support/qml_harness.h"
@@ -33,6 +35,9 @@ private Q_SLOTS:
             = painted_text::layoutFaults(AppWindowDriver(*app).window()->contentItem());
         QVERIFY2(faults.isEmpty(),
             qPrintable(stop.name() + QStringLiteral(": ") + faults.join(QStringLiteral("\n  "))));
+        const QString backPath = AppWindowDriver(*app).topPage()->property("backPath").toString();
+        QVERIFY2(backPath.isEmpty() || matchRoute(parseLocation(backPath).path),
+            qPrintable(stop.name() + QStringLiteral(": back leads to ") + backPath));
     }
     void cleanupTestCase() { m_apps.reset(); }
 

@@ -4,7 +4,7 @@
 //     CalmTable {
 //         model: screen.shown
 //         labelRole: "label"
-//         action: row => AppScope.router.push("/admin/sessions/" + row.sessionId)
+//         action: row => screen.open(row.sessionId)
 //         columns: [
 //             CalmColumn { label: "Mentor"; flex: 3; role: "mentorName" },
 //             CalmColumn { label: "Status"; width: 136; delegate: statusCell }

@@ -1,6 +1,7 @@
 #include "core/auth_state.h"
 
 #include "failures.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -43,14 +44,13 @@ QString AuthState::sessionEndedText() const
 QString AuthState::homePath() const
 {
     const auto current = user();
-    if (!current) return QStringLiteral("/login");
-    if (current->role == UserRole::admin) return QStringLiteral("/admin");
+    if (!current) return Paths::login();
+    if (current->role == UserRole::admin) return Paths::adminOverview();
     if (current->role == UserRole::mentee && managesOrganisations()) {
-        if (m_organisationIds.size() == 1)
-            return QStringLiteral("/organisations/") + m_organisationIds.first();
-        return QStringLiteral("/organisations");
+        if (m_organisationIds.size() == 1) return Paths::organisation(m_organisationIds.first());
+        return Paths::organisations();
     }
-    return QStringLiteral("/home");
+    return Paths::home();
 }
 
 void AuthState::dispose()

@@ -4,6 +4,7 @@
 #include "components/ticker.h"
 #include "core/screen_context.h"
 #include "features/join_window.h"
+#include "navigation/paths.h"
 
 namespace {
 
@@ -83,21 +84,6 @@ QString JoinCallState::caption() const
     return joinCaption(session(), at());
 }
 
-QString JoinCallState::callLocation(const QString &sessionId)
-{
-    return detailLocation(sessionId) + QLatin1String("/call");
-}
-
-QString JoinCallState::detailLocation(const QString &sessionId)
-{
-    return QLatin1String("/sessions/") + sessionId;
-}
-
-QString JoinCallState::chatLocation(const QString &sessionId)
-{
-    return detailLocation(sessionId) + QLatin1String("/chat");
-}
-
 void JoinCallState::setReloadAfter(AsyncViewState *view)
 {
     if (view == m_reloadAfter) return;
@@ -112,17 +98,17 @@ void JoinCallState::join()
     // The view outlives this button (which a reload of its page may make again), so it is
     // the one the reload waits on.
     if (m_reloadAfter)
-        pushThenReload(m_reloadAfter, m_reloadAfter, callLocation(session().id));
+        pushThenReload(m_reloadAfter, m_reloadAfter, Paths::sessionCall(session().id));
     else
-        pushLocation(callLocation(session().id));
+        pushLocation(Paths::sessionCall(session().id));
 }
 
 void JoinCallState::openDetails()
 {
-    pushLocation(detailLocation(session().id));
+    pushLocation(Paths::session(session().id));
 }
 
 void JoinCallState::openChat()
 {
-    pushLocation(chatLocation(session().id));
+    pushLocation(Paths::sessionChat(session().id));
 }

@@ -53,10 +53,6 @@ public:
     QString caption() const;
     QString sessionId() const { return session().id; }
 
-    static QString callLocation(const QString &sessionId);
-    static QString detailLocation(const QString &sessionId);
-    static QString chatLocation(const QString &sessionId);
-
     // Push the call page (nothing while the window is closed), the session's page or its chat.
     Q_INVOKABLE void join();
     Q_INVOKABLE void openDetails();

@@ -2,6 +2,7 @@
 // change of the AuthState, and the two page stacks the QML root and the shell show.
 #pragma once
 
+#include "navigation/paths.h"
 #include "navigation/route_table.h"
 
 #include <QList>
@@ -60,7 +61,7 @@ public:
     // Goes to the initial location at once ("/" on a desktop start) and re-runs the guard on
     // the current location whenever the AuthState notifies. The AuthState must outlive the
     // router, or be disposed after it.
-    explicit Router(AuthState *auth, const QString &initialLocation = QStringLiteral("/"),
+    explicit Router(AuthState *auth, const QString &initialLocation = Paths::landing(),
         QObject *parent = nullptr);
 
     QString location() const { return m_location; }

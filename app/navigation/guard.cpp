@@ -1,13 +1,13 @@
 #include "navigation/guard.h"
 
 #include "core/auth_state.h"
+#include "navigation/paths.h"
 #include "navigation/route_table.h"
-
-#include <QUrl>
 
 namespace {
 
-bool allows(const std::optional<QSet<UserRole>> &roles, UserRole role)
+// A path no route reaches shows the not-found page, to anyone.
+bool allows(const std::optional<Roles> &roles, UserRole role)
 {
     return !roles || roles->contains(role);
 }
@@ -28,24 +28,23 @@ std::optional<QString> guard(const AuthState &auth, const QString &location)
     const QString &path = requested.path;
     const auto user = auth.user();
 
-    if (path == QStringLiteral("/reset-password")) return std::nullopt;
+    if (path == Paths::resetPassword()) return std::nullopt;
 
     if (!user) {
         if (isPublicPath(path)) return std::nullopt;
-        return QStringLiteral("/login?from=")
-            + QString::fromLatin1(QUrl::toPercentEncoding(requested.location()));
+        return Paths::loginFrom(requested.location());
     }
 
     if (!user->popiaConsentAt) {
-        if (path == QStringLiteral("/consent")) return std::nullopt;
-        return QStringLiteral("/consent");
+        if (path == Paths::consent()) return std::nullopt;
+        return Paths::consent();
     }
 
-    if (path == QStringLiteral("/consent")) return auth.homePath();
+    if (path == Paths::consent()) return auth.homePath();
 
     if (isPublicPath(path)) {
-        if (path == QStringLiteral("/register") && auth.registering()) return std::nullopt;
-        if (path == QStringLiteral("/login")) {
+        if (path == Paths::registration() && auth.registering()) return std::nullopt;
+        if (path == Paths::login()) {
             const auto from = requested.queryValue(QStringLiteral("from"));
             if (from && isLocalTarget(*from)) {
                 if (!allows(rolesForPath(parseLocation(*from).path), user->role))
@@ -58,9 +57,8 @@ std::optional<QString> guard(const AuthState &auth, const QString &location)
 
     if (!allows(rolesForPath(path), user->role)) return auth.homePath();
     const QString home = auth.homePath();
-    if (path == QStringLiteral("/home") && home != QStringLiteral("/home")) return home;
-    if (path == QStringLiteral("/organisations")
-        && home.startsWith(QStringLiteral("/organisations/")))
+    if (path == Paths::home() && home != Paths::home()) return home;
+    if (path == Paths::organisations() && home.startsWith(Paths::organisations() + u'/'))
         return home;
     return std::nullopt;
 }

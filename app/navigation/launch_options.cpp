@@ -1,5 +1,7 @@
 #include "navigation/launch_options.h"
 
+#include "navigation/paths.h"
+
 #include <QUrlQuery>
 
 namespace {
@@ -25,7 +27,7 @@ bool isRecoveryPath(const QUrl &uri)
 {
     QString path = uri.path(QUrl::FullyDecoded);
     if (!path.startsWith(u'/')) path.prepend(u'/');
-    return path == QStringLiteral("/reset-password");
+    return path == Paths::resetPassword();
 }
 
 LaunchOptions LaunchOptions::fromUri(const QUrl &uri)

@@ -4,46 +4,50 @@
 
 namespace {
 
-// Builds the table: each route is added after its parent, whose index and roles it keeps.
+// Builds the table in the order of the route names. A top-level route names the roles that
+// may open it; a route beneath it has its parent's.
 class TableBuilder
 {
 public:
-    int add(const QString &path, const QString &screen, PageMotion motion, Navigator navigator,
-        int parent = -1, QStringList queryKeys = {})
+    int top(RouteName name, const QString &path, const QString &screen, PageMotion motion,
+        Navigator navigator, Roles roles, RoleReach reach = RoleReach::route,
+        QStringList queryKeys = {})
     {
         RouteDef route;
-        route.path = parent < 0 ? path : m_routes.at(parent).path + QLatin1Char('/') + path;
-        route.screen = screen;
-        route.motion = motion;
-        route.navigator = navigator;
+        route.path = path;
+        route.roles = std::move(roles);
+        route.rolesReach = reach;
+        return append(name, std::move(route), screen, motion, navigator, std::move(queryKeys));
+    }
+    int child(RouteName name, const QString &path, const QString &screen, PageMotion motion,
+        Navigator navigator, int parent, QStringList queryKeys = {})
+    {
+        RouteDef route;
+        route.path = m_routes.at(parent).path + QLatin1Char('/') + path;
         route.parent = parent;
-        route.queryKeys = std::move(queryKeys);
-        if (parent >= 0) route.roles = m_routes.at(parent).roles;
-        m_routes.append(route);
-        return int(m_routes.size() - 1);
+        route.roles = m_routes.at(parent).roles;
+        return append(name, std::move(route), screen, motion, navigator, std::move(queryKeys));
     }
-    int tab(const QString &path, const QString &screen, int parent = -1, QStringList query = {})
+    int tab(RouteName name, const QString &path, const QString &screen, Roles roles,
+        RoleReach reach = RoleReach::route, QStringList query = {})
     {
-        return add(path, screen, PageMotion::tab, Navigator::shell, parent, std::move(query));
+        return top(name, path, screen, PageMotion::tab, Navigator::shell, std::move(roles), reach,
+            std::move(query));
     }
-    int detail(const QString &path, const QString &screen, int parent = -1)
+    int detail(RouteName name, const QString &path, const QString &screen, int parent)
     {
-        return add(path, screen, PageMotion::detail, Navigator::shell, parent);
+        return child(name, path, screen, PageMotion::detail, Navigator::shell, parent);
     }
-    int task(const QString &path, const QString &screen, int parent, QStringList query = {})
+    int task(RouteName name, const QString &path, const QString &screen, int parent,
+        QStringList query = {})
     {
-        return add(path, screen, PageMotion::task, Navigator::shell, parent, std::move(query));
+        return child(
+            name, path, screen, PageMotion::task, Navigator::shell, parent, std::move(query));
     }
     // A task page above the shell, on the root navigator.
-    int fullscreen(const QString &path, const QString &screen, int parent)
+    int fullscreen(RouteName name, const QString &path, const QString &screen, int parent)
     {
-        return add(path, screen, PageMotion::task, Navigator::root, parent);
-    }
-    // Only these roles open the route and the routes added beneath it later.
-    void allow(int route, QSet<UserRole> roles, RoleReach reach = RoleReach::route)
-    {
-        m_routes[route].roles = std::move(roles);
-        m_routes[route].rolesReach = reach;
+        return child(name, path, screen, PageMotion::task, Navigator::root, parent);
     }
     void rail(int route, UserRole role, int order, const char *label, const char *icon,
         HomeKind home = HomeKind::any)
@@ -55,105 +59,126 @@ public:
     QList<RouteDef> take() { return std::move(m_routes); }
 
 private:
+    int append(RouteName name, RouteDef route, const QString &screen, PageMotion motion,
+        Navigator navigator, QStringList queryKeys)
+    {
+        Q_ASSERT(int(name) == m_routes.size());
+        route.name = name;
+        route.screen = screen;
+        route.motion = motion;
+        route.navigator = navigator;
+        route.queryKeys = std::move(queryKeys);
+        m_routes.append(std::move(route));
+        return int(m_routes.size() - 1);
+    }
+
     QList<RouteDef> m_routes;
 };
 
 QList<RouteDef> buildTable()
 {
     using enum UserRole;
+    using R = RouteName;
+    const Roles signedIn { mentee, mentor, admin };
     TableBuilder t;
-    const auto outside = [&](const QString &path, const QString &screen, PageMotion motion,
-                             QStringList query = {}) {
-        return t.add(path, screen, motion, Navigator::root, -1, std::move(query));
+    // The pages outside the shell. The guard keeps visitors to the public ones and sends a
+    // signed-in user on from them; their roles only answer a sign-in target.
+    const auto outside = [&](RouteName name, const QString &path, const QString &screen,
+                             PageMotion motion, QStringList query = {}) {
+        return t.top(name, path, screen, motion, Navigator::root, signedIn, RoleReach::route,
+            std::move(query));
     };
     const auto open = [&](int route) { t.at(route).isPublic = true; };
-    open(outside(QStringLiteral("/"), QStringLiteral("LandingScreen"), PageMotion::tab));
-    open(outside(QStringLiteral("/login"), QStringLiteral("LoginScreen"), PageMotion::detail,
-        { QStringLiteral("from") }));
     open(
-        outside(QStringLiteral("/register"), QStringLiteral("RegisterScreen"), PageMotion::detail));
-    open(outside(QStringLiteral("/forgot-password"), QStringLiteral("ForgotPasswordScreen"),
+        outside(R::landing, QStringLiteral("/"), QStringLiteral("LandingScreen"), PageMotion::tab));
+    open(outside(R::login, QStringLiteral("/login"), QStringLiteral("LoginScreen"),
+        PageMotion::detail, { QStringLiteral("from") }));
+    open(outside(R::registration, QStringLiteral("/register"), QStringLiteral("RegisterScreen"),
         PageMotion::detail));
-    open(outside(QStringLiteral("/reset-password"), QStringLiteral("ResetPasswordScreen"),
-        PageMotion::detail));
-    outside(QStringLiteral("/consent"), QStringLiteral("ConsentScreen"), PageMotion::detail);
+    open(outside(R::forgotPassword, QStringLiteral("/forgot-password"),
+        QStringLiteral("ForgotPasswordScreen"), PageMotion::detail));
+    open(outside(R::resetPassword, QStringLiteral("/reset-password"),
+        QStringLiteral("ResetPasswordScreen"), PageMotion::detail));
+    outside(R::consent, QStringLiteral("/consent"), QStringLiteral("ConsentScreen"),
+        PageMotion::detail);
 
-    const int home = t.tab(QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen"));
+    const int home = t.tab(
+        R::home, QStringLiteral("/home"), QStringLiteral("MenteeHomeScreen"), { mentee, mentor });
     t.at(home).mentorScreen = QStringLiteral("MentorHomeScreen");
-    t.allow(home, { mentee, mentor });
     t.rail(home, mentee, 0, "Home", "home", HomeKind::own);
     t.rail(home, mentor, 0, "Home", "home");
 
-    const int mentors = t.tab(QStringLiteral("/mentors"), QStringLiteral("DiscoverScreen"), -1,
-        { QStringLiteral("domain") });
-    t.allow(mentors, { mentee }, RoleReach::prefix);
+    const int mentors
+        = t.tab(R::mentors, QStringLiteral("/mentors"), QStringLiteral("DiscoverScreen"),
+            { mentee }, RoleReach::below, { QStringLiteral("domain") });
     t.rail(mentors, mentee, 1, "Discover", "explore");
-    const int mentorProfile
-        = t.detail(QStringLiteral(":id"), QStringLiteral("MentorProfileScreen"), mentors);
-    t.task(QStringLiteral("request"), QStringLiteral("RequestSessionScreen"), mentorProfile,
-        { QStringLiteral("at") });
+    const int mentorProfile = t.detail(
+        R::mentorProfile, QStringLiteral(":id"), QStringLiteral("MentorProfileScreen"), mentors);
+    t.task(R::requestSession, QStringLiteral("request"), QStringLiteral("RequestSessionScreen"),
+        mentorProfile, { QStringLiteral("at") });
 
-    const int sessions = t.tab(QStringLiteral("/sessions"), QStringLiteral("SessionsScreen"));
-    t.allow(sessions, { mentee, mentor }, RoleReach::prefix);
+    const int sessions = t.tab(R::sessions, QStringLiteral("/sessions"),
+        QStringLiteral("SessionsScreen"), { mentee, mentor }, RoleReach::below);
     t.rail(sessions, mentee, 2, "Sessions", "event_note");
     t.rail(sessions, mentor, 1, "Sessions", "event_note");
-    const int session
-        = t.detail(QStringLiteral(":id"), QStringLiteral("SessionDetailScreen"), sessions);
-    t.task(QStringLiteral("chat"), QStringLiteral("ChatScreen"), session);
-    t.fullscreen(QStringLiteral("call"), QStringLiteral("CallScreen"), session);
-    t.task(QStringLiteral("feedback"), QStringLiteral("FeedbackScreen"), session);
+    const int session = t.detail(
+        R::session, QStringLiteral(":id"), QStringLiteral("SessionDetailScreen"), sessions);
+    t.task(R::sessionChat, QStringLiteral("chat"), QStringLiteral("ChatScreen"), session);
+    t.fullscreen(R::sessionCall, QStringLiteral("call"), QStringLiteral("CallScreen"), session);
+    t.task(
+        R::sessionFeedback, QStringLiteral("feedback"), QStringLiteral("FeedbackScreen"), session);
 
-    t.detail(
-        QStringLiteral("/cohorts/:cohortId/evidence/:menteeId"), QStringLiteral("EvidenceScreen"));
-    t.tab(QStringLiteral("/notifications"), QStringLiteral("NotificationsScreen"));
-    const int profile = t.tab(QStringLiteral("/profile"), QStringLiteral("ProfileScreen"));
+    t.top(R::evidence, QStringLiteral("/cohorts/:cohortId/evidence/:menteeId"),
+        QStringLiteral("EvidenceScreen"), PageMotion::detail, Navigator::shell, signedIn);
+    t.tab(R::notifications, QStringLiteral("/notifications"), QStringLiteral("NotificationsScreen"),
+        signedIn);
+    const int profile
+        = t.tab(R::profile, QStringLiteral("/profile"), QStringLiteral("ProfileScreen"), signedIn);
     t.rail(profile, mentee, 3, "Profile", "person");
     t.rail(profile, mentor, 4, "Profile", "person");
 
-    const int availability
-        = t.tab(QStringLiteral("/availability"), QStringLiteral("AvailabilityScreen"));
-    t.allow(availability, { mentor });
+    const int availability = t.tab(R::availability, QStringLiteral("/availability"),
+        QStringLiteral("AvailabilityScreen"), { mentor });
     t.rail(availability, mentor, 2, "Availability", "schedule");
 
-    const int mentees = t.tab(QStringLiteral("/mentees"), QStringLiteral("MenteesScreen"));
-    t.allow(mentees, { mentor }, RoleReach::below);
+    const int mentees = t.tab(R::mentees, QStringLiteral("/mentees"),
+        QStringLiteral("MenteesScreen"), { mentor }, RoleReach::below);
     t.rail(mentees, mentor, 3, "Mentees", "groups");
-    t.detail(QStringLiteral(":id"), QStringLiteral("MenteeProgressScreen"), mentees);
+    t.detail(
+        R::menteeProgress, QStringLiteral(":id"), QStringLiteral("MenteeProgressScreen"), mentees);
 
-    // Every path beginning with "/admin" is the administrator's; the pages below are top-level
-    // routes of their own, not children of the overview.
-    const int overview = t.tab(QStringLiteral("/admin"), QStringLiteral("AdminOverviewScreen"));
-    t.allow(overview, { admin }, RoleReach::prefix);
+    // Every path under "/admin" is the administrator's; the pages below are top-level routes
+    // of their own, not children of the overview.
+    const int overview = t.tab(R::adminOverview, QStringLiteral("/admin"),
+        QStringLiteral("AdminOverviewScreen"), { admin }, RoleReach::below);
     t.rail(overview, admin, 0, "Overview", "space_dashboard");
-    const int pending
-        = t.tab(QStringLiteral("/admin/pending"), QStringLiteral("AdminPendingScreen"));
-    t.allow(pending, { admin });
+    const int pending = t.tab(R::adminPending, QStringLiteral("/admin/pending"),
+        QStringLiteral("AdminPendingScreen"), { admin });
     t.rail(pending, admin, 1, "Approvals", "how_to_reg");
-    const int engagement
-        = t.tab(QStringLiteral("/admin/engagement"), QStringLiteral("AdminEngagementScreen"));
-    t.allow(engagement, { admin });
-    t.detail(QStringLiteral("mentees/:id"), QStringLiteral("MenteeProgressScreen"), engagement);
-    const int users = t.tab(QStringLiteral("/admin/users"), QStringLiteral("AdminUsersScreen"));
-    t.allow(users, { admin });
+    const int engagement = t.tab(R::adminEngagement, QStringLiteral("/admin/engagement"),
+        QStringLiteral("AdminEngagementScreen"), { admin });
+    t.detail(R::engagementMentee, QStringLiteral("mentees/:id"),
+        QStringLiteral("MenteeProgressScreen"), engagement);
+    const int users = t.tab(R::adminUsers, QStringLiteral("/admin/users"),
+        QStringLiteral("AdminUsersScreen"), { admin });
     t.rail(users, admin, 2, "Users", "group");
-    t.detail(QStringLiteral(":id"), QStringLiteral("AdminUserDetailScreen"), users);
-    const int adminSessions
-        = t.tab(QStringLiteral("/admin/sessions"), QStringLiteral("AdminSessionsScreen"));
-    t.allow(adminSessions, { admin });
+    t.detail(R::adminUser, QStringLiteral(":id"), QStringLiteral("AdminUserDetailScreen"), users);
+    const int adminSessions = t.tab(R::adminSessions, QStringLiteral("/admin/sessions"),
+        QStringLiteral("AdminSessionsScreen"), { admin });
     t.rail(adminSessions, admin, 3, "Sessions", "event_note");
-    t.detail(QStringLiteral(":id"), QStringLiteral("AdminSessionDetailScreen"), adminSessions);
-    const int domains
-        = t.tab(QStringLiteral("/admin/domains"), QStringLiteral("AdminDomainsScreen"));
-    t.allow(domains, { admin });
+    t.detail(R::adminSession, QStringLiteral(":id"), QStringLiteral("AdminSessionDetailScreen"),
+        adminSessions);
+    const int domains = t.tab(R::adminDomains, QStringLiteral("/admin/domains"),
+        QStringLiteral("AdminDomainsScreen"), { admin });
     t.rail(domains, admin, 4, "Domains", "category");
 
-    const int organisations
-        = t.tab(QStringLiteral("/organisations"), QStringLiteral("OrganisationsScreen"));
+    const int organisations = t.tab(R::organisations, QStringLiteral("/organisations"),
+        QStringLiteral("OrganisationsScreen"), signedIn);
     t.rail(organisations, mentee, 0, "Organisation", "apartment", HomeKind::organisation);
-    const int organisation = t.detail(
-        QStringLiteral(":orgId"), QStringLiteral("OrganisationDetailScreen"), organisations);
-    t.detail(
-        QStringLiteral("cohorts/:cohortId"), QStringLiteral("CohortDetailScreen"), organisation);
+    const int organisation = t.detail(R::organisation, QStringLiteral(":orgId"),
+        QStringLiteral("OrganisationDetailScreen"), organisations);
+    t.detail(R::cohort, QStringLiteral("cohorts/:cohortId"), QStringLiteral("CohortDetailScreen"),
+        organisation);
     return t.take();
 }
 
@@ -217,31 +242,23 @@ const QList<RouteDef> &routeTable()
     return table;
 }
 
+const RouteDef &routeNamed(RouteName name)
+{
+    return routeTable().at(int(name));
+}
+
 bool isPublicPath(const QString &path)
 {
     const auto match = matchRoute(path);
     return match && routeTable().at(match->route).isPublic;
 }
 
-std::optional<QSet<UserRole>> rolesForPath(const QString &path)
+std::optional<Roles> rolesForPath(const QString &path)
 {
-    const QList<RouteDef> &table = routeTable();
-    for (const RouteDef &route : table) {
-        if (!route.roles) continue;
-        bool reaches = false;
-        switch (route.rolesReach) {
-        case RoleReach::route:
-            reaches = matchesPattern(route.path, path);
-            break;
-        case RoleReach::below:
-            reaches = matchesPattern(route.path, path)
-                || path.startsWith(route.path + QLatin1Char('/'));
-            break;
-        case RoleReach::prefix:
-            reaches = path.startsWith(route.path);
-            break;
-        }
-        if (reaches) return route.roles;
+    for (const RouteDef &route : routeTable()) {
+        const bool below = route.rolesReach == RoleReach::below
+            && path.startsWith(route.path + QLatin1Char('/'));
+        if (below || matchesPattern(route.path, path)) return route.roles;
     }
     return std::nullopt;
 }

@@ -19,12 +19,53 @@
 // sits inside the frame with the navigation rail or bar.
 enum class Navigator { root, shell };
 
+// Every route by name, one each, in the table's order. Links are made from these names (see
+// `paths.h`), so a link follows its route wherever the table moves it.
+enum class RouteName {
+    landing,
+    login,
+    registration,
+    forgotPassword,
+    resetPassword,
+    consent,
+    home,
+    mentors,
+    mentorProfile,
+    requestSession,
+    sessions,
+    session,
+    sessionChat,
+    sessionCall,
+    sessionFeedback,
+    evidence,
+    notifications,
+    profile,
+    availability,
+    mentees,
+    menteeProgress,
+    adminOverview,
+    adminPending,
+    adminEngagement,
+    engagementMentee,
+    adminUsers,
+    adminUser,
+    adminSessions,
+    adminSession,
+    adminDomains,
+    organisations,
+    organisation,
+    cohort, // the last: a name added after it moves kRouteCount along
+};
+constexpr int kRouteCount = int(RouteName::cohort) + 1;
+
+using Roles = QSet<UserRole>;
+
 // How far a route's roles reach. The guard reads every path, unknown ones too, so a route may
-// keep the paths around its own for its roles.
+// keep the paths around its own for its roles. Reach goes by whole segments: "/mentees" never
+// reaches "/menteesX".
 enum class RoleReach {
     route, // the route's own locations
     below, // those and every path under the route's path ("/mentees/..."), not "/menteesX"
-    prefix, // every path whose text begins with the route's path ("/adminX" too)
 };
 
 // Which users of a role a destination is offered to: the mentees whose home is an
@@ -43,6 +84,7 @@ struct RailItem
 
 struct RouteDef
 {
+    RouteName name = RouteName::landing;
     QString path; // the full pattern, ":name" segments being parameters
     QString screen; // QML type name of the page
     PageMotion motion = PageMotion::tab;
@@ -51,8 +93,8 @@ struct RouteDef
     QStringList queryKeys; // query values handed to the screen
     QString mentorScreen; // when set, the screen a signed-in mentor sees instead (the home)
     bool isPublic = false; // open to visitors; the guard sends a signed-in user on from it
-    // The roles that may open it, its children's too; none: every signed-in user.
-    std::optional<QSet<UserRole>> roles;
+    // The signed-in roles that may open it; a child has its parent's.
+    Roles roles;
     RoleReach rolesReach = RoleReach::route;
     QList<RailItem> railItems;
 
@@ -62,17 +104,19 @@ struct RouteDef
 // In declaration order: the routes outside the shell, then the shell's, each top-level route
 // followed by its children.
 const QList<RouteDef> &routeTable();
+// The route of that name.
+const RouteDef &routeNamed(RouteName name);
 
 // The location matches a public route: "/", "/login", "/register", "/forgot-password",
 // "/reset-password"; "/consent" is not public.
 bool isPublicPath(const QString &path);
 
-// The roles allowed on a path, or none when every signed-in user may see it: those of the
-// first route whose roles reach it.
-std::optional<QSet<UserRole>> rolesForPath(const QString &path);
+// The roles allowed on a path: those of the first route whose roles reach it; none when no
+// route reaches it (a location no page has, which every signed-in user may be shown).
+std::optional<Roles> rolesForPath(const QString &path);
 
 // A location as the router and the guard read it. The path stays percent-encoded (an encoded
-// "/" inside a segment is not a separator), so the guard's prefix rules and the route
+// "/" inside a segment is not a separator), so the guard's role reach and the route
 // matching see the very same text.
 struct ParsedLocation
 {

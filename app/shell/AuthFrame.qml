@@ -27,7 +27,7 @@ Item {
     default property alias form: formSlot.data
 
     function goBack() {
-        AppScope.router.back("/")
+        AppScope.router.back(Paths.landing())
     }
 
     Rectangle {

@@ -5,6 +5,7 @@
 #include "core/app_scope.h"
 #include "core/auth_state.h"
 #include "navigation/app_router.h"
+#include "navigation/paths.h"
 #include "navigation/route_table.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ void AppShellState::refresh()
     m_role = user ? std::optional(user->role) : std::nullopt;
     m_userId = user ? user->id : QString();
     m_userName = user ? user->name : QString();
-    m_organisationHome = homePath.startsWith(QStringLiteral("/organisations"));
+    m_organisationHome = homePath.startsWith(Paths::organisations());
     m_path = path;
     m_destinations
         = m_role ? destinationsFor(*m_role, m_organisationHome) : QList<NavDestination>();
@@ -178,5 +179,5 @@ void AppShellState::open(int index)
 
 void AppShellState::openProfile()
 {
-    if (m_scope) m_scope->router()->go(QStringLiteral("/profile"));
+    if (m_scope) m_scope->router()->go(Paths::profile());
 }

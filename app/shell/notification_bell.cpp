@@ -4,6 +4,7 @@
 
 #include "core/app_scope.h"
 #include "navigation/app_router.h"
+#include "navigation/paths.h"
 #include "streams.h"
 #include "tandrel_repository.h"
 
@@ -49,7 +50,7 @@ QString NotificationBellState::tooltipFor(int count)
 
 void NotificationBellState::open()
 {
-    if (m_scope) m_scope->router()->go(QStringLiteral("/notifications"));
+    if (m_scope) m_scope->router()->go(Paths::notifications());
 }
 
 void NotificationBellState::setCount(int count)

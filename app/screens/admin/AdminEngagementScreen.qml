@@ -9,7 +9,7 @@ AppPage {
     keptWhenLeft: true
 
     title: "Engagement"
-    backPath: "/admin"
+    backPath: Paths.adminOverview()
 
     AdminEngagementScreenState {
         id: screen

@@ -9,7 +9,7 @@ AppPage {
     id: page
 
     title: "Session"
-    backPath: "/admin/sessions"
+    backPath: Paths.parentOf("AdminSessionDetailScreen", params)
 
     AdminSessionDetailScreenState {
         id: screen

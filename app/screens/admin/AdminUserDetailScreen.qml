@@ -9,7 +9,7 @@ AppPage {
     id: page
 
     title: "User"
-    backPath: "/admin/users"
+    backPath: Paths.parentOf("AdminUserDetailScreen", params)
 
     AdminUserDetailScreenState {
         id: screen

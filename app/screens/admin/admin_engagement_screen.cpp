@@ -2,6 +2,7 @@
 
 #include "core/screen_context.h"
 #include "format/display_texts.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -208,24 +209,15 @@ int AdminEngagementScreenState::driftingCount() const
     return report ? int(report->driftingCount) : 0;
 }
 
-QString AdminEngagementScreenState::menteeLocation(const QString &menteeId)
-{
-    return QStringLiteral("/admin/engagement/mentees/") + menteeId;
-}
-
-QString AdminEngagementScreenState::mentorLocation(const QString &mentorId)
-{
-    return QStringLiteral("/admin/users/") + mentorId;
-}
-
 void AdminEngagementScreenState::openMentee(const QString &menteeId)
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid() && !menteeId.isEmpty()) context.router().push(menteeLocation(menteeId));
+    if (context.isValid() && !menteeId.isEmpty())
+        context.router().push(Paths::engagementMentee(menteeId));
 }
 
 void AdminEngagementScreenState::openMentor(const QString &mentorId)
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid() && !mentorId.isEmpty()) context.router().push(mentorLocation(mentorId));
+    if (context.isValid() && !mentorId.isEmpty()) context.router().push(Paths::adminUser(mentorId));
 }

@@ -89,9 +89,6 @@ public:
     MentorEngagementModel *mentors() const { return m_mentors; }
     int mentorCount() const { return m_mentors->rowCount(); }
 
-    static QString menteeLocation(const QString &menteeId);
-    static QString mentorLocation(const QString &mentorId);
-
     // A stale request or a drifting mentee pushes the mentee's progress page.
     Q_INVOKABLE void openMentee(const QString &menteeId);
     // A mentor card pushes the mentor's account page.

@@ -5,6 +5,7 @@
 #include "features/session_item.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -60,7 +61,7 @@ void AdminOverviewScreenState::refill(const PlatformStats &stats)
             QStringLiteral("person"), {}, {}, {} },
         { kPendingTile, QStringLiteral("Pending applications"), stats.pendingMentors,
             QStringLiteral("how_to_reg"), waiting ? QStringLiteral("warning") : QString(),
-            QStringLiteral("/admin/pending"),
+            Paths::adminPending(),
             waiting ? QStringLiteral("Review now") : QStringLiteral("All reviewed") },
         { QStringLiteral("sessions"), QStringLiteral("Sessions in ") + month,
             stats.sessionsThisMonth, QStringLiteral("event_note"), {}, {}, {} },
@@ -102,20 +103,20 @@ void AdminOverviewScreenState::openTile(const QString &key)
 
 void AdminOverviewScreenState::viewSessions()
 {
-    goTo(QStringLiteral("/admin/sessions"), false);
+    goTo(Paths::adminSessions(), false);
 }
 
 void AdminOverviewScreenState::manageDomains()
 {
-    goTo(QStringLiteral("/admin/domains"), false);
+    goTo(Paths::adminDomains(), false);
 }
 
 void AdminOverviewScreenState::openEngagement()
 {
-    goTo(QStringLiteral("/admin/engagement"), true);
+    goTo(Paths::adminEngagement(), true);
 }
 
 void AdminOverviewScreenState::openOrganisations()
 {
-    goTo(QStringLiteral("/organisations"), true);
+    goTo(Paths::organisations(), true);
 }

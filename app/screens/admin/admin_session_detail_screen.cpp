@@ -6,6 +6,7 @@
 #include "failures.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "supabase/client/uuid_shape.h"
 #include "tandrel_repository.h"
 
@@ -203,11 +204,11 @@ void AdminSessionDetailScreenState::openPerson(const QString &personId)
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid() || personId.isEmpty()) return;
-    context.router().push(QStringLiteral("/admin/users/") + personId);
+    context.router().push(Paths::adminUser(personId));
 }
 
 void AdminSessionDetailScreenState::allSessions()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().go(QStringLiteral("/admin/sessions"));
+    if (context.isValid()) context.router().go(Paths::adminSessions());
 }

@@ -5,6 +5,7 @@
 #include "features/session_item.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "screens/shared/sessions_screen.h"
 #include "tandrel_repository.h"
 
@@ -113,13 +114,8 @@ bool AdminSessionsScreenState::showsTable(double listWidth)
     return listWidth >= kTableMinWidth;
 }
 
-QString AdminSessionsScreenState::sessionLocation(const QString &sessionId)
-{
-    return QStringLiteral("/admin/sessions/") + sessionId;
-}
-
 void AdminSessionsScreenState::open(const QString &sessionId)
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().push(sessionLocation(sessionId));
+    if (context.isValid()) context.router().push(Paths::adminSession(sessionId));
 }

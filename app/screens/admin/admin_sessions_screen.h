@@ -66,8 +66,6 @@ public:
     // A row or a tile pushes the session's page over the list.
     Q_INVOKABLE void open(const QString &sessionId);
 
-    static QString sessionLocation(const QString &sessionId);
-
 Q_SIGNALS:
     // The filter, its empty card's title and icon.
     void filterChanged();

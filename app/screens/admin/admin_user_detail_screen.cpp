@@ -5,6 +5,7 @@
 #include "error_mapping.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "supabase/client/uuid_shape.h"
 #include "tandrel_repository.h"
 
@@ -219,11 +220,6 @@ QString AdminUserDetailScreenState::interestsTitle() const
     return {};
 }
 
-QString AdminUserDetailScreenState::progressLocation(const QString &userId)
-{
-    return QStringLiteral("/admin/engagement/mentees/") + userId;
-}
-
 QCoro::Task<> AdminUserDetailScreenState::toggleStatus()
 {
     const auto user = loaded();
@@ -264,5 +260,5 @@ void AdminUserDetailScreenState::viewProgress()
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid() || !showProgress()) return;
-    context.router().push(progressLocation(loaded()->profile.id));
+    context.router().push(Paths::engagementMentee(loaded()->profile.id));
 }

@@ -109,8 +109,6 @@ public:
     AuditEntryModel *audit() const { return m_audit; }
     int auditCount() const { return m_audit->rowCount(); }
 
-    static QString progressLocation(const QString &userId);
-
     // Suspends an account that is not suspended, reactivates a suspended one, each after
     // its confirmation; says so and reloads both reads, or shows the failure's text.
 #ifdef Q_MOC_RUN

@@ -4,6 +4,7 @@
 #include "enum_table.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <utility>
@@ -169,7 +170,7 @@ void AdminUsersScreenState::clear()
 void AdminUsersScreenState::open(const QString &userId)
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().push(QStringLiteral("/admin/users/") + userId);
+    if (context.isValid()) context.router().push(Paths::adminUser(userId));
 }
 
 QCoro::Task<> AdminUsersScreenState::openFilters()

@@ -4,6 +4,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/validators.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <algorithm>
@@ -281,16 +282,11 @@ void CohortDetailScreenState::chooseMentee(const QString &memberId)
     Q_EMIT choiceChanged();
 }
 
-QString CohortDetailScreenState::evidenceLocation(const QString &cohortId, const QString &menteeId)
-{
-    return QStringLiteral("/cohorts/") + cohortId + QStringLiteral("/evidence/") + menteeId;
-}
-
 void CohortDetailScreenState::openEvidence(const QString &profileId)
 {
     const ScreenContext context = ScreenContext::current();
     if (context.isValid() && !profileId.isEmpty())
-        context.router().push(evidenceLocation(m_cohortId, profileId));
+        context.router().push(Paths::evidence(m_cohortId, profileId));
 }
 
 QCoro::Task<> CohortDetailScreenState::addMember()

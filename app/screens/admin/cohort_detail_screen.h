@@ -7,6 +7,7 @@
 #include "components/async_view.h"
 #include "components/record_model.h"
 #include "models_programme.h"
+#include "navigation/paths.h"
 
 #include <QObject>
 #include <QPointer>
@@ -145,7 +146,7 @@ public:
     void setOrgId(const QString &id);
     QString cohortId() const { return m_cohortId; }
     void setCohortId(const QString &id);
-    QString backPath() const { return QStringLiteral("/organisations/") + m_orgId; }
+    QString backPath() const { return Paths::organisation(m_orgId); }
     QQmlComponent *importSheet() const { return m_importSheet; }
     void setImportSheet(QQmlComponent *component);
     AsyncViewState *view() const { return m_view; }
@@ -185,7 +186,6 @@ public:
     Q_INVOKABLE void chooseMentor(const QString &memberId);
     Q_INVOKABLE void chooseMentee(const QString &memberId);
 
-    static QString evidenceLocation(const QString &cohortId, const QString &menteeId);
     Q_INVOKABLE void openEvidence(const QString &profileId);
 
 #ifdef Q_MOC_RUN

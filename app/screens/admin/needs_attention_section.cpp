@@ -2,6 +2,7 @@
 
 #include "core/screen_context.h"
 #include "format/record_dates.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -92,15 +93,9 @@ void NeedsAttentionSectionState::setCohortId(const QString &id)
     Q_EMIT cohortIdChanged();
 }
 
-QString NeedsAttentionSectionState::evidenceLocation(
-    const QString &cohortId, const QString &menteeId)
-{
-    return QStringLiteral("/cohorts/") + cohortId + QStringLiteral("/evidence/") + menteeId;
-}
-
 void NeedsAttentionSectionState::openEvidence(const QString &menteeId)
 {
     const ScreenContext context = ScreenContext::current();
     if (context.isValid() && !menteeId.isEmpty())
-        context.router().push(evidenceLocation(m_cohortId, menteeId));
+        context.router().push(Paths::evidence(m_cohortId, menteeId));
 }

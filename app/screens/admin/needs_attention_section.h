@@ -58,7 +58,6 @@ public:
     AtRiskModel *mentees() const { return m_mentees; }
     int count() const { return m_mentees->rowCount(); }
 
-    static QString evidenceLocation(const QString &cohortId, const QString &menteeId);
     // Pushes the mentee's evidence in this programme.
     Q_INVOKABLE void openEvidence(const QString &menteeId);
 

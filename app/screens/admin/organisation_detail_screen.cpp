@@ -3,6 +3,7 @@
 #include "core/screen_context.h"
 #include "enum_table.h"
 #include "format/validators.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <utility>
@@ -123,8 +124,8 @@ QString OrganisationDetailScreenState::backPath() const
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) return {};
     const QString home = context.scope().auth() ? context.scope().auth()->homePath() : QString();
-    if (home == QStringLiteral("/organisations/") + m_orgId) return {};
-    return QStringLiteral("/organisations");
+    if (home == Paths::organisation(m_orgId)) return {};
+    return Paths::organisations();
 }
 
 bool OrganisationDetailScreenState::canGrant() const
@@ -190,17 +191,11 @@ void OrganisationDetailScreenState::setAdminEmail(const QString &text)
     Q_EMIT adminEmailChanged();
 }
 
-QString OrganisationDetailScreenState::programmeLocation(
-    const QString &orgId, const QString &cohortId)
-{
-    return QStringLiteral("/organisations/") + orgId + QStringLiteral("/cohorts/") + cohortId;
-}
-
 void OrganisationDetailScreenState::openProgramme(const QString &cohortId)
 {
     const ScreenContext context = ScreenContext::current();
     if (context.isValid() && !cohortId.isEmpty())
-        context.router().push(programmeLocation(m_orgId, cohortId));
+        context.router().push(Paths::cohort(m_orgId, cohortId));
 }
 
 QCoro::Task<> OrganisationDetailScreenState::grant()

@@ -124,8 +124,6 @@ public:
     QString adminEmailError() const { return m_adminEmailError; }
     QString error() const { return m_actions->errorText(); }
 
-    static QString programmeLocation(const QString &orgId, const QString &cohortId);
-
 #ifdef Q_MOC_RUN
     // Checks the e-mail; grants the rights, clears the field, says so and reloads.
     Q_INVOKABLE void grant();

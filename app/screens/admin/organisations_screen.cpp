@@ -2,6 +2,7 @@
 
 #include "core/screen_context.h"
 #include "format/validators.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -79,8 +80,8 @@ QString OrganisationsScreenState::backPath() const
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) return {};
     const QString home = context.scope().auth() ? context.scope().auth()->homePath() : QString();
-    if (home == QStringLiteral("/organisations")) return {};
-    return canCreate() ? QStringLiteral("/admin") : QStringLiteral("/home");
+    if (home == Paths::organisations()) return {};
+    return canCreate() ? Paths::adminOverview() : Paths::home();
 }
 
 bool OrganisationsScreenState::canCreate() const
@@ -117,15 +118,10 @@ void OrganisationsScreenState::clearForm()
     Q_EMIT formChanged();
 }
 
-QString OrganisationsScreenState::location(const QString &orgId)
-{
-    return QStringLiteral("/organisations/") + orgId;
-}
-
 void OrganisationsScreenState::open(const QString &orgId)
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid() && !orgId.isEmpty()) context.router().push(location(orgId));
+    if (context.isValid() && !orgId.isEmpty()) context.router().push(Paths::organisation(orgId));
 }
 
 QCoro::Task<> OrganisationsScreenState::create()

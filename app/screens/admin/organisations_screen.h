@@ -79,8 +79,6 @@ public:
     QString emailError() const { return m_emailError; }
     QString error() const { return m_actions->errorText(); }
 
-    static QString location(const QString &orgId);
-
     // Checks the form; when it passes, creates the organisation, clears the form, says so
     // and reloads the list. A refusal shows in the form's banner.
 #ifdef Q_MOC_RUN

@@ -11,7 +11,7 @@ AppPage {
     keptWhenLeft: true
 
     title: "Mentor profile"
-    backPath: "/mentors"
+    backPath: Paths.parentOf("MentorProfileScreen", params)
 
     readonly property bool wide: PageLayout.twoColumns(true, Theme.windowClass,
         Math.min(width, 1440 + 2 * Theme.dims.pagePadding), Theme.dims.pagePadding)

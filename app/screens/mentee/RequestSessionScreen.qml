@@ -9,7 +9,7 @@ AppPage {
     id: page
 
     title: "Request a session"
-    backPath: "/mentors/" + (params.id || "")
+    backPath: Paths.parentOf("RequestSessionScreen", params)
     closeIcon: true
     bell: false
 

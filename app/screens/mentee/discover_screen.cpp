@@ -3,6 +3,7 @@
 #include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QUrl>
@@ -229,8 +230,7 @@ void DiscoverScreenState::openMentor(const QString &mentorId)
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid() || mentorId.isEmpty()) return;
-    context.router().push(
-        QStringLiteral("/mentors/") + QString::fromUtf8(QUrl::toPercentEncoding(mentorId)));
+    context.router().push(Paths::mentorProfile(mentorId));
 }
 
 QCoro::Task<> DiscoverScreenState::openFilterSheet()

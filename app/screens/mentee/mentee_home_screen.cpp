@@ -5,6 +5,7 @@
 #include "features/join_window.h"
 #include "features/session_order.h"
 #include "format/display_texts.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -144,32 +145,29 @@ QString MenteeHomeScreenState::noNextLine() const
 
 void MenteeHomeScreenState::open(const QString &sessionId)
 {
-    pushThenReload(this, m_view, QStringLiteral("/sessions/") + sessionId);
+    pushThenReload(this, m_view, Paths::session(sessionId));
 }
 
 void MenteeHomeScreenState::leaveFeedback(const QString &sessionId)
 {
-    pushThenReload(
-        this, m_view, QStringLiteral("/sessions/") + sessionId + QStringLiteral("/feedback"));
+    pushThenReload(this, m_view, Paths::sessionFeedback(sessionId));
 }
 
 void MenteeHomeScreenState::allSessions()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().go(QStringLiteral("/sessions"));
+    if (context.isValid()) context.router().go(Paths::sessions());
 }
 
 void MenteeHomeScreenState::findMentor()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().go(QStringLiteral("/mentors"));
+    if (context.isValid()) context.router().go(Paths::mentors());
 }
 
 void MenteeHomeScreenState::openDomain(const QString &domainId)
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) return;
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("domain"), domainId);
-    context.router().go(QStringLiteral("/mentors?") + query.toString(QUrl::FullyEncoded));
+    context.router().go(Paths::mentorsInDomain(domainId));
 }

@@ -5,6 +5,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/safe_link.h"
+#include "navigation/paths.h"
 #include "sast_time.h"
 #include "tandrel_repository.h"
 
@@ -31,11 +32,6 @@ QCoro::Task<MentorProfileData> loadProfile(RepositoryHandle repo, QString mentor
     if (mine != pending.cend()) data.pendingRequest = *mine;
     data.openSlots = std::move(slots);
     co_return data;
-}
-
-QString encoded(const QString &text)
-{
-    return QString::fromUtf8(QUrl::toPercentEncoding(text));
 }
 
 QString timeRange(const LocalTime &start, const LocalTime &end)
@@ -244,15 +240,10 @@ QStringList MentorProfileScreenState::awayOn() const
     return texts;
 }
 
-QString MentorProfileScreenState::requestPath() const
-{
-    return QStringLiteral("/mentors/") + encoded(m_mentorId) + QStringLiteral("/request");
-}
-
 void MentorProfileScreenState::requestSession()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().push(requestPath());
+    if (context.isValid()) context.router().push(Paths::requestSession(m_mentorId));
 }
 
 void MentorProfileScreenState::requestAt(const QString &startsAt)
@@ -262,7 +253,7 @@ void MentorProfileScreenState::requestAt(const QString &startsAt)
     if (!context.isValid() || hasPending()) return;
     const std::optional<Instant> start = Instant::tryParse(startsAt);
     if (!start) return;
-    context.router().push(requestPath() + QStringLiteral("?at=") + encoded(start->toUtc().toIso()));
+    context.router().push(Paths::requestSessionAt(m_mentorId, start->toUtc().toIso()));
 }
 
 void MentorProfileScreenState::viewRequest()
@@ -270,14 +261,13 @@ void MentorProfileScreenState::viewRequest()
     const ScreenContext context = ScreenContext::current();
     const auto loaded = data();
     if (!context.isValid() || !loaded || !loaded->pendingRequest) return;
-    context.router().push(
-        QStringLiteral("/sessions/") + encoded(loaded->pendingRequest->session.id));
+    context.router().push(Paths::session(loaded->pendingRequest->session.id));
 }
 
 void MentorProfileScreenState::discoverMentors()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().go(QStringLiteral("/mentors"));
+    if (context.isValid()) context.router().go(Paths::mentors());
 }
 
 void MentorProfileScreenState::openLinkedin()

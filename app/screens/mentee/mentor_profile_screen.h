@@ -142,7 +142,6 @@ Q_SIGNALS:
     void weekChanged();
 
 private:
-    QString requestPath() const;
     static QList<IconText> factsOf(const Profile &profile);
     static QList<WeekdayTimes> weekTimesOf(const QList<AvailabilitySlot> &slots);
 

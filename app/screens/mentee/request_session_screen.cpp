@@ -5,6 +5,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/validators.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QSet>
@@ -273,13 +274,13 @@ void RequestSessionScreenState::viewPending()
     const auto loaded = data();
     const ScreenContext context = ScreenContext::current();
     if (!loaded || !loaded->pending || !context.isValid()) return;
-    context.router().go(QStringLiteral("/sessions/") + loaded->pending->session.id);
+    context.router().go(Paths::session(loaded->pending->session.id));
 }
 
 void RequestSessionScreenState::discoverMentors()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().go(QStringLiteral("/mentors"));
+    if (context.isValid()) context.router().go(Paths::mentors());
 }
 
 QCoro::Task<> RequestSessionScreenState::chooseInSheet()
@@ -313,7 +314,7 @@ QCoro::Task<> RequestSessionScreenState::submit()
     options.failureInline = true;
     options.afterSuccess = [sentId] {
         const ScreenContext context = ScreenContext::current();
-        if (context.isValid()) context.router().go(QStringLiteral("/sessions/") + *sentId);
+        if (context.isValid()) context.router().go(Paths::session(*sentId));
     };
     // Someone else took the time: it leaves the list with the reload.
     options.afterFailure = [this](const std::exception_ptr &failure) {

@@ -6,6 +6,7 @@
 #include "format/common_texts.h"
 #include "format/display_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "screens/shared/evidence_screen.h"
 #include "tandrel_repository.h"
 
@@ -135,8 +136,7 @@ MenteeProgressScreenState::MenteeProgressScreenState(QObject *parent)
 
 QString MenteeProgressScreenState::location(const QString &menteeId, bool admin)
 {
-    return (admin ? QStringLiteral("/admin/engagement/mentees/") : QStringLiteral("/mentees/"))
-        + menteeId;
+    return admin ? Paths::engagementMentee(menteeId) : Paths::menteeProgress(menteeId);
 }
 
 void MenteeProgressScreenState::setMenteeId(const QString &id)
@@ -154,7 +154,7 @@ bool MenteeProgressScreenState::viewerIsAdmin() const
 
 QString MenteeProgressScreenState::backPath() const
 {
-    return viewerIsAdmin() ? QStringLiteral("/admin/engagement") : QStringLiteral("/mentees");
+    return viewerIsAdmin() ? Paths::adminEngagement() : Paths::mentees();
 }
 
 bool MenteeProgressScreenState::refused() const
@@ -393,15 +393,13 @@ void MenteeProgressScreenState::openRequest(const QString &sessionId)
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) return;
     context.router().push(
-        (viewerIsAdmin() ? QStringLiteral("/admin/sessions/") : QStringLiteral("/sessions/"))
-        + sessionId);
+        viewerIsAdmin() ? Paths::adminSession(sessionId) : Paths::session(sessionId));
 }
 
 void MenteeProgressScreenState::openEvidence(const QString &cohortId)
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid())
-        context.router().push(EvidenceScreenState::location(cohortId, m_menteeId));
+    if (context.isValid()) context.router().push(Paths::evidence(cohortId, m_menteeId));
 }
 
 void MenteeProgressScreenState::leave()

@@ -4,6 +4,7 @@
 #include "enum_table.h"
 #include "format/display_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "screens/mentor/mentee_progress_screen.h"
 #include "screens/shared/evidence_screen.h"
 #include "tandrel_repository.h"
@@ -198,11 +199,11 @@ void MenteesScreenState::openEvidence(const QString &menteeId)
     if (row < 0 || m_mentees->at(row).cohortId.isEmpty()) return;
     const ScreenContext context = ScreenContext::current();
     if (context.isValid())
-        context.router().push(EvidenceScreenState::location(m_mentees->at(row).cohortId, menteeId));
+        context.router().push(Paths::evidence(m_mentees->at(row).cohortId, menteeId));
 }
 
 void MenteesScreenState::reviewRequests()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().go(QStringLiteral("/sessions"));
+    if (context.isValid()) context.router().go(Paths::sessions());
 }

@@ -7,6 +7,7 @@
 #include "features/session_order.h"
 #include "format/display_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -227,24 +228,23 @@ QCoro::Task<> MentorHomeScreenState::resubmit()
 void MentorHomeScreenState::open(const QString &sessionId)
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid() && !sessionId.isEmpty())
-        context.router().push(QStringLiteral("/sessions/") + sessionId);
+    if (context.isValid() && !sessionId.isEmpty()) context.router().push(Paths::session(sessionId));
 }
 
 void MentorHomeScreenState::openAvailability()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().go(QStringLiteral("/availability"));
+    if (context.isValid()) context.router().go(Paths::availability());
 }
 
 void MentorHomeScreenState::openMentees()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().go(QStringLiteral("/mentees"));
+    if (context.isValid()) context.router().go(Paths::mentees());
 }
 
 void MentorHomeScreenState::openProfile()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().go(QStringLiteral("/profile"));
+    if (context.isValid()) context.router().go(Paths::profile());
 }

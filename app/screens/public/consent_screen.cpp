@@ -2,6 +2,7 @@
 
 #include "core/auth_state.h"
 #include "core/screen_context.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -63,5 +64,5 @@ QCoro::Task<> ConsentScreenState::signOut()
     if (self) m_signingOut = false;
     // Signing out already makes the guard leave this page (for "/login" with this page as
     // `from`), which may have destroyed it; the sign-in page is still asked for plainly.
-    if (*signedOut && router) router->go(QStringLiteral("/login"));
+    if (*signedOut && router) router->go(Paths::login());
 }

@@ -2,6 +2,7 @@
 
 #include "core/screen_context.h"
 #include "format/validators.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -63,5 +64,5 @@ void ForgotPasswordScreenState::useDifferentEmail()
 
 void ForgotPasswordScreenState::backToSignIn()
 {
-    ScreenContext::current().router().go(QStringLiteral("/login"));
+    ScreenContext::current().router().go(Paths::login());
 }

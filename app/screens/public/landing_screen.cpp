@@ -2,6 +2,7 @@
 
 #include "core/screen_context.h"
 #include "format/south_africa.h"
+#include "navigation/paths.h"
 
 LandingScreenState::LandingScreenState(QObject *parent)
     : QObject(parent)
@@ -16,12 +17,12 @@ QString LandingScreenState::studentsVerifiedPoint() const
 
 void LandingScreenState::signIn()
 {
-    ScreenContext::current().router().go(QStringLiteral("/login"));
+    ScreenContext::current().router().go(Paths::login());
 }
 
 void LandingScreenState::createAccount()
 {
-    ScreenContext::current().router().go(QStringLiteral("/register"));
+    ScreenContext::current().router().go(Paths::registration());
 }
 
 QCoro::Task<> LandingScreenState::showPrivacyNotice()

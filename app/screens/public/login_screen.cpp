@@ -3,6 +3,7 @@
 #include "core/auth_state.h"
 #include "core/screen_context.h"
 #include "format/validators.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 LoginScreenState::LoginScreenState(QObject *parent)
@@ -72,10 +73,10 @@ QCoro::Task<> LoginScreenState::signIn()
 
 void LoginScreenState::forgotPassword()
 {
-    ScreenContext::current().router().go(QStringLiteral("/forgot-password"));
+    ScreenContext::current().router().go(Paths::forgotPassword());
 }
 
 void LoginScreenState::createAccount()
 {
-    ScreenContext::current().router().go(QStringLiteral("/register"));
+    ScreenContext::current().router().go(Paths::registration());
 }

@@ -4,6 +4,7 @@
 #include "core/screen_context.h"
 #include "format/south_africa.h"
 #include "format/validators.h"
+#include "navigation/paths.h"
 
 #include <QPointer>
 #include <memory>
@@ -279,7 +280,7 @@ void RegisterScreenState::continueIn()
     if (!context.isValid()) return;
     if (AuthState *auth = context.scope().auth()) auth->setRegistering(false);
     // The guard sends a role that may not open discovery to its home.
-    context.router().go(QStringLiteral("/mentors"));
+    context.router().go(Paths::mentors());
 }
 
 QCoro::Task<> RegisterScreenState::finishPending()
@@ -301,7 +302,7 @@ QCoro::Task<> RegisterScreenState::finishPending()
     co_await std::move(task);
     if (!*signedOut) co_return;
     if (auth) auth->setRegistering(false);
-    if (router) router->go(QStringLiteral("/"));
+    if (router) router->go(Paths::landing());
 }
 
 QCoro::Task<> RegisterScreenState::showPrivacyNotice()
@@ -313,5 +314,5 @@ QCoro::Task<> RegisterScreenState::showPrivacyNotice()
 
 void RegisterScreenState::signIn()
 {
-    ScreenContext::current().router().go(QStringLiteral("/login"));
+    ScreenContext::current().router().go(Paths::login());
 }

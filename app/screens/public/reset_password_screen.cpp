@@ -3,6 +3,7 @@
 #include "core/auth_state.h"
 #include "core/screen_context.h"
 #include "format/validators.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -77,10 +78,10 @@ QCoro::Task<> ResetPasswordScreenState::save()
 
 void ResetPasswordScreenState::forgotPassword()
 {
-    ScreenContext::current().router().go(QStringLiteral("/forgot-password"));
+    ScreenContext::current().router().go(Paths::forgotPassword());
 }
 
 void ResetPasswordScreenState::backToSignIn()
 {
-    ScreenContext::current().router().go(QStringLiteral("/login"));
+    ScreenContext::current().router().go(Paths::login());
 }

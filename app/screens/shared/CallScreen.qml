@@ -10,7 +10,7 @@ AppPage {
     id: page
 
     title: "Call"
-    backPath: "/sessions/" + (params.id || "")
+    backPath: Paths.parentOf("CallScreen", params)
     closeIcon: true
     bell: false
 

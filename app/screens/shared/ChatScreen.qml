@@ -11,7 +11,7 @@ AppPage {
     id: page
 
     title: "Chat"
-    backPath: "/sessions/" + (params.id || "")
+    backPath: Paths.parentOf("ChatScreen", params)
     bell: false
 
     ChatScreenState {

@@ -8,7 +8,7 @@ AppPage {
     id: page
 
     title: "Feedback"
-    backPath: "/sessions/" + (params.id || "")
+    backPath: Paths.parentOf("FeedbackScreen", params)
     closeIcon: true
     bell: false
 

@@ -10,7 +10,7 @@ AppPage {
 
     title: "Notifications"
     bell: false
-    backPath: page.isAdmin ? "/admin" : "/home"
+    backPath: page.isAdmin ? Paths.adminOverview() : Paths.home()
 
     NotificationsScreenState {
         id: screen

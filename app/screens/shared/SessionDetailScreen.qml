@@ -9,7 +9,7 @@ AppPage {
     id: page
 
     title: "Session"
-    backPath: "/sessions"
+    backPath: Paths.parentOf("SessionDetailScreen", params)
 
     SessionDetailScreenState {
         id: screen

@@ -5,6 +5,7 @@
 #include "features/join_call_state.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -266,13 +267,13 @@ void CallScreenState::openExternalCall()
 void CallScreenState::openChat()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().push(JoinCallState::chatLocation(m_sessionId));
+    if (context.isValid()) context.router().push(Paths::sessionChat(m_sessionId));
 }
 
 void CallScreenState::backToSession()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().go(JoinCallState::detailLocation(m_sessionId));
+    if (context.isValid()) context.router().go(Paths::session(m_sessionId));
 }
 
 void CallScreenState::leave()
@@ -283,7 +284,7 @@ void CallScreenState::leave()
     if (router.canPop())
         router.pop();
     else
-        router.go(JoinCallState::detailLocation(m_sessionId));
+        router.go(Paths::session(m_sessionId));
 }
 
 QCoro::Task<> CallScreenState::endSession()
@@ -299,6 +300,5 @@ QCoro::Task<> CallScreenState::endSession()
     m_ended = true;
     Q_EMIT endingChanged();
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid())
-        context.router().go(JoinCallState::detailLocation(id) + QStringLiteral("/feedback"));
+    if (context.isValid()) context.router().go(Paths::sessionFeedback(id));
 }

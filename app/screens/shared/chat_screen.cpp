@@ -8,6 +8,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/text_cut.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -272,5 +273,5 @@ QCoro::Task<> ChatScreenState::send()
 void ChatScreenState::openDetails()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().go(JoinCallState::detailLocation(m_sessionId));
+    if (context.isValid()) context.router().go(Paths::session(m_sessionId));
 }

@@ -6,6 +6,7 @@
 #include "format/csv_saver.h"
 #include "format/display_texts.h"
 #include "format/record_dates.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -106,11 +107,6 @@ EvidenceScreenState::EvidenceScreenState(QObject *parent)
         connect(scope, &AppScope::meChanged, this, &EvidenceScreenState::backPathChanged);
 }
 
-QString EvidenceScreenState::location(const QString &cohortId, const QString &menteeId)
-{
-    return QStringLiteral("/cohorts/") + cohortId + QStringLiteral("/evidence/") + menteeId;
-}
-
 QString EvidenceScreenState::slug(const QString &text)
 {
     QString out;
@@ -207,9 +203,9 @@ void EvidenceScreenState::setMenteeId(const QString &id)
 QString EvidenceScreenState::backPath() const
 {
     const Viewer viewer = ScreenContext::current().viewer();
-    if (viewer.role == UserRole::mentor) return QStringLiteral("/mentees");
-    if (viewer.role == UserRole::mentee) return QStringLiteral("/profile");
-    return QStringLiteral("/organisations");
+    if (viewer.role == UserRole::mentor) return Paths::mentees();
+    if (viewer.role == UserRole::mentee) return Paths::profile();
+    return Paths::organisations();
 }
 
 std::optional<MenteeEvidence> EvidenceScreenState::evidence() const

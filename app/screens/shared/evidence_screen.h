@@ -122,8 +122,6 @@ class EvidenceScreenState : public QObject
 public:
     explicit EvidenceScreenState(QObject *parent = nullptr);
 
-    // "/cohorts/<cohort id>/evidence/<mentee id>".
-    static QString location(const QString &cohortId, const QString &menteeId);
     // A name as it goes into a file name: lower case, every run of characters outside a-z
     // and 0-9 made one "-", none at either end, at most kSlugLimit characters.
     static QString slug(const QString &text);

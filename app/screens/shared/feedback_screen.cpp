@@ -6,17 +6,13 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/validators.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
 #include <memory>
 
 namespace {
-
-QString sessionLocation(const QString &sessionId)
-{
-    return QStringLiteral("/sessions/") + sessionId;
-}
 
 } // namespace
 
@@ -253,5 +249,5 @@ void FeedbackScreenState::backToSession()
     if (mode() == QStringLiteral("done") && router.canPop())
         router.pop();
     else
-        router.go(sessionLocation(m_sessionId));
+        router.go(Paths::session(m_sessionId));
 }

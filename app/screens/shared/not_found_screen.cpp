@@ -1,8 +1,9 @@
 #include "screens/shared/not_found_screen.h"
 
 #include "core/screen_context.h"
+#include "navigation/paths.h"
 
 void NotFoundScreenState::goHome()
 {
-    ScreenContext::current().router().go(QStringLiteral("/"));
+    ScreenContext::current().router().go(Paths::landing());
 }

@@ -6,6 +6,7 @@
 #include "features/rejected_applicant.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -319,7 +320,7 @@ QCoro::Task<> ProfileScreenState::signOut()
             }
             // Signing out ends the session on this device whatever the backend answered;
             // the landing page follows even when this page has gone meanwhile.
-            if (router && repo && !repo->currentUser()) router->go(QStringLiteral("/"));
+            if (router && repo && !repo->currentUser()) router->go(Paths::landing());
             if (failure) std::rethrow_exception(failure);
         },
         std::move(options));
@@ -337,7 +338,7 @@ QCoro::Task<> ProfileScreenState::showPrivacyNotice()
 void ProfileScreenState::openAvailability()
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid() && isMentor()) context.router().go(QStringLiteral("/availability"));
+    if (context.isValid() && isMentor()) context.router().go(Paths::availability());
 }
 
 void ProfileScreenState::openEvidence(const QString &cohortId)
@@ -345,13 +346,12 @@ void ProfileScreenState::openEvidence(const QString &cohortId)
     const ScreenContext context = ScreenContext::current();
     const std::optional<Profile> profile = me();
     if (!context.isValid() || !profile || !isMentee() || cohortId.isEmpty()) return;
-    context.router().push(
-        QStringLiteral("/cohorts/") + cohortId + QStringLiteral("/evidence/") + profile->id);
+    context.router().push(Paths::evidence(cohortId, profile->id));
 }
 
 void ProfileScreenState::openOrganisations()
 {
     const ScreenContext context = ScreenContext::current();
     if (context.isValid() && canManageOrganisations())
-        context.router().push(QStringLiteral("/organisations"));
+        context.router().push(Paths::organisations());
 }

@@ -8,6 +8,7 @@
 #include "features/session_view_loader.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -305,16 +306,6 @@ QString SessionDetailScreenState::callRoomText() const
                                                                "confirmed");
 }
 
-QString SessionDetailScreenState::chatLocation(const QString &sessionId)
-{
-    return QStringLiteral("/sessions/") + sessionId + QStringLiteral("/chat");
-}
-
-QString SessionDetailScreenState::feedbackLocation(const QString &sessionId)
-{
-    return QStringLiteral("/sessions/") + sessionId + QStringLiteral("/feedback");
-}
-
 QCoro::Task<> SessionDetailScreenState::approve()
 {
     if (!needsDecision()) co_return;
@@ -395,18 +386,18 @@ QCoro::Task<> SessionDetailScreenState::endSession()
 void SessionDetailScreenState::openChat()
 {
     if (!chatOpen()) return;
-    pushThenReload(this, m_view, chatLocation(m_sessionId));
+    pushThenReload(this, m_view, Paths::sessionChat(m_sessionId));
 }
 
 void SessionDetailScreenState::openFeedback()
 {
     if (!showRecord() || hasFeedback()) return;
-    pushThenReload(this, m_view, feedbackLocation(m_sessionId));
+    pushThenReload(this, m_view, Paths::sessionFeedback(m_sessionId));
 }
 
 void SessionDetailScreenState::viewProfile()
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid() || !canViewProfile()) return;
-    context.router().push(QStringLiteral("/mentors/") + counterpart().id);
+    context.router().push(Paths::mentorProfile(counterpart().id));
 }

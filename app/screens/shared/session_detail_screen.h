@@ -129,9 +129,6 @@ public:
     QString requestedText() const;
     QString callRoomText() const;
 
-    static QString chatLocation(const QString &sessionId);
-    static QString feedbackLocation(const QString &sessionId);
-
     // Each asks what it must, runs the change, says so and reloads; a failure is shown as a
     // message and nothing reloads. Ignored while another action runs. Complete when done.
 #ifdef Q_MOC_RUN

@@ -4,6 +4,7 @@
 #include "enum_table.h"
 #include "features/session_item.h"
 #include "format/common_texts.h"
+#include "navigation/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>
@@ -192,13 +193,12 @@ void SessionsScreenState::toggleStatus(const QString &status)
 void SessionsScreenState::open(const QString &sessionId)
 {
     const ScreenContext context = ScreenContext::current();
-    if (context.isValid()) context.router().push(QStringLiteral("/sessions/") + sessionId);
+    if (context.isValid()) context.router().push(Paths::session(sessionId));
 }
 
 void SessionsScreenState::emptyAction()
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) return;
-    context.router().go(
-        viewerIsMentee() ? QStringLiteral("/mentors") : QStringLiteral("/availability"));
+    context.router().go(viewerIsMentee() ? Paths::mentors() : Paths::availability());
 }
