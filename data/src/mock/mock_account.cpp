@@ -3,6 +3,7 @@
 
 #include "failures.h"
 #include "refusal_texts.h"
+#include "sign_up_checks.h"
 
 #include <algorithm>
 
@@ -82,12 +83,7 @@ QCoro::Task<Profile> MockTandrelRepository::signUp(SignUpInput input)
     co_await _delay();
     _failInErrorScenario();
 
-    if (input.role == UserRole::admin)
-        throw AuthFailure(refusalText(Refusal::adminSelfRegistration));
-    if (!input.popiaConsent) throw AuthFailure(refusalText(Refusal::consentRequired));
-    if (input.password.size() < kMinPasswordLength)
-        throw AuthFailure(refusalText(Refusal::passwordTooShort));
-    if (input.domainIds.size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
+    checkSignUpInput(input);
     const QString address = input.email.trimmed().toLower();
     // The alias addresses are taken: registering one would give an account that can never
     // sign in, because the alias always wins.

@@ -4,6 +4,7 @@
 #include "failures.h"
 #include "json_read.h"
 #include "refusal_texts.h"
+#include "sign_up_checks.h"
 #include "supabase/client/uuid_shape.h"
 #include "supabase/reply_decoding.h"
 
@@ -253,12 +254,7 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString pa
 
 QCoro::Task<Profile> SupabaseTandrelRepository::signUp(SignUpInput input)
 {
-    if (input.role == UserRole::admin)
-        throw AuthFailure(refusalText(Refusal::adminSelfRegistration));
-    if (!input.popiaConsent) throw AuthFailure(refusalText(Refusal::consentRequired));
-    if (input.password.size() < kMinPasswordLength)
-        throw AuthFailure(refusalText(Refusal::passwordTooShort));
-    if (input.domainIds.size() > kMaxDomains) failWith(QStringLiteral("max_domains"));
+    checkSignUpInput(input);
 
     const QJsonObject metadata = signupMetadata(input, _now());
 
