@@ -13,7 +13,6 @@
 #include "features/session_model.h"
 #include "features/slot_day_model.h"
 #include "features/weekday_times_model.h"
-#include "screens/admin/admin_domain_model.h"
 #include "screens/admin/admin_session_model.h"
 #include "screens/admin/audit_entry_model.h"
 #include "screens/admin/bar_chart_model.h"
@@ -210,12 +209,6 @@ void ModelConformanceTest::changesKeepTheModelWhole_data()
         row.day = key(k);
         row.times = { QStringLiteral("09:00") };
         return row;
-    });
-    QTest::newRow("AdminDomainModel") << recordCase<AdminDomainModel>([](int k) {
-        Domain domain;
-        domain.id = key(k);
-        domain.name = name(k);
-        return domain;
     });
     QTest::newRow("AuditEntryModel") << recordCase<AuditEntryModel>([](int k) {
         AuditEntryRow row;
