@@ -1,6 +1,9 @@
 #include "features/domain_model.h"
 
+#include "components/list_model_registry.h"
 #include "format/formatters.h"
+
+TANDREL_LIST_MODEL(DomainModel);
 
 namespace {
 

@@ -1,6 +1,9 @@
 #include "screens/admin/at_risk_model.h"
 
+#include "components/list_model_registry.h"
 #include "format/record_dates.h"
+
+TANDREL_LIST_MODEL(AtRiskModel);
 
 QString AtRiskModel::reasonText(AtRiskReason reason)
 {

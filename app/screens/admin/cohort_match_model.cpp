@@ -1,6 +1,9 @@
 #include "screens/admin/cohort_match_model.h"
 
+#include "components/list_model_registry.h"
 #include "format/common_texts.h"
+
+TANDREL_LIST_MODEL(CohortMatchModel);
 
 QVariant CohortMatchModel::data(const QModelIndex &index, int role) const
 {

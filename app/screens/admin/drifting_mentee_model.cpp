@@ -1,5 +1,9 @@
 #include "screens/admin/drifting_mentee_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(DriftingMenteeModel);
+
 QHash<int, QByteArray> DriftingMenteeModel::roleNames() const
 {
     return { { MenteeIdRole, "menteeId" }, { PersonRole, "person" }, { LastLineRole, "lastLine" },

@@ -1,5 +1,9 @@
 #include "screens/admin/mentor_engagement_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(MentorEngagementModel);
+
 QHash<int, QByteArray> MentorEngagementModel::roleNames() const
 {
     return { { MentorIdRole, "mentorId" }, { NameRole, "name" }, { CountsLineRole, "countsLine" },

@@ -1,6 +1,9 @@
 #include "screens/admin/org_admin_model.h"
 
+#include "components/list_model_registry.h"
 #include "enum_table.h"
+
+TANDREL_LIST_MODEL(OrgAdminModel);
 
 QVariant OrgAdminModel::data(const QModelIndex &index, int role) const
 {

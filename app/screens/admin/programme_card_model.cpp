@@ -1,5 +1,9 @@
 #include "screens/admin/programme_card_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(ProgrammeCardModel);
+
 QString ProgrammeCardModel::membersText(qint64 count)
 {
     return count == 1 ? QStringLiteral("1 member")

@@ -1,5 +1,9 @@
 #include "screens/admin/stale_request_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(StaleRequestModel);
+
 QHash<int, QByteArray> StaleRequestModel::roleNames() const
 {
     return { { MenteeIdRole, "menteeId" }, { MenteeNameRole, "menteeName" },

@@ -1,5 +1,9 @@
 #include "screens/admin/week_meter_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(WeekMeterModel);
+
 QHash<int, QByteArray> WeekMeterModel::roleNames() const
 {
     return { { LabelRole, "label" }, { ValueRole, "value" }, { FractionRole, "fraction" } };

@@ -1,5 +1,9 @@
 #include "screens/mentor/activity_row_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(ActivityRowModel);
+
 QHash<int, QByteArray> ActivityRowModel::roleNames() const
 {
     return { { IconRole, QByteArrayLiteral("iconName") }, { LabelRole, QByteArrayLiteral("label") },

@@ -1,6 +1,9 @@
 #include "screens/mentor/blockable_slot_model.h"
 
+#include "components/list_model_registry.h"
 #include "screens/mentor/availability_texts.h"
+
+TANDREL_LIST_MODEL(BlockableSlotModel);
 
 QVariant BlockableSlotModel::data(const QModelIndex &index, int role) const
 {

@@ -1,5 +1,9 @@
 #include "screens/mentor/cohort_progress_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(CohortProgressModel);
+
 QHash<int, QByteArray> CohortProgressModel::roleNames() const
 {
     return { { CohortIdRole, QByteArrayLiteral("cohortId") },

@@ -1,5 +1,9 @@
 #include "screens/mentor/help_request_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(HelpRequestModel);
+
 QHash<int, QByteArray> HelpRequestModel::roleNames() const
 {
     return { { SessionIdRole, QByteArrayLiteral("sessionId") },

@@ -1,5 +1,9 @@
 #include "screens/mentor/mentee_card_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(MenteeCardModel);
+
 QHash<int, QByteArray> MenteeCardModel::roleNames() const
 {
     return { { MenteeIdRole, QByteArrayLiteral("menteeId") },

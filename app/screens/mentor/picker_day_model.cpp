@@ -1,6 +1,9 @@
 #include "screens/mentor/picker_day_model.h"
 
+#include "components/list_model_registry.h"
 #include "format/formatters.h"
+
+TANDREL_LIST_MODEL(PickerDayModel);
 
 QVariant PickerDayModel::data(const QModelIndex &index, int role) const
 {

@@ -1,5 +1,9 @@
 #include "screens/shared/evidence_outcome_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(EvidenceOutcomeModel);
+
 QHash<int, QByteArray> EvidenceOutcomeModel::roleNames() const
 {
     return { { TitleRole, QByteArrayLiteral("title") },

@@ -1,5 +1,9 @@
 #include "screens/shared/evidence_session_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(EvidenceSessionModel);
+
 QHash<int, QByteArray> EvidenceSessionModel::roleNames() const
 {
     return { { DateRole, QByteArrayLiteral("dateText") },

@@ -1,5 +1,9 @@
 #include "screens/shared/profile_cohort_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(ProfileCohortModel);
+
 QHash<int, QByteArray> ProfileCohortModel::roleNames() const
 {
     return { { CohortIdRole, "cohortId" }, { NameRole, "name" } };

@@ -1,5 +1,9 @@
 #include "screens/shared/profile_detail_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(ProfileDetailModel);
+
 QHash<int, QByteArray> ProfileDetailModel::roleNames() const
 {
     return { { IconNameRole, "iconName" }, { LabelRole, "label" }, { ValueRole, "value" } };
