@@ -468,14 +468,17 @@ void ModelConformanceTest::everyListModelHasACase()
     QStringList withoutCase;
     for (const QString &model : registered)
         if (!named.contains(model)) withoutCase << model;
-    QVERIFY2(withoutCase.isEmpty(),
-        qPrintable(QStringLiteral("list models without a case here: ") + withoutCase.join(", ")));
     QStringList unregistered;
     for (const QString &model : std::as_const(named))
         if (!registered.contains(model)) unregistered << model;
-    QVERIFY2(unregistered.isEmpty(),
-        qPrintable(QStringLiteral("cases of models that do not register with TANDREL_LIST_MODEL: ")
-            + unregistered.join(", ")));
+    QStringList faults;
+    if (!withoutCase.isEmpty())
+        faults << QStringLiteral("list models without a case here: ")
+                + withoutCase.join(QStringLiteral(", "));
+    if (!unregistered.isEmpty())
+        faults << QStringLiteral("cases of models that do not register with TANDREL_LIST_MODEL: ")
+                + unregistered.join(QStringLiteral(", "));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void ModelConformanceTest::changesKeepTheModelWhole_data()
