@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         open();
         QCOMPARE(m_state->countText(), QStringLiteral("2 domains"));
-        const AdminDomainModel &rows = *m_state->domains();
+        const DomainModel &rows = *m_state->domains();
         QCOMPARE(roleTexts(rows, "name"), (QStringList { "Data Science", "Law" }));
         QCOMPARE(roleTexts(rows, "addedText"), (QStringList { "Added 6 Jan 2026", "" }));
         QCOMPARE(

@@ -3,6 +3,7 @@
 // row and emptied. After each change the model reads exactly as a new model given that list at
 // once, so the row-by-row change lands on the same rows in the same order.
 #include "components/icon_text_model.h"
+#include "components/list_model_registry.h"
 #include "components/metric_tile_model.h"
 #include "enum_table.h"
 #include "features/domain_model.h"
@@ -13,26 +14,36 @@
 #include "features/session_model.h"
 #include "features/slot_day_model.h"
 #include "features/weekday_times_model.h"
-#include "screens/admin/admin_domain_model.h"
 #include "screens/admin/admin_session_model.h"
+#include "screens/admin/at_risk_model.h"
 #include "screens/admin/audit_entry_model.h"
 #include "screens/admin/bar_chart_model.h"
-#include "screens/admin/cohort_detail_screen.h"
-#include "screens/admin/engagement_lists.h"
+#include "screens/admin/cohort_match_model.h"
+#include "screens/admin/cohort_roster_model.h"
+#include "screens/admin/drifting_mentee_model.h"
 #include "screens/admin/kpi_tile_model.h"
-#include "screens/admin/needs_attention_section.h"
-#include "screens/admin/organisation_detail_screen.h"
-#include "screens/admin/organisations_screen.h"
+#include "screens/admin/member_choice_model.h"
+#include "screens/admin/mentor_engagement_model.h"
+#include "screens/admin/org_admin_model.h"
+#include "screens/admin/organisation_model.h"
+#include "screens/admin/programme_card_model.h"
+#include "screens/admin/stale_request_model.h"
 #include "screens/admin/user_admin_model.h"
+#include "screens/admin/week_meter_model.h"
 #include "screens/mentee/mentor_model.h"
 #include "screens/mentee/review_model.h"
+#include "screens/mentor/activity_row_model.h"
 #include "screens/mentor/availability_models.h"
-#include "screens/mentor/date_exception_editor.h"
-#include "screens/mentor/mentee_progress_screen.h"
-#include "screens/mentor/mentees_screen.h"
-#include "screens/shared/evidence_screen.h"
+#include "screens/mentor/blockable_slot_model.h"
+#include "screens/mentor/cohort_progress_model.h"
+#include "screens/mentor/help_request_model.h"
+#include "screens/mentor/mentee_card_model.h"
+#include "screens/mentor/picker_day_model.h"
+#include "screens/shared/evidence_outcome_model.h"
+#include "screens/shared/evidence_session_model.h"
 #include "screens/shared/notification_model.h"
-#include "screens/shared/profile_screen.h"
+#include "screens/shared/profile_cohort_model.h"
+#include "screens/shared/profile_detail_model.h"
 #include "screens/shared/session_status_models.h"
 #include "shell/nav_destination_model.h"
 #include "support/fake_repository.h"
@@ -51,6 +62,12 @@ struct ModelCase
 {
     std::function<std::unique_ptr<QAbstractItemModel>()> make;
     std::function<void(QAbstractItemModel &, const QList<int> &)> show;
+};
+
+struct NamedModelCase
+{
+    QString name;
+    ModelCase model;
 };
 
 QString key(int k)
@@ -151,274 +168,324 @@ AvailabilitySlot slot(int k)
 
 Q_DECLARE_METATYPE(ModelCase)
 
+// The QML module's type registration, generated with the module.
+void qml_register_types_Tandrel();
+
 class ModelConformanceTest : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
+    void everyListModelHasACase();
     void changesKeepTheModelWhole_data();
     void changesKeepTheModelWhole();
 };
 
-void ModelConformanceTest::changesKeepTheModelWhole_data()
-{
-    QTest::addColumn<ModelCase>("model");
+namespace {
 
-    QTest::newRow("IconTextModel") << recordCase<IconTextModel>([](int k) {
+// Every model's case, by the model's class name.
+QList<NamedModelCase> makeModelCases()
+{
+    QList<NamedModelCase> list;
+    const auto add = [&list](const char *name, ModelCase model) {
+        list.append({ QString::fromLatin1(name), std::move(model) });
+    };
+
+    add("IconTextModel", recordCase<IconTextModel>([](int k) {
         IconText line;
         line.text = name(k);
         return line;
-    });
-    QTest::newRow("MetricTileModel") << recordCase<MetricTileModel>([](int k) {
+    }));
+    add("MetricTileModel", recordCase<MetricTileModel>([](int k) {
         MetricTileItem tile;
         tile.key = key(k);
         return tile;
-    });
-    QTest::newRow("DomainModel") << recordCase<DomainModel>([](int k) {
+    }));
+    add("DomainModel", recordCase<DomainModel>([](int k) {
         Domain domain;
         domain.id = key(k);
         domain.name = name(k);
         return domain;
-    });
-    QTest::newRow("OpenSlotModel") << recordCase<OpenSlotModel>([](int k) {
+    }));
+    add("OpenSlotModel", recordCase<OpenSlotModel>([](int k) {
         OpenSlot open;
         open.mentorId = QStringLiteral("mentor");
         open.startsAt = kNow.addDays(k);
         open.endsAt = open.startsAt.addHours(1);
         open.slotId = key(k);
         return open;
-    });
-    QTest::newRow("OutcomeModel") << recordCase<OutcomeModel>([](int k) {
+    }));
+    add("OutcomeModel", recordCase<OutcomeModel>([](int k) {
         OutcomeRow row;
         row.id = key(k);
         return row;
-    });
-    QTest::newRow("SessionModel") << recordCase<SessionModel>(sessionView);
-    QTest::newRow("SessionLogChoiceModel") << recordCase<SessionLogChoiceModel>([](int k) {
+    }));
+    add("SessionModel", recordCase<SessionModel>(sessionView));
+    add("SessionLogChoiceModel", recordCase<SessionLogChoiceModel>([](int k) {
         SessionLogChoice choice;
         choice.id = key(k);
         return choice;
-    });
-    QTest::newRow("SlotDayModel") << recordCase<SlotDayModel>([](int k) {
+    }));
+    add("SlotDayModel", recordCase<SlotDayModel>([](int k) {
         SlotDay day;
         day.sastDay = key(k);
         day.header = name(k);
         return day;
-    });
-    QTest::newRow("WeekdayTimesModel") << recordCase<WeekdayTimesModel>([](int k) {
+    }));
+    add("WeekdayTimesModel", recordCase<WeekdayTimesModel>([](int k) {
         WeekdayTimes row;
         row.day = key(k);
         row.times = { QStringLiteral("09:00") };
         return row;
-    });
-    QTest::newRow("AdminDomainModel") << recordCase<AdminDomainModel>([](int k) {
-        Domain domain;
-        domain.id = key(k);
-        domain.name = name(k);
-        return domain;
-    });
-    QTest::newRow("AuditEntryModel") << recordCase<AuditEntryModel>([](int k) {
+    }));
+    add("AuditEntryModel", recordCase<AuditEntryModel>([](int k) {
         AuditEntryRow row;
         row.id = key(k);
         return row;
-    });
-    QTest::newRow("BarChartModel") << recordCase<BarChartModel>([](int k) {
+    }));
+    add("BarChartModel", recordCase<BarChartModel>([](int k) {
         BarDatum bar;
         bar.key = key(k);
         return bar;
-    });
-    QTest::newRow("CohortRosterModel") << recordCase<CohortRosterModel>([](int k) {
+    }));
+    add("CohortRosterModel", recordCase<CohortRosterModel>([](int k) {
         CohortRosterEntry entry;
         entry.member.id = key(k);
         return entry;
-    });
-    QTest::newRow("CohortMatchModel") << recordCase<CohortMatchModel>([](int k) {
+    }));
+    add("CohortMatchModel", recordCase<CohortMatchModel>([](int k) {
         CohortAssignmentView match;
         match.assignment.id = key(k);
         return match;
-    });
-    QTest::newRow("MemberChoiceModel") << recordCase<MemberChoiceModel>([](int k) {
+    }));
+    add("MemberChoiceModel", recordCase<MemberChoiceModel>([](int k) {
         CohortRosterEntry entry;
         entry.member.id = key(k);
         return entry;
-    });
-    QTest::newRow("WeekMeterModel") << recordCase<WeekMeterModel>([](int k) {
+    }));
+    add("WeekMeterModel", recordCase<WeekMeterModel>([](int k) {
         WeekMeter row;
         row.key = key(k);
         return row;
-    });
-    QTest::newRow("StaleRequestModel") << recordCase<StaleRequestModel>([](int k) {
+    }));
+    add("StaleRequestModel", recordCase<StaleRequestModel>([](int k) {
         StaleRequestCard row;
         row.key = key(k);
         return row;
-    });
-    QTest::newRow("DriftingMenteeModel") << recordCase<DriftingMenteeModel>([](int k) {
+    }));
+    add("DriftingMenteeModel", recordCase<DriftingMenteeModel>([](int k) {
         DriftingMenteeCard row;
         row.person.summary.id = key(k);
         row.person.summary.name = name(k);
         return row;
-    });
-    QTest::newRow("MentorEngagementModel") << recordCase<MentorEngagementModel>([](int k) {
+    }));
+    add("MentorEngagementModel", recordCase<MentorEngagementModel>([](int k) {
         MentorEngagementCard row;
         row.id = key(k);
         return row;
-    });
-    QTest::newRow("KpiTileModel") << recordCase<KpiTileModel>([](int k) {
+    }));
+    add("KpiTileModel", recordCase<KpiTileModel>([](int k) {
         KpiTile tile;
         tile.key = key(k);
         return tile;
-    });
-    QTest::newRow("AtRiskModel") << recordCase<AtRiskModel>([](int k) {
+    }));
+    add("AtRiskModel", recordCase<AtRiskModel>([](int k) {
         AtRiskMentee mentee;
         mentee.id = key(k);
         return mentee;
-    });
-    QTest::newRow("ProgrammeCardModel") << recordCase<ProgrammeCardModel>([](int k) {
+    }));
+    add("ProgrammeCardModel", recordCase<ProgrammeCardModel>([](int k) {
         CohortSummary summary;
         summary.cohort.id = key(k);
         summary.cohort.name = name(k);
         return summary;
-    });
-    QTest::newRow("OrgAdminModel") << recordCase<OrgAdminModel>([](int k) {
+    }));
+    add("OrgAdminModel", recordCase<OrgAdminModel>([](int k) {
         OrgAdminSummary admin;
         admin.id = key(k);
         return admin;
-    });
-    QTest::newRow("OrganisationModel") << recordCase<OrganisationModel>([](int k) {
+    }));
+    add("OrganisationModel", recordCase<OrganisationModel>([](int k) {
         Organisation org;
         org.id = key(k);
         org.name = name(k);
         return org;
-    });
-    QTest::newRow("UserAdminModel") << recordCase<UserAdminModel>([](int k) {
+    }));
+    add("UserAdminModel", recordCase<UserAdminModel>([](int k) {
         UserAdminView view;
         view.profile = profile(k);
         return view;
-    });
-    QTest::newRow("MentorModel") << recordCase<MentorModel>([](int k) {
+    }));
+    add("MentorModel", recordCase<MentorModel>([](int k) {
         MentorSummary mentor;
         mentor.profile = profile(k);
         return mentor;
-    });
-    QTest::newRow("ReviewModel") << recordCase<ReviewModel>([](int k) {
+    }));
+    add("ReviewModel", recordCase<ReviewModel>([](int k) {
         ReviewRow row;
         row.key = key(k);
         return row;
-    });
-    QTest::newRow("WeeklySlotModel") << recordCase<WeeklySlotModel>(slot);
+    }));
+    add("WeeklySlotModel", recordCase<WeeklySlotModel>(slot));
     {
         // Each day row shows a list of its own, which lives as long as the test.
         static WeeklySlotModel daySlots;
-        QTest::newRow("DayModel") << recordCase<DayModel>([](int k) {
+        add("DayModel", recordCase<DayModel>([](int k) {
             DayRow row;
             row.weekday = 1 + k % 7;
             row.slots = &daySlots;
             return row;
-        });
+        }));
     }
-    QTest::newRow("ExceptionModel") << recordCase<ExceptionModel>([](int k) {
+    add("ExceptionModel", recordCase<ExceptionModel>([](int k) {
         AvailabilityOverride exception;
         exception.id = key(k);
         exception.date = QDate(2026, 1, 6).addDays(k);
         return exception;
-    });
-    QTest::newRow("BlockableSlotModel") << recordCase<BlockableSlotModel>(slot);
-    QTest::newRow("PickerDayModel") << recordCase<PickerDayModel>([](int k) {
+    }));
+    add("BlockableSlotModel", recordCase<BlockableSlotModel>(slot));
+    add("PickerDayModel", recordCase<PickerDayModel>([](int k) {
         PickerDay day;
         day.date = QDate(2026, 1, 1).addDays(k);
         day.inMonth = true;
         return day;
-    });
-    QTest::newRow("HelpRequestModel") << recordCase<HelpRequestModel>([](int k) {
+    }));
+    add("HelpRequestModel", recordCase<HelpRequestModel>([](int k) {
         HelpRequestItem item;
         item.sessionId = key(k);
         return item;
-    });
-    QTest::newRow("CohortProgressModel") << recordCase<CohortProgressModel>([](int k) {
+    }));
+    add("CohortProgressModel", recordCase<CohortProgressModel>([](int k) {
         CohortProgressItem item;
         item.cohortId = key(k);
         return item;
-    });
-    QTest::newRow("ActivityRowModel") << recordCase<ActivityRowModel>([](int k) {
+    }));
+    add("ActivityRowModel", recordCase<ActivityRowModel>([](int k) {
         ActivityRow row;
         row.key = key(k);
         return row;
-    });
-    QTest::newRow("MenteeCardModel") << recordCase<MenteeCardModel>([](int k) {
+    }));
+    add("MenteeCardModel", recordCase<MenteeCardModel>([](int k) {
         MenteeCardItem card;
         card.menteeId = key(k);
         return card;
-    });
-    QTest::newRow("AdminSessionModel") << recordCase<AdminSessionModel>(sessionView);
-    QTest::newRow("EvidenceOutcomeModel") << recordCase<EvidenceOutcomeModel>([](int k) {
+    }));
+    add("AdminSessionModel", recordCase<AdminSessionModel>(sessionView));
+    add("EvidenceOutcomeModel", recordCase<EvidenceOutcomeModel>([](int k) {
         EvidenceOutcomeItem item;
         item.outcomeId = key(k);
         return item;
-    });
-    QTest::newRow("EvidenceSessionModel") << recordCase<EvidenceSessionModel>([](int k) {
+    }));
+    add("EvidenceSessionModel", recordCase<EvidenceSessionModel>([](int k) {
         EvidenceSessionItem item;
         item.sessionId = key(k);
         return item;
-    });
-    QTest::newRow("NotificationModel") << recordCase<NotificationModel>([](int k) {
+    }));
+    add("NotificationModel", recordCase<NotificationModel>([](int k) {
         NotificationRow row;
         row.notification.id = key(k);
         row.notification.createdAt = kNow.addSecs(-k);
         return row;
-    });
-    QTest::newRow("NotificationTypeCountModel")
-        << recordCase<NotificationTypeCountModel>([](int k) {
-               // Keyed by the type: as many keys as there are types.
-               const QList<NotificationType> types = enumValues<NotificationType>();
-               return NotificationTypeCount { types.at(k % types.size()), k };
-           });
-    QTest::newRow("ProfileDetailModel") << recordCase<ProfileDetailModel>([](int k) {
+    }));
+    add("NotificationTypeCountModel", recordCase<NotificationTypeCountModel>([](int k) {
+        // Keyed by the type: as many keys as there are types.
+        const QList<NotificationType> types = enumValues<NotificationType>();
+        return NotificationTypeCount { types.at(k % types.size()), k };
+    }));
+    add("ProfileDetailModel", recordCase<ProfileDetailModel>([](int k) {
         ProfileDetail row;
         row.label = name(k);
         return row;
-    });
-    QTest::newRow("ProfileCohortModel") << recordCase<ProfileCohortModel>([](int k) {
+    }));
+    add("ProfileCohortModel", recordCase<ProfileCohortModel>([](int k) {
         Cohort cohort;
         cohort.id = key(k);
         cohort.name = name(k);
         return cohort;
-    });
-    QTest::newRow("StatusChipModel") << recordCase<StatusChipModel>([](int k) {
+    }));
+    add("StatusChipModel", recordCase<StatusChipModel>([](int k) {
         StatusChip chip;
         chip.status = key(k);
         chip.text = name(k);
         return chip;
-    });
-    QTest::newRow("StatusCountModel") << recordCase<StatusCountModel>([](int k) {
+    }));
+    add("StatusCountModel", recordCase<StatusCountModel>([](int k) {
         StatusCount row;
         row.status = key(k);
         row.label = name(k);
         row.count = k;
         return row;
-    });
-    QTest::newRow("NavDestinationModel") << recordCase<NavDestinationModel>([](int k) {
+    }));
+    add("NavDestinationModel", recordCase<NavDestinationModel>([](int k) {
         NavDestination destination;
         destination.path = QLatin1Char('/') + key(k);
         destination.label = name(k);
         return destination;
-    });
-    QTest::newRow("MessageModel") << ModelCase { [] { return std::make_unique<MessageModel>(); },
-        [](QAbstractItemModel &model, const QList<int> &keys) {
-            // Oldest first, some on a day of their own, so that day markers come and go.
-            QList<int> sorted = keys;
-            std::sort(sorted.begin(), sorted.end());
-            QList<Message> messages;
-            for (const int k : sorted) {
-                Message message;
-                message.id = key(k);
-                message.sessionId = QStringLiteral("session");
-                message.senderId = k % 2 ? QStringLiteral("me") : QStringLiteral("other");
-                message.body = name(k);
-                message.sentAt = kNow.addHours(10 * k);
-                messages.append(message);
-            }
-            static_cast<MessageModel &>(model).setMessages(messages);
-        } };
+    }));
+    add("MessageModel",
+        ModelCase { [] { return std::make_unique<MessageModel>(); },
+            [](QAbstractItemModel &model, const QList<int> &keys) {
+                // Oldest first, some on a day of their own, so that day markers come and go.
+                QList<int> sorted = keys;
+                std::sort(sorted.begin(), sorted.end());
+                QList<Message> messages;
+                for (const int k : sorted) {
+                    Message message;
+                    message.id = key(k);
+                    message.sessionId = QStringLiteral("session");
+                    message.senderId = k % 2 ? QStringLiteral("me") : QStringLiteral("other");
+                    message.body = name(k);
+                    message.sentAt = kNow.addHours(10 * k);
+                    messages.append(message);
+                }
+                static_cast<MessageModel &>(model).setMessages(messages);
+            } });
+    return list;
+}
+
+const QList<NamedModelCase> &modelCases()
+{
+    static const QList<NamedModelCase> cases = makeModelCases();
+    return cases;
+}
+
+} // namespace
+
+void ModelConformanceTest::initTestCase()
+{
+    // Registering the module's types links every model of the module into this test, and
+    // with it each model's entry in the registry.
+    qml_register_types_Tandrel();
+}
+
+void ModelConformanceTest::everyListModelHasACase()
+{
+    QStringList named;
+    for (const NamedModelCase &each : modelCases())
+        named << each.name;
+    const QStringList registered = ListModelRegistry::names();
+    QStringList withoutCase;
+    for (const QString &model : registered)
+        if (!named.contains(model)) withoutCase << model;
+    QStringList unregistered;
+    for (const QString &model : std::as_const(named))
+        if (!registered.contains(model)) unregistered << model;
+    QStringList faults;
+    if (!withoutCase.isEmpty())
+        faults << QStringLiteral("list models without a case here: ")
+                + withoutCase.join(QStringLiteral(", "));
+    if (!unregistered.isEmpty())
+        faults << QStringLiteral("cases of models that do not register with TANDREL_LIST_MODEL: ")
+                + unregistered.join(QStringLiteral(", "));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void ModelConformanceTest::changesKeepTheModelWhole_data()
+{
+    QTest::addColumn<ModelCase>("model");
+    for (const NamedModelCase &named : modelCases())
+        QTest::newRow(qPrintable(named.name)) << named.model;
 }
 
 void ModelConformanceTest::changesKeepTheModelWhole()

@@ -1,5 +1,9 @@
 #include "components/icon_text_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(IconTextModel);
+
 QVariant IconTextModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};

@@ -1,5 +1,9 @@
 #include "components/metric_tile_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(MetricTileModel);
+
 QHash<int, QByteArray> MetricTileModel::roleNames() const
 {
     return { { LabelRole, QByteArrayLiteral("label") }, { ValueRole, QByteArrayLiteral("value") },

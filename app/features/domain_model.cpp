@@ -1,5 +1,20 @@
 #include "features/domain_model.h"
 
+#include "components/list_model_registry.h"
+#include "format/formatters.h"
+
+TANDREL_LIST_MODEL(DomainModel);
+
+namespace {
+
+QString addedText(const Domain &domain)
+{
+    if (!domain.createdAt) return {};
+    return QStringLiteral("Added ") + Sast::dateWithYear(*domain.createdAt);
+}
+
+} // namespace
+
 QVariant DomainModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
@@ -11,6 +26,10 @@ QVariant DomainModel::data(const QModelIndex &index, int role) const
         return domain.name;
     case IsSelectedRole:
         return m_selectedIds.contains(domain.id);
+    case AddedTextRole:
+        return addedText(domain);
+    case RemoveTipRole:
+        return QStringLiteral("Remove ") + domain.name;
     default:
         return {};
     }
@@ -18,7 +37,8 @@ QVariant DomainModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> DomainModel::roleNames() const
 {
-    return { { DomainIdRole, "domainId" }, { NameRole, "name" }, { IsSelectedRole, "isSelected" } };
+    return { { DomainIdRole, "domainId" }, { NameRole, "name" }, { IsSelectedRole, "isSelected" },
+        { AddedTextRole, "addedText" }, { RemoveTipRole, "removeTip" } };
 }
 
 void DomainModel::setSelectedIds(const QStringList &ids)

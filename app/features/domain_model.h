@@ -1,5 +1,6 @@
-// Interest areas as QML lists them: each area's id and name, and whether it is among the
-// chosen ones (for the chooser's chips).
+// Interest areas as QML lists them: each area's id and name, whether it is among the chosen
+// ones (for the chooser's chips), and the day it was added and its remove button's tooltip
+// (for the administrator's list).
 #pragma once
 
 #include "components/record_model.h"
@@ -16,7 +17,15 @@ class DomainModel : public RecordModel<Domain>
     QML_UNCREATABLE("Filled by a state")
 
 public:
-    enum Role { DomainIdRole = Qt::UserRole + 1, NameRole, IsSelectedRole };
+    enum Role {
+        DomainIdRole = Qt::UserRole + 1,
+        NameRole,
+        IsSelectedRole,
+        // "Added 6 Jan 2026" in SAST; empty for an area without a creation time.
+        AddedTextRole,
+        // "Remove <name>".
+        RemoveTipRole,
+    };
 
     using RecordModel<Domain>::RecordModel;
 

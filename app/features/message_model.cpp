@@ -1,10 +1,13 @@
 #include "features/message_model.h"
 
+#include "components/list_model_registry.h"
 #include "core/app_scope.h"
 #include "format/formatters.h"
 
 #include <QHash>
 #include <algorithm>
+
+TANDREL_LIST_MODEL(MessageModel);
 
 MessageModel::MessageModel(QObject *parent)
     : MessageModel(nullptr, parent)

@@ -1,8 +1,11 @@
 #include "features/open_slot_model.h"
 
+#include "components/list_model_registry.h"
 #include "core/app_scope.h"
 #include "features/slot_picker.h"
 #include "format/formatters.h"
+
+TANDREL_LIST_MODEL(OpenSlotModel);
 
 OpenSlotModel::OpenSlotModel(QObject *parent, const Clock *clock)
     : RecordModel<OpenSlot>(parent)

@@ -1,5 +1,9 @@
 #include "features/outcome_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(OutcomeModel);
+
 QVariant OutcomeModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount()) return {};

@@ -1,5 +1,9 @@
 #include "features/session_log_choice_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(SessionLogChoiceModel);
+
 QVariant SessionLogChoiceModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount()) return {};

@@ -1,6 +1,10 @@
 #include "features/session_model.h"
 
+#include "components/list_model_registry.h"
+
 #include <utility>
+
+TANDREL_LIST_MODEL(SessionModel);
 
 QHash<int, QByteArray> SessionModel::roleNames() const
 {

@@ -1,8 +1,11 @@
 #include "features/slot_day_model.h"
 
+#include "components/list_model_registry.h"
 #include "core/app_scope.h"
 
 #include <QSet>
+
+TANDREL_LIST_MODEL(SlotDayModel);
 
 SlotDayModel::SlotDayModel(QObject *parent, const Clock *clock)
     : RecordModel<SlotDay>(parent)

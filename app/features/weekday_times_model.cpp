@@ -1,5 +1,9 @@
 #include "features/weekday_times_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(WeekdayTimesModel);
+
 QHash<int, QByteArray> WeekdayTimesModel::roleNames() const
 {
     return { { DayRole, "day" }, { TimesRole, "times" }, { TimesTextRole, "timesText" } };

@@ -1,5 +1,9 @@
 #include "shell/nav_destination_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(NavDestinationModel);
+
 QHash<int, QByteArray> NavDestinationModel::roleNames() const
 {
     return { { PathRole, QByteArrayLiteral("path") }, { LabelRole, QByteArrayLiteral("label") },

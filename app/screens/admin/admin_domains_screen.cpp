@@ -20,7 +20,7 @@ AdminDomainsScreenState::AdminDomainsScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))
     , m_actions(new ActionRunner(this, m_view))
-    , m_domains(new AdminDomainModel(this))
+    , m_domains(new DomainModel(this))
 {
     m_view->setLoader([] { return loadDomains(ScreenContext::current().repoPointer()); });
     m_view->onLoaded<QList<Domain>>(this, [this](const QList<Domain> &domains) {

@@ -4,8 +4,8 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
+#include "features/domain_model.h"
 #include "models_core.h"
-#include "screens/admin/admin_domain_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -19,7 +19,7 @@ class AdminDomainsScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
     Q_PROPERTY(ActionRunner *actions READ actions CONSTANT)
-    Q_PROPERTY(AdminDomainModel *domains READ domains CONSTANT)
+    Q_PROPERTY(DomainModel *domains READ domains CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY domainsChanged)
     // "No domains yet", or "1 domain", "12 domains".
     Q_PROPERTY(QString countText READ countText NOTIFY domainsChanged)
@@ -35,7 +35,7 @@ public:
 
     AsyncViewState *view() const { return m_view; }
     ActionRunner *actions() const { return m_actions; }
-    AdminDomainModel *domains() const { return m_domains; }
+    DomainModel *domains() const { return m_domains; }
     int count() const { return m_domains->rowCount(); }
     QString countText() const;
 
@@ -66,7 +66,7 @@ private:
 
     AsyncViewState *m_view;
     ActionRunner *m_actions;
-    AdminDomainModel *m_domains;
+    DomainModel *m_domains;
     QString m_name;
     QString m_nameError;
 };

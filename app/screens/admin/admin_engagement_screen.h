@@ -5,7 +5,10 @@
 
 #include "components/async_view.h"
 #include "models_reports.h"
-#include "screens/admin/engagement_lists.h"
+#include "screens/admin/drifting_mentee_model.h"
+#include "screens/admin/mentor_engagement_model.h"
+#include "screens/admin/stale_request_model.h"
+#include "screens/admin/week_meter_model.h"
 
 #include <QObject>
 #include <QString>

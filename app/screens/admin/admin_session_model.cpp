@@ -1,9 +1,12 @@
 #include "screens/admin/admin_session_model.h"
 
+#include "components/list_model_registry.h"
 #include "enum_table.h"
 #include "features/session_item.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+
+TANDREL_LIST_MODEL(AdminSessionModel);
 
 QHash<int, QByteArray> AdminSessionModel::roleNames() const
 {

@@ -1,9 +1,12 @@
 #include "screens/admin/audit_entry_model.h"
 
+#include "components/list_model_registry.h"
 #include "format/formatters.h"
 #include "format/labels.h"
 
 #include <QJsonValue>
+
+TANDREL_LIST_MODEL(AuditEntryModel);
 
 AuditEntryRow AuditEntryRow::of(const AuditLogEntry &entry, const QString &viewerId)
 {

@@ -1,6 +1,10 @@
 #include "screens/admin/bar_chart_model.h"
 
+#include "components/list_model_registry.h"
+
 #include <algorithm>
+
+TANDREL_LIST_MODEL(BarChartModel);
 
 void BarChartModel::setBars(const QList<BarDatum> &bars)
 {

@@ -5,9 +5,11 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "components/record_model.h"
 #include "models_programme.h"
 #include "navigation/paths.h"
+#include "screens/admin/cohort_match_model.h"
+#include "screens/admin/cohort_roster_model.h"
+#include "screens/admin/member_choice_model.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,72 +24,6 @@ struct CohortBundle
     CohortStats stats;
     QList<CohortRosterEntry> roster;
     QList<CohortAssignmentView> matches;
-};
-
-class CohortRosterModel : public RecordModel<CohortRosterEntry>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the programme page's state")
-
-public:
-    enum Role {
-        MemberIdRole = Qt::UserRole + 1,
-        ProfileIdRole,
-        NameRole,
-        InitialsRole,
-        SubtitleRole,
-        IsMenteeRole,
-        RemoveTooltipRole,
-    };
-    using RecordModel<CohortRosterEntry>::RecordModel;
-
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QString keyOf(const CohortRosterEntry &entry) const override { return entry.member.id; }
-};
-
-class CohortMatchModel : public RecordModel<CohortAssignmentView>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the programme page's state")
-
-public:
-    enum Role {
-        AssignmentIdRole = Qt::UserRole + 1,
-        MenteeIdRole,
-        MenteeInitialsRole,
-        TitleRole,
-        SubtitleRole,
-    };
-    using RecordModel<CohortAssignmentView>::RecordModel;
-
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QString keyOf(const CohortAssignmentView &match) const override { return match.assignment.id; }
-};
-
-// The members of one cohort role, by name, as a drop-down offers them.
-class MemberChoiceModel : public RecordModel<CohortRosterEntry>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the programme page's state")
-
-public:
-    enum Role { MemberIdRole = Qt::UserRole + 1, NameRole };
-    using RecordModel<CohortRosterEntry>::RecordModel;
-
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QString keyOf(const CohortRosterEntry &entry) const override { return entry.member.id; }
 };
 
 class CohortDetailScreenState : public QObject

@@ -1,16 +1,13 @@
-// The engagement page's lists as QML shows them: the weekly meters and the cards of stale
-// requests, drifting mentees and mentors, each row holding the texts its card shows.
+// The rows of the engagement page's lists: the weekly meters and the cards of stale requests,
+// drifting mentees and mentors, each row holding the texts its card shows.
 #pragma once
 
 #include "clock.h"
-#include "components/record_model.h"
 #include "features/session_item.h"
 #include "models_reports.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 // One week's meter: "Week of 5 Jan", "3 (1 missed)" and its share of the busiest week.
 struct WeekMeter
@@ -63,86 +60,4 @@ struct MentorEngagementCard
     QString label;
 
     static MentorEngagementCard of(const MentorEngagement &mentor, const Clock &clock);
-};
-
-class WeekMeterModel : public RecordModel<WeekMeter>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the engagement page")
-public:
-    enum Role { LabelRole = Qt::UserRole + 1, ValueRole, FractionRole };
-    using RecordModel::RecordModel;
-    // "label", "value", "fraction".
-    QHash<int, QByteArray> roleNames() const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-protected:
-    QString keyOf(const WeekMeter &row) const override { return row.key; }
-};
-
-class StaleRequestModel : public RecordModel<StaleRequestCard>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the engagement page")
-public:
-    enum Role {
-        MenteeIdRole = Qt::UserRole + 1,
-        MenteeNameRole,
-        WaitTextRole,
-        AskedLineRole,
-        NoteRole,
-        LabelRole
-    };
-    using RecordModel::RecordModel;
-    // "menteeId", "menteeName", "waitText", "askedLine", "note", "label".
-    QHash<int, QByteArray> roleNames() const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-protected:
-    QString keyOf(const StaleRequestCard &row) const override { return row.key; }
-};
-
-class DriftingMenteeModel : public RecordModel<DriftingMenteeCard>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the engagement page")
-public:
-    enum Role { MenteeIdRole = Qt::UserRole + 1, PersonRole, LastLineRole, ReasonsRole, LabelRole };
-    using RecordModel::RecordModel;
-    // "menteeId", "person" (a personItem), "lastLine", "reasons", "label".
-    QHash<int, QByteArray> roleNames() const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-protected:
-    QString keyOf(const DriftingMenteeCard &row) const override { return row.person.id(); }
-};
-
-class MentorEngagementModel : public RecordModel<MentorEngagementCard>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the engagement page")
-public:
-    enum Role {
-        MentorIdRole = Qt::UserRole + 1,
-        NameRole,
-        CountsLineRole,
-        WaitingPillRole,
-        MissedPillRole,
-        PendingPillRole,
-        UpToDateRole,
-        LastLineRole,
-        LabelRole
-    };
-    using RecordModel::RecordModel;
-    // "mentorId", "name", "countsLine", "waitingPill", "missedPill", "pendingPill",
-    // "upToDate", "lastLine", "label".
-    QHash<int, QByteArray> roleNames() const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-protected:
-    QString keyOf(const MentorEngagementCard &row) const override { return row.id; }
 };

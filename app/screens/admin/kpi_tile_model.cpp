@@ -1,5 +1,9 @@
 #include "screens/admin/kpi_tile_model.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(KpiTileModel);
+
 QVariant KpiTileModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};

@@ -5,59 +5,15 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "components/record_model.h"
 #include "models_programme.h"
+#include "screens/admin/org_admin_model.h"
+#include "screens/admin/programme_card_model.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-class ProgrammeCardModel : public RecordModel<CohortSummary>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the organisation page's state")
-
-public:
-    enum Role {
-        CohortIdRole = Qt::UserRole + 1,
-        NameRole,
-        DescriptionRole,
-        MembersTextRole,
-        MatchesTextRole,
-        AccessibleLabelRole,
-    };
-    using RecordModel<CohortSummary>::RecordModel;
-
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    // "1 member" / "<n> members", "1 match" / "<n> matches".
-    static QString membersText(qint64 count);
-    static QString matchesText(qint64 count);
-
-protected:
-    QString keyOf(const CohortSummary &summary) const override { return summary.cohort.id; }
-};
-
-class OrgAdminModel : public RecordModel<OrgAdminSummary>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the organisation page's state")
-
-public:
-    enum Role { AdminIdRole = Qt::UserRole + 1, NameRole, InitialsRole, RoleRole };
-    using RecordModel<OrgAdminSummary>::RecordModel;
-
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QString keyOf(const OrgAdminSummary &admin) const override { return admin.id; }
-};
 
 class OrganisationDetailScreenState : public QObject
 {

@@ -4,36 +4,12 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "components/record_model.h"
 #include "models_programme.h"
+#include "screens/admin/organisation_model.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-class OrganisationModel : public RecordModel<Organisation>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the organisations page's state")
-
-public:
-    enum Role {
-        OrgIdRole = Qt::UserRole + 1,
-        NameRole,
-        ContactEmailRole,
-        SlugRole,
-        InitialsRole,
-        AccessibleLabelRole,
-    };
-    using RecordModel<Organisation>::RecordModel;
-
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QString keyOf(const Organisation &org) const override { return org.id; }
-};
 
 class OrganisationsScreenState : public QObject
 {

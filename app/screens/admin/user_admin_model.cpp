@@ -1,5 +1,6 @@
 #include "screens/admin/user_admin_model.h"
 
+#include "components/list_model_registry.h"
 #include "core/screen_context.h"
 #include "enum_table.h"
 #include "features/session_item.h"
@@ -8,6 +9,8 @@
 #include "format/safe_link.h"
 
 #include <QStringList>
+
+TANDREL_LIST_MODEL(UserAdminModel);
 
 void UserAdminModel::setUsers(const QList<UserAdminView> &users)
 {

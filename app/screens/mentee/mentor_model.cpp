@@ -1,7 +1,10 @@
 #include "screens/mentee/mentor_model.h"
 
+#include "components/list_model_registry.h"
 #include "format/common_texts.h"
 #include "screens/mentee/discover_screen.h"
+
+TANDREL_LIST_MODEL(MentorModel);
 
 void MentorModel::setMentors(const QList<MentorSummary> &mentors)
 {

@@ -1,6 +1,9 @@
 #include "screens/mentee/review_model.h"
 
+#include "components/list_model_registry.h"
 #include "format/formatters.h"
+
+TANDREL_LIST_MODEL(ReviewModel);
 
 void ReviewModel::setReviews(const QList<FeedbackView> &reviews)
 {

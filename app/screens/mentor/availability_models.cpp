@@ -1,7 +1,12 @@
 #include "screens/mentor/availability_models.h"
 
+#include "components/list_model_registry.h"
 #include "format/formatters.h"
 #include "screens/mentor/availability_texts.h"
+
+TANDREL_LIST_MODEL(WeeklySlotModel);
+TANDREL_LIST_MODEL(DayModel);
+TANDREL_LIST_MODEL(ExceptionModel);
 
 QVariant WeeklySlotModel::data(const QModelIndex &index, int role) const
 {

@@ -4,9 +4,10 @@
 // checks, and saving the exception.
 #pragma once
 
-#include "components/record_model.h"
 #include "features/sheet_form.h"
 #include "models_availability.h"
+#include "screens/mentor/blockable_slot_model.h"
+#include "screens/mentor/picker_day_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -24,60 +25,6 @@ struct DateExceptionEditorInput
     QList<AvailabilitySlot> slots;
 };
 Q_DECLARE_METATYPE(DateExceptionEditorInput)
-
-// The weekly times of the chosen date's weekday, as choice chips.
-class BlockableSlotModel : public RecordModel<AvailabilitySlot>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by DateExceptionEditorState")
-public:
-    enum Role { SlotIdRole = Qt::UserRole + 1, RangeTextRole, SelectedRole };
-    using RecordModel<AvailabilitySlot>::RecordModel;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    void setSelectedId(const QString &id);
-
-protected:
-    QString keyOf(const AvailabilitySlot &slot) const override { return slot.id; }
-
-private:
-    QString m_selectedId;
-};
-
-// One cell of the picker's month: six weeks from the Monday on or before the 1st.
-struct PickerDay
-{
-    QDate date;
-    bool inMonth = false;
-    bool allowed = false;
-};
-
-class PickerDayModel : public RecordModel<PickerDay>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by DateExceptionEditorState")
-public:
-    enum Role {
-        DateRole = Qt::UserRole + 1,
-        DayTextRole,
-        InMonthRole,
-        AllowedRole,
-        SelectedRole,
-        AccessibleNameRole
-    };
-    using RecordModel<PickerDay>::RecordModel;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    void setSelected(const std::optional<QDate> &date);
-
-protected:
-    QString keyOf(const PickerDay &day) const override { return day.date.toString(Qt::ISODate); }
-
-private:
-    std::optional<QDate> m_selected;
-};
 
 class DateExceptionEditorState : public SheetFormState
 {

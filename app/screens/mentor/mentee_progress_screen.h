@@ -6,117 +6,17 @@
 #include "clock.h"
 #include "components/async_view.h"
 #include "components/metric_tile_model.h"
-#include "components/record_model.h"
 #include "features/session_item.h"
 #include "models_reports.h"
+#include "screens/mentor/activity_row_model.h"
+#include "screens/mentor/cohort_progress_model.h"
+#include "screens/mentor/help_request_model.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
-
-// One recent help request, its texts made.
-struct HelpRequestItem
-{
-    QString sessionId;
-    QString timeText; // the request time, "Tue 6 Jan, 11:30"
-    QString status; // the status's declared name, for SessionStatusPill
-    QString waitingText; // "Waiting 3 hours", "" when the hours are not known
-    QString waitingTone; // "warning" from 48 hours on, else "neutral"
-    QString note; // "" when none
-    QString detailLine; // "Asked <mentor> · For <start>", "" with neither part
-    QString accessibleLabel;
-};
-
-class HelpRequestModel : public RecordModel<HelpRequestItem>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the mentee progress page")
-
-public:
-    enum Role {
-        SessionIdRole = Qt::UserRole + 1,
-        TimeRole,
-        StatusRole,
-        WaitingRole,
-        WaitingToneRole,
-        NoteRole,
-        DetailRole,
-        AccessibleLabelRole,
-    };
-    using RecordModel::RecordModel;
-    QHash<int, QByteArray> roleNames() const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-protected:
-    QString keyOf(const HelpRequestItem &item) const override { return item.sessionId; }
-};
-
-// The mentee's progress in one programme.
-struct CohortProgressItem
-{
-    QString cohortId;
-    QString name;
-    bool hasOutcomes = false;
-    QString outcomesValue; // "2 of 3"
-    double outcomesFraction = 0;
-    QString confirmedText; // "1 confirmed", always shown
-    QString awaitingText; // "1 awaiting the mentee", "" when none
-    QString unloggedText; // "2 with no record", "" when none
-};
-
-class CohortProgressModel : public RecordModel<CohortProgressItem>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the mentee progress page")
-
-public:
-    enum Role {
-        CohortIdRole = Qt::UserRole + 1,
-        NameRole,
-        HasOutcomesRole,
-        OutcomesValueRole,
-        OutcomesFractionRole,
-        ConfirmedRole,
-        AwaitingRole,
-        UnloggedRole,
-    };
-    using RecordModel::RecordModel;
-    QHash<int, QByteArray> roleNames() const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-protected:
-    QString keyOf(const CohortProgressItem &item) const override { return item.cohortId; }
-};
-
-// A label over its value in the activity panel.
-struct ActivityRow
-{
-    QString key;
-    QString iconName;
-    QString label;
-    QString value;
-};
-
-class ActivityRowModel : public RecordModel<ActivityRow>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the mentee progress page")
-
-public:
-    enum Role { IconRole = Qt::UserRole + 1, LabelRole, ValueRole };
-    using RecordModel::RecordModel;
-    // "iconName", "label", "value".
-    QHash<int, QByteArray> roleNames() const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-protected:
-    QString keyOf(const ActivityRow &row) const override { return row.key; }
-};
 
 class MenteeProgressScreenState : public QObject
 {

@@ -1,6 +1,10 @@
 #include "screens/shared/notification_model.h"
 
+#include "components/list_model_registry.h"
 #include "enum_table.h"
+
+TANDREL_LIST_MODEL(NotificationModel);
+TANDREL_LIST_MODEL(NotificationTypeCountModel);
 
 QString notificationTitle(NotificationType type)
 {

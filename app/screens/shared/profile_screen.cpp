@@ -53,46 +53,6 @@ const char *const kDayNames[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat
 
 } // namespace
 
-QHash<int, QByteArray> ProfileDetailModel::roleNames() const
-{
-    return { { IconNameRole, "iconName" }, { LabelRole, "label" }, { ValueRole, "value" } };
-}
-
-QVariant ProfileDetailModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const ProfileDetail &row = at(index.row());
-    switch (role) {
-    case IconNameRole:
-        return row.iconName;
-    case LabelRole:
-        return row.label;
-    case ValueRole:
-        return row.value;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> ProfileCohortModel::roleNames() const
-{
-    return { { CohortIdRole, "cohortId" }, { NameRole, "name" } };
-}
-
-QVariant ProfileCohortModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const Cohort &cohort = at(index.row());
-    switch (role) {
-    case CohortIdRole:
-        return cohort.id;
-    case NameRole:
-        return cohort.name;
-    default:
-        return {};
-    }
-}
-
 ProfileScreenState::ProfileScreenState(QObject *parent)
     : QObject(parent)
     , m_view(new AsyncViewState(this))

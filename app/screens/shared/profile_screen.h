@@ -7,13 +7,14 @@
 
 #include "components/action_runner.h"
 #include "components/async_view.h"
-#include "components/record_model.h"
 #include "features/domain_model.h"
 #include "features/session_item.h"
 #include "features/weekday_times_model.h"
 #include "models_availability.h"
 #include "models_core.h"
 #include "models_programme.h"
+#include "screens/shared/profile_cohort_model.h"
+#include "screens/shared/profile_detail_model.h"
 #include "screens/shared/profile_form.h"
 
 #include <QCoro/QCoroTask>
@@ -30,44 +31,6 @@ struct ProfileData
     QList<Cohort> cohorts;
     QList<Organisation> organisations;
     QList<AvailabilitySlot> slots; // a mentor's only
-};
-
-// One labelled value of the details card.
-struct ProfileDetail
-{
-    QString iconName;
-    QString label;
-    QString value;
-};
-
-class ProfileDetailModel : public RecordModel<ProfileDetail>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by the profile page")
-public:
-    enum Role { IconNameRole = Qt::UserRole + 1, LabelRole, ValueRole };
-    using RecordModel::RecordModel;
-    QHash<int, QByteArray> roleNames() const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-protected:
-    QString keyOf(const ProfileDetail &row) const override { return row.label; }
-};
-
-class ProfileCohortModel : public RecordModel<Cohort>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by a screen's state")
-public:
-    enum Role { CohortIdRole = Qt::UserRole + 1, NameRole };
-    using RecordModel::RecordModel;
-    QHash<int, QByteArray> roleNames() const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-
-protected:
-    QString keyOf(const Cohort &cohort) const override { return cohort.id; }
 };
 
 class ProfileScreenState : public QObject

@@ -1,5 +1,10 @@
 #include "screens/shared/session_status_models.h"
 
+#include "components/list_model_registry.h"
+
+TANDREL_LIST_MODEL(StatusChipModel);
+TANDREL_LIST_MODEL(StatusCountModel);
+
 QHash<int, QByteArray> StatusChipModel::roleNames() const
 {
     return { { StatusRole, QByteArrayLiteral("status") }, { TextRole, QByteArrayLiteral("text") },

@@ -4,6 +4,7 @@
 #include "failures.h"
 #include "refusal_texts.h"
 #include "shared_sentences.h"
+#include "sign_up_checks.h"
 
 #include <algorithm>
 
@@ -83,12 +84,7 @@ QCoro::Task<Profile> MockTandrelRepository::signUp(SignUpInput input)
     co_await _delay();
     _failInErrorScenario();
 
-    if (input.role == UserRole::admin)
-        throw AuthFailure(sharedSentence(SharedSentence::adminSelfRegistration));
-    if (!input.popiaConsent) throw AuthFailure(sharedSentence(SharedSentence::consentRequired));
-    if (input.password.size() < kMinPasswordLength)
-        throw AuthFailure(sharedSentence(SharedSentence::passwordTooShort));
-    if (input.domainIds.size() > kMaxDomains) failWith(Refusal::maxDomains);
+    checkSignUpInput(input);
     const QString address = input.email.trimmed().toLower();
     // The alias addresses are taken: registering one would give an account that can never
     // sign in, because the alias always wins.

@@ -5,6 +5,7 @@
 #include "json_read.h"
 #include "refusal_texts.h"
 #include "shared_sentences.h"
+#include "sign_up_checks.h"
 #include "supabase/client/uuid_shape.h"
 #include "supabase/reply_decoding.h"
 
@@ -254,12 +255,7 @@ QCoro::Task<Profile> SupabaseTandrelRepository::signIn(QString email, QString pa
 
 QCoro::Task<Profile> SupabaseTandrelRepository::signUp(SignUpInput input)
 {
-    if (input.role == UserRole::admin)
-        throw AuthFailure(sharedSentence(SharedSentence::adminSelfRegistration));
-    if (!input.popiaConsent) throw AuthFailure(sharedSentence(SharedSentence::consentRequired));
-    if (input.password.size() < kMinPasswordLength)
-        throw AuthFailure(sharedSentence(SharedSentence::passwordTooShort));
-    if (input.domainIds.size() > kMaxDomains) failWith(Refusal::maxDomains);
+    checkSignUpInput(input);
 
     const QJsonObject metadata = signupMetadata(input, _now());
 

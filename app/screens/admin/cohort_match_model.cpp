@@ -1,0 +1,33 @@
+#include "screens/admin/cohort_match_model.h"
+
+#include "components/list_model_registry.h"
+#include "format/common_texts.h"
+
+TANDREL_LIST_MODEL(CohortMatchModel);
+
+QVariant CohortMatchModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const CohortAssignmentView &match = m_rows.at(index.row());
+    switch (role) {
+    case AssignmentIdRole:
+        return match.assignment.id;
+    case MenteeIdRole:
+        return match.mentee.id;
+    case MenteeInitialsRole:
+        return match.mentee.initials();
+    case TitleRole:
+        return match.mentee.name + QStringLiteral(" → ") + match.mentor.name;
+    case SubtitleRole:
+        return roleLineOf(match.mentor);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> CohortMatchModel::roleNames() const
+{
+    return { { AssignmentIdRole, "assignmentId" }, { MenteeIdRole, "menteeId" },
+        { MenteeInitialsRole, "menteeInitials" }, { TitleRole, "title" },
+        { SubtitleRole, "subtitle" } };
+}
