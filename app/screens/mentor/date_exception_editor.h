@@ -5,10 +5,9 @@
 #pragma once
 
 #include "components/record_model.h"
-#include "features/sheet_form.h"
+#include "features/editor_form.h"
 #include "models_availability.h"
 
-#include <QCoro/QCoroTask>
 #include <QDate>
 #include <QList>
 #include <QMetaType>
@@ -79,7 +78,7 @@ private:
     std::optional<QDate> m_selected;
 };
 
-class DateExceptionEditorState : public SheetFormState
+class DateExceptionEditorState : public EditorFormState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -155,28 +154,16 @@ public:
     bool pick(const QDate &date);
     Q_INVOKABLE void chooseSlot(const QString &slotId);
 
-    // Checks the fields; when they pass, adds the exception and on success asks for the sheet
-    // to close with true.
-#ifdef Q_MOC_RUN
-    Q_INVOKABLE void save();
-#else
-    QCoro::Task<> save();
-#endif
-
 Q_SIGNALS:
     void dateChanged();
     void timesChanged();
     void errorsChanged();
     void pickerChanged();
 
-protected:
-    bool startFrom(const QVariant &input) override
-    {
-        return startAs<DateExceptionEditorInput>(*this, input);
-    }
-
 private:
-    bool validate();
+    bool validate() override;
+    // Adds the exception: the chosen weekly time cancelled on the date, or the extra time.
+    ActionRunner::Action saveAction() const override;
     QList<AvailabilitySlot> slotsOfDate() const;
     void showMonth(const QDate &anyDay);
     std::optional<AvailabilitySlot> chosenSlot() const;
