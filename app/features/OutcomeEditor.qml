@@ -62,31 +62,10 @@ Item {
                 Component.onCompleted: text = editorState.description
             }
 
-            InlineBanner {
-                objectName: "saveError"
-                visible: editorState.error !== ""
-                width: parent.width
-                tone: "danger"
-                message: editorState.error
-            }
-
-            Row {
-                anchors.right: parent.right
-                spacing: Theme.spacing.small
-
-                AppButton {
-                    kind: "text"
-                    text: editorState.cancelLabel
-                    enabled: !editorState.actions.busy
-                    onClicked: content.finish(false)
-                }
-                AppButton {
-                    objectName: "saveOutcomeButton"
-                    kind: "filled"
-                    text: editorState.saveLabel
-                    enabled: !editorState.actions.busy
-                    onClicked: editorState.save()
-                }
+            SheetFormFoot {
+                form: editorState
+                saveButtonName: "saveOutcomeButton"
+                onCancelled: content.finish(false)
             }
         }
     }

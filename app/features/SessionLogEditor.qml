@@ -91,31 +91,10 @@ Item {
                 wrapMode: Text.Wrap
             }
 
-            InlineBanner {
-                objectName: "saveError"
-                visible: editorState.error !== ""
-                width: parent.width
-                tone: "danger"
-                message: editorState.error
-            }
-
-            Row {
-                anchors.right: parent.right
-                spacing: Theme.spacing.small
-
-                AppButton {
-                    kind: "text"
-                    text: editorState.cancelLabel
-                    enabled: !editorState.actions.busy
-                    onClicked: content.finish(false)
-                }
-                AppButton {
-                    objectName: "saveLogButton"
-                    kind: "filled"
-                    text: editorState.saveLabel
-                    enabled: !editorState.actions.busy
-                    onClicked: editorState.save()
-                }
+            SheetFormFoot {
+                form: editorState
+                saveButtonName: "saveLogButton"
+                onCancelled: content.finish(false)
             }
         }
     }

@@ -3,11 +3,10 @@
 #include "core/screen_context.h"
 #include "tandrel_repository.h"
 
-#include <utility>
-
 OutcomeEditorState::OutcomeEditorState(QObject *parent)
-    : SheetFormState(parent)
+    : EditorFormState(parent)
 {
+    startsFrom(&OutcomeEditorState::start);
 }
 
 void OutcomeEditorState::start(const OutcomeEditorInput &input)
@@ -62,28 +61,22 @@ bool OutcomeEditorState::validate()
     return message.isEmpty();
 }
 
-QCoro::Task<> OutcomeEditorState::save()
+ActionRunner::Action OutcomeEditorState::saveAction() const
 {
-    if (!started()) co_return;
     const auto repo = ScreenContext::current().repoPointer();
-    ActionRunner::Action change;
     if (m_outcome) {
         // An emptied description goes as an empty text, which clears the stored one;
         // whether the outcome is active is not this form's business.
-        change = [repo,
-                     update = CohortOutcomeUpdate { .outcomeId = m_outcome->id,
-                         .title = m_title,
-                         .description = m_description }]() -> QCoro::Task<> {
+        return [repo,
+                   update = CohortOutcomeUpdate { .outcomeId = m_outcome->id,
+                       .title = m_title,
+                       .description = m_description }]() -> QCoro::Task<> {
             co_await repo->updateCohortOutcome(update);
         };
-    } else {
-        const std::optional<QString> description = m_description.trimmed().isEmpty()
-            ? std::nullopt
-            : std::optional<QString>(m_description);
-        change = [repo, cohortId = m_cohortId, title = m_title, description]() -> QCoro::Task<> {
-            co_await repo->createCohortOutcome(cohortId, title, description);
-        };
     }
-    auto saving = validateThenSave([this] { return validate(); }, std::move(change));
-    co_await std::move(saving);
+    const std::optional<QString> description
+        = m_description.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(m_description);
+    return [repo, cohortId = m_cohortId, title = m_title, description]() -> QCoro::Task<> {
+        co_await repo->createCohortOutcome(cohortId, title, description);
+    };
 }

@@ -3,14 +3,12 @@
 #pragma once
 
 #include "features/cohort_outcomes_section.h"
-#include "features/sheet_form.h"
+#include "features/editor_form.h"
 
-#include <QCoro/QCoroTask>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-class OutcomeEditorState : public SheetFormState
+class OutcomeEditorState : public EditorFormState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -55,28 +53,16 @@ public:
     // The title check: the message, or none when the title may be saved.
     static std::optional<QString> titleRule(const QString &text);
 
-    // Checks the title, then creates or updates the outcome; on success asks for the sheet
-    // to close with true.
-#ifdef Q_MOC_RUN
-    Q_INVOKABLE void save();
-#else
-    QCoro::Task<> save();
-#endif
-
 Q_SIGNALS:
     void titleChanged();
     void descriptionChanged();
     void titleErrorChanged();
 
-protected:
-    bool startFrom(const QVariant &input) override
-    {
-        return startAs<OutcomeEditorInput>(*this, input);
-    }
-
 private:
     // Puts the title check's message (or none) under the field; true when it passed.
-    bool validate();
+    bool validate() override;
+    // Creates the outcome, or updates the one being edited.
+    ActionRunner::Action saveAction() const override;
 
     QString m_cohortId;
     std::optional<CohortOutcome> m_outcome;

@@ -6,9 +6,10 @@
 #include <utility>
 
 SessionLogEditorState::SessionLogEditorState(QObject *parent)
-    : SheetFormState(parent)
+    : EditorFormState(parent)
     , m_choices(new SessionLogChoiceModel(this))
 {
+    startsFrom(&SessionLogEditorState::start);
 }
 
 void SessionLogEditorState::start(const SessionLogEditorInput &input)
@@ -80,13 +81,11 @@ bool SessionLogEditorState::validate()
     return message.isEmpty();
 }
 
-QCoro::Task<> SessionLogEditorState::save()
+ActionRunner::Action SessionLogEditorState::saveAction() const
 {
     // The summary goes as typed: the backend trims it itself.
-    auto saving = validateThenSave([this] { return validate(); },
-        [repo = ScreenContext::current().repoPointer(),
-            input = SessionLogInput { m_sessionId, m_summary, m_picked }]() -> QCoro::Task<> {
-            co_await repo->recordSessionLog(input);
-        });
-    co_await std::move(saving);
+    return [repo = ScreenContext::current().repoPointer(),
+               input = SessionLogInput { m_sessionId, m_summary, m_picked }]() -> QCoro::Task<> {
+        co_await repo->recordSessionLog(input);
+    };
 }

@@ -2,17 +2,15 @@
 // the ones picked, the summary rule, and saving the record.
 #pragma once
 
+#include "features/editor_form.h"
 #include "features/session_log_choice_model.h"
 #include "features/session_log_section.h"
-#include "features/sheet_form.h"
 
-#include <QCoro/QCoroTask>
 #include <QStringList>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
-class SessionLogEditorState : public SheetFormState
+class SessionLogEditorState : public EditorFormState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -67,27 +65,16 @@ public:
     // Selecting adds the id at the end of the picked ones; unselecting removes it.
     Q_INVOKABLE void setPicked(const QString &outcomeId, bool selected);
 
-    // Validates, then records the log; on success asks for the sheet to close with true.
-#ifdef Q_MOC_RUN
-    Q_INVOKABLE void save();
-#else
-    QCoro::Task<> save();
-#endif
-
 Q_SIGNALS:
     void summaryChanged();
     void summaryErrorChanged();
     void choicesChanged();
 
-protected:
-    bool startFrom(const QVariant &input) override
-    {
-        return startAs<SessionLogEditorInput>(*this, input);
-    }
-
 private:
     // Puts the summary rule's message (or none) under the field; true when it passed.
-    bool validate();
+    bool validate() override;
+    // Records the log with the outcomes in the order they were picked.
+    ActionRunner::Action saveAction() const override;
 
     QString m_sessionId;
     QString m_summary;

@@ -1,16 +1,17 @@
-// The base of the forms that stand in a sheet and save: started once from the input their
-// sheet is given, checked, then saved through the runner with the failure shown on the form,
-// and on success the sheet asked to close.
+// The base of the forms that stand in a sheet: started once from the input their sheet is
+// given, they save through the runner with the failure shown on the form, and on success ask
+// for the sheet to close. The editors check and save through `EditorFormState`.
 #pragma once
 
 #include "components/action_runner.h"
 
-#include <QCoro/QCoroTask>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <type_traits>
 
 class SheetFormState : public QObject
 {
@@ -42,27 +43,27 @@ Q_SIGNALS:
     void finished(bool result);
 
 protected:
+    // The form's input is the one its start() takes: `start(const Input &)` runs for the
+    // first input of that kind, as the form is given it through `input`.
+    template<typename Form, typename Input> void startsFrom(void (Form::*start)(const Input &))
+    {
+        static_assert(std::is_base_of_v<SheetFormState, Form>);
+        Form *form = static_cast<Form *>(this);
+        m_startFrom = [form, start](const QVariant &input) {
+            if (input.metaType() != QMetaType::fromType<Input>()) return false;
+            (form->*start)(input.value<Input>());
+            return true;
+        };
+    }
     // True once the form started, from an input or through its own start().
     bool started() const { return m_started; }
     // Marks the form started; false when it already was (a form's start() then does nothing).
     bool beginStart();
-    // Starts the form from an input of its own kind and answers true; false for any other.
-    virtual bool startFrom(const QVariant &input);
-    // startFrom() for a form whose input is an `Input`: starts it through its start(Input).
-    template<typename Input, typename Form> static bool startAs(Form &form, const QVariant &input)
-    {
-        if (input.metaType() != QMetaType::fromType<Input>()) return false;
-        form.start(input.value<Input>());
-        return true;
-    }
-
-    // Ignored while a save runs. Otherwise checks the form (which puts its own messages under
-    // the fields) and stops when it is refused; then runs the save and, once it succeeded,
-    // asks for the sheet to close with true.
-    QCoro::Task<> validateThenSave(std::function<bool()> validate, ActionRunner::Action save);
 
 private:
     ActionRunner *m_actions;
     QVariant m_input;
+    // Starts the form from an input of its kind and answers true; false for any other.
+    std::function<bool(const QVariant &)> m_startFrom;
     bool m_started = false;
 };

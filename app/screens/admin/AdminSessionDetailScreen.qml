@@ -152,24 +152,13 @@ AppPage {
                     title: "Session record"
                     subtitle: "Read only"
                 },
-                Item {
-                    visible: screen.showRecord
-                    implicitHeight: logLoader.implicitHeight + 8
-
-                    // Made only for a completed session: the section loads as soon as it exists.
-                    Loader {
-                        id: logLoader
-                        y: 8
-                        width: parent.width
-                        active: screen.showRecord
-                        sourceComponent: SessionLogSection {
-                            sessionId: screen.sessionId
-                            cohortId: screen.cohortId === undefined ? null : screen.cohortId
-                            viewer: "admin"
-                            mentorName: screen.mentorFirstName
-                            menteeName: screen.menteeFirstName
-                        }
-                    }
+                SessionRecordLoader {
+                    shown: screen.showRecord
+                    sessionId: screen.sessionId
+                    cohortId: screen.cohortId
+                    viewer: "admin"
+                    mentorName: screen.mentorFirstName
+                    menteeName: screen.menteeFirstName
                 },
 
                 SectionHeader {

@@ -108,37 +108,10 @@ Item {
             }
 
             // Extra mode: the two times.
-            RowLayout {
+            TimeRangeFields {
+                id: times
                 visible: !editorState.block
-                Layout.fillWidth: true
-                spacing: Theme.spacing.medium
-
-                AppDropDown {
-                    id: startField
-                    objectName: "startField"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.alignment: Qt.AlignTop
-                    label: "Start"
-                    model: editorState.timeOptions
-                    currentIndex: editorState.startIndex
-                    errorText: editorState.startError
-                    enabled: !editorState.actions.busy
-                    onActivated: index => editorState.startIndex = index
-                }
-                AppDropDown {
-                    id: endField
-                    objectName: "endField"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.alignment: Qt.AlignTop
-                    label: "End"
-                    model: editorState.timeOptions
-                    currentIndex: editorState.endIndex
-                    errorText: editorState.endError
-                    enabled: !editorState.actions.busy
-                    onActivated: index => editorState.endIndex = index
-                }
+                form: editorState
             }
 
             AppText {
@@ -174,9 +147,9 @@ Item {
             const chip = slotChips.count > 0 ? slotChips.itemAt(0) : null
             if (chip) chip.forceActiveFocus(Qt.TabFocusReason)
         } else if (!editorState.block && editorState.startError !== "") {
-            startField.forceActiveFocus(Qt.TabFocusReason)
+            times.startField.forceActiveFocus(Qt.TabFocusReason)
         } else if (!editorState.block && editorState.endError !== "") {
-            endField.forceActiveFocus(Qt.TabFocusReason)
+            times.endField.forceActiveFocus(Qt.TabFocusReason)
         }
     }
 

@@ -115,34 +115,8 @@ T.Popup {
                 onActivated: index => editorState.dayIndex = index
                 Component.onCompleted: field.forceActiveFocus()
             }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: Theme.spacing.medium
-
-                AppDropDown {
-                    objectName: "startField"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.alignment: Qt.AlignTop
-                    label: "Start"
-                    model: editorState.timeOptions
-                    currentIndex: editorState.startIndex
-                    errorText: editorState.startError
-                    enabled: !editorState.actions.busy
-                    onActivated: index => editorState.startIndex = index
-                }
-                AppDropDown {
-                    objectName: "endField"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.alignment: Qt.AlignTop
-                    label: "End"
-                    model: editorState.timeOptions
-                    currentIndex: editorState.endIndex
-                    errorText: editorState.endError
-                    enabled: !editorState.actions.busy
-                    onActivated: index => editorState.endIndex = index
-                }
+            TimeRangeFields {
+                form: editorState
             }
             InlineBanner {
                 objectName: "saveError"

@@ -16,12 +16,13 @@ constexpr qint64 kPickerDays = 180;
 } // namespace
 
 DateExceptionEditorState::DateExceptionEditorState(QObject *parent)
-    : SheetFormState(parent)
+    : EditorFormState(parent)
     , m_startIndex(AvailabilityTexts::timeOptionIndex(LocalTime(18, 0)))
     , m_endIndex(AvailabilityTexts::timeOptionIndex(LocalTime(19, 0)))
     , m_slotChoices(new BlockableSlotModel(this))
     , m_pickerDays(new PickerDayModel(this))
 {
+    startsFrom(&DateExceptionEditorState::start);
 }
 
 void DateExceptionEditorState::start(const DateExceptionEditorInput &input)
@@ -219,9 +220,8 @@ bool DateExceptionEditorState::validate()
         && m_endError.isEmpty();
 }
 
-QCoro::Task<> DateExceptionEditorState::save()
+ActionRunner::Action DateExceptionEditorState::saveAction() const
 {
-    if (!started()) co_return;
     const std::optional<AvailabilitySlot> slot = chosenSlot();
     OverrideInput exception { .date = m_date.value_or(QDate()),
         .startTime = m_block ? (slot ? slot->startTime : LocalTime())
@@ -229,9 +229,7 @@ QCoro::Task<> DateExceptionEditorState::save()
         .endTime = m_block ? (slot ? slot->endTime : LocalTime())
                            : AvailabilityTexts::timeOptionAt(m_endIndex).value_or(LocalTime()),
         .isCancelled = m_block };
-    auto saving = validateThenSave([this] { return validate(); },
-        [repo = ScreenContext::current().repoPointer(), exception]() -> QCoro::Task<> {
-            co_await repo->addOverride(exception);
-        });
-    co_await std::move(saving);
+    return [repo = ScreenContext::current().repoPointer(), exception]() -> QCoro::Task<> {
+        co_await repo->addOverride(exception);
+    };
 }

@@ -4,12 +4,11 @@
 // checks, and saving the exception.
 #pragma once
 
-#include "features/sheet_form.h"
+#include "features/editor_form.h"
 #include "models_availability.h"
 #include "screens/mentor/blockable_slot_model.h"
 #include "screens/mentor/picker_day_model.h"
 
-#include <QCoro/QCoroTask>
 #include <QDate>
 #include <QList>
 #include <QMetaType>
@@ -26,7 +25,7 @@ struct DateExceptionEditorInput
 };
 Q_DECLARE_METATYPE(DateExceptionEditorInput)
 
-class DateExceptionEditorState : public SheetFormState
+class DateExceptionEditorState : public EditorFormState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -102,28 +101,16 @@ public:
     bool pick(const QDate &date);
     Q_INVOKABLE void chooseSlot(const QString &slotId);
 
-    // Checks the fields; when they pass, adds the exception and on success asks for the sheet
-    // to close with true.
-#ifdef Q_MOC_RUN
-    Q_INVOKABLE void save();
-#else
-    QCoro::Task<> save();
-#endif
-
 Q_SIGNALS:
     void dateChanged();
     void timesChanged();
     void errorsChanged();
     void pickerChanged();
 
-protected:
-    bool startFrom(const QVariant &input) override
-    {
-        return startAs<DateExceptionEditorInput>(*this, input);
-    }
-
 private:
-    bool validate();
+    bool validate() override;
+    // Adds the exception: the chosen weekly time cancelled on the date, or the extra time.
+    ActionRunner::Action saveAction() const override;
     QList<AvailabilitySlot> slotsOfDate() const;
     void showMonth(const QDate &anyDay);
     std::optional<AvailabilitySlot> chosenSlot() const;

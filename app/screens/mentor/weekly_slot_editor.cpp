@@ -7,10 +7,11 @@
 #include <utility>
 
 WeeklySlotEditorState::WeeklySlotEditorState(QObject *parent)
-    : SheetFormState(parent)
+    : EditorFormState(parent)
     , m_startIndex(AvailabilityTexts::timeOptionIndex(LocalTime(18, 0)))
     , m_endIndex(AvailabilityTexts::timeOptionIndex(LocalTime(19, 0)))
 {
+    startsFrom(&WeeklySlotEditorState::start);
 }
 
 void WeeklySlotEditorState::start(const WeeklySlotEditorInput &input)
@@ -96,15 +97,12 @@ bool WeeklySlotEditorState::validate()
     return m_dayError.isEmpty() && m_startError.isEmpty() && m_endError.isEmpty();
 }
 
-QCoro::Task<> WeeklySlotEditorState::save()
+ActionRunner::Action WeeklySlotEditorState::saveAction() const
 {
-    if (!started()) co_return;
     const RecurringSlotInput slot { .dayOfWeek = m_day,
         .startTime = startTime().value_or(LocalTime()),
         .endTime = endTime().value_or(LocalTime()) };
-    auto saving = validateThenSave([this] { return validate(); },
-        [repo = ScreenContext::current().repoPointer(), slot]() -> QCoro::Task<> {
-            co_await repo->addRecurringSlot(slot);
-        });
-    co_await std::move(saving);
+    return [repo = ScreenContext::current().repoPointer(), slot]() -> QCoro::Task<> {
+        co_await repo->addRecurringSlot(slot);
+    };
 }

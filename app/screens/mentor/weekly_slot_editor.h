@@ -3,14 +3,12 @@
 // the new weekly time.
 #pragma once
 
-#include "features/sheet_form.h"
+#include "features/editor_form.h"
 #include "models_availability.h"
 
-#include <QCoro/QCoroTask>
 #include <QList>
 #include <QMetaType>
 #include <QStringList>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -23,7 +21,7 @@ struct WeeklySlotEditorInput
 };
 Q_DECLARE_METATYPE(WeeklySlotEditorInput)
 
-class WeeklySlotEditorState : public SheetFormState
+class WeeklySlotEditorState : public EditorFormState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -66,27 +64,15 @@ public:
     static std::optional<QString> endRule(const std::optional<LocalTime> &start,
         const std::optional<LocalTime> &end, int day, const QList<AvailabilitySlot> &slots);
 
-    // Checks the fields; when they pass, adds the weekly time and on success asks for the
-    // dialog to close with true. A refusal stays in the dialog with the values kept.
-#ifdef Q_MOC_RUN
-    Q_INVOKABLE void save();
-#else
-    QCoro::Task<> save();
-#endif
-
 Q_SIGNALS:
     void dayChanged();
     void timesChanged();
     void errorsChanged();
 
-protected:
-    bool startFrom(const QVariant &input) override
-    {
-        return startAs<WeeklySlotEditorInput>(*this, input);
-    }
-
 private:
-    bool validate();
+    bool validate() override;
+    // Adds the weekly time.
+    ActionRunner::Action saveAction() const override;
 
     QList<AvailabilitySlot> m_slots;
     int m_day = 1;

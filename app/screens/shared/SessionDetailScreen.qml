@@ -258,23 +258,13 @@ AppPage {
                     visible: screen.showRecord
                     title: "Session record"
                 },
-                Item {
-                    visible: screen.showRecord
-                    implicitHeight: logLoader.implicitHeight + 8
-                    // Made only for a completed session: the section loads as soon as it exists.
-                    Loader {
-                        id: logLoader
-                        y: 8
-                        width: parent.width
-                        active: screen.showRecord
-                        sourceComponent: SessionLogSection {
-                            sessionId: screen.sessionId
-                            cohortId: screen.cohortId === undefined ? null : screen.cohortId
-                            viewer: screen.logViewer
-                            mentorName: screen.mentorFirstName
-                            menteeName: screen.menteeFirstName
-                        }
-                    }
+                SessionRecordLoader {
+                    shown: screen.showRecord
+                    sessionId: screen.sessionId
+                    cohortId: screen.cohortId
+                    viewer: screen.logViewer
+                    mentorName: screen.mentorFirstName
+                    menteeName: screen.menteeFirstName
                 },
                 SectionHeader {
                     visible: screen.showRecord
