@@ -5,11 +5,11 @@
 // the page's visible items, once it has settled, written as one flat static scene (see
 // flat_scene.h) and loaded into the same window, cold and warm alike. Also the longest stretch
 // the event loop spends without waiting during each visit, and the share of pixels in which
-// the page and its flat scene differ. Then the chat page opened over a short and a long
-// transcript and the processor time one new message costs in each, and the administration
-// tables over large data scrolled from top to bottom.
-// Runs over the demo backend without its simulated wait, with reduced motion so that a page
-// shows at once; every measurement is repeated and the medians printed.
+// the page and its flat scene differ, and the items each page made per item it draws. Then the
+// chat page opened over a short and a long transcript and the processor time one new message costs
+// in each, and the administration tables over large data scrolled from top to bottom. Runs over the
+// demo backend without its simulated wait, with reduced motion so that a page shows at once; every
+// measurement is repeated and the medians printed.
 #include "app.h"
 #include "features/message_model.h"
 #include "flat_scene.h"
@@ -18,6 +18,7 @@
 #include "scaled_fixture.h"
 #include "screens/shared/chat_screen.h"
 #include "support/bench_app.h"
+#include "support/page_items.h"
 #include "support/route_sweep.h"
 #include "support/run_task.h"
 #include "support/table_rows.h"
@@ -90,6 +91,7 @@ struct VisitTime
     double lastFrameMs = 0;
     double goMs = 0;
     int frames = 0;
+    PageItems items; // the page's, at that frame
 };
 
 struct Timing
@@ -205,29 +207,30 @@ std::optional<VisitTime> timeFrames(
     return time;
 }
 
-void printDetail(const QString &what, const VisitTime &time, int items)
+void printDetail(const QString &what, const VisitTime &time, PageItems items)
 {
     if (!g_detail) return;
     std::fprintf(stderr,
         "  %-40s go %6.1f  frames %d  last frame %6.1f  longest block %6.1f  total %6.1f  "
-        "items %d\n",
+        "items made %d, drawn %d\n",
         qPrintable(what.left(40)), time.goMs, time.frames, time.lastFrameMs, time.longestBlockMs,
-        time.ms, items);
+        time.ms, items.made, items.drawn);
 }
 
-// From go() to the end of the first frame that shows the page with its data.
+// From go() to the end of the first frame that shows the page with its data, and the page's
+// items as that frame left them (counted after the time is taken, before any other event).
 std::optional<VisitTime> timeVisit(
     TandrelApp &app, const QString &location, const QString &screen, const QString &ready)
 {
-    const auto time = timeFrames(
+    auto time = timeFrames(
         app.window(), [&] { app.router().go(location); },
         [&] { return shows(app, screen, ready); });
     if (!time) {
         std::fprintf(stderr, "%s did not show %s\n", qPrintable(location), qPrintable(ready));
         return std::nullopt;
     }
-    QQuickItem *page = topPage(app);
-    printDetail(location, *time, page ? int(page->findChildren<QQuickItem *>().size()) : 0);
+    time->items = countPageItems(topPage(app));
+    printDetail(location, *time, time->items);
     return time;
 }
 
@@ -298,6 +301,25 @@ std::optional<Timing> measure(const Visit &visit, Capture *capture, const QStrin
     return timing;
 }
 
+// At most this many items made per item drawn, on every page's first frame.
+constexpr double kItemsPerDrawnGoal = 2;
+
+const char *metOrNot(bool met)
+{
+    return met ? "met" : "not met";
+}
+
+// The page's items at the first frame that shows it with its data, on a first visit.
+std::optional<PageItems> itemsAtFirstFrame(const Visit &visit)
+{
+    auto app = startApp(visit.startUri);
+    if (!app) return std::nullopt;
+    bench::waitUntilQuiet(app->window());
+    const auto cold = timeVisit(*app, visit.to, visit.screen, visit.ready);
+    if (!cold) return std::nullopt;
+    return cold->items;
+}
+
 // Makes the flat scene in the window, over the application's own items (hidden meanwhile).
 std::optional<VisitTime> timeFlat(TandrelApp &app, const QUrl &scene, QQuickItem **made)
 {
@@ -339,7 +361,8 @@ std::optional<Timing> measureFlat(const Visit &visit, const FlatScene &scene, Ca
         const auto time = timeFlat(*app, url, &made);
         if (!time) return std::nullopt;
         *visitTime = *time;
-        printDetail(QStringLiteral("flat ") + visit.to, *time, scene.counts.drawn);
+        printDetail(
+            QStringLiteral("flat ") + visit.to, *time, { scene.counts.drawn, scene.counts.drawn });
         bench::waitUntilQuiet(window);
         if (capture && capture->flat.isNull()) capture->flat = window->grabWindow();
         delete made;
@@ -534,7 +557,8 @@ int main(int argc, char *argv[])
     const QStringList args = application.arguments();
     const auto option = [&](const char *name) { return bench::optionValue(args, name); };
     if (const QString value = option("--runs"); !value.isEmpty()) runs = std::max(1, value.toInt());
-    // --parts pages,chat,tables: the parts to run, all by default.
+    // --parts pages,chat,tables: the parts to run, those three by default; `items` counts each
+    // page's items made and drawn at its first frame alone, without timing anything.
     QStringList parts { QStringLiteral("pages"), QStringLiteral("chat"), QStringLiteral("tables") };
     if (const QString value = option("--parts"); !value.isEmpty()) parts = value.split(u',');
     g_detail = args.contains(QStringLiteral("--detail"));
@@ -575,6 +599,27 @@ int main(int argc, char *argv[])
         }
     }
 
+    if (parts.contains(QStringLiteral("items"))) {
+        std::printf("%-46s %6s %6s %7s  %s\n", "page", "made", "drawn", "x", "goal");
+        int met = 0;
+        for (const Row &row : std::as_const(rows)) {
+            const std::optional<PageItems> items = itemsAtFirstFrame(row.visit);
+            if (!items) {
+                std::fprintf(stderr, "%s: no count\n", qPrintable(row.name));
+                return 1;
+            }
+            const bool within = items->perDrawn() <= kItemsPerDrawnGoal;
+            met += within;
+            std::printf("%-46s %6d %6d %7.2f  %s\n", qPrintable(row.name.left(46)), items->made,
+                items->drawn, items->perDrawn(), metOrNot(within));
+        }
+        std::printf(
+            "\nAt the page's first frame with its data, on a first visit: made, every item\n"
+            "the page created, shown or not; drawn, those of them that draw in the window.\n"
+            "Goal: at most %gx made per drawn (met by %d of %d pages).\n\n",
+            kItemsPerDrawnGoal, met, int(rows.size()));
+    }
+
     if (parts.contains(QStringLiteral("pages"))) {
         // The runs go row by row in turn, page then its flat scene, so that a change in the
         // machine's load falls on all.
@@ -605,14 +650,14 @@ int main(int argc, char *argv[])
                 values.append(field(timing));
             return median(values);
         };
-        std::printf("%-38s %5s %5s %7s %7s %5s %7s %7s %5s %7s %7s %7s %7s %6s\n", "page", "built",
-            "drawn", "cold ms", "flat", "x", "warm ms", "flat", "x", "block c", "block w", "frame",
-            "flat fr", "diff %");
+        std::printf("%-38s %5s %5s %5s %7s %7s %7s %5s %7s %7s %5s %7s %7s %7s %7s %6s\n", "page",
+            "made", "drawn", "x", "items", "cold ms", "flat", "x", "warm ms", "flat", "x",
+            "block c", "block w", "frame", "flat fr", "diff %");
         int coldMet = 0;
         int warmMet = 0;
         int blocksMet = 0;
+        int itemsMet = 0;
         for (qsizetype r = 0; r < rows.size(); ++r) {
-            const FlatScene &scene = *captures.at(r).scene;
             const double cold = med(real.at(r), [](const Timing &t) { return t.cold.ms; });
             const double warm = med(real.at(r), [](const Timing &t) { return t.warm.ms; });
             const double flatCold = med(flat.at(r), [](const Timing &t) { return t.cold.ms; });
@@ -627,14 +672,18 @@ int main(int argc, char *argv[])
                 = med(flat.at(r), [](const Timing &t) { return t.warm.lastFrameMs; });
             const double differing
                 = differingPixelShare(captures.at(r).page, captures.at(r).flat) * 100;
+            const PageItems items = real.at(r).constFirst().cold.items;
+            const bool itemsWithin = items.perDrawn() <= kItemsPerDrawnGoal;
+            itemsMet += itemsWithin;
             coldMet += cold <= 2 * flatCold;
             warmMet += warm <= 1.5 * flatWarm;
             blocksMet += blockCold <= flatCold && blockWarm <= flatWarm;
-            std::printf("%-38s %5d %5d %7.1f %7.1f %5.2f %7.1f %7.1f %5.2f %7.1f %7.1f %7.1f %7.1f "
-                        "%6.2f\n",
-                qPrintable(rows.at(r).name.left(38)), scene.counts.built, scene.counts.drawn, cold,
-                flatCold, cold / flatCold, warm, flatWarm, warm / flatWarm, blockCold, blockWarm,
-                frame, flatFrame, differing);
+            std::printf(
+                "%-38s %5d %5d %5.2f %7s %7.1f %7.1f %5.2f %7.1f %7.1f %5.2f %7.1f %7.1f %7.1f "
+                "%7.1f %6.2f\n",
+                qPrintable(rows.at(r).name.left(38)), items.made, items.drawn, items.perDrawn(),
+                metOrNot(itemsWithin), cold, flatCold, cold / flatCold, warm, flatWarm,
+                warm / flatWarm, blockCold, blockWarm, frame, flatFrame, differing);
             if (pictures) {
                 const QDir dir(QDir(scenes).filePath(slug(rows.at(r).name)));
                 captures.at(r).page.save(dir.filePath(QStringLiteral("page.png")));
@@ -646,16 +695,17 @@ int main(int argc, char *argv[])
             "\n%d runs, medians; from router.go() to the first frame with the page's data, "
             "against\n"
             "the page's flat scene (its visible items once settled, written flat and static) made\n"
-            "in the same window: cold in a fresh application, warm made again. built: the items\n"
-            "in the window; drawn: the items of the flat scene. block c/w: the longest stretch "
-            "the\n"
+            "in the same window: cold in a fresh application, warm made again. made: every item\n"
+            "the page created, shown or not, at its first cold frame; drawn: those of them that\n"
+            "draw in the window; x: made per drawn; items: that at most %gx (met by %d of %d\n"
+            "pages). block c/w: the longest stretch the\n"
             "event loop ran without waiting during the cold/warm visit; frame: the warm visit's\n"
             "last frame alone (synchronised, drawn, swapped), of the page and of its flat scene;\n"
             "diff %%: the share of pixels in which the settled page and its flat scene differ.\n"
             "Goals: cold at most 2x and warm at most 1.5x the flat scene (met by %d and %d of\n"
             "%d pages); no block longer than the flat scene's whole visit (met by %d).\n"
             "Flat scenes in %s.\n\n",
-            runs, coldMet, warmMet, rowCount, blocksMet,
+            runs, kItemsPerDrawnGoal, itemsMet, rowCount, coldMet, warmMet, rowCount, blocksMet,
             qPrintable(temporary.isValid() && scenes == temporary.path()
                     ? QStringLiteral("a temporary directory (--scenes DIR keeps them)")
                     : scenes));
