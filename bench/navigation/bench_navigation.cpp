@@ -3,13 +3,15 @@
 // the first visit (cold: a fresh application each time) and the second (warm: the page left
 // and visited again), against the page's own content floor measured alongside in the same run:
 // the page's visible items, once it has settled, written as one flat static scene (see
-// flat_scene.h) and loaded into the same window, cold and warm alike. Also the longest stretch
-// the event loop spends without waiting during each visit, and the share of pixels in which
-// the page and its flat scene differ, and the items each page made per item it draws. Then the
-// chat page opened over a short and a long transcript and the processor time one new message costs
-// in each, and the administration tables over large data scrolled from top to bottom. Runs over the
-// demo backend without its simulated wait, with reduced motion so that a page shows at once; every
-// measurement is repeated and the medians printed.
+// flat_scene.h) and loaded into a fresh, plain engine and window, cold and warm alike. Also
+// the longest stretch the event loop spends without waiting during each visit, the share of
+// pixels in which the page and its flat scene differ, and the items each page made per item it
+// draws. Then the chat page opened over a short and a long transcript and the processor time
+// one new message costs in each, and the administration tables over large data scrolled by a
+// mouse wheel against their floor (table_scroll.h).
+//
+// Runs over the demo backend without its simulated wait, with reduced motion so that a page
+// shows at once; every measurement is repeated and the medians printed.
 #include "app.h"
 #include "features/message_model.h"
 #include "flat_scene.h"
@@ -21,7 +23,7 @@
 #include "support/page_items.h"
 #include "support/route_sweep.h"
 #include "support/run_task.h"
-#include "support/table_rows.h"
+#include "table_scroll.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -320,56 +323,50 @@ std::optional<PageItems> itemsAtFirstFrame(const Visit &visit)
     return cold->items;
 }
 
-// Makes the flat scene in the window, over the application's own items (hidden meanwhile).
-std::optional<VisitTime> timeFlat(TandrelApp &app, const QUrl &scene, QQuickItem **made)
+// Makes the flat scene in the window.
+std::optional<VisitTime> timeFlat(
+    QQmlEngine &engine, QQuickWindow &window, const QUrl &scene, QQuickItem **made)
 {
-    QQuickWindow *window = app.window();
     return timeFrames(
-        window,
+        &window,
         [&] {
-            QQmlComponent component(app.engine(), scene, QQmlComponent::PreferSynchronous);
+            QQmlComponent component(&engine, scene, QQmlComponent::PreferSynchronous);
             *made = qobject_cast<QQuickItem *>(component.create());
             if (*made)
-                (*made)->setParentItem(window->contentItem());
+                (*made)->setParentItem(window.contentItem());
             else
                 std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         },
         [&] { return *made != nullptr; });
 }
 
-// The page's flat scene made twice in a fresh application's window: cold (the scene's first
-// making in that engine) and warm (made again after it was taken down).
+// The page's flat scene made twice in a fresh, plain engine and window of the application's
+// size and colour: cold (the scene's first making in that engine) and warm (made again after
+// it was taken down). Plain, as the start-up benchmark's floor is: the application's window
+// with its own items hidden still costs the same scene a fifth to a third more.
 std::optional<Timing> measureFlat(const Visit &visit, const FlatScene &scene, Capture *capture)
 {
-    auto app = startApp(visit.startUri);
-    if (!app) return std::nullopt;
-    QQuickWindow *window = app->window();
-    (void)QTest::qWaitFor([&] { return topPage(*app) != nullptr; }, 10000);
-    bench::waitUntilQuiet(window);
-    const auto own = window->contentItem()->childItems();
-    QList<QQuickItem *> hidden;
-    for (QQuickItem *item : own)
-        if (item->isVisible()) {
-            item->setVisible(false);
-            hidden.append(item);
-        }
-    bench::waitUntilQuiet(window);
+    QQmlEngine engine;
+    QQuickWindow window;
+    window.setColor(scene.windowColor);
+    window.resize(scene.size);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return std::nullopt;
+    bench::waitUntilQuiet(&window);
     const QUrl url = QUrl::fromLocalFile(scene.pagePath);
     Timing timing;
     for (VisitTime *visitTime : { &timing.cold, &timing.warm }) {
         QQuickItem *made = nullptr;
-        const auto time = timeFlat(*app, url, &made);
+        const auto time = timeFlat(engine, window, url, &made);
         if (!time) return std::nullopt;
         *visitTime = *time;
         printDetail(
             QStringLiteral("flat ") + visit.to, *time, { scene.counts.drawn, scene.counts.drawn });
-        bench::waitUntilQuiet(window);
-        if (capture && capture->flat.isNull()) capture->flat = window->grabWindow();
+        bench::waitUntilQuiet(&window);
+        if (capture && capture->flat.isNull()) capture->flat = window.grabWindow();
         delete made;
-        bench::waitUntilQuiet(window);
+        bench::waitUntilQuiet(&window);
     }
-    for (QQuickItem *item : std::as_const(hidden))
-        item->setVisible(true);
     return timing;
 }
 
@@ -450,102 +447,6 @@ std::optional<ChatTiming> measureChat(int messages, int incoming)
     return ChatTiming { open->ms, median(costs), int(costs.size()), timedOut };
 }
 
-struct ScrollTiming
-{
-    double openMs = 0;
-    int rows = 0; // the table's rows
-    int madeRows = 0; // the rows made as items, at the top
-    QList<double> frameMs;
-    int blankFrames = 0; // frames in which a part of the rows in view had no row made
-    bool lastRowMade = false; // at the end, the table's last row made and in view
-};
-
-QQuickItem *enclosingFlickable(QQuickItem *item)
-{
-    for (; item; item = item->parentItem())
-        if (item->inherits("QQuickFlickable")) return item;
-    return nullptr;
-}
-
-// The visible items of that name under the root, in the visual tree.
-void collectNamed(QQuickItem *root, const QString &name, QList<QQuickItem *> &found)
-{
-    if (!root->isVisible()) return;
-    if (root->objectName() == name) found.append(root);
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        collectNamed(child, name, found);
-}
-
-int countNamed(QQuickItem *root, const QString &name)
-{
-    int count = root->objectName() == name ? 1 : 0;
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        count += countNamed(child, name);
-    return count;
-}
-
-// Opens an administration table over the 100x data set in a 1440x900 window and scrolls its
-// page from top to bottom, one step a frame; each frame's time runs from the step to the end
-// of the frame that shows it, and each frame is checked to show a made row wherever the
-// table's rows are in view.
-std::optional<ScrollTiming> measureScroll(
-    const QString &location, const QString &screen, const QString &table)
-{
-    auto app = startApp(
-        demo(QStringLiteral("admin"), QStringLiteral("/profile")), [](MockTandrelRepository &repo) {
-            repo.data() = scaledFixture(repo.data().builtAt(), 100);
-        });
-    if (!app) return std::nullopt;
-    QQuickWindow *window = app->window();
-    window->resize(1440, 900);
-    QTest::qWait(300);
-    ScrollTiming timing;
-    const auto open = timeVisit(*app, location, screen, QStringLiteral("calmRow"));
-    if (!open) return std::nullopt;
-    timing.openMs = open->ms;
-    QTest::qWait(300);
-    auto *tableItem = qobject_cast<QQuickItem *>(findNamed(topPage(*app), table));
-    QQuickItem *flickable = enclosingFlickable(tableItem);
-    if (!tableItem || !flickable) return std::nullopt;
-    timing.rows = tableItem->property("count").toInt();
-    timing.madeRows = countNamed(tableItem, QStringLiteral("calmRow"));
-
-    QEventLoop frame;
-    const auto connection = QObject::connect(
-        window, &QQuickWindow::frameSwapped, &frame, &QEventLoop::quit, Qt::DirectConnection);
-    const double step = 240; // a brisk flick at sixty frames a second
-    QElapsedTimer clock;
-    for (;;) {
-        const double end = flickable->property("contentHeight").toDouble() - flickable->height();
-        const double y = flickable->property("contentY").toDouble();
-        if (y >= end - 0.5) break;
-        clock.start();
-        flickable->setProperty("contentY", std::min(end, y + step));
-        window->update();
-        QTimer::singleShot(5000, &frame, &QEventLoop::quit);
-        frame.exec();
-        timing.frameMs.append(double(clock.nsecsElapsed()) / 1e6);
-        if (table_rows::blankStretch(tableItem)) ++timing.blankFrames;
-    }
-    QObject::disconnect(connection);
-    QList<QQuickItem *> made;
-    collectNamed(tableItem, QStringLiteral("calmRow"), made);
-    for (QQuickItem *row : std::as_const(made))
-        if (row->property("index").toInt() == timing.rows - 1)
-            timing.lastRowMade = table_rows::shownRect(row).height() >= row->height() - 0.5;
-    return timing;
-}
-
-double percentile(QList<double> values, double p)
-{
-    if (values.isEmpty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto at = qsizetype(std::ceil(p * double(values.size()))) - 1;
-    return values.at(std::clamp<qsizetype>(at, 0, values.size() - 1));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -555,6 +456,7 @@ int main(int argc, char *argv[])
     bench::remakeApplicationFont();
     int runs = 5;
     const QStringList args = application.arguments();
+    if (args.contains(QStringLiteral("--table-run"))) return table_scroll::measure(args);
     const auto option = [&](const char *name) { return bench::optionValue(args, name); };
     if (const QString value = option("--runs"); !value.isEmpty()) runs = std::max(1, value.toInt());
     // --parts pages,chat,tables: the parts to run, those three by default; `items` counts each
@@ -695,13 +597,14 @@ int main(int argc, char *argv[])
             "\n%d runs, medians; from router.go() to the first frame with the page's data, "
             "against\n"
             "the page's flat scene (its visible items once settled, written flat and static) made\n"
-            "in the same window: cold in a fresh application, warm made again. made: every item\n"
-            "the page created, shown or not, at its first cold frame; drawn: those of them that\n"
-            "draw in the window; x: made per drawn; items: that at most %gx (met by %d of %d\n"
-            "pages). block c/w: the longest stretch the\n"
-            "event loop ran without waiting during the cold/warm visit; frame: the warm visit's\n"
-            "last frame alone (synchronised, drawn, swapped), of the page and of its flat scene;\n"
-            "diff %%: the share of pixels in which the settled page and its flat scene differ.\n"
+            "in a fresh, plain engine and window: cold its first making, warm made again.\n"
+            "made: every item the page created, shown or not, at its first cold frame; drawn:\n"
+            "those of them that draw in the window; x: made per drawn; items: that at most %gx\n"
+            "(met by %d of %d pages). block c/w: the longest stretch the event loop ran without\n"
+            "waiting during the cold/warm visit; frame: the warm visit's last frame alone\n"
+            "(synchronised, drawn, swapped), of the page and of its flat scene; diff %%: the "
+            "share\n"
+            "of pixels in which the settled page and its flat scene differ.\n"
             "Goals: cold at most 2x and warm at most 1.5x the flat scene (met by %d and %d of\n"
             "%d pages); no block longer than the flat scene's whole visit (met by %d).\n"
             "Flat scenes in %s.\n\n",
@@ -742,45 +645,5 @@ int main(int argc, char *argv[])
     }
 
     if (!parts.contains(QStringLiteral("tables"))) return 0;
-
-    struct Table
-    {
-        const char *name;
-        QString location;
-        QString screen;
-        QString table;
-    };
-    const Table tables[] = {
-        { "admin users", QStringLiteral("/admin/users"), QStringLiteral("AdminUsersScreen"),
-            QStringLiteral("userTable") },
-        { "admin sessions", QStringLiteral("/admin/sessions"),
-            QStringLiteral("AdminSessionsScreen"), QStringLiteral("sessionTable") },
-    };
-    std::printf("%-18s %6s %6s %9s %7s %9s %8s %8s %8s %6s\n", "table, 100x data", "rows", "made",
-        "open ms", "frames", "median ms", "p99 ms", "worst ms", "over 50", "blank");
-    bool allShown = true;
-    for (const Table &t : tables) {
-        const std::optional<ScrollTiming> scroll = measureScroll(t.location, t.screen, t.table);
-        if (!scroll) {
-            std::fprintf(stderr, "%s: no scrolling measurement\n", t.name);
-            return 1;
-        }
-        const auto stalls = std::count_if(
-            scroll->frameMs.cbegin(), scroll->frameMs.cend(), [](double ms) { return ms > 50; });
-        std::printf("%-18s %6d %6d %9.1f %7lld %9.2f %8.2f %8.2f %8lld %6d\n", t.name, scroll->rows,
-            scroll->madeRows, scroll->openMs, qlonglong(scroll->frameMs.size()),
-            median(scroll->frameMs), percentile(scroll->frameMs, 0.99),
-            percentile(scroll->frameMs, 1.0), qlonglong(stalls), scroll->blankFrames);
-        if (scroll->blankFrames > 0 || !scroll->lastRowMade) {
-            std::fprintf(stderr, "%s: %d frames without the rows in view%s\n", t.name,
-                scroll->blankFrames, scroll->lastRowMade ? "" : ", and no last row at the end");
-            allShown = false;
-        }
-    }
-    std::printf(
-        "\nScrolled top to bottom in 1440x900, %g px a frame, once per table; made: the rows\n"
-        "made as items at the top; over 50: frames longer than 50 ms; blank: frames in which\n"
-        "rows in view were not made (the last row must be made and in view at the end).\n",
-        240.0);
-    return allShown ? 0 : 1;
+    return table_scroll::run(args);
 }
