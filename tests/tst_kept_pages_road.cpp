@@ -13,6 +13,8 @@
 #include "support/page_scene.h"
 #include "support/route_sweep.h"
 #include "support/run_task.h"
+#include "support/table_rows.h"
+#include "support/wheel_scroll.h"
 #include "theme/theme.h"
 
 #include <QPointer>
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void keptPageShownAgainByTheRailIsFresh_data();
     void keptPageShownAgainByTheRailIsFresh();
     void keptPanelLaidOutAfterAResizeWhileAway();
+    void keptTableKeepsItsRows_data();
+    void keptTableKeepsItsRows();
     void keptPageLeftMidTransitionComesBackUnmoved();
     void keptPageLoadsAgainAfterAChange();
     void keptPageFollowsAResizeWhileAway();
@@ -295,6 +299,66 @@ void KeptPagesRoadTest::keptPanelLaidOutAfterAResizeWhileAway()
     QVERIFY(fresh);
     const QString difference = firstSceneDifference(shown, *fresh);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void KeptPagesRoadTest::keptTableKeepsItsRows_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("users") << "admin/users"
+                           << "AdminUsersScreen"
+                           << "Users"
+                           << "userTable";
+    QTest::newRow("sessions") << "admin/sessions"
+                              << "AdminSessionsScreen"
+                              << "Sessions"
+                              << "sessionTable";
+}
+
+// A long table left through the rail keeps the rows it made while it is kept, and shown again
+// through the rail it shows them at once, then follows the wheel down to its last row.
+void KeptPagesRoadTest::keptTableKeepsItsRows()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, screen);
+    QFETCH(QString, destination);
+    QFETCH(QString, table);
+    ROAD_STEP(start(QStringLiteral("admin"), QSize(1440, 900), page, screen));
+    QQuickItem *shown = m_road->named(table);
+    QVERIFY(shown);
+    QList<QPointer<QQuickItem>> rows;
+    for (QQuickItem *row : m_road->allNamed(QStringLiteral("calmRow"), shown))
+        rows.append(row);
+    QVERIFY(!rows.isEmpty());
+
+    QVERIFY(m_road->openDestination(QStringLiteral("Overview")));
+    QTRY_VERIFY(
+        m_road->topScreen() == QStringLiteral("AdminOverviewScreen") && m_road->pageLoaded());
+    m_road->settle();
+    for (const QPointer<QQuickItem> &row : std::as_const(rows))
+        QVERIFY2(row, "the kept table let a row go");
+
+    QVERIFY(m_road->openDestination(destination));
+    QTRY_VERIFY(m_road->topScreen() == screen && m_road->pageLoaded());
+    QCOMPARE(m_road->named(table), shown);
+    QCOMPARE(m_road->allNamed(QStringLiteral("calmRow"), shown).constFirst(), rows.constFirst());
+
+    QQuickItem *scroller = m_road->named(QStringLiteral("mainColumn"));
+    QVERIFY(scroller);
+    QVERIFY(wheel_scroll::toEnd(scroller, [&] { m_road->settle(); }));
+    const int count = shown->property("count").toInt();
+    const auto lastShown = [&] {
+        for (QQuickItem *row : m_road->allNamed(QStringLiteral("calmRow"), shown))
+            if (row->property("index").toInt() == count - 1)
+                return table_rows::shownRect(row).height() >= row->height() - 0.5;
+        return false;
+    };
+    QTRY_VERIFY2(lastShown(), "the last row does not show at the end of the page");
+    const auto blank = table_rows::blankStretch(shown);
+    QVERIFY2(!blank,
+        qPrintable(QStringLiteral("no rows from %1 to %2").arg(blank->first).arg(blank->second)));
 }
 
 // With motion: a mentor's profile → "Request a session" → the rail's Home while the request

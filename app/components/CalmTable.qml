@@ -336,7 +336,28 @@ SurfaceCard {
                 width: parent.width
                 height: Math.max(0, Math.min(windowFrame.height, table.viewportHeight))
                 y: Math.max(0, Math.min(table.visibleTop, windowFrame.height - height))
-                contentY: originY + y
+                // Shows the rows where it stands in the frame. Set, not bound: moved far at
+                // once (a kept page shown anew, at its top again), the list finds its origin
+                // anew while it moves, which a binding would take for a loop.
+                property bool _following: false
+                property bool _followAgain: false
+                function follow() {
+                    if (_following) {
+                        _followAgain = true
+                        return
+                    }
+                    _following = true
+                    for (let round = 0; round < 4; ++round) {
+                        _followAgain = false
+                        if (contentY !== originY + y) contentY = originY + y
+                        if (!_followAgain) break
+                    }
+                    _following = false
+                }
+                onYChanged: follow()
+                onOriginYChanged: follow()
+                onContentYChanged: follow()
+                Component.onCompleted: follow()
                 interactive: false
                 // No current row: a list keeps its current delegate however far away. A view
                 // given its model later makes its first row current all the same, so nothing

@@ -52,6 +52,10 @@ Item {
 
     function _keep(key, item) {
         _reset(item)
+        // The view gives back a page's size when it lets go of it: a kept page keeps the
+        // view's, so that what it laid out for that size (a table's rows) stays made.
+        item.width = Qt.binding(() => view.width)
+        item.height = Qt.binding(() => view.height)
         _kept[key] = item
         _keptKeys = _keptKeys.concat([key])
         while (_keptKeys.length > keptLimit) {
@@ -123,9 +127,11 @@ Item {
         item.freshVisit()
     }
 
+    // Only what the user scrolls: a view that does not take the user's flicks is placed by a
+    // binding of its own (a long table's rows follow the page), which setting it would break.
     function _toStart(item) {
         if (item.originY !== undefined && item.contentY !== undefined
-            && item.cancelFlick !== undefined) {
+            && item.cancelFlick !== undefined && item.interactive !== false) {
             item.cancelFlick()
             item.contentX = item.originX
             item.contentY = item.originY

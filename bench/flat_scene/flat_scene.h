@@ -12,6 +12,7 @@
 #include <QString>
 #include <optional>
 
+class QQuickItem;
 class QQuickWindow;
 
 struct FlatScene
@@ -28,6 +29,14 @@ struct FlatScene
 // not be written.
 std::optional<FlatScene> writeFlatScene(
     QQuickWindow *window, const QString &directory, QString *error = nullptr);
+
+// The window's visible items as one flat scene (`scroller.qml`, an Item of the window's size,
+// in `directory` with its images) in which `scroller`, a Flickable that clips, is a plain
+// Flickable at its place and of its content's height and flicking, holding what shows in it
+// now repeated down the whole content: scrolled, it shows rows like those it showed, with no
+// rows to make. None, with the reason in `error`, when it could not be written.
+std::optional<FlatScene> writeFlatScroller(
+    QQuickWindow *window, QQuickItem *scroller, const QString &directory, QString *error = nullptr);
 
 // The share (0 to 1) of pixels whose colour differs by more than `tolerance` in a channel;
 // 1 when the sizes differ.

@@ -3,11 +3,13 @@
 // the first visit (cold: a fresh application each time) and the second (warm: the page left
 // and visited again), against the page's own content floor measured alongside in the same run:
 // the page's visible items, once it has settled, written as one flat static scene (see
-// flat_scene.h) and loaded into the same window, cold and warm alike. Also the longest stretch
-// the event loop spends without waiting during each visit, and the share of pixels in which
-// the page and its flat scene differ. Then the chat page opened over a short and a long
-// transcript and the processor time one new message costs in each, and the administration
-// tables over large data scrolled from top to bottom.
+// flat_scene.h) and loaded into a fresh, plain engine and window, cold and warm alike. Also
+// the longest stretch the event loop spends without waiting during each visit, the share of
+// pixels in which the page and its flat scene differ, and the items each page made per item it
+// draws. Then the chat page opened over a short and a long transcript and the processor time
+// one new message costs in each, and the administration tables over large data scrolled by a
+// mouse wheel against their floor (table_scroll.h).
+//
 // Runs over the demo backend without its simulated wait, with reduced motion so that a page
 // shows at once; every measurement is repeated and the medians printed.
 #include "app.h"
@@ -18,9 +20,10 @@
 #include "scaled_fixture.h"
 #include "screens/shared/chat_screen.h"
 #include "support/bench_app.h"
+#include "support/page_items.h"
 #include "support/route_sweep.h"
 #include "support/run_task.h"
-#include "support/table_rows.h"
+#include "table_scroll.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
@@ -28,6 +31,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -90,6 +94,7 @@ struct VisitTime
     double lastFrameMs = 0;
     double goMs = 0;
     int frames = 0;
+    PageItems items; // the page's, at that frame
 };
 
 struct Timing
@@ -205,29 +210,30 @@ std::optional<VisitTime> timeFrames(
     return time;
 }
 
-void printDetail(const QString &what, const VisitTime &time, int items)
+void printDetail(const QString &what, const VisitTime &time, PageItems items)
 {
     if (!g_detail) return;
     std::fprintf(stderr,
         "  %-40s go %6.1f  frames %d  last frame %6.1f  longest block %6.1f  total %6.1f  "
-        "items %d\n",
+        "items made %d, drawn %d\n",
         qPrintable(what.left(40)), time.goMs, time.frames, time.lastFrameMs, time.longestBlockMs,
-        time.ms, items);
+        time.ms, items.made, items.drawn);
 }
 
-// From go() to the end of the first frame that shows the page with its data.
+// From go() to the end of the first frame that shows the page with its data, and the page's
+// items as that frame left them (counted after the time is taken, before any other event).
 std::optional<VisitTime> timeVisit(
     TandrelApp &app, const QString &location, const QString &screen, const QString &ready)
 {
-    const auto time = timeFrames(
+    auto time = timeFrames(
         app.window(), [&] { app.router().go(location); },
         [&] { return shows(app, screen, ready); });
     if (!time) {
         std::fprintf(stderr, "%s did not show %s\n", qPrintable(location), qPrintable(ready));
         return std::nullopt;
     }
-    QQuickItem *page = topPage(app);
-    printDetail(location, *time, page ? int(page->findChildren<QQuickItem *>().size()) : 0);
+    time->items = countPageItems(topPage(app));
+    printDetail(location, *time, time->items);
     return time;
 }
 
@@ -298,55 +304,69 @@ std::optional<Timing> measure(const Visit &visit, Capture *capture, const QStrin
     return timing;
 }
 
-// Makes the flat scene in the window, over the application's own items (hidden meanwhile).
-std::optional<VisitTime> timeFlat(TandrelApp &app, const QUrl &scene, QQuickItem **made)
+// At most this many items made per item drawn, on every page's first frame.
+constexpr double kItemsPerDrawnGoal = 2;
+
+const char *metOrNot(bool met)
 {
-    QQuickWindow *window = app.window();
+    return met ? "met" : "not met";
+}
+
+// The page's items at the first frame that shows it with its data, on a first visit.
+std::optional<PageItems> itemsAtFirstFrame(const Visit &visit)
+{
+    auto app = startApp(visit.startUri);
+    if (!app) return std::nullopt;
+    bench::waitUntilQuiet(app->window());
+    const auto cold = timeVisit(*app, visit.to, visit.screen, visit.ready);
+    if (!cold) return std::nullopt;
+    return cold->items;
+}
+
+// Makes the flat scene in the window.
+std::optional<VisitTime> timeFlat(
+    QQmlEngine &engine, QQuickWindow &window, const QUrl &scene, QQuickItem **made)
+{
     return timeFrames(
-        window,
+        &window,
         [&] {
-            QQmlComponent component(app.engine(), scene, QQmlComponent::PreferSynchronous);
+            QQmlComponent component(&engine, scene, QQmlComponent::PreferSynchronous);
             *made = qobject_cast<QQuickItem *>(component.create());
             if (*made)
-                (*made)->setParentItem(window->contentItem());
+                (*made)->setParentItem(window.contentItem());
             else
                 std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         },
         [&] { return *made != nullptr; });
 }
 
-// The page's flat scene made twice in a fresh application's window: cold (the scene's first
-// making in that engine) and warm (made again after it was taken down).
+// The page's flat scene made twice in a fresh, plain engine and window of the application's
+// size and colour: cold (the scene's first making in that engine) and warm (made again after
+// it was taken down). Plain, as the start-up benchmark's floor is: the application's window
+// with its own items hidden still costs the same scene a fifth to a third more.
 std::optional<Timing> measureFlat(const Visit &visit, const FlatScene &scene, Capture *capture)
 {
-    auto app = startApp(visit.startUri);
-    if (!app) return std::nullopt;
-    QQuickWindow *window = app->window();
-    (void)QTest::qWaitFor([&] { return topPage(*app) != nullptr; }, 10000);
-    bench::waitUntilQuiet(window);
-    const auto own = window->contentItem()->childItems();
-    QList<QQuickItem *> hidden;
-    for (QQuickItem *item : own)
-        if (item->isVisible()) {
-            item->setVisible(false);
-            hidden.append(item);
-        }
-    bench::waitUntilQuiet(window);
+    QQmlEngine engine;
+    QQuickWindow window;
+    window.setColor(scene.windowColor);
+    window.resize(scene.size);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return std::nullopt;
+    bench::waitUntilQuiet(&window);
     const QUrl url = QUrl::fromLocalFile(scene.pagePath);
     Timing timing;
     for (VisitTime *visitTime : { &timing.cold, &timing.warm }) {
         QQuickItem *made = nullptr;
-        const auto time = timeFlat(*app, url, &made);
+        const auto time = timeFlat(engine, window, url, &made);
         if (!time) return std::nullopt;
         *visitTime = *time;
-        printDetail(QStringLiteral("flat ") + visit.to, *time, scene.counts.drawn);
-        bench::waitUntilQuiet(window);
-        if (capture && capture->flat.isNull()) capture->flat = window->grabWindow();
+        printDetail(
+            QStringLiteral("flat ") + visit.to, *time, { scene.counts.drawn, scene.counts.drawn });
+        bench::waitUntilQuiet(&window);
+        if (capture && capture->flat.isNull()) capture->flat = window.grabWindow();
         delete made;
-        bench::waitUntilQuiet(window);
+        bench::waitUntilQuiet(&window);
     }
-    for (QQuickItem *item : std::as_const(hidden))
-        item->setVisible(true);
     return timing;
 }
 
@@ -427,102 +447,6 @@ std::optional<ChatTiming> measureChat(int messages, int incoming)
     return ChatTiming { open->ms, median(costs), int(costs.size()), timedOut };
 }
 
-struct ScrollTiming
-{
-    double openMs = 0;
-    int rows = 0; // the table's rows
-    int madeRows = 0; // the rows made as items, at the top
-    QList<double> frameMs;
-    int blankFrames = 0; // frames in which a part of the rows in view had no row made
-    bool lastRowMade = false; // at the end, the table's last row made and in view
-};
-
-QQuickItem *enclosingFlickable(QQuickItem *item)
-{
-    for (; item; item = item->parentItem())
-        if (item->inherits("QQuickFlickable")) return item;
-    return nullptr;
-}
-
-// The visible items of that name under the root, in the visual tree.
-void collectNamed(QQuickItem *root, const QString &name, QList<QQuickItem *> &found)
-{
-    if (!root->isVisible()) return;
-    if (root->objectName() == name) found.append(root);
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        collectNamed(child, name, found);
-}
-
-int countNamed(QQuickItem *root, const QString &name)
-{
-    int count = root->objectName() == name ? 1 : 0;
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        count += countNamed(child, name);
-    return count;
-}
-
-// Opens an administration table over the 100x data set in a 1440x900 window and scrolls its
-// page from top to bottom, one step a frame; each frame's time runs from the step to the end
-// of the frame that shows it, and each frame is checked to show a made row wherever the
-// table's rows are in view.
-std::optional<ScrollTiming> measureScroll(
-    const QString &location, const QString &screen, const QString &table)
-{
-    auto app = startApp(
-        demo(QStringLiteral("admin"), QStringLiteral("/profile")), [](MockTandrelRepository &repo) {
-            repo.data() = scaledFixture(repo.data().builtAt(), 100);
-        });
-    if (!app) return std::nullopt;
-    QQuickWindow *window = app->window();
-    window->resize(1440, 900);
-    QTest::qWait(300);
-    ScrollTiming timing;
-    const auto open = timeVisit(*app, location, screen, QStringLiteral("calmRow"));
-    if (!open) return std::nullopt;
-    timing.openMs = open->ms;
-    QTest::qWait(300);
-    auto *tableItem = qobject_cast<QQuickItem *>(findNamed(topPage(*app), table));
-    QQuickItem *flickable = enclosingFlickable(tableItem);
-    if (!tableItem || !flickable) return std::nullopt;
-    timing.rows = tableItem->property("count").toInt();
-    timing.madeRows = countNamed(tableItem, QStringLiteral("calmRow"));
-
-    QEventLoop frame;
-    const auto connection = QObject::connect(
-        window, &QQuickWindow::frameSwapped, &frame, &QEventLoop::quit, Qt::DirectConnection);
-    const double step = 240; // a brisk flick at sixty frames a second
-    QElapsedTimer clock;
-    for (;;) {
-        const double end = flickable->property("contentHeight").toDouble() - flickable->height();
-        const double y = flickable->property("contentY").toDouble();
-        if (y >= end - 0.5) break;
-        clock.start();
-        flickable->setProperty("contentY", std::min(end, y + step));
-        window->update();
-        QTimer::singleShot(5000, &frame, &QEventLoop::quit);
-        frame.exec();
-        timing.frameMs.append(double(clock.nsecsElapsed()) / 1e6);
-        if (table_rows::blankStretch(tableItem)) ++timing.blankFrames;
-    }
-    QObject::disconnect(connection);
-    QList<QQuickItem *> made;
-    collectNamed(tableItem, QStringLiteral("calmRow"), made);
-    for (QQuickItem *row : std::as_const(made))
-        if (row->property("index").toInt() == timing.rows - 1)
-            timing.lastRowMade = table_rows::shownRect(row).height() >= row->height() - 0.5;
-    return timing;
-}
-
-double percentile(QList<double> values, double p)
-{
-    if (values.isEmpty()) return 0;
-    std::sort(values.begin(), values.end());
-    const auto at = qsizetype(std::ceil(p * double(values.size()))) - 1;
-    return values.at(std::clamp<qsizetype>(at, 0, values.size() - 1));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -532,9 +456,11 @@ int main(int argc, char *argv[])
     bench::remakeApplicationFont();
     int runs = 5;
     const QStringList args = application.arguments();
+    if (args.contains(QStringLiteral("--table-run"))) return table_scroll::measure(args);
     const auto option = [&](const char *name) { return bench::optionValue(args, name); };
     if (const QString value = option("--runs"); !value.isEmpty()) runs = std::max(1, value.toInt());
-    // --parts pages,chat,tables: the parts to run, all by default.
+    // --parts pages,chat,tables: the parts to run, those three by default; `items` counts each
+    // page's items made and drawn at its first frame alone, without timing anything.
     QStringList parts { QStringLiteral("pages"), QStringLiteral("chat"), QStringLiteral("tables") };
     if (const QString value = option("--parts"); !value.isEmpty()) parts = value.split(u',');
     g_detail = args.contains(QStringLiteral("--detail"));
@@ -575,6 +501,27 @@ int main(int argc, char *argv[])
         }
     }
 
+    if (parts.contains(QStringLiteral("items"))) {
+        std::printf("%-46s %6s %6s %7s  %s\n", "page", "made", "drawn", "x", "goal");
+        int met = 0;
+        for (const Row &row : std::as_const(rows)) {
+            const std::optional<PageItems> items = itemsAtFirstFrame(row.visit);
+            if (!items) {
+                std::fprintf(stderr, "%s: no count\n", qPrintable(row.name));
+                return 1;
+            }
+            const bool within = items->perDrawn() <= kItemsPerDrawnGoal;
+            met += within;
+            std::printf("%-46s %6d %6d %7.2f  %s\n", qPrintable(row.name.left(46)), items->made,
+                items->drawn, items->perDrawn(), metOrNot(within));
+        }
+        std::printf(
+            "\nAt the page's first frame with its data, on a first visit: made, every item\n"
+            "the page created, shown or not; drawn, those of them that draw in the window.\n"
+            "Goal: at most %gx made per drawn (met by %d of %d pages).\n\n",
+            kItemsPerDrawnGoal, met, int(rows.size()));
+    }
+
     if (parts.contains(QStringLiteral("pages"))) {
         // The runs go row by row in turn, page then its flat scene, so that a change in the
         // machine's load falls on all.
@@ -605,14 +552,14 @@ int main(int argc, char *argv[])
                 values.append(field(timing));
             return median(values);
         };
-        std::printf("%-38s %5s %5s %7s %7s %5s %7s %7s %5s %7s %7s %7s %7s %6s\n", "page", "built",
-            "drawn", "cold ms", "flat", "x", "warm ms", "flat", "x", "block c", "block w", "frame",
-            "flat fr", "diff %");
+        std::printf("%-38s %5s %5s %5s %7s %7s %7s %5s %7s %7s %5s %7s %7s %7s %7s %6s\n", "page",
+            "made", "drawn", "x", "items", "cold ms", "flat", "x", "warm ms", "flat", "x",
+            "block c", "block w", "frame", "flat fr", "diff %");
         int coldMet = 0;
         int warmMet = 0;
         int blocksMet = 0;
+        int itemsMet = 0;
         for (qsizetype r = 0; r < rows.size(); ++r) {
-            const FlatScene &scene = *captures.at(r).scene;
             const double cold = med(real.at(r), [](const Timing &t) { return t.cold.ms; });
             const double warm = med(real.at(r), [](const Timing &t) { return t.warm.ms; });
             const double flatCold = med(flat.at(r), [](const Timing &t) { return t.cold.ms; });
@@ -627,14 +574,18 @@ int main(int argc, char *argv[])
                 = med(flat.at(r), [](const Timing &t) { return t.warm.lastFrameMs; });
             const double differing
                 = differingPixelShare(captures.at(r).page, captures.at(r).flat) * 100;
+            const PageItems items = real.at(r).constFirst().cold.items;
+            const bool itemsWithin = items.perDrawn() <= kItemsPerDrawnGoal;
+            itemsMet += itemsWithin;
             coldMet += cold <= 2 * flatCold;
             warmMet += warm <= 1.5 * flatWarm;
             blocksMet += blockCold <= flatCold && blockWarm <= flatWarm;
-            std::printf("%-38s %5d %5d %7.1f %7.1f %5.2f %7.1f %7.1f %5.2f %7.1f %7.1f %7.1f %7.1f "
-                        "%6.2f\n",
-                qPrintable(rows.at(r).name.left(38)), scene.counts.built, scene.counts.drawn, cold,
-                flatCold, cold / flatCold, warm, flatWarm, warm / flatWarm, blockCold, blockWarm,
-                frame, flatFrame, differing);
+            std::printf(
+                "%-38s %5d %5d %5.2f %7s %7.1f %7.1f %5.2f %7.1f %7.1f %5.2f %7.1f %7.1f %7.1f "
+                "%7.1f %6.2f\n",
+                qPrintable(rows.at(r).name.left(38)), items.made, items.drawn, items.perDrawn(),
+                metOrNot(itemsWithin), cold, flatCold, cold / flatCold, warm, flatWarm,
+                warm / flatWarm, blockCold, blockWarm, frame, flatFrame, differing);
             if (pictures) {
                 const QDir dir(QDir(scenes).filePath(slug(rows.at(r).name)));
                 captures.at(r).page.save(dir.filePath(QStringLiteral("page.png")));
@@ -646,16 +597,18 @@ int main(int argc, char *argv[])
             "\n%d runs, medians; from router.go() to the first frame with the page's data, "
             "against\n"
             "the page's flat scene (its visible items once settled, written flat and static) made\n"
-            "in the same window: cold in a fresh application, warm made again. built: the items\n"
-            "in the window; drawn: the items of the flat scene. block c/w: the longest stretch "
-            "the\n"
-            "event loop ran without waiting during the cold/warm visit; frame: the warm visit's\n"
-            "last frame alone (synchronised, drawn, swapped), of the page and of its flat scene;\n"
-            "diff %%: the share of pixels in which the settled page and its flat scene differ.\n"
+            "in a fresh, plain engine and window: cold its first making, warm made again.\n"
+            "made: every item the page created, shown or not, at its first cold frame; drawn:\n"
+            "those of them that draw in the window; x: made per drawn; items: that at most %gx\n"
+            "(met by %d of %d pages). block c/w: the longest stretch the event loop ran without\n"
+            "waiting during the cold/warm visit; frame: the warm visit's last frame alone\n"
+            "(synchronised, drawn, swapped), of the page and of its flat scene; diff %%: the "
+            "share\n"
+            "of pixels in which the settled page and its flat scene differ.\n"
             "Goals: cold at most 2x and warm at most 1.5x the flat scene (met by %d and %d of\n"
             "%d pages); no block longer than the flat scene's whole visit (met by %d).\n"
             "Flat scenes in %s.\n\n",
-            runs, coldMet, warmMet, rowCount, blocksMet,
+            runs, kItemsPerDrawnGoal, itemsMet, rowCount, coldMet, warmMet, rowCount, blocksMet,
             qPrintable(temporary.isValid() && scenes == temporary.path()
                     ? QStringLiteral("a temporary directory (--scenes DIR keeps them)")
                     : scenes));
@@ -692,45 +645,5 @@ int main(int argc, char *argv[])
     }
 
     if (!parts.contains(QStringLiteral("tables"))) return 0;
-
-    struct Table
-    {
-        const char *name;
-        QString location;
-        QString screen;
-        QString table;
-    };
-    const Table tables[] = {
-        { "admin users", QStringLiteral("/admin/users"), QStringLiteral("AdminUsersScreen"),
-            QStringLiteral("userTable") },
-        { "admin sessions", QStringLiteral("/admin/sessions"),
-            QStringLiteral("AdminSessionsScreen"), QStringLiteral("sessionTable") },
-    };
-    std::printf("%-18s %6s %6s %9s %7s %9s %8s %8s %8s %6s\n", "table, 100x data", "rows", "made",
-        "open ms", "frames", "median ms", "p99 ms", "worst ms", "over 50", "blank");
-    bool allShown = true;
-    for (const Table &t : tables) {
-        const std::optional<ScrollTiming> scroll = measureScroll(t.location, t.screen, t.table);
-        if (!scroll) {
-            std::fprintf(stderr, "%s: no scrolling measurement\n", t.name);
-            return 1;
-        }
-        const auto stalls = std::count_if(
-            scroll->frameMs.cbegin(), scroll->frameMs.cend(), [](double ms) { return ms > 50; });
-        std::printf("%-18s %6d %6d %9.1f %7lld %9.2f %8.2f %8.2f %8lld %6d\n", t.name, scroll->rows,
-            scroll->madeRows, scroll->openMs, qlonglong(scroll->frameMs.size()),
-            median(scroll->frameMs), percentile(scroll->frameMs, 0.99),
-            percentile(scroll->frameMs, 1.0), qlonglong(stalls), scroll->blankFrames);
-        if (scroll->blankFrames > 0 || !scroll->lastRowMade) {
-            std::fprintf(stderr, "%s: %d frames without the rows in view%s\n", t.name,
-                scroll->blankFrames, scroll->lastRowMade ? "" : ", and no last row at the end");
-            allShown = false;
-        }
-    }
-    std::printf(
-        "\nScrolled top to bottom in 1440x900, %g px a frame, once per table; made: the rows\n"
-        "made as items at the top; over 50: frames longer than 50 ms; blank: frames in which\n"
-        "rows in view were not made (the last row must be made and in view at the end).\n",
-        240.0);
-    return allShown ? 0 : 1;
+    return table_scroll::run(args);
 }

@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QRectF>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -63,6 +64,29 @@ inline std::optional<std::pair<qreal, qreal>> blankStretch(const QQuickItem *tab
     }
     if (reached + 0.5 >= shown.bottom()) return std::nullopt;
     return std::make_pair(reached, next);
+}
+
+// The first made row (its index) that does not stand in the table's frame where its list
+// holds it: a windowed table's list, kept in view as the page scrolls, must show at each place
+// of the frame the row that belongs there. None when every made row stands at its place.
+inline std::optional<int> misplacedRow(const QQuickItem *table)
+{
+    if (!table || !table->isVisible()) return std::nullopt;
+    const QQuickItem *frame = table->findChild<QQuickItem *>(QStringLiteral("calmWindow"));
+    if (!frame || !frame->isVisible()) return std::nullopt;
+    const auto children = frame->childItems();
+    for (const QQuickItem *list : children) {
+        if (!list->inherits("QQuickListView")) continue;
+        const qreal originY = list->property("originY").toReal();
+        const auto *content = list->property("contentItem").value<QQuickItem *>();
+        const auto rows = content ? content->childItems() : QList<QQuickItem *>();
+        for (const QQuickItem *row : rows) {
+            if (!row->isVisible() || row->objectName() != QLatin1String("calmRow")) continue;
+            const qreal at = row->mapToItem(frame, QPointF(0, 0)).y();
+            if (std::abs(at - (row->y() - originY)) > 0.5) return row->property("index").toInt();
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace table_rows

@@ -160,6 +160,7 @@ private:
         bool ownsChildren = false;
         if (auto drawn = own(item, opacity, clip, innerOrigin, &ownsChildren)) {
             drawn->path = path;
+            drawn->item = item;
             into.append(std::move(*drawn));
         }
         if (!ownsChildren)
@@ -171,6 +172,7 @@ private:
         SceneNode holder;
         holder.type = QStringLiteral("Item");
         holder.path = path;
+        holder.item = item;
         holder.head = { QStringLiteral("x: ") + number(sceneRect.x() - origin.x()),
             QStringLiteral("y: ") + number(sceneRect.y() - origin.y()),
             QStringLiteral("width: ") + number(item->width()),

@@ -24,6 +24,8 @@ struct SceneNode
     QStringList lines;
     // A clipping group's items.
     QList<SceneNode> children;
+    // The item that drew it, or the clipping item of a group.
+    const QQuickItem *item = nullptr;
 };
 
 struct SceneCounts

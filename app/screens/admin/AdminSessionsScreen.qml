@@ -175,7 +175,8 @@ AppPage {
                         CalmColumn { label: "When (SAST)"; flex: 3; role: "whenText" },
                         CalmColumn { label: "Status"; width: 136; delegate: statusCell }
                     ]
-                    model: visible ? screen.shown : null
+                    // Not its own visibility: a kept page is hidden, and keeps its rows.
+                    model: screen.shownCount > 0 && list.table ? screen.shown : null
                     labelRole: "label"
                     action: row => screen.open(row.sessionId)
                 }
