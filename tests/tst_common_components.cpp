@@ -128,6 +128,9 @@ private Q_SLOTS:
     void tappableCardIsOneLabelledButton();
     void cardMakesItsRippleOnceHeldOrFocused_data();
     void cardMakesItsRippleOnceHeldOrFocused();
+    void cardShadowShowsOnlyAroundTheCard_data();
+    void cardShadowShowsOnlyAroundTheCard();
+    void cardMadeTappableLaterShowsItsFocusRing();
     void keysPressTheFocusedControlAndShowItsRing_data();
     void keysPressTheFocusedControlAndShowItsRing();
     void returnWithAModifierPressesNothing();
@@ -705,6 +708,65 @@ void CommonComponentsTest::cardMakesItsRippleOnceHeldOrFocused()
     m_qml.settle();
     // Once made, the ripple stays for the next press.
     QCOMPARE(m_qml.findObject(QStringLiteral("cardRipple"), card) != nullptr, clickable);
+}
+
+void CommonComponentsTest::cardShadowShowsOnlyAroundTheCard_data()
+{
+    QTest::addColumn<QString>("color");
+    QTest::newRow("opaque card") << QStringLiteral("Theme.palette.card");
+    QTest::newRow("translucent card") << QStringLiteral("Qt.rgba(1, 1, 1, 0.5)");
+}
+
+void CommonComponentsTest::cardShadowShowsOnlyAroundTheCard()
+{
+    QFETCH(QString, color);
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Rectangle {
+    implicitHeight: 240
+    color: "#d0d4dc"
+    SurfaceCard {
+        objectName: "card"
+        x: 40; y: 40; width: 240; height: 120
+        color: %1
+    }
+})")
+                                      .arg(color));
+    QVERIFY(root);
+    m_qml.settle();
+    const QImage frame = m_qml.window().grabWindow();
+    const qreal ratio = frame.devicePixelRatio();
+    const auto pixel = [&](int x, int y) { return frame.pixelColor(QPoint(x, y) * ratio); };
+    const QColor face = pixel(160, 100);
+    // The face is one even colour up to its edge: the shadows beneath show through it evenly
+    // or not at all.
+    QCOMPARE(pixel(44, 100), face);
+    QCOMPARE(pixel(160, 156), face);
+    QCOMPARE(pixel(276, 100), face);
+    // The shadow darkens the page just below the card and nowhere far from it.
+    QVERIFY2(pixel(160, 162).lightness() < QColor(0xd0d4dc).lightness(),
+        qPrintable(pixel(160, 162).name()));
+    QCOMPARE(pixel(160, 190), QColor(0xd0d4dc));
+    QCOMPARE(pixel(10, 100), QColor(0xd0d4dc));
+}
+
+void CommonComponentsTest::cardMadeTappableLaterShowsItsFocusRing()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(
+        "Column { padding: 8\n"
+        "  SurfaceCard { objectName: \"card\"; width: 300; accessibleLabel: \"Open chat\"\n"
+        "    AppText { text: \"Chat\" } } }"));
+    QVERIFY(root);
+    QQuickItem *card = m_qml.findByName(QStringLiteral("card"), root);
+    QVERIFY(card);
+    card->setProperty("clickable", true);
+    card->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(QmlHarness::waitUntil([&] {
+        QQuickItem *ring = m_qml.findByName(QStringLiteral("focusRing"), card);
+        return ring && ring->isVisible();
+    }));
+    QQuickItem *button = m_qml.findByName(QStringLiteral("cardButton"), card);
+    QVERIFY(button && button->isVisible());
+    QCOMPARE(accessibleName(button), QStringLiteral("Open chat"));
 }
 
 void CommonComponentsTest::keysPressTheFocusedControlAndShowItsRing_data()

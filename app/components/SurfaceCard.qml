@@ -34,9 +34,20 @@ T.Control {
     Keys.onEnterPressed: if (clickable) card.clicked()
     Keys.onSpacePressed: if (clickable) card.clicked()
 
-    background: Item {
+    // The card's face draws the fill and the hairline; its shadows sit below it. What only a
+    // tappable card shows (the press layer, the ripple, the focus ring) is made for those alone.
+    background: Rectangle {
+        radius: card.radius
+        color: card.color
+        border.width: 1
+        border.color: Theme.palette.hairline
+        Behavior on color { ColorAnimation { duration: Theme.reducedMotion ? 0 : 200 } }
+
         // Soft shadows drawn as a few widening, fading outlines (no effects module needed):
-        // three outlines for each of the palette's shadows.
+        // three outlines for each of the palette's shadows. Over an opaque card only an
+        // outline's edge shows, so it is drawn as a ring whose inner edge lies under the card
+        // (as wide as the outline's offset and spread need to pass the card's rounded corners,
+        // and a pixel more for the card's smoothed edge) instead of blended over the whole card.
         Repeater {
             model: {
                 const outlines = []
@@ -49,48 +60,50 @@ T.Control {
                 required property var modelData
                 readonly property var shadow: modelData.shadow
                 readonly property real spread: shadow.blur * modelData.step / 3
+                readonly property bool ring: card.color.a >= 1
+                z: -1
                 x: shadow.dx - spread / 2
                 y: shadow.dy - spread / 2 + spread / 4
                 width: parent.width + spread
                 height: parent.height + spread / 2
                 radius: card.radius + spread / 2
-                color: shadow.color
+                color: ring ? "transparent" : shadow.color
+                border.width: ring ? spread * 3 / 4 + Math.abs(shadow.dx) + Math.abs(shadow.dy) + 1 : 0
+                border.color: shadow.color
                 opacity: 0.6 / modelData.step
             }
         }
-        Rectangle {
-            anchors.fill: parent
-            radius: card.radius
-            color: card.color
-            border.width: 1
-            border.color: Theme.palette.hairline
-            Behavior on color { ColorAnimation { duration: Theme.reducedMotion ? 0 : 200 } }
-        }
-        StateLayer {
-            target: card
-            quiet: true
-            radius: card.radius
-            visible: card.clickable
-            // The ripple shows the press.
-            pressed: false
-        }
-        // The ripple shows nothing until the card is held down or takes the keyboard focus:
-        // it (and the style's ripple type) is made then, and kept.
+
         Loader {
-            readonly property bool wanted: card.clickable && (tap.pressed || card.visualFocus)
-            property bool made: false
-            onWantedChanged: if (wanted) made = true
             anchors.fill: parent
-            active: card.clickable && made
-            source: "CardRipple.qml"
-            onLoaded: {
-                item.card = card
-                item.down = Qt.binding(() => tap.pressed)
+            active: card.clickable
+            sourceComponent: Item {
+                StateLayer {
+                    target: card
+                    quiet: true
+                    radius: card.radius
+                    // The ripple shows the press.
+                    pressed: false
+                }
+                // The ripple shows nothing until the card is held down or takes the keyboard
+                // focus: it (and the style's ripple type) is made then, and kept.
+                Loader {
+                    readonly property bool wanted: tap.pressed || card.visualFocus
+                    property bool made: false
+                    onWantedChanged: if (wanted) made = true
+                    anchors.fill: parent
+                    active: made
+                    source: "CardRipple.qml"
+                    onLoaded: {
+                        item.card = card
+                        item.down = Qt.binding(() => tap.pressed)
+                    }
+                }
+                FocusRing {
+                    shown: card.visualFocus
+                    shapeRadius: card.radius
+                }
             }
-        }
-        FocusRing {
-            shown: card.clickable && card.visualFocus
-            shapeRadius: card.radius
         }
     }
 
