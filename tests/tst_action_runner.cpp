@@ -310,9 +310,11 @@ void ActionRunnerTest::askingFirst()
     // while the dialog was open.
     if (busyMeanwhile) other.emplace(page.actions->run([this] { return m_repository.signOut(); }));
 
-    QCOMPARE(runTask(page.actions->confirm({ QStringLiteral("Cancel this session?") })), goes);
-    const std::optional<QString> reason
-        = runTask(page.actions->askForReason({ QStringLiteral("Decline this request?") }));
+    QCOMPARE(
+        runTask(page.actions->confirm({ QStringLiteral("Cancel this session?"), {}, {}, false })),
+        goes);
+    const std::optional<QString> reason = runTask(
+        page.actions->askForReason({ QStringLiteral("Decline this request?"), {}, {}, {}, false }));
     QCOMPARE(reason.has_value(), goes);
     if (goes) QCOMPARE(*reason, QStringLiteral("Clash"));
 

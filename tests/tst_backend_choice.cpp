@@ -20,6 +20,17 @@ const Instant kNow = Instant::fromUtc(2026, 3, 10, 8);
 const QString kConsentlessMentee = QStringLiteral("a1000000-0000-4000-8000-000000000301");
 const QString kFirstOrganisation = QStringLiteral("0a100000-0000-4000-8000-000000000001");
 
+#ifdef TANDREL_DEMO_BACKEND
+// The demo backend's settings over the test's clock, with the given wait per operation.
+BackendSettings demoSettings(const Clock *clock, std::optional<std::chrono::milliseconds> latency)
+{
+    BackendSettings settings;
+    settings.clock = clock;
+    settings.demoLatency = latency;
+    return settings;
+}
+#endif
+
 } // namespace
 
 class BackendChoiceTest : public QObject
@@ -78,8 +89,8 @@ void BackendChoiceTest::demoStartSignsInAsAsked()
     QFETCH(QString, home);
 
     FixedClock clock(kNow);
-    StartupRepository startup = runTask(
-        createRepository(LaunchOptions::fromUri(uri), { &clock, std::chrono::milliseconds(0) }));
+    StartupRepository startup = runTask(createRepository(
+        LaunchOptions::fromUri(uri), demoSettings(&clock, std::chrono::milliseconds(0))));
     QVERIFY(startup.repository);
     QCOMPARE(startup.message, std::nullopt);
     QVERIFY(qobject_cast<MockTandrelRepository *>(startup.repository.get()));
@@ -104,7 +115,7 @@ void BackendChoiceTest::demoStartUsesTheScenario()
     FixedClock clock(kNow);
     StartupRepository startup = runTask(
         createRepository(LaunchOptions::fromUri(QStringLiteral("/?scenario=empty&demo=mentee")),
-            { &clock, std::chrono::milliseconds(0) }));
+            demoSettings(&clock, std::chrono::milliseconds(0))));
     auto *demo = qobject_cast<MockTandrelRepository *>(startup.repository.get());
     QVERIFY(demo);
     QCOMPARE(demo->scenario(), MockScenario::empty);
@@ -120,7 +131,7 @@ void BackendChoiceTest::organisationAdminStartIsHomeOnTheOrganisation()
     FixedClock clock(kNow);
     StartupRepository startup
         = runTask(createRepository(LaunchOptions::fromUri(QStringLiteral("/?demo=orgadmin")),
-            { &clock, std::chrono::milliseconds(0) }));
+            demoSettings(&clock, std::chrono::milliseconds(0))));
     QCOMPARE(startup.message, std::nullopt);
     const auto user = startup.repository->currentUser();
     QVERIFY(user);
@@ -143,8 +154,9 @@ void BackendChoiceTest::organisationAdminStartWaitsForTheGrant()
     FixedClock clock(kNow);
     QElapsedTimer timer;
     timer.start();
-    StartupRepository startup = runTask(createRepository(
-        LaunchOptions::fromUri(QStringLiteral("/?demo=orgadmin")), { &clock, std::nullopt }));
+    StartupRepository startup
+        = runTask(createRepository(LaunchOptions::fromUri(QStringLiteral("/?demo=orgadmin")),
+            demoSettings(&clock, std::nullopt)));
     // Qt's coarse timers may fire up to 5 % early.
     QVERIFY2(timer.elapsed() >= 427, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(
@@ -162,7 +174,7 @@ void BackendChoiceTest::failedOrganisationAdminStartIsSignedOutWithAMessage()
         QtWarningMsg, QRegularExpression(QStringLiteral("^Demo sign-in at start failed: ")));
     StartupRepository startup = runTask(
         createRepository(LaunchOptions::fromUri(QStringLiteral("/?demo=orgadmin&scenario=error")),
-            { &clock, std::chrono::milliseconds(0) }));
+            demoSettings(&clock, std::chrono::milliseconds(0))));
     QVERIFY(startup.repository);
     QCOMPARE(startup.repository->currentUser(), std::nullopt);
     QCOMPARE(startup.message, std::optional(startupFallbackMessage()));

@@ -49,11 +49,6 @@ FixtureSet withSecondMentee()
     return set;
 }
 
-QString rows(const QStringList &lines)
-{
-    return lines.join(QLatin1Char('\n'));
-}
-
 } // namespace
 
 class CohortDetailScreenTest : public QObject

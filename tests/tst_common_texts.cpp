@@ -104,7 +104,9 @@ void CommonTextsTest::roleLineOfPerson()
     QFETCH(QVariant, province);
     QFETCH(QString, expected);
 
-    PersonSummary person { QStringLiteral("p-1"), QStringLiteral("Ayanda Dlamini") };
+    PersonSummary person;
+    person.id = QStringLiteral("p-1");
+    person.name = QStringLiteral("Ayanda Dlamini");
     person.jobTitle = optionalText(jobTitle);
     person.company = optionalText(company);
     person.institution = optionalText(institution);

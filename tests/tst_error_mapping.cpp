@@ -30,19 +30,19 @@ struct Caught
 
 Caught caught(std::exception_ptr error)
 {
-    if (!error) return { QStringLiteral("none"), QString() };
+    if (!error) return { QStringLiteral("none"), QString(), QString() };
     try {
         std::rethrow_exception(error);
     } catch (const AuthFailure &failure) {
-        return { QStringLiteral("auth"), failure.message() };
+        return { QStringLiteral("auth"), failure.message(), QString() };
     } catch (const RuleViolation &failure) {
         return { QStringLiteral("rule"), failure.message(), failure.refusal() };
     } catch (const ConnectionFailure &failure) {
-        return { QStringLiteral("connection"), failure.message() };
+        return { QStringLiteral("connection"), failure.message(), QString() };
     } catch (const RepositoryException &failure) {
-        return { QStringLiteral("repository"), failure.message() };
+        return { QStringLiteral("repository"), failure.message(), QString() };
     } catch (...) {
-        return { QStringLiteral("other"), QString() };
+        return { QStringLiteral("other"), QString(), QString() };
     }
 }
 
@@ -53,7 +53,7 @@ template<typename Call> Caught caughtFrom(Call call)
     } catch (...) {
         return caught(std::current_exception());
     }
-    return { QStringLiteral("returned"), QString() };
+    return { QStringLiteral("returned"), QString(), QString() };
 }
 
 QString key(const ConstraintEntry &entry)

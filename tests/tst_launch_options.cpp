@@ -105,7 +105,7 @@ void LaunchOptionsTest::readsTheStartUri()
     QFETCH(MockScenario, scenario);
     QFETCH(ThemeMode, theme);
 
-    const LaunchOptions expected { role, member, scenario, theme };
+    const LaunchOptions expected { role, member, scenario, theme, std::nullopt };
     QCOMPARE(LaunchOptions::fromUri(uri), expected);
     QCOMPARE(LaunchOptions::fromUri(QUrl(uri)), expected);
 }

@@ -28,11 +28,6 @@ QJsonObject signupMetadata(const QJsonObject &fields)
     return QJsonObject { { QStringLiteral("tandrel_signup"), fields } };
 }
 
-QJsonObject parsed(const QByteArray &json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
-
 // Every announcement on authChanges, in order.
 struct AuthRecorder
 {

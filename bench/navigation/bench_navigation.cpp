@@ -248,11 +248,16 @@ QString demo(const QString &who, const QString &path)
     return bench::demoStart(who, path);
 }
 
-// Lets the first answers and a short message settle before the next step.
-void settle(TandrelApp &app, const QString &screen)
+// Lets the first answers and a short message settle before the next step; false when the
+// page did not stay on top, so that the run measures nothing after it.
+bool settle(TandrelApp &app, const QString &screen)
 {
-    (void)QTest::qWaitFor([&] { return onTop(app, screen); }, 10000);
+    if (!QTest::qWaitFor([&] { return onTop(app, screen); }, 10000)) {
+        std::fprintf(stderr, "%s did not stay on top\n", qPrintable(screen));
+        return false;
+    }
     bench::waitUntilQuiet(app.window(), 150);
+    return true;
 }
 
 // What the first run finds of a page, besides its times: its flat scene and its picture.
@@ -263,16 +268,23 @@ struct Capture
     QImage flat;
 };
 
-void leave(TandrelApp &app, const Visit &visit)
+// False when the page that was left stays on top: the warm visit would then time nothing.
+bool leave(TandrelApp &app, const Visit &visit)
 {
     app.router().go(visit.from);
-    (void)QTest::qWaitFor(
+    const bool left = QTest::qWaitFor(
         [&] {
             QQuickItem *page = topPage(app);
             return page && page->property("pageKey").isValid() && !onTop(app, visit.screen);
         },
         10000);
+    if (!left) {
+        std::fprintf(
+            stderr, "%s was not left for %s\n", qPrintable(visit.to), qPrintable(visit.from));
+        return false;
+    }
     bench::waitUntilQuiet(app.window());
+    return true;
 }
 
 // The page's two visits; on the first run, also writes its flat scene into `sceneDir`.
@@ -285,13 +297,12 @@ std::optional<Timing> measure(const Visit &visit, Capture *capture, const QStrin
     const auto cold = timeVisit(*app, visit.to, visit.screen, visit.ready);
     if (!cold) return std::nullopt;
     timing.cold = *cold;
-    settle(*app, visit.screen);
-    leave(*app, visit);
+    if (!settle(*app, visit.screen) || !leave(*app, visit)) return std::nullopt;
     const auto warm = timeVisit(*app, visit.to, visit.screen, visit.ready);
     if (!warm) return std::nullopt;
     timing.warm = *warm;
     if (capture && !capture->scene) {
-        settle(*app, visit.screen);
+        if (!settle(*app, visit.screen)) return std::nullopt;
         bench::waitUntilQuiet(app->window(), 500);
         QString error;
         capture->scene = writeFlatScene(app->window(), sceneDir, &error);

@@ -79,7 +79,10 @@ FileIndex indexFile(QIODevice &device, qint64 chunkBytes, qsizetype lineLimit)
     forEachLine(device, chunkBytes, lineLimit,
         [&](QByteArrayView line, qint64 offset, bool overlong, bool endsWithLineFeed) {
             index.endOffset = offset + line.size() + (endsWithLineFeed ? 1 : 0);
-            if (!endsWithLineFeed) index.unfinished = UnfinishedLine { .offset = offset };
+            if (!endsWithLineFeed) {
+                index.unfinished.emplace();
+                index.unfinished->offset = offset;
+            }
             if (first) {
                 first = false;
                 index.header = !overlong && isHeader(line);
