@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/app_scope.h"
-#include "navigation/theme_mode.h"
+#include "core/theme_mode.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

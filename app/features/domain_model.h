@@ -2,8 +2,8 @@
 // chosen ones (for the chooser's chips).
 #pragma once
 
-#include "components/record_model.h"
 #include "models_core.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QStringList>

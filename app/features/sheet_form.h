@@ -3,7 +3,7 @@
 // and on success the sheet asked to close.
 #pragma once
 
-#include "components/action_runner.h"
+#include "screen_state/action_runner.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

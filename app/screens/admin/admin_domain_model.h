@@ -2,8 +2,8 @@
 // the remove button's tooltip.
 #pragma once
 
-#include "components/record_model.h"
 #include "models_core.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

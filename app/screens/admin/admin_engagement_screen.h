@@ -3,8 +3,8 @@
 // lead to a mentee's progress or a mentor's account.
 #pragma once
 
-#include "components/async_view.h"
 #include "models_reports.h"
+#include "screen_state/async_view.h"
 #include "screens/admin/engagement_lists.h"
 
 #include <QObject>

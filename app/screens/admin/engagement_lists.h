@@ -3,9 +3,9 @@
 #pragma once
 
 #include "clock.h"
-#include "components/record_model.h"
 #include "features/session_item.h"
 #include "models_reports.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

@@ -3,10 +3,10 @@
 // "New programme" sheet.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
-#include "components/record_model.h"
 #include "models_programme.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QPointer>

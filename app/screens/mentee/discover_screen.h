@@ -3,11 +3,11 @@
 // navigation of the results.
 #pragma once
 
-#include "components/async_view.h"
-#include "components/debounce.h"
 #include "features/domain_model.h"
 #include "models_availability.h"
 #include "page.h"
+#include "screen_state/async_view.h"
+#include "screen_state/debounce.h"
 #include "screens/mentee/mentor_model.h"
 
 #include <QCoro/QCoroTask>

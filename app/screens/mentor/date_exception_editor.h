@@ -4,9 +4,9 @@
 // checks, and saving the exception.
 #pragma once
 
-#include "components/record_model.h"
 #include "features/sheet_form.h"
 #include "models_availability.h"
+#include "screen_state/record_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

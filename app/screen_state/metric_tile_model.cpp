@@ -1,4 +1,4 @@
-#include "components/metric_tile_model.h"
+#include "screen_state/metric_tile_model.h"
 
 QHash<int, QByteArray> MetricTileModel::roleNames() const
 {

@@ -1,4 +1,4 @@
-#include "components/icon_text_model.h"
+#include "screen_state/icon_text_model.h"
 
 QVariant IconTextModel::data(const QModelIndex &index, int role) const
 {
