@@ -2,6 +2,7 @@
 
 #include "core/screen_context.h"
 #include "features/join_window.h"
+#include "navigation/app_router.h"
 #include "screen_state/push_then_reload.h"
 #include "screen_state/ticker.h"
 

@@ -3,6 +3,7 @@
 #include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/app_router.h"
 #include "tandrel_repository.h"
 
 #include <QUrl>

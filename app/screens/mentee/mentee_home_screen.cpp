@@ -4,6 +4,7 @@
 #include "features/join_window.h"
 #include "features/session_order.h"
 #include "format/display_texts.h"
+#include "navigation/app_router.h"
 #include "screen_state/push_then_reload.h"
 #include "tandrel_repository.h"
 

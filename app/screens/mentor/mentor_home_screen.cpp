@@ -6,6 +6,7 @@
 #include "features/session_order.h"
 #include "format/display_texts.h"
 #include "format/formatters.h"
+#include "navigation/app_router.h"
 #include "screen_state/action_runner.h"
 #include "tandrel_repository.h"
 

@@ -7,6 +7,7 @@
 #include "features/session_view_loader.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/app_router.h"
 #include "screen_state/push_then_reload.h"
 #include "tandrel_repository.h"
 
