@@ -322,9 +322,3 @@ QString DiscoverScreenState::emptyMessage() const
                          "include mentors without open slots.")
         : QStringLiteral("Mentors appear here once Quorvane approves them. Check back soon.");
 }
-
-QString DiscoverScreenState::slotsText(qint64 openSlotsThisWeek)
-{
-    if (openSlotsThisWeek < 1) return QStringLiteral("No open slots this week");
-    return plural(openSlotsThisWeek, QStringLiteral("open slot")) + QStringLiteral(" this week");
-}

@@ -1,7 +1,7 @@
 #include "screens/mentee/mentor_model.h"
 
 #include "format/common_texts.h"
-#include "screens/mentee/discover_screen.h"
+#include "screens/mentee/open_slots_text.h"
 
 void MentorModel::setMentors(const QList<MentorSummary> &mentors)
 {
@@ -37,7 +37,7 @@ QVariant MentorModel::data(const QModelIndex &index, int role) const
     case HasOpenSlotsRole:
         return mentor.openSlotsThisWeek >= 1;
     case SlotsTextRole:
-        return DiscoverScreenState::slotsText(mentor.openSlotsThisWeek);
+        return openSlotsText(mentor.openSlotsThisWeek);
     case AccessibleLabelRole:
         return QStringLiteral("View ") + profile.name;
     default:
