@@ -44,10 +44,12 @@ holds_demo_backend() {
   return "$found"
 }
 
-stage "source checks: C++ against .clang-format, awaits gcc 12 miscompiles"
+stage "source checks: C++ against .clang-format, awaits gcc 12 miscompiles, core's includes"
 bash "$root/tools/check-format.sh"
 python3 "$root/tools/check-coroutines.py" --self-test
 python3 "$root/tools/check-coroutines.py"
+python3 "$root/tools/check-core-includes.py" --self-test
+python3 "$root/tools/check-core-includes.py"
 
 asan="$root/build-asan"
 stage "sanitized build (clang 14, ASan + UBSan): tests without QML, both applications, fuzz targets, tools"
