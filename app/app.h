@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/app_scope.h"
+#include "core/theme_mode.h"
 #include "navigation/paths.h"
-#include "navigation/theme_mode.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

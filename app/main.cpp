@@ -3,9 +3,9 @@
 // repository of the run, then shows the application root.
 #include "app.h"
 #include "core/backend_choice.h"
+#include "core/launch_options.h"
 #include "core/single_instance.h"
-#include "core/startup_probe.h"
-#include "navigation/launch_options.h"
+#include "startup_probe.h"
 #include "theme/font_preload.h"
 
 #include <QCoro/QCoroTask>

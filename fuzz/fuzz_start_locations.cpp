@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the start URI reader, the location reader and the route matching:
 // each must read or refuse it, never fail; a matched route's own location matches it again.
-#include "navigation/launch_options.h"
+#include "core/launch_options.h"
 #include "navigation/route_table.h"
 
 #include <QString>

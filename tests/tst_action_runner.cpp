@@ -1,11 +1,11 @@
 // The action runner every screen's actions go through: what the user sees while an action
 // runs, after it succeeded and after it failed, a second press, and a page that went away.
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "core/app_scope.h"
 #include "core/auth_state.h"
 #include "failures.h"
 #include "navigation/app_router.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 #include "support/fake_repository.h"
 #include "support/fake_services.h"
 #include "support/run_task.h"

@@ -1,8 +1,8 @@
 // The loader state without a window: what a view shows through the first load, failures,
 // retries and reloads, which of overlapping loads is applied, the reload key, the reload of a
 // view shown again after data changed, and the combined waits of loadBoth and loadAll3.
-#include "components/async_view.h"
 #include "failures.h"
+#include "screen_state/async_view.h"
 #include "support/fake_repository.h"
 #include "support/run_task.h"
 #include "support/screen_scope.h"

@@ -1,5 +1,5 @@
+#include "core/csv_saver.h"
 #include "failures.h"
-#include "format/csv_saver.h"
 #include "support/run_task.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The debounce on the run's clock: it ends when the clock has moved its interval past the last
 // start and not before, once; a start within the wait begins it again, a stop drops it, and
 // nothing comes of it once it is gone. Without a run it follows the machine's clock.
-#include "components/debounce.h"
+#include "screen_state/debounce.h"
 #include "support/fake_repository.h"
 #include "support/screen_scope.h"
 

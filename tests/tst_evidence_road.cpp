@@ -5,8 +5,8 @@
 // evidence CSV of that programme.
 #include "app.h"
 #include "clock.h"
+#include "core/csv_saver.h"
 #include "evidence_csv.h"
-#include "format/csv_saver.h"
 #include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"

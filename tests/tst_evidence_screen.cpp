@@ -2,9 +2,9 @@
 // (hostile names included), the header and totals, the outcome rows and session cards, the
 // back path by role, and saving the CSV through the fake saver and through the desktop's
 // saver on a temporary folder, with the failure banner.
+#include "core/csv_saver.h"
 #include "evidence_csv.h"
 #include "failures.h"
-#include "format/csv_saver.h"
 #include "screens/shared/evidence_screen.h"
 #include "support/fake_repository.h"
 #include "support/mock_fixtures.h"

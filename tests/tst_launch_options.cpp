@@ -1,6 +1,6 @@
 // Reading the launch options from the start URI.
+#include "core/launch_options.h"
 #include "enum_table.h"
-#include "navigation/launch_options.h"
 
 #include <QTest>
 

@@ -2,9 +2,6 @@
 // changed to another list by its keys (rows that went, rows moved, new rows), narrowed to one
 // row and emptied. After each change the model reads exactly as a new model given that list at
 // once, so the row-by-row change lands on the same rows in the same order.
-#include "components/icon_text_model.h"
-#include "components/list_model_registry.h"
-#include "components/metric_tile_model.h"
 #include "enum_table.h"
 #include "features/domain_model.h"
 #include "features/message_model.h"
@@ -14,6 +11,10 @@
 #include "features/session_model.h"
 #include "features/slot_day_model.h"
 #include "features/weekday_times_model.h"
+#include "screen_state/icon_text_model.h"
+#include "screen_state/list_model_registry.h"
+#include "screen_state/metric_tile_model.h"
+#include "screens/admin/admin_domain_model.h"
 #include "screens/admin/admin_session_model.h"
 #include "screens/admin/at_risk_model.h"
 #include "screens/admin/audit_entry_model.h"

@@ -1,7 +1,7 @@
 // The list models' base: a new list is applied row by row, so rows that stay keep their
 // place in the view (and their delegates) and nothing resets.
-#include "components/keyed_submodels.h"
-#include "components/record_model.h"
+#include "screen_state/keyed_submodels.h"
+#include "screen_state/record_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>

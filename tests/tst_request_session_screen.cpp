@@ -6,6 +6,7 @@
 #include "failures.h"
 #include "features/slot_picker.h"
 #include "mock/mock_tandrel_repository.h"
+#include "navigation/app_router.h"
 #include "screens/mentee/request_session_screen.h"
 #include "support/mock_fixtures.h"
 #include "support/run_task.h"

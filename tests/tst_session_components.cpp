@@ -2,9 +2,9 @@
 // caption, the ticker that moves them on, the session tile in lists and grids, the
 // next-session card, and where their buttons lead; and the facts card at the head of a
 // session's page.
-#include "components/ticker.h"
 #include "features/session_item.h"
 #include "format/formatters.h"
+#include "screen_state/ticker.h"
 #include "support/fake_repository.h"
 #include "support/qml_harness.h"
 #include "support/screen_scope.h"

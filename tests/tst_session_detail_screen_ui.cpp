@@ -2,7 +2,7 @@
 // backend and the window's own dialogs: the texts of a pending request on both sides, the
 // mentor approving and declining, the mentee withdrawing, a completed session's record and
 // feedback entries, the chat card and the refused session, on compact and expanded windows.
-#include "components/async_view.h"
+#include "screen_state/async_view.h"
 #include "support/programme_fixtures.h"
 #include "support/qml_harness.h"
 #include "theme/theme.h"

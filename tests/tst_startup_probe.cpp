@@ -1,7 +1,7 @@
 // When the start-up benchmark counts the home as shown with its data: every loader view in
 // sight has its data or its empty view made; one still waiting, failed, or nested in loaded
 // content and still waiting holds the report back; hidden views do not count.
-#include "core/startup_probe.h"
+#include "startup_probe.h"
 #include "support/qml_harness.h"
 #include "support/scripted_view_state.h"
 

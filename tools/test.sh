@@ -32,22 +32,25 @@ stage_end() {
 }
 stage_times=()
 
-# True when the executable holds the demo backend. nm writes its whole output to a file
-# before it is searched, so a search that stops early cannot fail a pipeline.
-holds_demo_backend() {
+# True when the executable (the second argument) holds a symbol naming the first argument. nm
+# writes its whole output to a file before it is searched, so a search that stops early cannot
+# fail a pipeline.
+holds() {
   local symbols
   symbols=$(mktemp)
-  nm -C "$1" >"$symbols" || { echo "nm could not read $1" >&2; rm -f "$symbols"; exit 1; }
+  nm -C "$2" >"$symbols" || { echo "nm could not read $2" >&2; rm -f "$symbols"; exit 1; }
   local found=1
-  grep -q "MockTandrelRepository" "$symbols" && found=0
+  grep -q "$1" "$symbols" && found=0
   rm -f "$symbols"
   return "$found"
 }
 
-stage "source checks: C++ against .clang-format, awaits gcc 12 miscompiles"
+stage "source checks: C++ against .clang-format, awaits gcc 12 miscompiles, core's includes"
 bash "$root/tools/check-format.sh"
 python3 "$root/tools/check-coroutines.py" --self-test
 python3 "$root/tools/check-coroutines.py"
+python3 "$root/tools/check-core-includes.py" --self-test
+python3 "$root/tools/check-core-includes.py"
 
 asan="$root/build-asan"
 stage "sanitized build (clang 14, ASan + UBSan): tests without QML, both applications, fuzz targets, tools"
@@ -66,13 +69,25 @@ with_build_lock "$asan" build_asan
 
 stage "hosted application holds no demo backend"
 # The check must see the demo backend in the demo application, or it proves nothing.
-if ! holds_demo_backend "$asan/app/tandrel"; then
+if ! holds MockTandrelRepository "$asan/app/tandrel"; then
   echo "the check does not find the demo backend in the demo application"; exit 1
 fi
-if holds_demo_backend "$asan/app/tandrel_hosted"; then
+if holds MockTandrelRepository "$asan/app/tandrel_hosted"; then
   echo "the hosted application holds the demo backend"; exit 1
 fi
 echo "the demo application holds the demo backend; the hosted one does not"
+
+stage "the applications hold none of the gallery's code"
+# Likewise: the check must find the gallery's samples in the screenshot tool, which shows them.
+if ! holds SessionSamples "$asan/tools/screenshot/tandrel_screenshot"; then
+  echo "the check does not find the gallery's samples in the screenshot tool"; exit 1
+fi
+for application in tandrel tandrel_hosted; do
+  if holds SessionSamples "$asan/app/$application"; then
+    echo "$application holds the gallery's samples"; exit 1
+  fi
+done
+echo "the screenshot tool holds the gallery's samples; neither application does"
 
 stage "tests without QML under ASan + UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -1,6 +1,6 @@
 #include "components/cursor_blink.h"
 
-#include "components/ticker.h"
+#include "screen_state/ticker.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,5 +1,6 @@
 #include "components/dialog_host.h"
 
+#include "core/desktop_services.h"
 #include "format/validators.h"
 
 #include <QList>
@@ -8,13 +9,6 @@
 #include <utility>
 
 namespace {
-
-// Hosts in the order their windows were made; the newest answers.
-QList<DialogHost *> &hosts()
-{
-    static QList<DialogHost *> list;
-    return list;
-}
 
 // Always awaited as a named local: GCC 12 destroys an awaiter temporary inside `co_await`
 // twice, which here would release the pending answer twice.
@@ -46,12 +40,12 @@ const QString kPrivacyNotice = QStringLiteral("privacyNotice");
 DialogHost::DialogHost(QObject *parent)
     : QObject(parent)
 {
-    hosts().append(this);
+    DesktopDialogs::addWindowHost(this);
 }
 
 DialogHost::~DialogHost()
 {
-    hosts().removeAll(this);
+    DesktopDialogs::removeWindowHost(this);
     QObject::disconnect(m_sheetContentGone);
     // No signals now: the views going down with us must not call back in.
     resolve(std::exchange(m_dialogPending, nullptr), std::nullopt);
@@ -60,7 +54,7 @@ DialogHost::~DialogHost()
 
 DialogHost *DialogHost::current()
 {
-    return hosts().isEmpty() ? nullptr : hosts().constLast();
+    return dynamic_cast<DialogHost *>(DesktopDialogs::windowHost());
 }
 
 int DialogHost::reasonMaxLengthFor(bool required)

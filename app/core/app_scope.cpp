@@ -1,7 +1,7 @@
 #include "core/app_scope.h"
 
+#include "core/csv_saver.h"
 #include "core/desktop_services.h"
-#include "format/csv_saver.h"
 
 #include <QJSEngine>
 #include <QPointer>

@@ -5,7 +5,6 @@
 #include "clock.h"
 #include "core/app_services.h"
 #include "core/auth_state.h"
-#include "navigation/app_router.h"
 #include "tandrel_repository.h"
 
 #include <QObject>
@@ -14,6 +13,7 @@
 
 class QQmlEngine;
 class QJSEngine;
+class Router;
 
 // The services AppScope hands out; any not given is the desktop's own.
 struct AppServices
@@ -33,6 +33,8 @@ class AppScope : public QObject
     Q_PROPERTY(TandrelRepository *repo READ repo CONSTANT)
     Q_PROPERTY(AuthState *auth READ auth CONSTANT)
     Q_PROPERTY(Router *router READ router CONSTANT)
+    // QML reaches the router's own properties: the metaobject needs its whole type.
+    Q_MOC_INCLUDE("navigation/app_router.h")
 
 public:
     // None of the pointers is owned; all must outlive the scope.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "clock.h"
-#include "navigation/launch_options.h"
+#include "core/launch_options.h"
 #include "tandrel_repository.h"
 
 #include <QCoro/QCoroTask>

@@ -1,8 +1,7 @@
 #include "core/desktop_services.h"
 
-#include "components/dialog_host.h"
-
 #include <QDesktopServices>
+#include <QList>
 #include <QThread>
 #include <atomic>
 
@@ -55,30 +54,55 @@ bool DesktopUrlOpener::openUrl(const QUrl &url, LateFailure failedLater)
 #endif
 }
 
+namespace {
+
+QList<DialogService *> &windowHosts()
+{
+    static QList<DialogService *> list;
+    return list;
+}
+
+} // namespace
+
+void DesktopDialogs::addWindowHost(DialogService *host)
+{
+    windowHosts().append(host);
+}
+
+void DesktopDialogs::removeWindowHost(DialogService *host)
+{
+    windowHosts().removeAll(host);
+}
+
+DialogService *DesktopDialogs::windowHost()
+{
+    return windowHosts().isEmpty() ? nullptr : windowHosts().constLast();
+}
+
 QCoro::Task<bool> DesktopDialogs::confirmAction(ConfirmRequest request)
 {
-    DialogHost *host = DialogHost::current();
+    DialogService *host = windowHost();
     if (!host) co_return false;
     co_return co_await host->confirmAction(std::move(request));
 }
 
 QCoro::Task<std::optional<QString>> DesktopDialogs::askForReason(ReasonRequest request)
 {
-    DialogHost *host = DialogHost::current();
+    DialogService *host = windowHost();
     if (!host) co_return std::nullopt;
     co_return co_await host->askForReason(std::move(request));
 }
 
 QCoro::Task<> DesktopDialogs::showPrivacyNotice()
 {
-    DialogHost *host = DialogHost::current();
+    DialogService *host = windowHost();
     if (!host) co_return;
     co_await host->showPrivacyNotice();
 }
 
 QCoro::Task<std::optional<QVariant>> DesktopDialogs::showAdaptiveSheet(SheetRequest request)
 {
-    DialogHost *host = DialogHost::current();
+    DialogService *host = windowHost();
     if (!host) co_return std::nullopt;
     co_return co_await host->showAdaptiveSheet(std::move(request));
 }

@@ -1,5 +1,5 @@
 // The desktop's own services behind AppScope: messages, dialogs and sheets, and the URL
-// opener. The CSV saver is the file saver of app/format.
+// opener. The CSV saver is the file saver in csv_saver.h.
 #pragma once
 
 #include "core/app_services.h"
@@ -38,6 +38,12 @@ private:
 class DesktopDialogs : public DialogService
 {
 public:
+    // Each window's dialog host is listed while it lives, in the order the windows were made;
+    // the newest answers.
+    static void addWindowHost(DialogService *host);
+    static void removeWindowHost(DialogService *host);
+    static DialogService *windowHost();
+
     QCoro::Task<bool> confirmAction(ConfirmRequest request) override;
     QCoro::Task<std::optional<QString>> askForReason(ReasonRequest request) override;
     QCoro::Task<> showPrivacyNotice() override;

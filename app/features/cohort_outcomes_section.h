@@ -2,11 +2,11 @@
 // says which row buttons can act, and adds, edits, archives, restores and reorders them.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "features/editor_sheet.h"
 #include "features/outcome_model.h"
 #include "models_programme.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,8 +3,8 @@
 // (for the administrator's list).
 #pragma once
 
-#include "components/record_model.h"
 #include "models_core.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QStringList>

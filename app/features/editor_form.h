@@ -2,8 +2,8 @@
 // its fields and saves them through save(), which the form's save button calls.
 #pragma once
 
-#include "components/action_runner.h"
 #include "features/sheet_form.h"
+#include "screen_state/action_runner.h"
 
 #include <QCoro/QCoroTask>
 #include <QtQml/qqmlregistration.h>

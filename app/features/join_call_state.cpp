@@ -1,10 +1,11 @@
 #include "features/join_call_state.h"
 
-#include "components/push_then_reload.h"
-#include "components/ticker.h"
 #include "core/screen_context.h"
 #include "features/join_window.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
+#include "screen_state/push_then_reload.h"
+#include "screen_state/ticker.h"
 
 namespace {
 

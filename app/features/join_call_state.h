@@ -2,10 +2,10 @@
 // pressed and the caption under it, at the time of the enclosing Ticker.
 #pragma once
 
-#include "components/async_view.h"
 #include "features/session_item.h"
 #include "instant.h"
 #include "models_core.h"
+#include "screen_state/async_view.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "features/message_model.h"
 
-#include "components/list_model_registry.h"
 #include "core/app_scope.h"
 #include "format/formatters.h"
+#include "screen_state/list_model_registry.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "features/next_session_card_state.h"
 
-#include "components/ticker.h"
 #include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "screen_state/ticker.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "features/open_slot_model.h"
 
-#include "components/list_model_registry.h"
 #include "core/app_scope.h"
 #include "features/slot_picker.h"
 #include "format/formatters.h"
+#include "screen_state/list_model_registry.h"
 
 TANDREL_LIST_MODEL(OpenSlotModel);
 

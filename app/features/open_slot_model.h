@@ -3,8 +3,8 @@
 #pragma once
 
 #include "clock.h"
-#include "components/record_model.h"
 #include "models_availability.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

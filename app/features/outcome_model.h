@@ -2,7 +2,7 @@
 // can act.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

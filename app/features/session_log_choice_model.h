@@ -2,8 +2,8 @@
 // picked.
 #pragma once
 
-#include "components/record_model.h"
 #include "features/session_log_choice.h"
+#include "screen_state/record_model.h"
 
 #include <QSet>
 #include <QtQml/qqmlregistration.h>

@@ -3,11 +3,11 @@
 // the editor sheet and runs the mentee's confirmation.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "enum_table.h"
 #include "features/editor_sheet.h"
 #include "models_programme.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 
 #include <QObject>
 #include <QPointer>

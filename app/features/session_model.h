@@ -3,9 +3,9 @@
 // instead of their buttons).
 #pragma once
 
-#include "components/record_model.h"
 #include "features/session_item.h"
 #include "models_core.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QSet>

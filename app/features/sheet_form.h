@@ -3,7 +3,7 @@
 // for the sheet to close. The editors check and save through `EditorFormState`.
 #pragma once
 
-#include "components/action_runner.h"
+#include "screen_state/action_runner.h"
 
 #include <QMetaType>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "features/slot_day_model.h"
 
-#include "components/list_model_registry.h"
 #include "core/app_scope.h"
+#include "screen_state/list_model_registry.h"
 
 #include <QSet>
 

@@ -2,9 +2,9 @@
 // its header and the day's times as a model of their own.
 #pragma once
 
-#include "components/record_model.h"
 #include "features/open_slot_model.h"
 #include "features/slot_picker.h"
+#include "screen_state/record_model.h"
 
 #include <QHash>
 #include <QObject>

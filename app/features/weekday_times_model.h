@@ -2,7 +2,7 @@
 // ("09:00–10:00"), both as a list (for chips) and joined into one line.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "format/format_bindings.h"
 
 #include "core/app_scope.h"
-#include "format/csv_saver.h"
+#include "core/csv_saver.h"
 #include "format/display_texts.h"
 #include "format/formatters.h"
 #include "format/labels.h"

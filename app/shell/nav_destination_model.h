@@ -2,7 +2,7 @@
 // show, known by their paths.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 // The QML singleton `Theme`: the built theme for the current brightness and window class.
 #pragma once
 
-#include "navigation/theme_mode.h"
+#include "core/theme_mode.h"
 #include "theme/app_theme.h"
 #include "theme/spacing_scale.h"
 #include "theme/state_opacities.h"

@@ -2,9 +2,9 @@
 
 #include "app.h"
 #include "core/backend_choice.h"
+#include "core/launch_options.h"
 #include "mock/mock_tandrel_repository.h"
 #include "navigation/app_router.h"
-#include "navigation/launch_options.h"
 #include "support/app_window_driver.h"
 #include "support/run_task.h"
 

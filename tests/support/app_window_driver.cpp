@@ -2,8 +2,8 @@
 
 #include "app.h"
 #include "core/backend_choice.h"
+#include "core/launch_options.h"
 #include "navigation/app_router.h"
-#include "navigation/launch_options.h"
 #include "support/item_tree.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"

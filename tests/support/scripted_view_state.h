@@ -7,7 +7,7 @@
 //     AsyncView { state: ScriptedViewState { objectName: "script"; outcome: "data" } ... }
 #pragma once
 
-#include "components/async_view.h"
+#include "screen_state/async_view.h"
 
 #include <QObject>
 #include <memory>

@@ -3,8 +3,8 @@
 // renders one section of the component gallery (tools/gallery) the same way.
 #include "app.h"
 #include "core/backend_choice.h"
+#include "core/launch_options.h"
 #include "navigation/app_router.h"
-#include "navigation/launch_options.h"
 #include "theme/theme.h"
 
 #include <QCommandLineParser>

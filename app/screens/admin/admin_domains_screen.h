@@ -2,10 +2,11 @@
 // check under the field, a refusal in the form's banner) and removing one after asking.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "features/domain_model.h"
 #include "models_core.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
+#include "screens/admin/admin_domain_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

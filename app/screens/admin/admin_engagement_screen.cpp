@@ -2,6 +2,7 @@
 
 #include "core/screen_context.h"
 #include "format/display_texts.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "tandrel_repository.h"
 

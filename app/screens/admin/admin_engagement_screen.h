@@ -3,9 +3,10 @@
 // lead to a mentee's progress or a mentor's account.
 #pragma once
 
-#include "components/async_view.h"
 #include "models_reports.h"
+#include "screen_state/async_view.h"
 #include "screens/admin/drifting_mentee_model.h"
+#include "screens/admin/engagement_lists.h"
 #include "screens/admin/mentor_engagement_model.h"
 #include "screens/admin/stale_request_model.h"
 #include "screens/admin/week_meter_model.h"

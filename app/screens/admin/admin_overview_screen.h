@@ -3,8 +3,8 @@
 // platform's statistics.
 #pragma once
 
-#include "components/async_view.h"
 #include "models_programme.h"
+#include "screen_state/async_view.h"
 #include "screens/admin/bar_chart_model.h"
 #include "screens/admin/kpi_tile_model.h"
 

@@ -3,8 +3,8 @@
 // Reviews of different applicants may run at once, each with its own busy mark and message.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 #include "screens/admin/user_admin_model.h"
 
 #include <QHash>

@@ -6,6 +6,7 @@
 #include "failures.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "supabase/client/uuid_shape.h"
 #include "tandrel_repository.h"

@@ -4,10 +4,10 @@
 // marks nothing read and follows no new messages.
 #pragma once
 
-#include "components/async_view.h"
 #include "features/message_model.h"
 #include "features/session_item.h"
 #include "models_core.h"
+#include "screen_state/async_view.h"
 
 #include <QList>
 #include <QObject>

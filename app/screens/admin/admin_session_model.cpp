@@ -1,10 +1,10 @@
 #include "screens/admin/admin_session_model.h"
 
-#include "components/list_model_registry.h"
 #include "enum_table.h"
 #include "features/session_item.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "screen_state/list_model_registry.h"
 
 TANDREL_LIST_MODEL(AdminSessionModel);
 

@@ -5,6 +5,7 @@
 #include "features/session_item.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "screens/shared/sessions_screen.h"
 #include "tandrel_repository.h"

@@ -3,9 +3,9 @@
 // and as tiles where it is not.
 #pragma once
 
-#include "components/async_view.h"
 #include "enums.h"
 #include "models_core.h"
+#include "screen_state/async_view.h"
 #include "screens/admin/admin_session_model.h"
 #include "screens/shared/session_status_models.h"
 

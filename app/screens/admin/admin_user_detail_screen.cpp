@@ -5,6 +5,7 @@
 #include "error_mapping.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "supabase/client/uuid_shape.h"
 #include "tandrel_repository.h"

@@ -3,11 +3,11 @@
 // the details by role, the interest areas and the link to a mentee's progress.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "features/domain_model.h"
 #include "features/session_item.h"
 #include "models_programme.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 #include "screens/admin/audit_entry_model.h"
 
 #include <QList>

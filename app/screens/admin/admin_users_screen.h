@@ -3,9 +3,9 @@
 // cards by the room the list has; an entry opens that user's page.
 #pragma once
 
-#include "components/async_view.h"
-#include "components/debounce.h"
 #include "enums.h"
+#include "screen_state/async_view.h"
+#include "screen_state/debounce.h"
 #include "screens/admin/user_admin_model.h"
 
 #include <QObject>

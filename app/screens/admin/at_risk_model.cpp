@@ -1,7 +1,7 @@
 #include "screens/admin/at_risk_model.h"
 
-#include "components/list_model_registry.h"
 #include "format/record_dates.h"
+#include "screen_state/list_model_registry.h"
 
 TANDREL_LIST_MODEL(AtRiskModel);
 

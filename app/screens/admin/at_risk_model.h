@@ -2,8 +2,8 @@
 // as texts.
 #pragma once
 
-#include "components/record_model.h"
 #include "models_reports.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,8 +1,8 @@
 #include "screens/admin/audit_entry_model.h"
 
-#include "components/list_model_registry.h"
 #include "format/formatters.h"
 #include "format/labels.h"
+#include "screen_state/list_model_registry.h"
 
 #include <QJsonValue>
 

@@ -2,8 +2,8 @@
 // loaded, with its label, its time line and the reason it carries.
 #pragma once
 
-#include "components/record_model.h"
 #include "models_programme.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "screens/admin/bar_chart_model.h"
 
-#include "components/list_model_registry.h"
+#include "screen_state/list_model_registry.h"
 
 #include <algorithm>
 

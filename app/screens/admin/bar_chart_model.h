@@ -2,7 +2,7 @@
 // and its share of the largest count, which fills its track.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

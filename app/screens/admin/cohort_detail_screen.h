@@ -3,10 +3,11 @@
 // sheet. One busy flag covers every action.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "models_programme.h"
 #include "navigation/paths.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
+#include "screen_state/record_model.h"
 #include "screens/admin/cohort_match_model.h"
 #include "screens/admin/cohort_roster_model.h"
 #include "screens/admin/member_choice_model.h"

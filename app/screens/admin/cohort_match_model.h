@@ -1,8 +1,8 @@
 // A programme's matches as its page lists them: mentee and mentor, and the mentor's role line.
 #pragma once
 
-#include "components/record_model.h"
 #include "models_programme.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

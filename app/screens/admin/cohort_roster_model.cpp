@@ -1,7 +1,7 @@
 #include "screens/admin/cohort_roster_model.h"
 
-#include "components/list_model_registry.h"
 #include "format/common_texts.h"
+#include "screen_state/list_model_registry.h"
 
 TANDREL_LIST_MODEL(CohortRosterModel);
 

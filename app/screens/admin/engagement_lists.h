@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "features/session_item.h"
 #include "models_reports.h"
+#include "screen_state/record_model.h"
 
 #include <QString>
 #include <QStringList>

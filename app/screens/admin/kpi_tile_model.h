@@ -2,7 +2,7 @@
 // leads and an optional footer.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 // The members of one cohort role, by name, as a drop-down offers them.
 #pragma once
 
-#include "components/record_model.h"
 #include "models_programme.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

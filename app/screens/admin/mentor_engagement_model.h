@@ -1,7 +1,7 @@
 // The engagement page's cards of mentors: their counts, pills and last session.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 #include "screens/admin/engagement_lists.h"
 
 #include <QObject>

@@ -2,8 +2,9 @@
 // the reasons, the last session's SAST date and the mentor, and the way to their evidence.
 #pragma once
 
-#include "components/async_view.h"
 #include "models_reports.h"
+#include "screen_state/async_view.h"
+#include "screen_state/record_model.h"
 #include "screens/admin/at_risk_model.h"
 
 #include <QObject>

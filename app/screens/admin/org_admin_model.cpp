@@ -1,7 +1,7 @@
 #include "screens/admin/org_admin_model.h"
 
-#include "components/list_model_registry.h"
 #include "enum_table.h"
+#include "screen_state/list_model_registry.h"
 
 TANDREL_LIST_MODEL(OrgAdminModel);
 

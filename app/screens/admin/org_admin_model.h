@@ -1,8 +1,8 @@
 // An organisation's administrators as its page lists them: name, initials and role.
 #pragma once
 
-#include "components/record_model.h"
 #include "models_programme.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -3,6 +3,7 @@
 #include "core/screen_context.h"
 #include "enum_table.h"
 #include "format/validators.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "tandrel_repository.h"
 

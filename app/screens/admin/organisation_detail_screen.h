@@ -3,9 +3,10 @@
 // "New programme" sheet.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "models_programme.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
+#include "screen_state/record_model.h"
 #include "screens/admin/org_admin_model.h"
 #include "screens/admin/programme_card_model.h"
 

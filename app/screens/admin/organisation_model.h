@@ -2,8 +2,8 @@
 // label.
 #pragma once
 
-#include "components/record_model.h"
 #include "models_programme.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -2,9 +2,10 @@
 // leads, and (for platform administrators) the form that creates an organisation.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "models_programme.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
+#include "screen_state/record_model.h"
 #include "screens/admin/organisation_model.h"
 
 #include <QObject>

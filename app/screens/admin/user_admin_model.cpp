@@ -1,12 +1,12 @@
 #include "screens/admin/user_admin_model.h"
 
-#include "components/list_model_registry.h"
 #include "core/screen_context.h"
 #include "enum_table.h"
 #include "features/session_item.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/safe_link.h"
+#include "screen_state/list_model_registry.h"
 
 #include <QStringList>
 

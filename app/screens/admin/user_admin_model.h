@@ -4,10 +4,10 @@
 #pragma once
 
 #include "clock.h"
-#include "components/keyed_submodels.h"
-#include "components/record_model.h"
 #include "features/domain_model.h"
 #include "models_programme.h"
+#include "screen_state/keyed_submodels.h"
+#include "screen_state/record_model.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 // The weekly meters of the engagement page: each week's label, count and share of the busiest week.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 #include "screens/admin/engagement_lists.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 // The discovery filters' own load of the interest areas, for the side panel and the sheet.
 #pragma once
 
-#include "components/async_view.h"
 #include "features/domain_model.h"
+#include "screen_state/async_view.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

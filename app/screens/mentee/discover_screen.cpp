@@ -3,6 +3,7 @@
 #include "core/screen_context.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "tandrel_repository.h"
 
@@ -320,10 +321,4 @@ QString DiscoverScreenState::emptyMessage() const
         ? QStringLiteral("Try a different search, choose more interest areas, or "
                          "include mentors without open slots.")
         : QStringLiteral("Mentors appear here once Quorvane approves them. Check back soon.");
-}
-
-QString DiscoverScreenState::slotsText(qint64 openSlotsThisWeek)
-{
-    if (openSlotsThisWeek < 1) return QStringLiteral("No open slots this week");
-    return plural(openSlotsThisWeek, QStringLiteral("open slot")) + QStringLiteral(" this week");
 }

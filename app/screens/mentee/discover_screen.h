@@ -3,12 +3,13 @@
 // navigation of the results.
 #pragma once
 
-#include "components/async_view.h"
-#include "components/debounce.h"
 #include "features/domain_model.h"
 #include "models_availability.h"
 #include "page.h"
+#include "screen_state/async_view.h"
+#include "screen_state/debounce.h"
 #include "screens/mentee/mentor_model.h"
+#include "screens/mentee/open_slots_text.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -126,7 +127,10 @@ public:
 #endif
 
     // "No open slots this week", or "<n> open slot(s) this week".
-    static QString slotsText(qint64 openSlotsThisWeek);
+    static QString slotsText(qint64 openSlotsThisWeek)
+    {
+        return openSlotsText(openSlotsThisWeek);
+    }
 
 Q_SIGNALS:
     void domainChanged();

@@ -1,11 +1,12 @@
 #include "screens/mentee/mentee_home_screen.h"
 
-#include "components/push_then_reload.h"
 #include "core/screen_context.h"
 #include "features/join_window.h"
 #include "features/session_order.h"
 #include "format/display_texts.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
+#include "screen_state/push_then_reload.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

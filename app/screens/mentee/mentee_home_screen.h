@@ -4,12 +4,12 @@
 // the "Find a mentor" panel on its own.
 #pragma once
 
-#include "components/async_view.h"
 #include "features/domain_model.h"
 #include "features/session_item.h"
 #include "features/session_model.h"
 #include "instant.h"
 #include "models_core.h"
+#include "screen_state/async_view.h"
 
 #include <QList>
 #include <QObject>

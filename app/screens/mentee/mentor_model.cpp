@@ -1,8 +1,8 @@
 #include "screens/mentee/mentor_model.h"
 
-#include "components/list_model_registry.h"
 #include "format/common_texts.h"
-#include "screens/mentee/discover_screen.h"
+#include "screen_state/list_model_registry.h"
+#include "screens/mentee/open_slots_text.h"
 
 TANDREL_LIST_MODEL(MentorModel);
 
@@ -40,7 +40,7 @@ QVariant MentorModel::data(const QModelIndex &index, int role) const
     case HasOpenSlotsRole:
         return mentor.openSlotsThisWeek >= 1;
     case SlotsTextRole:
-        return DiscoverScreenState::slotsText(mentor.openSlotsThisWeek);
+        return openSlotsText(mentor.openSlotsThisWeek);
     case AccessibleLabelRole:
         return QStringLiteral("View ") + profile.name;
     default:

@@ -2,10 +2,10 @@
 // as a model of their own.
 #pragma once
 
-#include "components/keyed_submodels.h"
-#include "components/record_model.h"
 #include "features/domain_model.h"
 #include "models_availability.h"
+#include "screen_state/keyed_submodels.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

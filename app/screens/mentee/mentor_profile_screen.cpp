@@ -5,6 +5,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/safe_link.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "sast_time.h"
 #include "tandrel_repository.h"

@@ -3,14 +3,14 @@
 // sections, the booking panel and the weekly times show, and where each action leads.
 #pragma once
 
-#include "components/async_view.h"
-#include "components/icon_text_model.h"
 #include "features/domain_model.h"
 #include "features/open_slot_model.h"
 #include "features/session_item.h"
 #include "features/weekday_times_model.h"
 #include "models_availability.h"
 #include "models_core.h"
+#include "screen_state/async_view.h"
+#include "screen_state/icon_text_model.h"
 #include "screens/mentee/review_model.h"
 
 #include <QObject>

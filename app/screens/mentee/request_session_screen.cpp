@@ -5,6 +5,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/validators.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "tandrel_repository.h"
 

@@ -3,13 +3,13 @@
 // request.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "features/session_item.h"
 #include "features/slot_day_model.h"
 #include "instant.h"
 #include "models_availability.h"
 #include "models_core.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 
 #include <QObject>
 #include <QPointer>

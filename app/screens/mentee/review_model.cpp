@@ -1,7 +1,7 @@
 #include "screens/mentee/review_model.h"
 
-#include "components/list_model_registry.h"
 #include "format/formatters.h"
+#include "screen_state/list_model_registry.h"
 
 TANDREL_LIST_MODEL(ReviewModel);
 

@@ -1,8 +1,8 @@
 // The recent feedback on a mentor as the profile's review cards show it.
 #pragma once
 
-#include "components/record_model.h"
 #include "models_availability.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,7 @@
 // The progress page's activity panel as QML shows it.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "screens/mentor/availability_models.h"
 
-#include "components/list_model_registry.h"
 #include "format/formatters.h"
+#include "screen_state/list_model_registry.h"
 #include "screens/mentor/availability_texts.h"
 
 TANDREL_LIST_MODEL(WeeklySlotModel);

@@ -2,8 +2,8 @@
 // times, and the upcoming date exceptions.
 #pragma once
 
-#include "components/record_model.h"
 #include "models_availability.h"
+#include "screen_state/record_model.h"
 
 #include <QList>
 #include <QObject>

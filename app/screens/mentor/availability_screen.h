@@ -3,9 +3,9 @@
 // them, with the message and reload after an editor saved.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "models_availability.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 #include "screens/mentor/availability_models.h"
 
 #include <QCoro/QCoroTask>

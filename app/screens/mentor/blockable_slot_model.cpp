@@ -1,6 +1,6 @@
 #include "screens/mentor/blockable_slot_model.h"
 
-#include "components/list_model_registry.h"
+#include "screen_state/list_model_registry.h"
 #include "screens/mentor/availability_texts.h"
 
 TANDREL_LIST_MODEL(BlockableSlotModel);

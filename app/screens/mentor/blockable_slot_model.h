@@ -1,8 +1,8 @@
 // The weekly times of the date-exception editor's chosen weekday, as choice chips.
 #pragma once
 
-#include "components/record_model.h"
 #include "models_availability.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,7 @@
 // A mentee's progress in each programme: the outcomes met and the counts of their records.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "features/editor_form.h"
+#include "features/sheet_form.h"
 #include "models_availability.h"
+#include "screen_state/record_model.h"
 #include "screens/mentor/blockable_slot_model.h"
 #include "screens/mentor/picker_day_model.h"
 

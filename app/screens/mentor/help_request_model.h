@@ -1,7 +1,7 @@
 // A mentee's recent help requests as the progress page lists them, each with its texts made.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

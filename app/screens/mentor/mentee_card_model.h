@@ -2,8 +2,8 @@
 // attention and spoken label.
 #pragma once
 
-#include "components/record_model.h"
 #include "features/session_item.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "clock.h"
-#include "components/async_view.h"
-#include "components/metric_tile_model.h"
 #include "features/session_item.h"
 #include "models_reports.h"
+#include "screen_state/async_view.h"
+#include "screen_state/metric_tile_model.h"
+#include "screen_state/record_model.h"
 #include "screens/mentor/activity_row_model.h"
 #include "screens/mentor/cohort_progress_model.h"
 #include "screens/mentor/help_request_model.h"

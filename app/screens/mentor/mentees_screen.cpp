@@ -4,6 +4,7 @@
 #include "enum_table.h"
 #include "format/display_texts.h"
 #include "format/formatters.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "screens/mentor/mentee_progress_screen.h"
 #include "screens/shared/evidence_screen.h"

@@ -1,13 +1,14 @@
 #include "screens/mentor/mentor_home_screen.h"
 
-#include "components/action_runner.h"
 #include "core/screen_context.h"
 #include "features/join_window.h"
 #include "features/rejected_applicant.h"
 #include "features/session_order.h"
 #include "format/display_texts.h"
 #include "format/formatters.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
+#include "screen_state/action_runner.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

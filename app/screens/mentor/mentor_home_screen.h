@@ -3,10 +3,10 @@
 // other upcoming sessions and three figures, all from one load of the mentor's sessions.
 #pragma once
 
-#include "components/async_view.h"
 #include "features/session_item.h"
 #include "features/session_model.h"
 #include "models_core.h"
+#include "screen_state/async_view.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

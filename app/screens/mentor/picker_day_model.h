@@ -2,7 +2,7 @@
 // allowed or not, and the chosen one.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QDate>
 #include <QObject>

@@ -2,7 +2,7 @@
 // failure text, and the way out by signing out.
 #pragma once
 
-#include "components/action_runner.h"
+#include "screen_state/action_runner.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

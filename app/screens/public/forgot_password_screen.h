@@ -2,7 +2,7 @@
 // failure text, and the confirmation that names the address once a link was asked for.
 #pragma once
 
-#include "components/action_runner.h"
+#include "screen_state/action_runner.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

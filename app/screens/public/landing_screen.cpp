@@ -2,6 +2,7 @@
 
 #include "core/screen_context.h"
 #include "format/south_africa.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 
 LandingScreenState::LandingScreenState(QObject *parent)

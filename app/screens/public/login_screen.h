@@ -2,8 +2,8 @@
 // running sign-in and its failure text, and the page's two links.
 #pragma once
 
-#include "components/action_runner.h"
 #include "components/password_visibility.h"
+#include "screen_state/action_runner.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -4,6 +4,7 @@
 #include "core/screen_context.h"
 #include "format/south_africa.h"
 #include "format/validators.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 
 #include <QPointer>

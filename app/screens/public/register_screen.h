@@ -4,12 +4,12 @@
 // verified account, "What happens next" for one that waits for review).
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
-#include "components/icon_text_model.h"
 #include "components/password_visibility.h"
 #include "features/domain_model.h"
 #include "models_core.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
+#include "screen_state/icon_text_model.h"
 #include "tandrel_repository.h"
 
 #include <QCoro/QCoroTask>

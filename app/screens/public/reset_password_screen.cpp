@@ -3,6 +3,7 @@
 #include "core/auth_state.h"
 #include "core/screen_context.h"
 #include "format/validators.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "tandrel_repository.h"
 

@@ -3,8 +3,8 @@
 // password visibility shared by both fields, and the running save and its failure text.
 #pragma once
 
-#include "components/action_runner.h"
 #include "components/password_visibility.h"
+#include "screen_state/action_runner.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

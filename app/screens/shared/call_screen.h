@@ -3,12 +3,12 @@
 // the page's actions (open the meeting, chat, complete the session, leave).
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "features/session_item.h"
 #include "instant.h"
 #include "models_availability.h"
 #include "models_core.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 
 #include <QObject>
 #include <QTimer>

@@ -8,6 +8,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/text_cut.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "tandrel_repository.h"
 

@@ -2,11 +2,11 @@
 // session's messages live while keeping them marked read, and sends what the user typed.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "features/message_model.h"
 #include "features/session_item.h"
 #include "models_core.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 #include "streams.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 // A programme's outcomes on the evidence page: each title, whether archived, and its pill.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

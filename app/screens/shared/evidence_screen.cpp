@@ -1,9 +1,9 @@
 #include "screens/shared/evidence_screen.h"
 
+#include "core/csv_saver.h"
 #include "core/screen_context.h"
 #include "enum_table.h"
 #include "evidence_csv.h"
-#include "format/csv_saver.h"
 #include "format/display_texts.h"
 #include "format/record_dates.h"
 #include "navigation/paths.h"

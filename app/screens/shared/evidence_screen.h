@@ -2,9 +2,10 @@
 // every session with its record and sign-offs, and saving it all as the evidence CSV.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "models_evidence.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
+#include "screen_state/record_model.h"
 #include "screens/shared/evidence_outcome_model.h"
 #include "screens/shared/evidence_session_model.h"
 

@@ -1,7 +1,7 @@
 // Every session on the evidence page with its record, outcomes and sign-offs as texts.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

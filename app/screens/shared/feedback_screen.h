@@ -2,10 +2,10 @@
 // and the "not yet" views it shows, the star rating and the comment, and the one submission.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "features/session_item.h"
 #include "models_core.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "screens/shared/not_found_screen.h"
 
 #include "core/screen_context.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 
 void NotFoundScreenState::goHome()

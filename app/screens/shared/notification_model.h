@@ -2,9 +2,9 @@
 // of the "What you hear about" panel with how many of that type were loaded.
 #pragma once
 
-#include "components/record_model.h"
 #include "enums.h"
 #include "models_core.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -2,10 +2,10 @@
 // ones and each type the user's role hears about, and marks them all read.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "enums.h"
 #include "models_core.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 #include "screens/shared/notification_model.h"
 
 #include <QList>

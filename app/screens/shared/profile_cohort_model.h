@@ -1,8 +1,8 @@
 // Programmes by id and name, as the profile page lists them.
 #pragma once
 
-#include "components/record_model.h"
 #include "models_programme.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

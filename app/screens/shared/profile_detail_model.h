@@ -1,7 +1,7 @@
 // The profile page's details card as QML shows it.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

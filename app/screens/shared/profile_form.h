@@ -3,9 +3,9 @@
 // another role are neither shown nor sent.
 #pragma once
 
-#include "components/action_runner.h"
 #include "features/domain_model.h"
 #include "models_core.h"
+#include "screen_state/action_runner.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

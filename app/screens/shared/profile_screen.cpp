@@ -6,6 +6,7 @@
 #include "features/rejected_applicant.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "tandrel_repository.h"
 

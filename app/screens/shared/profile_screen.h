@@ -5,14 +5,15 @@
 // in (between signing out and leaving the page).
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "features/domain_model.h"
 #include "features/session_item.h"
 #include "features/weekday_times_model.h"
 #include "models_availability.h"
 #include "models_core.h"
 #include "models_programme.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
+#include "screen_state/record_model.h"
 #include "screens/shared/profile_cohort_model.h"
 #include "screens/shared/profile_detail_model.h"
 #include "screens/shared/profile_form.h"

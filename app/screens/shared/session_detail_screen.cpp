@@ -1,6 +1,5 @@
 #include "screens/shared/session_detail_screen.h"
 
-#include "components/push_then_reload.h"
 #include "core/screen_context.h"
 #include "enum_table.h"
 #include "failures.h"
@@ -8,7 +7,9 @@
 #include "features/session_view_loader.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
+#include "screen_state/push_then_reload.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

@@ -3,11 +3,11 @@
 // and the other person's profile.
 #pragma once
 
-#include "components/action_runner.h"
-#include "components/async_view.h"
 #include "core/viewer.h"
 #include "features/session_item.h"
 #include "models_core.h"
+#include "screen_state/action_runner.h"
+#include "screen_state/async_view.h"
 
 #include <QObject>
 #include <QString>

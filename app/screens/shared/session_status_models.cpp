@@ -1,6 +1,6 @@
 #include "screens/shared/session_status_models.h"
 
-#include "components/list_model_registry.h"
+#include "screen_state/list_model_registry.h"
 
 TANDREL_LIST_MODEL(StatusChipModel);
 TANDREL_LIST_MODEL(StatusCountModel);

@@ -2,7 +2,7 @@
 // "At a glance" panel, one per status, each known by its status.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

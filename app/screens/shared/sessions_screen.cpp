@@ -4,6 +4,7 @@
 #include "enum_table.h"
 #include "features/session_item.h"
 #include "format/common_texts.h"
+#include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "tandrel_repository.h"
 

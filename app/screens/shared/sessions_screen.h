@@ -2,10 +2,10 @@
 // upcoming and history, narrows them to one status on request and counts each status.
 #pragma once
 
-#include "components/async_view.h"
 #include "enums.h"
 #include "features/session_model.h"
 #include "models_core.h"
+#include "screen_state/async_view.h"
 #include "screens/shared/session_status_models.h"
 
 #include <QList>

@@ -2,6 +2,7 @@
 // tiles, meters and attention pills, a chat transcript, and the domain and slot pickers.
 import QtQuick
 import Tandrel
+import TandrelGallery
 import ".."
 
 Column {

@@ -2,6 +2,7 @@
 // tiles wide and narrow, and the join button open and not yet open.
 import QtQuick
 import Tandrel
+import TandrelGallery
 import ".."
 
 Column {

@@ -1,8 +1,8 @@
-#include "components/push_then_reload.h"
+#include "screen_state/push_then_reload.h"
 
-#include "components/async_view.h"
 #include "core/screen_context.h"
 #include "navigation/app_router.h"
+#include "screen_state/async_view.h"
 
 #include <QPointer>
 #include <QSet>

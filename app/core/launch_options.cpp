@@ -1,4 +1,4 @@
-#include "navigation/launch_options.h"
+#include "core/launch_options.h"
 
 #include "navigation/paths.h"
 

@@ -1,6 +1,6 @@
-#include "components/icon_text_model.h"
+#include "screen_state/icon_text_model.h"
 
-#include "components/list_model_registry.h"
+#include "screen_state/list_model_registry.h"
 
 TANDREL_LIST_MODEL(IconTextModel);
 

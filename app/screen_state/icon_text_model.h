@@ -2,7 +2,7 @@
 // waits for review, the facts in a mentor's header. Each text appears once in a list.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "components/list_model_registry.h"
+#include "screen_state/list_model_registry.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // and the reload of the page's view, in that order.
 #pragma once
 
-#include "components/async_view.h"
 #include "core/app_services.h"
+#include "screen_state/async_view.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "components/async_view.h"
+#include "screen_state/async_view.h"
 
 #include "core/app_scope.h"
 

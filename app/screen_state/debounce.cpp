@@ -1,4 +1,4 @@
-#include "components/debounce.h"
+#include "screen_state/debounce.h"
 
 #include "clock.h"
 #include "core/screen_context.h"

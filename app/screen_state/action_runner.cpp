@@ -1,4 +1,4 @@
-#include "components/action_runner.h"
+#include "screen_state/action_runner.h"
 
 #include "core/screen_context.h"
 #include "failures.h"

@@ -1,4 +1,4 @@
-#include "format/csv_saver.h"
+#include "core/csv_saver.h"
 
 #include "failures.h"
 

@@ -2,7 +2,7 @@
 // a key of its own so that a changed label keeps its tile.
 #pragma once
 
-#include "components/record_model.h"
+#include "screen_state/record_model.h"
 
 #include <QObject>
 #include <QString>

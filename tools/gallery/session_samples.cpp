@@ -1,4 +1,4 @@
-#include "features/session_samples.h"
+#include "session_samples.h"
 
 SessionItem SessionSamples::session(const QString &id, const QString &status,
     const QDateTime &start, int unread, const QString &note) const

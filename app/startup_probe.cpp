@@ -1,6 +1,6 @@
 // StartupProbe: for the start-up benchmark, reports when the first frame of the signed-in
 // home showing its data has been swapped and then ends the run.
-#include "core/startup_probe.h"
+#include "startup_probe.h"
 
 #include "app.h"
 #include "core/auth_state.h"

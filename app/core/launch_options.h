@@ -1,9 +1,9 @@
 // The options a start URI carries: demo sign-in, demo scenario and theme mode.
 #pragma once
 
+#include "core/theme_mode.h"
 #include "enums.h"
 #include "mock_scenario.h"
-#include "navigation/theme_mode.h"
 
 #include <QString>
 #include <QUrl>

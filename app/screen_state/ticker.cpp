@@ -1,4 +1,4 @@
-#include "components/ticker.h"
+#include "screen_state/ticker.h"
 
 #include "core/app_scope.h"
 

@@ -1,5 +1,6 @@
 // Example sessions and a chat for the component gallery (the screenshot tool and its test), which
-// shows the session components without a repository behind them. The application never uses it.
+// shows the session components without a repository behind them. Built into the gallery's own
+// module, `TandrelGallery`: the application holds none of it.
 #pragma once
 
 #include "features/message_model.h"
