@@ -12,7 +12,7 @@
 #include "core/desktop_services.h"
 #include "core/launch_options.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "tandrel_repository.h"
 #include "theme/font_preload.h"
 #include "theme/theme.h"

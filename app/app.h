@@ -4,7 +4,7 @@
 
 #include "core/app_scope.h"
 #include "core/theme_mode.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the start URI reader, the location reader and the route matching:
 // each must read or refuse it, never fail; a matched route's own location matches it again.
 #include "core/launch_options.h"
-#include "navigation/route_table.h"
+#include "routes/route_table.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,7 +1,7 @@
 // The shell's rules: each role's destinations, the current one, where the navigation goes at
 // each width, the rail's texts, the bell's tooltip and the start URI's initial location.
 #include "app.h"
-#include "navigation/route_table.h"
+#include "routes/route_table.h"
 #include "shell/app_shell.h"
 #include "shell/notification_bell.h"
 

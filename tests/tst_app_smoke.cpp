@@ -5,7 +5,7 @@
 #include "mock/fixture_set.h"
 #include "navigation/app_router.h"
 #include "navigation/guard.h"
-#include "navigation/route_table.h"
+#include "routes/route_table.h"
 #include "shell/screen_catalog.h"
 #include "support/app_window_driver.h"
 #include "support/qml_harness.h"

@@ -2,7 +2,7 @@
 // window: the four reads and which failure is reported, the summary's texts and warning, the
 // rows, adding a member, matching (the mentee choice cleared, a departed member no choice),
 // removing with and without asking, the import sheet's results and what it closes with.
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "screens/admin/cohort_detail_screen.h"
 #include "screens/admin/csv_import_sheet.h"
 #include "screens/admin/needs_attention_section.h"

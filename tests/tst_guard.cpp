@@ -2,7 +2,7 @@
 // chains of redirects.
 #include "core/auth_state.h"
 #include "navigation/guard.h"
-#include "navigation/route_table.h"
+#include "routes/route_table.h"
 #include "support/fake_repository.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // backend: what each kind of user is offered and where back leads, creating an organisation
 // (the slug sent in lower case, the form cleared, the refusal in the banner), the overview's
 // texts, granting admin rights, and the sheet's answers.
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "screens/admin/new_programme_form.h"
 #include "screens/admin/organisation_detail_screen.h"
 #include "screens/admin/organisations_screen.h"

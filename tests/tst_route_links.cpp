@@ -2,8 +2,8 @@
 // opens the route it is named after with the parameters it was given, every route has a
 // builder, every route names its roles, and a page's back path is its parent route's location.
 #include "navigation/path_builder.h"
-#include "navigation/paths.h"
-#include "navigation/route_table.h"
+#include "routes/paths.h"
+#include "routes/route_table.h"
 
 #include <QSet>
 #include <QTest>

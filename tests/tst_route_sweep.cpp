@@ -1,6 +1,6 @@
 // The sweeps' stops: every route of the route table is swept at every width, filled with a
 // demo record, by a demo role the guard lets in.
-#include "navigation/route_table.h"
+#include "routes/route_table.h"
 #include "support/route_sweep.h"
 
 #include <QSet>

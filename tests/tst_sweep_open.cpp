@@ -3,7 +3,7 @@
 // window draws no text over another, and no text runs past what clips it unless elided, and
 // the page's back button leads to a page of the route table.
 #include "app.h"
-#include "navigation/route_table.h"
+#include "routes/route_table.h"
 #include "support/app_window_driver.h"
 #include "support/painted_text.h"
 #include "support/qml_harness.h"

@@ -1,7 +1,7 @@
 #include "core/auth_state.h"
 
 #include "failures.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

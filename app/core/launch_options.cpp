@@ -1,6 +1,6 @@
 #include "core/launch_options.h"
 
-#include "navigation/paths.h"
+#include "routes/paths.h"
 
 #include <QUrlQuery>
 

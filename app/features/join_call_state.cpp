@@ -3,7 +3,7 @@
 #include "core/screen_context.h"
 #include "features/join_window.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "screen_state/push_then_reload.h"
 #include "screen_state/ticker.h"
 

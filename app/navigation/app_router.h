@@ -2,8 +2,8 @@
 // change of the AuthState, and the two page stacks the QML root and the shell show.
 #pragma once
 
-#include "navigation/paths.h"
-#include "navigation/route_table.h"
+#include "routes/paths.h"
+#include "routes/route_table.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "navigation/guard.h"
 
 #include "core/auth_state.h"
-#include "navigation/paths.h"
-#include "navigation/route_table.h"
+#include "routes/paths.h"
+#include "routes/route_table.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "navigation/path_builder.h"
 
-#include "navigation/paths.h"
+#include "routes/paths.h"
 
 QString PathBuilder::parentOf(const QString &screen, const QVariantMap &params) const
 {

@@ -5,8 +5,8 @@
 #include "core/app_scope.h"
 #include "core/auth_state.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
-#include "navigation/route_table.h"
+#include "routes/paths.h"
+#include "routes/route_table.h"
 
 #include <algorithm>
 #include <cmath>

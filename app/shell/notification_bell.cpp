@@ -4,7 +4,7 @@
 
 #include "core/app_scope.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "streams.h"
 #include "tandrel_repository.h"
 

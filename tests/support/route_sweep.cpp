@@ -4,7 +4,7 @@
 #include "core/auth_state.h"
 #include "mock/fixture_set.h"
 #include "navigation/app_router.h"
-#include "navigation/route_table.h"
+#include "routes/route_table.h"
 #include "support/app_window_driver.h"
 
 #include <QHash>

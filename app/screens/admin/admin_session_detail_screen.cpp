@@ -7,7 +7,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "supabase/client/uuid_shape.h"
 #include "tandrel_repository.h"
 

@@ -6,7 +6,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "screens/shared/sessions_screen.h"
 #include "tandrel_repository.h"
 

@@ -5,7 +5,7 @@
 #include "format/formatters.h"
 #include "format/validators.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "tandrel_repository.h"
 
 #include <algorithm>

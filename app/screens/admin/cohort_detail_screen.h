@@ -4,7 +4,7 @@
 #pragma once
 
 #include "models_programme.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "screen_state/action_runner.h"
 #include "screen_state/async_view.h"
 #include "screen_state/record_model.h"

@@ -3,7 +3,7 @@
 #include "core/screen_context.h"
 #include "format/record_dates.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

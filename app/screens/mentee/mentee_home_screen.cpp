@@ -5,7 +5,7 @@
 #include "features/session_order.h"
 #include "format/display_texts.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "screen_state/push_then_reload.h"
 #include "tandrel_repository.h"
 

@@ -6,7 +6,7 @@
 #include "format/formatters.h"
 #include "format/safe_link.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "sast_time.h"
 #include "tandrel_repository.h"
 

@@ -5,7 +5,7 @@
 #include "format/display_texts.h"
 #include "format/formatters.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "screens/mentor/mentee_progress_screen.h"
 #include "screens/shared/evidence_screen.h"
 #include "tandrel_repository.h"

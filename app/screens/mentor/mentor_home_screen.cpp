@@ -7,7 +7,7 @@
 #include "format/display_texts.h"
 #include "format/formatters.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "screen_state/action_runner.h"
 #include "tandrel_repository.h"
 

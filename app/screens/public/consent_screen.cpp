@@ -3,7 +3,7 @@
 #include "core/auth_state.h"
 #include "core/screen_context.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

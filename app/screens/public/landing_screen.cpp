@@ -3,7 +3,7 @@
 #include "core/screen_context.h"
 #include "format/south_africa.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 
 LandingScreenState::LandingScreenState(QObject *parent)
     : QObject(parent)

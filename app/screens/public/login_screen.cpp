@@ -4,7 +4,7 @@
 #include "core/screen_context.h"
 #include "format/validators.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "tandrel_repository.h"
 
 LoginScreenState::LoginScreenState(QObject *parent)

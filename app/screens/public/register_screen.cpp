@@ -5,7 +5,7 @@
 #include "format/south_africa.h"
 #include "format/validators.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 
 #include <QPointer>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "format/formatters.h"
 #include "format/text_cut.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

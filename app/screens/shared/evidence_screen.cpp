@@ -6,7 +6,7 @@
 #include "evidence_csv.h"
 #include "format/display_texts.h"
 #include "format/record_dates.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

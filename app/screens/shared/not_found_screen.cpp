@@ -2,7 +2,7 @@
 
 #include "core/screen_context.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 
 void NotFoundScreenState::goHome()
 {

@@ -8,7 +8,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "screen_state/push_then_reload.h"
 #include "tandrel_repository.h"
 

@@ -5,7 +5,7 @@
 #include "features/session_item.h"
 #include "format/common_texts.h"
 #include "navigation/app_router.h"
-#include "navigation/paths.h"
+#include "routes/paths.h"
 #include "tandrel_repository.h"
 
 #include <QPointer>

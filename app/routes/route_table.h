@@ -5,7 +5,7 @@
 
 #include "instant.h"
 #include "models_core.h"
-#include "navigation/transitions.h"
+#include "routes/transitions.h"
 
 #include <QList>
 #include <QSet>

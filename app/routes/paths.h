@@ -3,7 +3,7 @@
 // location the table has. No path is written anywhere else.
 #pragma once
 
-#include "navigation/route_table.h"
+#include "routes/route_table.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "navigation/route_table.h"
+#include "routes/route_table.h"
 
 #include <QUrl>
 

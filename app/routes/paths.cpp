@@ -1,4 +1,4 @@
-#include "navigation/paths.h"
+#include "routes/paths.h"
 
 #include <QUrl>
 #include <QUrlQuery>
