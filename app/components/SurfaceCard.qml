@@ -34,8 +34,7 @@ T.Control {
     Keys.onEnterPressed: if (clickable) card.clicked()
     Keys.onSpacePressed: if (clickable) card.clicked()
 
-    // The card's face draws the fill and the hairline; its shadows sit below it. What only a
-    // tappable card shows (the press layer, the ripple, the focus ring) is made for those alone.
+    // The card's face draws the fill and the hairline; its shadows sit below it.
     background: Rectangle {
         radius: card.radius
         color: card.color
@@ -74,36 +73,30 @@ T.Control {
             }
         }
 
+        StateLayer {
+            target: card
+            quiet: true
+            visible: card.clickable
+            // The ripple shows the press.
+            pressed: false
+        }
+        // The ripple shows nothing until the card is held down or takes the keyboard focus:
+        // it (and the style's ripple type) is made then, and kept.
         Loader {
+            readonly property bool wanted: card.clickable && (tap.pressed || card.visualFocus)
+            property bool made: false
+            onWantedChanged: if (wanted) made = true
             anchors.fill: parent
-            active: card.clickable
-            sourceComponent: Item {
-                StateLayer {
-                    target: card
-                    quiet: true
-                    radius: card.radius
-                    // The ripple shows the press.
-                    pressed: false
-                }
-                // The ripple shows nothing until the card is held down or takes the keyboard
-                // focus: it (and the style's ripple type) is made then, and kept.
-                Loader {
-                    readonly property bool wanted: tap.pressed || card.visualFocus
-                    property bool made: false
-                    onWantedChanged: if (wanted) made = true
-                    anchors.fill: parent
-                    active: made
-                    source: "CardRipple.qml"
-                    onLoaded: {
-                        item.card = card
-                        item.down = Qt.binding(() => tap.pressed)
-                    }
-                }
-                FocusRing {
-                    shown: card.visualFocus
-                    shapeRadius: card.radius
-                }
+            active: card.clickable && made
+            source: "CardRipple.qml"
+            onLoaded: {
+                item.card = card
+                item.down = Qt.binding(() => tap.pressed)
             }
+        }
+        FocusRing {
+            shown: card.clickable && card.visualFocus
+            shapeRadius: card.radius
         }
     }
 
