@@ -196,8 +196,10 @@ QCoro::Task<SessionView> MockTandrelRepository::approveSession(QString sessionId
         if (session.status != SessionStatus::pending)
             failWith(QStringLiteral("invalid_status"),
                 statusMessage(QStringLiteral("approve"), session.status));
-        const Session updated
-            = session.copyWith({ .status = SessionStatus::confirmed, .updatedAt = _now() });
+        SessionPatch confirmation;
+        confirmation.status = SessionStatus::confirmed;
+        confirmation.updatedAt = _now();
+        const Session updated = session.copyWith(confirmation);
         _replaceSession(updated);
         _notify(updated.menteeId, NotificationType::sessionConfirmed,
             QStringLiteral("Your session with %1 has been confirmed!").arg(me.name));
@@ -216,8 +218,10 @@ QCoro::Task<SessionView> MockTandrelRepository::declineSession(QString sessionId
             failWith(QStringLiteral("invalid_status"),
                 statusMessage(QStringLiteral("decline"), session.status));
         const QString trimmed = reason.trimmed();
-        Session updated
-            = session.copyWith({ .status = SessionStatus::cancelled, .updatedAt = _now() });
+        SessionPatch decline;
+        decline.status = SessionStatus::cancelled;
+        decline.updatedAt = _now();
+        Session updated = session.copyWith(decline);
         updated.declineReason = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
         _replaceSession(updated);
         _notify(updated.menteeId, NotificationType::sessionDeclined,
@@ -234,8 +238,10 @@ QCoro::Task<SessionView> MockTandrelRepository::cancelSession(QString sessionId)
         if (session.status != SessionStatus::pending && session.status != SessionStatus::confirmed)
             failWith(QStringLiteral("invalid_status"),
                 statusMessage(QStringLiteral("cancel"), session.status));
-        const Session updated
-            = session.copyWith({ .status = SessionStatus::cancelled, .updatedAt = _now() });
+        SessionPatch cancellation;
+        cancellation.status = SessionStatus::cancelled;
+        cancellation.updatedAt = _now();
+        const Session updated = session.copyWith(cancellation);
         _replaceSession(updated);
         const QString other = me.id == updated.mentorId ? updated.menteeId : updated.mentorId;
         _notify(other, NotificationType::sessionCancelled,
@@ -252,8 +258,11 @@ QCoro::Task<SessionView> MockTandrelRepository::endSession(QString sessionId)
         if (session.status != SessionStatus::inProgress)
             failWith(QStringLiteral("not_in_progress"));
         const Instant now = _now();
-        const Session updated = session.copyWith(
-            { .status = SessionStatus::completed, .endedAt = now, .updatedAt = now });
+        SessionPatch completion;
+        completion.status = SessionStatus::completed;
+        completion.endedAt = now;
+        completion.updatedAt = now;
+        const Session updated = session.copyWith(completion);
         _replaceSession(updated);
         return _view(updated);
     });
