@@ -119,8 +119,11 @@ QCoro::Task<Profile> MockTandrelRepository::adminApproveMentor(QString userId)
                 profileStatusMessage(QStringLiteral("approve"), profile.status));
 
         // The approving administrator is named by the audit entry, not on the profile.
-        const Profile approved = profile.copyWith(
-            { .status = ProfileStatus::active, .updatedAt = _now(), .clearReview = true });
+        ProfilePatch approval;
+        approval.status = ProfileStatus::active;
+        approval.updatedAt = _now();
+        approval.clearReview = true;
+        const Profile approved = profile.copyWith(approval);
         _replaceProfile(approved);
         _audit(
             admin, approved.id, QStringLiteral("mentor_approved"), previousStatus(profile.status));
@@ -143,11 +146,13 @@ QCoro::Task<Profile> MockTandrelRepository::adminRejectMentor(QString userId, QS
             failWith(Refusal::notAMentor, sharedSentence(SharedSentence::onlyMentorsRejected));
 
         const Instant now = _now();
-        const Profile rejected = profile.copyWith({ .status = ProfileStatus::suspended,
-            .rejectionReason = reason,
-            .reviewedBy = admin.id,
-            .reviewedAt = now,
-            .updatedAt = now });
+        ProfilePatch rejection;
+        rejection.status = ProfileStatus::suspended;
+        rejection.rejectionReason = reason;
+        rejection.reviewedBy = admin.id;
+        rejection.reviewedAt = now;
+        rejection.updatedAt = now;
+        const Profile rejected = profile.copyWith(rejection);
         _replaceProfile(rejected);
         QJsonObject metadata = previousStatus(profile.status);
         metadata.insert(QStringLiteral("reason"), reason);
@@ -217,8 +222,10 @@ QCoro::Task<Profile> MockTandrelRepository::adminSuspendUser(QString userId)
         const Profile profile = _profile(userId);
         if (profile.role == UserRole::admin) failWith(Refusal::cannotSuspendAdmin);
         // No status check: suspending again succeeds and is audited again. Review fields stay.
-        const Profile suspended
-            = profile.copyWith({ .status = ProfileStatus::suspended, .updatedAt = _now() });
+        ProfilePatch suspension;
+        suspension.status = ProfileStatus::suspended;
+        suspension.updatedAt = _now();
+        const Profile suspended = profile.copyWith(suspension);
         _replaceProfile(suspended);
         _audit(
             admin, suspended.id, QStringLiteral("user_suspended"), previousStatus(profile.status));
@@ -235,8 +242,11 @@ QCoro::Task<Profile> MockTandrelRepository::adminReactivateUser(QString userId)
             failWith(Refusal::notSuspended,
                 profileStatusMessage(QStringLiteral("reactivate"), profile.status));
         // A rejected applicant comes back as an active mentor without the rejection.
-        const Profile reactivated = profile.copyWith(
-            { .status = ProfileStatus::active, .updatedAt = _now(), .clearReview = true });
+        ProfilePatch reactivation;
+        reactivation.status = ProfileStatus::active;
+        reactivation.updatedAt = _now();
+        reactivation.clearReview = true;
+        const Profile reactivated = profile.copyWith(reactivation);
         _replaceProfile(reactivated);
         _audit(admin, reactivated.id, QStringLiteral("user_reactivated"),
             previousStatus(ProfileStatus::suspended));

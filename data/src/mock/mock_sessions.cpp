@@ -197,8 +197,10 @@ QCoro::Task<SessionView> MockTandrelRepository::approveSession(QString sessionId
         if (session.status != SessionStatus::pending)
             failWith(
                 Refusal::invalidStatus, statusMessage(QStringLiteral("approve"), session.status));
-        const Session updated
-            = session.copyWith({ .status = SessionStatus::confirmed, .updatedAt = _now() });
+        SessionPatch confirmation;
+        confirmation.status = SessionStatus::confirmed;
+        confirmation.updatedAt = _now();
+        const Session updated = session.copyWith(confirmation);
         _replaceSession(updated);
         _notify(updated.menteeId, NotificationType::sessionConfirmed,
             QStringLiteral("Your session with %1 has been confirmed!").arg(me.name));
@@ -218,8 +220,10 @@ QCoro::Task<SessionView> MockTandrelRepository::declineSession(QString sessionId
             failWith(
                 Refusal::invalidStatus, statusMessage(QStringLiteral("decline"), session.status));
         const QString trimmed = reason.trimmed();
-        Session updated
-            = session.copyWith({ .status = SessionStatus::cancelled, .updatedAt = _now() });
+        SessionPatch decline;
+        decline.status = SessionStatus::cancelled;
+        decline.updatedAt = _now();
+        Session updated = session.copyWith(decline);
         updated.declineReason = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
         _replaceSession(updated);
         _notify(updated.menteeId, NotificationType::sessionDeclined,
@@ -236,8 +240,10 @@ QCoro::Task<SessionView> MockTandrelRepository::cancelSession(QString sessionId)
         if (session.status != SessionStatus::pending && session.status != SessionStatus::confirmed)
             failWith(
                 Refusal::invalidStatus, statusMessage(QStringLiteral("cancel"), session.status));
-        const Session updated
-            = session.copyWith({ .status = SessionStatus::cancelled, .updatedAt = _now() });
+        SessionPatch cancellation;
+        cancellation.status = SessionStatus::cancelled;
+        cancellation.updatedAt = _now();
+        const Session updated = session.copyWith(cancellation);
         _replaceSession(updated);
         const QString other = me.id == updated.mentorId ? updated.menteeId : updated.mentorId;
         _notify(other, NotificationType::sessionCancelled,
@@ -253,8 +259,11 @@ QCoro::Task<SessionView> MockTandrelRepository::endSession(QString sessionId)
         const Session session = _participantSession(sessionId, me);
         if (session.status != SessionStatus::inProgress) failWith(Refusal::notInProgress);
         const Instant now = _now();
-        const Session updated = session.copyWith(
-            { .status = SessionStatus::completed, .endedAt = now, .updatedAt = now });
+        SessionPatch completion;
+        completion.status = SessionStatus::completed;
+        completion.endedAt = now;
+        completion.updatedAt = now;
+        const Session updated = session.copyWith(completion);
         _replaceSession(updated);
         return _view(updated);
     });
