@@ -14,7 +14,6 @@
 #include "screen_state/icon_text_model.h"
 #include "screen_state/list_model_registry.h"
 #include "screen_state/metric_tile_model.h"
-#include "screens/admin/admin_domain_model.h"
 #include "screens/admin/admin_session_model.h"
 #include "screens/admin/at_risk_model.h"
 #include "screens/admin/audit_entry_model.h"

@@ -6,7 +6,6 @@
 #include "models_core.h"
 #include "screen_state/action_runner.h"
 #include "screen_state/async_view.h"
-#include "screens/admin/admin_domain_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
