@@ -44,8 +44,9 @@ holds_demo_backend() {
   return "$found"
 }
 
-stage "source checks: C++ against .clang-format, awaits gcc 12 miscompiles"
+stage "source checks: C++ against .clang-format, QML spacing from the theme, awaits gcc 12 miscompiles"
 bash "$root/tools/check-format.sh"
+python3 "$root/tools/check-qml-spacing.py"
 python3 "$root/tools/check-coroutines.py" --self-test
 python3 "$root/tools/check-coroutines.py"
 
