@@ -45,8 +45,9 @@ holds() {
   return "$found"
 }
 
-stage "source checks: C++ against .clang-format, awaits gcc 12 miscompiles, core's includes"
+stage "source checks: C++ against .clang-format, QML spacing from the theme, awaits gcc 12 miscompiles, core's includes"
 bash "$root/tools/check-format.sh"
+python3 "$root/tools/check-qml-spacing.py"
 python3 "$root/tools/check-coroutines.py" --self-test
 python3 "$root/tools/check-coroutines.py"
 python3 "$root/tools/check-core-includes.py" --self-test

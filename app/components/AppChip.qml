@@ -43,8 +43,8 @@ T.AbstractButton {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     topInset: (height - Theme.dims.controlHeight) / 2
     bottomInset: topInset
-    leftPadding: (showsIcon ? 8 : 12) + Theme.chipPaddingX
-    rightPadding: (kind === "input" ? 4 : 12) + Theme.chipPaddingX
+    leftPadding: (showsIcon ? Theme.spacing.small : Theme.spacing.medium) + Theme.chipPaddingX
+    rightPadding: (kind === "input" ? Theme.spacing.tight : Theme.spacing.medium) + Theme.chipPaddingX
     topPadding: topInset + Theme.chipPaddingY
     bottomPadding: bottomInset + Theme.chipPaddingY
     spacing: Theme.spacing.small

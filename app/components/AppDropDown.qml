@@ -48,7 +48,7 @@ Item {
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
         font: Theme.fontFor(Theme.type.bodyLarge)
-        leftPadding: 16
+        leftPadding: Theme.spacing.large
         rightPadding: 44
         currentIndex: control.currentIndex
         displayText: currentIndex < 0 ? control.prompt : currentText
@@ -140,8 +140,8 @@ Item {
             required property int index
             width: ListView.view ? ListView.view.width : 0
             implicitHeight: 44
-            leftPadding: 16
-            rightPadding: 16
+            leftPadding: Theme.spacing.large
+            rightPadding: Theme.spacing.large
             hoverEnabled: true
             // A press on an entry leaves the keyboard on the field.
             focusPolicy: Qt.NoFocus
@@ -169,8 +169,8 @@ Item {
             width: box.width
             // Up to nine entries at once, kept inside the window.
             height: Math.min(contentItem.implicitHeight + 16, 44 * 9 + 16)
-            margins: 8
-            padding: 8
+            margins: Theme.spacing.small
+            padding: Theme.spacing.small
             closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
             contentItem: ListView {
                 clip: true

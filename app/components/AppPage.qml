@@ -76,7 +76,7 @@ Item {
             AppText {
                 objectName: "pageTitle"
                 anchors.left: back.visible ? back.right : parent.left
-                anchors.leftMargin: back.visible ? 4 : 0
+                anchors.leftMargin: back.visible ? Theme.spacing.tight : 0
                 anchors.right: trailing.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: page.title

@@ -8,7 +8,7 @@ T.ScrollBar {
 
     implicitWidth: 10
     implicitHeight: 10
-    padding: 2
+    padding: Theme.spacing.hairline
     minimumSize: 0.08
     visible: policy !== T.ScrollBar.AlwaysOff && size < 1
     // Assistive tools may move it: it says which way.

@@ -30,12 +30,12 @@ Item {
                 y: holder.height + 4
                 delay: Theme.tooltipDelay
                 timeout: -1
-                padding: 8
+                padding: Theme.spacing.small
                 leftPadding: 10
                 rightPadding: 10
                 implicitWidth: Math.min(320, implicitContentWidth + leftPadding + rightPadding)
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
-                margins: 8
+                margins: Theme.spacing.small
                 closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
                     | T.Popup.CloseOnReleaseOutsideParent
 

@@ -6,7 +6,7 @@ Rectangle {
     id: band
 
     default property alias content: frame.content
-    readonly property real verticalPadding: Theme.isCompact ? 12 : 16
+    readonly property real verticalPadding: Theme.isCompact ? Theme.spacing.medium : Theme.spacing.large
 
     implicitHeight: frame.implicitHeight + 2 * verticalPadding + 1
     color: Theme.palette.card

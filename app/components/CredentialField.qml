@@ -108,7 +108,7 @@ Item {
             id: trailingLoader
             objectName: "credentialTrailing"
             anchors.right: parent.right
-            anchors.rightMargin: 4
+            anchors.rightMargin: Theme.spacing.tight
             anchors.verticalCenter: parent.verticalCenter
             active: control.trailing !== null
             sourceComponent: control.trailing

@@ -39,7 +39,7 @@ T.Popup {
     FocusReturn.enabled: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     anchors.centerIn: parent
-    padding: 24
+    padding: Theme.spacing.wide
     width: parent ? Math.max(Math.min(280, parent.width - 16),
                              Math.min(preferredWidth + leftPadding + rightPadding, parent.width - 80))
                   : preferredWidth + leftPadding + rightPadding

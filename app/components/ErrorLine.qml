@@ -4,8 +4,8 @@ import QtQuick
 import Tandrel
 
 AppText {
-    leftPadding: 16
-    rightPadding: 16
+    leftPadding: Theme.spacing.large
+    rightPadding: Theme.spacing.large
     textStyle: Theme.type.bodySmall
     color: Theme.scheme.error
     wrapMode: Text.Wrap

@@ -11,7 +11,7 @@ Item {
     id: follower
 
     required property Flickable flickable
-    property real margin: 16
+    property real margin: Theme.spacing.large
 
     visible: false
 

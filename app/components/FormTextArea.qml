@@ -94,7 +94,7 @@ Item {
             T.TextArea.flickable: T.TextArea {
                 id: area
                 objectName: "formTextArea"
-                rightPadding: 8
+                rightPadding: Theme.spacing.small
                 leftPadding: 0
                 topPadding: 0
                 bottomPadding: 0
@@ -204,7 +204,7 @@ Item {
             id: counter
             objectName: control.counterObjectName
             anchors.right: parent.right
-            anchors.rightMargin: 16
+            anchors.rightMargin: Theme.spacing.large
             y: 4
             visible: text !== ""
             text: control.counterText

@@ -6,7 +6,7 @@ Rectangle {
     id: panel
 
     property string text
-    property real padding: 16
+    property real padding: Theme.spacing.large
 
     implicitWidth: label.implicitWidth + 2 * padding
     implicitHeight: label.implicitHeight + 2 * padding

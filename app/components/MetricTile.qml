@@ -19,7 +19,7 @@ SurfaceCard {
     readonly property color textColor: toned ? tone.foreground : Theme.scheme.onSurface
 
     color: toned ? tone.background : Theme.palette.card
-    padding: Theme.isCompact ? 16 : Theme.dims.cardPadding - 4
+    padding: Theme.isCompact ? Theme.spacing.large : Theme.dims.cardPadding - 4
     accessibleLabel: label + ": " + value + (caption !== "" ? ". " + caption : "")
     Accessible.role: clickable ? Accessible.Button : Accessible.StaticText
     Accessible.name: accessibleLabel

@@ -176,7 +176,7 @@ Item {
             SurfaceCard {
                 objectName: "outcomesCard"
                 width: parent.width
-                topPadding: sectionState.isEmpty ? Theme.dims.cardPadding : 4
+                topPadding: sectionState.isEmpty ? Theme.dims.cardPadding : Theme.spacing.tight
                 bottomPadding: topPadding
 
                 Column {

@@ -65,7 +65,7 @@ Column {
         objectName: "domainPickerError"
         width: picker.width
         visible: text !== ""
-        topPadding: 8
+        topPadding: Theme.spacing.small
         text: pickerState.errorText
         verticalAlignment: Text.AlignTop
     }

@@ -16,7 +16,7 @@ ListView {
     id: list
 
     property bool shrinkWrap: false
-    property real padding: 16
+    property real padding: Theme.spacing.large
 
     // The window's width, not the list's, caps the bubbles.
     readonly property real bubbleMaxWidth: MessageListLayout.bubbleMaxWidth(Window.width)

@@ -13,7 +13,7 @@ Item {
     // Its session has a scheduled start.
     property sessionItem view
 
-    readonly property real padding: Theme.isCompact ? 20 : 24
+    readonly property real padding: Theme.isCompact ? 20 : Theme.spacing.wide
     readonly property real contentWidth: width - 2 * padding
     readonly property bool wide: cardState.isWide(contentWidth)
     readonly property color softColor: Theme.palette.onGradientMuted
@@ -107,7 +107,7 @@ Item {
             }
             RowLayout {
                 Layout.fillWidth: true
-                Layout.topMargin: 6
+                Layout.topMargin: Theme.spacing.compact
                 spacing: Theme.spacing.medium
 
                 Rectangle {

@@ -23,7 +23,7 @@ Column {
         Column {
             required property var modelData
             width: body.width
-            bottomPadding: 16
+            bottomPadding: Theme.spacing.large
 
             AppText {
                 width: parent.width

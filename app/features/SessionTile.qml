@@ -112,7 +112,7 @@ Item {
                     Loader {
                         objectName: "sessionTileNarrowPills"
                         Layout.fillWidth: true
-                        Layout.topMargin: 2
+                        Layout.topMargin: Theme.spacing.hairline
                         active: !tile.wide
                         visible: active
                         sourceComponent: Flow {

@@ -55,7 +55,7 @@ T.AbstractButton {
             // Tight beside the avatar and the chevron: a first and last name fit the tile.
             anchors.leftMargin: 10
             anchors.right: chevron.left
-            anchors.rightMargin: 2
+            anchors.rightMargin: Theme.spacing.hairline
             anchors.verticalCenter: parent.verticalCenter
 
             AppText {
@@ -78,7 +78,7 @@ T.AbstractButton {
             id: chevron
             visible: tile.extended
             anchors.right: parent.right
-            anchors.rightMargin: 6
+            anchors.rightMargin: Theme.spacing.compact
             anchors.verticalCenter: parent.verticalCenter
             name: "chevron_right"
             size: 18

@@ -229,7 +229,7 @@ Item {
                 AppText {
                     objectName: "panelText"
                     Layout.fillWidth: true
-                    Layout.topMargin: 16
+                    Layout.topMargin: Theme.spacing.large
                     text: brandPanel.text
                     font: brandPanel.panelFont
                     lineHeight: brandPanel.panelLineHeight
@@ -252,7 +252,7 @@ Item {
                     RowLayout {
                         required property var modelData
                         Layout.fillWidth: true
-                        Layout.bottomMargin: 12
+                        Layout.bottomMargin: Theme.spacing.medium
                         spacing: Theme.spacing.medium
 
                         Icon {

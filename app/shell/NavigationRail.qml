@@ -54,9 +54,9 @@ Rectangle {
         anchors.top: brand.bottom
         anchors.topMargin: 20
         anchors.left: parent.left
-        anchors.leftMargin: 24
+        anchors.leftMargin: Theme.spacing.wide
         anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.rightMargin: Theme.spacing.large
         text: rail.caption
         textStyle: Theme.type.labelSmall
         color: Theme.scheme.onSurfaceVariant
@@ -75,7 +75,7 @@ Rectangle {
         readonly property real ringRoom: 4
 
         anchors.top: rail.extended ? captionText.bottom : brand.bottom
-        anchors.topMargin: (rail.extended ? 8 : 16) - ringRoom
+        anchors.topMargin: (rail.extended ? Theme.spacing.small : Theme.spacing.large) - ringRoom
         anchors.left: parent.left
         // Collapsed items span the rail (their pill stays centred), so a long label under the
         // pill has the rail's whole width rather than the pill's.
@@ -89,7 +89,7 @@ Rectangle {
         leftMargin: rail.extended ? ringRoom : 0
         rightMargin: rail.extended ? ringRoom : 0
         clip: true
-        spacing: rail.extended ? 4 : 8
+        spacing: rail.extended ? Theme.spacing.tight : Theme.spacing.small
         boundsBehavior: Flickable.StopAtBounds
         model: rail.destinations
         keyNavigationEnabled: true
@@ -112,11 +112,11 @@ Rectangle {
     AccountTile {
         id: account
         anchors.left: parent.left
-        anchors.leftMargin: rail.extended ? 16 : 12
+        anchors.leftMargin: rail.extended ? Theme.spacing.large : Theme.spacing.medium
         anchors.right: parent.right
         anchors.rightMargin: rail.extended ? 17 : 13
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16
+        anchors.bottomMargin: Theme.spacing.large
         extended: rail.extended
         personId: rail.personId
         personName: rail.personName

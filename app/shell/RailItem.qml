@@ -53,9 +53,9 @@ T.AbstractButton {
             }
             Row {
                 anchors.left: parent.left
-                anchors.leftMargin: 16
+                anchors.leftMargin: Theme.spacing.large
                 anchors.right: parent.right
-                anchors.rightMargin: 16
+                anchors.rightMargin: Theme.spacing.large
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.spacing.medium
 

@@ -37,7 +37,7 @@ AppPage {
                     text: screen.countText
                     textStyle: Theme.type.titleSmall
                     color: Theme.scheme.onSurfaceVariant
-                    bottomPadding: 12
+                    bottomPadding: Theme.spacing.medium
                 },
                 SurfaceCard {
                     objectName: "noDomains"
@@ -55,8 +55,8 @@ AppPage {
                     visible: screen.count > 0
                     leftPadding: 0
                     rightPadding: 0
-                    topPadding: 8
-                    bottomPadding: 8
+                    topPadding: Theme.spacing.small
+                    bottomPadding: Theme.spacing.small
 
                     Column {
                         Repeater {
@@ -141,7 +141,7 @@ AppPage {
                             textStyle: Theme.type.bodyMedium
                             color: Theme.scheme.onSurfaceVariant
                             wrapMode: Text.Wrap
-                            bottomPadding: 16
+                            bottomPadding: Theme.spacing.large
                         }
                         CredentialField {
                             id: nameField

@@ -45,7 +45,7 @@ AppPage {
             ColumnLayout {
                 id: body
                 Layout.fillWidth: true
-                Layout.topMargin: 12
+                Layout.topMargin: Theme.spacing.medium
                 spacing: Theme.spacing.medium
             }
             // A panel made as tall as its neighbour keeps its content at the top.
@@ -279,7 +279,7 @@ AppPage {
                                 }
                                 AppText {
                                     Layout.fillWidth: true
-                                    Layout.topMargin: 4
+                                    Layout.topMargin: Theme.spacing.tight
                                     visible: note !== ""
                                     text: note
                                     textStyle: Theme.type.bodyMedium
@@ -367,7 +367,7 @@ AppPage {
                                     }
                                     AttentionPills {
                                         Layout.fillWidth: true
-                                        Layout.topMargin: 4
+                                        Layout.topMargin: Theme.spacing.tight
                                         reasons: driftingCard.reasons
                                     }
                                 }

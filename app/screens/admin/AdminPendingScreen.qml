@@ -23,7 +23,7 @@ AppPage {
         property string text
 
         spacing: Theme.spacing.compact
-        rightPadding: 16
+        rightPadding: Theme.spacing.large
 
         Icon {
             anchors.verticalCenter: parent.verticalCenter
@@ -87,7 +87,7 @@ AppPage {
                     AppText {
                         objectName: "applicationCount"
                         width: list.width
-                        bottomPadding: 16
+                        bottomPadding: Theme.spacing.large
                         text: screen.countText
                         textStyle: Theme.type.bodyLarge
                         color: Theme.scheme.onSurfaceVariant
@@ -170,8 +170,8 @@ AppPage {
                                     LinearProgress {
                                         objectName: "reviewProgress"
                                         Layout.fillWidth: true
-                                        Layout.topMargin: 8
-                                        Layout.bottomMargin: 8
+                                        Layout.topMargin: Theme.spacing.small
+                                        Layout.bottomMargin: Theme.spacing.small
                                         visible: application.busy
                                     }
                                     Flow {
@@ -253,7 +253,7 @@ AppPage {
                         }
                         AppText {
                             Layout.fillWidth: true
-                            Layout.topMargin: 4
+                            Layout.topMargin: Theme.spacing.tight
                             text: "Rejection suspends the account and records your reason in the audit log."
                             textStyle: Theme.type.bodySmall
                             color: Theme.scheme.onSurfaceVariant

@@ -28,7 +28,7 @@ AppPage {
         color: Theme.scheme.surfaceContainer
         // Inside the panel's own padding: the card's inset is kept small so that a name fits
         // the narrowest side column.
-        padding: 16
+        padding: Theme.spacing.large
         clickable: true
         accessibleLabel: role + " " + person.name + ", open account"
         onClicked: screen.openPerson(person.id)
@@ -140,7 +140,7 @@ AppPage {
                 },
                 AppText {
                     objectName: "noteText"
-                    topPadding: 8
+                    topPadding: Theme.spacing.small
                     text: screen.noteText
                     textStyle: Theme.type.bodyLarge
                     color: screen.hasNote ? Theme.scheme.onSurface : Theme.scheme.onSurfaceVariant

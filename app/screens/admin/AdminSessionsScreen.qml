@@ -134,7 +134,7 @@ AppPage {
                 AppText {
                     objectName: "countLine"
                     width: list.width
-                    topPadding: 16
+                    topPadding: Theme.spacing.large
                     text: screen.countLine
                     textStyle: Theme.type.bodyMedium
                     color: Theme.scheme.onSurfaceVariant

@@ -56,7 +56,7 @@ AppPage {
                         }
                         Flow {
                             Layout.fillWidth: true
-                            Layout.topMargin: 16
+                            Layout.topMargin: Theme.spacing.large
                             spacing: Theme.spacing.small
 
                             Tag {
@@ -70,7 +70,7 @@ AppPage {
                         }
                         AppButton {
                             objectName: "statusAction"
-                            Layout.topMargin: 24
+                            Layout.topMargin: Theme.spacing.wide
                             visible: screen.hasStatusAction
                             enabled: !screen.actions.busy
                             kind: screen.suspended ? "filled" : "outlined"
@@ -282,7 +282,7 @@ AppPage {
                                     AppText {
                                         width: parent.width
                                         visible: entry.reason !== ""
-                                        topPadding: 2
+                                        topPadding: Theme.spacing.hairline
                                         text: entry.reason
                                         textStyle: Theme.type.bodySmall
                                         wrapMode: Text.Wrap

@@ -73,7 +73,7 @@ AppPage {
                 AppText {
                     text: "Role"
                     textStyle: Theme.type.titleSmall
-                    bottomPadding: 8
+                    bottomPadding: Theme.spacing.small
                 }
                 Flow {
                     width: parent.width
@@ -89,7 +89,7 @@ AppPage {
                 AppText {
                     text: "Status"
                     textStyle: Theme.type.titleSmall
-                    bottomPadding: 8
+                    bottomPadding: Theme.spacing.small
                 }
                 Flow {
                     width: parent.width
@@ -199,7 +199,7 @@ AppPage {
             Column {
                 id: headerColumn
                 width: parent.width
-                topPadding: 8
+                topPadding: Theme.spacing.small
 
                 DiscoverSearchField {
                     objectName: "userSearch"
@@ -319,7 +319,7 @@ AppPage {
                     AppText {
                         objectName: "userCount"
                         width: list.width
-                        bottomPadding: 12
+                        bottomPadding: Theme.spacing.medium
                         text: screen.countText
                         textStyle: Theme.type.titleSmall
                         color: Theme.scheme.onSurfaceVariant

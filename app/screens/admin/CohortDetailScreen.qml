@@ -41,7 +41,7 @@ AppPage {
             id: card
             y: 8
             width: parent.width
-            topPadding: listCard.empty ? Theme.dims.cardPadding : 4
+            topPadding: listCard.empty ? Theme.dims.cardPadding : Theme.spacing.tight
             bottomPadding: topPadding
 
             Column {
@@ -83,8 +83,8 @@ AppPage {
         }
         RowLayout {
             anchors.fill: parent
-            anchors.topMargin: 12
-            anchors.bottomMargin: 12
+            anchors.topMargin: Theme.spacing.medium
+            anchors.bottomMargin: Theme.spacing.medium
             spacing: Theme.spacing.medium
 
             PersonAvatar {

@@ -39,7 +39,7 @@ Item {
             SurfaceCard {
                 objectName: "needsAttentionCard"
                 width: parent.width
-                topPadding: sectionState.count === 0 ? Theme.dims.cardPadding : 4
+                topPadding: sectionState.count === 0 ? Theme.dims.cardPadding : Theme.spacing.tight
                 bottomPadding: topPadding
 
                 Column {

@@ -54,7 +54,7 @@ Item {
                 }
                 AppText {
                     width: parent.width
-                    leftPadding: 16
+                    leftPadding: Theme.spacing.large
                     text: "For example: Graduate mentoring 2027, or Incubation intake 3"
                     textStyle: Theme.type.bodySmall
                     color: Theme.scheme.onSurfaceVariant

@@ -262,7 +262,7 @@ AppPage {
                             visible: screen.canGrant
                             width: parent.width
                             spacing: Theme.spacing.medium
-                            topPadding: 4
+                            topPadding: Theme.spacing.tight
 
                             CredentialField {
                                 objectName: "adminEmailField"

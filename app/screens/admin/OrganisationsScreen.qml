@@ -153,7 +153,7 @@ AppPage {
                             }
                             AppText {
                                 width: parent.width
-                                leftPadding: 16
+                                leftPadding: Theme.spacing.large
                                 text: "Lowercase letters, numbers and hyphens, like ovra-cs."
                                 textStyle: Theme.type.bodySmall
                                 color: Theme.scheme.onSurfaceVariant

@@ -48,7 +48,7 @@ SurfaceCard {
             }
             Flow {
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: Theme.spacing.small
                 spacing: Theme.spacing.small
 
                 RolePill {

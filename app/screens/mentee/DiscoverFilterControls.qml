@@ -48,7 +48,7 @@ Column {
                 id: texts
                 anchors.left: parent.left
                 anchors.right: track.left
-                anchors.rightMargin: 12
+                anchors.rightMargin: Theme.spacing.medium
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.spacing.hairline
                 AppText {

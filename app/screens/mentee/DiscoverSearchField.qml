@@ -46,17 +46,17 @@ Item {
         id: field
         objectName: box.fieldName
         anchors.left: lens.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: Theme.spacing.medium
         anchors.right: clearButton.visible ? clearButton.left : parent.right
-        anchors.rightMargin: clearButton.visible ? 0 : 16
+        anchors.rightMargin: clearButton.visible ? 0 : Theme.spacing.large
         // The whole height of the box, so a click anywhere on it reaches the field.
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         verticalAlignment: TextInput.AlignVCenter
         leftPadding: 0
         rightPadding: 0
-        topPadding: 8
-        bottomPadding: 8
+        topPadding: Theme.spacing.small
+        bottomPadding: Theme.spacing.small
         font: Theme.fontFor(Theme.type.bodyLarge)
         color: Theme.scheme.onSurface
         selectByMouse: true
@@ -88,7 +88,7 @@ Item {
         id: clearButton
         objectName: "clearSearchButton"
         anchors.right: parent.right
-        anchors.rightMargin: 2
+        anchors.rightMargin: Theme.spacing.hairline
         anchors.verticalCenter: parent.verticalCenter
         visible: field.text !== ""
         iconName: "close"

@@ -361,7 +361,7 @@ AppPage {
                             onClicked: screen.findMentor()
                         }
                         AppText {
-                            topPadding: 8
+                            topPadding: Theme.spacing.small
                             text: "Explore by interest"
                             textStyle: Theme.type.titleSmall
                             Accessible.role: Accessible.Heading

@@ -179,7 +179,7 @@ AppPage {
                     AppText {
                         Layout.preferredWidth: 40
                         Layout.alignment: Qt.AlignTop
-                        topPadding: 2
+                        topPadding: Theme.spacing.hairline
                         text: weekRow.day
                         textStyle: Theme.type.labelLarge
                     }
@@ -188,7 +188,7 @@ AppPage {
                         spacing: Theme.spacing.compact
                         AppText {
                             visible: weekRow.times.length === 0
-                            topPadding: 2
+                            topPadding: Theme.spacing.hairline
                             text: "No times"
                             textStyle: Theme.type.bodySmall
                             color: Theme.scheme.onSurfaceVariant
@@ -334,7 +334,7 @@ AppPage {
                                         wrapMode: Text.Wrap
                                     }
                                     RatingBadge {
-                                        Layout.topMargin: 4
+                                        Layout.topMargin: Theme.spacing.tight
                                         average: screen.average
                                         count: screen.ratingCount
                                         large: true
@@ -433,7 +433,7 @@ AppPage {
                     SectionHeader {
                         width: parent.width
                         title: "About"
-                        topPadding: page.wide ? 8 : Theme.dims.sectionGap - Theme.dims.gap
+                        topPadding: page.wide ? Theme.spacing.small : Theme.dims.sectionGap - Theme.dims.gap
                     }
                     AppText {
                         objectName: "mentorBio"

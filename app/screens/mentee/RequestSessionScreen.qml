@@ -138,7 +138,7 @@ AppPage {
 
         enabled: !locked
         implicitHeight: Math.max(64, row.implicitHeight + 32)
-        padding: 16
+        padding: Theme.spacing.large
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button

@@ -46,8 +46,8 @@ AppPage {
         required property int slotCount
 
         objectName: "dayRow"
-        padding: 12
-        leftPadding: 16
+        padding: Theme.spacing.medium
+        leftPadding: Theme.spacing.large
 
         RowLayout {
             spacing: Theme.spacing.medium
@@ -141,7 +141,7 @@ AppPage {
                     objectName: "weeklyHeader"
                     title: "Weekly times"
                     subtitle: "These repeat every week."
-                    topPadding: 16
+                    topPadding: Theme.spacing.large
                 },
                 Column {
                     objectName: "weeklyDays"

@@ -172,7 +172,7 @@ Item {
         focus: true
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
         anchors.centerIn: T.Overlay.overlay
-        padding: 16
+        padding: Theme.spacing.large
         width: 7 * 44 + 2 * padding
         radius: 28
         raised: true

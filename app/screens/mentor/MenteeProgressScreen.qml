@@ -102,11 +102,11 @@ AppPage {
                                 }
                                 AttentionPills {
                                     Layout.fillWidth: true
-                                    Layout.topMargin: 4
+                                    Layout.topMargin: Theme.spacing.tight
                                     reasons: screen.reasons
                                 }
                                 Pill {
-                                    Layout.topMargin: 4
+                                    Layout.topMargin: Theme.spacing.tight
                                     visible: screen.reasons.length === 0
                                     text: "On track"
                                     iconName: "check"

@@ -198,7 +198,7 @@ AppPage {
                     // An answered request hands the focus to its neighbour.
                     FocusNeighbour.enabled: true
                     visible: screen.requestCount > 0
-                    topPadding: 8
+                    topPadding: Theme.spacing.small
 
                     Repeater {
                         model: screen.requests
@@ -278,7 +278,7 @@ AppPage {
                 Column {
                     objectName: "upcomingList"
                     visible: screen.upcomingCount > 0
-                    topPadding: 8
+                    topPadding: Theme.spacing.small
 
                     Repeater {
                         model: screen.upcoming

@@ -42,7 +42,7 @@ T.Popup {
     closePolicy: editorState.actions.busy ? T.Popup.NoAutoClose
                                   : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     anchors.centerIn: parent
-    padding: 24
+    padding: Theme.spacing.wide
     width: parent ? Math.min(420 + leftPadding + rightPadding, parent.width - 32) : 468
     height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
     implicitHeight: form.implicitHeight + topPadding + bottomPadding

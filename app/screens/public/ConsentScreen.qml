@@ -51,7 +51,7 @@ AuthFrame {
             objectName: "privacyNoticeCard"
             width: parent.width
             color: Theme.scheme.surfaceContainer
-            padding: Theme.isCompact ? 16 : 20
+            padding: Theme.isCompact ? Theme.spacing.large : 20
             // The notice's last section ends with its own 16 px.
             bottomPadding: padding - 16
 
@@ -71,8 +71,8 @@ AuthFrame {
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
             padding: 0
-            topPadding: 8
-            bottomPadding: 8
+            topPadding: Theme.spacing.small
+            bottomPadding: Theme.spacing.small
             spacing: Theme.spacing.medium
             implicitWidth: implicitContentWidth + leftPadding + rightPadding
             implicitHeight: Math.max(implicitContentHeight, implicitIndicatorHeight)

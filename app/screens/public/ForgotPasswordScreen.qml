@@ -95,7 +95,7 @@ AuthFrame {
             objectName: "inboxCard"
             width: parent.width
             color: Theme.scheme.secondaryContainer
-            padding: Theme.isCompact ? 16 : 20
+            padding: Theme.isCompact ? Theme.spacing.large : 20
 
             Row {
                 spacing: Theme.spacing.large

@@ -45,7 +45,7 @@ Item {
             width: Math.max(0, Math.min(1440, scroller.width) - 2 * Theme.dims.pagePadding)
             x: (scroller.width - width) / 2
             y: Theme.dims.gap
-            spacing: Theme.isCompact ? 32 : 56
+            spacing: Theme.isCompact ? Theme.spacing.section : 56
 
             // Top bar.
             RowLayout {
@@ -277,7 +277,7 @@ Item {
         Flow {
             objectName: "heroButtons"
             Layout.fillWidth: true
-            Layout.topMargin: 8
+            Layout.topMargin: Theme.spacing.small
             spacing: Theme.spacing.medium
 
             BrandButton {
@@ -303,14 +303,14 @@ Item {
     }
 
     component HeroPanel: SurfaceCard {
-        padding: Theme.isCompact ? 20 : 32
+        padding: Theme.isCompact ? 20 : Theme.spacing.section
 
         ColumnLayout {
             spacing: Theme.spacing.medium
 
             BrandMark {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 12
+                Layout.bottomMargin: Theme.spacing.medium
                 size: 112
             }
             Repeater {
@@ -330,8 +330,8 @@ Item {
                     RowLayout {
                         id: stripRow
                         anchors.fill: parent
-                        anchors.margins: 12
-                        anchors.leftMargin: 16
+                        anchors.margins: Theme.spacing.medium
+                        anchors.leftMargin: Theme.spacing.large
                         spacing: Theme.spacing.medium
 
                         Icon {

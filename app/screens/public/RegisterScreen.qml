@@ -302,8 +302,8 @@ AuthFrame {
                     hoverEnabled: true
                     focusPolicy: Qt.StrongFocus
                     padding: 0
-                    topPadding: 4
-                    bottomPadding: 4
+                    topPadding: Theme.spacing.tight
+                    bottomPadding: Theme.spacing.tight
                     spacing: Theme.spacing.medium
                     implicitWidth: implicitContentWidth + leftPadding + rightPadding
                     implicitHeight: Math.max(implicitContentHeight, implicitIndicatorHeight)
@@ -540,7 +540,7 @@ AuthFrame {
 
     component Heading: AppText {
         width: parent ? parent.width : implicitWidth
-        bottomPadding: 12
+        bottomPadding: Theme.spacing.medium
         textStyle: Theme.type.titleMedium
         wrapMode: Text.Wrap
         Accessible.role: Accessible.Heading
@@ -564,7 +564,7 @@ AuthFrame {
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
         ReturnKey.presses: true
-        padding: 16
+        padding: Theme.spacing.large
         implicitWidth: 200
         implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
 

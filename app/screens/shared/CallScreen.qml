@@ -121,7 +121,7 @@ AppPage {
                     objectName: "callHeaderCard"
                     visible: !stageView.wide
                     Layout.fillWidth: true
-                    padding: 12
+                    padding: Theme.spacing.medium
 
                     PersonHeader {
                         person: call.counterpart
@@ -155,7 +155,7 @@ AppPage {
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.top: parent.top
-                        anchors.margins: 16
+                        anchors.margins: Theme.spacing.large
                         spacing: Theme.spacing.small
 
                         Pill {

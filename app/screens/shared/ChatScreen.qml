@@ -45,7 +45,7 @@ AppPage {
                 x: layout.frameX + layout.pad
                 y: 8
                 width: layout.innerWidth
-                padding: 12
+                padding: Theme.spacing.medium
                 clickable: true
                 accessibleLabel: chat.headerLabel
                 onClicked: chat.openDetails()
@@ -164,8 +164,8 @@ AppPage {
                     }
                     AppText {
                         width: parent.width
-                        leftPadding: 4
-                        rightPadding: 4
+                        leftPadding: Theme.spacing.tight
+                        rightPadding: Theme.spacing.tight
                         text: "Text messages only. Keep contact details and payments out of chat."
                         textStyle: Theme.type.bodySmall
                         color: Theme.scheme.onSurfaceVariant
@@ -298,8 +298,8 @@ AppPage {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    anchors.leftMargin: 16
-                    anchors.rightMargin: 16
+                    anchors.leftMargin: Theme.spacing.large
+                    anchors.rightMargin: Theme.spacing.large
                     spacing: Theme.spacing.small
 
                     Rectangle {
@@ -328,8 +328,8 @@ AppPage {
                             anchors.fill: parent
                             anchors.leftMargin: 18
                             anchors.rightMargin: 10
-                            anchors.topMargin: 12
-                            anchors.bottomMargin: 12
+                            anchors.topMargin: Theme.spacing.medium
+                            anchors.bottomMargin: Theme.spacing.medium
                             contentWidth: width
                             contentHeight: field.implicitHeight
                             clip: true
@@ -339,7 +339,7 @@ AppPage {
                                 id: field
                                 objectName: "chatField"
                                 leftPadding: 0
-                                rightPadding: 8
+                                rightPadding: Theme.spacing.small
                                 topPadding: 0
                                 bottomPadding: 0
                                 wrapMode: TextEdit.Wrap

@@ -155,7 +155,7 @@ AppPage {
                         AppText {
                             objectName: "ratingError"
                             Layout.fillWidth: true
-                            Layout.topMargin: 4
+                            Layout.topMargin: Theme.spacing.tight
                             visible: text !== ""
                             text: screen.ratingError
                             textStyle: Theme.type.bodySmall
@@ -166,7 +166,7 @@ AppPage {
                             id: commentField
                             objectName: "commentField"
                             Layout.fillWidth: true
-                            Layout.topMargin: 24
+                            Layout.topMargin: Theme.spacing.wide
                             label: "Comment (optional)"
                             hint: "What was most helpful? What could be better?"
                             maxLength: 500
@@ -179,14 +179,14 @@ AppPage {
                         InlineBanner {
                             objectName: "errorBanner"
                             Layout.fillWidth: true
-                            Layout.topMargin: 16
+                            Layout.topMargin: Theme.spacing.large
                             visible: screen.errorText !== ""
                             tone: "danger"
                             message: screen.errorText
                         }
                         BrandButton {
                             objectName: "submitButton"
-                            Layout.topMargin: 16
+                            Layout.topMargin: Theme.spacing.large
                             Layout.fillWidth: Theme.isCompact
                             Layout.alignment: Qt.AlignLeft
                             text: "Submit feedback"

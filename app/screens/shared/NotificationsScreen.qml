@@ -129,7 +129,7 @@ AppPage {
                         objectName: "unreadHeader"
                         anchors.left: parent.left
                         anchors.right: markAll.left
-                        anchors.rightMargin: 12
+                        anchors.rightMargin: Theme.spacing.medium
                         anchors.verticalCenter: markAll.verticalCenter
                         text: screen.headerText
                         textStyle: Theme.type.titleMedium
@@ -203,7 +203,7 @@ AppPage {
                         }
                         AppText {
                             width: parent.width
-                            topPadding: 8
+                            topPadding: Theme.spacing.small
                             text: "Notifications stay here after you read them. Times are SAST."
                             textStyle: Theme.type.bodySmall
                             color: Theme.scheme.onSurfaceVariant

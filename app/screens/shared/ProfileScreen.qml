@@ -487,7 +487,7 @@ AppPage {
                             }
                             AppButton {
                                 objectName: "manageAvailabilityButton"
-                                Layout.topMargin: 4
+                                Layout.topMargin: Theme.spacing.tight
                                 kind: "tonal"
                                 iconName: "calendar_month"
                                 text: "Manage availability"
@@ -549,7 +549,7 @@ AppPage {
                         }
                         AppButton {
                             objectName: "manageOrganisationsButton"
-                            Layout.topMargin: 4
+                            Layout.topMargin: Theme.spacing.tight
                             visible: screen.canManageOrganisations
                             kind: "tonal"
                             iconName: "apartment"

@@ -51,7 +51,7 @@ AppPage {
                     // starts with a session it shows rather than turning itself on.
                     Loader {
                         Layout.fillWidth: true
-                        Layout.topMargin: 4
+                        Layout.topMargin: Theme.spacing.tight
                         active: screen.showJoin
                         visible: active
                         sourceComponent: JoinCallButton {
@@ -62,7 +62,7 @@ AppPage {
                     }
                     AppButton {
                         objectName: "completeButton"
-                        Layout.topMargin: 4
+                        Layout.topMargin: Theme.spacing.tight
                         visible: screen.canComplete
                         enabled: !screen.actions.busy
                         kind: "outlined"

@@ -59,8 +59,8 @@ AppPage {
         property bool selected: false
 
         implicitHeight: Math.max(48, content.implicitHeight + 16)
-        leftPadding: 8
-        rightPadding: 12
+        leftPadding: Theme.spacing.small
+        rightPadding: Theme.spacing.medium
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
@@ -185,7 +185,7 @@ AppPage {
 
                         SectionHeader {
                             width: parent.width
-                            topPadding: 8
+                            topPadding: Theme.spacing.small
                             title: "Upcoming"
                             subtitle: "Pending, confirmed and in progress"
                             count: screen.upcomingCount
@@ -225,7 +225,7 @@ AppPage {
                     Column {
                         width: list.width
                         visible: screen.hasFilter
-                        topPadding: 8
+                        topPadding: Theme.spacing.small
 
                         SessionGrid {
                             objectName: "filteredGrid"
