@@ -121,7 +121,7 @@ void AdminOverviewScreenUiTest::tilesAndBarsShowTheLoad()
     QVERIFY(screen);
     QVERIFY(m_qml.waitForText(QStringLiteral("Sessions in March")));
     for (const QString &text :
-        { "How Tandrel is doing this month.", "Total users", "42", "Completed in March",
+        QStringList { "How Tandrel is doing this month.", "Total users", "42", "Completed in March",
             "Review now", "Sessions by status", "All time", "Most popular domains", "Data science",
             "View sessions", "Manage domains", "Engagement", "Organisations & cohorts" })
         QVERIFY2(m_qml.findByText(text), qPrintable(text));

@@ -111,7 +111,7 @@ void AdminPendingScreenUiTest::cardsShowTheApplicantsBesideTheGuide()
     QVERIFY(show({ kThandi, kSipho }));
     QVERIFY(m_qml.waitForText(QStringLiteral("2 applications waiting, oldest first.")));
     for (const QString &text :
-        { "Thandi Mokoena", "Data Engineer at Qualiflow", "Applied Tue 6 Jan (3 h ago)",
+        QStringList { "Thandi Mokoena", "Data Engineer at Qualiflow", "Applied Tue 6 Jan (3 h ago)",
             "Before you decide", "When rejecting, say what would change your decision." })
         QVERIFY2(m_qml.findByText(text), qPrintable(text));
     // A bio is never read as markup.

@@ -30,19 +30,19 @@ struct Caught
 
 Caught caught(std::exception_ptr error)
 {
-    if (!error) return { QStringLiteral("none"), QString(), QString() };
+    if (!error) return { QStringLiteral("none"), QString(), std::nullopt };
     try {
         std::rethrow_exception(error);
     } catch (const AuthFailure &failure) {
-        return { QStringLiteral("auth"), failure.message(), QString() };
+        return { QStringLiteral("auth"), failure.message(), std::nullopt };
     } catch (const RuleViolation &failure) {
         return { QStringLiteral("rule"), failure.message(), failure.refusal() };
     } catch (const ConnectionFailure &failure) {
-        return { QStringLiteral("connection"), failure.message(), QString() };
+        return { QStringLiteral("connection"), failure.message(), std::nullopt };
     } catch (const RepositoryException &failure) {
-        return { QStringLiteral("repository"), failure.message(), QString() };
+        return { QStringLiteral("repository"), failure.message(), std::nullopt };
     } catch (...) {
-        return { QStringLiteral("other"), QString(), QString() };
+        return { QStringLiteral("other"), QString(), std::nullopt };
     }
 }
 
@@ -53,7 +53,7 @@ template<typename Call> Caught caughtFrom(Call call)
     } catch (...) {
         return caught(std::current_exception());
     }
-    return { QStringLiteral("returned"), QString(), QString() };
+    return { QStringLiteral("returned"), QString(), std::nullopt };
 }
 
 QString key(const ConstraintEntry &entry)

@@ -229,7 +229,7 @@ void FocusAfterDialogsTest::importResultTakesTheFocus()
     QQuickItem *banner = nullptr;
     QTRY_VERIFY((banner = m_road->namedInWindow(outcome)) != nullptr);
     QVERIFY(m_road->withText(text, banner));
-    QTRY_VERIFY2(focused() && banner->isAncestorOf(focused()) || focused() == banner,
+    QTRY_VERIFY2((focused() && banner->isAncestorOf(focused())) || focused() == banner,
         qPrintable(describe(focused())));
     QQuickItem *ring = m_road->named(QStringLiteral("focusRing"), banner);
     QVERIFY(ring);

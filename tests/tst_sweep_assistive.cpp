@@ -132,7 +132,9 @@ Outcome outcomeOf(TandrelApp &app, AppWindowDriver &road, const QString &name, i
 {
     for (int frame = 0; frame < 10; ++frame)
         road.settle();
-    QTest::qWaitFor([&] { return !road.popupInTransition() && road.pagesSettled(); }, 5000);
+    // What is read below is of a window at rest; one still moving after 5 s is said so.
+    if (!QTest::qWaitFor([&] { return !road.popupInTransition() && road.pagesSettled(); }, 5000))
+        qWarning("the window was still moving 5 s after the action");
     Outcome outcome;
     outcome.location = app.router().location();
     for (QObject *popup : PopupProbe::openPopups(road.window())) {

@@ -72,7 +72,8 @@ Message transcriptMessage(const char *id, const char *sender, const QString &bod
 OpenSlot openSlot(
     const QString &start, const QString &end, const QString &slotId = "w1", bool extra = false)
 {
-    OpenSlot slot { QStringLiteral("m1"), Instant::parse(start), Instant::parse(end) };
+    OpenSlot slot { QStringLiteral("m1"), Instant::parse(start), Instant::parse(end), std::nullopt,
+        std::nullopt };
     if (extra)
         slot.overrideId = slotId;
     else

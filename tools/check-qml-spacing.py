@@ -54,6 +54,10 @@ def main(argv):
             lines[i] = f'{m["lead"]}{m["key"]}: {new}{tail}'
             changed = True
         if fix and changed:
+            # The token is the module's Theme: a file that did not use it yet imports it.
+            if "import Tandrel" not in lines:
+                last = max(i for i, line in enumerate(lines) if line.startswith("import "))
+                lines.insert(last + 1, "import Tandrel")
             path.write_text("\n".join(lines))
     if found and not fix:
         print(f"check-qml-spacing: {len(found)} margin(s), padding(s) or spacing(s) written as "

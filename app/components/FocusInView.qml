@@ -6,6 +6,7 @@
 //     Flickable { id: body; ... }
 //     FocusInView { flickable: body }
 import QtQuick
+import Tandrel
 
 Item {
     id: follower

@@ -311,7 +311,8 @@ QStringList ContractConformance::discoveryAnswersSignedOutCallers()
     QStringList violations;
     auto subject = m_factory();
     const auto calls = allCalls();
-    for (const QString &name : { "listDomains", "domainsOf", "listMentors", "openSlots" }) {
+    for (const QString &name :
+        QStringList { "listDomains", "domainsOf", "listMentors", "openSlots" }) {
         const Outcome outcome = outcomeOf(callNamed(calls, name).invoke(subject->repo(), *subject));
         if (outcome.kind != Outcome::returned)
             violations << QStringLiteral("%1 signed out: %2").arg(name, outcome.describe());
@@ -373,8 +374,8 @@ QStringList ContractConformance::suspensionIsCheckedBeforeRole()
     // suspension, not about the role.
     QStringList violations;
     const auto calls = allCalls();
-    for (const QString &name :
-        { "adminStats", "requestSession", "createOrganisation", "platformEngagement" }) {
+    for (const QString &name : QStringList {
+             "adminStats", "requestSession", "createOrganisation", "platformEngagement" }) {
         auto subject = m_factory();
         subject->signInAs(Persona::suspendedMentor);
         expect(violations, name + QStringLiteral(" as a suspended mentor"),
@@ -426,7 +427,7 @@ QStringList ContractConformance::deniedDiffersFromForbidden()
     QStringList violations;
     const auto calls = allCalls();
     // "Denied": the permission text, not a role text.
-    for (const QString &name : { "createOrganisation", "createCohort" }) {
+    for (const QString &name : QStringList { "createOrganisation", "createCohort" }) {
         auto subject = m_factory();
         subject->signInAs(Persona::mentee);
         expect(violations, name + QStringLiteral(" as a mentee"),
