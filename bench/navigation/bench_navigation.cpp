@@ -371,8 +371,8 @@ std::optional<Timing> measureFlat(const Visit &visit, const FlatScene &scene, Ca
         const auto time = timeFlat(engine, window, url, &made);
         if (!time) return std::nullopt;
         *visitTime = *time;
-        printDetail(
-            QStringLiteral("flat ") + visit.to, *time, { scene.counts.drawn, scene.counts.drawn });
+        printDetail(QStringLiteral("flat ") + visit.to, *time,
+            { scene.counts.drawn, scene.counts.drawn, {} });
         bench::waitUntilQuiet(&window);
         if (capture && capture->flat.isNull()) capture->flat = window.grabWindow();
         delete made;
@@ -458,6 +458,18 @@ std::optional<ChatTiming> measureChat(int messages, int incoming)
     return ChatTiming { open->ms, median(costs), int(costs.size()), timedOut };
 }
 
+// --detail: the item types that draw nothing on a page, most made first.
+void printUndrawn(const PageItems &items)
+{
+    QList<std::pair<int, QString>> types;
+    for (auto it = items.undrawnByType.cbegin(); it != items.undrawnByType.cend(); ++it)
+        types.append({ it.value(), it.key() });
+    std::sort(types.begin(), types.end(), std::greater<>());
+    for (const auto &[count, type] :
+        std::as_const(types).first(std::min<qsizetype>(types.size(), 25)))
+        std::printf("    %5d  %s\n", count, qPrintable(type));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -525,6 +537,7 @@ int main(int argc, char *argv[])
             met += within;
             std::printf("%-46s %6d %6d %7.2f  %s\n", qPrintable(row.name.left(46)), items->made,
                 items->drawn, items->perDrawn(), metOrNot(within));
+            if (g_detail) printUndrawn(*items);
         }
         std::printf(
             "\nAt the page's first frame with its data, on a first visit: made, every item\n"

@@ -25,15 +25,29 @@ void collectMade(QObject *object, QSet<const QObject *> &seen, QSet<const QQuick
         collectMade(child, seen, items);
 }
 
-// The nodes that draw (all but the clipping groups) drawn by one of `items`.
-int countDrawn(const QList<SceneNode> &nodes, const QSet<const QQuickItem *> &items)
+// The nodes that draw (all but the clipping groups) drawn by one of `items`; `drawing` gets
+// the items that drew them.
+int countDrawn(const QList<SceneNode> &nodes, const QSet<const QQuickItem *> &items,
+    QSet<const QQuickItem *> &drawing)
 {
     int count = 0;
     for (const SceneNode &node : nodes) {
-        if (node.type != QLatin1String("Item")) count += items.contains(node.item);
-        count += countDrawn(node.children, items);
+        if (node.type != QLatin1String("Item") && items.contains(node.item)) {
+            ++count;
+            drawing.insert(node.item);
+        }
+        count += countDrawn(node.children, items, drawing);
     }
     return count;
+}
+
+// A QML type's name without the engine's suffix ("Pill_QMLTYPE_12" is "Pill").
+QString typeName(const QObject *object)
+{
+    if (!object) return QStringLiteral("-");
+    QString name = QString::fromLatin1(object->metaObject()->className());
+    const qsizetype cut = name.indexOf(QLatin1String("_QML"));
+    return cut > 0 ? name.left(cut) : name;
 }
 
 } // namespace
@@ -46,6 +60,12 @@ PageItems countPageItems(QQuickItem *page)
     QSet<const QQuickItem *> made;
     collectMade(page, seen, made);
     counts.made = int(made.size());
-    counts.drawn = countDrawn(captureVisibleScene(page->window()).nodes, made);
+    QSet<const QQuickItem *> drawing;
+    counts.drawn = countDrawn(captureVisibleScene(page->window()).nodes, made, drawing);
+    for (const QQuickItem *item : std::as_const(made)) {
+        if (drawing.contains(item)) continue;
+        const QObject *owner = item->parentItem() ? item->parentItem() : item->parent();
+        ++counts.undrawnByType[typeName(item) + QLatin1String(" in ") + typeName(owner)];
+    }
     return counts;
 }

@@ -4,12 +4,17 @@
 // (visible_scene.h). For the benchmarks and for anyone cutting what a page makes.
 #pragma once
 
+#include <QMap>
+#include <QString>
+
 class QQuickItem;
 
 struct PageItems
 {
     int made = 0;
     int drawn = 0;
+    // The items that draw nothing, counted by "type in parent's type", for finding what to cut.
+    QMap<QString, int> undrawnByType;
 
     // Items made per item drawn; 0 when nothing draws.
     double perDrawn() const { return drawn > 0 ? double(made) / drawn : 0; }
