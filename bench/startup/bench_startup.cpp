@@ -2,8 +2,9 @@
 // simulated wait), to the first frame of its home showing its data, against the home's own
 // pixels (its visible items as one flat, static scene in a fresh process), a plain window, and
 // other Qt Quick applications. Every target runs as a child process with the frame probe
-// preloaded, several times on each Qt platform asked for, alternating; the driver prints the
-// median time to the first frame and peak resident memory of each, and the ratios to the goals.
+// preloaded, on each Qt platform asked for; the application runs back to back with each
+// comparison, the order alternating, and the goals are judged on the ratios pair by pair, whose
+// median and range the driver prints, so that a drift in the machine's speed falls on both.
 #include "process_run.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ struct Sample
     std::map<std::string, double> phases;
     // What the goals compare: the data frame for the application, the first frame otherwise.
     double frameMs() const { return dataFrameMs > 0 ? dataFrameMs : probeFrameMs; }
+    double rssMb() const { return peakRssMb; }
 };
 
 struct Peer
@@ -77,13 +79,13 @@ struct Options
     bool verbose = false;
 };
 
-// The time goals against the flat floor: software rendering draws the pixels themselves at
-// least cost, so the application's own work weighs most there.
-double timeGoalFor(const std::string &platform)
+// The goals, each judged on the ratios of paired runs (the application's over the other's).
+constexpr double kTimeGoal = 1.25; // against the flat floor, on every platform
+constexpr double kPeerTimeGoal = 0.8; // against each peer
+double memoryGoalFor(const std::string &platform)
 {
-    return platform == "offscreen" ? 1.6 : 1.25;
+    return platform == "xcb" ? 1.15 : 1.25;
 }
-constexpr double kMemoryGoal = 1.25;
 
 double median(std::vector<double> values)
 {
@@ -313,14 +315,17 @@ void usage(const char *self)
         "Usage: %s [--runs N] [--platform NAME]... [--timeout MS] [--uri URI]\n"
         "          [--flat FILE] [--peers LIST|none] [--phases] [--verbose]\n"
         "          [--app PATH] [--floor PATH] [--probe PATH] [--capture PATH]\n"
-        "Runs the application (at URI, the demo mentee's home by default), its flat floor (the\n"
-        "home's visible items as one flat scene, captured on each platform, or the Window QML\n"
-        "FILE given), a plain window and the peers (a comma-separated LIST of pentobi,\n"
-        "ausweisapp2, jami; all by default) N times each (15 by default, after one discarded\n"
-        "warm-up run each), alternating, and prints the median time to the first frame and peak\n"
-        "RSS of each, with the ratios to the goals. The platforms are offscreen, and xcb too\n"
-        "when DISPLAY is set (under xvfb-run -a), unless given with --platform. --phases adds\n"
-        "the median time of each step to the first frame, for every target.\n",
+        "Runs the application (at URI, the demo mentee's home by default) paired with each\n"
+        "comparison: its flat floor (the home's visible items as one flat scene, captured on\n"
+        "each platform, or the Window QML FILE given) and the peers (a comma-separated LIST of\n"
+        "pentobi, ausweisapp2, jami; all by default), back to back, N rounds (15 by default,\n"
+        "after one discarded warm-up run of each), which of the two goes first alternating, with\n"
+        "a plain window once a round. Prints the median time to the first frame and peak RSS of\n"
+        "each, then per comparison the median and range of the per-pair ratios, judged against\n"
+        "the goals (met only when the whole range is inside), and the load average at the start\n"
+        "and end. The platforms are offscreen, and xcb too when DISPLAY is set, unless given\n"
+        "with --platform. --phases adds the median time of each step to the first frame, for\n"
+        "every target.\n",
         self);
 }
 
@@ -470,6 +475,79 @@ void printPhases(
         "resident memory at the first frame, private and mapped from files)\n");
 }
 
+// A paired run: the application's and a comparison's, back to back.
+struct Pair
+{
+    Sample app;
+    Sample other;
+};
+
+// The application's figure over the other's, pair by pair: their median and range.
+struct Ratio
+{
+    size_t count = 0;
+    double median = 0;
+    double min = 0;
+    double max = 0;
+    bool empty() const { return count == 0; }
+    std::string text() const
+    {
+        if (empty()) return "-";
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2fx (%.2f-%.2f)", median, min, max);
+        return text;
+    }
+};
+
+Ratio ratioOf(const std::vector<Pair> &pairs, double (Sample::*figure)() const)
+{
+    std::vector<double> ratios;
+    for (const Pair &pair : pairs)
+        ratios.push_back((pair.app.*figure)() / (pair.other.*figure)());
+    if (ratios.empty()) return {};
+    const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+    return { ratios.size(), median(ratios), *least, *most };
+}
+
+// The targets the application is paired with: all but itself and the plain window, which is
+// a reference row.
+bool isCompared(const Target &target)
+{
+    return !target.reportsData && target.name != "plain window";
+}
+
+size_t appIndex(const std::vector<Target> &targets)
+{
+    const auto app = std::find_if(
+        targets.begin(), targets.end(), [](const Target &target) { return target.reportsData; });
+    return size_t(app - targets.begin());
+}
+
+// The machine's load, from the kernel: the 1, 5 and 15 minute averages.
+struct LoadAverage
+{
+    double averages[3] = { -1, -1, -1 };
+    std::string text() const
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f %.2f %.2f", averages[0], averages[1], averages[2]);
+        return text;
+    }
+};
+
+LoadAverage loadAverage()
+{
+    LoadAverage load;
+    if (FILE *file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(
+                file, "%lf %lf %lf", &load.averages[0], &load.averages[1], &load.averages[2])
+            != 3)
+            load = {};
+        std::fclose(file);
+    }
+    return load;
+}
+
 std::string verdict(bool met)
 {
     return met ? "met" : "not met";
@@ -537,35 +615,58 @@ int main(int argc, char *argv[])
     }
     std::fflush(stdout);
 
-    // The measured runs alternate (target, then platform) so that a change in the machine's load
-    // falls on all alike. A failed run is reported and not counted.
+    // The measured runs: in each round, on each platform in turn, the plain window once, then
+    // the application and each comparison back to back, the application first in even rounds
+    // and second in odd ones, so that neither the machine's drift nor the order favours one.
+    // A pair with a failed run is reported and not counted.
+    const LoadAverage loadAtStart = loadAverage();
     std::vector<std::vector<std::vector<Sample>>> samples(platformCount);
-    for (size_t p = 0; p < platformCount; ++p)
+    std::vector<std::vector<std::vector<Pair>>> pairs(platformCount);
+    for (size_t p = 0; p < platformCount; ++p) {
         samples[p].resize(targets[p].size());
+        pairs[p].resize(targets[p].size());
+    }
     for (int round = 0; round < options.runs; ++round)
-        for (size_t p = 0; p < platformCount; ++p)
-            for (size_t t = 0; t < targets[p].size(); ++t) {
-                const std::string &platform = options.platforms[p];
+        for (size_t p = 0; p < platformCount; ++p) {
+            const std::string &platform = options.platforms[p];
+            const auto measure = [&](size_t t) -> std::optional<Sample> {
                 const Target &target = targets[p][t];
                 const Outcome outcome = runTarget(target, platform, work, options);
                 if (!outcome.sample) {
-                    std::fprintf(stderr, "%s on %s, run %d: %s\n", target.name.c_str(),
+                    std::fprintf(stderr, "%s on %s, round %d: %s\n", target.name.c_str(),
                         platform.c_str(), round + 1, outcome.failure.c_str());
-                    continue;
+                    return std::nullopt;
                 }
                 samples[p][t].push_back(*outcome.sample);
                 if (options.verbose)
-                    std::fprintf(stderr, "%-10s %-13s run %2d: %7.1f ms %7.1f MB\n",
+                    std::fprintf(stderr, "%-10s %-13s round %2d: %7.1f ms %7.1f MB\n",
                         platform.c_str(), target.name.c_str(), round + 1, outcome.sample->frameMs(),
                         outcome.sample->peakRssMb);
+                return outcome.sample;
+            };
+            const size_t app = appIndex(targets[p]);
+            for (size_t t = 0; t < targets[p].size(); ++t) {
+                if (t == app) continue;
+                if (!isCompared(targets[p][t])) {
+                    measure(t);
+                    continue;
+                }
+                const bool appFirst = round % 2 == 0;
+                const std::optional<Sample> first = measure(appFirst ? app : t);
+                const std::optional<Sample> second = measure(appFirst ? t : app);
+                if (first && second)
+                    pairs[p][t].push_back(
+                        appFirst ? Pair { *first, *second } : Pair { *second, *first });
             }
+        }
+    const LoadAverage loadAtEnd = loadAverage();
 
     bool allMet = true;
     for (size_t p = 0; p < platformCount; ++p) {
         const std::string &platform = options.platforms[p];
         std::map<std::string, Figures> figures;
-        std::printf("\n%s: first frame (ms since the launch) and peak RSS, %d runs each\n",
-            platform.c_str(), options.runs);
+        std::printf("\n%s: first frame (ms since the launch) and peak RSS, medians of every run\n",
+            platform.c_str());
         std::printf("%-26s %5s %9s %8s %8s %9s %9s %9s\n", "target", "runs", "median", "min", "max",
             "RSS MB", "/plain", "RSS/plain");
         for (size_t t = 0; t < targets[p].size(); ++t) {
@@ -586,48 +687,52 @@ int main(int argc, char *argv[])
 
         if (options.phases) printPhases(targets[p], samples[p]);
         if (!figures.count("tandrel")) continue;
-        const Figures &app = figures["tandrel"];
-        std::printf("\n%s: the application (home with data) against the goals, medians\n",
+        std::printf("\n%s: the application (home with data) over each comparison, the median of "
+                    "the paired runs' ratios (min-max)\n",
             platform.c_str());
         std::vector<std::pair<std::string, bool>> goals;
-        if (figures.count("flat floor")) {
-            const Figures &flat = figures["flat floor"];
-            const double timeRatio = app.ms / flat.ms;
-            const double memoryRatio = app.mb / flat.mb;
-            std::printf(
-                "  / flat floor: time %.1f / %.1f ms = %.2fx, memory %.1f / %.1f MB = %.2fx\n",
-                app.ms, flat.ms, timeRatio, app.mb, flat.mb, memoryRatio);
-            char goal[96];
-            std::snprintf(
-                goal, sizeof goal, "time at most %.2fx the flat floor", timeGoalFor(platform));
-            goals.emplace_back(goal, timeRatio <= timeGoalFor(platform));
-            std::snprintf(goal, sizeof goal, "memory at most %.2fx the flat floor", kMemoryGoal);
-            goals.emplace_back(goal, memoryRatio <= kMemoryGoal);
-        } else {
+        const auto judge = [&goals](const std::string &goal, const Ratio &ratio, double most) {
+            goals.emplace_back(goal, !ratio.empty() && ratio.max <= most);
+        };
+        char goal[96];
+        for (size_t t = 0; t < targets[p].size(); ++t) {
+            const Target &target = targets[p][t];
+            if (!isCompared(target)) continue;
+            const Ratio time = ratioOf(pairs[p][t], &Sample::frameMs);
+            const Ratio memory = ratioOf(pairs[p][t], &Sample::rssMb);
+            std::printf("  / %-12s %3zu pairs: time %s, memory %s\n", target.name.c_str(),
+                time.count, time.text().c_str(), memory.text().c_str());
+            if (target.name == "flat floor") {
+                std::snprintf(goal, sizeof goal, "time at most %.2fx the flat floor", kTimeGoal);
+                judge(goal, time, kTimeGoal);
+                std::snprintf(goal, sizeof goal, "memory at most %.2fx the flat floor",
+                    memoryGoalFor(platform));
+                judge(goal, memory, memoryGoalFor(platform));
+            } else {
+                std::snprintf(
+                    goal, sizeof goal, "time at most %.2fx %s", kPeerTimeGoal, target.name.c_str());
+                judge(goal, time, kPeerTimeGoal);
+            }
+        }
+        if (!figures.count("flat floor")) {
             std::printf("  no flat floor: its goals are not judged\n");
             allMet = false;
         }
         for (const Peer &peer : kPeers) {
             const bool asked = std::find(options.peers.begin(), options.peers.end(), peer.name)
                 != options.peers.end();
-            if (!figures.count(peer.name)) {
-                if (!asked) continue;
+            if (asked && !figures.count(peer.name)) {
                 std::printf("  / %s: not judged, left out (above)\n", peer.name.c_str());
                 allMet = false;
-                continue;
             }
-            const Figures &other = figures[peer.name];
-            std::printf("  / %s: time %.1f / %.1f ms = %.2fx, memory %.1f / %.1f MB = %.2fx\n",
-                peer.name.c_str(), app.ms, other.ms, app.ms / other.ms, app.mb, other.mb,
-                app.mb / other.mb);
-            goals.emplace_back("ahead of " + peer.name + " in time", app.ms < other.ms);
-            goals.emplace_back("ahead of " + peer.name + " in memory", app.mb < other.mb);
         }
-        for (const auto &[goal, met] : goals) {
-            std::printf("  goal %s: %s\n", goal.c_str(), verdict(met).c_str());
+        for (const auto &[text, met] : goals) {
+            std::printf("  goal %s: %s\n", text.c_str(), verdict(met).c_str());
             allMet = allMet && met;
         }
     }
+    std::printf("\n%d rounds; load average (1, 5, 15 min) %s at the start, %s at the end\n",
+        options.runs, loadAtStart.text().c_str(), loadAtEnd.text().c_str());
     std::printf("\ngoals %s\n", allMet ? "all met" : "not all met (or not all judged)");
     return 0;
 }
