@@ -5,6 +5,7 @@
 // preloaded, on each Qt platform asked for; the application runs back to back with each
 // comparison, the order alternating, and the goals are judged on the ratios pair by pair, whose
 // median and range the driver prints, so that a drift in the machine's speed falls on both.
+#include "paired_runs.h"
 #include "process_run.h"
 
 #include <algorithm>
@@ -482,31 +483,12 @@ struct Pair
     Sample other;
 };
 
-// The application's figure over the other's, pair by pair: their median and range.
-struct Ratio
+PairedRatio ratioOf(const std::vector<Pair> &pairs, double (Sample::*figure)() const)
 {
-    size_t count = 0;
-    double median = 0;
-    double min = 0;
-    double max = 0;
-    bool empty() const { return count == 0; }
-    std::string text() const
-    {
-        if (empty()) return "-";
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2fx (%.2f-%.2f)", median, min, max);
-        return text;
-    }
-};
-
-Ratio ratioOf(const std::vector<Pair> &pairs, double (Sample::*figure)() const)
-{
-    std::vector<double> ratios;
+    std::vector<std::pair<double, double>> figures;
     for (const Pair &pair : pairs)
-        ratios.push_back((pair.app.*figure)() / (pair.other.*figure)());
-    if (ratios.empty()) return {};
-    const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
-    return { ratios.size(), median(ratios), *least, *most };
+        figures.emplace_back((pair.app.*figure)(), (pair.other.*figure)());
+    return pairedRatio(figures);
 }
 
 // The targets the application is paired with: all but itself and the plain window, which is
@@ -615,10 +597,9 @@ int main(int argc, char *argv[])
     }
     std::fflush(stdout);
 
-    // The measured runs: in each round, on each platform in turn, the plain window once, then
-    // the application and each comparison back to back, the application first in even rounds
-    // and second in odd ones, so that neither the machine's drift nor the order favours one.
-    // A pair with a failed run is reported and not counted.
+    // The measured runs: in each round, on each platform in turn, the round's schedule (the
+    // plain window once, the application back to back with each comparison). A failed run is
+    // reported, and its pair not counted.
     const LoadAverage loadAtStart = loadAverage();
     std::vector<std::vector<std::vector<Sample>>> samples(platformCount);
     std::vector<std::vector<std::vector<Pair>>> pairs(platformCount);
@@ -645,18 +626,20 @@ int main(int argc, char *argv[])
                 return outcome.sample;
             };
             const size_t app = appIndex(targets[p]);
-            for (size_t t = 0; t < targets[p].size(); ++t) {
-                if (t == app) continue;
-                if (!isCompared(targets[p][t])) {
-                    measure(t);
-                    continue;
-                }
-                const bool appFirst = round % 2 == 0;
-                const std::optional<Sample> first = measure(appFirst ? app : t);
-                const std::optional<Sample> second = measure(appFirst ? t : app);
-                if (first && second)
-                    pairs[p][t].push_back(
-                        appFirst ? Pair { *first, *second } : Pair { *second, *first });
+            std::vector<bool> compared;
+            for (const Target &target : targets[p])
+                compared.push_back(isCompared(target));
+            const std::vector<ScheduledRun> runs
+                = roundSchedule(targets[p].size(), app, compared, round);
+            for (size_t i = 0; i < runs.size(); ++i) {
+                const std::optional<Sample> sample = measure(runs[i].target);
+                if (!runs[i].pairFor) continue;
+                // The pair's second run follows at once.
+                const bool appFirst = runs[i].target == app;
+                const std::optional<Sample> partner = measure(runs[++i].target);
+                if (!sample || !partner) continue;
+                pairs[p][*runs[i].pairFor].push_back(
+                    appFirst ? Pair { *sample, *partner } : Pair { *partner, *sample });
             }
         }
     const LoadAverage loadAtEnd = loadAverage();
@@ -691,15 +674,14 @@ int main(int argc, char *argv[])
                     "the paired runs' ratios (min-max)\n",
             platform.c_str());
         std::vector<std::pair<std::string, bool>> goals;
-        const auto judge = [&goals](const std::string &goal, const Ratio &ratio, double most) {
-            goals.emplace_back(goal, !ratio.empty() && ratio.max <= most);
-        };
+        const auto judge = [&goals](const std::string &goal, const PairedRatio &ratio,
+                               double most) { goals.emplace_back(goal, ratio.within(most)); };
         char goal[96];
         for (size_t t = 0; t < targets[p].size(); ++t) {
             const Target &target = targets[p][t];
             if (!isCompared(target)) continue;
-            const Ratio time = ratioOf(pairs[p][t], &Sample::frameMs);
-            const Ratio memory = ratioOf(pairs[p][t], &Sample::rssMb);
+            const PairedRatio time = ratioOf(pairs[p][t], &Sample::frameMs);
+            const PairedRatio memory = ratioOf(pairs[p][t], &Sample::rssMb);
             std::printf("  / %-12s %3zu pairs: time %s, memory %s\n", target.name.c_str(),
                 time.count, time.text().c_str(), memory.text().c_str());
             if (target.name == "flat floor") {
