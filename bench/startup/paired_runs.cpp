@@ -1,7 +1,7 @@
 #include "paired_runs.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 std::vector<ScheduledRun> roundSchedule(
     size_t targetCount, size_t app, const std::vector<bool> &compared, int round)
@@ -20,12 +20,22 @@ std::vector<ScheduledRun> roundSchedule(
     return runs;
 }
 
+namespace {
+
+// Two decimals with a point whatever the process's locale (printf follows LC_NUMERIC).
+std::string twoDecimals(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return std::string(text, end.ptr);
+}
+
+} // namespace
+
 std::string PairedRatio::text() const
 {
     if (count == 0) return "-";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2fx (%.2f-%.2f)", median, min, max);
-    return text;
+    return twoDecimals(median) + "x (" + twoDecimals(min) + '-' + twoDecimals(max) + ')';
 }
 
 PairedRatio pairedRatio(const std::vector<std::pair<double, double>> &pairs)
