@@ -713,8 +713,9 @@ int main(int argc, char *argv[])
             allMet = allMet && met;
         }
     }
-    std::printf("\n%d rounds; load average (1, 5, 15 min) %s at the start, %s at the end\n",
-        options.runs, loadAtStart.text().c_str(), loadAtEnd.text().c_str());
+    std::printf("\n%d round%s; load average (1, 5, 15 min) %s at the start, %s at the end\n",
+        options.runs, options.runs == 1 ? "" : "s", loadAtStart.text().c_str(),
+        loadAtEnd.text().c_str());
     std::printf("\ngoals %s\n", allMet ? "all met" : "not all met (or not all judged)");
     return 0;
 }
