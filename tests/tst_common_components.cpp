@@ -12,6 +12,7 @@
 #include <QSGRendererInterface>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
@@ -139,6 +140,8 @@ private Q_SLOTS:
     void inputChipIsRemovedByItsCross();
     void formTextAreaKeepsToItsLimit_data();
     void formTextAreaKeepsToItsLimit();
+    void deferredSectionsBelowTheWindowComeAfterTheFirstFrame_data();
+    void deferredSectionsBelowTheWindowComeAfterTheFirstFrame();
 
 private:
     QmlHarness m_qml;
@@ -937,6 +940,65 @@ void CommonComponentsTest::formTextAreaKeepsToItsLimit()
                        " minLines: 4; maxLines: 8 }\n}"));
     QVERIFY(root);
     checkLimitedFieldRow(m_qml, m_qml.findByName(QStringLiteral("formTextArea"), root));
+}
+
+// Sections in a column below a 100 tall heading, and tiles in a grid, 250 tall each in a window
+// 600 tall: those the window shows are there in its first frame, the rest come right after it,
+// and the settled column stands as tall as one made at once.
+void CommonComponentsTest::deferredSectionsBelowTheWindowComeAfterTheFirstFrame_data()
+{
+    QTest::addColumn<QString>("qml");
+    QTest::addColumn<QStringList>("inFirstFrame");
+    QTest::addColumn<QStringList>("later");
+    QTest::addColumn<qreal>("settledHeight");
+
+    const QString section
+        = QStringLiteral("DeferredSection { width: parent.width; Rectangle { objectName: \"%1\"; "
+                         "implicitHeight: 250; color: \"teal\" } }\n");
+    QTest::newRow("column") << QStringLiteral(
+                                   "Column { width: 400\nRectangle { width: 400; height: 100 }\n")
+            + section.arg(QStringLiteral("first")) + section.arg(QStringLiteral("second"))
+            + section.arg(QStringLiteral("third")) + section.arg(QStringLiteral("fourth"))
+            + QStringLiteral("}")
+                            << QStringList { QStringLiteral("first"), QStringLiteral("second") }
+                            << QStringList { QStringLiteral("third"), QStringLiteral("fourth") }
+                            << qreal(1100);
+    QTest::newRow("grid") << QStringLiteral(
+        "CardGrid { width: 400; minTileWidth: 400; maxColumns: 1; gap: 16\n"
+        "    Repeater { model: 4; DeferredSection { required property int index\n"
+        "        Rectangle { objectName: \"tile\" + index; implicitHeight: 250 } } } }")
+                          << QStringList { QStringLiteral("tile0"), QStringLiteral("tile1"),
+                                 QStringLiteral("tile2") }
+                          << QStringList { QStringLiteral("tile3") } << qreal(4 * 250 + 3 * 16);
+}
+
+void CommonComponentsTest::deferredSectionsBelowTheWindowComeAfterTheFirstFrame()
+{
+    QFETCH(QString, qml);
+    QFETCH(QStringList, inFirstFrame);
+    QFETCH(QStringList, later);
+    QFETCH(qreal, settledHeight);
+
+    m_qml.resizeWindow(QSize(400, 600));
+    QStringList drawnFirst;
+    bool swapped = false;
+    const auto connection = QObject::connect(
+        &m_qml.window(), &QQuickWindow::frameSwapped, &m_qml.window(),
+        [&] {
+            if (swapped) return;
+            swapped = true;
+            for (const QString &name : inFirstFrame + later)
+                if (m_qml.findByName(name)) drawnFirst.append(name);
+        },
+        Qt::DirectConnection);
+    QQuickItem *root = m_qml.load(qml);
+    QObject::disconnect(connection);
+    QVERIFY(root);
+    QVERIFY(swapped);
+    QCOMPARE(drawnFirst, inFirstFrame);
+    QTRY_VERIFY(std::all_of(later.cbegin(), later.cend(),
+        [this](const QString &name) { return m_qml.findByName(name) != nullptr; }));
+    QTRY_COMPARE(root->implicitHeight(), settledHeight);
 }
 
 QTEST_MAIN(CommonComponentsTest)

@@ -165,8 +165,28 @@ AppPage {
 
                             Repeater {
                                 model: screen.mentors
-                                delegate: MentorCard {
-                                    onClicked: screen.openMentor(mentorId)
+                                // Made as they come into the first frame, the rest right
+                                // after it.
+                                delegate: DeferredSection {
+                                    id: slot
+                                    required property var model
+
+                                    MentorCard {
+                                        mentorId: slot.model.mentorId
+                                        name: slot.model.name
+                                        initials: slot.model.initials
+                                        roleLine: slot.model.roleLine
+                                        bio: slot.model.bio
+                                        domains: slot.model.domains
+                                        hasDomains: slot.model.hasDomains
+                                        average: slot.model.average
+                                        ratingCount: slot.model.ratingCount
+                                        hasOpenSlots: slot.model.hasOpenSlots
+                                        slotsText: slot.model.slotsText
+                                        accessibleLabel: slot.model.accessibleLabel
+                                        tileWidth: slot.TileWidth.inGrid ? slot.TileWidth.width : 400
+                                        onClicked: screen.openMentor(mentorId)
+                                    }
                                 }
                             }
                         }

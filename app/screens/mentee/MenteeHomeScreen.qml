@@ -44,32 +44,44 @@ AppPage {
         }
 
         // Only the tiles to rate carry a button: an item below a tile takes its room even
-        // while hidden.
+        // while hidden. The tiles are made as they come into the first frame, the rest right
+        // after it.
         Component {
             id: plainTile
-            SessionTile {
+            DeferredSection {
+                id: slot
                 required property string sessionId
-                required view
-                objectName: "homeSessionTile"
-                showNote: grid.showNote
-                onClicked: screen.open(sessionId)
+                required property sessionItem view
+
+                SessionTile {
+                    objectName: "homeSessionTile"
+                    view: slot.view
+                    tileWidth: slot.TileWidth.width
+                    showNote: grid.showNote
+                    onClicked: screen.open(slot.sessionId)
+                }
             }
         }
         Component {
             id: rateTile
-            SessionTile {
-                id: tile
+            DeferredSection {
+                id: slot
                 required property string sessionId
-                required view
-                objectName: "homeSessionTile"
-                onClicked: screen.open(sessionId)
+                required property sessionItem view
 
-                AppButton {
-                    objectName: "leaveFeedback"
-                    kind: "tonal"
-                    iconName: "star"
-                    text: "Leave feedback"
-                    onClicked: screen.leaveFeedback(tile.sessionId)
+                SessionTile {
+                    objectName: "homeSessionTile"
+                    view: slot.view
+                    tileWidth: slot.TileWidth.width
+                    onClicked: screen.open(slot.sessionId)
+
+                    AppButton {
+                        objectName: "leaveFeedback"
+                        kind: "tonal"
+                        iconName: "star"
+                        text: "Leave feedback"
+                        onClicked: screen.leaveFeedback(slot.sessionId)
+                    }
                 }
             }
         }
@@ -231,67 +243,82 @@ AppPage {
                 },
 
                 // 5. Requests waiting for a reply.
-                SectionHeader {
+                DeferredSection {
                     visible: screen.waitingCount > 0
-                    title: "Waiting for a reply"
-                    subtitle: "Your mentor approves or declines each request."
-                    count: screen.waitingCount
+                    Column {
+                        SectionHeader {
+                            width: parent.width
+                            title: "Waiting for a reply"
+                            subtitle: "Your mentor approves or declines each request."
+                            count: screen.waitingCount
 
-                    AppButton {
-                        objectName: "allSessions"
-                        kind: "text"
-                        text: "All sessions"
-                        onClicked: screen.allSessions()
-                    }
-                },
-                Item {
-                    visible: screen.waitingCount > 0
-                    implicitHeight: waitingGrid.implicitHeight + Theme.dims.gap
-                    HomeGrid {
-                        id: waitingGrid
-                        objectName: "waitingGrid"
-                        y: Theme.dims.gap
-                        width: parent.width
-                        sessions: screen.waiting
-                        showNote: true
+                            AppButton {
+                                objectName: "allSessions"
+                                kind: "text"
+                                text: "All sessions"
+                                onClicked: screen.allSessions()
+                            }
+                        }
+                        Item {
+                            width: parent.width
+                            implicitHeight: waitingGrid.implicitHeight + Theme.dims.gap
+                            HomeGrid {
+                                id: waitingGrid
+                                objectName: "waitingGrid"
+                                y: Theme.dims.gap
+                                width: parent.width
+                                sessions: screen.waiting
+                                showNote: true
+                            }
+                        }
                     }
                 },
 
                 // 6. Completed sessions still to rate.
-                SectionHeader {
+                DeferredSection {
                     visible: screen.toRateCount > 0
-                    title: "How did it go?"
-                    subtitle: "Your feedback helps mentors and other students."
-                    count: screen.toRateCount
-                },
-                Item {
-                    visible: screen.toRateCount > 0
-                    implicitHeight: rateGrid.implicitHeight + Theme.dims.gap
-                    HomeGrid {
-                        id: rateGrid
-                        objectName: "toRateGrid"
-                        y: Theme.dims.gap
-                        width: parent.width
-                        sessions: screen.toRate
-                        rateButton: true
+                    Column {
+                        SectionHeader {
+                            width: parent.width
+                            title: "How did it go?"
+                            subtitle: "Your feedback helps mentors and other students."
+                            count: screen.toRateCount
+                        }
+                        Item {
+                            width: parent.width
+                            implicitHeight: rateGrid.implicitHeight + Theme.dims.gap
+                            HomeGrid {
+                                id: rateGrid
+                                objectName: "toRateGrid"
+                                y: Theme.dims.gap
+                                width: parent.width
+                                sessions: screen.toRate
+                                rateButton: true
+                            }
+                        }
                     }
                 },
 
                 // 7. The other sessions ahead.
-                SectionHeader {
+                DeferredSection {
                     visible: screen.alsoComingCount > 0
-                    title: "Also coming up"
-                    count: screen.alsoComingCount
-                },
-                Item {
-                    visible: screen.alsoComingCount > 0
-                    implicitHeight: alsoGrid.implicitHeight + Theme.dims.gap
-                    HomeGrid {
-                        id: alsoGrid
-                        objectName: "alsoComingGrid"
-                        y: Theme.dims.gap
-                        width: parent.width
-                        sessions: screen.alsoComing
+                    Column {
+                        SectionHeader {
+                            width: parent.width
+                            title: "Also coming up"
+                            count: screen.alsoComingCount
+                        }
+                        Item {
+                            width: parent.width
+                            implicitHeight: alsoGrid.implicitHeight + Theme.dims.gap
+                            HomeGrid {
+                                id: alsoGrid
+                                objectName: "alsoComingGrid"
+                                y: Theme.dims.gap
+                                width: parent.width
+                                sessions: screen.alsoComing
+                            }
+                        }
                     }
                 }
             ]

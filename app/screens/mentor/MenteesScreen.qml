@@ -117,7 +117,8 @@ AppPage {
 
                         Repeater {
                             model: screen.mentees
-                            delegate: SurfaceCard {
+                            // Made as they come into the first frame, the rest right after it.
+                            delegate: DeferredSection {
                                 id: card
 
                                 required property string menteeId
@@ -134,95 +135,98 @@ AppPage {
                                 required property string nextText
                                 required property string note
                                 required property string cohortId
-                                required accessibleLabel
+                                required property string accessibleLabel
 
-                                objectName: "menteeCard"
-                                clickable: true
-                                onClicked: screen.open(menteeId)
+                                SurfaceCard {
+                                    objectName: "menteeCard"
+                                    clickable: true
+                                    accessibleLabel: card.accessibleLabel
+                                    onClicked: screen.open(card.menteeId)
 
-                                RowLayout {
-                                    spacing: Theme.spacing.large
+                                    RowLayout {
+                                        spacing: Theme.spacing.large
 
-                                    PersonAvatar {
-                                        Layout.alignment: Qt.AlignTop
-                                        person: card.person
-                                        size: Theme.dims.avatarSize + 8
-                                    }
-                                    ColumnLayout {
-                                        Layout.fillWidth: true
-                                        spacing: Theme.spacing.small
-
-                                        ColumnLayout {
-                                            Layout.fillWidth: true
-                                            spacing: Theme.spacing.hairline
-
-                                            AppText {
-                                                Layout.fillWidth: true
-                                                text: card.name
-                                                textStyle: Theme.type.titleMedium
-                                                wrapMode: Text.Wrap
-                                            }
-                                            AppText {
-                                                Layout.fillWidth: true
-                                                visible: card.institution !== ""
-                                                text: card.institution
-                                                textStyle: Theme.type.bodyMedium
-                                                color: Theme.scheme.onSurfaceVariant
-                                                wrapMode: Text.Wrap
-                                            }
-                                        }
-                                        AttentionPills {
-                                            Layout.fillWidth: true
-                                            reasons: card.reasons
-                                        }
-                                        LabelledMeter {
-                                            Layout.fillWidth: true
-                                            label: "Sessions in the last 90 days"
-                                            value: card.windowValue
-                                            fraction: card.windowFraction
-                                            color: card.goalMet ? Theme.palette.success.foreground
-                                                                : Theme.scheme.primary
-                                        }
-                                        Flow {
-                                            Layout.fillWidth: true
-                                            spacing: Theme.spacing.large
-
-                                            Fact { label: "Completed"; value: card.completedText }
-                                            Fact { label: "Attendance"; value: card.attendanceText }
-                                            Fact { label: "Last session"; value: card.lastSessionText }
-                                            Fact { label: "Next"; value: card.nextText }
+                                        PersonAvatar {
+                                            Layout.alignment: Qt.AlignTop
+                                            person: card.person
+                                            size: Theme.dims.avatarSize + 8
                                         }
                                         ColumnLayout {
                                             Layout.fillWidth: true
-                                            visible: card.note !== ""
-                                            spacing: Theme.spacing.hairline
+                                            spacing: Theme.spacing.small
 
-                                            AppText {
-                                                text: "Latest request"
-                                                textStyle: Theme.type.labelMedium
-                                                color: Theme.scheme.onSurfaceVariant
-                                            }
-                                            AppText {
+                                            ColumnLayout {
                                                 Layout.fillWidth: true
-                                                text: card.note
-                                                textStyle: Theme.type.bodyMedium
-                                                wrapMode: Text.Wrap
-                                                maximumLineCount: 2
-                                                elide: Text.ElideRight
+                                                spacing: Theme.spacing.hairline
+
+                                                AppText {
+                                                    Layout.fillWidth: true
+                                                    text: card.name
+                                                    textStyle: Theme.type.titleMedium
+                                                    wrapMode: Text.Wrap
+                                                }
+                                                AppText {
+                                                    Layout.fillWidth: true
+                                                    visible: card.institution !== ""
+                                                    text: card.institution
+                                                    textStyle: Theme.type.bodyMedium
+                                                    color: Theme.scheme.onSurfaceVariant
+                                                    wrapMode: Text.Wrap
+                                                }
+                                            }
+                                            AttentionPills {
+                                                Layout.fillWidth: true
+                                                reasons: card.reasons
+                                            }
+                                            LabelledMeter {
+                                                Layout.fillWidth: true
+                                                label: "Sessions in the last 90 days"
+                                                value: card.windowValue
+                                                fraction: card.windowFraction
+                                                color: card.goalMet ? Theme.palette.success.foreground
+                                                                    : Theme.scheme.primary
+                                            }
+                                            Flow {
+                                                Layout.fillWidth: true
+                                                spacing: Theme.spacing.large
+
+                                                Fact { label: "Completed"; value: card.completedText }
+                                                Fact { label: "Attendance"; value: card.attendanceText }
+                                                Fact { label: "Last session"; value: card.lastSessionText }
+                                                Fact { label: "Next"; value: card.nextText }
+                                            }
+                                            ColumnLayout {
+                                                Layout.fillWidth: true
+                                                visible: card.note !== ""
+                                                spacing: Theme.spacing.hairline
+
+                                                AppText {
+                                                    text: "Latest request"
+                                                    textStyle: Theme.type.labelMedium
+                                                    color: Theme.scheme.onSurfaceVariant
+                                                }
+                                                AppText {
+                                                    Layout.fillWidth: true
+                                                    text: card.note
+                                                    textStyle: Theme.type.bodyMedium
+                                                    wrapMode: Text.Wrap
+                                                    maximumLineCount: 2
+                                                    elide: Text.ElideRight
+                                                }
+                                            }
+                                            AppButton {
+                                                objectName: "evidenceButton"
+                                                visible: card.cohortId !== ""
+                                                kind: "text"
+                                                iconName: "assignment"
+                                                text: "Evidence"
+                                                onClicked: screen.openEvidence(card.menteeId)
                                             }
                                         }
-                                        AppButton {
-                                            objectName: "evidenceButton"
-                                            visible: card.cohortId !== ""
-                                            kind: "text"
-                                            iconName: "assignment"
-                                            text: "Evidence"
-                                            onClicked: screen.openEvidence(card.menteeId)
+                                        Icon {
+                                            Layout.alignment: Qt.AlignVCenter
+                                            name: "chevron_right"
                                         }
-                                    }
-                                    Icon {
-                                        Layout.alignment: Qt.AlignVCenter
-                                        name: "chevron_right"
                                     }
                                 }
                             }

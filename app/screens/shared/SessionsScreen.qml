@@ -30,12 +30,19 @@ AppPage {
 
         Repeater {
             model: grid.sessions
-            delegate: SessionTile {
+            // Made as they come into the first frame, the rest right after it.
+            delegate: DeferredSection {
+                id: slot
                 required property string sessionId
-                required view
-                objectName: "sessionTile"
-                showNote: true
-                onClicked: screen.open(sessionId)
+                required property sessionItem view
+
+                SessionTile {
+                    objectName: "sessionTile"
+                    view: slot.view
+                    tileWidth: slot.TileWidth.width
+                    showNote: true
+                    onClicked: screen.open(slot.sessionId)
+                }
             }
         }
     }
