@@ -1,17 +1,21 @@
-// A section of a page that is made only when it would show in the first frame, and otherwise
-// on the turn of the event loop right after that frame: a page's first frame makes only what
-// it draws, and the settled page is the same page as one made at once (its Tab order, its
-// screen-reader tree and its height).
+// A section of a page, or a tile of a long list, that is made at once only when the window may
+// show it, and otherwise on the turn of the event loop right after the first frame: the page's
+// first frame makes little more than it draws, and the settled page is the same page as one
+// made at once (its Tab order, its screen-reader tree, its height).
 //
-//     DeferredSection {
-//         Column { SectionHeader { title: "Mentors" } CardGrid { ... } }
+//     Repeater {
+//         model: screen.mentors
+//         delegate: DeferredSection {
+//             required property int index
+//             topAtLeast: 400 + Math.floor(index / 3) * 180  // three to a row, rows 180 apart at least
+//             MentorCard { ... }
+//         }
 //     }
 //
-// It goes below something in its column: the first item of a column never moves, so it is made
-// only after the first frame. Until it is made it stands as `placeholderHeight` tall. Its place is checked each time its
-// column moves it (the positioner does that while the frame is polished, before it is drawn)
-// and once a card grid has placed it as a tile, so a section laid out inside the window is made
-// in time for that frame. A tile's content fills the tile (the grid may make it taller).
+// Where it will stand is not known before the page is laid out, so the page says the least
+// distance there can be from the top of the window to its top, at every window size and with
+// any data. Until it is made it stands as `placeholderHeight` tall; it is wholly below the
+// window then, so nothing shown moves when it comes.
 import QtQuick
 import Tandrel
 
@@ -19,6 +23,7 @@ Item {
     id: section
 
     default property Component content
+    property real topAtLeast: 0
     property real placeholderHeight: 0
     readonly property bool made: shown.active
 
@@ -28,24 +33,26 @@ Item {
     function make() {
         if (section) shown.active = true // the page may have gone before the later turn
     }
-    function makeIfInWindow() {
-        if (!section || shown.active || !Window.window) return
-        if (mapToItem(null, 0, 0).y < Window.window.height) make()
-    }
 
-    // Not on a change of parent: a column takes in its items at its top and moves them to
-    // their places only when it lays them out. A card grid places all its tiles at once, each
-    // below the ones before as they stand then: a tile looks once they all have their places
-    // and the tiles before it have been made, and those of the first row, which never move,
-    // look when they are given their width.
-    onYChanged: TileWidth.inGrid ? Qt.callLater(makeIfInWindow) : makeIfInWindow()
-    TileWidth.onWidthChanged: Qt.callLater(makeIfInWindow)
+    // Once, as soon as it is in a window (a delegate is put in its place after it is made).
+    property bool _placed: false
+    function place() {
+        if (_placed || !Window.window) return
+        _placed = true
+        if (topAtLeast < Window.window.height) make()
+    }
+    Component.onCompleted: place()
+    Window.onWindowChanged: place()
 
     Connections {
         target: section.Window.window
         enabled: !shown.active
-        // The later turn lets the frame be shown (and counted) before the section is made.
+        // The later turn lets the frame be shown (and counted) before the section is made. A
+        // section the frame showed without its content was promised a top it did not keep.
         function onFrameSwapped() {
+            if (section.visible && section.mapToItem(null, 0, 0).y < section.Window.window.height)
+                console.warn("DeferredSection", section.objectName, "was left out of a frame that shows it, at",
+                             section.mapToItem(null, 0, 0).y, "below the promised", section.topAtLeast)
             Qt.callLater(section.make)
         }
     }

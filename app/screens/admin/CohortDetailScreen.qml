@@ -193,120 +193,100 @@ AppPage {
                         message: screen.noSessionsMessage
                     }
                 },
-                DeferredSection {
-                    Column {
-                        SectionHeader {
-                            width: parent.width
-                            title: "Outcomes"
-                        }
-                        Item {
-                            width: parent.width
-                            implicitHeight: outcomes.implicitHeight + 8
-                            CohortOutcomesSection {
-                                id: outcomes
-                                y: 8
-                                width: parent.width
-                                cohortId: screen.cohortId
-                            }
-                        }
-                    }
+                SectionHeader {
+                    title: "Outcomes"
                 },
-                DeferredSection {
-                    NeedsAttentionSection {
+                Item {
+                    implicitHeight: outcomes.implicitHeight + 8
+                    CohortOutcomesSection {
+                        id: outcomes
+                        y: 8
+                        width: parent.width
                         cohortId: screen.cohortId
                     }
                 },
-                DeferredSection {
-                    Column {
-                        SectionHeader {
-                            width: parent.width
-                            title: "Mentor-mentee matches"
-                            count: screen.matchCount
-                        }
-                        ListCard {
-                            width: parent.width
-                            objectName: "matchesCard"
-                            empty: screen.matchCount === 0
-                            emptyIcon: "groups"
-                            emptyTitle: "No matches yet"
-                            emptyMessage: "Use the match panel to pair each mentee in this cohort with a mentor."
+                NeedsAttentionSection {
+                    cohortId: screen.cohortId
+                },
+                SectionHeader {
+                    title: "Mentor-mentee matches"
+                    count: screen.matchCount
+                },
+                ListCard {
+                    objectName: "matchesCard"
+                    empty: screen.matchCount === 0
+                    emptyIcon: "groups"
+                    emptyTitle: "No matches yet"
+                    emptyMessage: "Use the match panel to pair each mentee in this cohort with a mentor."
 
-                            Repeater {
-                                model: screen.matches
-                                delegate: PersonRow {
-                                    id: matchRow
-                                    required property string assignmentId
-                                    required property string menteeId
-                                    required property string menteeInitials
-                                    required property string title
-                                    required property string subtitle
-                                    objectName: "matchRow"
-                                    personId: menteeId
-                                    avatarInitials: menteeInitials
-                                    heading: title
-                                    detail: subtitle
+                    Repeater {
+                        model: screen.matches
+                        delegate: PersonRow {
+                            id: matchRow
+                            required property string assignmentId
+                            required property string menteeId
+                            required property string menteeInitials
+                            required property string title
+                            required property string subtitle
+                            objectName: "matchRow"
+                            personId: menteeId
+                            avatarInitials: menteeInitials
+                            heading: title
+                            detail: subtitle
 
-                                    AppIconButton {
-                                        objectName: "removeMatchButton"
-                                        iconName: "close"
-                                        tooltip: "Remove match"
-                                        enabled: !screen.actions.busy
-                                        onClicked: screen.removeMatch(matchRow.assignmentId)
-                                    }
-                                }
+                            AppIconButton {
+                                objectName: "removeMatchButton"
+                                iconName: "close"
+                                tooltip: "Remove match"
+                                enabled: !screen.actions.busy
+                                onClicked: screen.removeMatch(matchRow.assignmentId)
                             }
                         }
                     }
                 },
-                DeferredSection {
-                    Column {
-                        SectionHeader {
-                            width: parent.width
-                            title: "Cohort roster"
-                            count: screen.memberCount
-                        }
-                        ListCard {
-                            width: parent.width
-                            objectName: "rosterCard"
-                            empty: screen.memberCount === 0
-                            emptyIcon: "group"
-                            emptyTitle: "No members in this cohort"
-                            emptyMessage: "Add existing accounts by email or import a CSV file to create and link accounts in bulk."
+                SectionHeader {
+                    title: "Cohort roster"
+                    count: screen.memberCount
+                },
+                ListCard {
+                    objectName: "rosterCard"
+                    empty: screen.memberCount === 0
+                    emptyIcon: "group"
+                    emptyTitle: "No members in this cohort"
+                    emptyMessage: "Add existing accounts by email or import a CSV file to create and link accounts in bulk."
 
-                            Repeater {
-                                model: screen.roster
-                                delegate: PersonRow {
-                                    id: memberRow
-                                    required property string memberId
-                                    required property string profileId
-                                    required property string name
-                                    required property string initials
-                                    required property string subtitle
-                                    required property bool isMentee
-                                    required property string removeTooltip
-                                    objectName: "rosterRow"
-                                    personId: profileId
-                                    avatarInitials: initials
-                                    heading: name
-                                    detail: subtitle
+                    Repeater {
+                        model: screen.roster
+                        delegate: PersonRow {
+                            id: memberRow
+                            required property string memberId
+                            required property string profileId
+                            required property string name
+                            required property string initials
+                            required property string subtitle
+                            required property bool isMentee
+                            required property string removeTooltip
+                            objectName: "rosterRow"
+                            personId: profileId
+                            avatarInitials: initials
+                            heading: name
+                            detail: subtitle
 
-                                    AppButton {
-                                        objectName: "evidenceButton"
-                                        visible: memberRow.isMentee
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        kind: "text"
-                                        text: "Evidence"
-                                        Accessible.name: "Evidence for " + memberRow.name
-                                        onClicked: screen.openEvidence(memberRow.profileId)
-                                    }
-                                    AppIconButton {
-                                        objectName: "removeMemberButton"
-                                        iconName: "delete"
-                                        tooltip: memberRow.removeTooltip
-                                        enabled: !screen.actions.busy
-                                        onClicked: screen.removeMember(memberRow.memberId)
-                                    }
-                                }
+                            AppButton {
+                                objectName: "evidenceButton"
+                                visible: memberRow.isMentee
+                                anchors.verticalCenter: parent.verticalCenter
+                                kind: "text"
+                                text: "Evidence"
+                                Accessible.name: "Evidence for " + memberRow.name
+                                onClicked: screen.openEvidence(memberRow.profileId)
+                            }
+                            AppIconButton {
+                                objectName: "removeMemberButton"
+                                iconName: "delete"
+                                tooltip: memberRow.removeTooltip
+                                enabled: !screen.actions.busy
+                                onClicked: screen.removeMember(memberRow.memberId)
                             }
                         }
                     }

@@ -165,10 +165,12 @@ AppPage {
 
                             Repeater {
                                 model: screen.mentors
-                                // Made as they come into the first frame, the rest right
-                                // after it.
+                                // Made at once where the window may show them (rows 186
+                                // apart at least), the rest right after the first frame.
                                 delegate: DeferredSection {
                                     id: slot
+                                    required property int index
+                                    topAtLeast: 150 + Math.floor(index / 3) * 186
                                     required property var model
 
                                     MentorCard {

@@ -32,6 +32,8 @@ AppPage {
         property SessionModel sessions
         property bool showNote: false
         property bool rateButton: false
+        // The least distance from the top of the window to the grid's first row.
+        property real tilesTopAtLeast: 248
 
         minTileWidth: 340
         maxColumns: 2
@@ -44,14 +46,16 @@ AppPage {
         }
 
         // Only the tiles to rate carry a button: an item below a tile takes its room even
-        // while hidden. The tiles are made as they come into the first frame, the rest right
-        // after it.
+        // while hidden. Tiles are made at once where the window may show them (rows 96 apart
+        // at least), the rest right after the first frame.
         Component {
             id: plainTile
             DeferredSection {
                 id: slot
+                required property int index
                 required property string sessionId
                 required property sessionItem view
+                topAtLeast: grid.tilesTopAtLeast + Math.floor(index / 2) * 96
 
                 SessionTile {
                     objectName: "homeSessionTile"
@@ -66,8 +70,10 @@ AppPage {
             id: rateTile
             DeferredSection {
                 id: slot
+                required property int index
                 required property string sessionId
                 required property sessionItem view
+                topAtLeast: grid.tilesTopAtLeast + Math.floor(index / 2) * 96
 
                 SessionTile {
                     objectName: "homeSessionTile"
@@ -243,82 +249,71 @@ AppPage {
                 },
 
                 // 5. Requests waiting for a reply.
-                DeferredSection {
+                SectionHeader {
                     visible: screen.waitingCount > 0
-                    Column {
-                        SectionHeader {
-                            width: parent.width
-                            title: "Waiting for a reply"
-                            subtitle: "Your mentor approves or declines each request."
-                            count: screen.waitingCount
+                    title: "Waiting for a reply"
+                    subtitle: "Your mentor approves or declines each request."
+                    count: screen.waitingCount
 
-                            AppButton {
-                                objectName: "allSessions"
-                                kind: "text"
-                                text: "All sessions"
-                                onClicked: screen.allSessions()
-                            }
-                        }
-                        Item {
-                            width: parent.width
-                            implicitHeight: waitingGrid.implicitHeight + Theme.dims.gap
-                            HomeGrid {
-                                id: waitingGrid
-                                objectName: "waitingGrid"
-                                y: Theme.dims.gap
-                                width: parent.width
-                                sessions: screen.waiting
-                                showNote: true
-                            }
-                        }
+                    AppButton {
+                        objectName: "allSessions"
+                        kind: "text"
+                        text: "All sessions"
+                        onClicked: screen.allSessions()
+                    }
+                },
+                Item {
+                    visible: screen.waitingCount > 0
+                    implicitHeight: waitingGrid.implicitHeight + Theme.dims.gap
+                    HomeGrid {
+                        id: waitingGrid
+                        objectName: "waitingGrid"
+                        y: Theme.dims.gap
+                        width: parent.width
+                        sessions: screen.waiting
+                        showNote: true
                     }
                 },
 
                 // 6. Completed sessions still to rate.
-                DeferredSection {
+                SectionHeader {
                     visible: screen.toRateCount > 0
-                    Column {
-                        SectionHeader {
-                            width: parent.width
-                            title: "How did it go?"
-                            subtitle: "Your feedback helps mentors and other students."
-                            count: screen.toRateCount
-                        }
-                        Item {
-                            width: parent.width
-                            implicitHeight: rateGrid.implicitHeight + Theme.dims.gap
-                            HomeGrid {
-                                id: rateGrid
-                                objectName: "toRateGrid"
-                                y: Theme.dims.gap
-                                width: parent.width
-                                sessions: screen.toRate
-                                rateButton: true
-                            }
-                        }
+                    title: "How did it go?"
+                    subtitle: "Your feedback helps mentors and other students."
+                    count: screen.toRateCount
+                },
+                Item {
+                    visible: screen.toRateCount > 0
+                    implicitHeight: rateGrid.implicitHeight + Theme.dims.gap
+                    HomeGrid {
+                        id: rateGrid
+                        objectName: "toRateGrid"
+                        y: Theme.dims.gap
+                        width: parent.width
+                        sessions: screen.toRate
+                        rateButton: true
+                        tilesTopAtLeast: waitingGrid.tilesTopAtLeast
+                            + (screen.waitingCount > 0 ? Math.ceil(screen.waitingCount / 2) * 96 + 44 : 0)
                     }
                 },
 
                 // 7. The other sessions ahead.
-                DeferredSection {
+                SectionHeader {
                     visible: screen.alsoComingCount > 0
-                    Column {
-                        SectionHeader {
-                            width: parent.width
-                            title: "Also coming up"
-                            count: screen.alsoComingCount
-                        }
-                        Item {
-                            width: parent.width
-                            implicitHeight: alsoGrid.implicitHeight + Theme.dims.gap
-                            HomeGrid {
-                                id: alsoGrid
-                                objectName: "alsoComingGrid"
-                                y: Theme.dims.gap
-                                width: parent.width
-                                sessions: screen.alsoComing
-                            }
-                        }
+                    title: "Also coming up"
+                    count: screen.alsoComingCount
+                },
+                Item {
+                    visible: screen.alsoComingCount > 0
+                    implicitHeight: alsoGrid.implicitHeight + Theme.dims.gap
+                    HomeGrid {
+                        id: alsoGrid
+                        objectName: "alsoComingGrid"
+                        y: Theme.dims.gap
+                        width: parent.width
+                        sessions: screen.alsoComing
+                        tilesTopAtLeast: rateGrid.tilesTopAtLeast
+                            + (screen.toRateCount > 0 ? Math.ceil(screen.toRateCount / 2) * 96 + 44 : 0)
                     }
                 }
             ]

@@ -117,9 +117,11 @@ AppPage {
 
                         Repeater {
                             model: screen.mentees
-                            // Made as they come into the first frame, the rest right after it.
+                            // Made at once where the window may show them, the rest right after the first frame.
                             delegate: DeferredSection {
                                 id: card
+                                required property int index
+                                topAtLeast: 224 + Math.floor(index / 2) * 166
 
                                 required property string menteeId
                                 required property var person

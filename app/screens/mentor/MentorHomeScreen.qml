@@ -250,55 +250,45 @@ AppPage {
                     }
                 },
 
-                DeferredSection {
+                SectionHeader {
                     visible: screen.hasNext && !screen.live
-                    Column {
-                        SectionHeader {
-                            width: parent.width
-                            title: "Up next"
-                        }
-                        Item {
-                            width: parent.width
-                            implicitHeight: nextCard.implicitHeight + 8
+                    title: "Up next"
+                },
+                Item {
+                    visible: screen.hasNext && !screen.live
+                    implicitHeight: nextCard.implicitHeight + 8
 
-                            Loader {
-                                id: nextCard
-                                objectName: "nextCard"
-                                y: 8
-                                width: parent.width
-                                active: screen.hasNext && !screen.live
-                                sourceComponent: NextSessionCard {
-                                    view: screen.nextSession
-                                }
-                            }
+                    Loader {
+                        id: nextCard
+                        objectName: "nextCard"
+                        y: 8
+                        width: parent.width
+                        active: screen.hasNext && !screen.live
+                        sourceComponent: NextSessionCard {
+                            view: screen.nextSession
                         }
                     }
                 },
 
-                DeferredSection {
+                SectionHeader {
                     visible: screen.upcomingCount > 0
-                    Column {
-                        SectionHeader {
-                            width: parent.width
-                            title: "Upcoming sessions"
-                            count: screen.upcomingCount
-                        }
-                        Column {
-                            width: parent.width
-                            objectName: "upcomingList"
-                            topPadding: Theme.spacing.small
+                    title: "Upcoming sessions"
+                    count: screen.upcomingCount
+                },
+                Column {
+                    objectName: "upcomingList"
+                    visible: screen.upcomingCount > 0
+                    topPadding: Theme.spacing.small
 
-                            Repeater {
-                                model: screen.upcoming
-                                delegate: SessionTile {
-                                    required property string sessionId
-                                    required view
-                                    objectName: "upcomingTile"
-                                    width: parent ? parent.width : 0
-                                    bottomGap: true
-                                    onClicked: screen.open(sessionId)
-                                }
-                            }
+                    Repeater {
+                        model: screen.upcoming
+                        delegate: SessionTile {
+                            required property string sessionId
+                            required view
+                            objectName: "upcomingTile"
+                            width: parent ? parent.width : 0
+                            bottomGap: true
+                            onClicked: screen.open(sessionId)
                         }
                     }
                 }
