@@ -24,7 +24,8 @@ Item {
 
     default property Component content
     property real topAtLeast: 0
-    property real placeholderHeight: 0
+    // Not 0: a column leaves an item of no height unplaced, at its own top.
+    property real placeholderHeight: 1
     readonly property bool made: shown.active
 
     implicitWidth: shown.item ? shown.item.implicitWidth : 0
@@ -50,9 +51,11 @@ Item {
         // The later turn lets the frame be shown (and counted) before the section is made. A
         // section the frame showed without its content was promised a top it did not keep.
         function onFrameSwapped() {
-            if (section.visible && section.mapToItem(null, 0, 0).y < section.Window.window.height)
-                console.warn("DeferredSection", section.objectName, "was left out of a frame that shows it, at",
-                             section.mapToItem(null, 0, 0).y, "below the promised", section.topAtLeast)
+            const top = section.mapToItem(null, 0, 0).y
+            if (section.visible && top < section.Window.window.height)
+                console.warn("DeferredSection", section.objectName, "stands at", top,
+                             "in a frame it was left out of; it promised no less than",
+                             section.topAtLeast)
             Qt.callLater(section.make)
         }
     }

@@ -43,6 +43,7 @@ AppPage {
                 required property sessionItem view
 
                 SessionTile {
+                    readonly property string sessionId: slot.sessionId
                     objectName: "sessionTile"
                     view: slot.view
                     tileWidth: slot.TileWidth.width
