@@ -165,30 +165,8 @@ AppPage {
 
                             Repeater {
                                 model: screen.mentors
-                                // Made at once where the window may show them (rows 186
-                                // apart at least), the rest right after the first frame.
-                                delegate: DeferredSection {
-                                    id: slot
-                                    required property int index
-                                    topAtLeast: 150 + Math.floor(index / 3) * 186
-                                    required property var model
-
-                                    MentorCard {
-                                        mentorId: slot.model.mentorId
-                                        name: slot.model.name
-                                        initials: slot.model.initials
-                                        roleLine: slot.model.roleLine
-                                        bio: slot.model.bio
-                                        domains: slot.model.domains
-                                        hasDomains: slot.model.hasDomains
-                                        average: slot.model.average
-                                        ratingCount: slot.model.ratingCount
-                                        hasOpenSlots: slot.model.hasOpenSlots
-                                        slotsText: slot.model.slotsText
-                                        accessibleLabel: slot.model.accessibleLabel
-                                        tileWidth: slot.TileWidth.inGrid ? slot.TileWidth.width : 400
-                                        onClicked: screen.openMentor(mentorId)
-                                    }
+                                delegate: MentorCard {
+                                    onClicked: screen.openMentor(mentorId)
                                 }
                             }
                         }

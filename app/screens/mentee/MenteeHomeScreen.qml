@@ -32,8 +32,6 @@ AppPage {
         property SessionModel sessions
         property bool showNote: false
         property bool rateButton: false
-        // The least distance from the top of the window to the grid's first row.
-        property real tilesTopAtLeast: 248
 
         minTileWidth: 340
         maxColumns: 2
@@ -46,48 +44,32 @@ AppPage {
         }
 
         // Only the tiles to rate carry a button: an item below a tile takes its room even
-        // while hidden. Tiles are made at once where the window may show them (rows 96 apart
-        // at least), the rest right after the first frame.
+        // while hidden.
         Component {
             id: plainTile
-            DeferredSection {
-                id: slot
-                required property int index
+            SessionTile {
                 required property string sessionId
-                required property sessionItem view
-                topAtLeast: grid.tilesTopAtLeast + Math.floor(index / 2) * 96
-
-                SessionTile {
-                    objectName: "homeSessionTile"
-                    view: slot.view
-                    tileWidth: slot.TileWidth.width
-                    showNote: grid.showNote
-                    onClicked: screen.open(slot.sessionId)
-                }
+                required view
+                objectName: "homeSessionTile"
+                showNote: grid.showNote
+                onClicked: screen.open(sessionId)
             }
         }
         Component {
             id: rateTile
-            DeferredSection {
-                id: slot
-                required property int index
+            SessionTile {
+                id: tile
                 required property string sessionId
-                required property sessionItem view
-                topAtLeast: grid.tilesTopAtLeast + Math.floor(index / 2) * 96
+                required view
+                objectName: "homeSessionTile"
+                onClicked: screen.open(sessionId)
 
-                SessionTile {
-                    objectName: "homeSessionTile"
-                    view: slot.view
-                    tileWidth: slot.TileWidth.width
-                    onClicked: screen.open(slot.sessionId)
-
-                    AppButton {
-                        objectName: "leaveFeedback"
-                        kind: "tonal"
-                        iconName: "star"
-                        text: "Leave feedback"
-                        onClicked: screen.leaveFeedback(slot.sessionId)
-                    }
+                AppButton {
+                    objectName: "leaveFeedback"
+                    kind: "tonal"
+                    iconName: "star"
+                    text: "Leave feedback"
+                    onClicked: screen.leaveFeedback(tile.sessionId)
                 }
             }
         }
@@ -292,8 +274,6 @@ AppPage {
                         width: parent.width
                         sessions: screen.toRate
                         rateButton: true
-                        tilesTopAtLeast: waitingGrid.tilesTopAtLeast
-                            + (screen.waitingCount > 0 ? Math.ceil(screen.waitingCount / 2) * 96 + 44 : 0)
                     }
                 },
 
@@ -312,8 +292,6 @@ AppPage {
                         y: Theme.dims.gap
                         width: parent.width
                         sessions: screen.alsoComing
-                        tilesTopAtLeast: rateGrid.tilesTopAtLeast
-                            + (screen.toRateCount > 0 ? Math.ceil(screen.toRateCount / 2) * 96 + 44 : 0)
                     }
                 }
             ]

@@ -23,8 +23,8 @@ SurfaceCard {
     required property string slotsText
     required accessibleLabel
     // Cards from 380 px on say "View profile" before the chevron; outside a grid a card counts
-    // as 400 wide. A card made inside a grid's own tile reads that tile's width.
-    property real tileWidth: TileWidth.inGrid ? TileWidth.width : 400
+    // as 400 wide.
+    readonly property real tileWidth: TileWidth.inGrid ? TileWidth.width : 400
     readonly property bool roomy: tileWidth >= 380
 
     objectName: "mentorCard"
