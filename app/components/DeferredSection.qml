@@ -63,7 +63,6 @@ Item {
     Loader {
         id: shown
         width: parent.width
-        height: parent.height
         active: false
         sourceComponent: section.content
     }

@@ -117,11 +117,8 @@ AppPage {
 
                         Repeater {
                             model: screen.mentees
-                            // Made at once where the window may show them, the rest right after the first frame.
-                            delegate: DeferredSection {
+                            delegate: SurfaceCard {
                                 id: card
-                                required property int index
-                                topAtLeast: 224 + Math.floor(index / 2) * 166
 
                                 required property string menteeId
                                 required property var person
@@ -137,98 +134,95 @@ AppPage {
                                 required property string nextText
                                 required property string note
                                 required property string cohortId
-                                required property string accessibleLabel
+                                required accessibleLabel
 
-                                SurfaceCard {
-                                    objectName: "menteeCard"
-                                    clickable: true
-                                    accessibleLabel: card.accessibleLabel
-                                    onClicked: screen.open(card.menteeId)
+                                objectName: "menteeCard"
+                                clickable: true
+                                onClicked: screen.open(menteeId)
 
-                                    RowLayout {
-                                        spacing: Theme.spacing.large
+                                RowLayout {
+                                    spacing: Theme.spacing.large
 
-                                        PersonAvatar {
-                                            Layout.alignment: Qt.AlignTop
-                                            person: card.person
-                                            size: Theme.dims.avatarSize + 8
+                                    PersonAvatar {
+                                        Layout.alignment: Qt.AlignTop
+                                        person: card.person
+                                        size: Theme.dims.avatarSize + 8
+                                    }
+                                    ColumnLayout {
+                                        Layout.fillWidth: true
+                                        spacing: Theme.spacing.small
+
+                                        ColumnLayout {
+                                            Layout.fillWidth: true
+                                            spacing: Theme.spacing.hairline
+
+                                            AppText {
+                                                Layout.fillWidth: true
+                                                text: card.name
+                                                textStyle: Theme.type.titleMedium
+                                                wrapMode: Text.Wrap
+                                            }
+                                            AppText {
+                                                Layout.fillWidth: true
+                                                visible: card.institution !== ""
+                                                text: card.institution
+                                                textStyle: Theme.type.bodyMedium
+                                                color: Theme.scheme.onSurfaceVariant
+                                                wrapMode: Text.Wrap
+                                            }
+                                        }
+                                        AttentionPills {
+                                            Layout.fillWidth: true
+                                            reasons: card.reasons
+                                        }
+                                        LabelledMeter {
+                                            Layout.fillWidth: true
+                                            label: "Sessions in the last 90 days"
+                                            value: card.windowValue
+                                            fraction: card.windowFraction
+                                            color: card.goalMet ? Theme.palette.success.foreground
+                                                                : Theme.scheme.primary
+                                        }
+                                        Flow {
+                                            Layout.fillWidth: true
+                                            spacing: Theme.spacing.large
+
+                                            Fact { label: "Completed"; value: card.completedText }
+                                            Fact { label: "Attendance"; value: card.attendanceText }
+                                            Fact { label: "Last session"; value: card.lastSessionText }
+                                            Fact { label: "Next"; value: card.nextText }
                                         }
                                         ColumnLayout {
                                             Layout.fillWidth: true
-                                            spacing: Theme.spacing.small
+                                            visible: card.note !== ""
+                                            spacing: Theme.spacing.hairline
 
-                                            ColumnLayout {
-                                                Layout.fillWidth: true
-                                                spacing: Theme.spacing.hairline
-
-                                                AppText {
-                                                    Layout.fillWidth: true
-                                                    text: card.name
-                                                    textStyle: Theme.type.titleMedium
-                                                    wrapMode: Text.Wrap
-                                                }
-                                                AppText {
-                                                    Layout.fillWidth: true
-                                                    visible: card.institution !== ""
-                                                    text: card.institution
-                                                    textStyle: Theme.type.bodyMedium
-                                                    color: Theme.scheme.onSurfaceVariant
-                                                    wrapMode: Text.Wrap
-                                                }
+                                            AppText {
+                                                text: "Latest request"
+                                                textStyle: Theme.type.labelMedium
+                                                color: Theme.scheme.onSurfaceVariant
                                             }
-                                            AttentionPills {
+                                            AppText {
                                                 Layout.fillWidth: true
-                                                reasons: card.reasons
-                                            }
-                                            LabelledMeter {
-                                                Layout.fillWidth: true
-                                                label: "Sessions in the last 90 days"
-                                                value: card.windowValue
-                                                fraction: card.windowFraction
-                                                color: card.goalMet ? Theme.palette.success.foreground
-                                                                    : Theme.scheme.primary
-                                            }
-                                            Flow {
-                                                Layout.fillWidth: true
-                                                spacing: Theme.spacing.large
-
-                                                Fact { label: "Completed"; value: card.completedText }
-                                                Fact { label: "Attendance"; value: card.attendanceText }
-                                                Fact { label: "Last session"; value: card.lastSessionText }
-                                                Fact { label: "Next"; value: card.nextText }
-                                            }
-                                            ColumnLayout {
-                                                Layout.fillWidth: true
-                                                visible: card.note !== ""
-                                                spacing: Theme.spacing.hairline
-
-                                                AppText {
-                                                    text: "Latest request"
-                                                    textStyle: Theme.type.labelMedium
-                                                    color: Theme.scheme.onSurfaceVariant
-                                                }
-                                                AppText {
-                                                    Layout.fillWidth: true
-                                                    text: card.note
-                                                    textStyle: Theme.type.bodyMedium
-                                                    wrapMode: Text.Wrap
-                                                    maximumLineCount: 2
-                                                    elide: Text.ElideRight
-                                                }
-                                            }
-                                            AppButton {
-                                                objectName: "evidenceButton"
-                                                visible: card.cohortId !== ""
-                                                kind: "text"
-                                                iconName: "assignment"
-                                                text: "Evidence"
-                                                onClicked: screen.openEvidence(card.menteeId)
+                                                text: card.note
+                                                textStyle: Theme.type.bodyMedium
+                                                wrapMode: Text.Wrap
+                                                maximumLineCount: 2
+                                                elide: Text.ElideRight
                                             }
                                         }
-                                        Icon {
-                                            Layout.alignment: Qt.AlignVCenter
-                                            name: "chevron_right"
+                                        AppButton {
+                                            objectName: "evidenceButton"
+                                            visible: card.cohortId !== ""
+                                            kind: "text"
+                                            iconName: "assignment"
+                                            text: "Evidence"
+                                            onClicked: screen.openEvidence(card.menteeId)
                                         }
+                                    }
+                                    Icon {
+                                        Layout.alignment: Qt.AlignVCenter
+                                        name: "chevron_right"
                                     }
                                 }
                             }
