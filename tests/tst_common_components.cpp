@@ -12,6 +12,7 @@
 #include <QSGRendererInterface>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
@@ -139,6 +140,8 @@ private Q_SLOTS:
     void inputChipIsRemovedByItsCross();
     void formTextAreaKeepsToItsLimit_data();
     void formTextAreaKeepsToItsLimit();
+    void deferredSectionsBelowTheWindowComeAfterTheFirstFrame_data();
+    void deferredSectionsBelowTheWindowComeAfterTheFirstFrame();
 
 private:
     QmlHarness m_qml;
@@ -937,6 +940,84 @@ void CommonComponentsTest::formTextAreaKeepsToItsLimit()
                        " minLines: 4; maxLines: 8 }\n}"));
     QVERIFY(root);
     checkLimitedFieldRow(m_qml, m_qml.findByName(QStringLiteral("formTextArea"), root));
+}
+
+// Sections in a column below a 100 tall heading, and tiles in a grid, 250 tall each in a window
+// 600 tall, each promising the least top it can have: those the window may show are there in its
+// first frame, the rest come right after it, and the settled column stands as tall as one made
+// at once. A section that breaks its promise is named.
+void CommonComponentsTest::deferredSectionsBelowTheWindowComeAfterTheFirstFrame_data()
+{
+    QTest::addColumn<QString>("qml");
+    QTest::addColumn<QStringList>("inFirstFrame");
+    QTest::addColumn<QStringList>("later");
+    QTest::addColumn<qreal>("settledHeight");
+    QTest::addColumn<QString>("warning");
+
+    const QString section = QStringLiteral(
+        "DeferredSection { objectName: \"%1\"; width: parent.width; topAtLeast: %2\n"
+        "    Rectangle { objectName: \"%1Content\"; implicitHeight: 250; color: \"teal\" } }\n");
+    const QString heading
+        = QStringLiteral("Column { width: 400\nRectangle { width: 400; height: 100 }\n");
+    QTest::newRow("column") << heading + section.arg(QStringLiteral("first")).arg(100)
+            + section.arg(QStringLiteral("second")).arg(350)
+            + section.arg(QStringLiteral("third")).arg(600) + QStringLiteral("}")
+                            << QStringList { QStringLiteral("firstContent"),
+                                   QStringLiteral("secondContent") }
+                            << QStringList { QStringLiteral("thirdContent") } << qreal(850)
+                            << QString();
+    QTest::newRow("grid") << QStringLiteral(
+        "CardGrid { width: 400; minTileWidth: 400; maxColumns: 1; gap: 16\n"
+        "    Repeater { model: 4; DeferredSection { required property int index\n"
+        "        topAtLeast: index * 266\n"
+        "        Rectangle { objectName: \"tile\" + index; implicitHeight: 250 } } } }")
+                          << QStringList { QStringLiteral("tile0"), QStringLiteral("tile1"),
+                                 QStringLiteral("tile2") }
+                          << QStringList { QStringLiteral("tile3") } << qreal(4 * 250 + 3 * 16)
+                          << QString();
+    QTest::newRow("broken promise")
+        << heading + section.arg(QStringLiteral("first")).arg(700) + QStringLiteral("}")
+        << QStringList {} << QStringList { QStringLiteral("firstContent") } << qreal(350)
+        << QStringLiteral("DeferredSection first stands at 100 in a frame it was left out of; it "
+                          "promised no less than 700");
+}
+
+void CommonComponentsTest::deferredSectionsBelowTheWindowComeAfterTheFirstFrame()
+{
+    QFETCH(QString, qml);
+    QFETCH(QStringList, inFirstFrame);
+    QFETCH(QStringList, later);
+    QFETCH(qreal, settledHeight);
+    QFETCH(QString, warning);
+
+    m_qml.resizeWindow(QSize(400, 600));
+    QStringList drawnFirst;
+    bool swapped = false;
+    const auto connection = QObject::connect(
+        &m_qml.window(), &QQuickWindow::frameSwapped, &m_qml.window(),
+        [&] {
+            if (swapped) return;
+            swapped = true;
+            for (const QString &name : inFirstFrame + later)
+                if (m_qml.findByName(name)) drawnFirst.append(name);
+        },
+        Qt::DirectConnection);
+    QQuickItem *root = m_qml.load(qml);
+    QObject::disconnect(connection);
+    QVERIFY(root);
+    QVERIFY(swapped);
+    QCOMPARE(drawnFirst, inFirstFrame);
+    QTRY_VERIFY(std::all_of(later.cbegin(), later.cend(),
+        [this](const QString &name) { return m_qml.findByName(name) != nullptr; }));
+    QTRY_COMPARE(root->implicitHeight(), settledHeight);
+    const QStringList warnings = QmlHarness::takeWarnings();
+    if (warning.isEmpty())
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    else
+        QVERIFY2(!warnings.isEmpty()
+                && std::all_of(warnings.cbegin(), warnings.cend(),
+                    [&](const QString &line) { return line.contains(warning); }),
+            qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(CommonComponentsTest)

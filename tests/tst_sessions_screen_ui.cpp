@@ -38,6 +38,17 @@ class SessionsScreenUiTest : public QObject
         if (screen) screen->setHeight(m_qml.window().height());
         return screen;
     }
+    // The session tiles a grid holds, at any depth.
+    static QList<QQuickItem *> tilesIn(QQuickItem *item)
+    {
+        QList<QQuickItem *> tiles;
+        for (QQuickItem *child : item->childItems()) {
+            if (child->objectName() == QStringLiteral("sessionTile")) tiles.append(child);
+            tiles.append(tilesIn(child));
+        }
+        return tiles;
+    }
+
     int shownTiles()
     {
         int count = 0;
@@ -45,9 +56,8 @@ class SessionsScreenUiTest : public QObject
                  m_qml.findByName(QStringLiteral("historyGrid")),
                  m_qml.findByName(QStringLiteral("filteredGrid")) }) {
             if (!grid || !grid->isVisible()) continue;
-            for (QQuickItem *child : grid->childItems().first()->childItems())
-                if (child->objectName() == QStringLiteral("sessionTile") && child->isVisible())
-                    ++count;
+            for (QQuickItem *tile : tilesIn(grid))
+                if (tile->isVisible()) ++count;
         }
         return count;
     }
@@ -149,10 +159,8 @@ void SessionsScreenUiTest::reloadKeepsTheTilesOfTheSessionsThatStay()
     const auto tilesBySession = [&] {
         QHash<QString, QPointer<QQuickItem>> tiles;
         for (const char *name : { "upcomingGrid", "historyGrid" })
-            for (QQuickItem *child :
-                m_qml.findByName(QString::fromLatin1(name))->childItems().first()->childItems())
-                if (child->objectName() == QStringLiteral("sessionTile"))
-                    tiles.insert(child->property("sessionId").toString(), child);
+            for (QQuickItem *tile : tilesIn(m_qml.findByName(QString::fromLatin1(name))))
+                tiles.insert(tile->property("sessionId").toString(), tile);
         return tiles;
     };
     const QHash<QString, QPointer<QQuickItem>> before = tilesBySession();

@@ -18,7 +18,9 @@ Item {
     // Shown under the row (a button row, a banner); none by default.
     default property alias trailing: trailingSlot.data
 
-    readonly property bool wide: tileState.isWide(TileWidth.width, Theme.windowClass)
+    // The width of the grid tile it fills; a tile made inside a grid's own tile reads that one.
+    property real tileWidth: TileWidth.width
+    readonly property bool wide: tileState.isWide(tileWidth, Theme.windowClass)
     readonly property real avatarSize: Theme.dims.avatarSize
     readonly property real rowSpacing: Theme.spacing.medium
 

@@ -234,59 +234,64 @@ AppPage {
                     Repeater {
                         id: stale
                         model: screen.staleRequests
-                        delegate: SurfaceCard {
+                        // Made at once where the window may show it, the rest right after the first frame.
+                        delegate: DeferredSection {
+                            id: slot
+                            required property int index
                             required property string menteeId
                             required property string menteeName
                             required property string waitText
                             required property string askedLine
                             required property string note
                             required property string label
+                            topAtLeast: 384 + Math.floor(index / 2) * 126
 
-                            objectName: "staleCard"
-                            width: TileWidth.width
-                            clickable: true
-                            accessibleLabel: label
-                            onClicked: screen.openMentee(menteeId)
+                            SurfaceCard {
+                                objectName: "staleCard"
+                                clickable: true
+                                accessibleLabel: slot.label
+                                onClicked: screen.openMentee(slot.menteeId)
 
-                            ColumnLayout {
-                                spacing: Theme.spacing.tight
+                                ColumnLayout {
+                                    spacing: Theme.spacing.tight
 
-                                RowLayout {
-                                    Layout.fillWidth: true
-                                    spacing: Theme.spacing.small
+                                    RowLayout {
+                                        Layout.fillWidth: true
+                                        spacing: Theme.spacing.small
 
+                                        AppText {
+                                            Layout.fillWidth: true
+                                            text: slot.menteeName
+                                            textStyle: Theme.type.titleMedium
+                                            elide: Text.ElideRight
+                                            Accessible.ignored: true
+                                        }
+                                        Pill {
+                                            text: slot.waitText
+                                            iconName: "hourglass_top"
+                                            tone: Theme.palette.warning
+                                            Accessible.ignored: true
+                                        }
+                                    }
                                     AppText {
                                         Layout.fillWidth: true
-                                        text: menteeName
-                                        textStyle: Theme.type.titleMedium
+                                        text: slot.askedLine
+                                        textStyle: Theme.type.bodyMedium
+                                        color: Theme.scheme.onSurfaceVariant
+                                        wrapMode: Text.Wrap
+                                        Accessible.ignored: true
+                                    }
+                                    AppText {
+                                        Layout.fillWidth: true
+                                        Layout.topMargin: Theme.spacing.tight
+                                        visible: slot.note !== ""
+                                        text: slot.note
+                                        textStyle: Theme.type.bodyMedium
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 3
                                         elide: Text.ElideRight
                                         Accessible.ignored: true
                                     }
-                                    Pill {
-                                        text: waitText
-                                        iconName: "hourglass_top"
-                                        tone: Theme.palette.warning
-                                        Accessible.ignored: true
-                                    }
-                                }
-                                AppText {
-                                    Layout.fillWidth: true
-                                    text: askedLine
-                                    textStyle: Theme.type.bodyMedium
-                                    color: Theme.scheme.onSurfaceVariant
-                                    wrapMode: Text.Wrap
-                                    Accessible.ignored: true
-                                }
-                                AppText {
-                                    Layout.fillWidth: true
-                                    Layout.topMargin: Theme.spacing.tight
-                                    visible: note !== ""
-                                    text: note
-                                    textStyle: Theme.type.bodyMedium
-                                    wrapMode: Text.Wrap
-                                    maximumLineCount: 3
-                                    elide: Text.ElideRight
-                                    Accessible.ignored: true
                                 }
                             }
                         }
@@ -323,57 +328,60 @@ AppPage {
                     Repeater {
                         id: drifting
                         model: screen.driftingMentees
-                        delegate: SurfaceCard {
+                        // Made at once where the window may show it, the rest right after the first frame.
+                        delegate: DeferredSection {
                             id: driftingCard
-
+                            required property int index
                             required property string menteeId
                             required property personItem person
                             required property string lastLine
                             required property var reasons
                             required property string label
+                            topAtLeast: 504 + Math.floor(index / 2) * 126
 
-                            objectName: "driftingCard"
-                            width: TileWidth.width
-                            clickable: true
-                            accessibleLabel: label
-                            onClicked: screen.openMentee(menteeId)
+                            SurfaceCard {
+                                objectName: "driftingCard"
+                                clickable: true
+                                accessibleLabel: driftingCard.label
+                                onClicked: screen.openMentee(driftingCard.menteeId)
 
-                            RowLayout {
-                                spacing: Theme.spacing.medium
+                                RowLayout {
+                                    spacing: Theme.spacing.medium
 
-                                PersonAvatar {
-                                    Layout.alignment: Qt.AlignTop
-                                    person: driftingCard.person
-                                    size: Theme.dims.avatarSize
-                                }
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: Theme.spacing.tight
-
-                                    AppText {
-                                        Layout.fillWidth: true
-                                        text: driftingCard.person.name
-                                        textStyle: Theme.type.titleMedium
-                                        elide: Text.ElideRight
-                                        Accessible.ignored: true
+                                    PersonAvatar {
+                                        Layout.alignment: Qt.AlignTop
+                                        person: driftingCard.person
+                                        size: Theme.dims.avatarSize
                                     }
-                                    AppText {
+                                    ColumnLayout {
                                         Layout.fillWidth: true
-                                        text: lastLine
-                                        textStyle: Theme.type.bodyMedium
+                                        spacing: Theme.spacing.tight
+
+                                        AppText {
+                                            Layout.fillWidth: true
+                                            text: driftingCard.person.name
+                                            textStyle: Theme.type.titleMedium
+                                            elide: Text.ElideRight
+                                            Accessible.ignored: true
+                                        }
+                                        AppText {
+                                            Layout.fillWidth: true
+                                            text: driftingCard.lastLine
+                                            textStyle: Theme.type.bodyMedium
+                                            color: Theme.scheme.onSurfaceVariant
+                                            wrapMode: Text.Wrap
+                                            Accessible.ignored: true
+                                        }
+                                        AttentionPills {
+                                            Layout.fillWidth: true
+                                            Layout.topMargin: Theme.spacing.tight
+                                            reasons: driftingCard.reasons
+                                        }
+                                    }
+                                    Icon {
+                                        name: "chevron_right"
                                         color: Theme.scheme.onSurfaceVariant
-                                        wrapMode: Text.Wrap
-                                        Accessible.ignored: true
                                     }
-                                    AttentionPills {
-                                        Layout.fillWidth: true
-                                        Layout.topMargin: Theme.spacing.tight
-                                        reasons: driftingCard.reasons
-                                    }
-                                }
-                                Icon {
-                                    name: "chevron_right"
-                                    color: Theme.scheme.onSurfaceVariant
                                 }
                             }
                         }
@@ -410,7 +418,10 @@ AppPage {
                     Repeater {
                         id: mentors
                         model: screen.mentors
-                        delegate: SurfaceCard {
+                        // Made at once where the window may show it, the rest right after the first frame.
+                        delegate: DeferredSection {
+                            id: slot
+                            required property int index
                             required property string mentorId
                             required property string name
                             required property string countsLine
@@ -420,68 +431,70 @@ AppPage {
                             required property bool upToDate
                             required property string lastLine
                             required property string label
+                            topAtLeast: 624 + Math.floor(index / 3) * 146
 
-                            objectName: "mentorCard"
-                            width: TileWidth.width
-                            clickable: true
-                            accessibleLabel: label
-                            onClicked: screen.openMentor(mentorId)
+                            SurfaceCard {
+                                objectName: "mentorCard"
+                                clickable: true
+                                accessibleLabel: slot.label
+                                onClicked: screen.openMentor(slot.mentorId)
 
-                            ColumnLayout {
-                                spacing: Theme.spacing.compact
-
-                                AppText {
-                                    Layout.fillWidth: true
-                                    text: name
-                                    textStyle: Theme.type.titleMedium
-                                    elide: Text.ElideRight
-                                    Accessible.ignored: true
-                                }
-                                AppText {
-                                    Layout.fillWidth: true
-                                    text: countsLine
-                                    textStyle: Theme.type.bodyMedium
-                                    color: Theme.scheme.onSurfaceVariant
-                                    wrapMode: Text.Wrap
-                                    Accessible.ignored: true
-                                }
-                                Flow {
-                                    Layout.fillWidth: true
+                                ColumnLayout {
                                     spacing: Theme.spacing.compact
 
-                                    Pill {
-                                        visible: waitingPill !== ""
-                                        text: waitingPill
-                                        tone: Theme.palette.warning
+                                    AppText {
+                                        Layout.fillWidth: true
+                                        text: slot.name
+                                        textStyle: Theme.type.titleMedium
+                                        elide: Text.ElideRight
                                         Accessible.ignored: true
                                     }
-                                    Pill {
-                                        visible: missedPill !== ""
-                                        text: missedPill
-                                        tone: Theme.palette.danger
+                                    AppText {
+                                        Layout.fillWidth: true
+                                        text: slot.countsLine
+                                        textStyle: Theme.type.bodyMedium
+                                        color: Theme.scheme.onSurfaceVariant
+                                        wrapMode: Text.Wrap
                                         Accessible.ignored: true
                                     }
-                                    Pill {
-                                        visible: pendingPill !== ""
-                                        text: pendingPill
-                                        tone: Theme.palette.neutral
+                                    Flow {
+                                        Layout.fillWidth: true
+                                        spacing: Theme.spacing.compact
+
+                                        Pill {
+                                            visible: slot.waitingPill !== ""
+                                            text: slot.waitingPill
+                                            tone: Theme.palette.warning
+                                            Accessible.ignored: true
+                                        }
+                                        Pill {
+                                            visible: slot.missedPill !== ""
+                                            text: slot.missedPill
+                                            tone: Theme.palette.danger
+                                            Accessible.ignored: true
+                                        }
+                                        Pill {
+                                            visible: slot.pendingPill !== ""
+                                            text: slot.pendingPill
+                                            tone: Theme.palette.neutral
+                                            Accessible.ignored: true
+                                        }
+                                        Pill {
+                                            visible: slot.upToDate
+                                            text: "Up to date"
+                                            iconName: "check"
+                                            tone: Theme.palette.success
+                                            Accessible.ignored: true
+                                        }
+                                    }
+                                    AppText {
+                                        Layout.fillWidth: true
+                                        text: slot.lastLine
+                                        textStyle: Theme.type.bodySmall
+                                        color: Theme.scheme.onSurfaceVariant
+                                        wrapMode: Text.Wrap
                                         Accessible.ignored: true
                                     }
-                                    Pill {
-                                        visible: upToDate
-                                        text: "Up to date"
-                                        iconName: "check"
-                                        tone: Theme.palette.success
-                                        Accessible.ignored: true
-                                    }
-                                }
-                                AppText {
-                                    Layout.fillWidth: true
-                                    text: lastLine
-                                    textStyle: Theme.type.bodySmall
-                                    color: Theme.scheme.onSurfaceVariant
-                                    wrapMode: Text.Wrap
-                                    Accessible.ignored: true
                                 }
                             }
                         }

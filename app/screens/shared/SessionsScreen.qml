@@ -21,6 +21,10 @@ AppPage {
         id: grid
 
         property SessionModel sessions
+        // The least distance from the top of the window to the grid's first row: tiles are
+        // made at once where the window may show them (rows 96 apart at least), the rest right
+        // after the first frame.
+        property real tilesTopAtLeast: 92
 
         minTileWidth: 360
         maxColumns: 2
@@ -30,12 +34,22 @@ AppPage {
 
         Repeater {
             model: grid.sessions
-            delegate: SessionTile {
+            // Made at once where the window may show them, the rest right after the first frame.
+            delegate: DeferredSection {
+                id: slot
+                required property int index
+                topAtLeast: grid.tilesTopAtLeast + Math.floor(index / 2) * 96
                 required property string sessionId
-                required view
-                objectName: "sessionTile"
-                showNote: true
-                onClicked: screen.open(sessionId)
+                required property sessionItem view
+
+                SessionTile {
+                    readonly property string sessionId: slot.sessionId
+                    objectName: "sessionTile"
+                    view: slot.view
+                    tileWidth: slot.TileWidth.width
+                    showNote: true
+                    onClicked: screen.open(slot.sessionId)
+                }
             }
         }
     }
@@ -213,6 +227,7 @@ AppPage {
                             width: parent.width
                             visible: screen.historyCount > 0
                             sessions: screen.history
+                            tilesTopAtLeast: 92 + Math.ceil(screen.upcomingCount / 2) * 96 + 60
                         }
                         GroupNote {
                             width: parent.width
