@@ -177,7 +177,7 @@ void RegisterScreenUiTest::eachRoleShowsItsFields()
     for (const char *text : { "Company", "Job title", "Years of experience",
              "LinkedIn profile (optional)", "Your expertise", "Submit application" })
         QVERIFY2(shown(QString::fromUtf8(text)), text);
-    QVERIFY(!item("menteeFields")->isVisible());
+    QVERIFY(!shown(QStringLiteral("Province")));
     QVERIFY(!shown(QStringLiteral("Use your university or college address (ending in .ac.za) to be "
                                   "verified straight away.")));
 }
