@@ -169,7 +169,7 @@ void RegisterScreenUiTest::eachRoleShowsItsFields()
              "described in the privacy notice (POPIA).",
              "Join a community that invests in the next generation of builders." })
         QVERIFY2(shown(QString::fromUtf8(text)), text);
-    QVERIFY(!item("mentorFields")->isVisible());
+    QVERIFY(!shown(QStringLiteral("Company")));
     QVERIFY(m_qml.findByName(QStringLiteral("registerForm"))->width() <= 560);
 
     QVERIFY(press(item("mentorCard")));

@@ -27,14 +27,15 @@ AuthFrame {
         screenState.submit()
         const picker = domainsView.shownItem
         if (picker && picker.objectName === "domainPicker") picker.validate()
+        const mentor = mentorFields.item
         const order = [
             [screenState.nameError, nameField.field],
             [screenState.emailError, emailField.field],
             [screenState.passwordError, passwordField.field],
-            [screenState.companyError, companyField.field],
-            [screenState.jobTitleError, jobTitleField.field],
-            [screenState.yearsError, yearsField.field],
-            [screenState.linkedinError, linkedinField.field],
+            [screenState.companyError, mentor && mentor.company.field],
+            [screenState.jobTitleError, mentor && mentor.jobTitle.field],
+            [screenState.yearsError, mentor && mentor.years.field],
+            [screenState.linkedinError, mentor && mentor.linkedin.field],
             [screenState.provinceError, provinceField.field],
             [screenState.bioError, bioField.field],
             [screenState.consentError, consentBox]
@@ -134,7 +135,8 @@ AuthFrame {
                 echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
                 inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 onTextChanged: screenState.password = text
-                onAccepted: (screenState.asMentor ? companyField.field : provinceField.field)
+                onAccepted: (screenState.asMentor ? mentorFields.item.company.field
+                                                  : provinceField.field)
                             .forceActiveFocus(Qt.TabFocusReason)
                 trailing: Component {
                     PasswordToggle {
@@ -143,56 +145,68 @@ AuthFrame {
                 }
             }
 
-            // The mentor's own fields; hidden ones keep their text in case the role comes back.
-            Column {
-                objectName: "mentorFields"
+            // The mentor's own fields, made once the role is first chosen and then kept: hidden,
+            // they keep their text in case the role comes back.
+            Loader {
+                id: mentorFields
+                property bool made: false
                 width: parent.width
+                active: screenState.asMentor || made
                 visible: screenState.asMentor
-                spacing: 16
+                onLoaded: made = true
+                sourceComponent: Column {
+                    objectName: "mentorFields"
+                    spacing: 16
 
-                CredentialField {
-                    id: companyField
-                    objectName: "companyField"
-                    width: parent.width
-                    label: "Company"
-                    iconName: "apartment"
-                    errorText: screenState.companyError
-                    onTextChanged: screenState.company = text
-                    onAccepted: jobTitleField.field.forceActiveFocus(Qt.TabFocusReason)
-                }
-                CredentialField {
-                    id: jobTitleField
-                    objectName: "jobTitleField"
-                    width: parent.width
-                    label: "Job title"
-                    iconName: "work"
-                    errorText: screenState.jobTitleError
-                    onTextChanged: screenState.jobTitle = text
-                    onAccepted: yearsField.field.forceActiveFocus(Qt.TabFocusReason)
-                }
-                CredentialField {
-                    id: yearsField
-                    objectName: "yearsField"
-                    width: parent.width
-                    label: "Years of experience"
-                    iconName: "schedule"
-                    errorText: screenState.yearsError
-                    inputMethodHints: Qt.ImhDigitsOnly
-                    onTextChanged: screenState.years = text
-                    onAccepted: linkedinField.field.forceActiveFocus(Qt.TabFocusReason)
-                }
-                CredentialField {
-                    id: linkedinField
-                    objectName: "linkedinField"
-                    width: parent.width
-                    label: "LinkedIn profile (optional)"
-                    iconName: "open_in_new"
-                    hint: screenState.linkedinHint
-                    errorText: screenState.linkedinError
-                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-                                      | Qt.ImhNoPredictiveText
-                    onTextChanged: screenState.linkedin = text
-                    onAccepted: bioField.field.forceActiveFocus(Qt.TabFocusReason)
+                    readonly property Item company: companyField
+                    readonly property Item jobTitle: jobTitleField
+                    readonly property Item years: yearsField
+                    readonly property Item linkedin: linkedinField
+
+                    CredentialField {
+                        id: companyField
+                        objectName: "companyField"
+                        width: parent.width
+                        label: "Company"
+                        iconName: "apartment"
+                        errorText: screenState.companyError
+                        onTextChanged: screenState.company = text
+                        onAccepted: jobTitleField.field.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    CredentialField {
+                        id: jobTitleField
+                        objectName: "jobTitleField"
+                        width: parent.width
+                        label: "Job title"
+                        iconName: "work"
+                        errorText: screenState.jobTitleError
+                        onTextChanged: screenState.jobTitle = text
+                        onAccepted: yearsField.field.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    CredentialField {
+                        id: yearsField
+                        objectName: "yearsField"
+                        width: parent.width
+                        label: "Years of experience"
+                        iconName: "schedule"
+                        errorText: screenState.yearsError
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        onTextChanged: screenState.years = text
+                        onAccepted: linkedinField.field.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    CredentialField {
+                        id: linkedinField
+                        objectName: "linkedinField"
+                        width: parent.width
+                        label: "LinkedIn profile (optional)"
+                        iconName: "open_in_new"
+                        hint: screenState.linkedinHint
+                        errorText: screenState.linkedinError
+                        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                                          | Qt.ImhNoPredictiveText
+                        onTextChanged: screenState.linkedin = text
+                        onAccepted: bioField.field.forceActiveFocus(Qt.TabFocusReason)
+                    }
                 }
             }
 
