@@ -150,10 +150,19 @@ void AuthFrameTest::brandPanelOrHeaderMarkByWidth()
         = m_qml.findByText(QStringLiteral("Sign in to see your sessions and messages."));
     QQuickItem *form = m_qml.findByName(QStringLiteral("form"));
     QVERIFY(header && title && subtitle && form);
-    const auto top = [](QQuickItem *item) { return item->mapToScene({ 0, 0 }).y(); };
-    QCOMPARE(top(title) - (top(header) + header->height()), titleGap);
-    QCOMPARE(top(subtitle) - (top(title) + title->height()), 8.0);
-    QCOMPARE(top(form) - (top(subtitle) + subtitle->height()), formGap);
+    // The gaps between what is drawn: a text's own padding is part of the gap around it.
+    const auto padding = [](QQuickItem *item, const char *side) {
+        return item->property(side).isValid() ? item->property(side).toDouble() : 0.0;
+    };
+    const auto top = [&](QQuickItem *item) {
+        return item->mapToScene({ 0, 0 }).y() + padding(item, "topPadding");
+    };
+    const auto bottom = [&](QQuickItem *item) {
+        return item->mapToScene({ 0, item->height() }).y() - padding(item, "bottomPadding");
+    };
+    QCOMPARE(top(title) - bottom(header), titleGap);
+    QCOMPARE(top(subtitle) - bottom(title), 8.0);
+    QCOMPARE(top(form) - bottom(subtitle), formGap);
 }
 
 void AuthFrameTest::withoutBackFlagTheHeaderKeepsItsHeight()

@@ -142,6 +142,8 @@ private Q_SLOTS:
     void formTextAreaKeepsToItsLimit();
     void deferredSectionsBelowTheWindowComeAfterTheFirstFrame_data();
     void deferredSectionsBelowTheWindowComeAfterTheFirstFrame();
+    void credentialFieldLineUnderIt_data();
+    void credentialFieldLineUnderIt();
 
 private:
     QmlHarness m_qml;
@@ -1018,6 +1020,81 @@ void CommonComponentsTest::deferredSectionsBelowTheWindowComeAfterTheFirstFrame(
                 && std::all_of(warnings.cbegin(), warnings.cend(),
                     [&](const QString &line) { return line.contains(warning); }),
             qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+void CommonComponentsTest::credentialFieldLineUnderIt_data()
+{
+    QTest::addColumn<QString>("helper");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("shown"); // the line's text, empty for none
+    QTest::newRow("nothing to say") << ""
+                                    << "" << false << "";
+    QTest::newRow("the line kept empty") << ""
+                                         << "" << true << "";
+    QTest::newRow("helper") << "At least 8 characters."
+                            << "" << false << "At least 8 characters.";
+    QTest::newRow("message over the helper")
+        << "At least 8 characters."
+        << "Use at least 8 characters." << false << "Use at least 8 characters.";
+    QTest::newRow("message") << ""
+                             << "Enter your email." << true << "Enter your email.";
+}
+
+// The line under a field: the message (announced as an alert) or else the helper, and the form
+// below moved down by it; a kept line holds its room while it is empty.
+void CommonComponentsTest::credentialFieldLineUnderIt()
+{
+    QFETCH(QString, helper);
+    QFETCH(QString, error);
+    QFETCH(bool, keep);
+    QFETCH(QString, shown);
+    QQuickItem *root = m_qml.load(
+        QStringLiteral(
+            "Column { width: 400\n"
+            "CredentialField { objectName: \"field\"; width: 400; label: \"Password\" }\n"
+            "Item { objectName: \"below\"; width: 10; height: 10 } }"),
+        {});
+    QVERIFY(root);
+    QQuickItem *field = m_qml.findByName(QStringLiteral("field"), root);
+    QQuickItem *below = m_qml.findByName(QStringLiteral("below"), root);
+    field->setProperty("helperText", helper);
+    field->setProperty("errorText", error);
+    field->setProperty("keepErrorLine", keep);
+    m_qml.settle();
+    const double box = field->property("boxHeight").toDouble();
+    if (shown.isEmpty()) {
+        if (!keep) {
+            QCOMPARE(below->y(), box);
+            return;
+        }
+        // A kept line: the form below stays put when a one-line message comes.
+        const double kept = below->y();
+        QVERIFY(kept > box);
+        field->setProperty("errorText", QStringLiteral("Enter your email."));
+        m_qml.settle();
+        QVERIFY(m_qml.findByText(QStringLiteral("Enter your email."), root));
+        QCOMPARE(below->y(), kept);
+        return;
+    }
+    QQuickItem *line = m_qml.findByText(shown, root);
+    QVERIFY(line);
+    QCOMPARE(line->mapToItem(field, QPointF(0, 0)), QPointF(16, box + 4));
+    QCOMPARE(below->y(), box + line->height() + 4);
+    QObject *accessible = accessibleOf(line);
+    const bool alert
+        = accessible && accessible->property("role").toInt() == int(QAccessible::AlertMessage);
+    QCOMPARE(alert, !error.isEmpty());
+    if (!error.isEmpty()) {
+        QCOMPARE(accessibleName(line), error);
+        // The message gone, the helper (or the kept empty line) takes its place, one line tall.
+        const double oneLine = below->y();
+        field->setProperty("errorText", QString());
+        m_qml.settle();
+        QVERIFY(!m_qml.findByText(error, root));
+        if (!helper.isEmpty()) QVERIFY(m_qml.findByText(helper, root));
+        QCOMPARE(below->y(), oneLine);
+    }
 }
 
 QTEST_MAIN(CommonComponentsTest)

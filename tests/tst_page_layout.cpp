@@ -190,18 +190,26 @@ void PageLayoutTest::paneColumns()
     QVERIFY(main && side);
     // Each section goes into its column once, when the pane has its width (as a page's pane is
     // made before it is given its width): moved again, it would be drawn again.
+    // Nor does a section pass through another parent on its way: it goes straight to its place.
     QHash<QQuickItem *, int> placed;
+    QHash<QQuickItem *, int> moved;
+    QObject watching; // gone, with its connections, before the counts are
     for (QQuickItem *section : { main, side })
-        connect(section, &QQuickItem::parentChanged, this, [&placed, section](QQuickItem *to) {
-            const QQuickItem *flick
-                = to && to->parentItem() ? to->parentItem()->parentItem() : nullptr;
-            if (flick && flick->objectName().endsWith(QLatin1String("Column"))) ++placed[section];
-        });
+        connect(section, &QQuickItem::parentChanged, &watching,
+            [&placed, &moved, section](QQuickItem *to) {
+                ++moved[section];
+                const QQuickItem *flick
+                    = to && to->parentItem() ? to->parentItem()->parentItem() : nullptr;
+                if (flick && flick->objectName().endsWith(QLatin1String("Column")))
+                    ++placed[section];
+            });
     pane->setWidth(paneWidth);
     QTRY_COMPARE(pane->property("twoColumns").toBool(), twoColumns);
     QTest::qWait(0);
     QCOMPARE(placed.value(main), 1);
     QCOMPARE(placed.value(side), sideY < 0 && !twoColumns ? 0 : 1);
+    QCOMPARE(moved.value(main), 1);
+    QCOMPARE(moved.value(side), 1);
     const double padding = theme()->dims().pagePadding;
     QTRY_COMPARE(main->y(), mainY);
     if (twoColumns) {

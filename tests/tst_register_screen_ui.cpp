@@ -169,7 +169,7 @@ void RegisterScreenUiTest::eachRoleShowsItsFields()
              "described in the privacy notice (POPIA).",
              "Join a community that invests in the next generation of builders." })
         QVERIFY2(shown(QString::fromUtf8(text)), text);
-    QVERIFY(!item("mentorFields")->isVisible());
+    QVERIFY(!shown(QStringLiteral("Company")));
     QVERIFY(m_qml.findByName(QStringLiteral("registerForm"))->width() <= 560);
 
     QVERIFY(press(item("mentorCard")));
@@ -177,7 +177,7 @@ void RegisterScreenUiTest::eachRoleShowsItsFields()
     for (const char *text : { "Company", "Job title", "Years of experience",
              "LinkedIn profile (optional)", "Your expertise", "Submit application" })
         QVERIFY2(shown(QString::fromUtf8(text)), text);
-    QVERIFY(!item("menteeFields")->isVisible());
+    QVERIFY(!shown(QStringLiteral("Province")));
     QVERIFY(!shown(QStringLiteral("Use your university or college address (ending in .ac.za) to be "
                                   "verified straight away.")));
 }

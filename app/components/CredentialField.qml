@@ -29,6 +29,8 @@ Item {
     signal accepted()
 
     readonly property bool hasError: errorText !== ""
+    readonly property real footerHeight: footer.item ? footer.item.implicitHeight + 4
+        : keepErrorLine ? Math.round(Theme.type.bodySmall.lineHeightPx) + 4 : 0
     readonly property bool floated: input.activeFocus || input.length > 0
     readonly property real boxHeight: Math.max(56, Theme.dims.controlHeight + 8)
     readonly property color disabledColor: Theme.alpha(Theme.scheme.onSurface, 0.38)
@@ -37,7 +39,7 @@ Item {
         : input.activeFocus ? Theme.scheme.primary : Theme.scheme.onSurfaceVariant
 
     implicitWidth: 320
-    implicitHeight: box.height + footer.height
+    implicitHeight: box.height + footerHeight
 
     Item {
         id: box
@@ -140,21 +142,22 @@ Item {
         }
     }
 
-    Item {
+    // The line under the field, made only while it has something to say: the message, or else
+    // the helper text.
+    Loader {
         id: footer
-        y: box.height
-        width: parent.width
-        height: errorLine.visible ? errorLine.implicitHeight + 4
-              : helperLine.visible ? helperLine.implicitHeight + 4
-              : control.keepErrorLine ? Math.round(Theme.type.bodySmall.lineHeightPx) + 4 : 0
+        y: box.height + 4
+        x: 16
+        width: Math.max(0, parent.width - 32)
+        active: control.hasError || control.helperText !== ""
+        sourceComponent: control.hasError ? errorLine : helperLine
+    }
+
+    Component {
+        id: errorLine
 
         AppText {
-            id: errorLine
             objectName: "credentialError"
-            x: 16
-            y: 4
-            width: Math.max(0, parent.width - 32)
-            visible: text !== ""
             text: control.errorText
             textStyle: Theme.type.bodySmall
             color: Theme.scheme.error
@@ -163,13 +166,12 @@ Item {
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
+    }
+    Component {
+        id: helperLine
+
         AppText {
-            id: helperLine
             objectName: "credentialHelper"
-            x: 16
-            y: 4
-            width: Math.max(0, parent.width - 32)
-            visible: !errorLine.visible && text !== ""
             text: control.helperText
             textStyle: Theme.type.bodySmall
             color: Theme.scheme.onSurfaceVariant

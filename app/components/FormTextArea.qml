@@ -56,7 +56,8 @@ Item {
     readonly property color disabledColor: Theme.alpha(Theme.scheme.onSurface, 0.38)
 
     implicitWidth: 280
-    implicitHeight: box.height + footer.height
+    // The line under the field: its message or the counter's line, which stands while it is empty.
+    implicitHeight: box.height + Math.max(errorLine.height, counter.implicitHeight) + 4
 
     Item {
         id: box
@@ -175,21 +176,16 @@ Item {
     }
 
     // The check's message at the start and the counter at the end, on one line under the field.
-    // The line is kept while both are empty, so the form does not move when a check speaks.
-    Item {
-        id: footer
-        objectName: "formTextAreaFooter"
-        y: box.height
-        width: parent.width
-        height: Math.max(errorLine.implicitHeight, counter.implicitHeight) + 4
-
-        AppText {
-            id: errorLine
+    // The line is kept while both are empty, so the form does not move when a check speaks; the
+    // message is made only while there is one.
+    Loader {
+        id: errorLine
+        x: 16
+        y: box.height + 4
+        width: Math.max(0, parent.width - 16 - (counter.text !== "" ? counter.width + 16 : 0) - 16)
+        active: control.hasError
+        sourceComponent: AppText {
             objectName: "formTextAreaError"
-            x: 16
-            y: 4
-            width: Math.max(0, parent.width - 16 - (counter.text !== "" ? counter.width + 16 : 0) - 16)
-            visible: text !== ""
             text: control.errorText
             textStyle: Theme.type.bodySmall
             color: Theme.scheme.error
@@ -200,17 +196,17 @@ Item {
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
-        AppText {
-            id: counter
-            objectName: control.counterObjectName
-            anchors.right: parent.right
-            anchors.rightMargin: Theme.spacing.large
-            y: 4
-            visible: text !== ""
-            text: control.counterText
-            textStyle: Theme.type.bodySmall
-            color: control.counterWarning || (control.hasError && !control.counterByLength)
-                ? Theme.scheme.error : Theme.scheme.onSurfaceVariant
-        }
+    }
+    AppText {
+        id: counter
+        objectName: control.counterObjectName
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.spacing.large
+        y: box.height + 4
+        visible: text !== ""
+        text: control.counterText
+        textStyle: Theme.type.bodySmall
+        color: control.counterWarning || (control.hasError && !control.counterByLength)
+            ? Theme.scheme.error : Theme.scheme.onSurfaceVariant
     }
 }

@@ -40,21 +40,22 @@ Rectangle {
             objectName: "bannerTitle"
             visible: banner.title !== ""
             width: parent.width
+            bottomPadding: 2
             text: banner.title
             textStyle: Theme.type.titleSmall
             color: banner.colors.foreground
             wrapMode: Text.Wrap
         }
-        Item { visible: banner.title !== ""; width: 1; height: 2 }
         AppText {
             objectName: "bannerMessage"
             width: parent.width
+            // The action's room above it.
+            bottomPadding: actionLoader.active ? 8 : 0
             text: banner.message
             textStyle: Theme.type.bodyMedium
             color: banner.colors.foreground
             wrapMode: Text.Wrap
         }
-        Item { visible: actionLoader.active; width: 1; height: 8 }
         Loader {
             id: actionLoader
             objectName: "bannerAction"

@@ -55,10 +55,14 @@ Item {
                 && hidden.every(item => item.parent === parking && !item.visible))
             return
 
-        for (const item of main.concat(side)) item.parent = parking
-        aboveGap.parent = parking
-        belowGap.parent = parking
-        for (const item of hidden) item.visible = false
+        // Only what stands in a column leaves it: an item not placed yet goes straight to its
+        // place (each move re-lays out and redraws it).
+        for (const item of main.concat(side, [aboveGap, belowGap]))
+            if (item.parent === mainColumn || item.parent === sideColumn) item.parent = parking
+        for (const item of hidden) {
+            item.visible = false
+            item.parent = parking
+        }
         for (const item of mainOrder) {
             item.parent = mainColumn
             item.width = Qt.binding(() => mainColumn.width)

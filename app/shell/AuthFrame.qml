@@ -101,14 +101,12 @@ Item {
                 }
             }
 
-            Item {
-                width: 1
-                height: Theme.isCompact ? 16 : 24
-            }
-
+            // The room around the title and subtitle is their own padding.
             AppText {
                 objectName: "frameTitle"
                 width: parent.width
+                topPadding: Theme.isCompact ? 16 : 24
+                bottomPadding: 8
                 text: frame.title
                 textStyle: Theme.type.headlineMedium
                 wrapMode: Text.Wrap
@@ -117,24 +115,15 @@ Item {
                 Accessible.name: text
             }
 
-            Item {
-                width: 1
-                height: 8
-            }
-
             AppText {
                 objectName: "frameSubtitle"
                 width: parent.width
+                bottomPadding: Theme.isCompact ? 24 : 32
                 text: frame.subtitle
                 textStyle: Theme.type.bodyLarge
                 color: Theme.scheme.onSurfaceVariant
                 wrapMode: Text.Wrap
                 verticalAlignment: Text.AlignTop
-            }
-
-            Item {
-                width: 1
-                height: Theme.isCompact ? 24 : 32
             }
 
             Column {

@@ -290,14 +290,19 @@ AppPage {
                         }
                     }
 
-                    SurfaceCard {
-                        objectName: "mentorCard"
+                    // The mentor above the form, made only where the side column does not
+                    // show them.
+                    Loader {
                         width: form.width
-                        visible: !pane.twoColumns
-                        PersonHeader {
-                            person: screen.mentor
-                            subtitle: screen.roleLine
-                            nameStyle: Theme.type.titleMedium
+                        active: !pane.twoColumns
+                        visible: active
+                        sourceComponent: SurfaceCard {
+                            objectName: "mentorCard"
+                            PersonHeader {
+                                person: screen.mentor
+                                subtitle: screen.roleLine
+                                nameStyle: Theme.type.titleMedium
+                            }
                         }
                     }
 
@@ -391,44 +396,34 @@ AppPage {
                         line: screen.helpLine
                     }
 
-                    Column {
+                    FormTextArea {
+                        id: noteField
+                        objectName: "noteField"
                         width: form.width
-                        spacing: 0
+                        label: "Your note"
+                        maxLength: 300
+                        minLines: 4
+                        maxLines: 8
+                        enabled: !screen.hasPending
+                        errorText: screen.noteError
+                        counterText: screen.counterText
+                        counterWarning: screen.counterWarning
+                        counterByLength: true
+                        counterObjectName: "noteCounter"
+                        onTextChanged: screen.note = text
 
-                        Item {
-                            width: parent.width
-                            implicitHeight: noteField.implicitHeight
-                            height: implicitHeight
-
-                            FormTextArea {
-                                id: noteField
-                                objectName: "noteField"
-                                width: parent.width
-                                label: "Your note"
-                                maxLength: 300
-                                minLines: 4
-                                maxLines: 8
-                                enabled: !screen.hasPending
-                                errorText: screen.noteError
-                                counterText: screen.counterText
-                                counterWarning: screen.counterWarning
-                                counterByLength: true
-                                counterObjectName: "noteCounter"
-                                onTextChanged: screen.note = text
-                            }
-                            // The hint, in the empty field once the label has moved up.
-                            AppText {
-                                objectName: "noteHint"
-                                x: noteField.padX
-                                y: noteField.padY
-                                width: noteField.width - 2 * noteField.padX
-                                visible: noteField.text === "" && noteField.field.activeFocus
-                                text: "For example: I am in my third year of Computer Science and want advice on my first internship."
-                                textStyle: Theme.type.bodyLarge
-                                color: Theme.scheme.onSurfaceVariant
-                                wrapMode: Text.Wrap
-                                Accessible.ignored: true
-                            }
+                        // The hint, in the empty field once the label has moved up.
+                        AppText {
+                            objectName: "noteHint"
+                            x: noteField.padX
+                            y: noteField.padY
+                            width: noteField.width - 2 * noteField.padX
+                            visible: noteField.text === "" && noteField.field.activeFocus
+                            text: "For example: I am in my third year of Computer Science and want advice on my first internship."
+                            textStyle: Theme.type.bodyLarge
+                            color: Theme.scheme.onSurfaceVariant
+                            wrapMode: Text.Wrap
+                            Accessible.ignored: true
                         }
                     }
 
@@ -441,21 +436,28 @@ AppPage {
                         message: screen.errorText
                     }
 
-                    Item {
-                        width: 1
-                        height: Math.max(0, Theme.dims.sectionGap - 2 * Theme.dims.gap)
-                        visible: !pane.twoColumns
-                    }
-                    Step {
+                    // On one column the last step and the button, a section of their own; on
+                    // two the side column holds them.
+                    Loader {
                         width: form.width
-                        visible: !pane.twoColumns
-                        number: 3
-                        title: "Confirm"
-                        line: screen.confirmLine
-                    }
-                    SendButton {
-                        width: form.width
-                        visible: !pane.twoColumns
+                        active: !pane.twoColumns
+                        visible: active
+                        sourceComponent: Column {
+                            readonly property real sectionSpace:
+                                Math.max(0, Theme.dims.sectionGap - 2 * Theme.dims.gap)
+                            topPadding: sectionSpace > 0 ? sectionSpace + Theme.dims.gap : 0
+                            spacing: Theme.dims.gap
+
+                            Step {
+                                width: parent.width
+                                number: 3
+                                title: "Confirm"
+                                line: screen.confirmLine
+                            }
+                            SendButton {
+                                width: parent.width
+                            }
+                        }
                     }
                 }
             ]

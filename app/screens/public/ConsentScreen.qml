@@ -21,6 +21,7 @@ AuthFrame {
 
     Column {
         objectName: "consentForm"
+        spacing: 16
 
         InlineBanner {
             objectName: "consentError"
@@ -41,11 +42,6 @@ AuthFrame {
                 }
             }
         }
-        Item {
-            visible: screenState.errorText !== ""
-            width: 1
-            height: 16
-        }
 
         SurfaceCard {
             objectName: "privacyNoticeCard"
@@ -56,10 +52,6 @@ AuthFrame {
             bottomPadding: padding - 16
 
             PrivacyNoticeBody { }
-        }
-        Item {
-            width: 1
-            height: 16
         }
 
         T.CheckBox {
@@ -136,32 +128,22 @@ AuthFrame {
                 Accessible.ignored: true
             }
         }
-        Item {
-            width: 1
-            height: 16
-        }
 
-        BusyButton {
-            objectName: "acceptButton"
+        Column {
             width: parent.width
-            text: "Accept and continue"
-            busy: screenState.accepting
-            actionGiven: screenState.agreed
-            onClicked: screenState.accept()
-        }
-        Item {
-            width: 1
-            height: 8
-        }
+            spacing: 8
 
-        Item {
-            width: parent.width
-            height: signOut.implicitHeight
-
+            BusyButton {
+                objectName: "acceptButton"
+                width: parent.width
+                text: "Accept and continue"
+                busy: screenState.accepting
+                actionGiven: screenState.agreed
+                onClicked: screenState.accept()
+            }
             AppButton {
-                id: signOut
                 objectName: "signOutButton"
-                anchors.horizontalCenter: parent.horizontalCenter
+                x: (parent.width - width) / 2
                 kind: "text"
                 text: "Sign out"
                 enabled: !screenState.actions.busy

@@ -27,6 +27,7 @@ AuthFrame {
         id: form
         objectName: "forgotForm"
         visible: !screenState.sent
+        spacing: 16
 
         InlineBanner {
             objectName: "forgotError"
@@ -35,52 +36,42 @@ AuthFrame {
             tone: "danger"
             message: screenState.errorText
         }
-        Item {
-            visible: screenState.errorText !== ""
-            width: 1
-            height: 16
-        }
 
-        CredentialField {
-            id: emailField
-            objectName: "emailField"
+        Column {
             width: parent.width
-            label: "Email"
-            iconName: "mail"
-            errorText: screenState.emailError
-            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                              | Qt.ImhNoPredictiveText
-            onTextChanged: screenState.email = text
-            onAccepted: page.send()
-        }
-        Item {
-            width: 1
-            height: 24
-        }
+            spacing: 24
 
-        BusyButton {
-            objectName: "sendButton"
-            width: parent.width
-            text: "Send reset link"
-            busy: screenState.actions.busy
-            onClicked: page.send()
-        }
-        Item {
-            width: 1
-            height: 8
-        }
+            CredentialField {
+                id: emailField
+                objectName: "emailField"
+                width: parent.width
+                label: "Email"
+                iconName: "mail"
+                errorText: screenState.emailError
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                                  | Qt.ImhNoPredictiveText
+                onTextChanged: screenState.email = text
+                onAccepted: page.send()
+            }
 
-        Item {
-            width: parent.width
-            height: formBack.implicitHeight
+            Column {
+                width: parent.width
+                spacing: 8
 
-            AppButton {
-                id: formBack
-                objectName: "formBackToSignIn"
-                anchors.horizontalCenter: parent.horizontalCenter
-                kind: "text"
-                text: "Back to sign in"
-                onClicked: screenState.backToSignIn()
+                BusyButton {
+                    objectName: "sendButton"
+                    width: parent.width
+                    text: "Send reset link"
+                    busy: screenState.actions.busy
+                    onClicked: page.send()
+                }
+                AppButton {
+                    objectName: "formBackToSignIn"
+                    x: (parent.width - width) / 2
+                    kind: "text"
+                    text: "Back to sign in"
+                    onClicked: screenState.backToSignIn()
+                }
             }
         }
     }
@@ -89,7 +80,7 @@ AuthFrame {
         id: confirmation
         objectName: "forgotConfirmation"
         visible: screenState.sent
-        spacing: 0
+        spacing: 24
 
         SurfaceCard {
             objectName: "inboxCard"
@@ -115,30 +106,20 @@ AuthFrame {
                 }
             }
         }
-        Item {
-            width: 1
-            height: 24
-        }
 
-        AppButton {
-            objectName: "backToSignIn"
+        Column {
             width: parent.width
-            text: "Back to sign in"
-            onClicked: screenState.backToSignIn()
-        }
-        Item {
-            width: 1
-            height: 8
-        }
-
-        Item {
-            width: parent.width
-            height: differentEmail.implicitHeight
+            spacing: 8
 
             AppButton {
-                id: differentEmail
+                objectName: "backToSignIn"
+                width: parent.width
+                text: "Back to sign in"
+                onClicked: screenState.backToSignIn()
+            }
+            AppButton {
                 objectName: "useDifferentEmail"
-                anchors.horizontalCenter: parent.horizontalCenter
+                x: (parent.width - width) / 2
                 kind: "text"
                 text: "Use a different email"
                 onClicked: {

@@ -13,7 +13,7 @@ AuthFrame {
     showBack: true
     panelHeadline: "Mentorship that fits around your studies and your work."
     panelText: "Students and young innovators in Velmar meet technology and business professionals for one-on-one video sessions."
-    messageHeight: loginError.visible ? loginError.height + bannerGap.height : 0
+    messageHeight: loginError.visible ? loginError.height + form.spacing : 0
 
     LoginScreenState {
         id: screenState
@@ -33,6 +33,7 @@ AuthFrame {
     Column {
         id: form
         objectName: "loginForm"
+        spacing: 16
 
         InlineBanner {
             id: loginError
@@ -41,12 +42,6 @@ AuthFrame {
             width: parent.width
             tone: "danger"
             message: screenState.errorText
-        }
-        Item {
-            id: bannerGap
-            visible: screenState.errorText !== ""
-            width: 1
-            height: 16
         }
 
         CredentialField {
@@ -61,46 +56,44 @@ AuthFrame {
             onTextChanged: screenState.email = text
             onAccepted: passwordField.field.forceActiveFocus()
         }
-        Item {
-            width: 1
-            height: 16
-        }
-        CredentialField {
-            id: passwordField
-            objectName: "passwordField"
+
+        Column {
             width: parent.width
-            label: "Password"
-            iconName: "lock"
-            errorText: screenState.passwordError
-            echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
-            inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-            onTextChanged: screenState.password = text
-            onAccepted: page.signIn()
-            trailing: Component {
-                PasswordToggle {
-                    passwords: screenState.passwords
+
+            CredentialField {
+                id: passwordField
+                objectName: "passwordField"
+                width: parent.width
+                label: "Password"
+                iconName: "lock"
+                errorText: screenState.passwordError
+                echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
+                inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                onTextChanged: screenState.password = text
+                onAccepted: page.signIn()
+                trailing: Component {
+                    PasswordToggle {
+                        passwords: screenState.passwords
+                    }
                 }
             }
-        }
+            // The link 4 under the field; the form's spacing after this group puts the sign-in
+            // button 12 under the link.
+            Item {
+                width: parent.width
+                height: forgot.implicitHeight
 
-        Item {
-            width: parent.width
-            height: forgot.implicitHeight + 8
-
-            AppButton {
-                id: forgot
-                objectName: "forgotPassword"
-                anchors.right: parent.right
-                anchors.rightMargin: -Theme.textButtonPaddingX
-                anchors.verticalCenter: parent.verticalCenter
-                kind: "text"
-                text: "Forgot password?"
-                onClicked: screenState.forgotPassword()
+                AppButton {
+                    id: forgot
+                    objectName: "forgotPassword"
+                    anchors.right: parent.right
+                    anchors.rightMargin: -Theme.textButtonPaddingX
+                    y: 4
+                    kind: "text"
+                    text: "Forgot password?"
+                    onClicked: screenState.forgotPassword()
+                }
             }
-        }
-        Item {
-            width: 1
-            height: 8
         }
 
         BusyButton {
@@ -109,10 +102,6 @@ AuthFrame {
             text: "Sign in"
             busy: screenState.actions.busy
             onClicked: page.signIn()
-        }
-        Item {
-            width: 1
-            height: 16
         }
 
         Flow {

@@ -27,14 +27,15 @@ AuthFrame {
         screenState.submit()
         const picker = domainsView.shownItem
         if (picker && picker.objectName === "domainPicker") picker.validate()
+        const mentor = mentorFields.item
         const order = [
             [screenState.nameError, nameField.field],
             [screenState.emailError, emailField.field],
             [screenState.passwordError, passwordField.field],
-            [screenState.companyError, companyField.field],
-            [screenState.jobTitleError, jobTitleField.field],
-            [screenState.yearsError, yearsField.field],
-            [screenState.linkedinError, linkedinField.field],
+            [screenState.companyError, mentor && mentor.company.field],
+            [screenState.jobTitleError, mentor && mentor.jobTitle.field],
+            [screenState.yearsError, mentor && mentor.years.field],
+            [screenState.linkedinError, mentor && mentor.linkedin.field],
             [screenState.provinceError, provinceField.field],
             [screenState.bioError, bioField.field],
             [screenState.consentError, consentBox]
@@ -89,122 +90,131 @@ AuthFrame {
                 onClicked: screenState.asMentor = true
             }
         }
-        Gap { height: 24 }
-
-        Heading { text: "About you" }
-
-        CredentialField {
-            id: nameField
-            objectName: "nameField"
-            width: parent.width
-            label: "Full name"
-            iconName: "person"
-            errorText: screenState.nameError
-            inputMethodHints: Qt.ImhNoPredictiveText
-            onTextChanged: screenState.name = text
-            onAccepted: emailField.field.forceActiveFocus(Qt.TabFocusReason)
+        Heading {
+            topPadding: 24
+            text: "About you"
         }
-        Gap { }
-        CredentialField {
-            id: emailField
-            objectName: "emailField"
+
+        // The fields, 16 apart (hidden ones take no room).
+        Column {
             width: parent.width
-            label: screenState.emailLabel
-            iconName: "mail"
-            helperText: screenState.emailHelp
-            errorText: screenState.emailError
-            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                              | Qt.ImhNoPredictiveText
-            onTextChanged: screenState.email = text
-            onAccepted: passwordField.field.forceActiveFocus(Qt.TabFocusReason)
-        }
-        Gap { }
-        CredentialField {
-            id: passwordField
-            objectName: "passwordField"
-            width: parent.width
-            label: "Password"
-            iconName: "lock"
-            helperText: "At least 8 characters."
-            errorText: screenState.passwordError
-            echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
-            inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-            onTextChanged: screenState.password = text
-            onAccepted: (screenState.asMentor ? companyField.field : provinceField.field)
-                        .forceActiveFocus(Qt.TabFocusReason)
-            trailing: Component {
-                PasswordToggle {
-                    passwords: screenState.passwords
+            spacing: 16
+
+            CredentialField {
+                id: nameField
+                objectName: "nameField"
+                width: parent.width
+                label: "Full name"
+                iconName: "person"
+                errorText: screenState.nameError
+                inputMethodHints: Qt.ImhNoPredictiveText
+                onTextChanged: screenState.name = text
+                onAccepted: emailField.field.forceActiveFocus(Qt.TabFocusReason)
+            }
+            CredentialField {
+                id: emailField
+                objectName: "emailField"
+                width: parent.width
+                label: screenState.emailLabel
+                iconName: "mail"
+                helperText: screenState.emailHelp
+                errorText: screenState.emailError
+                inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                                  | Qt.ImhNoPredictiveText
+                onTextChanged: screenState.email = text
+                onAccepted: passwordField.field.forceActiveFocus(Qt.TabFocusReason)
+            }
+            CredentialField {
+                id: passwordField
+                objectName: "passwordField"
+                width: parent.width
+                label: "Password"
+                iconName: "lock"
+                helperText: "At least 8 characters."
+                errorText: screenState.passwordError
+                echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
+                inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                onTextChanged: screenState.password = text
+                onAccepted: (screenState.asMentor ? mentorFields.item.company.field
+                                                  : provinceField.field)
+                            .forceActiveFocus(Qt.TabFocusReason)
+                trailing: Component {
+                    PasswordToggle {
+                        passwords: screenState.passwords
+                    }
                 }
             }
-        }
-        Gap { }
 
-        // The mentor's own fields; hidden ones keep their text in case the role comes back.
-        Column {
-            objectName: "mentorFields"
-            width: parent.width
-            visible: screenState.asMentor
+            // The mentor's own fields, made once the role is first chosen and then kept: hidden,
+            // they keep their text in case the role comes back.
+            Loader {
+                id: mentorFields
+                property bool made: false
+                width: parent.width
+                active: screenState.asMentor || made
+                visible: screenState.asMentor
+                onLoaded: made = true
+                sourceComponent: Column {
+                    objectName: "mentorFields"
+                    spacing: 16
 
-            CredentialField {
-                id: companyField
-                objectName: "companyField"
-                width: parent.width
-                label: "Company"
-                iconName: "apartment"
-                errorText: screenState.companyError
-                onTextChanged: screenState.company = text
-                onAccepted: jobTitleField.field.forceActiveFocus(Qt.TabFocusReason)
-            }
-            Gap { }
-            CredentialField {
-                id: jobTitleField
-                objectName: "jobTitleField"
-                width: parent.width
-                label: "Job title"
-                iconName: "work"
-                errorText: screenState.jobTitleError
-                onTextChanged: screenState.jobTitle = text
-                onAccepted: yearsField.field.forceActiveFocus(Qt.TabFocusReason)
-            }
-            Gap { }
-            CredentialField {
-                id: yearsField
-                objectName: "yearsField"
-                width: parent.width
-                label: "Years of experience"
-                iconName: "schedule"
-                errorText: screenState.yearsError
-                inputMethodHints: Qt.ImhDigitsOnly
-                onTextChanged: screenState.years = text
-                onAccepted: linkedinField.field.forceActiveFocus(Qt.TabFocusReason)
-            }
-            Gap { }
-            CredentialField {
-                id: linkedinField
-                objectName: "linkedinField"
-                width: parent.width
-                label: "LinkedIn profile (optional)"
-                iconName: "open_in_new"
-                hint: screenState.linkedinHint
-                errorText: screenState.linkedinError
-                inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-                                  | Qt.ImhNoPredictiveText
-                onTextChanged: screenState.linkedin = text
-                onAccepted: bioField.field.forceActiveFocus(Qt.TabFocusReason)
-            }
-            Gap { }
-        }
+                    readonly property Item company: companyField
+                    readonly property Item jobTitle: jobTitleField
+                    readonly property Item years: yearsField
+                    readonly property Item linkedin: linkedinField
 
-        Column {
-            objectName: "menteeFields"
-            width: parent.width
-            visible: !screenState.asMentor
+                    CredentialField {
+                        id: companyField
+                        objectName: "companyField"
+                        width: parent.width
+                        label: "Company"
+                        iconName: "apartment"
+                        errorText: screenState.companyError
+                        onTextChanged: screenState.company = text
+                        onAccepted: jobTitleField.field.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    CredentialField {
+                        id: jobTitleField
+                        objectName: "jobTitleField"
+                        width: parent.width
+                        label: "Job title"
+                        iconName: "work"
+                        errorText: screenState.jobTitleError
+                        onTextChanged: screenState.jobTitle = text
+                        onAccepted: yearsField.field.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    CredentialField {
+                        id: yearsField
+                        objectName: "yearsField"
+                        width: parent.width
+                        label: "Years of experience"
+                        iconName: "schedule"
+                        errorText: screenState.yearsError
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        onTextChanged: screenState.years = text
+                        onAccepted: linkedinField.field.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                    CredentialField {
+                        id: linkedinField
+                        objectName: "linkedinField"
+                        width: parent.width
+                        label: "LinkedIn profile (optional)"
+                        iconName: "open_in_new"
+                        hint: screenState.linkedinHint
+                        errorText: screenState.linkedinError
+                        inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                                          | Qt.ImhNoPredictiveText
+                        onTextChanged: screenState.linkedin = text
+                        onAccepted: bioField.field.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                }
+            }
 
             AppDropDown {
                 id: provinceField
                 objectName: "provinceField"
                 width: parent.width
+                visible: !screenState.asMentor
                 label: "Province"
                 prompt: "Choose a province"
                 model: screenState.provinces
@@ -212,43 +222,40 @@ AuthFrame {
                 errorText: screenState.provinceError
                 onActivated: index => screenState.province = screenState.provinces[index]
             }
-            Gap { }
-        }
 
-        Item {
-            width: parent.width
-            height: bioField.height
+                FormTextArea {
+                    id: bioField
+                    objectName: "bioField"
+                    width: parent.width
+                    label: "Short bio"
+                    maxLength: 500
+                    minLines: 3
+                    maxLines: 6
+                    errorText: screenState.bioError
+                    counterText: screenState.bioCounterText
+                    counterObjectName: "bioCounter"
+                    onTextChanged: screenState.bio = text
 
-            FormTextArea {
-                id: bioField
-                objectName: "bioField"
-                width: parent.width
-                label: "Short bio"
-                maxLength: 500
-                minLines: 3
-                maxLines: 6
-                errorText: screenState.bioError
-                counterText: screenState.bioCounterText
-                counterObjectName: "bioCounter"
-                onTextChanged: screenState.bio = text
-            }
-            // The hint, in the empty field once the label has moved up.
-            AppText {
-                objectName: "bioHint"
-                x: bioField.padX
-                y: bioField.padY
-                width: bioField.width - 2 * bioField.padX
-                visible: bioField.text === "" && bioField.field.activeFocus
-                text: screenState.bioHint
-                textStyle: Theme.type.bodyLarge
-                color: Theme.alpha(Theme.scheme.onSurfaceVariant, 0.7)
-                wrapMode: Text.Wrap
-                Accessible.ignored: true
+                    // The hint, in the empty field once the label has moved up.
+                    AppText {
+                    objectName: "bioHint"
+                    x: bioField.padX
+                    y: bioField.padY
+                    width: bioField.width - 2 * bioField.padX
+                    visible: bioField.text === "" && bioField.field.activeFocus
+                    text: screenState.bioHint
+                    textStyle: Theme.type.bodyLarge
+                    color: Theme.alpha(Theme.scheme.onSurfaceVariant, 0.7)
+                    wrapMode: Text.Wrap
+                    Accessible.ignored: true
+                }
             }
         }
-        Gap { height: 24 }
 
-        Heading { text: screenState.interestsHeading }
+        Heading {
+            topPadding: 24
+            text: screenState.interestsHeading
+        }
 
         AsyncView {
             id: domainsView
@@ -273,267 +280,276 @@ AuthFrame {
                 onChanged: ids => screenState.domainIds = ids
             }
         }
-        Gap { height: 24 }
 
-        // The consent as a form field.
-        Rectangle {
-            id: consentCard
-            objectName: "consentCard"
+        Column {
             width: parent.width
-            implicitHeight: consentColumn.implicitHeight + 2 * 16
-            height: implicitHeight
-            radius: 16
-            color: Theme.scheme.surfaceContainer
-            border.width: screenState.consentError !== "" ? 1.5 : 0
-            border.color: Theme.scheme.error
+            topPadding: 24
+            spacing: 24
+
+            // The consent as a form field.
+            Rectangle {
+                id: consentCard
+                objectName: "consentCard"
+                width: parent.width
+                implicitHeight: consentColumn.implicitHeight + 2 * 16
+                height: implicitHeight
+                radius: 16
+                color: Theme.scheme.surfaceContainer
+                border.width: screenState.consentError !== "" ? 1.5 : 0
+                border.color: Theme.scheme.error
+
+                Column {
+                    id: consentColumn
+                    x: 16
+                    y: 16
+                    width: parent.width - 32
+                    spacing: Theme.spacing.tight
+
+                    T.CheckBox {
+                        id: consentBox
+                        objectName: "consentBox"
+                        width: parent.width
+                        checked: screenState.consent
+                        hoverEnabled: true
+                        focusPolicy: Qt.StrongFocus
+                        padding: 0
+                        topPadding: Theme.spacing.tight
+                        bottomPadding: Theme.spacing.tight
+                        spacing: Theme.spacing.medium
+                        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                        implicitHeight: Math.max(implicitContentHeight, implicitIndicatorHeight)
+                                        + topPadding + bottomPadding
+                        text: "I agree that Quorvane may process my personal information to run Tandrel, as described in the privacy notice (POPIA)."
+                        // A partly ticked box counts as not ticked.
+                        onToggled: screenState.consent = checkState === Qt.Checked
+
+                        Accessible.role: Accessible.CheckBox
+                        Accessible.checkable: true
+                        Accessible.checked: checked
+                        Accessible.name: "I agree to the processing of my personal information"
+                        // As a click: flipped, then told.
+                        Accessible.onToggleAction: if (enabled) { toggle(); toggled() }
+                        Accessible.onPressAction: if (enabled) { toggle(); toggled() }
+                        Accessible.description: screenState.consentError
+
+                        indicator: Rectangle {
+                            x: consentBox.leftPadding
+                            y: consentBox.topPadding + 1
+                            implicitWidth: 22
+                            implicitHeight: 22
+                            radius: 6
+                            color: consentBox.checked ? Theme.scheme.primary : "transparent"
+                            border.width: consentBox.checked ? 0 : 2
+                            border.color: screenState.consentError !== "" ? Theme.scheme.error
+                                                                          : Theme.scheme.onSurfaceVariant
+
+                            Icon {
+                                anchors.centerIn: parent
+                                visible: consentBox.checked
+                                name: "check"
+                                size: 18
+                                color: Theme.scheme.onPrimary
+                            }
+                            StateLayer {
+                                target: consentBox
+                                anchors.fill: undefined
+                                anchors.centerIn: parent
+                                width: 38
+                                height: 38
+                                radius: 19
+                            }
+                            FocusRing {
+                                shown: consentBox.visualFocus
+                                shapeRadius: parent.radius
+                            }
+                        }
+
+                        contentItem: AppText {
+                            leftPadding: consentBox.indicator.width + consentBox.spacing
+                            text: consentBox.text
+                            textStyle: Theme.type.bodyMedium
+                            color: Theme.scheme.onSurface
+                            wrapMode: Text.Wrap
+                            verticalAlignment: Text.AlignTop
+                            Accessible.ignored: true
+                        }
+                    }
+                    AppButton {
+                        objectName: "readPrivacyNotice"
+                        x: 22 + 12 - Theme.textButtonPaddingX
+                        kind: "text"
+                        text: "Read the privacy notice"
+                        onClicked: screenState.showPrivacyNotice()
+                    }
+                    AppText {
+                        objectName: "consentError"
+                        x: 22 + 12
+                        width: parent.width - x
+                        visible: text !== ""
+                        text: screenState.consentError
+                        textStyle: Theme.type.bodySmall
+                        color: Theme.scheme.error
+                        wrapMode: Text.Wrap
+                        Accessible.role: Accessible.AlertMessage
+                        Accessible.name: text
+                    }
+                }
+            }
 
             Column {
-                id: consentColumn
-                x: 16
-                y: 16
-                width: parent.width - 32
-                spacing: Theme.spacing.tight
+                width: parent.width
+                spacing: 16
 
-                T.CheckBox {
-                    id: consentBox
-                    objectName: "consentBox"
+                InlineBanner {
+                    objectName: "registerError"
+                    visible: screenState.errorText !== ""
                     width: parent.width
-                    checked: screenState.consent
-                    hoverEnabled: true
-                    focusPolicy: Qt.StrongFocus
-                    padding: 0
-                    topPadding: Theme.spacing.tight
-                    bottomPadding: Theme.spacing.tight
-                    spacing: Theme.spacing.medium
-                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                    implicitHeight: Math.max(implicitContentHeight, implicitIndicatorHeight)
-                                    + topPadding + bottomPadding
-                    text: "I agree that Quorvane may process my personal information to run Tandrel, as described in the privacy notice (POPIA)."
-                    // A partly ticked box counts as not ticked.
-                    onToggled: screenState.consent = checkState === Qt.Checked
+                    tone: "danger"
+                    message: screenState.errorText
+                }
 
-                    Accessible.role: Accessible.CheckBox
-                    Accessible.checkable: true
-                    Accessible.checked: checked
-                    Accessible.name: "I agree to the processing of my personal information"
-                    // As a click: flipped, then told.
-                    Accessible.onToggleAction: if (enabled) { toggle(); toggled() }
-                    Accessible.onPressAction: if (enabled) { toggle(); toggled() }
-                    Accessible.description: screenState.consentError
+                BusyButton {
+                    objectName: "submitButton"
+                    width: parent.width
+                    text: screenState.submitLabel
+                    busy: screenState.actions.busy
+                    onClicked: page.submit()
+                }
 
-                    indicator: Rectangle {
-                        x: consentBox.leftPadding
-                        y: consentBox.topPadding + 1
-                        implicitWidth: 22
-                        implicitHeight: 22
-                        radius: 6
-                        color: consentBox.checked ? Theme.scheme.primary : "transparent"
-                        border.width: consentBox.checked ? 0 : 2
-                        border.color: screenState.consentError !== "" ? Theme.scheme.error
-                                                                      : Theme.scheme.onSurfaceVariant
+                Flow {
+                    objectName: "signInLine"
+                    width: parent.width
+                    leftPadding: Math.max(0, (width - implicitLineWidth) / 2)
+                    spacing: 0
 
-                        Icon {
-                            anchors.centerIn: parent
-                            visible: consentBox.checked
-                            name: "check"
-                            size: 18
-                            color: Theme.scheme.onPrimary
-                        }
-                        StateLayer {
-                            target: consentBox
-                            anchors.fill: undefined
-                            anchors.centerIn: parent
-                            width: 38
-                            height: 38
-                            radius: 19
-                        }
-                        FocusRing {
-                            shown: consentBox.visualFocus
-                            shapeRadius: parent.radius
-                        }
-                    }
+                    readonly property real implicitLineWidth: haveText.implicitWidth
+                                                              + signIn.implicitWidth
 
-                    contentItem: AppText {
-                        leftPadding: consentBox.indicator.width + consentBox.spacing
-                        text: consentBox.text
+                    AppText {
+                        id: haveText
+                        height: signIn.height
+                        text: "Already have an account?"
                         textStyle: Theme.type.bodyMedium
-                        color: Theme.scheme.onSurface
-                        wrapMode: Text.Wrap
-                        verticalAlignment: Text.AlignTop
-                        Accessible.ignored: true
+                        color: Theme.scheme.onSurfaceVariant
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    AppButton {
+                        id: signIn
+                        objectName: "signInButton"
+                        kind: "text"
+                        text: "Sign in"
+                        onClicked: screenState.signIn()
                     }
                 }
-                AppButton {
-                    objectName: "readPrivacyNotice"
-                    x: 22 + 12 - Theme.textButtonPaddingX
-                    kind: "text"
-                    text: "Read the privacy notice"
-                    onClicked: screenState.showPrivacyNotice()
-                }
-                AppText {
-                    objectName: "consentError"
-                    x: 22 + 12
-                    width: parent.width - x
-                    visible: text !== ""
-                    text: screenState.consentError
-                    textStyle: Theme.type.bodySmall
-                    color: Theme.scheme.error
-                    wrapMode: Text.Wrap
-                    Accessible.role: Accessible.AlertMessage
-                    Accessible.name: text
-                }
-            }
-        }
-        Gap { height: 24 }
-
-        InlineBanner {
-            objectName: "registerError"
-            visible: screenState.errorText !== ""
-            width: parent.width
-            tone: "danger"
-            message: screenState.errorText
-        }
-        Gap {
-            visible: screenState.errorText !== ""
-        }
-
-        BusyButton {
-            objectName: "submitButton"
-            width: parent.width
-            text: screenState.submitLabel
-            busy: screenState.actions.busy
-            onClicked: page.submit()
-        }
-        Gap { }
-
-        Flow {
-            objectName: "signInLine"
-            width: parent.width
-            leftPadding: Math.max(0, (width - implicitLineWidth) / 2)
-            spacing: 0
-
-            readonly property real implicitLineWidth: haveText.implicitWidth + signIn.implicitWidth
-
-            AppText {
-                id: haveText
-                height: signIn.height
-                text: "Already have an account?"
-                textStyle: Theme.type.bodyMedium
-                color: Theme.scheme.onSurfaceVariant
-                verticalAlignment: Text.AlignVCenter
-            }
-            AppButton {
-                id: signIn
-                objectName: "signInButton"
-                kind: "text"
-                text: "Sign in"
-                onClicked: screenState.signIn()
             }
         }
     }
 
-    // The result, once the account exists.
-    Column {
-        objectName: "registrationResult"
-        visible: screenState.registered
-        spacing: 0
+    // The result, made once the account exists.
+    Loader {
+        active: screenState.registered
+        visible: active
+        sourceComponent: Column {
+            objectName: "registrationResult"
+            spacing: 0
 
-        Column {
-            objectName: "verifiedResult"
-            width: parent.width
-            visible: screenState.verified
-
-            InlineBanner {
-                objectName: "verifiedBanner"
+            Column {
+                objectName: "verifiedResult"
                 width: parent.width
-                tone: "success"
-                title: "Account verified"
-                message: "Browse mentors by interest and request your first session whenever you are ready."
-            }
-            Gap { height: 24 }
-            AppButton {
-                objectName: "findMentorButton"
-                width: parent.width
-                iconName: "explore"
-                text: "Find a mentor"
-                onClicked: screenState.continueIn()
-            }
-        }
+                visible: screenState.verified
+                spacing: 24
 
-        Column {
-            objectName: "pendingResult"
-            width: parent.width
-            visible: !screenState.verified
-
-            Rectangle {
-                width: parent.width
-                implicitHeight: stepsColumn.implicitHeight + 2 * 20
-                height: implicitHeight
-                radius: 16
-                color: Theme.scheme.surfaceContainer
-
-                Column {
-                    id: stepsColumn
-                    x: 20
-                    y: 20
-                    width: parent.width - 40
-                    spacing: Theme.spacing.medium
-
-                    AppText {
-                        width: parent.width
-                        text: "What happens next"
-                        textStyle: Theme.type.titleMedium
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
-                    }
-                    Repeater {
-                        model: screenState.nextSteps
-
-                        Row {
-                            required property string iconName
-                            required property string text
-                            objectName: "nextStep"
-                            width: stepsColumn.width
-                            spacing: Theme.spacing.medium
-
-                            Rectangle {
-                                width: 36
-                                height: 36
-                                radius: 18
-                                color: Theme.scheme.primaryContainer
-
-                                Icon {
-                                    anchors.centerIn: parent
-                                    name: parent.parent.iconName
-                                    size: 20
-                                    color: Theme.scheme.onPrimaryContainer
-                                }
-                            }
-                            AppText {
-                                width: parent.width - 36 - 12
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: parent.text
-                                textStyle: Theme.type.bodyMedium
-                                wrapMode: Text.Wrap
-                            }
-                        }
-                    }
-                    AppText {
-                        width: parent.width
-                        text: "You can sign in at any time to check your status."
-                        textStyle: Theme.type.bodySmall
-                        color: Theme.scheme.onSurfaceVariant
-                        wrapMode: Text.Wrap
-                    }
+                InlineBanner {
+                    objectName: "verifiedBanner"
+                    width: parent.width
+                    tone: "success"
+                    title: "Account verified"
+                    message: "Browse mentors by interest and request your first session whenever you are ready."
+                }
+                AppButton {
+                    objectName: "findMentorButton"
+                    width: parent.width
+                    iconName: "explore"
+                    text: "Find a mentor"
+                    onClicked: screenState.continueIn()
                 }
             }
-            Gap { height: 24 }
-            AppButton {
-                objectName: "doneButton"
+
+            Column {
+                objectName: "pendingResult"
                 width: parent.width
-                text: "Done"
-                enabled: !screenState.actions.busy
-                onClicked: screenState.finishPending()
+                visible: !screenState.verified
+                spacing: 24
+
+                Rectangle {
+                    width: parent.width
+                    implicitHeight: stepsColumn.implicitHeight + 2 * 20
+                    height: implicitHeight
+                    radius: 16
+                    color: Theme.scheme.surfaceContainer
+
+                    Column {
+                        id: stepsColumn
+                        x: 20
+                        y: 20
+                        width: parent.width - 40
+                        spacing: Theme.spacing.medium
+
+                        AppText {
+                            width: parent.width
+                            text: "What happens next"
+                            textStyle: Theme.type.titleMedium
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        Repeater {
+                            model: screenState.nextSteps
+
+                            Row {
+                                required property string iconName
+                                required property string text
+                                objectName: "nextStep"
+                                width: stepsColumn.width
+                                spacing: Theme.spacing.medium
+
+                                Rectangle {
+                                    width: 36
+                                    height: 36
+                                    radius: 18
+                                    color: Theme.scheme.primaryContainer
+
+                                    Icon {
+                                        anchors.centerIn: parent
+                                        name: parent.parent.iconName
+                                        size: 20
+                                        color: Theme.scheme.onPrimaryContainer
+                                    }
+                                }
+                                AppText {
+                                    width: parent.width - 36 - 12
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: parent.text
+                                    textStyle: Theme.type.bodyMedium
+                                    wrapMode: Text.Wrap
+                                }
+                            }
+                        }
+                        AppText {
+                            width: parent.width
+                            text: "You can sign in at any time to check your status."
+                            textStyle: Theme.type.bodySmall
+                            color: Theme.scheme.onSurfaceVariant
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+                AppButton {
+                    objectName: "doneButton"
+                    width: parent.width
+                    text: "Done"
+                    enabled: !screenState.actions.busy
+                    onClicked: screenState.finishPending()
+                }
             }
         }
     }
@@ -545,11 +561,6 @@ AuthFrame {
         wrapMode: Text.Wrap
         Accessible.role: Accessible.Heading
         Accessible.name: text
-    }
-
-    component Gap: Item {
-        width: 1
-        height: 16
     }
 
     component RoleCard: T.AbstractButton {

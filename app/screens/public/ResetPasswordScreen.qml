@@ -29,6 +29,7 @@ AuthFrame {
     Column {
         objectName: "expiredView"
         visible: !screenState.hasRecoverySession
+        spacing: 24
 
         InlineBanner {
             objectName: "expiredBanner"
@@ -36,28 +37,19 @@ AuthFrame {
             tone: "warning"
             message: "Ask for a new link and use it soon after it arrives."
         }
-        Item {
-            width: 1
-            height: 24
-        }
-        AppButton {
-            objectName: "forgotPasswordButton"
+        Column {
             width: parent.width
-            text: "Forgot password"
-            onClicked: screenState.forgotPassword()
-        }
-        Item {
-            width: 1
-            height: 8
-        }
-        Item {
-            width: parent.width
-            height: expiredBack.implicitHeight
+            spacing: 8
 
             AppButton {
-                id: expiredBack
+                objectName: "forgotPasswordButton"
+                width: parent.width
+                text: "Forgot password"
+                onClicked: screenState.forgotPassword()
+            }
+            AppButton {
                 objectName: "backToSignIn"
-                anchors.horizontalCenter: parent.horizontalCenter
+                x: (parent.width - width) / 2
                 kind: "text"
                 text: "Back to sign in"
                 onClicked: screenState.backToSignIn()
@@ -68,56 +60,48 @@ AuthFrame {
     Column {
         objectName: "resetForm"
         visible: screenState.hasRecoverySession
+        spacing: 24
 
-        InlineBanner {
-            objectName: "resetError"
-            visible: screenState.errorText !== ""
+        Column {
             width: parent.width
-            tone: "danger"
-            message: screenState.errorText
-        }
-        Item {
-            visible: screenState.errorText !== ""
-            width: 1
-            height: 16
-        }
+            spacing: 16
 
-        CredentialField {
-            id: passwordField
-            objectName: "newPasswordField"
-            width: parent.width
-            label: "New password"
-            iconName: "lock"
-            errorText: screenState.passwordError
-            echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
-            inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-            onTextChanged: screenState.password = text
-            onAccepted: confirmationField.field.forceActiveFocus(Qt.TabFocusReason)
-            trailing: Component {
-                PasswordToggle {
-                    passwords: screenState.passwords
+            InlineBanner {
+                objectName: "resetError"
+                visible: screenState.errorText !== ""
+                width: parent.width
+                tone: "danger"
+                message: screenState.errorText
+            }
+            CredentialField {
+                id: passwordField
+                objectName: "newPasswordField"
+                width: parent.width
+                label: "New password"
+                iconName: "lock"
+                errorText: screenState.passwordError
+                echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
+                inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                onTextChanged: screenState.password = text
+                onAccepted: confirmationField.field.forceActiveFocus(Qt.TabFocusReason)
+                trailing: Component {
+                    PasswordToggle {
+                        passwords: screenState.passwords
+                    }
                 }
             }
-        }
-        Item {
-            width: 1
-            height: 16
-        }
-        CredentialField {
-            id: confirmationField
-            objectName: "confirmPasswordField"
-            width: parent.width
-            label: "Confirm password"
-            iconName: "lock"
-            errorText: screenState.confirmationError
-            echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
-            inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-            onTextChanged: screenState.confirmation = text
-            onAccepted: page.save()
-        }
-        Item {
-            width: 1
-            height: 24
+            CredentialField {
+                id: confirmationField
+                objectName: "confirmPasswordField"
+                width: parent.width
+                label: "Confirm password"
+                iconName: "lock"
+                errorText: screenState.confirmationError
+                echoMode: screenState.passwords.obscured ? TextInput.Password : TextInput.Normal
+                inputMethodHints: Qt.ImhHiddenText | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                onTextChanged: screenState.confirmation = text
+                onAccepted: page.save()
+            }
         }
 
         BusyButton {

@@ -69,27 +69,31 @@ AppPage {
             compactSide: "below"
 
             mainItems: [
-                Item {
-                    visible: !Theme.isWide
-                    implicitHeight: sessionCard.implicitHeight + Theme.dims.sectionGap - 8
-                    SurfaceCard {
-                        id: sessionCard
-                        objectName: "sessionCard"
-                        width: parent.width
-                        Column {
-                            spacing: Theme.spacing.small
-                            PersonHeader {
-                                width: parent.width
-                                person: screen.counterpart
-                                subtitle: screen.counterpartLine
-                            }
-                            AppText {
-                                width: parent.width
-                                visible: text !== ""
-                                text: screen.whenLine
-                                textStyle: Theme.type.bodyMedium
-                                color: Theme.scheme.onSurfaceVariant
-                                wrapMode: Text.Wrap
+                // The session above the form, made only where no side column tells of it.
+                Loader {
+                    active: !Theme.isWide
+                    visible: active
+                    sourceComponent: Item {
+                        implicitHeight: sessionCard.implicitHeight + Theme.dims.sectionGap - 8
+                        SurfaceCard {
+                            id: sessionCard
+                            objectName: "sessionCard"
+                            width: parent.width
+                            Column {
+                                spacing: Theme.spacing.small
+                                PersonHeader {
+                                    width: parent.width
+                                    person: screen.counterpart
+                                    subtitle: screen.counterpartLine
+                                }
+                                AppText {
+                                    width: parent.width
+                                    visible: text !== ""
+                                    text: screen.whenLine
+                                    textStyle: Theme.type.bodyMedium
+                                    color: Theme.scheme.onSurfaceVariant
+                                    wrapMode: Text.Wrap
+                                }
                             }
                         }
                     }
