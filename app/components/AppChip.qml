@@ -114,7 +114,7 @@ T.AbstractButton {
                 background: Item {
                     StateLayer {
                         target: remove
-                        radius: width / 2
+                        radius: remove.width / 2
                         // Hover and focus look alike on the small cross.
                         focused: false
                         hovered: remove.hovered || remove.visualFocus

@@ -36,23 +36,25 @@ Item {
         : hasError ? Theme.scheme.error
         : input.activeFocus ? Theme.scheme.primary : Theme.scheme.onSurfaceVariant
 
-    implicitWidth: 320
-    implicitHeight: box.height + footer.height
+    // The message's line under the field: its height, kept while empty with keepErrorLine.
+    readonly property real footerHeight: errorLine.visible ? errorLine.implicitHeight + 4
+        : helperLine.visible ? helperLine.implicitHeight + 4
+        : keepErrorLine ? Math.round(Theme.type.bodySmall.lineHeightPx) + 4 : 0
 
-    Item {
+    implicitWidth: 320
+    implicitHeight: box.height + footerHeight
+
+    // The outline; what stands inside the field is drawn over it.
+    Rectangle {
         id: box
         width: parent.width
         height: control.boxHeight
-
-        Rectangle {
-            anchors.fill: parent
-            radius: 12
-            color: Theme.palette.card
-            border.width: input.activeFocus ? 2 : control.hasError ? 1.5 : 1
-            border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
-                : control.hasError ? Theme.scheme.error
-                : input.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
-        }
+        radius: 12
+        color: Theme.palette.card
+        border.width: input.activeFocus ? 2 : control.hasError ? 1.5 : 1
+        border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
+            : control.hasError ? Theme.scheme.error
+            : input.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
 
         Icon {
             id: leadingIcon
@@ -140,41 +142,32 @@ Item {
         }
     }
 
-    Item {
-        id: footer
-        y: box.height
-        width: parent.width
-        height: errorLine.visible ? errorLine.implicitHeight + 4
-              : helperLine.visible ? helperLine.implicitHeight + 4
-              : control.keepErrorLine ? Math.round(Theme.type.bodySmall.lineHeightPx) + 4 : 0
-
-        AppText {
-            id: errorLine
-            objectName: "credentialError"
-            x: 16
-            y: 4
-            width: Math.max(0, parent.width - 32)
-            visible: text !== ""
-            text: control.errorText
-            textStyle: Theme.type.bodySmall
-            color: Theme.scheme.error
-            wrapMode: Text.Wrap
-            verticalAlignment: Text.AlignTop
-            Accessible.role: Accessible.AlertMessage
-            Accessible.name: text
-        }
-        AppText {
-            id: helperLine
-            objectName: "credentialHelper"
-            x: 16
-            y: 4
-            width: Math.max(0, parent.width - 32)
-            visible: !errorLine.visible && text !== ""
-            text: control.helperText
-            textStyle: Theme.type.bodySmall
-            color: Theme.scheme.onSurfaceVariant
-            wrapMode: Text.Wrap
-            verticalAlignment: Text.AlignTop
-        }
+    AppText {
+        id: errorLine
+        objectName: "credentialError"
+        x: 16
+        y: box.height + 4
+        width: Math.max(0, parent.width - 32)
+        visible: text !== ""
+        text: control.errorText
+        textStyle: Theme.type.bodySmall
+        color: Theme.scheme.error
+        wrapMode: Text.Wrap
+        verticalAlignment: Text.AlignTop
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+    AppText {
+        id: helperLine
+        objectName: "credentialHelper"
+        x: 16
+        y: box.height + 4
+        width: Math.max(0, parent.width - 32)
+        visible: !errorLine.visible && text !== ""
+        text: control.helperText
+        textStyle: Theme.type.bodySmall
+        color: Theme.scheme.onSurfaceVariant
+        wrapMode: Text.Wrap
+        verticalAlignment: Text.AlignTop
     }
 }
