@@ -135,6 +135,7 @@ private Q_SLOTS:
     void keysPressTheFocusedControlAndShowItsRing();
     void decorationsAreMadeWhenFirstShown_data();
     void decorationsAreMadeWhenFirstShown();
+    void iconButtonMakesItsBadgeOnceItHasACount();
     void decorationStandsWhereItIsDeclared_data();
     void decorationStandsWhereItIsDeclared();
     void returnWithAModifierPressesNothing();
@@ -889,6 +890,28 @@ void CommonComponentsTest::decorationsAreMadeWhenFirstShown()
     QVERIFY(ring && ring->isVisible());
     QCOMPARE(ring->property("border").value<QObject *>()->property("color").value<QColor>(),
         m_qml.theme()->palette().focusRing);
+}
+
+// Without a count the button holds no badge, not even a hidden one; with one, the count
+// stands on the icon's top right corner.
+void CommonComponentsTest::iconButtonMakesItsBadgeOnceItHasACount()
+{
+    QQuickItem *root = m_qml.load(
+        QStringLiteral("Item { AppIconButton { objectName: \"bell\"; iconName: \"notifications\"; "
+                       "tooltip: \"Notifications\" } }"));
+    QVERIFY(root);
+    QQuickItem *bell = m_qml.findByName(QStringLiteral("bell"), root);
+    QVERIFY(bell);
+    QVERIFY(!m_qml.findByText(QStringLiteral("0"), bell));
+
+    bell->setProperty("badgeCount", 3);
+    QQuickItem *count = m_qml.findByText(QStringLiteral("3"), bell);
+    QVERIFY(count && count->isVisible());
+    const QRectF shown = count->mapRectToItem(bell, count->boundingRect());
+    QVERIFY2(shown.center().x() > bell->width() / 2 && shown.center().y() < bell->height() / 2,
+        qPrintable(QStringLiteral("%1,%2").arg(shown.center().x()).arg(shown.center().y())));
+    bell->setProperty("badgeCount", 0);
+    QVERIFY(!count->isVisible());
 }
 
 void CommonComponentsTest::decorationStandsWhereItIsDeclared_data()

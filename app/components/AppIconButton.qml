@@ -56,8 +56,7 @@ T.Button {
         }
         CountBadge {
             count: control.badgeCount
-            x: glyph.x + glyph.width - width / 2 - 2
-            y: glyph.y - 4
+            icon: glyph
         }
     }
 
