@@ -50,6 +50,14 @@ QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &objectName)
     return found;
 }
 
+// Whether an item under `root` holds this text, shown or hidden.
+bool holdsText(QQuickItem *root, const QString &text)
+{
+    for (QQuickItem *child : root->childItems())
+        if (child->property("text").toString() == text || holdsText(child, text)) return true;
+    return false;
+}
+
 // The texts drawn on screen in full (visible text items wide enough for their text, not
 // components that merely hold a `text`), in tree order.
 QStringList shownTexts(QQuickItem *root)
@@ -902,7 +910,7 @@ void CommonComponentsTest::iconButtonMakesItsBadgeOnceItHasACount()
     QVERIFY(root);
     QQuickItem *bell = m_qml.findByName(QStringLiteral("bell"), root);
     QVERIFY(bell);
-    QVERIFY(!m_qml.findByText(QStringLiteral("0"), bell));
+    QVERIFY(!holdsText(bell, QStringLiteral("0")));
 
     bell->setProperty("badgeCount", 3);
     QQuickItem *count = m_qml.findByText(QStringLiteral("3"), bell);
