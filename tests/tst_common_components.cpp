@@ -51,6 +51,14 @@ QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &objectName)
     return found;
 }
 
+// Whether an item under `root` holds this text, shown or hidden.
+bool holdsText(QQuickItem *root, const QString &text)
+{
+    for (QQuickItem *child : root->childItems())
+        if (child->property("text").toString() == text || holdsText(child, text)) return true;
+    return false;
+}
+
 // The texts drawn on screen in full (visible text items wide enough for their text, not
 // components that merely hold a `text`), in tree order.
 QStringList shownTexts(QQuickItem *root)
@@ -134,6 +142,11 @@ private Q_SLOTS:
     void cardMadeTappableLaterShowsItsFocusRing();
     void keysPressTheFocusedControlAndShowItsRing_data();
     void keysPressTheFocusedControlAndShowItsRing();
+    void decorationsAreMadeWhenFirstShown_data();
+    void decorationsAreMadeWhenFirstShown();
+    void iconButtonMakesItsBadgeOnceItHasACount();
+    void decorationStandsWhereItIsDeclared_data();
+    void decorationStandsWhereItIsDeclared();
     void returnWithAModifierPressesNothing();
     void chipSaysItsKindAndState_data();
     void chipSaysItsKindAndState();
@@ -818,16 +831,129 @@ void CommonComponentsTest::keysPressTheFocusedControlAndShowItsRing()
     QQuickItem *item = m_qml.findByName(QStringLiteral("control"), root);
     QVERIFY(item);
     QQuickItem *ring = m_qml.findByName(QStringLiteral("focusRing"), item);
-    QVERIFY(ring);
-    QVERIFY(!ring->isVisible());
+    QVERIFY(!ring || !ring->isVisible());
 
     item->forceActiveFocus(Qt::TabFocusReason);
-    QVERIFY(QmlHarness::waitUntil([&] { return ring->isVisible(); }));
+    QVERIFY(QmlHarness::waitUntil([&] {
+        ring = m_qml.findByName(QStringLiteral("focusRing"), item);
+        return ring && ring->isVisible();
+    }));
     QCOMPARE(ring->property("color").value<QColor>().alpha(), 0);
     m_qml.pressKey(Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QVERIFY(QmlHarness::waitUntil([&] { return root->property("presses").toInt() == 1; }));
     m_qml.settle();
     QCOMPARE(root->property("presses").toInt(), 1);
+}
+
+void CommonComponentsTest::decorationsAreMadeWhenFirstShown_data()
+{
+    QTest::addColumn<QString>("control"); // named "control"
+    QTest::addColumn<double>("pressed"); // the layer's opacity while held down
+    QTest::addColumn<QString>("tooltip"); // shown after pointing at it, if any
+    QTest::newRow("button") << QStringLiteral("AppButton { text: \"Save\" }")
+                            << kControlStates.press << QString();
+    QTest::newRow("icon button") << QStringLiteral(
+        "AppIconButton { iconName: \"close\"; tooltip: \"Close\" }")
+                                 << kControlStates.press << QStringLiteral("Close");
+    QTest::newRow("chip") << QStringLiteral("AppChip { kind: \"filter\"; text: \"Data\" }")
+                          << kControlStates.press << QString();
+    QTest::newRow("slot chip") << QStringLiteral("SlotChip { label: \"09:00\" }")
+                               << kControlStates.press << QString();
+    // Its ripple shows the press; the layer keeps the hover's opacity.
+    QTest::newRow("brand button") << QStringLiteral("BrandButton { text: \"Sign in\" }")
+                                  << kControlStates.hover << QString();
+}
+
+// A control's state layer, focus ring and tooltip cost no item until they first show, and
+// then show in the same event that asks for them: a press shows its layer on the press frame.
+void CommonComponentsTest::decorationsAreMadeWhenFirstShown()
+{
+    QFETCH(QString, control);
+    QFETCH(double, pressed);
+    QFETCH(QString, tooltip);
+    const int brace = control.indexOf(u'{');
+    QQuickItem *root
+        = m_qml.load(QStringLiteral("Column { padding: 8\n%1 objectName: \"control\"; %2\n}")
+                         .arg(control.left(brace + 1), control.mid(brace + 1)));
+    QVERIFY(root);
+    QQuickItem *item = m_qml.findByName(QStringLiteral("control"), root);
+    QVERIFY(item);
+    m_qml.settle();
+    QVERIFY(!m_qml.findByName(QStringLiteral("stateLayer"), item));
+    QVERIFY(!m_qml.findByName(QStringLiteral("focusRing"), item));
+
+    const QPoint centre
+        = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(&m_qml.window(), Qt::LeftButton, {}, centre);
+    QQuickItem *layer = m_qml.findByName(QStringLiteral("stateLayer"), item);
+    QVERIFY(layer && layer->isVisible());
+    QCOMPARE(layer->opacity(), pressed);
+    QTest::mouseRelease(&m_qml.window(), Qt::LeftButton, {}, centre);
+    QCOMPARE(layer->opacity(), kControlStates.hover);
+    if (!tooltip.isEmpty()) QVERIFY(m_qml.waitForText(tooltip));
+
+    // Left, the layer is kept and shows nothing; the ring shows with the keyboard focus.
+    QTest::mouseMove(
+        &m_qml.window(), QPoint(m_qml.window().width() - 2, m_qml.window().height() - 2));
+    QCOMPARE(m_qml.findByName(QStringLiteral("stateLayer"), item), layer);
+    QCOMPARE(layer->opacity(), 0.0);
+    root->forceActiveFocus(); // the press gave it the focus, not from the keyboard
+    item->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *ring = m_qml.findByName(QStringLiteral("focusRing"), item);
+    QVERIFY(ring && ring->isVisible());
+    QCOMPARE(ring->property("border").value<QObject *>()->property("color").value<QColor>(),
+        m_qml.theme()->palette().focusRing);
+}
+
+// Without a count the button holds no badge, not even a hidden one; with one, the count
+// stands on the icon's top right corner.
+void CommonComponentsTest::iconButtonMakesItsBadgeOnceItHasACount()
+{
+    QQuickItem *root = m_qml.load(
+        QStringLiteral("Item { AppIconButton { objectName: \"bell\"; iconName: \"notifications\"; "
+                       "tooltip: \"Notifications\" } }"));
+    QVERIFY(root);
+    QQuickItem *bell = m_qml.findByName(QStringLiteral("bell"), root);
+    QVERIFY(bell);
+    QVERIFY(!holdsText(bell, QStringLiteral("0")));
+
+    bell->setProperty("badgeCount", 3);
+    QQuickItem *count = m_qml.findByText(QStringLiteral("3"), bell);
+    QVERIFY(count && count->isVisible());
+    const QRectF shown = count->mapRectToItem(bell, count->boundingRect());
+    QVERIFY2(shown.center().x() > bell->width() / 2 && shown.center().y() < bell->height() / 2,
+        qPrintable(QStringLiteral("%1,%2").arg(shown.center().x()).arg(shown.center().y())));
+    bell->setProperty("badgeCount", 0);
+    QVERIFY(!count->isVisible());
+}
+
+void CommonComponentsTest::decorationStandsWhereItIsDeclared_data()
+{
+    QTest::addColumn<bool>("ringFirst");
+    QTest::newRow("layer made first") << false;
+    QTest::newRow("ring made first") << true;
+}
+
+// Made later, the layer still lies under the text it tints and the ring over it.
+void CommonComponentsTest::decorationStandsWhereItIsDeclared()
+{
+    QFETCH(bool, ringFirst);
+    QQuickItem *root = m_qml.load(
+        QStringLiteral("Rectangle { id: box; width: 120; height: 40; radius: 8\n"
+                       "  property bool hovered: false; property bool visualFocus: false\n"
+                       "  StateLayer { target: box }\n"
+                       "  AppText { objectName: \"label\"; text: \"Label\" }\n"
+                       "  FocusRing { shown: box.visualFocus; shapeRadius: 8 } }"));
+    QVERIFY(root);
+    if (ringFirst) root->setProperty("visualFocus", true);
+    root->setProperty("hovered", true);
+    root->setProperty("visualFocus", true);
+    const QList<QQuickItem *> children = root->childItems();
+    QCOMPARE(children.size(), 3);
+    QCOMPARE(children.at(0)->objectName(), QStringLiteral("stateLayer"));
+    QCOMPARE(children.at(1)->objectName(), QStringLiteral("label"));
+    QCOMPARE(children.at(2)->objectName(), QStringLiteral("focusRing"));
+    QCOMPARE(children.at(0)->property("radius").toDouble(), 8.0);
 }
 
 void CommonComponentsTest::returnWithAModifierPressesNothing()

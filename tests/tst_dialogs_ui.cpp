@@ -148,8 +148,10 @@ void DialogsUiTest::confirmationAnswers()
             how.endsWith(u"keep") ? QStringLiteral("Keep it") : QStringLiteral("Cancel session"));
         QVERIFY(button);
         button->forceActiveFocus(Qt::TabFocusReason);
-        QQuickItem *ring = m_qml.findByName(QStringLiteral("focusRing"), button);
-        QVERIFY(QmlHarness::waitUntil([&] { return ring && ring->isVisible(); }));
+        QVERIFY(QmlHarness::waitUntil([&] {
+            QQuickItem *ring = m_qml.findByName(QStringLiteral("focusRing"), button);
+            return ring && ring->isVisible();
+        }));
         if (how.startsWith(u"return"))
             m_qml.pressKey(Qt::Key_Return);
         else

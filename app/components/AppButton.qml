@@ -59,33 +59,34 @@ T.Button {
 
     contentItem: Item {
         readonly property real leadWidth: control.iconName !== "" ? leading.width + control.spacing : 0
+        // The icon and the label stand together, centred, as wide as they fit; placed as
+        // anchors.centerIn would place a box of them (an odd width's centre half a pixel on),
+        // so the text stays on the same pixels.
+        readonly property real groupWidth: Math.min(implicitWidth, width)
+        readonly property real groupX: centre(width) - centre(groupWidth)
+        function centre(w) { return Math.trunc(w) % 2 ? (w + 1) / 2 : w / 2 }
         implicitWidth: leadWidth + label.implicitWidth
         implicitHeight: Math.max(control.iconName !== "" ? leading.height : 0, label.implicitHeight)
 
-        Item {
-            anchors.centerIn: parent
-            width: Math.min(parent.implicitWidth, parent.width)
-            height: parent.height
-
-            Icon {
-                id: leading
-                anchors.verticalCenter: parent.verticalCenter
-                visible: control.iconName !== ""
-                name: control.iconName
-                size: Theme.dims.iconSize - 2
-                color: control.contentColor
-            }
-            AppText {
-                id: label
-                anchors.verticalCenter: parent.verticalCenter
-                x: parent.parent.leadWidth
-                width: Math.max(0, parent.width - x)
-                text: control.text
-                textStyle: Theme.type.labelLarge
-                color: control.contentColor
-                elide: Text.ElideRight
-                maximumLineCount: 1
-            }
+        Icon {
+            id: leading
+            x: parent.groupX
+            anchors.verticalCenter: parent.verticalCenter
+            visible: control.iconName !== ""
+            name: control.iconName
+            size: Theme.dims.iconSize - 2
+            color: control.contentColor
+        }
+        AppText {
+            id: label
+            anchors.verticalCenter: parent.verticalCenter
+            x: parent.groupX + parent.leadWidth
+            width: Math.max(0, parent.groupWidth - parent.leadWidth)
+            text: control.text
+            textStyle: Theme.type.labelLarge
+            color: control.contentColor
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
     }
 

@@ -84,53 +84,11 @@ T.AbstractButton {
             maximumLineCount: 1
             Accessible.ignored: true
         }
-        // The cross of an input chip, made for input chips alone.
-        Loader {
-            anchors.verticalCenter: parent.verticalCenter
-            active: chip.kind === "input"
-            visible: active
-            sourceComponent: T.AbstractButton {
-                id: remove
-                ReturnKey.presses: true
-                objectName: "chipRemove"
-                enabled: chip.enabled
-                implicitWidth: 28
-                implicitHeight: 28
-                hoverEnabled: true
-                focusPolicy: Qt.StrongFocus
-                Accessible.role: Accessible.Button
-                Accessible.name: chip.removeTip
-                Accessible.onPressAction: if (enabled) clicked()
-                onClicked: chip.removed()
-
-                contentItem: Item {
-                    Icon {
-                        anchors.centerIn: parent
-                        name: "close"
-                        size: 18
-                        color: Theme.scheme.onSurfaceVariant
-                    }
-                }
-                background: Item {
-                    StateLayer {
-                        target: remove
-                        radius: width / 2
-                        // Hover and focus look alike on the small cross.
-                        focused: false
-                        hovered: remove.hovered || remove.visualFocus
-                    }
-                }
-                FocusRing {
-                    // Named apart from the chip's own ring.
-                    objectName: "chipRemoveFocusRing"
-                    shown: remove.visualFocus
-                    shapeRadius: remove.width / 2
-                }
-                AppToolTip {
-                    label: chip.removeTip
-                    shown: chip.removeTip !== "" && (remove.hovered || remove.visualFocus)
-                }
-            }
+        // The cross of an input chip (ChipRemoveButton), made for input chips alone.
+        OnDemandDecoration {
+            readonly property Item owner: chip
+            shapeType: "ChipRemoveButton"
+            needed: chip.kind === "input"
         }
     }
 

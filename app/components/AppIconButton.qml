@@ -26,7 +26,26 @@ T.Button {
     // Qt Quick's button does nothing on the accessible press: this does what a click does.
     Accessible.onPressAction: if (enabled) clicked()
 
+    // The state layer and the ring are 40 px, not the whole touch target; they stand in the
+    // content under the icon, so the button needs no background item.
     contentItem: Item {
+        StateLayer {
+            target: control
+            anchors.fill: undefined
+            anchors.centerIn: parent
+            width: 40
+            height: 40
+            radius: 20
+            color: control.iconColor
+        }
+        FocusRing {
+            anchors.fill: undefined
+            anchors.centerIn: parent
+            width: 40
+            height: 40
+            shown: control.visualFocus
+            shapeRadius: 20
+        }
         Icon {
             id: glyph
             anchors.centerIn: parent
@@ -37,30 +56,7 @@ T.Button {
         }
         CountBadge {
             count: control.badgeCount
-            x: glyph.x + glyph.width - width / 2 - 2
-            y: glyph.y - 4
-        }
-    }
-
-    background: Item {
-        implicitWidth: Theme.iconButtonSize
-        implicitHeight: Theme.iconButtonSize
-
-        // The state layer and the ring are 40 px, not the whole touch target.
-        Item {
-            anchors.centerIn: parent
-            width: 40
-            height: 40
-
-            StateLayer {
-                target: control
-                radius: 20
-                color: control.iconColor
-            }
-            FocusRing {
-                shown: control.visualFocus
-                shapeRadius: 20
-            }
+            icon: glyph
         }
     }
 

@@ -1,26 +1,15 @@
-// A small count badge in the error colours, as on an icon button; the count in full.
+// A small count badge in the error colours, on the top right corner of an icon; the count in
+// full. The badge (CountBadgeShape) is made the first time there is a count, and kept.
+//
+//     CountBadge { count: control.badgeCount; icon: glyph }
 import QtQuick
 import Tandrel
 
-Rectangle {
-    id: badge
-
+OnDemandDecoration {
     property int count: 0
+    // The icon whose corner it stands on, a sibling.
+    property Item icon
 
-    visible: count > 0
-    implicitHeight: 16
-    implicitWidth: Math.max(16, label.implicitWidth + 8)
-    radius: height / 2
-    color: Theme.scheme.error
-    Accessible.ignored: true
-
-    AppText {
-        id: label
-        anchors.centerIn: parent
-        text: String(badge.count)
-        textStyle: Theme.type.labelSmall
-        color: Theme.scheme.onError
-        lineHeightMode: Text.ProportionalHeight
-        lineHeight: 1
-    }
+    shapeType: "CountBadgeShape"
+    needed: count > 0
 }

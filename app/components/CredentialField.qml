@@ -41,20 +41,17 @@ Item {
     implicitWidth: 320
     implicitHeight: box.height + footerHeight
 
-    Item {
+    // The outline; what stands inside the field is drawn over it.
+    Rectangle {
         id: box
         width: parent.width
         height: control.boxHeight
-
-        Rectangle {
-            anchors.fill: parent
-            radius: 12
-            color: Theme.palette.card
-            border.width: input.activeFocus ? 2 : control.hasError ? 1.5 : 1
-            border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
-                : control.hasError ? Theme.scheme.error
-                : input.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
-        }
+        radius: 12
+        color: Theme.palette.card
+        border.width: input.activeFocus ? 2 : control.hasError ? 1.5 : 1
+        border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
+            : control.hasError ? Theme.scheme.error
+            : input.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
 
         Icon {
             id: leadingIcon

@@ -21,23 +21,20 @@ Rectangle {
     color: tone.background
     Accessible.ignored: true
 
-    // The initials at 36 % of the size with an 8 % margin; a box too big for the circle's
-    // square (long initials) is scaled down, keeping its proportions.
-    Item {
-        id: box
+    // The initials at 36 % of the size with an 8 % margin; initials too big for the circle's
+    // square with that margin (long initials) are scaled down, keeping their proportions.
+    AppText {
+        id: label
+        readonly property real margin: 2 * avatar.size * 0.08
         anchors.centerIn: parent
-        width: label.implicitWidth + 2 * avatar.size * 0.08
-        height: label.implicitHeight + 2 * avatar.size * 0.08
-        scale: width > 0 && height > 0 ? Math.min(1, avatar.size / width, avatar.size / height) : 1
-
-        AppText {
-            id: label
-            anchors.centerIn: parent
-            text: avatar.initials
-            color: avatar.tone.foreground
-            font: Theme.fontFor(Theme.type.titleMedium, 700, avatar.size * 0.36)
-            lineHeightMode: Text.ProportionalHeight
-            lineHeight: 1
-        }
+        scale: implicitWidth + margin > 0 && implicitHeight + margin > 0
+            ? Math.min(1, avatar.size / (implicitWidth + margin),
+                       avatar.size / (implicitHeight + margin))
+            : 1
+        text: avatar.initials
+        color: avatar.tone.foreground
+        font: Theme.fontFor(Theme.type.titleMedium, 700, avatar.size * 0.36)
+        lineHeightMode: Text.ProportionalHeight
+        lineHeight: 1
     }
 }

@@ -11,34 +11,31 @@ Rectangle {
     property string iconName: ""
     property bool iconFilled: false
 
-    // Not `leading.visible`: that turns false whenever an ancestor is hidden.
-    readonly property real leadWidth: iconName !== "" ? leading.width + Theme.spacing.tight : 0
+    readonly property real iconSize: 14
+    readonly property real leadWidth: iconName !== "" ? iconSize + Theme.spacing.tight : 0
 
     implicitWidth: leadWidth + label.implicitWidth + 2 * Theme.chipPaddingX
-    implicitHeight: Math.max(24, Math.max(iconName !== "" ? leading.height : 0, label.implicitHeight)
+    implicitHeight: Math.max(24, Math.max(iconName !== "" ? iconSize : 0, label.implicitHeight)
                                  + 2 * Theme.chipPaddingY)
     radius: height / 2
     color: tone.background
     Accessible.role: Accessible.StaticText
     Accessible.name: text
 
-    // Placed by hand rather than in a row: a pill is repeated many times over on a page.
-    Icon {
-        id: leading
-        x: Theme.chipPaddingX
-        anchors.verticalCenter: parent.verticalCenter
-        visible: pill.iconName !== ""
-        name: pill.iconName
-        filled: pill.iconFilled
-        size: 14
-        color: pill.tone.foreground
+    // The icon (PillIcon), made the first time the pill has one, then the text, each centred
+    // on the pill's height.
+    OnDemandDecoration {
+        readonly property Item owner: pill
+        shapeType: "PillIcon"
+        needed: pill.iconName !== ""
     }
     AppText {
         id: label
         x: Theme.chipPaddingX + pill.leadWidth
         anchors.verticalCenter: parent.verticalCenter
         // Cut with an ellipsis when the pill is narrower than its content.
-        width: Math.max(0, Math.min(implicitWidth, pill.width - 2 * Theme.chipPaddingX - pill.leadWidth))
+        width: Math.max(0, Math.min(implicitWidth,
+                                    pill.width - 2 * Theme.chipPaddingX - pill.leadWidth))
         text: pill.text
         textStyle: Theme.type.labelMedium
         weight: 600

@@ -1,6 +1,8 @@
 // The translucent layer over a clickable surface that shows it hovered, focused from the
 // keyboard or pressed: the surface's content colour at the theme's state opacities, filling
-// its parent in the parent's shape. A disabled control shows none.
+// its parent in the parent's shape. A disabled control shows none. The layer
+// (StateLayerShape) is made the first time its control is hovered, pressed or focused, and
+// kept.
 //
 //     background: Rectangle {
 //         radius: height / 2
@@ -10,9 +12,7 @@
 import QtQuick
 import Tandrel
 
-Rectangle {
-    id: layer
-
+OnDemandDecoration {
     // The control whose state it shows: a button, or an item with the same three states.
     property Item target
     // The quieter opacities of rows, tiles and navigation destinations.
@@ -20,13 +20,11 @@ Rectangle {
     property bool hovered: !!target && !!target.hovered
     property bool pressed: !!target && !!target.pressed
     property bool focused: !!target && !!target.visualFocus
-
-    readonly property var levels: quiet ? Theme.quietStates : Theme.states
+    property real radius: parent && parent.radius !== undefined ? parent.radius : 0
+    property color color: Theme.scheme.onSurface
+    property bool visible: true
 
     objectName: "stateLayer"
-    anchors.fill: parent
-    radius: parent && parent.radius !== undefined ? parent.radius : 0
-    color: Theme.scheme.onSurface
-    opacity: !target || !target.enabled ? 0
-        : pressed ? levels.press : focused ? levels.focus : hovered ? levels.hover : 0
+    shapeType: "StateLayerShape"
+    needed: hovered || pressed || focused
 }
