@@ -236,10 +236,11 @@ void AccessibleActionsTest::tappableCardIsReadBeforeItsContent()
     QFETCH(bool, madeTappable);
     QQuickItem *root = m_qml.load(QStringLiteral(R"(
 Column {
+    Accessible.role: Accessible.Grouping
     SurfaceCard {
         objectName: "card"; width: 300
         clickable: %1; accessibleLabel: "Open session"
-        AppText { text: "Career chat" }
+        AppText { text: "Career chat"; Accessible.role: Accessible.StaticText; Accessible.name: text }
     }
 })")
                                       .arg(madeTappable ? u"false" : u"true"));

@@ -97,7 +97,9 @@ ShadowPatch drawShadowPatch(
 
     const QSizeF size(patch.reach.left() + patch.card.width() + patch.reach.right(),
         patch.reach.top() + patch.card.height() + patch.reach.bottom());
-    patch.image = QImage((size * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    // Drawn at 16 bits a channel: the outlines are faint, and eight bits would lose a
+    // good part of each to rounding as they are laid one over another.
+    patch.image = QImage((size * dpr).toSize(), QImage::Format_RGBA64_Premultiplied);
     patch.image.setDevicePixelRatio(dpr);
     patch.image.fill(Qt::transparent);
     QPainter painter(&patch.image);
@@ -113,6 +115,7 @@ ShadowPatch drawShadowPatch(
         painter.drawRoundedRect(o.rect, r, r);
     }
     painter.end();
+    patch.image.convertTo(QImage::Format_ARGB32_Premultiplied);
 
     // What shows past each edge in the stretching middle of the edge, beside an opaque card.
     const QRect middle = QRectF(patch.reach.left() + patch.insetX, patch.reach.top() + patch.insetY,
