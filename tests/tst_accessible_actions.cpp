@@ -64,6 +64,8 @@ private Q_SLOTS:
     void chipsTellTheirChoice();
     void disabledOrBusyControlIgnoresTheAction_data();
     void disabledOrBusyControlIgnoresTheAction();
+    void tappableCardIsReadBeforeItsContent_data();
+    void tappableCardIsReadBeforeItsContent();
 };
 
 void AccessibleActionsTest::actionDoesWhatAClickDoes_data()
@@ -219,6 +221,38 @@ void AccessibleActionsTest::disabledOrBusyControlIgnoresTheAction()
     QCOMPARE(root->property("clicks").toInt(), 0);
     QCOMPARE(field->property("text").toString(), QStringLiteral("half a sentence"));
     QVERIFY(field->hasActiveFocus());
+}
+
+void AccessibleActionsTest::tappableCardIsReadBeforeItsContent_data()
+{
+    QTest::addColumn<bool>("madeTappable"); // made tappable after it was made
+    QTest::newRow("tappable from the start") << false;
+    QTest::newRow("made tappable later") << true;
+}
+
+// A screen reader reads the card's button, then what the card shows.
+void AccessibleActionsTest::tappableCardIsReadBeforeItsContent()
+{
+    QFETCH(bool, madeTappable);
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Column {
+    Accessible.role: Accessible.Grouping
+    SurfaceCard {
+        objectName: "card"; width: 300
+        clickable: %1; accessibleLabel: "Open session"
+        AppText { text: "Career chat"; Accessible.role: Accessible.StaticText; Accessible.name: text }
+    }
+})")
+                                      .arg(madeTappable ? u"false" : u"true"));
+    QVERIFY(root);
+    if (madeTappable) m_qml.findByName(QStringLiteral("card"))->setProperty("clickable", true);
+    m_qml.settle();
+    QAccessibleInterface *column = accessibleOf(root);
+    QVERIFY(column);
+    QStringList read;
+    for (int i = 0; i < column->childCount(); ++i)
+        read.append(column->child(i)->text(QAccessible::Name));
+    QCOMPARE(read, (QStringList { QStringLiteral("Open session"), QStringLiteral("Career chat") }));
 }
 
 QTEST_MAIN(AccessibleActionsTest)

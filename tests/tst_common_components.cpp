@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QSGRendererInterface>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
@@ -139,6 +140,9 @@ private Q_SLOTS:
     void cardMakesItsRippleOnceHeldOrFocused();
     void cardShadowShowsOnlyAroundTheCard_data();
     void cardShadowShowsOnlyAroundTheCard();
+    void cardShadowLooksAsItsOutlines_data();
+    void cardShadowLooksAsItsOutlines();
+    void cardShadowFollowsTheColourScheme();
     void cardMadeTappableLaterShowsItsFocusRing();
     void keysPressTheFocusedControlAndShowItsRing_data();
     void keysPressTheFocusedControlAndShowItsRing();
@@ -683,8 +687,10 @@ Column {
     QCOMPARE(tappable->property("padding").toDouble(), m_qml.theme()->dims().cardPadding);
     QVERIFY(m_qml.click(tappable));
     QTRY_COMPARE(root->property("taps").toInt(), 1);
-    // Without a tap action the label is not announced.
-    QCOMPARE(accessibleName(m_qml.findByName(QStringLiteral("still"))), QString());
+    // Without a tap action the label is not announced, and there is no button to find.
+    QQuickItem *still = m_qml.findByName(QStringLiteral("still"));
+    QCOMPARE(accessibleName(still), QString());
+    QVERIFY(!m_qml.findByName(QStringLiteral("cardButton"), still));
 }
 
 void CommonComponentsTest::cardMakesItsRippleOnceHeldOrFocused_data()
@@ -765,6 +771,142 @@ Rectangle {
         qPrintable(pixel(160, 162).name()));
     QCOMPARE(pixel(160, 190), QColor(0xd0d4dc));
     QCOMPARE(pixel(10, 100), QColor(0xd0d4dc));
+}
+
+void CommonComponentsTest::cardShadowLooksAsItsOutlines_data()
+{
+    QTest::addColumn<QString>("color");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<QString>("mode");
+    const QString opaque = QStringLiteral("Theme.palette.card");
+    QTest::newRow("opaque card") << opaque << QSize(240, 120) << 20 << "light";
+    QTest::newRow("translucent card")
+        << QStringLiteral("Qt.rgba(1, 1, 1, 0.5)") << QSize(240, 120) << 20 << "light";
+    QTest::newRow("card lower than its corners") << opaque << QSize(200, 36) << 20 << "light";
+    QTest::newRow("narrow card") << opaque << QSize(30, 90) << 20 << "light";
+    QTest::newRow("square corners") << opaque << QSize(240, 120) << 0 << "light";
+    QTest::newRow("dark") << opaque << QSize(240, 120) << 20 << "dark";
+}
+
+// The card beside its look drawn plainly: its face over three widening, fading rounded
+// rectangles for each of the palette's shadows.
+void CommonComponentsTest::cardShadowLooksAsItsOutlines()
+{
+    QFETCH(QString, color);
+    QFETCH(QSize, size);
+    QFETCH(int, radius);
+    QFETCH(QString, mode);
+    m_qml.theme()->setModeName(mode);
+    const auto restore = qScopeGuard([&] { m_qml.theme()->setModeName(QStringLiteral("light")); });
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Rectangle {
+    implicitWidth: 640; implicitHeight: 560
+    color: "#d0d4dc"
+    SurfaceCard { x: 40; y: 40; width: %2; height: %3; radius: %4; color: %1 }
+    Rectangle {
+        id: face
+        x: 40; y: 300; width: %2; height: %3; radius: %4; color: %1
+        border.width: 1; border.color: Theme.palette.hairline
+        Repeater {
+            model: {
+                const outlines = []
+                for (const shadow of Theme.palette.cardShadow)
+                    for (let step = 1; step <= 3; ++step) outlines.push({ shadow, step })
+                return outlines
+            }
+            Rectangle {
+                required property var modelData
+                readonly property real spread: modelData.shadow.blur * modelData.step / 3
+                z: -1
+                x: modelData.shadow.dx - spread / 2
+                y: modelData.shadow.dy - spread / 4
+                width: face.width + spread
+                height: face.height + spread / 2
+                radius: face.radius + spread / 2
+                color: modelData.shadow.color
+                opacity: 0.6 / modelData.step
+            }
+        }
+    }
+})")
+                                      .arg(color)
+                                      .arg(size.width())
+                                      .arg(size.height())
+                                      .arg(radius));
+    QVERIFY(root);
+    m_qml.settle();
+    const QImage frame = m_qml.window().grabWindow();
+    const qreal ratio = frame.devicePixelRatio();
+    const auto pixel = [&](int x, int y) { return frame.pixelColor(QPoint(x, y) * ratio); };
+    const QColor page(0xd0d4dc);
+    // How far a colour is from another, in levels of its most different channel.
+    const auto off = [](const QColor &a, const QColor &b) {
+        return std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+            std::abs(a.blue() - b.blue()) });
+    };
+    int worst = 0;
+    QPoint worstAt;
+    qint64 darkening[2] = { 0, 0 }; // the card's, the outlines'
+    QRect reach[2]; // the pixels darker than the page
+    for (int y = 20; y < 60 + size.height() + 20; ++y) {
+        for (int x = 20; x < 60 + size.width() + 20; ++x) {
+            const QColor colors[2] = { pixel(x, y), pixel(x, y + 260) };
+            for (int i = 0; i < 2; ++i) {
+                if (colors[i].lightness() >= page.lightness()) continue;
+                darkening[i] += page.lightness() - colors[i].lightness();
+                reach[i] |= QRect(x, y, 1, 1);
+            }
+            if (off(colors[0], colors[1]) > worst)
+                worst = off(colors[0], colors[1]), worstAt = QPoint(x - 40, y - 40);
+        }
+    }
+    // No pixel is more than a few levels off, the shadow darkens the page about as much and
+    // reaches as far on every side. (The software renderer rounds each faint outline to whole
+    // levels as it lays it on the page, and its edges to whole pixels; the picture is laid on
+    // at once, so it darkens a little less in all.)
+    QVERIFY2(worst <= 10,
+        qPrintable(QStringLiteral("%1 levels off at %2,%3 from the card's corner")
+                       .arg(worst)
+                       .arg(worstAt.x())
+                       .arg(worstAt.y())));
+    QVERIFY2(darkening[0] <= darkening[1] && darkening[0] >= darkening[1] * 2 / 3,
+        qPrintable(QStringLiteral("%1 darker in all, not %2").arg(darkening[0]).arg(darkening[1])));
+    for (const auto side : { &QRect::left, &QRect::top, &QRect::right, &QRect::bottom })
+        QVERIFY2(std::abs((reach[0].*side)() - (reach[1].*side)()) <= 1,
+            qPrintable(QStringLiteral("%1,%2 %3x%4 darkened, not %5,%6 %7x%8")
+                           .arg(reach[0].x())
+                           .arg(reach[0].y())
+                           .arg(reach[0].width())
+                           .arg(reach[0].height())
+                           .arg(reach[1].x())
+                           .arg(reach[1].y())
+                           .arg(reach[1].width())
+                           .arg(reach[1].height())));
+}
+
+void CommonComponentsTest::cardShadowFollowsTheColourScheme()
+{
+    const auto restore = qScopeGuard([&] { m_qml.theme()->setModeName(QStringLiteral("light")); });
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Rectangle {
+    implicitHeight: 240
+    color: "#d0d4dc"
+    SurfaceCard { x: 40; y: 40; width: 240; height: 120 }
+})"));
+    QVERIFY(root);
+    const auto belowTheCard = [&] {
+        m_qml.settle();
+        const QImage frame = m_qml.window().grabWindow();
+        return frame.pixelColor(QPoint(160, 162) * frame.devicePixelRatio());
+    };
+    const QColor page(0xd0d4dc);
+    QVERIFY(belowTheCard().lightness() < page.lightness());
+    // The dark scheme draws cards without shadows.
+    m_qml.theme()->setModeName(QStringLiteral("dark"));
+    QCOMPARE(belowTheCard(), page);
+    m_qml.theme()->setModeName(QStringLiteral("light"));
+    QVERIFY(belowTheCard().lightness() < page.lightness());
 }
 
 void CommonComponentsTest::cardMadeTappableLaterShowsItsFocusRing()

@@ -11,6 +11,7 @@ MaterialImpl.Ripple {
     property bool down: false
 
     objectName: "cardRipple"
+    anchors.fill: parent
 
     clipRadius: card ? card.radius : 0
     anchor: card

@@ -36,41 +36,45 @@ T.Control {
 
     // The card's face draws the fill and the hairline; its shadows sit below it.
     background: Rectangle {
+        id: face
+
+        // The ripple shows nothing until the card is held down or takes the keyboard focus:
+        // it (and the style's ripple type) is made then, and kept.
+        readonly property bool rippleWanted: card.clickable && (tap.pressed || card.visualFocus)
+        property Item ripple: null
+        // The card's button node (below), made once the card is tappable. Made here, it comes
+        // before the card's content for assistive tools, as it is declared.
+        readonly property bool tappable: card.clickable
+        property Item button: null
+
+        function makeButton() {
+            if (tappable && !button) button = buttonKind.createObject(face)
+        }
+        onTappableChanged: makeButton()
+        Component.onCompleted: makeButton()
+
+        onRippleWantedChanged: {
+            if (!rippleWanted || ripple) return
+            ripple = Qt.createComponent("CardRipple.qml").createObject(face, { card: card })
+            ripple.down = Qt.binding(() => tap.pressed)
+            ripple.visible = Qt.binding(() => card.clickable)
+        }
+
         radius: card.radius
         color: card.color
         border.width: 1
         border.color: Theme.palette.hairline
         Behavior on color { ColorAnimation { duration: Theme.reducedMotion ? 0 : 200 } }
 
-        // Soft shadows drawn as a few widening, fading outlines (no effects module needed):
-        // three outlines for each of the palette's shadows. Over an opaque card only an
-        // outline's edge shows, so it is drawn as a ring whose inner edge lies under the card
-        // (as wide as the outline's offset and spread need to pass the card's rounded corners,
-        // and a pixel more for the card's smoothed edge) instead of blended over the whole card.
-        Repeater {
-            model: {
-                const outlines = []
-                if (card.color.a > 0)
-                    for (const shadow of Theme.palette.cardShadow)
-                        for (let step = 1; step <= 3; ++step) outlines.push({ shadow, step })
-                return outlines
-            }
-            delegate: Rectangle {
-                required property var modelData
-                readonly property var shadow: modelData.shadow
-                readonly property real spread: shadow.blur * modelData.step / 3
-                readonly property bool ring: card.color.a >= 1
-                z: -1
-                x: shadow.dx - spread / 2
-                y: shadow.dy - spread / 2 + spread / 4
-                width: parent.width + spread
-                height: parent.height + spread / 2
-                radius: card.radius + spread / 2
-                color: ring ? "transparent" : shadow.color
-                border.width: ring ? spread * 3 / 4 + Math.abs(shadow.dx) + Math.abs(shadow.dy) + 1 : 0
-                border.color: shadow.color
-                opacity: 0.6 / modelData.step
-            }
+        // Soft shadows, three widening, fading outlines for each of the palette's shadows,
+        // drawn as one item; over an opaque card only their edge is drawn.
+        SoftShadow {
+            anchors.fill: parent
+            z: -1
+            visible: card.color.a > 0
+            shadows: Theme.palette.cardShadow
+            radius: card.radius
+            filled: card.color.a < 1
         }
 
         StateLayer {
@@ -80,20 +84,6 @@ T.Control {
             // The ripple shows the press.
             pressed: false
         }
-        // The ripple shows nothing until the card is held down or takes the keyboard focus:
-        // it (and the style's ripple type) is made then, and kept.
-        Loader {
-            readonly property bool wanted: card.clickable && (tap.pressed || card.visualFocus)
-            property bool made: false
-            onWantedChanged: if (wanted) made = true
-            anchors.fill: parent
-            active: card.clickable && made
-            source: "CardRipple.qml"
-            onLoaded: {
-                item.card = card
-                item.down = Qt.binding(() => tap.pressed)
-            }
-        }
         FocusRing {
             shown: card.clickable && card.visualFocus
             shapeRadius: card.radius
@@ -101,17 +91,21 @@ T.Control {
     }
 
     // The tappable card as assistive tools find it: one button, labelled, that a press clicks.
-    Item {
-        objectName: "cardButton"
-        anchors.fill: parent
-        visible: card.clickable
-        Accessible.role: Accessible.Button
-        Accessible.name: card.accessibleLabel
-        Accessible.focusable: true
-        Accessible.focused: card.activeFocus
-        Accessible.onPressAction: if (card.enabled) card.clicked()
-    }
+    // Made once the card is tappable, and kept.
+    Component {
+        id: buttonKind
 
+        Item {
+            objectName: "cardButton"
+            anchors.fill: parent
+            visible: card.clickable
+            Accessible.role: Accessible.Button
+            Accessible.name: card.accessibleLabel
+            Accessible.focusable: true
+            Accessible.focused: card.activeFocus
+            Accessible.onPressAction: if (card.enabled) card.clicked()
+        }
+    }
     TapHandler {
         id: tap
         enabled: card.clickable

@@ -1,5 +1,5 @@
 // The item whose node assistive tools read for an item: a tappable card leaves the
-// accessibility tree and hands its node to its button child ("cardButton").
+// accessibility tree and hands its node to its button ("cardButton", on its face).
 #pragma once
 
 #include <QQuickItem>
@@ -15,7 +15,10 @@ inline QQuickItem *accessibleCarrierOf(QQuickItem *item)
 {
     const QObject *attached = accessibleAttachedOf(item);
     if (attached && attached->property("ignored").toBool()) {
-        for (QQuickItem *child : item->childItems())
+        QList<QQuickItem *> children = item->childItems();
+        if (auto *face = item->property("background").value<QQuickItem *>())
+            children += face->childItems();
+        for (QQuickItem *child : std::as_const(children))
             if (child->objectName() == QStringLiteral("cardButton")) return child;
     }
     return item;
