@@ -94,47 +94,74 @@ inline bool movesOnce(QQuickItem *scroller, const std::function<void()> &frame,
     return false;
 }
 
+// Whether the scroller, turned notch by notch (`turn` sends one notch or stroke), comes to rest
+// where `there` says: false when it stops getting nearer for `stuckLimit` turns in a row, or when
+// `timeoutMs` pass with no progress at all. Progress, not time, is the measure: on a loaded
+// machine a frame can take a long while, and a list that moves slowly still moves.
+inline bool turnUntil(QQuickItem *scroller, const char *there, const std::function<void()> &turn,
+    const std::function<void()> &frame, int timeoutMs, int stuckLimit = 25)
+{
+    const char *position = qstrncmp(there, "atX", 3) == 0 ? "contentX" : "contentY";
+    QElapsedTimer sinceProgress, overall;
+    sinceProgress.start();
+    overall.start();
+    int stuck = 0;
+    qreal last = scroller->property(position).toReal();
+    // A scroller that moves without ever resting where it should is stopped at ten times the
+    // budget.
+    while ((stuck < stuckLimit || sinceProgress.elapsed() < timeoutMs)
+        && overall.elapsed() < 10 * qint64(timeoutMs)) {
+        if (scroller->property(there).toBool() && !scroller->property("moving").toBool())
+            return true;
+        turn();
+        frame();
+        const qreal now = scroller->property(position).toReal();
+        if (std::abs(now - last) > 0.5) {
+            stuck = 0;
+            sinceProgress.restart();
+        } else {
+            ++stuck;
+            // Notches that come while a scroller still moves can hold it a pixel short of its
+            // end on a slow machine: let it come to rest before the next one.
+            QElapsedTimer rest;
+            rest.start();
+            while (scroller->property("moving").toBool() && rest.elapsed() < 2000)
+                frame();
+        }
+        last = scroller->property(position).toReal();
+    }
+    return false;
+}
+
 // Turns the wheel over the scroller until it rests at its end (its bottom, or its right end
-// when `sideways`), letting a frame pass after each notch; false when it does not get there
-// in `timeoutMs`.
+// when `sideways`), letting a frame pass after each notch; false when it stops getting there.
 inline bool toEnd(QQuickItem *scroller, const std::function<void()> &frame, bool sideways = false,
     int timeoutMs = 20000)
 {
     QQuickWindow *window = scroller ? scroller->window() : nullptr;
     if (!window) return false;
-    const char *atEnd = sideways ? "atXEnd" : "atYEnd";
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (scroller->property(atEnd).toBool() && !scroller->property("moving").toBool())
-            return true;
-        notch(window, middleOf(scroller), -1, sideways);
-        frame();
-    }
-    return false;
+    return turnUntil(
+        scroller, sideways ? "atXEnd" : "atYEnd",
+        [&] { notch(window, middleOf(scroller), -1, sideways); }, frame, timeoutMs);
 }
 
 // Turns the wheel (or, with `touchpad`, strokes the pad) over the scroller until it rests at
-// its top (`up`) or bottom; false when it does not get there in `timeoutMs`.
+// its top (`up`) or bottom; false when it stops getting there.
 inline bool toTopOrBottom(QQuickItem *scroller, bool up, const std::function<void()> &frame,
     bool touchpad = false, int timeoutMs = 5000)
 {
     QQuickWindow *window = scroller ? scroller->window() : nullptr;
     if (!window) return false;
-    const char *there = up ? "atYBeginning" : "atYEnd";
     const int direction = up ? 1 : -1;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (scroller->property(there).toBool() && !scroller->property("moving").toBool())
-            return true;
-        if (touchpad)
-            stroke(window, middleOf(scroller), 40 * direction);
-        else
-            notch(window, middleOf(scroller), direction);
-        frame();
-    }
-    return false;
+    return turnUntil(
+        scroller, up ? "atYBeginning" : "atYEnd",
+        [&] {
+            if (touchpad)
+                stroke(window, middleOf(scroller), 40 * direction);
+            else
+                notch(window, middleOf(scroller), direction);
+        },
+        frame, timeoutMs);
 }
 
 } // namespace wheel_scroll
