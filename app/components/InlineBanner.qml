@@ -40,7 +40,7 @@ Rectangle {
             objectName: "bannerTitle"
             visible: banner.title !== ""
             width: parent.width
-            bottomPadding: 2
+            bottomPadding: Theme.spacing.hairline
             text: banner.title
             textStyle: Theme.type.titleSmall
             color: banner.colors.foreground
@@ -50,7 +50,7 @@ Rectangle {
             objectName: "bannerMessage"
             width: parent.width
             // The action's room above it.
-            bottomPadding: actionLoader.active ? 8 : 0
+            bottomPadding: actionLoader.active ? Theme.spacing.small : 0
             text: banner.message
             textStyle: Theme.type.bodyMedium
             color: banner.colors.foreground

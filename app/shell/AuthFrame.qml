@@ -105,8 +105,8 @@ Item {
             AppText {
                 objectName: "frameTitle"
                 width: parent.width
-                topPadding: Theme.isCompact ? 16 : 24
-                bottomPadding: 8
+                topPadding: Theme.isCompact ? Theme.spacing.large : Theme.spacing.wide
+                bottomPadding: Theme.spacing.small
                 text: frame.title
                 textStyle: Theme.type.headlineMedium
                 wrapMode: Text.Wrap
@@ -118,7 +118,7 @@ Item {
             AppText {
                 objectName: "frameSubtitle"
                 width: parent.width
-                bottomPadding: Theme.isCompact ? 24 : 32
+                bottomPadding: Theme.isCompact ? Theme.spacing.wide : Theme.spacing.section
                 text: frame.subtitle
                 textStyle: Theme.type.bodyLarge
                 color: Theme.scheme.onSurfaceVariant

@@ -21,7 +21,7 @@ AuthFrame {
 
     Column {
         objectName: "consentForm"
-        spacing: 16
+        spacing: Theme.spacing.large
 
         InlineBanner {
             objectName: "consentError"
@@ -131,7 +131,7 @@ AuthFrame {
 
         Column {
             width: parent.width
-            spacing: 8
+            spacing: Theme.spacing.small
 
             BusyButton {
                 objectName: "acceptButton"

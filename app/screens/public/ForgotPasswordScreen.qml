@@ -27,7 +27,7 @@ AuthFrame {
         id: form
         objectName: "forgotForm"
         visible: !screenState.sent
-        spacing: 16
+        spacing: Theme.spacing.large
 
         InlineBanner {
             objectName: "forgotError"
@@ -39,7 +39,7 @@ AuthFrame {
 
         Column {
             width: parent.width
-            spacing: 24
+            spacing: Theme.spacing.wide
 
             CredentialField {
                 id: emailField
@@ -56,7 +56,7 @@ AuthFrame {
 
             Column {
                 width: parent.width
-                spacing: 8
+                spacing: Theme.spacing.small
 
                 BusyButton {
                     objectName: "sendButton"
@@ -80,7 +80,7 @@ AuthFrame {
         id: confirmation
         objectName: "forgotConfirmation"
         visible: screenState.sent
-        spacing: 24
+        spacing: Theme.spacing.wide
 
         SurfaceCard {
             objectName: "inboxCard"
@@ -109,7 +109,7 @@ AuthFrame {
 
         Column {
             width: parent.width
-            spacing: 8
+            spacing: Theme.spacing.small
 
             AppButton {
                 objectName: "backToSignIn"

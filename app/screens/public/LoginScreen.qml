@@ -33,7 +33,7 @@ AuthFrame {
     Column {
         id: form
         objectName: "loginForm"
-        spacing: 16
+        spacing: Theme.spacing.large
 
         InlineBanner {
             id: loginError

@@ -91,14 +91,14 @@ AuthFrame {
             }
         }
         Heading {
-            topPadding: 24
+            topPadding: Theme.spacing.wide
             text: "About you"
         }
 
         // The fields, 16 apart (hidden ones take no room).
         Column {
             width: parent.width
-            spacing: 16
+            spacing: Theme.spacing.large
 
             CredentialField {
                 id: nameField
@@ -156,7 +156,7 @@ AuthFrame {
                 onLoaded: made = true
                 sourceComponent: Column {
                     objectName: "mentorFields"
-                    spacing: 16
+                    spacing: Theme.spacing.large
 
                     readonly property Item company: companyField
                     readonly property Item jobTitle: jobTitleField
@@ -253,7 +253,7 @@ AuthFrame {
         }
 
         Heading {
-            topPadding: 24
+            topPadding: Theme.spacing.wide
             text: screenState.interestsHeading
         }
 
@@ -283,8 +283,8 @@ AuthFrame {
 
         Column {
             width: parent.width
-            topPadding: 24
-            spacing: 24
+            topPadding: Theme.spacing.wide
+            spacing: Theme.spacing.wide
 
             // The consent as a form field.
             Rectangle {
@@ -398,7 +398,7 @@ AuthFrame {
 
             Column {
                 width: parent.width
-                spacing: 16
+                spacing: Theme.spacing.large
 
                 InlineBanner {
                     objectName: "registerError"
@@ -457,7 +457,7 @@ AuthFrame {
                 objectName: "verifiedResult"
                 width: parent.width
                 visible: screenState.verified
-                spacing: 24
+                spacing: Theme.spacing.wide
 
                 InlineBanner {
                     objectName: "verifiedBanner"
@@ -479,7 +479,7 @@ AuthFrame {
                 objectName: "pendingResult"
                 width: parent.width
                 visible: !screenState.verified
-                spacing: 24
+                spacing: Theme.spacing.wide
 
                 Rectangle {
                     width: parent.width

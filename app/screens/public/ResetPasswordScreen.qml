@@ -29,7 +29,7 @@ AuthFrame {
     Column {
         objectName: "expiredView"
         visible: !screenState.hasRecoverySession
-        spacing: 24
+        spacing: Theme.spacing.wide
 
         InlineBanner {
             objectName: "expiredBanner"
@@ -39,7 +39,7 @@ AuthFrame {
         }
         Column {
             width: parent.width
-            spacing: 8
+            spacing: Theme.spacing.small
 
             AppButton {
                 objectName: "forgotPasswordButton"
@@ -60,11 +60,11 @@ AuthFrame {
     Column {
         objectName: "resetForm"
         visible: screenState.hasRecoverySession
-        spacing: 24
+        spacing: Theme.spacing.wide
 
         Column {
             width: parent.width
-            spacing: 16
+            spacing: Theme.spacing.large
 
             InlineBanner {
                 objectName: "resetError"
