@@ -255,17 +255,29 @@ void PopupsInWindowTest::datePickerDaysTakeTheArrowKeys()
         PopupPlace { { QStringLiteral("addOneOff"), QStringLiteral("dateButton") }, true }, false);
     QVERIFY(picker);
     QHash<QDate, QQuickItem *> days;
-    for (QQuickItem *day : AppWindowDriver::shownItems(PopupProbe::popupItem(picker),
-             [](QQuickItem *i) { return i->objectName() == QStringLiteral("pickerDay"); }))
-        if (day->isEnabled())
-            days.insert(QDate::fromString(day->property("isoDate").toString(), Qt::ISODate), day);
-    // A day whose neighbours a day and a week away can all be picked.
+    // A day whose neighbours a day and a week away can all be picked: late in a month the
+    // days before today cannot be, so the month after it is shown.
     QDate from;
-    for (auto it = days.cbegin(); it != days.cend(); ++it) {
-        const QDate d = it.key();
-        if (days.contains(d.addDays(1)) && days.contains(d.addDays(-1))
-            && days.contains(d.addDays(7)) && days.contains(d.addDays(-7)))
-            from = d;
+    for (int month = 0; month < 2 && !from.isValid(); ++month) {
+        if (month > 0) {
+            QQuickItem *next
+                = window.named(QStringLiteral("nextMonth"), PopupProbe::popupItem(picker));
+            QVERIFY(next && next->isEnabled());
+            QVERIFY(window.click(next));
+            window.settle();
+        }
+        days.clear();
+        for (QQuickItem *day : AppWindowDriver::shownItems(PopupProbe::popupItem(picker),
+                 [](QQuickItem *i) { return i->objectName() == QStringLiteral("pickerDay"); }))
+            if (day->isEnabled())
+                days.insert(
+                    QDate::fromString(day->property("isoDate").toString(), Qt::ISODate), day);
+        for (auto it = days.cbegin(); it != days.cend(); ++it) {
+            const QDate d = it.key();
+            if (days.contains(d.addDays(1)) && days.contains(d.addDays(-1))
+                && days.contains(d.addDays(7)) && days.contains(d.addDays(-7)))
+                from = d;
+        }
     }
     QVERIFY2(from.isValid(), "no day with four neighbours to pick");
     days.value(from)->forceActiveFocus(Qt::TabFocusReason);
