@@ -7,11 +7,13 @@ import Tandrel
 MaterialImpl.Ripple {
     // The card it ripples over (its focus shows the ripple too), and whether it is held down
     // (the ripple's own `pressed` cannot be watched).
-    property Item card
-    property bool down: false
+    required property QtObject decoration
+    readonly property Item card: decoration.owner
+    readonly property bool down: decoration.down
 
     objectName: "cardRipple"
     anchors.fill: parent
+    visible: card.clickable
 
     clipRadius: card ? card.radius : 0
     anchor: card

@@ -38,28 +38,6 @@ T.Control {
     background: Rectangle {
         id: face
 
-        // The ripple shows nothing until the card is held down or takes the keyboard focus:
-        // it (and the style's ripple type) is made then, and kept.
-        readonly property bool rippleWanted: card.clickable && (tap.pressed || card.visualFocus)
-        property Item ripple: null
-        // The card's button node (below), made once the card is tappable. Made here, it comes
-        // before the card's content for assistive tools, as it is declared.
-        readonly property bool tappable: card.clickable
-        property Item button: null
-
-        function makeButton() {
-            if (tappable && !button) button = buttonKind.createObject(face)
-        }
-        onTappableChanged: makeButton()
-        Component.onCompleted: makeButton()
-
-        onRippleWantedChanged: {
-            if (!rippleWanted || ripple) return
-            ripple = Qt.createComponent("CardRipple.qml").createObject(face, { card: card })
-            ripple.down = Qt.binding(() => tap.pressed)
-            ripple.visible = Qt.binding(() => card.clickable)
-        }
-
         radius: card.radius
         color: card.color
         border.width: 1
@@ -88,24 +66,23 @@ T.Control {
             shown: card.clickable && card.visualFocus
             shapeRadius: card.radius
         }
-    }
-
-    // The tappable card as assistive tools find it: one button, labelled, that a press clicks.
-    // Made once the card is tappable, and kept.
-    Component {
-        id: buttonKind
-
-        Item {
-            objectName: "cardButton"
-            anchors.fill: parent
-            visible: card.clickable
-            Accessible.role: Accessible.Button
-            Accessible.name: card.accessibleLabel
-            Accessible.focusable: true
-            Accessible.focused: card.activeFocus
-            Accessible.onPressAction: if (card.enabled) card.clicked()
+        // The ripple shows nothing until the card is held down or takes the keyboard focus:
+        // it (and the style's ripple type) is made then, and kept.
+        OnDemandDecoration {
+            readonly property Item owner: card
+            readonly property bool down: tap.pressed
+            shapeType: "CardRipple"
+            needed: card.clickable && (tap.pressed || card.visualFocus)
+        }
+        // The card's button node, made once the card is tappable. Made on the face, it comes
+        // before the card's content for assistive tools.
+        OnDemandDecoration {
+            readonly property Item owner: card
+            shapeType: "CardButton"
+            needed: card.clickable
         }
     }
+
     TapHandler {
         id: tap
         enabled: card.clickable
