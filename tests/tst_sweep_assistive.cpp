@@ -218,11 +218,19 @@ void SweepAssistiveTest::actionDoesWhatAClickDoes_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("index");
 
-    const auto row = [](const char *name, const char *role, const char *route, int width,
+    struct Row
+    {
+        const char *name;
+        SweepStop stop;
+        QString control;
+        int index;
+    };
+    QList<Row> rows;
+    const auto row = [&rows](const char *name, const char *role, const char *route, int width,
                          const char *control, int index = 0) {
-        QTest::newRow(name) << sweepStopOf(
-            QString::fromLatin1(route), QString::fromLatin1(role), width)
-                            << QString::fromLatin1(control) << index;
+        rows.append({ name,
+            sweepStopOf(QString::fromLatin1(route), QString::fromLatin1(role), width),
+            QString::fromLatin1(control), index });
     };
     // One of each kind of control, on a page that has it.
     row("button: Reject", "admin", "/admin/pending", 1024, "rejectButton");
@@ -236,6 +244,9 @@ void SweepAssistiveTest::actionDoesWhatAClickDoes_data()
     row("programme card", "admin", "/organisations/:orgId", 1024, "programmeCard");
     row("session tile", "mentee", "/sessions", 1024, "sessionTileCard");
     row("role card", "visitor", "/register", 1024, "mentorCard");
+
+    for (const Row &r : sweepShare(rows))
+        QTest::newRow(r.name) << r.stop << r.control << r.index;
 }
 
 void SweepAssistiveTest::actionDoesWhatAClickDoes()

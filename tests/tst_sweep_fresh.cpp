@@ -130,7 +130,7 @@ void SweepFreshTest::keptPageShowsWhatChangedAbove_data()
 {
     QTest::addColumn<SweepStop>("stop");
     QTest::addColumn<int>("index");
-    for (const SweepStop &stop : sweepStops())
+    for (const SweepStop &stop : sweepShare(sweepStops()))
         for (int i = 0; i < freshCases().size(); ++i) {
             const FreshCase &c = freshCases().at(i);
             if (c.route == stop.route && c.role == stop.role)

@@ -199,7 +199,7 @@ void SweepIdleTest::loadedPageStandsStill()
 void SweepIdleTest::signedInStartGoesQuiet_data()
 {
     QTest::addColumn<SweepStop>("stop");
-    for (const SweepStop &stop : signedInStarts())
+    for (const SweepStop &stop : sweepShare(signedInStarts()))
         QTest::newRow(
             qPrintable(stop.role + QStringLiteral(" start @") + QString::number(stop.size.width())))
             << stop;
@@ -253,12 +253,24 @@ void SweepIdleTest::focusedFieldRestsAfterTheBlinkTimeout_data()
 {
     QTest::addColumn<SweepStop>("stop");
     QTest::addColumn<QString>("field");
-    QTest::newRow("chat composer") << sweepStopOf(QStringLiteral("/sessions/:id/chat"),
-        QStringLiteral("mentee")) << QStringLiteral("chatField");
-    QTest::newRow("multi-line note") << sweepStopOf(QStringLiteral("/mentors/:id/request"),
-        QStringLiteral("mentee")) << QStringLiteral("noteField");
-    QTest::newRow("sign-in address") << sweepStopOf(QStringLiteral("/login"),
-        QStringLiteral("visitor")) << QStringLiteral("emailField");
+    struct Row
+    {
+        const char *name;
+        SweepStop stop;
+        QString field;
+    };
+    const QList<Row> rows {
+        { "chat composer",
+            sweepStopOf(QStringLiteral("/sessions/:id/chat"), QStringLiteral("mentee")),
+            QStringLiteral("chatField") },
+        { "multi-line note",
+            sweepStopOf(QStringLiteral("/mentors/:id/request"), QStringLiteral("mentee")),
+            QStringLiteral("noteField") },
+        { "sign-in address", sweepStopOf(QStringLiteral("/login"), QStringLiteral("visitor")),
+            QStringLiteral("emailField") },
+    };
+    for (const Row &r : sweepShare(rows))
+        QTest::newRow(r.name) << r.stop << r.field;
 }
 
 void SweepIdleTest::focusedFieldRestsAfterTheBlinkTimeout()

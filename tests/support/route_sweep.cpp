@@ -172,10 +172,24 @@ SweepStop sweepStopOf(const QString &route, const QString &role, int width)
     return { route, role, QString(), QString(), QString(), sweepSize(width) };
 }
 
+SweepPart sweepPart()
+{
+    const QString text = qEnvironmentVariable("TANDREL_SWEEP_PART");
+    const QStringList numbers = text.split(QLatin1Char('/'));
+    bool indexRead = false;
+    bool countRead = false;
+    const int index = numbers.value(0).toInt(&indexRead);
+    const int count = numbers.value(1).toInt(&countRead);
+    if (text.isEmpty()) return {};
+    if (numbers.size() != 2 || !indexRead || !countRead || count < 1 || index < 1 || index > count)
+        qFatal("TANDREL_SWEEP_PART must be k/n with 1 <= k <= n, not '%s'", qPrintable(text));
+    return { index - 1, count };
+}
+
 void addSweepRows(const QList<int> &widths)
 {
     QTest::addColumn<SweepStop>("stop");
-    for (const SweepStop &stop : sweepStops(widths))
+    for (const SweepStop &stop : sweepShare(sweepStops(widths)))
         QTest::newRow(qPrintable(stop.name())) << stop;
 }
 

@@ -40,7 +40,25 @@ QList<SweepStop> sweepStops(const QList<int> &widths = sweepWidths());
 // that fails to open) when the sweep has none.
 SweepStop sweepStopOf(const QString &route, const QString &role, int width = 1024);
 
-// In a _data function: the column "stop" and one row per stop.
+// A sweep runs as several ctest tests, each over one contiguous share of its rows: the
+// environment's TANDREL_SWEEP_PART "k/n" takes the k-th of n shares (all rows without it).
+struct SweepPart
+{
+    int index = 0; // from 0
+    int count = 1;
+};
+SweepPart sweepPart();
+// The rows of this part: contiguous, so that consecutive stops still share their application.
+template<typename T>
+QList<T> sweepShare(const QList<T> &rows)
+{
+    const SweepPart part = sweepPart();
+    const qsizetype begin = rows.size() * part.index / part.count;
+    const qsizetype end = rows.size() * (part.index + 1) / part.count;
+    return rows.mid(begin, end - begin);
+}
+
+// In a _data function: the column "stop" and one row per stop of this part.
 void addSweepRows(const QList<int> &widths = sweepWidths());
 
 // Lets the shown page take its sizes: waits until its scrollers hold their extent.

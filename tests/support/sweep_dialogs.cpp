@@ -14,10 +14,17 @@ void addSweepDialogRows()
     const int wide = 1024;
     const int phone = 390;
     // The sweep's stop of the route for that role, so that it opens with the sweep's records.
-    const auto row = [](const char *name, const char *role, const char *route, int width,
+    struct Row
+    {
+        const char *name;
+        SweepStop stop;
+        SweepDialogSteps steps;
+    };
+    QList<Row> rows;
+    const auto row = [&rows](const char *name, const char *role, const char *route, int width,
                          const SweepDialogSteps &steps) {
-        QTest::newRow(name) << sweepStopOf(QString::fromLatin1(route), QString::fromLatin1(role),
-            width) << steps;
+        rows.append({ name,
+            sweepStopOf(QString::fromLatin1(route), QString::fromLatin1(role), width), steps });
     };
 
     const char *programme = "/organisations/:orgId/cohorts/:cohortId";
@@ -42,6 +49,9 @@ void addSweepDialogRows()
 
     row("privacy notice before registering", "visitor", "/register", wide,
         { { "readPrivacyNotice", dialog } });
+
+    for (const Row &r : sweepShare(rows))
+        QTest::newRow(r.name) << r.stop << r.steps;
 }
 
 void openSweepDialogSteps(AppWindowDriver &road, const SweepDialogSteps &steps,
