@@ -228,9 +228,9 @@ void SweepAssistiveTest::actionDoesWhatAClickDoes_data()
     QList<Row> rows;
     const auto row = [&rows](const char *name, const char *role, const char *route, int width,
                          const char *control, int index = 0) {
-        rows.append({ name,
-            sweepStopOf(QString::fromLatin1(route), QString::fromLatin1(role), width),
-            QString::fromLatin1(control), index });
+        rows.append(
+            { name, sweepStopOf(QString::fromLatin1(route), QString::fromLatin1(role), width),
+                QString::fromLatin1(control), index });
     };
     // One of each kind of control, on a page that has it.
     row("button: Reject", "admin", "/admin/pending", 1024, "rejectButton");

@@ -49,8 +49,7 @@ struct SweepPart
 };
 SweepPart sweepPart();
 // The rows of this part: contiguous, so that consecutive stops still share their application.
-template<typename T>
-QList<T> sweepShare(const QList<T> &rows)
+template<typename T> QList<T> sweepShare(const QList<T> &rows)
 {
     const SweepPart part = sweepPart();
     const qsizetype begin = rows.size() * part.index / part.count;
