@@ -108,7 +108,7 @@ void AdminUsersScreenTest::settledSearchLoadsOnceForTheTrimmedText()
 {
     UsersScope scope;
     const auto state = started();
-    for (const QString &typed : { "a", "ad", "ada", " ada  " })
+    for (const char *typed : { "a", "ad", "ada", " ada  " })
         state->setFieldText(typed);
     QCOMPARE(scope.list.calls(), 1);
     settle(scope);

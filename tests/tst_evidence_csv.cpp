@@ -31,6 +31,7 @@ EvidenceSession mockInterview()
         .mentorName = QStringLiteral("M"),
         .log = EvidenceLog { .summary = QStringLiteral("Mock interview"),
             .mentorSignedAt = utc(2026, 1, 6, 9, 30),
+            .menteeConfirmedAt = std::nullopt,
             .outcomes = { outcome(QStringLiteral("A")), outcome(QStringLiteral("B")) } },
     };
 }

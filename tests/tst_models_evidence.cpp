@@ -262,15 +262,19 @@ void ModelsEvidenceTest::writesEveryRecordInTableOrder()
 
 void ModelsEvidenceTest::writesAbsentValuesAsNull()
 {
-    const EvidenceCohort undated {
-        .id = QStringLiteral("c"), .name = QStringLiteral("N"), .orgName = QStringLiteral("O")
-    };
+    const EvidenceCohort undated { .id = QStringLiteral("c"),
+        .name = QStringLiteral("N"),
+        .startDate = std::nullopt,
+        .endDate = std::nullopt,
+        .orgName = QStringLiteral("O") };
     QCOMPARE(undated.toJson().toJson(),
         QByteArray(R"({"id":"c","name":"N","start_date":null,"end_date":null,)"
                    R"("org_name":"O"})"));
 
     const EvidenceLog unconfirmed { .summary = QStringLiteral("S"),
-        .mentorSignedAt = utc(2026, 1, 6, 9, 30) };
+        .mentorSignedAt = utc(2026, 1, 6, 9, 30),
+        .menteeConfirmedAt = std::nullopt,
+        .outcomes = {} };
     QCOMPARE(unconfirmed.toJson().toJson(),
         QByteArray(R"({"summary":"S","mentor_signed_at":"2026-01-06T09:30:00.000Z",)"
                    R"("mentee_confirmed_at":null,"outcomes":[]})"));
@@ -279,6 +283,7 @@ void ModelsEvidenceTest::writesAbsentValuesAsNull()
     const EvidenceCohort early { .id = QStringLiteral("c"),
         .name = QStringLiteral("N"),
         .startDate = QDate(987, 3, 4),
+        .endDate = std::nullopt,
         .orgName = QStringLiteral("O") };
     QCOMPARE(early.toJson().value(QStringLiteral("start_date")).toString(),
         QStringLiteral("0987-03-04"));

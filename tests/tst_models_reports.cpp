@@ -476,7 +476,12 @@ void ModelsReportsTest::atRiskMenteeWritesNullsAndEmptyReasons()
 {
     const AtRiskMentee quiet { .id = QStringLiteral("mentee00-0000-4000-8000-000000000001"),
         .name = QStringLiteral("Lerato Mokoena"),
-        .joinedAt = Instant::fromUtc(2026, 1, 12, 7, 30) };
+        .photoUrl = std::nullopt,
+        .mentorName = std::nullopt,
+        .joinedAt = Instant::fromUtc(2026, 1, 12, 7, 30),
+        .lastSessionAt = std::nullopt,
+        .lastConfirmedLogAt = std::nullopt,
+        .reasons = {} };
     const OrderedJsonObject json = quiet.toJson();
     QCOMPARE(json.toJson(),
         QByteArray(R"({"id":"mentee00-0000-4000-8000-000000000001","name":"Lerato Mokoena",)"

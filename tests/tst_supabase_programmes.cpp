@@ -326,7 +326,8 @@ void SupabaseProgrammesTest::creatingNeedsTheCurrentProfile()
     const QString text = operation == "organisation"
         ? failureText(r.createOrganisation(OrganisationInput {
             .name = "Quorvane", .slug = "quorvane", .contactEmail = "a@b.org" }))
-        : failureText(r.createCohort(CohortInput { .orgId = kOrg, .name = "Cape Town 2024" }));
+        : failureText(r.createCohort(
+            CohortInput { .orgId = kOrg, .name = "Cape Town 2024", .description = std::nullopt }));
     QCOMPARE(text, kSignIn);
     QCOMPARE(s.standIn().requestLines(), QStringList());
 }
@@ -396,7 +397,7 @@ void SupabaseProgrammesTest::createCohortSendsADescriptionOnlyWhenGiven()
     s.signInAs(Persona::admin);
     s.standIn().on("POST", "/rest/v1/cohorts",
         StandInReply::json(201, cohortRow(kCohort, "Cape Town 2024", "Ten months")));
-    CohortInput input { .orgId = kOrg, .name = "Cape Town 2024" };
+    CohortInput input { .orgId = kOrg, .name = "Cape Town 2024", .description = std::nullopt };
     if (given) input.description = QStringLiteral("Ten months, C++ & \"soft\" skills");
     const Cohort cohort = runTask(s.hosted().createCohort(input));
     QCOMPARE(cohort.id, kCohort);

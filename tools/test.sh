@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test. One clang 14 build with ASan and UBSan holds the tests that show
 # no QML, both applications (the hosted one is checked to hold no demo backend) and the
-# libFuzzer targets, which run for a short bounded time each. The tests that show QML (UI,
-# road and sweep tests) run against the build that ships: the one tools/run.sh makes (gcc 12,
-# optimised, the QML compiled ahead of time), which also holds the benchmarks.
+# libFuzzer targets, which run for a short bounded time each. Every test (those that show QML:
+# the UI, road and sweep tests, and the others once more) runs against the build that ships:
+# the one tools/run.sh makes (gcc 12, optimised, the QML compiled ahead of time), which also
+# holds the benchmarks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -132,16 +133,18 @@ echo "${#fuzz_sources[@]} fuzz targets ran"
 drop "$asan"
 
 shipped="$root/build-shipped"
-stage "shipped build (gcc 12, optimised, QML compiled ahead of time): both applications, tests with QML, benchmarks"
-# The configuration tools/run.sh makes, without the debug information nothing here reads.
+stage "shipped build (gcc 12, optimised, QML compiled ahead of time): both applications, every test, benchmarks"
+# The configuration tools/run.sh makes, without the debug information nothing here reads. It
+# builds every test, so that the project's own compiler builds (and runs) the tests without
+# QML too: clang above accepts code that gcc's warnings stop.
 build_shipped() {
   cmake -S "$root" -B "$shipped" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTANDREL_BACKEND=demo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DTANDREL_TEST_SET=window >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DTANDREL_TEST_SET=all >/dev/null
   cmake --build "$shipped" -j "$jobs"
 }
 with_build_lock "$shipped" build_shipped
 
-stage "tests with QML (UI, roads, sweeps) against the shipped build"
+stage "every test against the shipped build: with QML (UI, roads, sweeps) and without (gcc)"
 ctest --test-dir "$shipped" --no-tests=error --output-on-failure -j "$jobs"
 drop "$shipped"
 stage_end

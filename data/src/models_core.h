@@ -21,20 +21,21 @@ QString initialsOf(const QString &name);
 // given for them.
 struct ProfilePatch
 {
-    std::optional<QString> name;
-    std::optional<QString> bio;
-    std::optional<QString> institution;
-    std::optional<QString> company;
-    std::optional<QString> jobTitle;
-    std::optional<qint64> experienceYears;
-    std::optional<QString> linkedinUrl;
-    std::optional<QString> province;
-    std::optional<ProfileStatus> status;
-    std::optional<Instant> popiaConsentAt;
-    std::optional<QString> rejectionReason;
-    std::optional<QString> reviewedBy;
-    std::optional<Instant> reviewedAt;
-    std::optional<Instant> updatedAt;
+    // Each member is initialised, so that a patch names only the fields it changes.
+    std::optional<QString> name {};
+    std::optional<QString> bio {};
+    std::optional<QString> institution {};
+    std::optional<QString> company {};
+    std::optional<QString> jobTitle {};
+    std::optional<qint64> experienceYears {};
+    std::optional<QString> linkedinUrl {};
+    std::optional<QString> province {};
+    std::optional<ProfileStatus> status {};
+    std::optional<Instant> popiaConsentAt {};
+    std::optional<QString> rejectionReason {};
+    std::optional<QString> reviewedBy {};
+    std::optional<Instant> reviewedAt {};
+    std::optional<Instant> updatedAt {};
     bool clearReview = false;
 };
 
@@ -103,12 +104,13 @@ inline size_t qHash(const PersonSummary &person, size_t seed = 0)
 // The fields of a session that copyWith may change; an empty field keeps its value.
 struct SessionPatch
 {
-    std::optional<SessionStatus> status;
-    std::optional<QString> declineReason;
-    std::optional<Instant> endedAt;
-    std::optional<Instant> mentorJoinedAt;
-    std::optional<Instant> menteeJoinedAt;
-    std::optional<Instant> updatedAt;
+    // Each member is initialised, so that a patch names only the fields it changes.
+    std::optional<SessionStatus> status {};
+    std::optional<QString> declineReason {};
+    std::optional<Instant> endedAt {};
+    std::optional<Instant> mentorJoinedAt {};
+    std::optional<Instant> menteeJoinedAt {};
+    std::optional<Instant> updatedAt {};
 };
 
 // One mentoring session.

@@ -151,11 +151,12 @@ struct CohortStats
 // clearDescription, so that an emptied editor field does not silently keep the old text.
 struct CohortOutcomePatch
 {
-    std::optional<QString> title;
-    std::optional<QString> description;
-    std::optional<bool> isActive;
-    std::optional<qint64> position;
-    std::optional<Instant> updatedAt;
+    // Each member is initialised, so that a patch names only the fields it changes.
+    std::optional<QString> title {};
+    std::optional<QString> description {};
+    std::optional<bool> isActive {};
+    std::optional<qint64> position {};
+    std::optional<Instant> updatedAt {};
     bool clearDescription = false; // wins over description
 };
 
@@ -191,10 +192,11 @@ struct LoggedOutcome
 
 struct SessionLogPatch
 {
-    std::optional<QString> summary;
-    std::optional<Instant> mentorSignedAt;
-    std::optional<Instant> menteeConfirmedAt;
-    std::optional<QList<LoggedOutcome>> outcomes;
+    // Each member is initialised, so that a patch names only the fields it changes.
+    std::optional<QString> summary {};
+    std::optional<Instant> mentorSignedAt {};
+    std::optional<Instant> menteeConfirmedAt {};
+    std::optional<QList<LoggedOutcome>> outcomes {};
 };
 
 // The mentor's record of a completed session. Once the mentee confirmed it, it no longer
