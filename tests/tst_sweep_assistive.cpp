@@ -161,6 +161,7 @@ class SweepAssistiveTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { skipFunctionWithoutRowsInThisPart(*this); }
     void initTestCase()
     {
         QAccessible::setActive(true);

@@ -111,6 +111,7 @@ class SweepFreshTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { skipFunctionWithoutRowsInThisPart(*this); }
     void initTestCase() { AppWindowDriver::prepareRoads(); }
     void cleanup()
     {

@@ -133,6 +133,7 @@ class SweepIdleTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { skipFunctionWithoutRowsInThisPart(*this); }
     void initTestCase();
     void cleanup();
     void cleanupTestCase();

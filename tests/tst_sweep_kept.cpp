@@ -102,6 +102,7 @@ class SweepKeptTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { skipFunctionWithoutRowsInThisPart(*this); }
     void initTestCase() { AppWindowDriver::prepareRoads(); }
     void cleanup()
     {

@@ -96,6 +96,7 @@ class SweepKeyboardTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { skipFunctionWithoutRowsInThisPart(*this); }
     void initTestCase();
     void cleanup();
     void dropDownsTakeTheKeyboard_data();

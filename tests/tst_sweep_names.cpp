@@ -66,6 +66,7 @@ class SweepNamesTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { skipFunctionWithoutRowsInThisPart(*this); }
     void initTestCase() { AppWindowDriver::prepareRoads(); }
     void cleanup()
     {

@@ -19,6 +19,7 @@ class SweepOpenTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { skipFunctionWithoutRowsInThisPart(*this); }
     void initTestCase() { AppWindowDriver::prepareRoads(); }
     void cleanup()
     {

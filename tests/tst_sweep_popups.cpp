@@ -67,6 +67,7 @@ class SweepPopupsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { skipFunctionWithoutRowsInThisPart(*this); }
     void initTestCase();
     void cleanup();
     void popupsOpenOnTopOfWhatOpenedThem_data();

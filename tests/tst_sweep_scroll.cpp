@@ -255,6 +255,7 @@ class SweepScrollTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { skipFunctionWithoutRowsInThisPart(*this); }
     void initTestCase();
     void cleanup();
     void cleanupTestCase();

@@ -186,6 +186,14 @@ SweepPart sweepPart()
     return { index - 1, count };
 }
 
+void skipFunctionWithoutRowsInThisPart(const QObject &test)
+{
+    if (QTest::currentDataTag()) return;
+    const QByteArray table = QByteArray(QTest::currentTestFunction()) + "_data()";
+    if (test.metaObject()->indexOfMethod(table.constData()) < 0) return;
+    QSKIP("This part of the sweep holds no rows of this function.");
+}
+
 void addSweepRows(const QList<int> &widths)
 {
     QTest::addColumn<SweepStop>("stop");

@@ -57,6 +57,11 @@ template<typename T> QList<T> sweepShare(const QList<T> &rows)
     return rows.mid(begin, end - begin);
 }
 
+// In a sweep's init(): skips a table-driven function that has no rows in this part (a short
+// table split four ways leaves some parts without any), which QtTest would otherwise run once
+// without data.
+void skipFunctionWithoutRowsInThisPart(const QObject &test);
+
 // In a _data function: the column "stop" and one row per stop of this part.
 void addSweepRows(const QList<int> &widths = sweepWidths());
 
