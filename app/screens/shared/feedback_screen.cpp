@@ -6,6 +6,7 @@
 #include "format/common_texts.h"
 #include "format/formatters.h"
 #include "format/validators.h"
+#include "navigation/app_router.h"
 #include "routes/paths.h"
 #include "tandrel_repository.h"
 
