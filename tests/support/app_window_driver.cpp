@@ -5,13 +5,14 @@
 #include "core/launch_options.h"
 #include "navigation/app_router.h"
 #include "support/item_tree.h"
+#include "support/popup_probe.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"
+#include "support/settled_target.h"
 
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
-#include <atomic>
 
 std::unique_ptr<TandrelApp> startWholeApp(
     const QString &uri, QSize windowSize, AppServices services)
@@ -210,17 +211,29 @@ bool AppWindowDriver::click(QQuickItem *item)
     if (!shown(item) || !item->isEnabled() || item->width() <= 0 || item->height() <= 0)
         return false;
     const QPointer<QQuickItem> target(item);
-    // A dialog still fading in or out takes the press as one outside it, as it would from a
-    // person who clicks that fast: wait for it to settle, as they would.
-    if (!QTest::qWaitFor([this] { return !popupInTransition(); }, 2000)) return false;
     const bool reachable = QTest::qWaitFor(
         [&] {
             if (!target) return false;
             bringIntoView(target);
             return inView(target);
         },
-        2000);
-    if (!reachable) return false;
+        SettledTarget::kDeadlineMs);
+    if (!reachable) {
+        qWarning("AppWindowDriver::click: %s cannot be brought into view",
+            qPrintable(PopupProbe::describe(target)));
+        return false;
+    }
+    // A dialog still fading in takes the press as one outside it, and a sheet still sliding
+    // moves the control from under the pointer: wait for it to settle, as a person would.
+    if (const QString fault = SettledTarget::waitFor(target); !fault.isEmpty()) {
+        qWarning("AppWindowDriver::click: %s", qPrintable(fault));
+        return false;
+    }
+    if (!inView(target)) {
+        qWarning("AppWindowDriver::click: %s came to rest out of view",
+            qPrintable(PopupProbe::describe(target)));
+        return false;
+    }
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     settle();
@@ -236,6 +249,20 @@ bool AppWindowDriver::type(QQuickItem *field, const QString &text)
     return field->property("text").toString() == text;
 }
 
+bool AppWindowDriver::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (QQuickItem *focused = window()->activeFocusItem()) {
+        if (const QString fault = SettledTarget::waitFor(focused, SettledTarget::Aim::Keys);
+            !fault.isEmpty()) {
+            qWarning("AppWindowDriver::pressKey: %s", qPrintable(fault));
+            return false;
+        }
+    }
+    QTest::keyClick(window(), key, modifiers);
+    settle();
+    return true;
+}
+
 bool AppWindowDriver::openDestination(const QString &label)
 {
     QQuickItem *nav = navigation();
@@ -245,14 +272,7 @@ bool AppWindowDriver::openDestination(const QString &label)
 void AppWindowDriver::settle()
 {
     QCoreApplication::processEvents();
-    auto swapped = std::make_shared<std::atomic<bool>>(false);
-    const auto connection = QObject::connect(
-        window(), &QQuickWindow::frameSwapped, window(), [swapped] { *swapped = true; },
-        Qt::DirectConnection);
-    window()->update();
-    [[maybe_unused]] const bool drawn = QTest::qWaitFor([&] { return swapped->load(); }, 200);
-    QObject::disconnect(connection);
-    QCoreApplication::processEvents();
+    [[maybe_unused]] const bool drawn = SettledTarget::nextFrame(window());
 }
 
 QQuickItem *AppWindowDriver::stackPage(QQuickItem *root, const QString &stackName)

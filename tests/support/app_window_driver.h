@@ -97,12 +97,16 @@ public:
     QQuickItem *namedInWindow(const QString &name) const;
 
     // Scrolls the item into the middle of every list or page it sits in, waits for it to
-    // stand still inside the window (a sheet may still be settling) and clicks its centre;
-    // false when it is missing, hidden, disabled or cannot be brought into view.
+    // settle inside the window (see settled_target.h: a sheet may still be sliding in) and
+    // clicks its centre; false (with a warning naming the reason) when it is missing, hidden,
+    // disabled, cannot be brought into view or does not settle.
     bool click(QQuickItem *item);
     // Clicks the field and types one key press per character, as a keyboard sends them; true
     // when the click gave the field the focus and the field then holds the text.
     bool type(QQuickItem *field, const QString &text);
+    // A key pressed and released in the window, once its focus item has settled; false (with
+    // a warning) when it did not.
+    bool pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Picks a destination of the shell's navigation by its label.
     bool openDestination(const QString &label);
     // Signs in on the sign-in page as a person does: waits for the page, types the address

@@ -1,6 +1,7 @@
 #include "support/limited_field_cases.h"
 
 #include "support/qml_harness.h"
+#include "support/settled_target.h"
 #include "support/text_length_peak.h"
 
 #include <QClipboard>
@@ -25,6 +26,8 @@ constexpr int kLongPaste = 100'000;
 // Drags `text` from outside the window onto the field where its caret is, and drops it.
 void drop(QmlHarness &qml, QQuickItem *field, const QString &text)
 {
+    if (const QString fault = SettledTarget::waitFor(field); !fault.isEmpty())
+        qWarning("drop: %s", qPrintable(fault));
     QRectF caret;
     QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, caret),
         Q_ARG(int, field->property("cursorPosition").toInt()));
@@ -133,7 +136,7 @@ void checkLimitedFieldRow(
     const TextLengthPeak peak(field);
     if (by == QStringLiteral("pasted")) {
         QGuiApplication::clipboard()->setText(input);
-        QTest::keyClick(&qml.window(), Qt::Key_V, Qt::ControlModifier);
+        qml.pressKey(Qt::Key_V, Qt::ControlModifier);
     } else if (by == QStringLiteral("dropped")) {
         drop(qml, field, input);
     } else {

@@ -60,7 +60,10 @@ QObject *open(AppWindowDriver &window, const PopupPlace &place, bool byKeyboard)
         const int before = openCount(window);
         if (byKeyboard) {
             button->forceActiveFocus(Qt::TabFocusReason);
-            QTest::keyClick(window.window(), Qt::Key_Space);
+            if (!window.pressKey(Qt::Key_Space)) {
+                QTest::qFail(qPrintable(QStringLiteral("cannot press ") + name), __FILE__, __LINE__);
+                return nullptr;
+            }
         } else if (!window.click(button)) {
             QTest::qFail(qPrintable(QStringLiteral("cannot click ") + name), __FILE__, __LINE__);
             return nullptr;
@@ -79,7 +82,7 @@ QObject *open(AppWindowDriver &window, const PopupPlace &place, bool byKeyboard)
 bool leave(AppWindowDriver &window)
 {
     for (int count = openCount(window); count > 0; count = openCount(window)) {
-        QTest::keyClick(window.window(), Qt::Key_Escape);
+        if (!window.pressKey(Qt::Key_Escape)) return false;
         if (!QTest::qWaitFor([&] { return openCount(window) < count; }, 2000)) return false;
     }
     return QTest::qWaitFor([&] { return !window.popupInTransition(); });

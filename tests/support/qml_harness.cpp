@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "support/item_tree.h"
+#include "support/settled_target.h"
 #include "theme/theme.h"
 
 #include <QGuiApplication>
@@ -10,7 +11,6 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QRegularExpression>
-#include <atomic>
 
 namespace {
 
@@ -236,11 +236,11 @@ bool QmlHarness::click(QQuickItem *item)
         qWarning("QmlHarness::click: the item is hidden or has no size");
         return false;
     }
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    if (!QRectF(QPointF(0, 0), QSizeF(m_window->size())).contains(centre)) {
-        qWarning("QmlHarness::click: the item's centre is outside the window");
+    if (const QString fault = SettledTarget::waitFor(item); !fault.isEmpty()) {
+        qWarning("QmlHarness::click: %s", qPrintable(fault));
         return false;
     }
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     settle();
     return true;
@@ -252,6 +252,7 @@ void QmlHarness::typeText(const QString &text, QQuickItem *field)
         field->forceActiveFocus(Qt::MouseFocusReason);
         settle();
     }
+    waitForKeyTarget("typeText");
     // One key press per character (Unicode included), as a keyboard would send them.
     for (const QChar ch : text)
         QTest::sendKeyEvent(
@@ -261,8 +262,18 @@ void QmlHarness::typeText(const QString &text, QQuickItem *field)
 
 void QmlHarness::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    waitForKeyTarget("pressKey");
     QTest::keyClick(m_window.get(), key, modifiers);
     settle();
+}
+
+void QmlHarness::waitForKeyTarget(const char *caller)
+{
+    QQuickItem *focused = m_window->activeFocusItem();
+    if (!focused) return;
+    if (const QString fault = SettledTarget::waitFor(focused, SettledTarget::Aim::Keys);
+        !fault.isEmpty())
+        qWarning("QmlHarness::%s: %s", caller, qPrintable(fault));
 }
 
 bool QmlHarness::shown(const QStringList &texts, QQuickItem *root) const
@@ -305,14 +316,7 @@ void QmlHarness::settle()
     // Polishing (positioners, layouts) happens before a frame is drawn, so one drawn frame
     // means the items have their places.
     QCoreApplication::processEvents();
-    auto swapped = std::make_shared<std::atomic<bool>>(false);
-    const auto connection = QObject::connect(
-        m_window.get(), &QQuickWindow::frameSwapped, m_window.get(), [swapped] { *swapped = true; },
-        Qt::DirectConnection);
-    m_window->update();
-    [[maybe_unused]] const bool drawn = QTest::qWaitFor([&] { return swapped->load(); }, 200);
-    QObject::disconnect(connection);
-    QCoreApplication::processEvents();
+    [[maybe_unused]] const bool drawn = SettledTarget::nextFrame(m_window.get());
 }
 
 QStringList QmlHarness::takeWarnings()

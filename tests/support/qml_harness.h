@@ -94,11 +94,12 @@ public:
     // Processes events until no item shows the text; false after the timeout.
     bool waitForNoText(const QString &text, int timeoutMs = 5000) const;
 
-    // A left click at the item's centre; false (with a warning naming the reason) when the
-    // item is null, hidden, of no size or outside the window.
+    // A left click at the item's centre once it has settled (see settled_target.h); false
+    // (with a warning naming the reason) when the item is null, hidden or of no size, or did
+    // not settle inside the window.
     bool click(QQuickItem *item);
     // Gives the item active focus (when given) and types the text as key presses into the
-    // window's focus item.
+    // window's focus item, once that has settled (a warning when it did not).
     void typeText(const QString &text, QQuickItem *field = nullptr);
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
@@ -116,6 +117,7 @@ public:
     static QStringList takeWarnings();
 
 private:
+    void waitForKeyTarget(const char *caller);
     QQuickItem *create(const QByteArray &source, const QVariantMap &properties);
     QQuickItem *place(QQmlComponent &component, const QVariantMap &properties);
 

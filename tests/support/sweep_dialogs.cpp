@@ -71,7 +71,7 @@ void openSweepDialogSteps(AppWindowDriver &road, const SweepDialogSteps &steps,
 void closeSweepDialogSteps(AppWindowDriver &road, const SweepDialogSteps &steps)
 {
     for (auto step = steps.crbegin(); step != steps.crend(); ++step) {
-        QTest::keyClick(road.window(), Qt::Key_Escape);
+        QVERIFY(road.pressKey(Qt::Key_Escape));
         QTRY_VERIFY2(!road.namedInWindow(step->second), qPrintable(step->second));
     }
     QTRY_VERIFY(!road.popupInTransition());

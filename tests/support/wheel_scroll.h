@@ -2,6 +2,8 @@
 // scroller rests at its end.
 #pragma once
 
+#include "support/settled_target.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -12,6 +14,16 @@
 #include <functional>
 
 namespace wheel_scroll {
+
+// Waits until the scroller has settled where the wheel is turned over it (no popup opening
+// under the pointer, nothing that holds it still moving); false, with a warning naming what
+// did not settle, when it does not.
+inline bool settled(QQuickItem *scroller)
+{
+    const QString fault = SettledTarget::waitFor(scroller, SettledTarget::Aim::Wheel);
+    if (!fault.isEmpty()) qWarning("wheel_scroll: %s", qPrintable(fault));
+    return fault.isEmpty();
+}
 
 // A wheel event over the point of the window, stamped as a device stamps its events:
 // Flickable reads the wheel's speed from their times.
@@ -74,23 +86,19 @@ inline bool movesOnce(QQuickItem *scroller, const std::function<void()> &frame,
     bool touchpad = false, int timeoutMs = 1000)
 {
     QQuickWindow *window = scroller ? scroller->window() : nullptr;
-    if (!window) return false;
-    // Up to three tries: on a loaded machine a popup may still be coming in under the pointer
-    // when the first event is sent. A scroller deaf to the wheel moves after none of them.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const qreal before = scroller->property("contentY").toReal();
-        const int direction = scroller->property("atYEnd").toBool() ? 1 : -1;
-        if (touchpad)
-            stroke(window, middleOf(scroller), 40 * direction);
-        else
-            notch(window, middleOf(scroller), direction);
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            frame();
-            if (std::abs(scroller->property("contentY").toReal() - before) > 0.5) return true;
-        } while (clock.elapsed() < timeoutMs);
-    }
+    if (!window || !settled(scroller)) return false;
+    const qreal before = scroller->property("contentY").toReal();
+    const int direction = scroller->property("atYEnd").toBool() ? 1 : -1;
+    if (touchpad)
+        stroke(window, middleOf(scroller), 40 * direction);
+    else
+        notch(window, middleOf(scroller), direction);
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        frame();
+        if (std::abs(scroller->property("contentY").toReal() - before) > 0.5) return true;
+    } while (clock.elapsed() < timeoutMs);
     return false;
 }
 
@@ -102,6 +110,7 @@ inline bool turnUntil(QQuickItem *scroller, const char *there, const std::functi
     const std::function<void()> &frame, int timeoutMs, int stuckLimit = 25)
 {
     const char *position = qstrncmp(there, "atX", 3) == 0 ? "contentX" : "contentY";
+    if (!settled(scroller)) return false;
     QElapsedTimer sinceProgress, overall;
     sinceProgress.start();
     overall.start();
