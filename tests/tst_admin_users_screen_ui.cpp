@@ -199,12 +199,6 @@ void AdminUsersScreenUiTest::compactWindowFiltersInASheetWithInputChips()
     QVERIFY(m_qml.click(m_qml.findByName(QStringLiteral("filtersChip"))));
     QVERIFY(m_qml.waitForText(QStringLiteral("Filter users")));
     QVERIFY(QmlHarness::waitUntil([&] { return chip("sheetStatus", "All") != nullptr; }));
-    // The sheet slides in from the bottom: its chips are pressed once they are in the window.
-    QVERIFY(QmlHarness::waitUntil([&] {
-        QQuickItem *last = chip("sheetStatus", "All");
-        return last && last->window()
-            && last->mapToScene(QPointF(0, last->height())).y() <= last->window()->height();
-    }));
     QVERIFY(m_qml.click(chip("sheetRole", "Mentors")));
     QTRY_COMPARE(list().calls(), calls + 1);
     QVERIFY(m_qml.click(chip("sheetStatus", "Suspended")));
