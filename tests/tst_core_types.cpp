@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QTest>
 #include <chrono>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -30,6 +31,9 @@ QCoro::Task<int> failAfter(
     finished->append(mark);
     throw RuleViolation(Refusal::invalidStatus, message);
 }
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 
 QJsonObject parseObject(const char *text)
 {
@@ -65,14 +69,32 @@ void CoreTypesTest::hasNextCountsPages_data()
     QTest::addColumn<qint64>("page");
     QTest::addColumn<qint64>("pageSize");
     QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("pageCount");
     QTest::addColumn<bool>("hasNext");
-    QTest::newRow("empty result") << 1LL << 12LL << 0LL << false;
-    QTest::newRow("page 1 of 13 at 12") << 1LL << 12LL << 13LL << true;
-    QTest::newRow("page 2 of 13 at 12") << 2LL << 12LL << 13LL << false;
-    QTest::newRow("page 2 of 24 at 12") << 2LL << 12LL << 24LL << false;
-    QTest::newRow("page 1 of exactly 12") << 1LL << 12LL << 12LL << false;
-    QTest::newRow("zero page size counts one page") << 1LL << 0LL << 40LL << false;
-    QTest::newRow("negative page size counts one page") << 1LL << -3LL << 40LL << false;
+    QTest::newRow("empty result") << 1LL << 12LL << 0LL << 1LL << false;
+    QTest::newRow("page 1 of 13 at 12") << 1LL << 12LL << 13LL << 2LL << true;
+    QTest::newRow("page 2 of 13 at 12") << 2LL << 12LL << 13LL << 2LL << false;
+    QTest::newRow("page 2 of 24 at 12") << 2LL << 12LL << 24LL << 2LL << false;
+    QTest::newRow("page 1 of exactly 12") << 1LL << 12LL << 12LL << 1LL << false;
+    QTest::newRow("zero page size counts one page") << 1LL << 0LL << 40LL << 1LL << false;
+    QTest::newRow("negative page size counts one page") << 1LL << -3LL << 40LL << 1LL << false;
+    QTest::newRow("lowest page size counts one page") << 1LL << kMin << 40LL << 1LL << false;
+    QTest::newRow("negative total counts one page") << 1LL << 12LL << -5LL << 1LL << false;
+    QTest::newRow("lowest total counts one page") << 1LL << 12LL << kMin << 1LL << false;
+    // Totals near the top of the range, which only a broken or hostile server sends.
+    QTest::newRow("page size 1, largest total") << kMax - 1 << 1LL << kMax << kMax << true;
+    QTest::newRow("page size 1, last page of the largest total")
+        << kMax << 1LL << kMax << kMax << false;
+    QTest::newRow("total 5 under the largest, at 12")
+        << 1LL << 12LL << kMax - 5 << kMax / 12 + 1 << true;
+    QTest::newRow("page before the last of the largest total, at 12")
+        << kMax / 12 << 12LL << kMax << kMax / 12 + 1 << true;
+    QTest::newRow("last page of the largest total, at 12")
+        << kMax / 12 + 1 << 12LL << kMax << kMax / 12 + 1 << false;
+    QTest::newRow("largest page size, largest total") << 1LL << kMax << kMax << 1LL << false;
+    QTest::newRow("largest page size, one item") << 1LL << kMax << 1LL << 1LL << false;
+    QTest::newRow("page size one over the total") << 1LL << kMax << kMax - 1 << 1LL << false;
+    QTest::newRow("page size one under the total") << 1LL << kMax - 1 << kMax << 2LL << true;
 }
 
 void CoreTypesTest::hasNextCountsPages()
@@ -80,11 +102,13 @@ void CoreTypesTest::hasNextCountsPages()
     QFETCH(qint64, page);
     QFETCH(qint64, pageSize);
     QFETCH(qint64, total);
+    QFETCH(qint64, pageCount);
     QFETCH(bool, hasNext);
     Page<int> p;
     p.page = page;
     p.pageSize = pageSize;
     p.total = total;
+    QCOMPARE(p.pageCount(), pageCount);
     QCOMPARE(p.hasNext(), hasNext);
 }
 
