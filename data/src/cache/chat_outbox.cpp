@@ -149,7 +149,7 @@ QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QSt
     const QString asker = me->id;
 
     const std::optional<Saved> savedView
-        = co_await _get(_keyFor(asker, CacheScopes::session(sessionId)));
+        = co_await _get(CacheScopes::keyFor(asker, CacheScopes::session(sessionId)));
     if (savedView) {
         const SessionView view = decodeSessionView(QJsonValue(savedView->data));
         if (view.session.status != SessionStatus::confirmed
@@ -288,7 +288,7 @@ QCoro::Task<> CachedTandrelRepository::_flush()
 QCoro::Task<> CachedTandrelRepository::_appendToSavedChat(Message message, QString user)
 {
     if (!_stillUser(user)) co_return;
-    const QString key = _keyFor(user, CacheScopes::chat(message.sessionId));
+    const QString key = CacheScopes::keyFor(user, CacheScopes::chat(message.sessionId));
     const std::optional<Saved> saved = co_await _get(key);
     if (!saved) co_return; // no chat is started on the device
     std::optional<OrderedJsonObject> rewritten;
@@ -305,7 +305,8 @@ QCoro::Task<> CachedTandrelRepository::_appendToSavedChat(Message message, QStri
 
 QCoro::Task<QList<Message>> CachedTandrelRepository::_savedChat(QString sessionId, QString user)
 {
-    const std::optional<Saved> saved = co_await _get(_keyFor(user, CacheScopes::chat(sessionId)));
+    const std::optional<Saved> saved
+        = co_await _get(CacheScopes::keyFor(user, CacheScopes::chat(sessionId)));
     if (!saved) co_return QList<Message>();
     try {
         co_return decodeMessages(QJsonValue(saved->data));
@@ -428,7 +429,8 @@ void CachedTandrelRepository::_onLiveList(
     if (_stillUser(watch->user)) {
         const QString scope = CacheScopes::chat(watch->sessionId);
         _markFresh(scope);
-        _put(_keyFor(watch->user, scope), encodeMessages(list)); // not awaited; never fails
+        _put(CacheScopes::keyFor(watch->user, scope),
+            encodeMessages(list)); // not awaited; never fails
     }
     _emitWatch(watch);
 }
@@ -452,7 +454,7 @@ QCoro::Task<> CachedTandrelRepository::_onLiveError(
     _setOnline(false);
     watch->offline = true;
     const QString scope = CacheScopes::chat(watch->sessionId);
-    const std::optional<Saved> saved = co_await _get(_keyFor(watch->user, scope));
+    const std::optional<Saved> saved = co_await _get(CacheScopes::keyFor(watch->user, scope));
     if (!self || watch->cancelled || !watch->subscription) co_return;
     if (!saved) {
         watch->subscription->deliverError(
