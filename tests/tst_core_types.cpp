@@ -1,6 +1,7 @@
 #include "clock.h"
 #include "failures.h"
 #include "json_read.h"
+#include "models_core.h"
 #include "ordered_json.h"
 #include "page.h"
 #include "subscription.h"
@@ -10,6 +11,7 @@
 #include <QCoro/QCoroTimer>
 #include <QJsonDocument>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -48,6 +50,8 @@ class CoreTypesTest : public QObject
 private Q_SLOTS:
     void hasNextCountsPages_data();
     void hasNextCountsPages();
+    void messagesGoInByTheirSendingTime_data();
+    void messagesGoInByTheirSendingTime();
     void failuresFormOneHierarchy();
     void friendlyErrorShowsOnlyFailureMessages_data();
     void friendlyErrorShowsOnlyFailureMessages();
@@ -110,6 +114,72 @@ void CoreTypesTest::hasNextCountsPages()
     p.total = total;
     QCOMPARE(p.pageCount(), pageCount);
     QCOMPARE(p.hasNext(), hasNext);
+}
+
+namespace {
+
+// Messages by id, each sent at the minute after 10:00 its digit gives ("a3" at 10:03).
+QList<Message> chatOf(const QStringList &ids)
+{
+    QList<Message> messages;
+    for (const QString &id : ids)
+        messages.append(Message { id, QStringLiteral("s1"), QStringLiteral("u1"),
+            QStringLiteral("Body of ") + id,
+            Instant::fromUtc(2024, 3, 1, 10, id.right(1).toInt()) });
+    return messages;
+}
+
+QStringList idsOf(const QList<Message> &messages)
+{
+    QStringList ids;
+    for (const Message &message : messages)
+        ids.append(message.id);
+    return ids;
+}
+
+} // namespace
+
+void CoreTypesTest::messagesGoInByTheirSendingTime_data()
+{
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<qsizetype>("index");
+    QTest::newRow("into an empty chat") << QStringList {} << "a1" << QStringList { "a1" } << 0LL;
+    QTest::newRow("the newest") << QStringList { "a1", "b2" } << "c3"
+                                << QStringList { "a1", "b2", "c3" } << 2LL;
+    QTest::newRow("older than all")
+        << QStringList { "b2", "c3" } << "a1" << QStringList { "a1", "b2", "c3" } << 0LL;
+    QTest::newRow("out of order, in the middle") << QStringList { "a1", "c3", "d4" } << "b2"
+                                                 << QStringList { "a1", "b2", "c3", "d4" } << 1LL;
+    QTest::newRow("after those of its time") << QStringList { "a1", "b2", "c2", "d4" } << "x2"
+                                             << QStringList { "a1", "b2", "c2", "x2", "d4" } << 3LL;
+    QTest::newRow("of the newest one's time")
+        << QStringList { "a1", "b2" } << "x2" << QStringList { "a1", "b2", "x2" } << 2LL;
+    QTest::newRow("a duplicate stays after its twin")
+        << QStringList { "a1", "b2", "c3" } << "b2" << QStringList { "a1", "b2", "b2", "c3" }
+        << 2LL;
+}
+
+// A message goes where sorting the chat with it appended would put it, whatever the chat holds.
+void CoreTypesTest::messagesGoInByTheirSendingTime()
+{
+    QFETCH(QStringList, held);
+    QFETCH(QString, arriving);
+    QFETCH(QStringList, expected);
+    QFETCH(qsizetype, index);
+    QList<Message> chat = chatOf(held);
+    const Message message = chatOf({ arriving }).constFirst();
+    QCOMPARE(insertBySentTime(chat, message), index);
+    QCOMPARE(idsOf(chat), expected);
+
+    QList<Message> sorted = chatOf(held) << message;
+    sortBySentTime(sorted);
+    QCOMPARE(sorted, chat);
+    // Out of order, messages of one time keep the order they came in.
+    QList<Message> reversed = chatOf({ "c2", "d4", "b2", "a1" });
+    sortBySentTime(reversed);
+    QCOMPARE(idsOf(reversed), QStringList({ "a1", "c2", "b2", "d4" }));
 }
 
 void CoreTypesTest::failuresFormOneHierarchy()

@@ -319,15 +319,11 @@ QList<Message> CachedTandrelRepository::_merge(
     const QList<Message> &list, const QString &sessionId) const
 {
     QList<Message> all = list;
-    bool pending = false;
-    for (const std::shared_ptr<QueuedMessage> &entry : m_queue) {
-        if (!entry->isUnsent() || entry->sessionId != sessionId) continue;
-        all.append(entry->toMessage());
-        pending = true;
-    }
-    if (!pending) return list;
-    // Stable: at equal times the chat's messages come before the waiting ones.
-    sortBySentTime(all);
+    // At equal times the chat's messages come before the waiting ones, and those keep the
+    // outbox's order.
+    for (const std::shared_ptr<QueuedMessage> &entry : m_queue)
+        if (entry->isUnsent() && entry->sessionId == sessionId)
+            insertBySentTime(all, entry->toMessage());
     return all;
 }
 
@@ -385,8 +381,7 @@ QCoro::Task<> CachedTandrelRepository::_startWatch(std::shared_ptr<ChatWatch> wa
             if (!held || held->sessionId != message.sessionId) return;
             if (containsId(held->last, message.id)) return;
             // Shown with the session change that follows.
-            held->last.append(message);
-            sortBySentTime(held->last);
+            insertBySentTime(held->last, message);
         });
     watch->onlineConnection = connect(
         this, &CachedTandrelRepository::onlineChanges, context, [this, weak](bool online) {
