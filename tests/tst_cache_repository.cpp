@@ -204,6 +204,8 @@ private Q_SLOTS:
     void signingInSavesTheProfile();
     void forgettingTheUserDeletesOnlyTheirRecords_data();
     void forgettingTheUserDeletesOnlyTheirRecords();
+    void everyPerUserScopeGoesWithItsUser_data();
+    void everyPerUserScopeGoesWithItsUser();
     void aRefusedSignOutStillSignsOut_data();
     void aRefusedSignOutStillSignsOut();
     void nobodySignedInUsesTheAnonymousKeys();
@@ -251,6 +253,8 @@ void CacheRepositoryTest::scopeTexts_data()
     QTest::newRow("outcomes, active")
         << CacheScopes::cohortOutcomes("c1", false) << "outcomes:c1:active";
     QTest::newRow("outcomes, all") << CacheScopes::cohortOutcomes("c1", true) << "outcomes:c1:all";
+    QTest::newRow("own sessions") << CacheScopes::sessions() << "sessions";
+    QTest::newRow("interest areas") << CacheScopes::domains() << "domains";
     QTest::newRow("session") << CacheScopes::session("s1") << "session:s1";
     QTest::newRow("chat") << CacheScopes::chat("s1") << "chat:s1";
     QTest::newRow("slots") << CacheScopes::openSlots("m1") << "slots:m1";
@@ -742,6 +746,91 @@ void CacheRepositoryTest::forgettingTheUserDeletesOnlyTheirRecords()
     QCOMPARE(heard.auth, QList<std::optional<Profile>>({ std::nullopt }));
     QCOMPARE(subject.cached().statusOf("sessions"), CacheStatus {});
     QCOMPARE(subject.cached().statusOf("domains"), (CacheStatus { kNow, false }));
+}
+
+namespace {
+
+// Every scope each builder makes: those of one user's data, and the shared directory.
+QStringList perUserScopes()
+{
+    return { CacheScopes::sessions(), CacheScopes::session(kSession), CacheScopes::chat(kSession),
+        CacheScopes::sessionLog(kSession), CacheScopes::cohortOutcomes(kCohort, false),
+        CacheScopes::cohortOutcomes(kCohort, true) };
+}
+
+QStringList directoryScopes()
+{
+    return { CacheScopes::domains(), CacheScopes::mentor(kMentorId),
+        CacheScopes::openSlots(kMentorId),
+        CacheScopes::mentorList({ "d1" }, true, 1, QStringLiteral("C++")) };
+}
+
+} // namespace
+
+void CacheRepositoryTest::everyPerUserScopeGoesWithItsUser_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("sign-out") << "signOut";
+    QTest::newRow("sign-out while unreachable") << "offline";
+    QTest::newRow("a refused refresh") << "refused";
+}
+
+void CacheRepositoryTest::everyPerUserScopeGoesWithItsUser()
+{
+    QFETCH(QString, how);
+    CachedSubject subject;
+    subject.signInAs(Persona::mentee);
+    MemoryKeyValueStore &store = subject.store();
+    QStringList directoryKeys;
+    for (const QString &scope : perUserScopes()) {
+        QVERIFY2(CacheScopes::isPerUser(scope), qPrintable(scope));
+        const QString key = CacheScopes::keyFor(kMenteeId, scope);
+        QCOMPARE(key, userKey(scope));
+        seed(store, key, kEarlier, encodeSessionViews({}));
+    }
+    for (const QString &scope : directoryScopes()) {
+        QVERIFY2(!CacheScopes::isPerUser(scope), qPrintable(scope));
+        const QString key = CacheScopes::keyFor(kMenteeId, scope);
+        QCOMPARE(key, "dir:" + scope);
+        seed(store, key, kEarlier, encodeSessionViews({}));
+        directoryKeys << key;
+    }
+    seed(store, userKey("queue"), kEarlier, encodeSessionViews({}));
+    directoryKeys.sort();
+
+    // The per-user reads made while unreachable, so that their scopes have a status to lose
+    // (the saved payloads are not theirs: only the saving time is read before they fail).
+    subject.standIn().refuseConnections();
+    runTask(subject.repo().mySessions(std::nullopt));
+    taskError(subject.repo().getSession(kSession));
+    taskError(subject.repo().sessionLog(kSession));
+    taskError(subject.repo().cohortOutcomes(kCohort, false));
+    taskError(subject.repo().cohortOutcomes(kCohort, true));
+    taskError(subject.repo().listDomains());
+    for (const QString &scope : perUserScopes())
+        if (scope != CacheScopes::chat(kSession))
+            QVERIFY2(subject.cached().statusOf(scope).stale, qPrintable(scope));
+    QVERIFY(subject.standIn().acceptConnections());
+    subject.settle();
+
+    if (how == "signOut") {
+        subject.standIn().on("POST", "/auth/v1/logout", StandInReply::empty(204));
+        runTask(subject.repo().signOut());
+    } else if (how == "offline") {
+        subject.standIn().refuseConnections();
+        runTask(subject.repo().signOut());
+    } else {
+        subject.standIn().on("POST", "/auth/v1/token",
+            StandInReply::json(400,
+                QJsonObject { { "code", "refresh_token_not_found" },
+                    { "message", "Invalid Refresh Token: Refresh Token Not Found" } }));
+        QVERIFY(taskError(subject.hosted().fixture().client->auth().refreshSession()));
+    }
+    QVERIFY(subject.waitUntil([&] { return keysOf(store) == directoryKeys; }));
+    QCOMPARE(subject.repo().currentUser(), std::nullopt);
+    for (const QString &scope : perUserScopes())
+        QCOMPARE(subject.cached().statusOf(scope), CacheStatus {});
+    QCOMPARE(subject.cached().statusOf(CacheScopes::domains()), (CacheStatus { kEarlier, true }));
 }
 
 void CacheRepositoryTest::aRefusedSignOutStillSignsOut_data()

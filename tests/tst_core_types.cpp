@@ -1,6 +1,7 @@
 #include "clock.h"
 #include "failures.h"
 #include "json_read.h"
+#include "models_core.h"
 #include "ordered_json.h"
 #include "page.h"
 #include "subscription.h"
@@ -10,7 +11,9 @@
 #include <QCoro/QCoroTimer>
 #include <QJsonDocument>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -31,6 +34,9 @@ QCoro::Task<int> failAfter(
     throw RuleViolation(Refusal::invalidStatus, message);
 }
 
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+
 QJsonObject parseObject(const char *text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
@@ -44,6 +50,8 @@ class CoreTypesTest : public QObject
 private Q_SLOTS:
     void hasNextCountsPages_data();
     void hasNextCountsPages();
+    void messagesGoInByTheirSendingTime_data();
+    void messagesGoInByTheirSendingTime();
     void failuresFormOneHierarchy();
     void friendlyErrorShowsOnlyFailureMessages_data();
     void friendlyErrorShowsOnlyFailureMessages();
@@ -65,14 +73,32 @@ void CoreTypesTest::hasNextCountsPages_data()
     QTest::addColumn<qint64>("page");
     QTest::addColumn<qint64>("pageSize");
     QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("pageCount");
     QTest::addColumn<bool>("hasNext");
-    QTest::newRow("empty result") << 1LL << 12LL << 0LL << false;
-    QTest::newRow("page 1 of 13 at 12") << 1LL << 12LL << 13LL << true;
-    QTest::newRow("page 2 of 13 at 12") << 2LL << 12LL << 13LL << false;
-    QTest::newRow("page 2 of 24 at 12") << 2LL << 12LL << 24LL << false;
-    QTest::newRow("page 1 of exactly 12") << 1LL << 12LL << 12LL << false;
-    QTest::newRow("zero page size counts one page") << 1LL << 0LL << 40LL << false;
-    QTest::newRow("negative page size counts one page") << 1LL << -3LL << 40LL << false;
+    QTest::newRow("empty result") << 1LL << 12LL << 0LL << 1LL << false;
+    QTest::newRow("page 1 of 13 at 12") << 1LL << 12LL << 13LL << 2LL << true;
+    QTest::newRow("page 2 of 13 at 12") << 2LL << 12LL << 13LL << 2LL << false;
+    QTest::newRow("page 2 of 24 at 12") << 2LL << 12LL << 24LL << 2LL << false;
+    QTest::newRow("page 1 of exactly 12") << 1LL << 12LL << 12LL << 1LL << false;
+    QTest::newRow("zero page size counts one page") << 1LL << 0LL << 40LL << 1LL << false;
+    QTest::newRow("negative page size counts one page") << 1LL << -3LL << 40LL << 1LL << false;
+    QTest::newRow("lowest page size counts one page") << 1LL << kMin << 40LL << 1LL << false;
+    QTest::newRow("negative total counts one page") << 1LL << 12LL << -5LL << 1LL << false;
+    QTest::newRow("lowest total counts one page") << 1LL << 12LL << kMin << 1LL << false;
+    // Totals near the top of the range, which only a broken or hostile server sends.
+    QTest::newRow("page size 1, largest total") << kMax - 1 << 1LL << kMax << kMax << true;
+    QTest::newRow("page size 1, last page of the largest total")
+        << kMax << 1LL << kMax << kMax << false;
+    QTest::newRow("total 5 under the largest, at 12")
+        << 1LL << 12LL << kMax - 5 << kMax / 12 + 1 << true;
+    QTest::newRow("page before the last of the largest total, at 12")
+        << kMax / 12 << 12LL << kMax << kMax / 12 + 1 << true;
+    QTest::newRow("last page of the largest total, at 12")
+        << kMax / 12 + 1 << 12LL << kMax << kMax / 12 + 1 << false;
+    QTest::newRow("largest page size, largest total") << 1LL << kMax << kMax << 1LL << false;
+    QTest::newRow("largest page size, one item") << 1LL << kMax << 1LL << 1LL << false;
+    QTest::newRow("page size one over the total") << 1LL << kMax << kMax - 1 << 1LL << false;
+    QTest::newRow("page size one under the total") << 1LL << kMax - 1 << kMax << 2LL << true;
 }
 
 void CoreTypesTest::hasNextCountsPages()
@@ -80,12 +106,80 @@ void CoreTypesTest::hasNextCountsPages()
     QFETCH(qint64, page);
     QFETCH(qint64, pageSize);
     QFETCH(qint64, total);
+    QFETCH(qint64, pageCount);
     QFETCH(bool, hasNext);
     Page<int> p;
     p.page = page;
     p.pageSize = pageSize;
     p.total = total;
+    QCOMPARE(p.pageCount(), pageCount);
     QCOMPARE(p.hasNext(), hasNext);
+}
+
+namespace {
+
+// Messages by id, each sent at the minute after 10:00 its digit gives ("a3" at 10:03).
+QList<Message> chatOf(const QStringList &ids)
+{
+    QList<Message> messages;
+    for (const QString &id : ids)
+        messages.append(Message { id, QStringLiteral("s1"), QStringLiteral("u1"),
+            QStringLiteral("Body of ") + id,
+            Instant::fromUtc(2024, 3, 1, 10, id.right(1).toInt()) });
+    return messages;
+}
+
+QStringList idsOf(const QList<Message> &messages)
+{
+    QStringList ids;
+    for (const Message &message : messages)
+        ids.append(message.id);
+    return ids;
+}
+
+} // namespace
+
+void CoreTypesTest::messagesGoInByTheirSendingTime_data()
+{
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<QString>("arriving");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<qsizetype>("index");
+    QTest::newRow("into an empty chat") << QStringList {} << "a1" << QStringList { "a1" } << 0LL;
+    QTest::newRow("the newest") << QStringList { "a1", "b2" } << "c3"
+                                << QStringList { "a1", "b2", "c3" } << 2LL;
+    QTest::newRow("older than all")
+        << QStringList { "b2", "c3" } << "a1" << QStringList { "a1", "b2", "c3" } << 0LL;
+    QTest::newRow("out of order, in the middle") << QStringList { "a1", "c3", "d4" } << "b2"
+                                                 << QStringList { "a1", "b2", "c3", "d4" } << 1LL;
+    QTest::newRow("after those of its time") << QStringList { "a1", "b2", "c2", "d4" } << "x2"
+                                             << QStringList { "a1", "b2", "c2", "x2", "d4" } << 3LL;
+    QTest::newRow("of the newest one's time")
+        << QStringList { "a1", "b2" } << "x2" << QStringList { "a1", "b2", "x2" } << 2LL;
+    QTest::newRow("a duplicate stays after its twin")
+        << QStringList { "a1", "b2", "c3" } << "b2" << QStringList { "a1", "b2", "b2", "c3" }
+        << 2LL;
+}
+
+// A message goes where sorting the chat with it appended would put it, whatever the chat holds.
+void CoreTypesTest::messagesGoInByTheirSendingTime()
+{
+    QFETCH(QStringList, held);
+    QFETCH(QString, arriving);
+    QFETCH(QStringList, expected);
+    QFETCH(qsizetype, index);
+    QList<Message> chat = chatOf(held);
+    const Message message = chatOf({ arriving }).constFirst();
+    QCOMPARE(insertBySentTime(chat, message), index);
+    QCOMPARE(idsOf(chat), expected);
+
+    QList<Message> sorted = chatOf(held) << message;
+    sortBySentTime(sorted);
+    QCOMPARE(sorted, chat);
+    // Out of order, messages of one time keep the order they came in.
+    QList<Message> reversed = chatOf({ "c2", "d4", "b2", "a1" });
+    sortBySentTime(reversed);
+    QCOMPARE(idsOf(reversed), QStringList({ "a1", "c2", "b2", "d4" }));
 }
 
 void CoreTypesTest::failuresFormOneHierarchy()

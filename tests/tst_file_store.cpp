@@ -275,6 +275,7 @@ private Q_SLOTS:
     void unreadableHeaderStartsAfresh();
     void valuesBeyondTheLimitsAreRefusedUntouched();
     void staleLinesAreCompactedIntoANewOwnerOnlyFile();
+    void aLargeRecordSavedAgainKeepsTheFileNearItsLiveSize();
     void failedAppendLeavesNoPartOfItsLine();
     void recordChangedBehindTheStoreFailsToRead();
     void cacheStorePathDropsOnlyTrailingSlashes_data();
@@ -703,6 +704,53 @@ void FileStoreTest::staleLinesAreCompactedIntoANewOwnerOnlyFile()
     QCOMPARE(contents(path), kHeader + kLineB);
     store.reset();
     QCOMPARE(readKey(*openStore(path), QStringLiteral("b")), json(R"({"v":2})"));
+}
+
+// A saved chat is one record holding its whole thread: saving it again must not grow the
+// file by a whole copy each time until a thousand lines have gone stale.
+void FileStoreTest::aLargeRecordSavedAgainKeepsTheFileNearItsLiveSize()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tandrel_cache.db"));
+    auto store = openStore(path);
+    runTask(store->write(QStringLiteral("me"), json(R"({"v":1})")));
+    const auto thread = [](int save) {
+        QJsonArray messages;
+        for (int index = 0; index < 2500 + save; ++index)
+            messages.append(QJsonObject { { QStringLiteral("id"), index },
+                { QStringLiteral("body"),
+                    QStringLiteral("A message of the chat, number %1.").arg(index) } });
+        return QJsonObject { { QStringLiteral("messages"), messages } };
+    };
+    const qint64 oneCopy
+        = QByteArray(QJsonDocument(thread(0)).toJson(QJsonDocument::Compact)).size();
+    QVERIFY2(oneCopy > 100 * 1024, qPrintable(QString::number(oneCopy)));
+    qint64 largest = 0;
+    for (int save = 0; save < 40; ++save) {
+        runTask(store->write(QStringLiteral("u:1:chat:s1"), thread(save)));
+        const qint64 size = QFileInfo(path).size();
+        QCOMPARE(size, store->fileBytes());
+        QVERIFY2(size <= 3 * store->liveBytes(),
+            qPrintable(QStringLiteral("save %1: %2 bytes for %3 live")
+                           .arg(save)
+                           .arg(size)
+                           .arg(store->liveBytes())));
+        largest = std::max(largest, size);
+    }
+    QVERIFY(largest > 2 * oneCopy); // it did gather stale copies between rewrites
+    // A small record saved again stays appended until the stale bytes reach the floor.
+    const qint64 before = store->fileLineCount();
+    runTask(store->write(QStringLiteral("me"), json(R"({"v":2})")));
+    QCOMPARE(store->fileLineCount(), before + 1);
+    store.reset();
+    store = openStore(path);
+    QCOMPARE(readKey(*store, QStringLiteral("u:1:chat:s1")), thread(39));
+    QCOMPARE(readKey(*store, QStringLiteral("me")), json(R"({"v":2})"));
+    QCOMPARE(store->liveBytes(),
+        qint64(kHeader.size())
+            + QByteArray(R"({"key":"me","store":"cache","value":{"v":2}})").size() + 1
+            + QByteArray(R"({"key":"u:1:chat:s1","store":"cache","value":)").size()
+            + QJsonDocument(thread(39)).toJson(QJsonDocument::Compact).size() + 2);
 }
 
 void FileStoreTest::failedAppendLeavesNoPartOfItsLine()

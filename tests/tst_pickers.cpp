@@ -300,6 +300,15 @@ void PickersTest::transcriptChangesRowByRow_data()
         << QList<Message> { a, b } << QList<Message> { a, edited } << QStringList { "change 0" };
     QTest::newRow("a message placed before the newest")
         << QList<Message> { a, c } << QList<Message> { a, b, c } << QStringList { "insert 1-1" };
+    QTest::newRow("a message placed before the first") << QList<Message> { b,
+        c } << QList<Message> { a, b, c } << QStringList { "insert 2-3", "remove 4-4" };
+    Message sameTime = message("t", "other", b.sentAt);
+    QTest::newRow("a message of the newest one's time") << QList<Message> { a,
+        b } << QList<Message> { a, b, sameTime } << QStringList { "insert 0-0" };
+    QTest::newRow("a message of an older one's time") << QList<Message> { a, b,
+        c } << QList<Message> { a, b, sameTime, c } << QStringList { "insert 1-1" };
+    QTest::newRow("the same message twice")
+        << QList<Message> { a, b } << QList<Message> { a, b, b } << QStringList { "insert 0-0" };
     QTest::newRow("the newest message gone")
         << QList<Message> { a, b } << QList<Message> { a } << QStringList { "remove 0-0" };
     QTest::newRow("a day gone with its marker") << QList<Message> { a,

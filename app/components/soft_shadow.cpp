@@ -66,13 +66,10 @@ public:
     std::shared_ptr<ShadowTexture> texture;
 };
 
-// One of the picture's nine parts (column and row 0 to 2) drawn at `target`; `source` is in
-// the picture's logical pixels.
+// One of the picture's parts drawn at `target`; `source` is in the picture's logical pixels.
 void addPart(
     QQuickWindow *window, ShadowNode *node, const QRectF &target, const QRectF &source, double dpr)
 {
-    if (target.width() <= 0 || target.height() <= 0 || source.width() <= 0 || source.height() <= 0)
-        return;
     QSGImageNode *part = window->createImageNode();
     part->setOwnsTexture(false);
     part->setTexture(node->texture->texture.get());
@@ -134,28 +131,34 @@ void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
     if (newGeometry.size() != oldGeometry.size()) update();
 }
 
-QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+bool SoftShadow::drawsNothing() const
+{
+    return m_shadows.isEmpty() || width() <= 0 || height() <= 0;
+}
+
+QSizeF SoftShadow::exactSize() const
+{
+    const QSizeF smallest = smallestStretchedCard(m_shadows, m_radius);
+    return width() < smallest.width() || height() < smallest.height()
+        ? QSizeF(std::ceil(width()), std::ceil(height()))
+        : QSizeF();
+}
+
+QString SoftShadow::patchKey(double dpr) const
+{
+    return shadowPatchKey(m_shadows, m_radius, dpr, exactSize());
+}
+
+ShadowPatch SoftShadow::patch(double dpr) const
+{
+    return drawShadowPatch(m_shadows, m_radius, dpr, exactSize());
+}
+
+QList<ShadowPiece> SoftShadow::pieces(const ShadowPatch &patch) const
 {
     const double w = width();
     const double h = height();
-    if (m_shadows.isEmpty() || w <= 0 || h <= 0) {
-        delete old;
-        return nullptr;
-    }
-    auto *node = old ? static_cast<ShadowNode *>(old) : new ShadowNode;
-    while (QSGNode *part = node->firstChild()) {
-        node->removeChildNode(part);
-        delete part;
-    }
-
-    QQuickWindow *win = window();
-    const double dpr = win->effectiveDevicePixelRatio();
-    const QSizeF smallest = smallestStretchedCard(m_shadows, m_radius);
-    const QSizeF exact = w < smallest.width() || h < smallest.height()
-        ? QSizeF(std::ceil(w), std::ceil(h))
-        : QSizeF();
-    node->texture = shadowTexture(win, m_shadows, m_radius, dpr, exact);
-    const ShadowPatch &patch = node->texture->patch;
+    const bool exact = !exactSize().isEmpty();
 
     // The picture's columns and rows: past the card, its corner, the stretching middle, its
     // other corner, past the card; and where each lands around this card.
@@ -166,12 +169,13 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     const double sy[4]
         = { 0, reach.top() + patch.insetY, reach.top() + patch.card.height() - patch.insetY,
               reach.top() + patch.card.height() + reach.bottom() };
-    const double ix = exact.isEmpty() ? patch.insetX : w / 2;
-    const double iy = exact.isEmpty() ? patch.insetY : h / 2;
+    const double ix = exact ? w / 2 : patch.insetX;
+    const double iy = exact ? h / 2 : patch.insetY;
     const double tx[4] = { -double(reach.left()), ix, w - ix, w + reach.right() };
     const double ty[4] = { -double(reach.top()), iy, h - iy, h + reach.bottom() };
     const auto span = [](const double *at, int i) { return std::pair(at[i], at[i + 1]); };
 
+    QList<ShadowPiece> out;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             auto [sl, sr] = span(sx, column);
@@ -190,9 +194,33 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 if (row == 0) sb = st + reach.top() + 1, tb = tt + reach.top() + 1;
                 if (row == 2) st = sb - reach.bottom() - 1, tt = tb - reach.bottom() - 1;
             }
-            addPart(win, node, QRectF(QPointF(tl, tt), QPointF(tr, tb)),
-                QRectF(QPointF(sl, st), QPointF(sr, sb)), dpr);
+            const QRectF target(QPointF(tl, tt), QPointF(tr, tb));
+            const QRectF source(QPointF(sl, st), QPointF(sr, sb));
+            if (target.width() <= 0 || target.height() <= 0 || source.width() <= 0
+                || source.height() <= 0)
+                continue;
+            out.append({ target, source });
         }
     }
+    return out;
+}
+
+QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    if (drawsNothing()) {
+        delete old;
+        return nullptr;
+    }
+    auto *node = old ? static_cast<ShadowNode *>(old) : new ShadowNode;
+    while (QSGNode *part = node->firstChild()) {
+        node->removeChildNode(part);
+        delete part;
+    }
+
+    QQuickWindow *win = window();
+    const double dpr = win->effectiveDevicePixelRatio();
+    node->texture = shadowTexture(win, m_shadows, m_radius, dpr, exactSize());
+    for (const ShadowPiece &piece : pieces(node->texture->patch))
+        addPart(win, node, piece.target, piece.source, dpr);
     return node;
 }

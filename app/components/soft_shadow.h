@@ -3,12 +3,22 @@
 // its rounded corners) is drawn, so the card's face is not blended over twice.
 #pragma once
 
+#include "components/shadow_patch.h"
 #include "theme/tone_pair.h"
 
 #include <QList>
 #include <QQuickItem>
+#include <QRectF>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+// One part of the shadow picture as a SoftShadow draws it: `source` in the picture's logical
+// pixels, stretched over `target` in the item's.
+struct ShadowPiece
+{
+    QRectF target;
+    QRectF source;
+};
 
 class SoftShadow : public QQuickItem
 {
@@ -30,6 +40,13 @@ public:
     bool filled() const { return m_filled; }
     void setFilled(bool filled);
 
+    // Whether it draws nothing: no shadows, or no size.
+    bool drawsNothing() const;
+    // The key and picture it draws from at the ratio, and the parts of that picture it draws.
+    QString patchKey(double dpr) const;
+    ShadowPatch patch(double dpr) const;
+    QList<ShadowPiece> pieces(const ShadowPatch &patch) const;
+
 Q_SIGNALS:
     void appearanceChanged();
 
@@ -39,6 +56,9 @@ protected:
 
 private:
     void changed();
+    // The card size its picture is drawn around when it is too small to stretch the common
+    // one; empty otherwise.
+    QSizeF exactSize() const;
 
     QList<CardShadow> m_shadows;
     double m_radius = 0;

@@ -121,6 +121,8 @@ QList<MessageModel::Row> MessageModel::rowsFrom(
 void MessageModel::setMessages(const QList<Message> &messages)
 {
     const qsizetype had = m_messages.size();
+    // Messages added after the shown ones, which all stay as they are: only their rows are
+    // made. Anything else (a message put in between, one changed or gone) goes row by row.
     const bool appended = messages.size() > had && !m_rows.isEmpty()
         && std::equal(m_messages.cbegin(), m_messages.cend(), messages.cbegin());
     if (!appended) {
@@ -131,7 +133,9 @@ void MessageModel::setMessages(const QList<Message> &messages)
     m_messages = messages;
     const QList<Row> added = rowsFrom(m_messages, had);
     beginInsertRows(QModelIndex(), 0, int(added.size()) - 1);
-    m_rows = added + m_rows;
+    // In front, newest first: the rows already shown are not copied.
+    for (auto row = added.crbegin(); row != added.crend(); ++row)
+        m_rows.prepend(*row);
     endInsertRows();
     Q_EMIT countChanged();
 

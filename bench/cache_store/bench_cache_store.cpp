@@ -2,7 +2,10 @@
 // of keys that make the file compact itself), and opening a file of 100,000 lines against
 // the floor of parsing the same lines, already in memory, with QJsonDocument alone. The
 // open/floor ratio (best runs) is the figure that matters; above 1.5 it is flagged and the
-// program exits with 1.
+// program exits with 1. Then the file's size while a saved chat of 2,500 messages (one
+// record) is saved again and again, against the size of what it holds; above 3 times it is
+// flagged too.
+#include "cache/cache_codecs.h"
 #include "cache/file_key_value_store.h"
 #include "support/run_task.h"
 
@@ -25,6 +28,9 @@ constexpr int kLines = 100000;
 constexpr int kOverwriteKeys = 1000;
 constexpr int kRuns = 7;
 constexpr double kFlagRatio = 1.5;
+constexpr int kChatMessages = 2500;
+constexpr int kChatSaves = 40;
+constexpr double kFlagGrowth = 3;
 
 // A record the size and shape the cache keeps: a session row with a nested profile.
 QJsonObject record(int index)
@@ -105,6 +111,58 @@ double floorMillis(const QByteArray &bytes)
     return millis;
 }
 
+// A saved chat as the caching repository keeps it: its envelope around the whole thread,
+// one more message at each save.
+QJsonObject savedChat(int messages)
+{
+    QList<Message> thread;
+    for (int i = 0; i < messages; ++i)
+        thread.append(Message {
+            QStringLiteral("e9%1-0000-4000-8000-000000000001").arg(i, 6, 10, QLatin1Char('0')),
+            QStringLiteral("5e550000-0000-4000-8000-000000000001"),
+            i % 3 ? QStringLiteral("7d1e3c2a-0000-4000-8000-000000000001")
+                  : QStringLiteral("7d1e3c2a-0000-4000-8000-000000000002"),
+            QStringLiteral("Message %1 of the long chat, about the next steps and what to read "
+                           "before the session.")
+                .arg(i),
+            Instant::fromUtc(2026, 1, 5, 8).addMinutes(i) });
+    return QJsonObject { { QStringLiteral("at"), QStringLiteral("2026-03-10T08:00:00.000Z") },
+        { QStringLiteral("data"), encodeMessages(thread).toObject() } };
+}
+
+struct ChatGrowth
+{
+    qint64 recordBytes = 0; // one saved copy of the chat
+    qint64 largestFile = 0;
+    double largestRatio = 0; // the file's size over what it holds, after a save
+    qint64 lastFile = 0;
+    qint64 lastLive = 0;
+};
+
+// Saves the chat `kChatSaves` times beside 200 session records, reading the file's size on
+// the disk after each save.
+ChatGrowth chatGrowth(const QString &path)
+{
+    QFile::remove(path);
+    auto store = runTask(FileKeyValueStore::open(path));
+    for (int i = 0; i < 200; ++i)
+        runTask(store->write(keyOf(i), record(i)));
+    const QString key = QStringLiteral(
+        "u:7d1e3c2a-0000-4000-8000-000000000001:chat:5e550000-0000-4000-8000-000000000001");
+    ChatGrowth growth;
+    growth.recordBytes
+        = QJsonDocument(savedChat(kChatMessages)).toJson(QJsonDocument::Compact).size();
+    for (int save = 0; save < kChatSaves; ++save) {
+        runTask(store->write(key, savedChat(kChatMessages + save)));
+        const qint64 size = QFileInfo(path).size();
+        growth.largestFile = std::max(growth.largestFile, size);
+        growth.largestRatio = std::max(growth.largestRatio, double(size) / store->liveBytes());
+        growth.lastFile = size;
+        growth.lastLive = store->liveBytes();
+    }
+    return growth;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -155,6 +213,21 @@ int main(int argc, char **argv)
                .arg(ratio, 0, 'f', 2)
                .arg(ratio > kFlagRatio ? QStringLiteral("  <- above %1").arg(kFlagRatio)
                                        : QString());
+
+    const ChatGrowth chat = chatGrowth(path);
+    out << QStringLiteral("chat of %1 messages, %2 kB a copy, saved %3 times:\n")
+               .arg(kChatMessages)
+               .arg(double(chat.recordBytes) / 1e3, 0, 'f', 0)
+               .arg(kChatSaves);
+    out << QStringLiteral("  file after the last save: %1 kB, holding %2 kB\n")
+               .arg(double(chat.lastFile) / 1e3, 0, 'f', 0)
+               .arg(double(chat.lastLive) / 1e3, 0, 'f', 0);
+    out << QStringLiteral("  largest file: %1 kB, at most %2x what it held%3\n")
+               .arg(double(chat.largestFile) / 1e3, 0, 'f', 0)
+               .arg(chat.largestRatio, 0, 'f', 2)
+               .arg(chat.largestRatio > kFlagGrowth
+                       ? QStringLiteral("  <- above %1").arg(kFlagGrowth)
+                       : QString());
     out.flush();
-    return ratio > kFlagRatio ? 1 : 0;
+    return ratio > kFlagRatio || chat.largestRatio > kFlagGrowth ? 1 : 0;
 }

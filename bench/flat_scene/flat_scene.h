@@ -1,7 +1,8 @@
 // The content floor of a page: the least work that can put the page's pixels on screen. Once the
 // page has settled, its visible rectangles, texts and images are written as one flat, static
 // QML scene (absolute geometry, effective opacity, clipping ancestors as clipping groups; icons
-// and painted items as image files), which the benchmarks then time beside the page itself.
+// and painted items as image files; a card's shadows as the stretches of their picture the card
+// draws), which the benchmarks then time beside the page itself.
 #pragma once
 
 #include "support/visible_scene.h"

@@ -639,33 +639,50 @@ int main(int argc, char *argv[])
     }
 
     if (parts.contains(QStringLiteral("chat"))) {
-        QList<double> open25, open5000, cpu25, cpu1000;
+        // Each run measures the three chats one after the other; the ratios are per run, so
+        // that a change in the machine's load touches both halves of a ratio alike.
+        QList<double> open25, open5000, cpu25, cpu1000, cpu5000, ratio1000, ratio5000;
         int timedOut = 0;
         for (int run = 0; run < runs; ++run) {
             const auto small = measureChat(25, 5);
-            const auto large = measureChat(5000, 0);
+            const auto large = measureChat(5000, 5);
             const auto thousand = measureChat(1000, 5);
             if (!small || !large || !thousand) {
                 std::fprintf(stderr, "chat: no measurement\n");
                 return 1;
             }
             open25.append(small->openMs);
-            if (small->shown) cpu25.append(small->cpuPerMessageMs);
             open5000.append(large->openMs);
+            if (small->shown) cpu25.append(small->cpuPerMessageMs);
             if (thousand->shown) cpu1000.append(thousand->cpuPerMessageMs);
-            timedOut += small->timedOut + thousand->timedOut;
+            if (large->shown) cpu5000.append(large->cpuPerMessageMs);
+            if (small->shown && thousand->shown)
+                ratio1000.append(thousand->cpuPerMessageMs / small->cpuPerMessageMs);
+            if (small->shown && large->shown)
+                ratio5000.append(large->cpuPerMessageMs / small->cpuPerMessageMs);
+            timedOut += small->timedOut + thousand->timedOut + large->timedOut;
         }
+        const auto range = [](const QList<double> &values) {
+            if (values.isEmpty()) return QStringLiteral("-");
+            return QStringLiteral("%1x (%2-%3)")
+                .arg(median(values), 0, 'f', 2)
+                .arg(*std::min_element(values.cbegin(), values.cend()), 0, 'f', 2)
+                .arg(*std::max_element(values.cbegin(), values.cend()), 0, 'f', 2);
+        };
         std::printf("%-32s %9s\n", "chat", "median ms");
         std::printf("%-32s %9.1f\n", "open, 25 messages", median(open25));
         std::printf("%-32s %9.1f  %.2fx\n", "open, 5000 messages", median(open5000),
             median(open5000) / median(open25));
         std::printf("%-32s %9.2f\n", "CPU per new message, 25", median(cpu25));
-        std::printf("%-32s %9.2f  %.2fx\n", "CPU per new message, 1000", median(cpu1000),
-            median(cpu1000) / median(cpu25));
+        std::printf("%-32s %9.2f  %s\n", "CPU per new message, 1000", median(cpu1000),
+            qPrintable(range(ratio1000)));
+        std::printf("%-32s %9.2f  %s\n", "CPU per new message, 5000", median(cpu5000),
+            qPrintable(range(ratio5000)));
         if (timedOut > 0)
             std::printf("%d new message(s) not shown within %d s, left out of the CPU medians.\n",
                 timedOut, kMessageWaitMs / 1000);
-        std::printf("\nGoals: both ratios at most 1.5x.\n\n");
+        std::printf("\nRatios: median of the runs' own ratios to 25 messages (range). Goals: all "
+                    "at most 1.5x.\n\n");
     }
 
     if (!parts.contains(QStringLiteral("tables"))) return 0;

@@ -297,8 +297,19 @@ OrderedJsonObject Message::toRow() const
 
 void sortBySentTime(QList<Message> &messages)
 {
-    std::stable_sort(messages.begin(), messages.end(),
-        [](const Message &a, const Message &b) { return a.sentAt < b.sentAt; });
+    const auto earlier = [](const Message &a, const Message &b) { return a.sentAt < b.sentAt; };
+    // A chat arrives in order nearly always; sorting it anyway would move every message.
+    if (std::is_sorted(messages.cbegin(), messages.cend(), earlier)) return;
+    std::stable_sort(messages.begin(), messages.end(), earlier);
+}
+
+qsizetype insertBySentTime(QList<Message> &messages, const Message &message)
+{
+    const auto at = std::upper_bound(messages.cbegin(), messages.cend(), message.sentAt,
+        [](const Instant &sentAt, const Message &held) { return sentAt < held.sentAt; });
+    const qsizetype index = at - messages.cbegin();
+    messages.insert(index, message);
+    return index;
 }
 
 // ChatPreview

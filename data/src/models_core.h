@@ -177,8 +177,12 @@ struct Message
     bool operator==(const Message &other) const = default;
 };
 
-// Oldest first, as a chat reads; messages of the same time keep their order.
+// Oldest first, as a chat reads; messages of the same time keep their order. A list already
+// in order is only checked.
 void sortBySentTime(QList<Message> &messages);
+// Puts the message into a list sorted by sortBySentTime where sorting the list with it
+// appended would put it (after those of the same time), found by binary search; its index.
+qsizetype insertBySentTime(QList<Message> &messages, const Message &message);
 
 // The last message of a session's chat.
 struct ChatPreview

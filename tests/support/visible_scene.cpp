@@ -2,6 +2,8 @@
 
 #include "support/item_tree.h"
 
+#include "components/soft_shadow.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
@@ -158,7 +160,14 @@ private:
         for (; child != children.cend() && (*child)->z() < 0; ++child)
             visit(*child, opacity, clip, innerOrigin, path, into);
         bool ownsChildren = false;
-        if (auto drawn = own(item, opacity, clip, innerOrigin, &ownsChildren)) {
+        const auto *shadow = qobject_cast<const SoftShadow *>(item);
+        if (shadow && m_files) {
+            // Written as it draws: parts of one small picture, most of them past its edges.
+            for (SceneNode &piece : shadowPieces(shadow, opacity, clip, innerOrigin)) {
+                piece.path = path;
+                into.append(std::move(piece));
+            }
+        } else if (auto drawn = own(item, opacity, clip, innerOrigin, &ownsChildren)) {
             drawn->path = path;
             drawn->item = item;
             into.append(std::move(*drawn));
@@ -263,6 +272,40 @@ private:
         if (node.type == u"Rectangle" && !item->antialiasing() && realOf(item, "radius") > 0)
             node.head << QStringLiteral("antialiasing: false");
         return node;
+    }
+
+    // A card's shadows as the parts of their picture the item draws, each an Image of its
+    // stretch of the picture, where the item draws it.
+    QList<SceneNode> shadowPieces(
+        const SoftShadow *shadow, double opacity, const QRectF &clip, QPointF origin)
+    {
+        QList<SceneNode> out;
+        if (shadow->drawsNothing()) return out;
+        const double dpr = m_window->effectiveDevicePixelRatio();
+        const ShadowPatch patch = shadow->patch(dpr);
+        const QString file = saved(patch.image, QStringLiteral("shadow:") + shadow->patchKey(dpr));
+        if (file.isEmpty()) return out;
+        for (const ShadowPiece &piece : shadow->pieces(patch)) {
+            const QRectF sceneRect = shadow->mapRectToScene(piece.target);
+            if (!sceneRect.intersects(clip)) continue;
+            SceneNode node;
+            node.type = QStringLiteral("Image");
+            node.item = shadow;
+            node.head = { QStringLiteral("x: ") + number(sceneRect.x() - origin.x()),
+                QStringLiteral("y: ") + number(sceneRect.y() - origin.y()),
+                QStringLiteral("width: ") + number(sceneRect.width()),
+                QStringLiteral("height: ") + number(sceneRect.height()) };
+            if (opacity < 0.999) node.head << QStringLiteral("opacity: ") + number(opacity);
+            const QRectF source(piece.source.topLeft() * dpr, piece.source.size() * dpr);
+            node.lines << QStringLiteral("source: ") + quoted(file)
+                       << QStringLiteral("sourceClipRect: Qt.rect(%1, %2, %3, %4)")
+                              .arg(number(source.x()), number(source.y()), number(source.width()),
+                                  number(source.height()));
+            out.append(std::move(node));
+            ++counts.images;
+            ++counts.drawn;
+        }
+        return out;
     }
 
     // The item's name in a path: its object name, else its type.

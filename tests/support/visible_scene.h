@@ -46,10 +46,10 @@ struct VisibleScene
     QString error; // an image that could not be written
 };
 
-// The window's scene. With an image directory, images are written there as files (and the
-// items of other kinds that draw are grabbed, children included) and named by their files;
-// without one, images are named by what they show and nothing is written. Items `leftOut`
-// names are left out with what they hold.
+// The window's scene. With an image directory, images are written there as files (a card's
+// shadows as the stretches of their picture it draws, and the items of other kinds that draw
+// are grabbed, children included) and named by their files; without one, images are named by
+// what they show and nothing is written. Items `leftOut` names are left out with what they hold.
 VisibleScene captureVisibleScene(QQuickWindow *window, const QString &imageDirectory = {},
     const std::function<bool(const QQuickItem *)> &leftOut = {});
 

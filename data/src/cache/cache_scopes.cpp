@@ -4,6 +4,22 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <array>
+
+namespace {
+
+// The one list of per-user scopes: the whole session list, and the scopes made of one of the
+// prefixes and an id. The per-user builders make their scopes from it and isPerUser knows a
+// scope by it, so a scope cannot be saved for a user without also going with them.
+const QString kSessions = QStringLiteral("sessions");
+const QString kSessionPrefix = QStringLiteral("session:");
+const QString kChatPrefix = QStringLiteral("chat:");
+const QString kSessionLogPrefix = QStringLiteral("sessionlog:");
+const QString kOutcomesPrefix = QStringLiteral("outcomes:");
+const std::array<const QString *, 4> kPerUserPrefixes { &kSessionPrefix, &kChatPrefix,
+    &kSessionLogPrefix, &kOutcomesPrefix };
+
+} // namespace
 
 QString CacheStatus::toString() const
 {
@@ -12,14 +28,35 @@ QString CacheStatus::toString() const
             stale ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
+QString CacheScopes::sessions()
+{
+    return kSessions;
+}
+
 QString CacheScopes::session(const QString &sessionId)
 {
-    return QStringLiteral("session:") + sessionId;
+    return kSessionPrefix + sessionId;
 }
 
 QString CacheScopes::chat(const QString &sessionId)
 {
-    return QStringLiteral("chat:") + sessionId;
+    return kChatPrefix + sessionId;
+}
+
+QString CacheScopes::sessionLog(const QString &sessionId)
+{
+    return kSessionLogPrefix + sessionId;
+}
+
+QString CacheScopes::cohortOutcomes(const QString &cohortId, bool includeArchived)
+{
+    return kOutcomesPrefix + cohortId + QLatin1Char(':')
+        + (includeArchived ? QStringLiteral("all") : QStringLiteral("active"));
+}
+
+QString CacheScopes::domains()
+{
+    return QStringLiteral("domains");
 }
 
 QString CacheScopes::openSlots(const QString &mentorId)
@@ -43,13 +80,20 @@ QString CacheScopes::mentorList(
         + QString::fromUtf8(QJsonDocument(query).toJson(QJsonDocument::Compact));
 }
 
-QString CacheScopes::sessionLog(const QString &sessionId)
+bool CacheScopes::isPerUser(const QString &scope)
 {
-    return QStringLiteral("sessionlog:") + sessionId;
+    if (scope == kSessions) return true;
+    for (const QString *prefix : kPerUserPrefixes)
+        if (scope.startsWith(*prefix)) return true;
+    return false;
 }
 
-QString CacheScopes::cohortOutcomes(const QString &cohortId, bool includeArchived)
+QString CacheScopes::userPrefix(const QString &user)
 {
-    return QStringLiteral("outcomes:") + cohortId + QLatin1Char(':')
-        + (includeArchived ? QStringLiteral("all") : QStringLiteral("active"));
+    return QStringLiteral("u:") + user + QLatin1Char(':');
+}
+
+QString CacheScopes::keyFor(const QString &user, const QString &scope)
+{
+    return isPerUser(scope) ? userPrefix(user) + scope : QStringLiteral("dir:") + scope;
 }

@@ -2,21 +2,12 @@
 // (interest areas, mentors, their open times) is saved for every user under "dir:" keys.
 #include "cache/cached_tandrel_repository.h"
 
-namespace {
-
-QString directoryKey(const QString &scope)
-{
-    return QStringLiteral("dir:") + scope;
-}
-
-} // namespace
-
 QCoro::Task<QList<Domain>> CachedTandrelRepository::listDomains()
 {
-    const QString scope = QStringLiteral("domains");
+    const QString scope = CacheScopes::domains();
     auto task = _cachedRead(
-        directoryKey(scope), scope, [=, this] { return m_hosted.listDomains(); }, encodeDomains,
-        decodeDomains);
+        CacheScopes::keyFor(_userName(), scope), scope,
+        [=, this] { return m_hosted.listDomains(); }, encodeDomains, decodeDomains);
     const QList<Domain> domains = co_await std::move(task);
     co_return QList<Domain>(domains);
 }
@@ -27,7 +18,7 @@ QCoro::Task<Page<MentorSummary>> CachedTandrelRepository::listMentors(
     // The backend gets the query as asked; only the record is shared by equivalent queries.
     const QString scope = CacheScopes::mentorList(domainIds, onlyOpen, page, search);
     auto task = _cachedRead(
-        directoryKey(scope), scope,
+        CacheScopes::keyFor(_userName(), scope), scope,
         [=, this] { return m_hosted.listMentors(domainIds, onlyOpen, page, search); },
         encodeMentorPage, decodeMentorPage);
     const Page<MentorSummary> mentors = co_await std::move(task);
@@ -38,8 +29,8 @@ QCoro::Task<MentorDetail> CachedTandrelRepository::getMentor(QString mentorId)
 {
     const QString scope = CacheScopes::mentor(mentorId);
     auto task = _cachedRead(
-        directoryKey(scope), scope, [=, this] { return m_hosted.getMentor(mentorId); },
-        encodeMentorDetail, decodeMentorDetail);
+        CacheScopes::keyFor(_userName(), scope), scope,
+        [=, this] { return m_hosted.getMentor(mentorId); }, encodeMentorDetail, decodeMentorDetail);
     const MentorDetail detail = co_await std::move(task);
     co_return MentorDetail(detail);
 }
@@ -50,7 +41,7 @@ QCoro::Task<QList<OpenSlot>> CachedTandrelRepository::openSlots(
     // One record per mentor, whatever range it was fetched for; served slots are cut to this
     // call's range and to those still in the future.
     const QString scope = CacheScopes::openSlots(mentorId);
-    const QString key = directoryKey(scope);
+    const QString key = CacheScopes::keyFor(_userName(), scope);
     std::optional<QList<OpenSlot>> fetched;
     const bool ready = co_await _hostedUserReady();
     bool unreachable = !ready;

@@ -7,7 +7,7 @@ QCoro::Task<QList<CohortOutcome>> CachedTandrelRepository::cohortOutcomes(
 {
     const QString scope = CacheScopes::cohortOutcomes(cohortId, includeArchived);
     auto task = _cachedRead(
-        _userKey(scope), scope,
+        CacheScopes::keyFor(_userName(), scope), scope,
         [=, this] { return m_hosted.cohortOutcomes(cohortId, includeArchived); },
         encodeCohortOutcomes, decodeCohortOutcomes);
     const QList<CohortOutcome> outcomes = co_await std::move(task);

@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const QString kSessionsScope = QStringLiteral("sessions");
-
-} // namespace
-
 // --- reads ---------------------------------------------------------------------------------
 
 QCoro::Task<QList<SessionView>> CachedTandrelRepository::mySessions(
@@ -19,11 +13,11 @@ QCoro::Task<QList<SessionView>> CachedTandrelRepository::mySessions(
     // Always the whole list, so that the saved list is complete; filtered here.
     const QString asker = _userName();
     auto task = _cachedRead(
-        _keyFor(asker, kSessionsScope), kSessionsScope,
+        CacheScopes::keyFor(asker, CacheScopes::sessions()), CacheScopes::sessions(),
         [=, this] { return m_hosted.mySessions(std::nullopt); }, encodeSessionViews,
         decodeSessionViews);
     const QList<SessionView> list = co_await std::move(task);
-    const bool fresh = !statusOf(kSessionsScope).stale;
+    const bool fresh = !statusOf(CacheScopes::sessions()).stale;
     co_await _rememberEach(list, fresh, asker);
     if (!statuses) co_return QList<SessionView>(list);
     QList<SessionView> kept;
@@ -38,7 +32,7 @@ QCoro::Task<> CachedTandrelRepository::_rememberEach(
     // A fetched list overwrites every per-session record; a served one fills the gaps only.
     for (const SessionView &view : views) {
         if (!_stillUser(user)) co_return;
-        const QString key = _keyFor(user, CacheScopes::session(view.session.id));
+        const QString key = CacheScopes::keyFor(user, CacheScopes::session(view.session.id));
         if (!fresh) {
             const std::optional<Saved> existing = co_await _get(key);
             if (existing) continue;
@@ -54,8 +48,9 @@ QCoro::Task<SessionView> CachedTandrelRepository::getSession(QString sessionId)
     const Fallback<SessionView> fromList
         = [this, sessionId, asker] { return _sessionFromSavedList(sessionId, asker); };
     auto task = _cachedRead(
-        _keyFor(asker, scope), scope, [=, this] { return m_hosted.getSession(sessionId); },
-        encodeSessionView, decodeSessionView, fromList);
+        CacheScopes::keyFor(asker, scope), scope,
+        [=, this] { return m_hosted.getSession(sessionId); }, encodeSessionView, decodeSessionView,
+        fromList);
     const SessionView view = co_await std::move(task);
     co_return SessionView(view);
 }
@@ -63,7 +58,8 @@ QCoro::Task<SessionView> CachedTandrelRepository::getSession(QString sessionId)
 QCoro::Task<std::optional<SessionView>> CachedTandrelRepository::_sessionFromSavedList(
     QString sessionId, QString user)
 {
-    const std::optional<Saved> saved = co_await _get(_keyFor(user, kSessionsScope));
+    const std::optional<Saved> saved
+        = co_await _get(CacheScopes::keyFor(user, CacheScopes::sessions()));
     if (!saved) co_return std::nullopt;
     const QList<SessionView> list = decodeSessionViews(QJsonValue(saved->data));
     for (const SessionView &view : list) {
@@ -80,8 +76,8 @@ QCoro::Task<std::optional<SessionLog>> CachedTandrelRepository::sessionLog(QStri
     const QString asker = _userName();
     const QString scope = CacheScopes::sessionLog(sessionId);
     auto task = _cachedRead(
-        _keyFor(asker, scope), scope, [=, this] { return m_hosted.sessionLog(sessionId); },
-        encodeSessionLog, decodeSessionLog);
+        CacheScopes::keyFor(asker, scope), scope,
+        [=, this] { return m_hosted.sessionLog(sessionId); }, encodeSessionLog, decodeSessionLog);
     const std::optional<SessionLog> log = co_await std::move(task);
     co_return std::optional<SessionLog>(log);
 }
@@ -100,10 +96,10 @@ QCoro::Task<> CachedTandrelRepository::_rememberSession(SessionView view, QStrin
 {
     if (!_stillUser(user)) co_return;
     const QString scope = CacheScopes::session(view.session.id);
-    co_await _put(_keyFor(user, scope), encodeSessionView(view));
+    co_await _put(CacheScopes::keyFor(user, scope), encodeSessionView(view));
     _markFresh(scope);
 
-    const QString listKey = _keyFor(user, kSessionsScope);
+    const QString listKey = CacheScopes::keyFor(user, CacheScopes::sessions());
     const std::optional<Saved> saved = co_await _get(listKey);
     if (!saved) co_return; // no list is started here
     std::optional<OrderedJsonObject> rewritten;
@@ -175,7 +171,7 @@ QCoro::Task<Feedback> CachedTandrelRepository::submitFeedback(FeedbackInput inpu
     const Feedback feedback = co_await std::move(task);
     if (!_stillUser(asker)) co_return Feedback(feedback);
 
-    const QString key = _keyFor(asker, CacheScopes::session(input.sessionId));
+    const QString key = CacheScopes::keyFor(asker, CacheScopes::session(input.sessionId));
     const std::optional<Saved> saved = co_await _get(key);
     if (!saved) co_return Feedback(feedback);
     // The backend has accepted the rating: a saved view that cannot be read must not turn
@@ -200,7 +196,7 @@ QCoro::Task<SessionLog> CachedTandrelRepository::_logWrite(
     const SessionLog log = co_await _needsConnection(std::move(action));
     if (_stillUser(asker)) {
         const QString scope = CacheScopes::sessionLog(sessionId);
-        co_await _put(_keyFor(asker, scope), encodeSessionLog(log));
+        co_await _put(CacheScopes::keyFor(asker, scope), encodeSessionLog(log));
         _markFresh(scope);
     }
     co_return SessionLog(log);
@@ -243,7 +239,7 @@ QCoro::Task<> CachedTandrelRepository::_clearSavedUnread(QString sessionId, QStr
 {
     if (!_stillUser(user)) co_return;
     // Both records keep their saving time: only the count changes.
-    const QString viewKey = _keyFor(user, CacheScopes::session(sessionId));
+    const QString viewKey = CacheScopes::keyFor(user, CacheScopes::session(sessionId));
     const std::optional<Saved> savedView = co_await _get(viewKey);
     if (savedView) {
         std::optional<OrderedJsonObject> rewritten;
@@ -256,7 +252,7 @@ QCoro::Task<> CachedTandrelRepository::_clearSavedUnread(QString sessionId, QStr
         if (rewritten) co_await _putAt(viewKey, savedView->at, *rewritten);
     }
 
-    const QString listKey = _keyFor(user, kSessionsScope);
+    const QString listKey = CacheScopes::keyFor(user, CacheScopes::sessions());
     const std::optional<Saved> savedList = co_await _get(listKey);
     if (savedList) {
         std::optional<OrderedJsonObject> rewritten;

@@ -9,17 +9,6 @@ namespace {
 const QString kMe = QStringLiteral("me");
 const QString kAnonymous = QStringLiteral("anonymous");
 
-// Scopes of one user's data; directory scopes stay when the user is forgotten.
-bool isPerUserScope(const QString &scope)
-{
-    static const QStringList prefixes { QStringLiteral("session:"), QStringLiteral("chat:"),
-        QStringLiteral("sessionlog:"), QStringLiteral("outcomes:") };
-    if (scope == QStringLiteral("sessions")) return true;
-    for (const QString &prefix : prefixes)
-        if (scope.startsWith(prefix)) return true;
-    return false;
-}
-
 } // namespace
 
 CachedTandrelRepository::CachedTandrelRepository(SupabaseTandrelRepository &inner,
@@ -59,14 +48,9 @@ QString CachedTandrelRepository::_userName() const
     return _uid().value_or(kAnonymous);
 }
 
-QString CachedTandrelRepository::_userKey(const QString &suffix) const
-{
-    return _keyFor(_userName(), suffix);
-}
-
 QString CachedTandrelRepository::_keyFor(const QString &user, const QString &suffix)
 {
-    return QStringLiteral("u:") + user + QLatin1Char(':') + suffix;
+    return CacheScopes::userPrefix(user) + suffix;
 }
 
 Instant CachedTandrelRepository::_now() const
@@ -176,15 +160,14 @@ QCoro::Task<> CachedTandrelRepository::_forgetUser(std::optional<QString> user)
     m_queueOwner.reset();
     _syncTimer();
     for (auto it = m_scopes.begin(); it != m_scopes.end();) {
-        if (isPerUserScope(it.key()))
+        if (CacheScopes::isPerUser(it.key()))
             it = m_scopes.erase(it);
         else
             ++it;
     }
     try {
         co_await m_store.remove(kMe);
-        if (user)
-            co_await m_store.deleteWithPrefix(QStringLiteral("u:") + *user + QLatin1Char(':'));
+        if (user) co_await m_store.deleteWithPrefix(CacheScopes::userPrefix(*user));
     } catch (...) {
         // What cannot be deleted now stays until the next sign-out.
     }

@@ -130,7 +130,6 @@ private:
     std::optional<QString> _uid() const;
     // The user the per-user keys are made for: the signed-in user's id, else "anonymous".
     QString _userName() const;
-    QString _userKey(const QString &suffix) const;
     static QString _keyFor(const QString &user, const QString &suffix);
     // Whether records may still be saved for `user`, who asked before an await.
     bool _stillUser(const QString &user) const { return _userName() == user; }

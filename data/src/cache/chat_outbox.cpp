@@ -149,7 +149,7 @@ QCoro::Task<Message> CachedTandrelRepository::sendMessage(QString sessionId, QSt
     const QString asker = me->id;
 
     const std::optional<Saved> savedView
-        = co_await _get(_keyFor(asker, CacheScopes::session(sessionId)));
+        = co_await _get(CacheScopes::keyFor(asker, CacheScopes::session(sessionId)));
     if (savedView) {
         const SessionView view = decodeSessionView(QJsonValue(savedView->data));
         if (view.session.status != SessionStatus::confirmed
@@ -288,7 +288,7 @@ QCoro::Task<> CachedTandrelRepository::_flush()
 QCoro::Task<> CachedTandrelRepository::_appendToSavedChat(Message message, QString user)
 {
     if (!_stillUser(user)) co_return;
-    const QString key = _keyFor(user, CacheScopes::chat(message.sessionId));
+    const QString key = CacheScopes::keyFor(user, CacheScopes::chat(message.sessionId));
     const std::optional<Saved> saved = co_await _get(key);
     if (!saved) co_return; // no chat is started on the device
     std::optional<OrderedJsonObject> rewritten;
@@ -305,7 +305,8 @@ QCoro::Task<> CachedTandrelRepository::_appendToSavedChat(Message message, QStri
 
 QCoro::Task<QList<Message>> CachedTandrelRepository::_savedChat(QString sessionId, QString user)
 {
-    const std::optional<Saved> saved = co_await _get(_keyFor(user, CacheScopes::chat(sessionId)));
+    const std::optional<Saved> saved
+        = co_await _get(CacheScopes::keyFor(user, CacheScopes::chat(sessionId)));
     if (!saved) co_return QList<Message>();
     try {
         co_return decodeMessages(QJsonValue(saved->data));
@@ -318,15 +319,11 @@ QList<Message> CachedTandrelRepository::_merge(
     const QList<Message> &list, const QString &sessionId) const
 {
     QList<Message> all = list;
-    bool pending = false;
-    for (const std::shared_ptr<QueuedMessage> &entry : m_queue) {
-        if (!entry->isUnsent() || entry->sessionId != sessionId) continue;
-        all.append(entry->toMessage());
-        pending = true;
-    }
-    if (!pending) return list;
-    // Stable: at equal times the chat's messages come before the waiting ones.
-    sortBySentTime(all);
+    // At equal times the chat's messages come before the waiting ones, and those keep the
+    // outbox's order.
+    for (const std::shared_ptr<QueuedMessage> &entry : m_queue)
+        if (entry->isUnsent() && entry->sessionId == sessionId)
+            insertBySentTime(all, entry->toMessage());
     return all;
 }
 
@@ -384,8 +381,7 @@ QCoro::Task<> CachedTandrelRepository::_startWatch(std::shared_ptr<ChatWatch> wa
             if (!held || held->sessionId != message.sessionId) return;
             if (containsId(held->last, message.id)) return;
             // Shown with the session change that follows.
-            held->last.append(message);
-            sortBySentTime(held->last);
+            insertBySentTime(held->last, message);
         });
     watch->onlineConnection = connect(
         this, &CachedTandrelRepository::onlineChanges, context, [this, weak](bool online) {
@@ -428,7 +424,8 @@ void CachedTandrelRepository::_onLiveList(
     if (_stillUser(watch->user)) {
         const QString scope = CacheScopes::chat(watch->sessionId);
         _markFresh(scope);
-        _put(_keyFor(watch->user, scope), encodeMessages(list)); // not awaited; never fails
+        _put(CacheScopes::keyFor(watch->user, scope),
+            encodeMessages(list)); // not awaited; never fails
     }
     _emitWatch(watch);
 }
@@ -452,7 +449,7 @@ QCoro::Task<> CachedTandrelRepository::_onLiveError(
     _setOnline(false);
     watch->offline = true;
     const QString scope = CacheScopes::chat(watch->sessionId);
-    const std::optional<Saved> saved = co_await _get(_keyFor(watch->user, scope));
+    const std::optional<Saved> saved = co_await _get(CacheScopes::keyFor(watch->user, scope));
     if (!self || watch->cancelled || !watch->subscription) co_return;
     if (!saved) {
         watch->subscription->deliverError(

@@ -13,9 +13,16 @@
 namespace {
 
 constexpr qsizetype kWriteChunkBytes = 1024 * 1024;
-// Fewer stale lines than this never trigger a rewrite, so a small store is not rewritten on
-// nearly every change.
+// Fewer stale lines or bytes than these never trigger a rewrite, so a small store is not
+// rewritten on nearly every change.
 constexpr qint64 kMinStaleLines = 1000;
+constexpr qint64 kMinStaleBytes = 256 * 1024;
+
+qint64 headerBytes()
+{
+    static const qint64 bytes = cachefile::headerLine().size();
+    return bytes;
+}
 
 // Reads stretches of a file in increasing order through a window, so that copying the
 // current lines of a file costs one pass over it rather than one read per line.
@@ -121,6 +128,9 @@ void FileKeyValueStore::load()
         damaged = index.damaged;
         m_records = std::move(index.records);
         m_fileLines = index.recordLines;
+        m_liveBytes = 0;
+        for (const Span &span : std::as_const(m_records))
+            m_liveBytes += span.length + 1;
         m_fileBytes = index.endOffset;
         if (header && index.unfinished) {
             using Kind = cachefile::UnfinishedLine::Kind;
@@ -131,17 +141,23 @@ void FileKeyValueStore::load()
             const bool whole = last.kind != Kind::unreadable;
             const bool kept = damaged || m_readOnly ? whole : finishLastLine(last.offset, whole);
             if (kept && last.kind == Kind::record) {
+                if (const auto old = m_records.constFind(last.key); old != m_records.constEnd())
+                    m_liveBytes -= old->length + 1;
                 if (last.deletion)
                     m_records.remove(last.key);
                 else
                     m_records.insert(last.key, last.span);
+                if (!last.deletion) m_liveBytes += last.span.length + 1;
                 ++m_fileLines;
             }
             // Without its header's line feed nothing is left to keep: started afresh.
             if (!kept && last.kind == Kind::header) damaged = true;
         }
     }
-    if (!header) m_records.clear(); // started afresh: the lines after a lost header are not trusted
+    if (!header) {
+        m_records.clear(); // started afresh: the lines after a lost header are not trusted
+        m_liveBytes = 0;
+    }
     if (m_readOnly) {
         // What could be read stays as it is, to be mended by a start that holds the lock.
         if (m_files->exists(m_path) && !openHandles())
@@ -240,8 +256,10 @@ bool FileKeyValueStore::rewrite()
             current[index]->offset = offsets[index];
         m_fileBytes = written;
         m_fileLines = m_records.size();
+        m_liveBytes = written - headerBytes();
         m_needsRewrite = false;
         m_compactionFloor = 0;
+        m_compactionByteFloor = 0;
     }
     // A failure here shows on the next operation, which tries again.
     openHandles();
@@ -264,14 +282,28 @@ void FileKeyValueStore::append(const QByteArray &lines, qint64 lineCount)
     m_fileLines += lineCount;
 }
 
+qint64 FileKeyValueStore::liveBytes() const
+{
+    return headerBytes() + m_liveBytes;
+}
+
 void FileKeyValueStore::compactWhenStale()
 {
+    // By lines, for many small changes; by bytes, for a few large records saved again and
+    // again (one line each), which would otherwise grow the file by a whole copy per save.
     const qint64 records = m_records.size();
     const qint64 stale = m_fileLines - records;
-    if (stale < std::max(kMinStaleLines, records) || stale < m_compactionFloor) return;
+    const qint64 staleBytes = m_fileBytes - headerBytes() - m_liveBytes;
+    const bool manyLines = stale >= std::max(kMinStaleLines, records) && stale >= m_compactionFloor;
+    const bool manyBytes = staleBytes >= std::max(kMinStaleBytes, m_liveBytes)
+        && staleBytes >= m_compactionByteFloor;
+    if (!manyLines && !manyBytes) return;
     // The change itself is already in the file; a failed rewrite only waits for more stale
-    // lines before the next attempt.
-    if (!rewrite()) m_compactionFloor = stale + std::max(kMinStaleLines, records);
+    // lines and bytes before the next attempt.
+    if (!rewrite()) {
+        m_compactionFloor = stale + std::max(kMinStaleLines, records);
+        m_compactionByteFloor = staleBytes + std::max(kMinStaleBytes, m_liveBytes);
+    }
 }
 
 QCoro::Task<std::optional<QJsonObject>> FileKeyValueStore::read(QString key)
@@ -294,7 +326,10 @@ QCoro::Task<> FileKeyValueStore::write(QString key, QJsonObject value)
 {
     const QByteArray line = cachefile::valueLine(key, value);
     append(line, 1);
+    if (const auto old = m_records.constFind(key); old != m_records.constEnd())
+        m_liveBytes -= old->length + 1;
     m_records.insert(key, Span { m_fileBytes - line.size(), line.size() - 1 });
+    m_liveBytes += line.size();
     compactWhenStale();
     co_return;
 }
@@ -304,7 +339,7 @@ QCoro::Task<> FileKeyValueStore::remove(QString key)
     // Deleting an absent key changes nothing, so it adds no line.
     if (!m_records.contains(key)) co_return;
     append(cachefile::deletionLine(key), 1);
-    m_records.remove(key);
+    m_liveBytes -= m_records.take(key).length + 1;
     compactWhenStale();
 }
 

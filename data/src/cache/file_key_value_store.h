@@ -18,11 +18,12 @@
 // its current line lies in the file; the line is read and parsed when the record is read,
 // so a large cache costs little memory and opens at nearly the speed of parsing its lines.
 // The file is rewritten whole (a new owner-only file renamed over the old one, keeping the
-// current lines in their order) when it has gathered as many stale lines as current ones,
-// when opening found a line it could not read, and for a delete of several records, which a
-// rename applies all at once where appended lines cut short would apply only some.
-// Operations never suspend, so they complete in the order they were called. Throws
-// CacheStoreError when the file cannot be used.
+// current lines in their order) when it has gathered as many stale lines as current ones
+// (1,000 at least), or as many stale bytes as current ones (256 KiB at least), so that it
+// stays within about twice its current size; when opening found a line it could not read, and for a
+// delete of several records, which a rename applies all at once where appended lines cut short
+// would apply only some. Operations never suspend, so they complete in the order they were called.
+// Throws CacheStoreError when the file cannot be used.
 //
 // One store at a time uses a file: it holds the lock file beside it (the file's name with
 // ".lock") for as long as it is open. Two stores over one file would each keep an index of
@@ -65,6 +66,9 @@ public:
     qsizetype recordCount() const { return m_records.size(); }
     QStringList keys() const { return m_records.keys(); }
     qint64 fileLineCount() const { return m_fileLines; }
+    // The bytes of the file, and those of its header and current lines.
+    qint64 fileBytes() const { return m_fileBytes; }
+    qint64 liveBytes() const;
 
 private:
     using Span = cachefile::Span;
@@ -91,6 +95,8 @@ private:
     std::unique_ptr<QIODevice> m_reader;
     qint64 m_fileBytes = 0; // the file's size as this store wrote it
     qint64 m_fileLines = 0; // record lines after the header
+    qint64 m_liveBytes = 0; // the current records' lines with their line feeds
     qint64 m_compactionFloor = 0; // after a failed rewrite: stale lines before the next try
+    qint64 m_compactionByteFloor = 0; // and stale bytes
     bool m_needsRewrite = false; // an append failed and part of its line may remain
 };

@@ -154,11 +154,10 @@ void SupabaseTandrelRepository::_mergeBroadcast(
     const bool known = std::any_of(stream->current.cbegin(), stream->current.cend(),
         [&](const Message &held) { return held.id == message.id; });
     if (known) return;
-    QList<Message> next = stream->current;
-    next.append(message);
-    sortBySentTime(next);
-    stream->current = next;
-    if (stream->subscription) stream->subscription->deliver(next);
+    // In place: the held list is in order, and a new message costs the same however long the
+    // chat is.
+    insertBySentTime(stream->current, message);
+    if (stream->subscription) stream->subscription->deliver(stream->current);
 }
 
 QCoro::Task<Message> SupabaseTandrelRepository::sendMessage(QString sessionId, QString body)
