@@ -42,6 +42,57 @@ QQuickItem *overlayOf(const QQuickWindow *window)
     return nullptr;
 }
 
+// The roles whose node hides the items inside it: what those show is read in its name and
+// description.
+bool hidesItsParts(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::PageTab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QObject *attachedOf(const QQuickItem *item)
+{
+    const QObjectList children = item->children();
+    for (QObject *child : children)
+        if (child->inherits("QQuickAccessibleAttached")) return child;
+    return nullptr;
+}
+
+// The texts shown under `item`, in the order they stand: a labelled display composite (a pill,
+// a rating) by its name, a control of its own (it is read on its own) not at all; with
+// `hiddenOnly`, only the texts left out of the tree (the others are read on their own).
+void shownTexts(
+    const QQuickItem *item, const QQuickItem *root, QStringList &out, bool hiddenOnly = false)
+{
+    if (!item->isVisible() || item->opacity() <= 0) return;
+    if (item->property("decorative").toBool()) return;
+    const QObject *attached = attachedOf(item);
+    if (item != root && attached && !attached->property("ignored").toBool()) {
+        if (item->activeFocusOnTab()) return;
+        const QString name = attached->property("name").toString();
+        if (!name.isEmpty()) {
+            if (!hiddenOnly) out.append(name);
+            return;
+        }
+    }
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextEdit")) {
+        const QString text = item->property("text").toString().trimmed();
+        const bool hidden = attached && attached->property("ignored").toBool();
+        if (!text.isEmpty() && (hidden || !hiddenOnly)) out.append(text);
+        return;
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (const QQuickItem *child : children)
+        shownTexts(child, root, out, hiddenOnly);
+}
+
 } // namespace
 
 ItemAccessible::ItemAccessible(QQuickItem *item, QAccessibleInterface *quick)
@@ -160,6 +211,8 @@ QString ItemAccessible::text(QAccessible::Text t) const
     if (t == QAccessible::Value && text.isEmpty() && m_item
         && m_quick->role() == QAccessible::ComboBox)
         text = m_item->property("displayText").toString();
+    if (t == QAccessible::Description && text.isEmpty() && m_item)
+        text = partsText();
     return readable(text);
 }
 
@@ -261,4 +314,23 @@ QString ItemAccessible::attributes(int, int *startOffset, int *endOffset) const
     *startOffset = 0;
     *endOffset = characterCount();
     return {};
+}
+
+QString ItemAccessible::partsText() const
+{
+    // A labelled group (a card read as one) tells the texts it hides from the tree.
+    const QAccessible::Role role = m_quick->role();
+    const bool group = role == QAccessible::Grouping;
+    if (!hidesItsParts(role) && !group) return {};
+    const QString name = m_quick->text(QAccessible::Name);
+    if (group && name.isEmpty()) return {};
+    // A tappable card's button stands on the card's face: the card holds what it shows.
+    const QQuickItem *root = m_item;
+    if (auto *card = m_item->property("card").value<QQuickItem *>()) root = card;
+    QStringList texts;
+    shownTexts(root, root, texts, group);
+    QStringList parts;
+    for (const QString &text : std::as_const(texts))
+        if (!name.contains(text) && !parts.contains(text)) parts.append(text);
+    return parts.join(QStringLiteral(", "));
 }

@@ -5,6 +5,9 @@
 // - while a popup drawn over a scrim (a modal dialog, sheet or picker) is open, whatever lies
 //   under that scrim is told invisible and not focusable, as a pointer cannot reach it either;
 // - a drop-down's value is the entry it shows;
+// - a button, check box or tab (whose parts Qt Quick hides) without a description of its own
+//   is described by the texts it shows that its name does not say (a tappable card by the
+//   texts on the card), and so is a named group by the texts it hides from the tree;
 // - names, descriptions and values are read without control characters (line breaks and tabs
 //   read as a space), and a static text's text is its name;
 // - a focus action, where there is one, comes after the others, so that an item's first
@@ -76,6 +79,8 @@ public:
 
 private:
     QAccessibleActionInterface *quickActions() const;
+    // What a control that hides its parts shows besides its name, for its description.
+    QString partsText() const;
 
     QPointer<QQuickItem> m_item;
     QAccessibleInterface *m_quick = nullptr;
