@@ -5,6 +5,7 @@
 #include "components/asset_provider.h"
 #include "components/cursor_blink.h"
 #include "components/icon_provider.h"
+#include "components/item_accessible.h"
 #include "components/text_input_accessible.h"
 #include "core/auth_state.h"
 #include "core/backend_choice.h"
@@ -70,6 +71,7 @@ void TandrelApp::prepareProcess()
     font.setPixelSize(15);
     QGuiApplication::setFont(font);
     QGuiApplication::setApplicationDisplayName(title());
+    ItemAccessible::install();
     TextInputAccessible::install();
 }
 

@@ -2,7 +2,10 @@
 // with accessibility on, as a screen reader turns it on (the AT-SPI bridge calls the same
 // interface). The default action does what a click does, a chosen chip is told as checked, a
 // tappable card is a button, and a disabled or busy control ignores the action and leaves what
-// was typed alone.
+// was typed alone. Texts are read as static texts in plain text, without control characters,
+// decorative ones not at all; a disabled control is told disabled; a drop-down opens, tells
+// its value and takes an entry through actions alone; a modal hides what lies behind it.
+#include "support/item_tree.h"
 #include "support/qml_harness.h"
 
 #include <QAccessible>
@@ -66,6 +69,13 @@ private Q_SLOTS:
     void disabledOrBusyControlIgnoresTheAction();
     void tappableCardIsReadBeforeItsContent_data();
     void tappableCardIsReadBeforeItsContent();
+    void textIsReadAsPlainText_data();
+    void textIsReadAsPlainText();
+    void decorativeTextStaysOut();
+    void stateIsToldAsItShows_data();
+    void stateIsToldAsItShows();
+    void dropDownWorksThroughActions();
+    void modalHidesWhatLiesBehind();
 };
 
 void AccessibleActionsTest::actionDoesWhatAClickDoes_data()
@@ -253,6 +263,188 @@ Column {
     for (int i = 0; i < column->childCount(); ++i)
         read.append(column->child(i)->text(QAccessible::Name));
     QCOMPARE(read, (QStringList { QStringLiteral("Open session"), QStringLiteral("Career chat") }));
+}
+
+void AccessibleActionsTest::textIsReadAsPlainText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("read");
+
+    QTest::newRow("a name") << QStringLiteral("Musa Zungu") << QStringLiteral("Musa Zungu");
+    // Markup a user typed is read as the characters they typed, as it is drawn.
+    QTest::newRow("markup")
+        << QStringLiteral("<b>Musa</b> &amp; <a href=\"x\">co</a>")
+        << QStringLiteral("<b>Musa</b> &amp; <a href=\"x\">co</a>");
+    QTest::newRow("control characters")
+        << QStringLiteral("Musa\u0007 Zu\u001bngu\u0085\u202e\u2066")
+        << QStringLiteral("Musa Zungu");
+    QTest::newRow("line breaks and tabs")
+        << QStringLiteral("First line\nsecond\tline") << QStringLiteral("First line second line");
+    QTest::newRow("emoji and right-to-left kept")
+        << QStringLiteral("Thandi 👋 שלום") << QStringLiteral("Thandi 👋 שלום");
+}
+
+void AccessibleActionsTest::textIsReadAsPlainText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, read);
+
+    QQuickItem *label = m_qml.load(QStringLiteral("AppText { }"), { { "text", text } });
+    QVERIFY(label);
+    QAccessibleInterface *accessible = accessibleOf(label);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::StaticText);
+    QCOMPARE(accessible->text(QAccessible::Name), read);
+    // A label is not a stop for the keyboard, and it is not told as one.
+    QVERIFY(!accessible->state().focusable);
+    QVERIFY(!accessible->state().invisible);
+    QAccessibleTextInterface *textual = accessible->textInterface();
+    QVERIFY(textual);
+    QCOMPARE(textual->text(0, textual->characterCount()), read);
+}
+
+void AccessibleActionsTest::decorativeTextStaysOut()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+Column {
+    Accessible.role: Accessible.Grouping
+    AppText { text: "Joined" }
+    AppText { text: "·"; decorative: true }
+    AppText { text: "19 Sep 2026" }
+})"));
+    QVERIFY(root);
+    QAccessibleInterface *column = accessibleOf(root);
+    QVERIFY(column);
+    QStringList read;
+    for (int i = 0; i < column->childCount(); ++i)
+        read.append(column->child(i)->text(QAccessible::Name));
+    QCOMPARE(read, (QStringList { QStringLiteral("Joined"), QStringLiteral("19 Sep 2026") }));
+}
+
+void AccessibleActionsTest::stateIsToldAsItShows_data()
+{
+    QTest::addColumn<QString>("qml");
+    QTest::addColumn<bool>("disabled");
+    QTest::addColumn<bool>("checked");
+
+    QTest::newRow("enabled button") << "AppButton { objectName: 'control'; text: 'Save' }"
+                                    << false << false;
+    QTest::newRow("disabled button")
+        << "AppButton { objectName: 'control'; text: 'Save'; enabled: false }" << true << false;
+    QTest::newRow("disabled icon button")
+        << "AppIconButton { objectName: 'control'; iconName: 'chevron_left';"
+           " tooltip: 'Previous month'; enabled: false }"
+        << true << false;
+    QTest::newRow("button in a disabled row")
+        << "Row { enabled: false; AppButton { objectName: 'control'; text: 'Save' } }" << true
+        << false;
+    QTest::newRow("disabled chosen chip")
+        << "AppChip { objectName: 'control'; kind: 'choice'; text: 'Mentor'; selected: true;"
+           " enabled: false }"
+        << true << true;
+    QTest::newRow("disabled drop-down")
+        << "AppDropDown { label: 'Mentor'; model: ['Ada']; enabled: false }" << true << false;
+    QTest::newRow("disabled text") << "AppText { objectName: 'control'; text: 'Past';"
+                                      " enabled: false }"
+                                   << true << false;
+}
+
+void AccessibleActionsTest::stateIsToldAsItShows()
+{
+    QFETCH(QString, qml);
+    QFETCH(bool, disabled);
+    QFETCH(bool, checked);
+
+    QQuickItem *root = m_qml.load(qml);
+    QVERIFY(root);
+    QQuickItem *control = m_qml.findByName(QStringLiteral("dropDownBox"));
+    if (!control) control = m_qml.findByName(QStringLiteral("control"));
+    QAccessibleInterface *accessible = accessibleOf(control);
+    QVERIFY(accessible);
+    QCOMPARE(bool(accessible->state().disabled), disabled);
+    QCOMPARE(bool(accessible->state().checked), checked);
+}
+
+void AccessibleActionsTest::dropDownWorksThroughActions()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+AppDropDown {
+    label: "Role in cohort"; width: 300
+    model: ["Mentor", "Mentee"]; currentIndex: 1
+    onActivated: index => currentIndex = index
+})"));
+    QVERIFY(root);
+    QQuickItem *box = m_qml.findByName(QStringLiteral("dropDownBox"));
+    QAccessibleInterface *accessible = accessibleOf(box);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::ComboBox);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Role in cohort"));
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Mentee"));
+    QCOMPARE(defaultAction(accessible), QAccessibleActionInterface::pressAction());
+
+    // The press opens the list; its entries are told, the chosen one selected.
+    doDefaultAction(accessible);
+    QObject *popup = box->property("popup").value<QObject *>();
+    QTRY_VERIFY(popup->property("opened").toBool());
+    const auto entry = [&](const QString &text) -> QAccessibleInterface * {
+        QList<QQuickItem *> items;
+        collectItems(
+            popup->property("contentItem").value<QQuickItem *>(),
+            [&](QQuickItem *item) {
+                return item->inherits("QQuickItemDelegate")
+                    && item->property("text").toString() == text;
+            },
+            items);
+        return items.isEmpty() ? nullptr : accessibleOf(items.constFirst());
+    };
+    QTRY_VERIFY(entry(QStringLiteral("Mentor")));
+    QAccessibleInterface *mentor = entry(QStringLiteral("Mentor"));
+    QAccessibleInterface *mentee = entry(QStringLiteral("Mentee"));
+    QVERIFY(mentee);
+    QVERIFY(mentor->state().selectable && !mentor->state().selected);
+    QVERIFY(mentee->state().selectable && mentee->state().selected);
+    QCOMPARE(defaultAction(mentor), QAccessibleActionInterface::pressAction());
+
+    // A press on an entry takes it and closes the list.
+    doDefaultAction(mentor);
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    QCOMPARE(root->property("currentIndex").toInt(), 0);
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Mentor"));
+}
+
+void AccessibleActionsTest::modalHidesWhatLiesBehind()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(R"(
+import QtQuick
+import QtQuick.Templates as T
+import Tandrel
+Column {
+    AppButton { objectName: "behind"; text: "Edit profile" }
+    AppPopup {
+        objectName: "dialog"; modal: true; accessibleName: "Confirm"
+        T.Overlay.modal: Rectangle { color: "#52000000" }
+        contentItem: AppButton { objectName: "inside"; text: "Confirm" }
+    }
+})"));
+    QVERIFY(root);
+    QAccessibleInterface *behind = accessibleOf(m_qml.findByName(QStringLiteral("behind")));
+    QVERIFY(behind);
+    QVERIFY(!behind->state().invisible && behind->state().focusable);
+
+    QObject *dialog = root->findChild<QObject *>(QStringLiteral("dialog"));
+    QVERIFY(dialog);
+    QMetaObject::invokeMethod(dialog, "open");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QAccessibleInterface *inside = accessibleOf(m_qml.findByName(QStringLiteral("inside")));
+    QVERIFY(inside);
+    QVERIFY(!inside->state().invisible);
+    QVERIFY(behind->state().invisible);
+    QVERIFY(!behind->state().focusable);
+
+    QMetaObject::invokeMethod(dialog, "close");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QTRY_VERIFY(!behind->state().invisible);
+    QVERIFY(behind->state().focusable);
 }
 
 QTEST_MAIN(AccessibleActionsTest)

@@ -3,11 +3,15 @@
 // screen reader that is already running turns it on (the AT-SPI bridge calls this interface).
 // A tappable control is told as a control whose default action presses or toggles it, a
 // control that shows a selection tells it as checked or selected, nothing focusable is without
-// a name, and every open dialog and sheet is named. On a sample of each
-// kind of control, the default action does what a click does.
+// a name, and every open dialog and sheet is named. What the page draws is read (every text
+// is in the tree), no two controls of one section share a name unless they do the same thing,
+// states are told as they show (disabled, checked) and nothing under an open modal's scrim is
+// told showing. On a sample of each kind of control, the default action does what a click
+// does.
 #include "app.h"
 #include "navigation/app_router.h"
 #include "support/accessible_carrier.h"
+#include "support/accessible_reading.h"
 #include "support/app_window_driver.h"
 #include "support/popup_probe.h"
 #include "support/qml_harness.h"
@@ -66,9 +70,6 @@ QStringList assistiveFaults(QQuickWindow *window)
         const QString name = node->text(QAccessible::Name).trimmed();
         const QString what
             = PopupProbe::describe(item) + QStringLiteral(" (") + roleName(role) + u')';
-        // Qt Quick 6.4 marks every static text focusable in the state it hands out, whatever
-        // its Accessible properties say: labels are left out until it stops.
-        if (role == QAccessible::StaticText) continue;
         if (state.focusable && name.isEmpty())
             faults.append(QStringLiteral("focusable without a name: ") + what);
         const bool tabStop = item->activeFocusOnTab() && item->isEnabled();
@@ -102,6 +103,9 @@ QStringList assistiveFaults(QQuickWindow *window)
             faults.append(QStringLiteral("open without a name: ")
                 + QString::fromLatin1(popup->metaObject()->className()));
     }
+    faults += AccessibleReading::textsNotRead(window);
+    faults += AccessibleReading::namesShared(window);
+    faults += AccessibleReading::statesNotTold(window);
     return faults;
 }
 

@@ -200,6 +200,8 @@ T.Popup {
                 anchors.verticalCenterOffset: 4
                 iconName: "close"
                 tooltip: "Close"
+                // A sheet's own closing button, if it has one, does the same.
+                property string sameActionAs: "close sheet"
                 enabled: !sheet.held
                 onClicked: sheet.close()
             }

@@ -53,6 +53,8 @@ Item {
         currentIndex: control.currentIndex
         displayText: currentIndex < 0 ? control.prompt : currentText
         Accessible.name: control.label
+        // Its value is the entry it shows; a press opens the list, as Space does.
+        Accessible.onPressAction: if (control.enabled && !popup.visible) popup.open()
         onActivated: index => {
             // Return on an open list with no entry highlighted chooses nothing.
             if (index >= 0) {
@@ -148,6 +150,10 @@ Item {
             highlighted: box.highlightedIndex === index
             text: box.textAt(index)
             Accessible.name: text
+            Accessible.selectable: true
+            Accessible.selected: index === box.currentIndex
+            // A press takes the entry: the box takes its clicks.
+            Accessible.onPressAction: entry.clicked()
             contentItem: AppText {
                 text: entry.text
                 textStyle: Theme.type.bodyLarge

@@ -36,5 +36,7 @@ Rectangle {
         font: Theme.fontFor(Theme.type.titleMedium, 700, avatar.size * 0.36)
         lineHeightMode: Text.ProportionalHeight
         lineHeight: 1
+        // The person's name stands beside the avatar.
+        decorative: true
     }
 }

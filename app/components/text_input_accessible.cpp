@@ -1,5 +1,7 @@
 #include "components/text_input_accessible.h"
 
+#include "components/item_accessible.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -130,6 +132,10 @@ QAccessible::State TextInputAccessible::state() const
     const QQuickWindow *window = input->window();
     state.invisible
         = !window || !window->isVisible() || !input->isVisible() || qFuzzyIsNull(input->opacity());
+    if (ItemAccessible::behindOpenModal(input)) {
+        state.invisible = true;
+        state.focusable = false;
+    }
     return state;
 }
 

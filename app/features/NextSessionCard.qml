@@ -124,7 +124,8 @@ Item {
                         textStyle: Theme.type.titleSmall
                         weight: 700
                         color: Theme.palette.brand.background
-                        Accessible.ignored: true
+                        // The counterpart's name stands beside the initials.
+                        decorative: true
                     }
                 }
                 ColumnLayout {

@@ -15,6 +15,11 @@ Item {
     property bool showNote: false
     // Leaves Theme.dims.gap below the tile.
     property bool bottomGap: false
+    // Whom the session is with, for the controls a list repeats on each tile.
+    readonly property string personName: tileState.person && tileState.person.name !== undefined
+                                         ? tileState.person.name : ""
+    // The session as a reader hears it: whom it is with and when.
+    readonly property string sessionText: tileState.title + ", " + tileState.whenText
     // Shown under the row (a button row, a banner); none by default.
     default property alias trailing: trailingSlot.data
 

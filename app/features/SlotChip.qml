@@ -2,7 +2,8 @@
 // selected (a tick before the label); an extra time shows an outlined add-in-a-circle icon.
 // A control's height, as narrow as its content, in a tap target at least 48 px tall.
 //
-//     SlotChip { label: "09:00–10:00"; selected: false; extra: true; onClicked: pick() }
+//     SlotChip { day: "Tomorrow"; label: "09:00–10:00"; selected: false; extra: true
+//                onClicked: pick() }
 import QtQuick
 import QtQuick.Templates as T
 import Tandrel
@@ -14,6 +15,9 @@ T.AbstractButton {
     property string label
     property bool selected: false
     property bool extra: false
+    // The day it is on, when the label does not say it ("Tomorrow, Thu 17 Dec"): a reader
+    // hears it first, as the chip stands under or beside its day.
+    property string day
 
     readonly property var tone: selected ? Theme.palette.accent : Theme.palette.sky
     readonly property int colorDuration: Theme.reducedMotion ? 0 : 200
@@ -35,7 +39,7 @@ T.AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.checkable: true
     Accessible.checked: selected
-    Accessible.name: SlotPickerLayout.chipAccessibleLabel(label, extra)
+    Accessible.name: (day !== "" ? day + ", " : "") + SlotPickerLayout.chipAccessibleLabel(label, extra)
     // Qt Quick's button puts its own checked state over these when accessibility comes on.
     Accessible.onCheckableChanged: if (Accessible.checkable !== true)
         Accessible.checkable = true

@@ -57,6 +57,7 @@ Column {
                     required property bool isSelected
                     required property bool isExtra
                     objectName: "slotChip"
+                    day: row.header
                     label: timeText
                     selected: isSelected
                     extra: isExtra

@@ -185,6 +185,7 @@ AppPage {
                                             kind: "filled"
                                             iconName: "check"
                                             text: "Approve"
+                                            Accessible.name: text + " " + application.person.name
                                             onClicked: screen.approve(application.userId)
                                         }
                                         AppButton {
@@ -193,6 +194,7 @@ AppPage {
                                             destructive: true
                                             iconName: "close"
                                             text: "Reject"
+                                            Accessible.name: text + " " + application.person.name
                                             onClicked: screen.reject(application.userId)
                                         }
                                         AppButton {
@@ -201,6 +203,7 @@ AppPage {
                                             kind: "text"
                                             iconName: "open_in_new"
                                             text: "LinkedIn"
+                                            Accessible.name: text + " of " + application.person.name
                                             onClicked: screen.openLinkedin(application.userId)
                                         }
                                         TextEdit {
@@ -211,6 +214,8 @@ AppPage {
                                             text: "LinkedIn (not a web link): " + application.linkedinText
                                             textFormat: TextEdit.PlainText
                                             readOnly: true
+                                            Accessible.role: Accessible.StaticText
+                                            Accessible.name: text
                                             selectByMouse: true
                                             font: Theme.fontFor(Theme.type.bodyMedium)
                                             color: Theme.scheme.onSurfaceVariant

@@ -36,6 +36,9 @@ AppPage {
 
         property string current
         property string group
+        // What the group chooses ("Role"), read before a chip's label where two groups
+        // offer the same one ("All").
+        property string choosing
         signal picked(string value)
 
         delegate: Component {
@@ -44,6 +47,7 @@ AppPage {
                 objectName: choices.group + "Chip"
                 kind: "choice"
                 text: modelData.label
+                Accessible.name: choices.choosing !== "" ? choices.choosing + ": " + text : text
                 selected: modelData.value === choices.current
                 onClicked: choices.picked(modelData.value)
             }
@@ -80,6 +84,7 @@ AppPage {
                     spacing: Theme.spacing.small
                     Choices {
                         group: "sheetRole"
+                        choosing: "Role"
                         model: page.roleChoices
                         current: screen.role
                         onPicked: value => screen.role = value
@@ -96,6 +101,7 @@ AppPage {
                     spacing: Theme.spacing.small
                     Choices {
                         group: "sheetStatus"
+                        choosing: "Status"
                         model: page.statusChoices("All")
                         current: screen.status
                         onPicked: value => screen.status = value

@@ -238,6 +238,7 @@ AppPage {
                                 objectName: "removeMatchButton"
                                 iconName: "close"
                                 tooltip: "Remove match"
+                                Accessible.name: tooltip + " " + matchRow.title
                                 enabled: !screen.actions.busy
                                 onClicked: screen.removeMatch(matchRow.assignmentId)
                             }
@@ -279,6 +280,8 @@ AppPage {
                                 kind: "text"
                                 text: "Evidence"
                                 Accessible.name: "Evidence for " + memberRow.name
+                                // The at-risk list's button opens the same evidence.
+                                property string sameActionAs: "evidence " + memberRow.profileId
                                 onClicked: screen.openEvidence(memberRow.profileId)
                             }
                             AppIconButton {

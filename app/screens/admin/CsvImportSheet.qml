@@ -161,6 +161,8 @@ Item {
                     objectName: "closeImportButton"
                     kind: "text"
                     text: sheetState.closeLabel
+                    // It closes the sheet, as the sheet's own Close does.
+                    property string sameActionAs: "close sheet"
                     enabled: !sheetState.actions.busy
                     onClicked: sheetState.close()
                 }

@@ -92,6 +92,8 @@ Item {
                                         kind: "text"
                                         text: "Evidence"
                                         Accessible.name: "Evidence for " + row.name
+                                        // The roster's button opens the same evidence.
+                                        property string sameActionAs: "evidence " + row.menteeId
                                         onClicked: sectionState.openEvidence(row.menteeId)
                                     }
                                 }

@@ -65,6 +65,7 @@ Item {
         inputMethodHints: Qt.ImhNoPredictiveText
         EnterKey.type: Qt.EnterKeySearch
         Accessible.name: box.accessibleName
+        Accessible.description: box.hint
         Accessible.role: Accessible.EditableText
         onTextEdited: box.edited(text)
 

@@ -69,6 +69,7 @@ AppPage {
                     kind: "tonal"
                     iconName: "star"
                     text: "Leave feedback"
+                    Accessible.name: text + " on " + tile.sessionText
                     onClicked: screen.leaveFeedback(tile.sessionId)
                 }
             }

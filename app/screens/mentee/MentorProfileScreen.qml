@@ -130,6 +130,7 @@ AppPage {
                     }
                     SlotChip {
                         objectName: "timeChip"
+                        day: dayText
                         label: timeText
                         extra: isExtra
                         enabled: !profile.hasPending

@@ -91,6 +91,7 @@ AppPage {
                         tinted: true
                         tone: Theme.palette.sky
                         text: rangeText
+                        Accessible.name: row.dayName + ", " + rangeText
                         onRemoved: screen.removeWeekly(slotId)
                     }
                 }

@@ -217,6 +217,7 @@ AppPage {
                                             kind: "text"
                                             iconName: "assignment"
                                             text: "Evidence"
+                                            Accessible.name: "Evidence for " + card.name
                                             onClicked: screen.openEvidence(card.menteeId)
                                         }
                                     }

@@ -236,12 +236,14 @@ AppPage {
                                         kind: "filled"
                                         iconName: "check"
                                         text: "Approve"
+                                        Accessible.name: text + " " + requestTile.personName
                                         onClicked: screen.approve(requestTile.sessionId)
                                     }
                                     AppButton {
                                         objectName: "declineButton"
                                         kind: "outlined"
                                         text: "Decline"
+                                        Accessible.name: text + " " + requestTile.personName
                                         onClicked: screen.decline(requestTile.sessionId)
                                     }
                                 }

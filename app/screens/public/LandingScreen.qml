@@ -66,6 +66,8 @@ Item {
                     Layout.rightMargin: -Theme.textButtonPaddingX
                     kind: "text"
                     text: "Sign in"
+                    // The hero's "Sign in" does the same.
+                    property string sameActionAs: "sign in"
                     onClicked: screenState.signIn()
                 }
             }
@@ -290,6 +292,7 @@ Item {
                 kind: "outlined"
                 height: Math.max(implicitHeight, 48)
                 text: "Sign in"
+                property string sameActionAs: "sign in"
                 onClicked: screenState.signIn()
             }
         }
