@@ -224,6 +224,7 @@ private Q_SLOTS:
 
     void mySessionsOfflineFiltersTheSavedListAndFillsMissingViews();
     void mySessionsOnlineSavesTheCompleteList();
+    void aSessionListCutOffMidBodyServesTheSavedList();
     void getSessionOfflineFallsBackToTheSavedList();
     void sessionWritesKeepTheSavedListCurrent_data();
     void sessionWritesKeepTheSavedListCurrent();
@@ -446,6 +447,15 @@ void CacheRepositoryTest::everyUnreachableKindIsAConnectionFailure_data()
         QTest::addRow("gateway page %d", status)
             << StandInReply::html(status, "<html><body><h1>Bad gateway</h1></body></html>");
     QTest::newRow("dropped connection") << StandInReply::dropped();
+    // The whole length announced, half the body sent, then the connection closed.
+    QJsonArray domains;
+    for (int i = 0; i < 200; ++i)
+        domains.append(QJsonObject { { "id", QStringLiteral("d%1").arg(i) },
+            { "name", QStringLiteral("Area %1").arg(i) },
+            { "created_at", "2023-12-01T00:00:00+00:00" } });
+    QTest::newRow("reply cut off mid-body") << StandInReply::json(200, domains).truncated();
+    QTest::newRow("short reply cut off mid-body")
+        << StandInReply::json(200, QJsonArray { domains.first() }).truncated();
 }
 
 void CacheRepositoryTest::everyUnreachableKindIsAConnectionFailure()
@@ -922,6 +932,7 @@ void CacheRepositoryTest::backOnlineAfterAnOfflineStartWithARefusedSignInForgets
     in.on("GET", "/rest/v1/profiles", StandInReply::html(503, "<html>down</html>")).times(1);
     QVERIFY(runTask(subject.cached().restoreSession()));
 
+    subject.hosted().fixture().renewWheneverAsked();
     in.on("GET", "/rest/v1/profiles", StandInReply::json(401, dbError("PGRST301", "JWT expired")));
     in.on("GET", "/rest/v1/domains", StandInReply::json(200, QJsonArray {}));
     subject.settle();
@@ -1062,6 +1073,26 @@ void CacheRepositoryTest::mySessionsOnlineSavesTheCompleteList()
                  .session.status,
         SessionStatus::confirmed);
     QVERIFY(store.has(userKey("session:" + kOtherSession)));
+}
+
+void CacheRepositoryTest::aSessionListCutOffMidBodyServesTheSavedList()
+{
+    CachedSubject subject;
+    subject.signInAs(Persona::mentee);
+    seed(subject.store(), userKey("sessions"), kEarlier, encodeSessionViews({ viewOf(kSession) }));
+    QJsonArray rows;
+    for (int i = 0; i < 20; ++i)
+        rows.append(
+            sessionRow(QStringLiteral("5e550000-0000-4000-8000-%1").arg(i, 12, 10, QChar('0'))));
+    subject.standIn().on(
+        "POST", "/rest/v1/rpc/my_sessions", StandInReply::json(200, rows).truncated());
+    subject.standIn().on(
+        "POST", "/rest/v1/rpc/my_chat_summary", StandInReply::json(200, QJsonArray {}));
+
+    const QList<SessionView> shown = runTask(subject.repo().mySessions(std::nullopt));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].session.id, kSession);
+    QCOMPARE(subject.cached().statusOf("sessions"), (CacheStatus { kEarlier, true }));
 }
 
 void CacheRepositoryTest::getSessionOfflineFallsBackToTheSavedList()
