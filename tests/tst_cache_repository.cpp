@@ -189,6 +189,7 @@ private Q_SLOTS:
     void unreachableReadsWithNothingSavedNeedAConnection();
     void everyUnreachableKindIsAConnectionFailure_data();
     void everyUnreachableKindIsAConnectionFailure();
+    void aReadCutOffAndSentAgainByTheNetworkStackIsNeverAFormatFault();
     void unreadableEnvelopesCountAsNothingSaved_data();
     void unreadableEnvelopesCountAsNothingSaved();
     void aDamagedPayloadFailsWithItsDecodingError();
@@ -470,6 +471,31 @@ void CacheRepositoryTest::everyUnreachableKindIsAConnectionFailure()
     QCOMPARE(served.size(), 1);
     QCOMPARE(served[0].name, QStringLiteral("C++"));
     QCOMPARE(subject.cached().statusOf("domains"), (CacheStatus { kEarlier, true }));
+}
+
+void CacheRepositoryTest::aReadCutOffAndSentAgainByTheNetworkStackIsNeverAFormatFault()
+{
+    CachedSubject subject;
+    seed(subject.store(), "dir:domains", kEarlier,
+        encodeDomains({ Domain { "d1", "C++", std::nullopt } }));
+    QJsonArray domains;
+    for (int i = 0; i < 200; ++i)
+        domains.append(domainRow(QStringLiteral("d%1").arg(i), QStringLiteral("Area %1").arg(i)));
+    // The network stack may send a read again on a new connection after the first was cut
+    // off: what came on the first must not be taken as part of the second.
+    subject.standIn()
+        .on("GET", "/rest/v1/domains", StandInReply::json(200, domains).truncated())
+        .times(1);
+    subject.standIn().on("GET", "/rest/v1/domains", StandInReply::json(200, domains));
+
+    const QList<Domain> served = runTask(subject.repo().listDomains());
+    const CacheStatus status = subject.cached().statusOf("domains");
+    if (status.stale) {
+        QCOMPARE(served.size(), 1); // the saved copy, as for any connection fault
+        QCOMPARE(status, (CacheStatus { kEarlier, true }));
+    } else {
+        QCOMPARE(served.size(), 200); // the whole reply that came second
+    }
 }
 
 void CacheRepositoryTest::unreadableEnvelopesCountAsNothingSaved_data()
