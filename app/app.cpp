@@ -102,6 +102,14 @@ QString TandrelApp::initialLocation(const QUrl &startUri)
     return path + u'?' + rest.query(QUrl::FullyEncoded);
 }
 
+QString TandrelApp::startLocation(const QUrl &startUri, const TandrelRepository &repository)
+{
+    const QString location = initialLocation(startUri);
+    if (location == Paths::landing() && !repository.sessionEndedText().isEmpty())
+        return Paths::login();
+    return location;
+}
+
 bool TandrelApp::start()
 {
     font_preload::wait();

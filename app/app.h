@@ -64,6 +64,10 @@ public:
     // The location the router starts at: the start URI's path ("/" when it has none) with the
     // query keys that are not launch options.
     static QString initialLocation(const QUrl &startUri);
+    // Where the first start of the run begins: initialLocation, except that a plain start
+    // ("/") whose kept sign-in the service refused opens the sign-in page, which says the
+    // session expired, as it does when the service refuses it later in the run.
+    static QString startLocation(const QUrl &startUri, const TandrelRepository &repository);
     // The application window's title.
     static QString title() { return QStringLiteral("Tandrel by Quorvane"); }
 

@@ -23,8 +23,8 @@ QCoro::Task<> startApplication(
 {
     const LaunchOptions options = LaunchOptions::fromUri(startUri);
     StartupRepository startup = co_await createRepository(options);
-    root = std::make_unique<TandrelApp>(std::move(startup.repository), options.themeMode,
-        TandrelApp::initialLocation(QUrl(startUri)));
+    const QString location = TandrelApp::startLocation(QUrl(startUri), *startup.repository);
+    root = std::make_unique<TandrelApp>(std::move(startup.repository), options.themeMode, location);
     if (!root->start()) {
         QCoreApplication::exit(1);
         co_return;

@@ -189,6 +189,7 @@ private Q_SLOTS:
     void unreachableReadsWithNothingSavedNeedAConnection();
     void everyUnreachableKindIsAConnectionFailure_data();
     void everyUnreachableKindIsAConnectionFailure();
+    void aReadCutOffAndSentAgainByTheNetworkStackIsNeverAFormatFault();
     void unreadableEnvelopesCountAsNothingSaved_data();
     void unreadableEnvelopesCountAsNothingSaved();
     void aDamagedPayloadFailsWithItsDecodingError();
@@ -226,6 +227,7 @@ private Q_SLOTS:
 
     void mySessionsOfflineFiltersTheSavedListAndFillsMissingViews();
     void mySessionsOnlineSavesTheCompleteList();
+    void aSessionListCutOffMidBodyServesTheSavedList();
     void getSessionOfflineFallsBackToTheSavedList();
     void sessionWritesKeepTheSavedListCurrent_data();
     void sessionWritesKeepTheSavedListCurrent();
@@ -450,6 +452,15 @@ void CacheRepositoryTest::everyUnreachableKindIsAConnectionFailure_data()
         QTest::addRow("gateway page %d", status)
             << StandInReply::html(status, "<html><body><h1>Bad gateway</h1></body></html>");
     QTest::newRow("dropped connection") << StandInReply::dropped();
+    // The whole length announced, half the body sent, then the connection closed.
+    QJsonArray domains;
+    for (int i = 0; i < 200; ++i)
+        domains.append(QJsonObject { { "id", QStringLiteral("d%1").arg(i) },
+            { "name", QStringLiteral("Area %1").arg(i) },
+            { "created_at", "2023-12-01T00:00:00+00:00" } });
+    QTest::newRow("reply cut off mid-body") << StandInReply::json(200, domains).truncated();
+    QTest::newRow("short reply cut off mid-body")
+        << StandInReply::json(200, QJsonArray { domains.first() }).truncated();
 }
 
 void CacheRepositoryTest::everyUnreachableKindIsAConnectionFailure()
@@ -464,6 +475,31 @@ void CacheRepositoryTest::everyUnreachableKindIsAConnectionFailure()
     QCOMPARE(served.size(), 1);
     QCOMPARE(served[0].name, QStringLiteral("C++"));
     QCOMPARE(subject.cached().statusOf("domains"), (CacheStatus { kEarlier, true }));
+}
+
+void CacheRepositoryTest::aReadCutOffAndSentAgainByTheNetworkStackIsNeverAFormatFault()
+{
+    CachedSubject subject;
+    seed(subject.store(), "dir:domains", kEarlier,
+        encodeDomains({ Domain { "d1", "C++", std::nullopt } }));
+    QJsonArray domains;
+    for (int i = 0; i < 200; ++i)
+        domains.append(domainRow(QStringLiteral("d%1").arg(i), QStringLiteral("Area %1").arg(i)));
+    // The network stack may send a read again on a new connection after the first was cut
+    // off: what came on the first must not be taken as part of the second.
+    subject.standIn()
+        .on("GET", "/rest/v1/domains", StandInReply::json(200, domains).truncated())
+        .times(1);
+    subject.standIn().on("GET", "/rest/v1/domains", StandInReply::json(200, domains));
+
+    const QList<Domain> served = runTask(subject.repo().listDomains());
+    const CacheStatus status = subject.cached().statusOf("domains");
+    if (status.stale) {
+        QCOMPARE(served.size(), 1); // the saved copy, as for any connection fault
+        QCOMPARE(status, (CacheStatus { kEarlier, true }));
+    } else {
+        QCOMPARE(served.size(), 200); // the whole reply that came second
+    }
 }
 
 void CacheRepositoryTest::unreadableEnvelopesCountAsNothingSaved_data()
@@ -1011,6 +1047,7 @@ void CacheRepositoryTest::backOnlineAfterAnOfflineStartWithARefusedSignInForgets
     in.on("GET", "/rest/v1/profiles", StandInReply::html(503, "<html>down</html>")).times(1);
     QVERIFY(runTask(subject.cached().restoreSession()));
 
+    subject.hosted().fixture().renewWheneverAsked();
     in.on("GET", "/rest/v1/profiles", StandInReply::json(401, dbError("PGRST301", "JWT expired")));
     in.on("GET", "/rest/v1/domains", StandInReply::json(200, QJsonArray {}));
     subject.settle();
@@ -1151,6 +1188,26 @@ void CacheRepositoryTest::mySessionsOnlineSavesTheCompleteList()
                  .session.status,
         SessionStatus::confirmed);
     QVERIFY(store.has(userKey("session:" + kOtherSession)));
+}
+
+void CacheRepositoryTest::aSessionListCutOffMidBodyServesTheSavedList()
+{
+    CachedSubject subject;
+    subject.signInAs(Persona::mentee);
+    seed(subject.store(), userKey("sessions"), kEarlier, encodeSessionViews({ viewOf(kSession) }));
+    QJsonArray rows;
+    for (int i = 0; i < 20; ++i)
+        rows.append(
+            sessionRow(QStringLiteral("5e550000-0000-4000-8000-%1").arg(i, 12, 10, QChar('0'))));
+    subject.standIn().on(
+        "POST", "/rest/v1/rpc/my_sessions", StandInReply::json(200, rows).truncated());
+    subject.standIn().on(
+        "POST", "/rest/v1/rpc/my_chat_summary", StandInReply::json(200, QJsonArray {}));
+
+    const QList<SessionView> shown = runTask(subject.repo().mySessions(std::nullopt));
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].session.id, kSession);
+    QCOMPARE(subject.cached().statusOf("sessions"), (CacheStatus { kEarlier, true }));
 }
 
 void CacheRepositoryTest::getSessionOfflineFallsBackToTheSavedList()

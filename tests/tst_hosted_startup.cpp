@@ -4,6 +4,7 @@
 // and the starts that cannot finish (refused session, offline with nothing saved, a cache
 // file that cannot be opened, a recovery link); a renewal of the sign-in that fails, during a
 // run and at start, ends the session only when the service refuses it.
+#include "app.h"
 #include "core/backend_choice.h"
 #include "support/failure_text.h"
 #include "support/hosted_conformance_subject.h"
@@ -104,7 +105,7 @@ private Q_SLOTS:
     void aFirstStartIsSignedOutAndSendsNothing();
     void theKeptSignInIsTheUserOfTheFirstFrame();
     void anOfflineRestartQueuesChatAndSendsItOnceInOrder();
-    void aRefusedKeptSessionStartsSignedOutWithAMessage();
+    void aRefusedKeptSessionStartsOnTheSignInPageThatSaysSo();
     void offlineWithNothingSavedStartsSignedOutWithAMessage();
     void aCacheFileThatCannotBeOpenedRunsWithoutOne();
     void aRecoveryLinkStartsInTheRecoverySession();
@@ -114,11 +115,15 @@ private Q_SLOTS:
     void aFailedRenewalDuringARunEndsTheSessionOnlyWhenRefused();
     void aFailedRenewalAtStartEndsTheSessionOnlyWhenRefused_data() { addRefreshReplyRows(); }
     void aFailedRenewalAtStartEndsTheSessionOnlyWhenRefused();
+    void aRefusedSessionEndsAlikeAtStartAndDuringARun_data();
+    void aRefusedSessionEndsAlikeAtStartAndDuringARun();
 
 private:
     StartupRepository start(std::optional<QString> recoveryCode = std::nullopt);
     void scriptSignIn();
     void scriptProfileRead();
+    // The mentee's sessions, one session and the interest areas, answered by the service.
+    void scriptUserReads();
     // The run says it keeps nothing on this device, and a sign-in still works.
     bool runsWithoutOfflineCopy(StartupRepository &startup);
     void scriptRecoveryExchange();
@@ -327,7 +332,7 @@ void HostedStartupTest::anOfflineRestartQueuesChatAndSendsItOnceInOrder()
     QVERIFY(!m_kept.has(SessionStore::Entry::Session));
 }
 
-void HostedStartupTest::aRefusedKeptSessionStartsSignedOutWithAMessage()
+void HostedStartupTest::aRefusedKeptSessionStartsOnTheSignInPageThatSaysSo()
 {
     // A kept session that has expired; the service refuses its refresh token.
     const qint64 expired = m_clock.now().micros() / Instant::kMicrosPerSecond - 60;
@@ -345,8 +350,14 @@ void HostedStartupTest::aRefusedKeptSessionStartsSignedOutWithAMessage()
 
     StartupRepository startup = start();
     QCOMPARE(startup.repository->currentUser(), std::nullopt);
-    QCOMPARE(startup.message,
-        std::optional(QStringLiteral("We could not sign you in at start, so you are signed out.")));
+    // The sign-in page says why, as after a refusal during a run; no note of its own.
+    QCOMPARE(startup.message, std::nullopt);
+    QCOMPARE(startup.repository->sessionEndedText(), kExpired);
+    QCOMPARE(TandrelApp::startLocation(QUrl(), *startup.repository), QStringLiteral("/login"));
+    // A start URI that names a page keeps it (the router's guard leads to the sign-in page).
+    QCOMPARE(TandrelApp::startLocation(
+                 QUrl(QStringLiteral("tandrel://start/sessions")), *startup.repository),
+        QStringLiteral("/sessions"));
     QVERIFY(!m_kept.has(SessionStore::Entry::Session));
 }
 
@@ -365,6 +376,21 @@ void HostedStartupTest::offlineWithNothingSavedStartsSignedOutWithAMessage()
         std::optional(QStringLiteral("We could not sign you in at start, so you are signed out.")));
     // The kept sign-in stays for a later start with the service back.
     QVERIFY(m_kept.has(SessionStore::Entry::Session));
+}
+
+void HostedStartupTest::scriptUserReads()
+{
+    m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_sessions"),
+        StandInReply::json(200, QJsonArray { sessionRow() }));
+    m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/my_chat_summary"),
+        StandInReply::json(200, QJsonArray {}));
+    m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/session_detail"),
+        StandInReply::json(200, sessionRow()));
+    m_standIn->on("GET", QStringLiteral("/rest/v1/domains"),
+        StandInReply::json(200,
+            QJsonArray { QJsonObject { { "id", "d0000000-0000-4000-8000-000000000001" },
+                { "name", "Software engineering" },
+                { "created_at", "2023-12-01T00:00:00+00:00" } } }));
 }
 
 bool HostedStartupTest::runsWithoutOfflineCopy(StartupRepository &startup)
@@ -589,7 +615,7 @@ void HostedStartupTest::aFailedRenewalAtStartEndsTheSessionOnlyWhenRefused()
     if (ends) {
         QCOMPARE(startup.repository->currentUser(), std::nullopt);
         QCOMPARE(startup.repository->sessionEndedText(), kExpired);
-        QCOMPARE(startup.message, std::optional(startupFallbackMessage()));
+        QCOMPARE(startup.message, std::nullopt); // the sign-in page says it
         return;
     }
     QVERIFY(startup.repository->currentUser());
@@ -600,6 +626,96 @@ void HostedStartupTest::aFailedRenewalAtStartEndsTheSessionOnlyWhenRefused()
     const QList<StandInRequest> reads = requestsTo(*m_standIn, QStringLiteral("/rest/v1/profiles"));
     QCOMPARE(reads.size(), 1);
     QCOMPARE(reads.at(0).header("authorization"), QByteArray("Bearer kept-access"));
+}
+
+void HostedStartupTest::aRefusedSessionEndsAlikeAtStartAndDuringARun_data()
+{
+    QTest::addColumn<QString>("when"); // start, run (the token ran out), read (refused as expired)
+    QTest::addColumn<StandInReply>("reply"); // to the refresh
+    QTest::addColumn<bool>("ends");
+    const StandInReply refusal = StandInReply::json(400,
+        QJsonObject { { "code", "refresh_token_not_found" },
+            { "message", "Invalid Refresh Token: Refresh Token Not Found" } });
+    const StandInReply gatewayPage
+        = StandInReply::html(403, "<html><body><h1>403 Forbidden</h1></body></html>");
+    QTest::newRow("at start: the service's refusal") << "start" << refusal << true;
+    QTest::newRow("during a run: the service's refusal") << "run" << refusal << true;
+    QTest::newRow("a read refused as expired, then the refresh") << "read" << refusal << true;
+    QTest::newRow("at start: a gateway's page") << "start" << gatewayPage << false;
+    QTest::newRow("during a run: a gateway's page") << "run" << gatewayPage << false;
+    QTest::newRow("a read refused as expired, then a gateway's page")
+        << "read" << gatewayPage << false;
+}
+
+void HostedStartupTest::aRefusedSessionEndsAlikeAtStartAndDuringARun()
+{
+    QFETCH(QString, when);
+    QFETCH(StandInReply, reply);
+    QFETCH(bool, ends);
+    const QString folder = m_home->path() + QStringLiteral("/support");
+    // A run that signs in and keeps the user's data on the device.
+    StartupRepository run = start();
+    scriptSignIn();
+    runTask(run.repository->signIn(HostedSubject::personaEmail(Persona::mentee), kPassword));
+    scriptUserReads();
+    QCOMPARE(runTask(run.repository->mySessions(std::nullopt)).size(), 1);
+    QCOMPARE(runTask(run.repository->getSession(kSession)).session.id, kSession);
+    QCOMPARE(runTask(run.repository->listDomains()).size(), 1);
+    m_standIn->clearRoutes();
+    m_standIn->on("POST", QStringLiteral("/auth/v1/token"), reply)
+        .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+
+    std::optional<QString> location;
+    if (when == QLatin1String("start")) {
+        // Closed, then started a while later: the kept session is renewed before the first
+        // frame.
+        run.repository.reset();
+        m_clock.advanceSecs(3600 - 60);
+        scriptProfileRead();
+        run = start();
+        QCOMPARE(run.message, std::nullopt);
+        location = TandrelApp::startLocation(QUrl(), *run.repository);
+    } else {
+        QList<std::optional<Profile>> announced;
+        connect(run.repository.get(), &TandrelRepository::authChanges, this,
+            [&](const std::optional<Profile> &profile) { announced << profile; });
+        if (when == QLatin1String("run")) {
+            m_clock.advanceSecs(3601); // the token ran out
+        } else {
+            // The device's clock says the token is good; the service's clock says it expired.
+            for (const char *procedure : { "my_sessions", "my_chat_summary" })
+                m_standIn->on("POST", QStringLiteral("/rest/v1/rpc/") + QLatin1String(procedure),
+                    StandInReply::json(401,
+                        QJsonObject { { "code", "PGRST301" }, { "message", "JWT expired" },
+                            { "details", QJsonValue() }, { "hint", QJsonValue() } }));
+        }
+        if (ends) {
+            QCOMPARE(failureText(run.repository->mySessions(std::nullopt)),
+                QStringLiteral("AuthFailure: ") + kExpired);
+            QVERIFY(waitUntil([&] { return !announced.isEmpty(); }));
+            QCOMPARE(announced, QList<std::optional<Profile>> { std::nullopt });
+        } else {
+            // The saved copy.
+            QCOMPARE(runTask(run.repository->mySessions(std::nullopt)).size(), 1);
+            QVERIFY(announced.isEmpty());
+        }
+    }
+    QCOMPARE(refreshRequests(*m_standIn), 1);
+    QCOMPARE(run.repository->sessionEndedText(), ends ? kExpired : QString());
+    QCOMPARE(run.repository->currentUser().has_value(), !ends);
+    if (location) QCOMPARE(*location, ends ? QStringLiteral("/login") : QStringLiteral("/"));
+    QCOMPARE(m_kept.has(SessionStore::Entry::Session), !ends);
+    run.repository.reset();
+
+    // What the device keeps: the user's records while the session lives, none after it; the
+    // shared directory in both cases.
+    const QStringList keys = keysIn(folder);
+    QCOMPARE(keys.contains(QStringLiteral("me")), !ends);
+    bool userRecords = false;
+    for (const QString &key : keys)
+        userRecords = userRecords || key.startsWith(QStringLiteral("u:") + kMenteeId);
+    QCOMPARE(userRecords, !ends);
+    QVERIFY2(keys.contains(QStringLiteral("dir:domains")), qPrintable(keys.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(HostedStartupTest)

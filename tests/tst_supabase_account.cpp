@@ -348,6 +348,7 @@ void SupabaseAccountTest::signInFailuresAreTranslated()
     QFETCH(QString, expected);
     HostedSubject s;
     AuthRecorder recorder(s.repo());
+    s.fixture().renewWheneverAsked();
     const QByteArray type = body.startsWith('<') ? "text/html" : "application/json";
     if (path == QStringLiteral("/auth/v1/token")) {
         s.standIn().on("POST", path, StandInReply::raw(status, type, body));

@@ -971,6 +971,7 @@ void SupabaseAdminTest::failuresAreTranslated()
     QFETCH(QString, expected);
     HostedSubject s;
     s.signInAs(Persona::admin);
+    s.fixture().renewWheneverAsked();
     s.standIn().on("POST", rpc("admin_audit_log"), reply);
     QCOMPARE(failureText(s.hosted().adminAuditLog(userId(1))), expected);
     s.standIn().on("GET", "/rest/v1/profiles", reply);

@@ -98,6 +98,12 @@ private Q_SLOTS:
     void onlyARefusalEndsTheKeptSessionAtStart();
     void failedRefreshIsTriedAgainWithBackOff_data();
     void failedRefreshIsTriedAgainWithBackOff();
+    void aBackOffWaitIsKeptWhenItsTimerWakesEarly_data();
+    void aBackOffWaitIsKeptWhenItsTimerWakesEarly();
+    void aWrongDeviceClockNeitherStormsNorOutlivesTheSession_data();
+    void aWrongDeviceClockNeitherStormsNorOutlivesTheSession();
+    void aReadRefusedForAnExpiredTokenIsRenewedOnceAndSentAgain_data();
+    void aReadRefusedForAnExpiredTokenIsRenewedOnceAndSentAgain();
     void refreshAnsweredAfterSignOutDoesNotBringTheSessionBack();
     void failingStoreDoesNotFailTheSignIn();
     void secretsStayOutOfLogsAndErrors();
@@ -1017,6 +1023,166 @@ void SupabaseAuthTest::pkceChallengeIsS256OfTheVerifier()
     QCOMPARE(first.challenge, PkceCodes::challengeOf(first.verifier));
     QCOMPARE(first.challenge.size(), 43);
     QVERIFY(first.verifier != second.verifier);
+}
+
+void SupabaseAuthTest::aBackOffWaitIsKeptWhenItsTimerWakesEarly_data()
+{
+    QTest::addColumn<StandInReply>("reply");
+    QTest::addColumn<int>("wait"); // milliseconds
+    QTest::newRow("server failure: the first back-off step")
+        << StandInReply::html(503, "<html>Service Unavailable</html>") << 5000;
+    QTest::newRow("rate limit: its Retry-After") << StandInReply::json(429,
+        QJsonObject { { QStringLiteral("code"), QStringLiteral("over_request_rate_limit") },
+            { QStringLiteral("msg"), QStringLiteral("Request rate limit reached") } })
+                                                        .withHeader("Retry-After", "7")
+                                                 << 7000;
+}
+
+void SupabaseAuthTest::aBackOffWaitIsKeptWhenItsTimerWakesEarly()
+{
+    QFETCH(StandInReply, reply);
+    QFETCH(int, wait);
+    HostedFixture hosted; // its ticker waits an hour: only the back-off's own wake tries again
+    hosted.clock.wakeEarlyBy(0.05);
+    hosted.signIn();
+    hosted.clock.advanceSecs(3600 - 60); // inside the refresh margin
+    hosted.standIn.on("POST", QStringLiteral("/auth/v1/token"), reply)
+        .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"))
+        .times(1);
+    routeRefresh(hosted, QStringLiteral("user-access-2"), QStringLiteral("user-refresh-2"));
+    QVERIFY(taskError(hosted.client->auth().refreshSession()));
+    QCOMPARE(refreshRequests(hosted.standIn), 1);
+
+    // The wake comes 5 % early, then the time it waits for is reached.
+    hosted.clock.advanceMillis(wait - wait / 20);
+    hosted.clock.advanceMillis(wait / 20);
+    QTRY_COMPARE(refreshRequests(hosted.standIn), 2);
+    QTRY_COMPARE(hosted.client->auth().session()->accessToken, QStringLiteral("user-access-2"));
+}
+
+void SupabaseAuthTest::aWrongDeviceClockNeitherStormsNorOutlivesTheSession_data()
+{
+    QTest::addColumn<int>("serviceAhead"); // minutes the service's clock is ahead of the device's
+    QTest::newRow("device 2 h slow") << 120;
+    QTest::newRow("device 2 h fast") << -120;
+    QTest::newRow("device 10 min fast") << -10;
+    QTest::newRow("device clock right") << 0;
+}
+
+void SupabaseAuthTest::aWrongDeviceClockNeitherStormsNorOutlivesTheSession()
+{
+    QFETCH(int, serviceAhead);
+    SupabaseTimings timings = HostedFixture::shortTimings();
+    timings.refreshTick = 20ms;
+    HostedFixture hosted(timings);
+    // Every session the service hands out lives an hour, by the service's clock.
+    int handedOut = 0;
+    const auto serviceSession = [&](const StandInRequest &) {
+        ++handedOut;
+        return StandInReply::json(200,
+            HostedFixture::sessionJson(QStringLiteral("user-access-%1").arg(handedOut),
+                QStringLiteral("user-refresh-%1").arg(handedOut),
+                hosted.nowSeconds() + serviceAhead * 60 + 3600));
+    };
+    hosted.standIn.on("POST", QStringLiteral("/auth/v1/token")).replyWith(serviceSession);
+    runTask(hosted.client->auth().signInWithPassword(
+        QStringLiteral("thandi@example.org"), QStringLiteral("correct horse")));
+    hosted.standIn.clearLog();
+
+    // Kept: several ticks must pass idle, with an hour to live.
+    QTest::qWait(120);
+    QCOMPARE(refreshRequests(hosted.standIn), 0);
+    // 89 seconds left, inside the 90-second margin: renewed once.
+    hosted.clock.advanceSecs(3600 - 89);
+    QTRY_COMPARE(refreshRequests(hosted.standIn), 1);
+    QTRY_COMPARE(hosted.client->auth().session()->accessToken, QStringLiteral("user-access-2"));
+    QTest::qWait(120); // the renewed session has an hour again
+    QCOMPARE(refreshRequests(hosted.standIn), 1);
+}
+
+void SupabaseAuthTest::aReadRefusedForAnExpiredTokenIsRenewedOnceAndSentAgain_data()
+{
+    QTest::addColumn<StandInReply>("refresh");
+    QTest::addColumn<QString>("outcome"); // read, ended or kept
+    const qint64 later = 1709287200 + 2 * 3600; // by the service's clock, ahead of the device's
+    QTest::newRow("renewed: the read goes again") << StandInReply::json(200,
+        HostedFixture::sessionJson(
+            QStringLiteral("user-access-2"), QStringLiteral("user-refresh-2"), later))
+                                                  << "read";
+    QTest::newRow("refused: the session ends") << StandInReply::json(400,
+        authError(QStringLiteral("refresh_token_not_found"),
+            QStringLiteral("Invalid Refresh Token: Refresh Token Not Found")))
+                                               << "ended";
+    QTest::newRow("rate limit: the session stays") << StandInReply::json(429,
+        authError(QStringLiteral("over_request_rate_limit"),
+            QStringLiteral("Request rate limit reached")))
+                                                   << "kept";
+}
+
+void SupabaseAuthTest::aReadRefusedForAnExpiredTokenIsRenewedOnceAndSentAgain()
+{
+    QFETCH(StandInReply, refresh);
+    QFETCH(QString, outcome);
+    HostedFixture hosted;
+    hosted.signIn(QStringLiteral("user-access-1"), QStringLiteral("user-refresh-1"));
+    Announcements heard(hosted.client->auth());
+    hosted.standIn.on("POST", QStringLiteral("/auth/v1/token"), refresh)
+        .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+    // The service's clock is past the token's expiry, the device's is not.
+    hosted.standIn.on("GET", QStringLiteral("/rest/v1/notifications"))
+        .replyWith([](const StandInRequest &request) {
+            if (request.header("authorization") == "Bearer user-access-1")
+                return StandInReply::json(401,
+                    QJsonObject { { QStringLiteral("code"), QStringLiteral("PGRST301") },
+                        { QStringLiteral("message"), QStringLiteral("JWT expired") },
+                        { QStringLiteral("details"), QJsonValue() },
+                        { QStringLiteral("hint"), QJsonValue() } });
+            return StandInReply::json(200, QJsonArray { QJsonObject { { "id", "n1" } } });
+        });
+
+    QCoro::Task<QList<QJsonObject>> read
+        = hosted.client->rest().from(QStringLiteral("notifications")).rows();
+    std::exception_ptr error;
+    QList<QJsonObject> rows;
+    try {
+        rows = runTask(std::move(read));
+    } catch (...) {
+        error = std::current_exception();
+    }
+
+    QCOMPARE(refreshRequests(hosted.standIn), 1);
+    QStringList authorisations;
+    for (const StandInRequest &request : hosted.standIn.requests())
+        if (request.path == QLatin1String("/rest/v1/notifications"))
+            authorisations << QString::fromUtf8(request.header("authorization"));
+    if (outcome == QLatin1String("read")) {
+        QVERIFY(!error);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(authorisations, QStringList({ "Bearer user-access-1", "Bearer user-access-2" }));
+        QCOMPARE(heard.events, QList<Event> { Event::TokenRefreshed });
+        return;
+    }
+    QCOMPARE(authorisations, QStringList { "Bearer user-access-1" });
+    QVERIFY(error);
+    std::optional<AuthError> failure;
+    try {
+        std::rethrow_exception(error);
+    } catch (const AuthError &caught) {
+        failure = caught;
+    } catch (...) {
+    }
+    QVERIFY(failure);
+    if (outcome == QLatin1String("ended")) {
+        QVERIFY(failure->refusesSession());
+        QVERIFY(hosted.client->auth().sessionRefused());
+        QVERIFY(!hosted.client->auth().session());
+        QVERIFY(!hosted.store->has(Entry::Session));
+        QCOMPARE(heard.events, QList<Event> { Event::SignedOut });
+    } else {
+        QVERIFY(failure->isRetryable());
+        QCOMPARE(hosted.client->auth().session()->refreshToken, QStringLiteral("user-refresh-1"));
+        QVERIFY(heard.events.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(SupabaseAuthTest)

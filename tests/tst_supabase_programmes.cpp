@@ -916,6 +916,7 @@ void SupabaseProgrammesTest::failuresAreTranslated()
     QFETCH(QString, expected);
     HostedSubject s;
     s.signInAs(Persona::admin);
+    s.fixture().renewWheneverAsked();
     s.standIn().on("POST", rpc("create_assignment"), reply);
     QCOMPARE(
         failureText(s.hosted().createAssignment(AssignmentInput {

@@ -539,6 +539,7 @@ void SupabaseSessionsTest::sessionReadFailuresAreTranslated()
 
     HostedSubject subject;
     subject.signInAs(Persona::mentee);
+    subject.fixture().renewWheneverAsked();
     subject.standIn().on("POST", "/rest/v1/rpc/session_detail", reply);
     subject.standIn().on(
         "POST", "/rest/v1/rpc/my_chat_summary", StandInReply::json(200, QJsonArray {}));

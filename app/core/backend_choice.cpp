@@ -77,9 +77,11 @@ QCoro::Task<StartupRepository> createHostedRepository(
         const std::optional<AuthSession> kept = co_await parts.client->auth().restoreSession();
         Q_UNUSED(kept);
     } catch (const std::exception &error) {
-        // A refused kept session has been removed: the run starts signed out.
+        // A refused kept session has been removed: the run starts signed out, and the sign-in
+        // page says that the session expired (TandrelApp::startLocation). Any other failure
+        // is told by the note.
         qWarning("The kept sign-in could not be restored: %s", error.what());
-        message = startupFallbackMessage();
+        if (!parts.client->auth().sessionRefused()) message = startupFallbackMessage();
     }
 
     // 2. The cache store; without it this run keeps nothing on the device.

@@ -36,7 +36,8 @@ struct StartupRepository
 {
     std::unique_ptr<TandrelRepository> repository;
     // Set when the start-up could not finish signing in and the run starts signed out: a
-    // short message to show once the window is up.
+    // short message to show once the window is up. A kept sign-in that the service refused
+    // has none: the sign-in page says that the session expired.
     std::optional<QString> message;
 };
 

@@ -17,12 +17,19 @@ public:
         return Instant::fromMicros(since.count());
     }
 
+    qint64 steadyMicros() const override
+    {
+        using namespace std::chrono;
+        return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+
     void wakeAt(Instant at, QObject *context, std::function<void()> due) const override
     {
         // Rounded up: the wake never comes before the clock reads `at`.
         const qint64 micros = std::max<qint64>(0, now().microsTo(at));
         const auto milliseconds = std::chrono::milliseconds((micros + 999) / 1000);
-        QTimer::singleShot(milliseconds, context, std::move(due));
+        // A precise timer: a coarse one may fire up to 5 % early, before the time it waits for.
+        QTimer::singleShot(milliseconds, Qt::PreciseTimer, context, std::move(due));
     }
 };
 

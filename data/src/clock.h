@@ -12,6 +12,10 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual Instant now() const = 0;
+    // Microseconds on a clock that only ever moves forward and has no tie to the calendar:
+    // for spans of time that a change of the device's clock must neither stretch nor cut.
+    // A clock that moves only when told (below) reads its own time here.
+    virtual qint64 steadyMicros() const { return now().micros(); }
 
     // Runs `due` once, on `context`'s thread, when this clock reads `at` or later, and never
     // once `context` is gone: the timers of the application run on the clock, so that tests

@@ -2,6 +2,7 @@
 // hosted client tests share.
 #pragma once
 
+#include "support/early_waking_clock.h"
 #include "support/hosted_stand_in.h"
 #include "support/memory_session_store.h"
 #include "support/run_task.h"
@@ -25,7 +26,7 @@ struct HostedFixture
 {
     HostedStandIn standIn;
     // 2024-03-01 10:00:00 UTC, Unix 1709287200.
-    FixedClock clock { Instant::fromUtc(2024, 3, 1, 10) };
+    EarlyWakingClock clock { Instant::fromUtc(2024, 3, 1, 10) };
     MemorySessionStore *store = nullptr;
     std::unique_ptr<SupabaseClient> client;
 
@@ -54,12 +55,27 @@ struct HostedFixture
         const QString &refreshToken = QStringLiteral("user-refresh-1"), qint64 lifetime = 3600)
     {
         StandInRoute &route = standIn.on("POST", QStringLiteral("/auth/v1/token"),
-            StandInReply::json(
-                200, sessionJson(accessToken, refreshToken, nowSeconds() + lifetime)));
+            StandInReply::json(200,
+                sessionJson(
+                    accessToken, refreshToken, nowSeconds() + lifetime, userJson(), lifetime)));
         route.withQuery(QStringLiteral("grant_type"), QStringLiteral("password")).times(1);
         runTask(client->auth().signInWithPassword(
             QStringLiteral("thandi@example.org"), QStringLiteral("correct horse")));
         standIn.clearLog();
+    }
+
+    // From now on the service renews the session whenever asked, as it does while the refresh
+    // token is good: a read refused for an expired token is then sent again once.
+    void renewWheneverAsked()
+    {
+        standIn.on("POST", QStringLiteral("/auth/v1/token"))
+            .withQuery(QStringLiteral("grant_type"), QStringLiteral("refresh_token"))
+            .replyWith([this](const StandInRequest &) {
+                const std::optional<AuthSession> &held = client->auth().session();
+                return StandInReply::json(200,
+                    sessionJson(QStringLiteral("renewed-access"), QStringLiteral("renewed-refresh"),
+                        nowSeconds() + 3600, held ? held->user.raw : userJson()));
+            });
     }
 
     static QJsonObject userJson(
@@ -80,13 +96,15 @@ struct HostedFixture
         };
     }
 
+    // A session as the service gives it (its "expires_at" on the service's clock, which may
+    // differ from the device's) or as the credential store keeps it.
     static QJsonObject sessionJson(const QString &accessToken, const QString &refreshToken,
-        qint64 expiresAt, const QJsonObject &user = userJson())
+        qint64 expiresAt, const QJsonObject &user = userJson(), qint64 expiresIn = 3600)
     {
         return QJsonObject {
             { QStringLiteral("access_token"), accessToken },
             { QStringLiteral("token_type"), QStringLiteral("bearer") },
-            { QStringLiteral("expires_in"), 3600 },
+            { QStringLiteral("expires_in"), expiresIn },
             { QStringLiteral("expires_at"), expiresAt },
             { QStringLiteral("refresh_token"), refreshToken },
             { QStringLiteral("user"), user },

@@ -293,6 +293,11 @@ QCoro::Task<std::optional<Profile>> CachedTandrelRepository::restoreSession()
         if (restored) {
             m_restorePending = false;
             co_await _adopt(*restored);
+        } else if (!m_hosted.sessionEndedText().isEmpty()) {
+            // The service refused the kept session before this layer knew its user: the user
+            // of the saved profile is forgotten, as after a refusal later in the run.
+            const std::optional<QString> user = co_await _savedUserId();
+            co_await _forgetUser(user);
         }
         co_return restored;
     }
@@ -307,6 +312,17 @@ QCoro::Task<std::optional<Profile>> CachedTandrelRepository::restoreSession()
     _syncTimer(); // not sent now: the timer or the return of the connection does it
     _announceAuth(profile);
     co_return std::optional<Profile>(profile);
+}
+
+QCoro::Task<std::optional<QString>> CachedTandrelRepository::_savedUserId()
+{
+    const std::optional<Saved> saved = co_await _get(kMe);
+    if (!saved) co_return std::nullopt;
+    try {
+        co_return std::optional<QString>(decodeProfile(QJsonValue(saved->data)).id);
+    } catch (...) {
+        co_return std::nullopt; // an unreadable profile names nobody
+    }
 }
 
 QCoro::Task<> CachedTandrelRepository::signOut()

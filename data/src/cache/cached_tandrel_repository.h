@@ -45,7 +45,8 @@ public:
 
     // Called once by the start-up before the first frame. Online: the hosted repository's
     // restored user, adopted. Unreachable: the profile saved under "me" becomes the current
-    // user and is announced (NeedsConnection when none is saved). None: no stored sign-in.
+    // user and is announced (NeedsConnection when none is saved). None: no stored sign-in, or
+    // one the service refused, whose user's saved records are then forgotten.
     QCoro::Task<std::optional<Profile>> restoreSession();
 
     // The freshness of a scope's data in this run (no time and not stale when never read).
@@ -143,6 +144,8 @@ private:
     void _setOnline(bool online);
     QCoro::Task<> _adopt(Profile profile);
     QCoro::Task<> _forgetUser(std::optional<QString> user);
+    // The id of the profile saved under "me"; none when there is none or it cannot be read.
+    QCoro::Task<std::optional<QString>> _savedUserId();
     // Started without being awaited: each catches its own failures.
     QCoro::Task<> _adoptDetached(Profile profile);
     QCoro::Task<> _forgetDetached(std::optional<QString> user);

@@ -133,6 +133,11 @@ Instant AuthClient::now() const
     return m_clock.now();
 }
 
+Instant AuthClient::sessionNow() const
+{
+    return m_sessionTakenAt.addMicros(m_clock.steadyMicros() - m_sessionTakenSteady);
+}
+
 std::optional<AuthUser> AuthClient::currentUser() const
 {
     if (!m_session) return std::nullopt;
@@ -145,7 +150,12 @@ void AuthClient::setSession(const AuthSession &session, Event event)
     m_session = session;
     m_sessionRefused = false;
     // A new or renewed session owes nothing to the failures of the one before.
-    if (event != Event::UserUpdated) clearBackOff();
+    if (event != Event::UserUpdated) {
+        clearBackOff();
+        // Its expiry was set on the device's clock just now.
+        m_sessionTakenAt = now();
+        m_sessionTakenSteady = m_clock.steadyMicros();
+    }
     m_ticker.start();
     if (tokenChanged) Q_EMIT accessTokenChanged(session.accessToken);
     Q_EMIT authStateChanged(event);
@@ -212,7 +222,7 @@ QCoro::Task<std::optional<AuthSession>> AuthClient::restoreSession()
         co_return std::nullopt;
     }
     setSession(*restored, Event::InitialSession);
-    if (m_session->secondsLeft(now()) < m_timings.refreshMargin.count()) {
+    if (m_session->secondsLeft(sessionNow()) < m_timings.refreshMargin.count()) {
         try {
             co_await refreshSession();
         } catch (const AuthError &error) {
@@ -414,7 +424,20 @@ QCoro::Task<QString> AuthClient::accessTokenForRequest()
 {
     if (!m_session) co_return QString();
     // A copy: QCoro moves from a returned non-const lvalue, which would empty the session.
-    if (!m_session->isExpired(now())) co_return QString(m_session->accessToken);
+    if (!m_session->isExpired(sessionNow())) co_return QString(m_session->accessToken);
+    co_return co_await renewForRequest();
+}
+
+QCoro::Task<QString> AuthClient::renewRejectedToken(QString rejected)
+{
+    if (!m_session) co_return QString();
+    // Renewed since the request was sent: its new token is tried, with no refresh of its own.
+    if (m_session->accessToken != rejected) co_return QString(m_session->accessToken);
+    co_return co_await renewForRequest();
+}
+
+QCoro::Task<QString> AuthClient::renewForRequest()
+{
     // The service is not asked again before the wait after the last failure has passed.
     if (backingOff() && !m_refresh) throwForRequest(m_refreshFailure);
     std::exception_ptr failure;
@@ -513,7 +536,7 @@ QCoro::Task<> AuthClient::backgroundRefresh()
 void AuthClient::onTick()
 {
     if (!m_session || m_refresh || backingOff()) return;
-    if (m_session->secondsLeft(now()) < m_timings.refreshMargin.count()) backgroundRefresh();
+    if (m_session->secondsLeft(sessionNow()) < m_timings.refreshMargin.count()) backgroundRefresh();
 }
 
 void AuthClient::backOff(std::exception_ptr cause)
@@ -554,6 +577,12 @@ bool AuthClient::backingOff() const
 void AuthClient::retryRefresh(quint64 generation)
 {
     // A wake of an earlier failure, of another session, or one that a later failure moved on.
-    if (generation != m_generation || !m_retryAt || backingOff()) return;
+    if (generation != m_generation || !m_retryAt) return;
+    if (backingOff()) {
+        // Woken before its time (a timer may fire early): it waits for the rest, rather than
+        // for the next tick.
+        m_clock.wakeAt(*m_retryAt, this, [this, generation] { retryRefresh(generation); });
+        return;
+    }
     onTick();
 }

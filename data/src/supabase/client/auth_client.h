@@ -80,6 +80,11 @@ public:
     // session) it throws AuthError::renewalPending, a retryable failure, without asking the
     // service again before its time.
     QCoro::Task<QString> accessTokenForRequest();
+    // A token for sending a request again that the service refused because its token had
+    // expired (the service's clock may run ahead of this device's): the session is refreshed
+    // once, or the token of a refresh that came meanwhile is given. Fails as
+    // accessTokenForRequest does; empty when nobody is signed in.
+    QCoro::Task<QString> renewRejectedToken(QString rejected);
     // True when the last session ended because the service refused to renew it; false again
     // from the next session on and after signOut.
     bool sessionRefused() const { return m_sessionRefused; }
@@ -99,6 +104,12 @@ private:
     };
 
     Instant now() const;
+    // The session's time: the device's clock as it read when the session was taken on, moved
+    // on by the steady clock since. The session is timed from its lifetime on this timeline,
+    // so a device clock that is wrong, or is set during the run, neither ends it early nor
+    // lets it run past its expiry.
+    Instant sessionNow() const;
+    QCoro::Task<QString> renewForRequest();
     void setSession(const AuthSession &session, Event event);
     void dropSession(bool announce);
     QCoro::Task<> keepSession();
@@ -117,6 +128,8 @@ private:
     const Clock &m_clock;
     SupabaseTimings m_timings;
     std::optional<AuthSession> m_session;
+    Instant m_sessionTakenAt; // the device's clock when the session was taken on
+    qint64 m_sessionTakenSteady = 0; // the steady clock then
     // Counts sign-ins and sign-outs, so that a reply that arrives after the signed-in
     // user changed does not bring the old session back.
     quint64 m_generation = 0;

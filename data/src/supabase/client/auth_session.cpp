@@ -15,7 +15,11 @@ constexpr qint64 kLatestExpiry = 253402300799;
 
 } // namespace
 
-AuthSession AuthSession::fromJson(const QJsonObject &json, Instant now)
+namespace {
+
+enum class Expiry { fromLifetime, asKept };
+
+AuthSession readSession(const QJsonObject &json, Instant now, Expiry rule)
 {
     AuthSession session;
     session.accessToken = json::text(json, QStringLiteral("access_token"));
@@ -29,23 +33,31 @@ AuthSession AuthSession::fromJson(const QJsonObject &json, Instant now)
     session.expiresIn = expiresIn.value_or(0);
     const qint64 nowSeconds
         = static_cast<qint64>(std::floor(now.micros() / double(Instant::kMicrosPerSecond)));
-    if (expiresAt) {
-        session.expiresAt = *expiresAt;
-    } else {
+    const bool lifetime = expiresIn && (rule == Expiry::fromLifetime || !expiresAt);
+    if (lifetime) {
         // A lifetime past any real time gives an expiry just past the last one (read as
         // expired), so the kept expiry is a number JSON holds exactly and reads back unchanged.
-        const qint64 lifetime = std::clamp(*expiresIn, -kLatestExpiry, kLatestExpiry);
-        session.expiresAt = std::clamp(nowSeconds + lifetime, qint64(0), kLatestExpiry + 1);
+        const qint64 span = std::clamp(*expiresIn, -kLatestExpiry, kLatestExpiry);
+        session.expiresAt = std::clamp(nowSeconds + span, qint64(0), kLatestExpiry + 1);
+    } else {
+        session.expiresAt = *expiresAt;
     }
     session.user = AuthUser::fromJson(json::object(json, QStringLiteral("user")));
     return session;
+}
+
+} // namespace
+
+AuthSession AuthSession::fromJson(const QJsonObject &json, Instant received)
+{
+    return readSession(json, received, Expiry::fromLifetime);
 }
 
 AuthSession AuthSession::fromKept(const QByteArray &record, Instant now)
 {
     const std::optional<QJsonValue> json = decodeJsonValue(record);
     if (!json || !json->isObject()) throw FormatError(QStringLiteral("not a session"));
-    return fromJson(json->toObject(), now);
+    return readSession(json->toObject(), now, Expiry::asKept);
 }
 
 QJsonObject AuthSession::toJson() const

@@ -4,6 +4,7 @@
 #include "supabase/client/network_error.h"
 
 #include <QIODevice>
+#include <QJsonObject>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -152,6 +153,41 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// With a status received: an error of the connection itself (closed, reset, lost) or a
+// request the network stack could not send again after its connection closed, as against the
+// errors Qt derives from a status (a 400 is ProtocolInvalidOperationError, a 407 a proxy
+// error), which are replies like any other.
+bool isConnectionError(QNetworkReply::NetworkError code)
+{
+    return (code > QNetworkReply::NoError && code <= QNetworkReply::UnknownNetworkError)
+        || code == QNetworkReply::ContentReSendError;
+}
+
+// A body of another length than its head announced: the connection ended before the reply
+// did (or the network stack joined what came on two connections). Only a body sent as it is
+// can be measured (not one of a HEAD request, nor a compressed one, whose announced length is
+// that of the compressed bytes).
+bool bodyNotAsAnnounced(const QByteArray &method, QNetworkReply &reply, qsizetype received)
+{
+    if (method == "HEAD") return false;
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") return false;
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (!announced.isValid()) return false;
+    bool ok = false;
+    const qlonglong length = announced.toLongLong(&ok);
+    return ok && received != length;
+}
+
+// The REST service's refusal of an expired user token.
+bool refusesExpiredToken(const HttpResponse &response)
+{
+    if (response.status != 401) return false;
+    const std::optional<QJsonValue> json = response.json();
+    return json && json->isObject()
+        && json->toObject().value(QStringLiteral("code")).toString() == QLatin1String("PGRST301");
+}
+
 NetworkError closedError()
 {
     return NetworkError(NetworkError::Kind::Connection,
@@ -188,13 +224,30 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
     // (An await inside a switch is miscompiled by g++ 12, hence the plain ifs.)
     if (m_closed) throw closedError();
     QString token;
-    if (request.bearer == HttpRequest::Bearer::Session && m_tokenSource)
+    const bool userToken = request.bearer == HttpRequest::Bearer::Session && m_tokenSource;
+    if (userToken)
         token = co_await m_tokenSource();
     else if (request.bearer == HttpRequest::Bearer::Explicit)
         token = request.token;
     if (token.isEmpty()) token = m_config.anonKey;
     if (m_closed) throw closedError();
+    if (!userToken || !m_renewal || token == m_config.anonKey)
+        co_return co_await sendOnce(std::move(request), token);
 
+    QPointer<HttpTransport> self(this);
+    const TokenRenewal renewal = m_renewal;
+    HttpRequest again = request;
+    const HttpResponse response = co_await sendOnce(std::move(request), token);
+    if (!self || !refusesExpiredToken(response)) co_return response;
+    const QString renewed = co_await renewal(token);
+    if (!self || renewed.isEmpty() || renewed == token) co_return response;
+    co_return co_await sendOnce(std::move(again), renewed);
+}
+
+QCoro::Task<HttpResponse> HttpTransport::sendOnce(HttpRequest request, QString token)
+{
+    if (m_closed) throw closedError();
+    const QByteArray method = request.method;
     QNetworkRequest http(requestUrl(m_config.projectUrl, request));
     http.setRawHeader("apikey", m_config.anonKey.toUtf8());
     http.setRawHeader("Authorization", "Bearer " + token.toUtf8());
@@ -257,11 +310,10 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
         throw NetworkError(timedOut ? NetworkError::Kind::Timeout : NetworkError::Kind::Connection,
             failureText(reply->error()));
     }
-    // A reply cut off in the middle of its body is no reply: what arrived is incomplete.
-    if (reply->error() == QNetworkReply::RemoteHostClosedError
-        || reply->error() == QNetworkReply::UnknownNetworkError) {
+    // A reply cut off in the middle of its body is no reply: what arrived is incomplete. It is
+    // told by what arrived, whichever error the network stack names for it (or none).
+    if (isConnectionError(reply->error()))
         throw NetworkError(NetworkError::Kind::Connection, failureText(reply->error()));
-    }
 
     HttpResponse response;
     response.status = status.toInt();
@@ -269,5 +321,9 @@ QCoro::Task<HttpResponse> HttpTransport::send(HttpRequest request)
         = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
     response.headers = reply->rawHeaderPairs();
     response.body = reply->readAll();
+    if (bodyNotAsAnnounced(method, *reply.reply, response.body.size())) {
+        throw NetworkError(NetworkError::Kind::Connection,
+            QStringLiteral("The hosted service's reply ended before its body did."));
+    }
     co_return response;
 }

@@ -22,12 +22,16 @@ public:
     // first when it has expired; an empty text means nobody is signed in. May throw (a
     // refused refresh), which fails the request before anything is sent.
     using AccessTokenSource = std::function<QCoro::Task<QString>()>;
+    // Gives a new token in place of one the service refused as expired; empty when there is
+    // none to give. May throw (a refused refresh).
+    using TokenRenewal = std::function<QCoro::Task<QString>(QString rejected)>;
 
     HttpTransport(
         SupabaseConfig config, std::chrono::milliseconds timeout, QObject *parent = nullptr);
     ~HttpTransport() override;
 
     void setAccessTokenSource(AccessTokenSource source) { m_tokenSource = std::move(source); }
+    void setTokenRenewal(TokenRenewal renewal) { m_renewal = std::move(renewal); }
     const SupabaseConfig &config() const { return m_config; }
     std::chrono::milliseconds timeout() const { return m_timeout; }
     // The largest reply body read; a longer one is cut off and fails as unreadable (a
@@ -46,7 +50,10 @@ public:
 
     // Sends the request once. Any HTTP reply is returned, whatever its status: reading an
     // error status is the caller's (each service has its own error shape). No reply within
-    // the time-out throws NetworkError(Timeout); no reply at all NetworkError(Connection).
+    // the time-out throws NetworkError(Timeout); no reply at all, or one cut off before the
+    // end of its body, NetworkError(Connection). The one exception to "once": a request with
+    // the user's token that the REST service refuses because the token has expired (401
+    // "PGRST301") is sent again, once, with the renewed token: the service did nothing with it.
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
 Q_SIGNALS:
@@ -54,10 +61,13 @@ Q_SIGNALS:
     void closing();
 
 private:
+    QCoro::Task<HttpResponse> sendOnce(HttpRequest request, QString token);
+
     SupabaseConfig m_config;
     std::chrono::milliseconds m_timeout;
     std::unique_ptr<QNetworkAccessManager> m_network;
     AccessTokenSource m_tokenSource;
+    TokenRenewal m_renewal;
     qint64 m_maxReplyBytes = kDefaultMaxReplyBytes;
     bool m_closed = false;
 };

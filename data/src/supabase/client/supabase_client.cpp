@@ -12,6 +12,8 @@ SupabaseClient::SupabaseClient(SupabaseConfig config, std::unique_ptr<SessionSto
 {
     AuthClient *auth = m_auth.get();
     m_transport.setAccessTokenSource([auth]() { return auth->accessTokenForRequest(); });
+    m_transport.setTokenRenewal(
+        [auth](QString rejected) { return auth->renewRejectedToken(std::move(rejected)); });
 }
 
 SupabaseClient::~SupabaseClient()
