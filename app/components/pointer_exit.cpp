@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QWindow>
 
 PointerExitAttached::PointerExitAttached(QObject *window)
@@ -32,7 +34,23 @@ bool PointerExitAttached::eventFilter(QObject *watched, QEvent *event)
     QMouseEvent move(QEvent::MouseMove, outside, outside, window->mapToGlobal(outside),
         Qt::NoButton, Qt::NoButton, Qt::NoModifier, QPointingDevice::primaryPointingDevice());
     QCoreApplication::sendEvent(window, &move);
+    // Under a modal popup the items beneath get no hover change at all: each item still
+    // hovered is told that the pointer left it.
+    if (auto *quick = qobject_cast<QQuickWindow *>(window)) leaveHovered(quick->contentItem());
     return false;
+}
+
+void PointerExitAttached::leaveHovered(QQuickItem *item)
+{
+    if (!item) return;
+    if (item->acceptHoverEvents() && item->property("hovered").toBool()) {
+        const QPointF outside = item->mapFromScene(QPointF(-1, -1));
+        QHoverEvent leave(QEvent::HoverLeave, outside, outside, outside);
+        QCoreApplication::sendEvent(item, &leave);
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        leaveHovered(child);
 }
 
 PointerExitAttached *PointerExit::qmlAttachedProperties(QObject *object)
