@@ -16,6 +16,8 @@ Window {
     minimumHeight: 480
     visible: true
     color: Theme.scheme.surface
+    // Once the pointer has left the window, nothing in it stays hovered.
+    PointerExit.enabled: true
 
     // Every page sees the theme of the window's current class; crossing a class boundary
     // re-themes them all.

@@ -1,7 +1,8 @@
 // The demo mentor's pages as the whole application window shows them, on the offscreen
 // platform over the demo backend at a fixed "now": the session page kept under the call, the
 // chat and the feedback shows what they changed once the mentor is back on it, and the home's
-// "At a glance" shows every figure the first time the home is shown.
+// "At a glance" and the request tiles show whole the first time the home is shown, and a
+// double click on a dialog's confirm button acts once.
 #include "app.h"
 #include "clock.h"
 #include "mock/fixture_set.h"
@@ -9,12 +10,15 @@
 #include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/fake_services.h"
+#include "support/popup_probe.h"
 #include "support/qml_harness.h"
 #include "support/run_task.h"
+#include "theme/theme.h"
 
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
@@ -36,6 +40,10 @@ private Q_SLOTS:
     void sessionPageShowsWhatTheCallChatAndFeedbackChanged();
     void atAGlanceShowsEveryFigureOnFirstShow_data();
     void atAGlanceShowsEveryFigureOnFirstShow();
+    void requestTilesAreWholeOnFirstShow_data();
+    void requestTilesAreWholeOnFirstShow();
+    void doubleClickOnDeclineActsOnce_data();
+    void doubleClickOnDeclineActsOnce();
 
 private:
     MockTandrelRepository &demo() const
@@ -44,6 +52,8 @@ private:
     }
     // The demo pair's next confirmed session: it starts a few minutes after "now".
     const Session *nextSession() const;
+    // The mentor's requests still waiting for an answer.
+    int pendingRequests() const;
     // The session page shows the status, the join and complete buttons and the unread count
     // the backend has for the session now.
     void sessionPageIsCurrent(const QString &status);
@@ -82,6 +92,14 @@ const Session *MentorWindowTest::nextSession() const
             && (!next || *s.scheduledAt < *next->scheduledAt))
             next = &s;
     return next;
+}
+
+int MentorWindowTest::pendingRequests() const
+{
+    const QList<Session> &sessions = demo().data().sessions;
+    return int(std::count_if(sessions.cbegin(), sessions.cend(), [](const Session &s) {
+        return s.mentorId == FixtureSet::demoMentorId() && s.status == SessionStatus::pending;
+    }));
 }
 
 void MentorWindowTest::sessionPageIsCurrent(const QString &status)
@@ -234,6 +252,138 @@ void MentorWindowTest::atAGlanceShowsEveryFigureOnFirstShow()
         QTRY_VERIFY2(drawn(value), figure.row);
         QVERIFY2(row->height() >= 40, figure.row);
     }
+}
+
+void MentorWindowTest::requestTilesAreWholeOnFirstShow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("theme");
+    for (const QSize size : { QSize(390, 844), QSize(1024, 768), QSize(1440, 900) })
+        QTest::addRow("%d", size.width()) << size << QString();
+    QTest::newRow("1024 dark") << QSize(1024, 768) << QStringLiteral("&theme=dark");
+}
+
+// The home's request tiles, the first time the home is shown after a start: each card ends
+// its padding below its buttons, and each note takes the lines it needs (two at most), as
+// when the home is shown again later.
+void MentorWindowTest::requestTilesAreWholeOnFirstShow()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, theme);
+    AppServices services;
+    services.clock = &m_clock;
+    m_app = startWholeApp(QStringLiteral("tandrel://start/home?demo=mentor") + theme, size, services);
+    QVERIFY(m_app);
+    m_road = std::make_unique<AppWindowDriver>(*m_app);
+    AppWindowDriver &road = *m_road;
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("MentorHomeScreen"));
+    QTRY_VERIFY(road.pageLoaded());
+    QTRY_VERIFY(!road.allNamed(QStringLiteral("requestTile")).isEmpty());
+
+    // Per tile: the card's height, the room under its buttons, the note's lines.
+    const auto measure = [&] {
+        QStringList out;
+        for (QQuickItem *tile : road.allNamed(QStringLiteral("requestTile"))) {
+            QQuickItem *card = road.named(QStringLiteral("sessionTileCard"), tile);
+            QQuickItem *approve = road.named(QStringLiteral("approveButton"), tile);
+            QQuickItem *note = road.named(QStringLiteral("sessionTileNote"), tile);
+            if (!card || !approve) return QStringList { QStringLiteral("a tile without its parts") };
+            const qreal under = card->height()
+                - approve->mapToItem(card, QPointF(0, approve->height())).y();
+            out << QStringLiteral("card %1, %2 under the buttons, note %3 lines in %4")
+                       .arg(card->height())
+                       .arg(under)
+                       .arg(note ? note->property("lineCount").toInt() : 0)
+                       .arg(note ? note->height() : 0);
+        }
+        return out;
+    };
+    const auto whole = [&] {
+        for (QQuickItem *tile : road.allNamed(QStringLiteral("requestTile"))) {
+            QQuickItem *card = road.named(QStringLiteral("sessionTileCard"), tile);
+            QQuickItem *approve = road.named(QStringLiteral("approveButton"), tile);
+            QQuickItem *note = road.named(QStringLiteral("sessionTileNote"), tile);
+            const qreal under = card->height()
+                - approve->mapToItem(card, QPointF(0, approve->height())).y();
+            if (qAbs(under - card->property("bottomPadding").toReal()) > 1) return false;
+            // A note cut short shows as many lines as it is given.
+            if (note && note->property("truncated").toBool()
+                && note->property("lineCount").toInt() < 2)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY2(whole(), qPrintable(measure().join(QStringLiteral("; "))));
+    road.settle();
+    const QStringList first = measure();
+
+    QVERIFY(road.openDestination(QStringLiteral("Sessions")));
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("SessionsScreen"));
+    QVERIFY(road.openDestination(QStringLiteral("Home")));
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("MentorHomeScreen"));
+    QTRY_VERIFY(road.pageLoaded());
+    road.settle();
+    QCOMPARE(measure(), first);
+}
+
+void MentorWindowTest::doubleClickOnDeclineActsOnce_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("afterClosed");
+    for (const QSize size : { QSize(390, 844), QSize(1024, 768), QSize(1440, 900) }) {
+        QTest::addRow("second press while the dialog closes, %d", size.width()) << size << false;
+        QTest::addRow("second press once it has closed, %d", size.width()) << size << true;
+    }
+}
+
+// Decline, a reason, then a double click on "Decline request": the request is declined once
+// and the second press, 100 ms after the first, opens nothing beneath the dialog.
+void MentorWindowTest::doubleClickOnDeclineActsOnce()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, afterClosed);
+    AppServices services;
+    services.clock = &m_clock;
+    m_app = startWholeApp(QStringLiteral("tandrel://start/home?demo=mentor"), size, services);
+    QVERIFY(m_app);
+    m_road = std::make_unique<AppWindowDriver>(*m_app);
+    AppWindowDriver &road = *m_road;
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("MentorHomeScreen"));
+    QTRY_VERIFY(road.pageLoaded());
+    const int waiting = pendingRequests();
+    QVERIFY(waiting >= 2);
+    QTRY_COMPARE(road.allNamed(QStringLiteral("requestTile")).size(), waiting);
+
+    QVERIFY(road.click(road.named(QStringLiteral("declineButton"))));
+    QObject *frame = nullptr;
+    QTRY_VERIFY((frame = road.window()->findChild<QObject *>(QStringLiteral("reasonDialog")))
+        != nullptr);
+    QTRY_VERIFY(frame->property("opened").toBool());
+    QQuickItem *dialog = PopupProbe::popupItem(frame);
+    QVERIFY(road.type(road.named(QStringLiteral("reasonField"), dialog),
+        QStringLiteral("I am away that week.")));
+    // With the dialogs' exits running, as a person sees them.
+    m_app->theme()->setReducedMotion(false);
+    QVERIFY(road.doubleClick(road.named(QStringLiteral("dialogConfirmButton"), dialog), 100, [&] {
+        if (afterClosed)
+            QTRY_VERIFY(!frame->property("visible").toBool());
+        else
+            QVERIFY2(frame->property("visible").toBool() && !frame->property("opened").toBool(),
+                "the dialog is not closing");
+    }));
+    if (QTest::currentTestFailed()) return;
+
+    QTRY_VERIFY(road.inWindow(QStringLiteral("Request declined.")));
+    QTRY_VERIFY(road.pageLoaded());
+    QCOMPARE(pendingRequests(), waiting - 1);
+    QTRY_COMPARE(road.allNamed(QStringLiteral("requestTile")).size(), waiting - 1);
+    QCOMPARE(m_app->router().location(), QStringLiteral("/home"));
+    QCOMPARE(road.topScreen(), QStringLiteral("MentorHomeScreen"));
+    QTRY_VERIFY(!frame->property("visible").toBool());
+
+    // A press of its own, later, reaches the page again.
+    QVERIFY(road.click(road.named(QStringLiteral("requestTile"))));
+    QTRY_COMPARE(road.topScreen(), QStringLiteral("SessionDetailScreen"));
 }
 
 QTEST_MAIN(MentorWindowTest)

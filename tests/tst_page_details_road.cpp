@@ -1,13 +1,18 @@
 // Small things a person meets on the pages of the whole application, on the offscreen
 // platform over the demo backend: the icons each page names, texts that stand whole where
 // they have room, the request note's counter colour, the profile form's save button, the
-// lines and gaps that keep a card's or a form's parts in step, and the organisation's figures.
+// lines and gaps that keep a card's or a form's parts in step, the organisation's figures, a
+// check's message that goes once an edit makes it hold, hovers that leave with the pointer,
+// focus rings drawn whole, a tooltip that goes with its button, and a rail and a sheet that
+// follow the window's size.
 #include "app.h"
 #include "clock.h"
 #include "mock/fixture_set.h"
 #include "mock/mock_tandrel_repository.h"
 #include "navigation/app_router.h"
 #include "support/app_window_driver.h"
+#include "support/hover_probe.h"
+#include "support/popup_probe.h"
 #include "theme/theme.h"
 
 #include <QQuickItem>
@@ -79,6 +84,16 @@ private Q_SLOTS:
     void chartTitlesStandAtTheTopOfTheirCards();
     void blockDateChecksStartOnOneLine_data();
     void blockDateChecksStartOnOneLine();
+    void messageGoesOnceAnEditMakesItHold_data();
+    void messageGoesOnceAnEditMakesItHold();
+    void hoverGoesWhenThePointerLeavesTheWindow_data();
+    void hoverGoesWhenThePointerLeavesTheWindow();
+    void focusRingStandsWhole_data();
+    void focusRingStandsWhole();
+    void clearSearchByKeyboardTakesItsTooltipAlong();
+    void registrationFieldsStandEvenly();
+    void railStandsAsFreshAfterAResizeRoundTrip();
+    void openSheetFollowsTheWindowClass();
     void sideBannerStandsASectionAboveThePanels_data();
     void sideBannerStandsASectionAboveThePanels();
     void statChipsReadLabelAndNumber();
@@ -409,6 +424,295 @@ void PageDetailsRoadTest::blockDateChecksStartOnOneLine()
         && (slot = road->inWindow(QStringLiteral("Choose the time to block."))) != nullptr);
     road->settle();
     QCOMPARE(textStart(slot), textStart(date));
+}
+
+void PageDetailsRoadTest::messageGoesOnceAnEditMakesItHold_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("message");
+    // The field edited: typed into ("Too short", which still breaks the rule, then more), or
+    // the date picked from the calendar.
+    QTest::addColumn<QString>("field");
+    // Another field's message, which its own edit alone takes away.
+    QTest::addColumn<QString>("otherMessage");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("reason dialog")
+        << "tandrel://start/admin/pending?demo=admin" << "AdminPendingScreen"
+        << QStringList { QStringLiteral("rejectButton"), QStringLiteral("dialogConfirmButton") }
+        << "Give the applicant a reason so they can reapply." << "reasonField" << QString()
+        << QSize(1024, 768);
+    for (const QSize size : { QSize(390, 844), QSize(1024, 768) })
+        QTest::addRow("block a date, %d", size.width())
+            << "tandrel://start/availability?demo=mentor" << "AvailabilityScreen"
+            << QStringList { QStringLiteral("blockDate"), QStringLiteral("saveExceptionButton") }
+            << "Choose a date." << "dateButton" << "Choose the time to block." << size;
+}
+
+// A message a save showed stays while its field still breaks the rule, and goes as soon as an
+// edit of that field makes it hold; another field's message stays until the next save.
+void PageDetailsRoadTest::messageGoesOnceAnEditMakesItHold()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, screen);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, message);
+    QFETCH(QString, field);
+    QFETCH(QString, otherMessage);
+    QFETCH(QSize, size);
+    AppWindowDriver *road = open(start, screen, size, clicks);
+    QVERIFY(road);
+    QTRY_VERIFY(road->inWindow(message));
+    if (!otherMessage.isEmpty()) QVERIFY(road->inWindow(otherMessage));
+    QQuickItem *edited = road->namedInWindow(field);
+    QVERIFY2(edited, qPrintable(field));
+
+    if (field == QStringLiteral("dateButton")) {
+        QVERIFY(road->click(edited));
+        QObject *picker = nullptr;
+        QTRY_VERIFY((picker = road->window()->findChild<QObject *>(QStringLiteral("datePicker")))
+            != nullptr);
+        QTRY_VERIFY(picker->property("opened").toBool());
+        const QList<QQuickItem *> days = AppWindowDriver::shownItems(
+            PopupProbe::popupItem(picker), [](QQuickItem *item) {
+                return item->objectName() == QStringLiteral("pickerDay") && item->isEnabled();
+            });
+        QVERIFY(!days.isEmpty());
+        QQuickItem *day = days.constFirst();
+        QTRY_VERIFY(!road->popupInTransition());
+        QVERIFY(road->click(day));
+        QTRY_VERIFY(!road->popupInTransition());
+    } else {
+        QVERIFY(road->type(edited, QStringLiteral("Too short")));
+        road->settle();
+        QVERIFY2(road->inWindow(message), "the rule still fails, so the message stays");
+        for (const QChar ch : QStringLiteral(", say why."))
+            QTest::sendKeyEvent(QTest::Click, road->window(), Qt::Key_unknown, QString(ch),
+                Qt::NoModifier);
+    }
+    QTRY_VERIFY2(!road->inWindow(message), qPrintable(message));
+    if (!otherMessage.isEmpty()) QVERIFY(road->inWindow(otherMessage));
+}
+
+void PageDetailsRoadTest::hoverGoesWhenThePointerLeavesTheWindow_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("clicks");
+
+    QTest::newRow("mentees' card") << "tandrel://start/mentees?demo=mentor" << "MenteesScreen"
+                                   << "menteeCard" << QStringList();
+    QTest::newRow("mentor home's request") << "tandrel://start/home?demo=mentor"
+                                           << "MentorHomeScreen" << "sessionTileCard"
+                                           << QStringList();
+    QTest::newRow("mentee home's session") << "tandrel://start/home?demo=mentee"
+                                           << "MenteeHomeScreen" << "sessionTileCard"
+                                           << QStringList();
+    QTest::newRow("profile edit's interest chip")
+        << "tandrel://start/profile?demo=mentee" << "ProfileScreen" << "domainChip"
+        << QStringList { QStringLiteral("editButton") };
+}
+
+// The pointer over a card or chip, then out of the window: the card shows no hover any more.
+void PageDetailsRoadTest::hoverGoesWhenThePointerLeavesTheWindow()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, screen);
+    QFETCH(QString, name);
+    QFETCH(QStringList, clicks);
+    AppWindowDriver *road = open(start, screen, QSize(1440, 900), clicks);
+    QVERIFY(road);
+    QTRY_VERIFY(road->pageLoaded());
+    QQuickWindow *window = road->window();
+    const QRectF inside(QPointF(0, 0), QSizeF(window->size()));
+    QPoint over;
+    QTRY_VERIFY([&] {
+        for (QQuickItem *item : road->allNamed(name)) {
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (inside.contains(centre)) over = centre.toPoint();
+        }
+        return !over.isNull();
+    }());
+    // A move to where the pointer already stands is no move: come from beside it.
+    QTest::mouseMove(window, over + QPoint(2, 2));
+    QTest::mouseMove(window, over);
+    QTRY_VERIFY(!HoverProbe::hoveredItems(window).isEmpty());
+
+    HoverProbe::leaveWindow(window);
+    road->settle();
+    QTRY_VERIFY2(HoverProbe::hoveredItems(window).isEmpty(),
+        qPrintable(HoverProbe::hoveredItems(window).join(QStringLiteral("; "))));
+    // It stays so while the page draws on.
+    road->settle();
+    road->settle();
+    QVERIFY2(HoverProbe::hoveredItems(window).isEmpty(),
+        qPrintable(HoverProbe::hoveredItems(window).join(QStringLiteral("; "))));
+}
+
+void PageDetailsRoadTest::focusRingStandsWhole_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("size");
+    // The control, inside the first shown item named `within` when given.
+    QTest::addColumn<QString>("within");
+    QTest::addColumn<QString>("control");
+    // The text before it on its line, which the ring must leave whole.
+    QTest::addColumn<QString>("before");
+
+    QTest::newRow("register, Sign in")
+        << "tandrel://start/register" << "RegisterScreen" << QSize(1024, 768) << QString()
+        << "signInButton" << "Already have an account?";
+    QTest::newRow("sign in, Create an account")
+        << "tandrel://start/login" << "LoginScreen" << QSize(1024, 768) << QString()
+        << "createAccount" << "New to Tandrel?";
+    for (const QSize size : { QSize(390, 844), QSize(1024, 768), QSize(1440, 900) })
+        QTest::addRow("mentor home, request tile %d", size.width())
+            << "tandrel://start/home?demo=mentor" << "MentorHomeScreen" << size << "requestTile"
+            << "sessionTileCard" << QString();
+}
+
+// A control given the keyboard focus draws its whole ring: no column clips it, and it runs
+// through no text beside it.
+void PageDetailsRoadTest::focusRingStandsWhole()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, screen);
+    QFETCH(QSize, size);
+    QFETCH(QString, within);
+    QFETCH(QString, control);
+    QFETCH(QString, before);
+    AppWindowDriver *road = open(start, screen, size);
+    QVERIFY(road);
+    QTRY_VERIFY(road->pageLoaded());
+    QQuickItem *item = nullptr;
+    QTRY_VERIFY((item = road->named(control, within.isEmpty() ? nullptr : road->named(within)))
+        != nullptr);
+    item->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *ring = nullptr;
+    QTRY_VERIFY((ring = road->named(QStringLiteral("focusRing"), item)) != nullptr);
+    road->settle();
+    const QRectF drawn = sceneRect(ring);
+    for (QQuickItem *up = ring->parentItem(); up; up = up->parentItem()) {
+        if (!up->clip()) continue;
+        QVERIFY2(sceneRect(up).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn),
+            qPrintable(QStringLiteral("the ring %1,%2 %3x%4 is clipped by %5 at %6,%7 %8x%9")
+                           .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
+                           .arg(PopupProbe::describe(up))
+                           .arg(sceneRect(up).x()).arg(sceneRect(up).y())
+                           .arg(sceneRect(up).width()).arg(sceneRect(up).height())));
+    }
+    if (before.isEmpty()) return;
+    QQuickItem *text = road->withText(before);
+    QVERIFY2(text, qPrintable(before));
+    const QRectF words = text->mapRectToScene(QRectF(
+        0, 0, text->property("contentWidth").toReal(), text->property("contentHeight").toReal()));
+    QVERIFY2(!words.intersects(drawn),
+        qPrintable(QStringLiteral("\"%1\" ends at %2, the ring starts at %3")
+                       .arg(before).arg(words.right()).arg(drawn.left())));
+}
+
+// "Clear search" pressed from the keyboard: the search is empty, the keyboard is back in the
+// field, and the button's tooltip goes with the button.
+void PageDetailsRoadTest::clearSearchByKeyboardTakesItsTooltipAlong()
+{
+    AppWindowDriver *road = open(QStringLiteral("tandrel://start/mentors?demo=mentee"),
+        QStringLiteral("DiscoverScreen"), QSize(1024, 768));
+    QVERIFY(road);
+    QQuickItem *field = nullptr;
+    QTRY_VERIFY((field = road->named(QStringLiteral("mentorSearchField"))) != nullptr);
+    QVERIFY(road->type(field, QStringLiteral("kh")));
+    QQuickItem *clear = nullptr;
+    QTRY_VERIFY((clear = road->named(QStringLiteral("clearSearchButton"))) != nullptr);
+    clear->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(PopupProbe::openToolTips(road->window()).size(), 1);
+    QTest::keyClick(road->window(), Qt::Key_Space);
+    QTRY_COMPARE(field->property("text").toString(), QString());
+    QTRY_VERIFY(PopupProbe::openToolTips(road->window()).isEmpty());
+    QVERIFY(field->hasActiveFocus());
+    // It does not come back while the page stands.
+    road->settle();
+    road->settle();
+    QVERIFY(PopupProbe::openToolTips(road->window()).isEmpty());
+}
+
+// The registration form's fields stand the same gap apart, the province's drop-down among
+// them: no empty line is kept under it while it has no message.
+void PageDetailsRoadTest::registrationFieldsStandEvenly()
+{
+    AppWindowDriver *road = open(QStringLiteral("tandrel://start/register"),
+        QStringLiteral("RegisterScreen"), QSize(1024, 768));
+    QVERIFY(road);
+    QQuickItem *password = nullptr;
+    QTRY_VERIFY((password = road->named(QStringLiteral("passwordField"))) != nullptr);
+    QQuickItem *province = road->named(QStringLiteral("provinceField"));
+    QQuickItem *bio = road->named(QStringLiteral("bioField"));
+    QVERIFY(province && bio);
+    QQuickItem *box = road->named(QStringLiteral("dropDownBox"), province);
+    QVERIFY(box);
+    road->settle();
+    const qreal above = sceneRect(province).top() - sceneRect(password).bottom();
+    QVERIFY(above > 0);
+    QCOMPARE(sceneRect(bio).top() - sceneRect(box).bottom(), above);
+}
+
+// 1440 → 390 → 1024 → 1440: the extended rail's items stand where a fresh window has them.
+void PageDetailsRoadTest::railStandsAsFreshAfterAResizeRoundTrip()
+{
+    AppWindowDriver *road = open(QStringLiteral("tandrel://start/home?demo=mentee"),
+        QStringLiteral("MenteeHomeScreen"), QSize(1440, 900));
+    QVERIFY(road);
+    QTRY_VERIFY(road->pageLoaded());
+    const auto railItems = [&] {
+        QStringList out;
+        QQuickItem *rail = road->navigation();
+        if (!rail) return out;
+        for (QQuickItem *item : AppWindowDriver::shownItems(rail, [](QQuickItem *i) {
+                 return QString::fromLatin1(i->metaObject()->className())
+                     .startsWith(QLatin1String("RailItem"));
+             })) {
+            const QRectF r = sceneRect(item);
+            out << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        }
+        return out;
+    };
+    const QStringList fresh = railItems();
+    QVERIFY(!fresh.isEmpty());
+    for (const int width : { 390, 1024, 1440 }) {
+        road->window()->resize(width, 900);
+        QTRY_COMPARE(road->window()->width(), width);
+        road->settle();
+    }
+    QTRY_VERIFY(road->pagesSettled());
+    road->settle();
+    QCOMPARE(railItems(), fresh);
+}
+
+// A filter sheet opened in a phone-sized window, which is then widened: the sheet becomes the
+// side sheet of a wide window, against its right edge and its whole height.
+void PageDetailsRoadTest::openSheetFollowsTheWindowClass()
+{
+    AppWindowDriver *road = open(QStringLiteral("tandrel://start/mentors?demo=mentee"),
+        QStringLiteral("DiscoverScreen"), QSize(390, 844), { QStringLiteral("interestsChip") });
+    QVERIFY(road);
+    QObject *sheet = road->window()->findChild<QObject *>(QStringLiteral("adaptiveSheet"));
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QVERIFY(sheet->property("bottom").toBool());
+    road->window()->resize(1440, 900);
+    QTRY_COMPARE(road->window()->width(), 1440);
+    QTRY_VERIFY(!sheet->property("bottom").toBool());
+    QTRY_VERIFY(!road->popupInTransition());
+    road->settle();
+    const QRectF place = sceneRect(PopupProbe::popupItem(sheet));
+    QCOMPARE(place.right(), 1440.0);
+    QCOMPARE(place.top(), 0.0);
+    QCOMPARE(place.height(), 900.0);
+    QCOMPARE(place.width(), 400.0);
+    QVERIFY(road->namedInWindow(QStringLiteral("sheetCloseButton")));
 }
 
 void PageDetailsRoadTest::sideBannerStandsASectionAboveThePanels_data()

@@ -3,7 +3,8 @@
 // scrolls under the mouse wheel and the touchpad, on a page as over a dialog or a sheet; the
 // date picker draws its own panel above the sheet it opens from and its days take the arrow
 // keys; a drop-down is worked from the keyboard alone and leaves the keyboard on its field;
-// the own profile's form offers the province in the registration form's drop-down.
+// the own profile's form offers the province in the registration form's drop-down; a tooltip
+// inside a sheet or picker shows above it.
 #include "app.h"
 #include "core/auth_state.h"
 #include "support/app_window_driver.h"
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void datePickerDrawsItsPanelAboveTheSheet_data();
     void datePickerDrawsItsPanelAboveTheSheet();
     void datePickerDaysTakeTheArrowKeys();
+    void toolTipInsideAPopupLiesOnTop_data();
+    void toolTipInsideAPopupLiesOnTop();
     void ownProfileTakesItsProvinceFromTheDropDown();
     void provinceIsWorkedByKeyboard_data();
     void provinceIsWorkedByKeyboard();
@@ -300,6 +303,53 @@ void PopupsInWindowTest::datePickerDaysTakeTheArrowKeys()
         QVERIFY(focused->property("visualFocus").toBool());
     }
     QVERIFY(isOpen(picker));
+}
+
+void PopupsInWindowTest::toolTipInsideAPopupLiesOnTop_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<bool>("opensPopup");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("byKeyboard");
+
+    const QStringList picker { QStringLiteral("blockDate"), QStringLiteral("dateButton") };
+    const QStringList sheet { QStringLiteral("addOneOff") };
+    for (const bool byKeyboard : { false, true }) {
+        const char *how = byKeyboard ? "focused" : "hovered";
+        QTest::addRow("date picker, Next month %s", how)
+            << QSize(1024, 768) << picker << true << "nextMonth" << byKeyboard;
+        QTest::addRow("side sheet, Close %s", how)
+            << QSize(1440, 900) << sheet << false << "sheetCloseButton" << byKeyboard;
+    }
+}
+
+// A control inside a sheet or a picker shows its tooltip above what holds it.
+void PopupsInWindowTest::toolTipInsideAPopupLiesOnTop()
+{
+    QFETCH(QSize, size);
+    QFETCH(QStringList, path);
+    QFETCH(bool, opensPopup);
+    QFETCH(QString, control);
+    QFETCH(bool, byKeyboard);
+    QVERIFY(start(kAvailability, size));
+    AppWindowDriver &window = *m_window;
+    QTRY_VERIFY(window.named(path.first()));
+    QObject *host = PopupPlaces::open(window, PopupPlace { path, opensPopup }, false);
+    QVERIFY(host);
+    QQuickItem *button = window.named(control, PopupProbe::popupItem(host));
+    QVERIFY2(button, qPrintable(control));
+    QVERIFY(PopupProbe::openToolTips(window.window()).isEmpty());
+    if (byKeyboard)
+        button->forceActiveFocus(Qt::TabFocusReason);
+    else
+        QTest::mouseMove(window.window(),
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    QTRY_COMPARE(PopupProbe::openToolTips(window.window()).size(), 1);
+    QObject *tip = PopupProbe::openToolTips(window.window()).first();
+    QCOMPARE(tip->property("text").toString(), button->property("tooltip").toString());
+    const QString fault = PopupProbe::toolTipFault(window.window(), tip);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void PopupsInWindowTest::ownProfileTakesItsProvinceFromTheDropDown()

@@ -1,6 +1,7 @@
 // A page shown again equals a fresh one: for every route and role, the window's scene (see
 // visible_scene.h) after each way a page is shown again is compared with the scene of the same
-// location opened fresh at the same size. A kept page is first changed as a person would (a
+// location opened fresh at the same size, and so is the page as it was first shown (the
+// application's first visit to it, its data settled). A kept page is first changed as a person would (a
 // search typed, its scrollers moved) and then shown again by a new navigation: asked for
 // again, left and come back to, for another query, after the window changed size while it
 // was away, and after its data changed while it was away. Every page is also compared after
@@ -12,6 +13,7 @@
 #include "core/auth_state.h"
 #include "navigation/app_router.h"
 #include "support/app_window_driver.h"
+#include "support/hover_probe.h"
 #include "support/page_scene.h"
 #include "support/route_sweep.h"
 #include "support/run_task.h"
@@ -133,6 +135,10 @@ void SweepKeptTest::shownAgainEqualsFresh()
     TandrelApp *app = m_apps.open(stop);
     QVERIFY(app);
     AppWindowDriver driver(*app);
+    // The pointer away from the window: what the last stop's clicks left hovered is no part of
+    // any page.
+    HoverProbe::leaveWindow(app->window());
+    driver.settle();
     const QString location = stop.location;
     // The guard keeps the consenting and the resetting user on their page: nowhere to leave to.
     if (stop.role == QStringLiteral("consent") || stop.role == QStringLiteral("reset"))
@@ -161,8 +167,11 @@ void SweepKeptTest::shownAgainEqualsFresh()
                                                             : QStringLiteral("/login"));
     };
 
+    // The page as it was first shown, its data settled, before anything made it again.
+    const VisibleScene firstShown = shownScene(*app);
     std::optional<VisibleScene> fresh = freshScene(*app, location);
     QVERIFY(fresh);
+    compare(QStringLiteral("first shown"), firstShown);
 
     scrollAll(driver, true);
     scrollAll(driver, false);

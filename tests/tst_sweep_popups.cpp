@@ -4,12 +4,19 @@
 // opened once by a click and once from the keyboard, at every stop of the sweep. What the
 // mouse opened moves under the wheel and the touchpad (at the two narrower widths): each
 // scroller of a dialog or sheet and each open list with more entries than it shows at once.
+// There too, every control's tooltip lies on top inside the window, and once the pointer has
+// left the window nothing stays hovered. A second press at each dialog's and sheet's confirm
+// button, in the same double click, changes nothing.
 #include "app.h"
+#include "core/app_scope.h"
+#include "navigation/app_router.h"
 #include "support/app_window_driver.h"
+#include "support/hover_probe.h"
 #include "support/popup_places.h"
 #include "support/popup_probe.h"
 #include "support/qml_harness.h"
 #include "support/route_sweep.h"
+#include "support/sweep_dialogs.h"
 #include "support/wheel_scroll.h"
 
 #include <QQuickItem>
@@ -60,6 +67,92 @@ void verifyWheelMoves(AppWindowDriver &window, QQuickItem *root, const QString &
     }
 }
 
+QPoint centreOf(const QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// Fails the running test unless each tooltip a control under the root shows under the pointer
+// lies on top under its own centre and inside the window, and unless nothing stays hovered
+// once the pointer has left the window. A control that shows no tooltip when Tab reaches it
+// or under the pointer is added to `silent`.
+void verifyToolTipsAndHovers(
+    AppWindowDriver &window, QQuickItem *root, const QString &what, QStringList &silent)
+{
+    QQuickWindow *w = window.window();
+    const QRectF inside(QPointF(0, 0), QSizeF(w->size()));
+    const auto controls = AppWindowDriver::shownItems(root, [&](QQuickItem *item) {
+        return item->isEnabled() && !item->property("tooltip").toString().isEmpty()
+            && inside.contains(centreOf(item));
+    });
+    const auto tipOf = [&](const QString &label) -> QObject * {
+        for (QObject *tip : PopupProbe::openToolTips(w))
+            if (tip->property("text").toString() == label) return tip;
+        return nullptr;
+    };
+    for (QQuickItem *control : controls) {
+        const QString label = control->property("tooltip").toString();
+        const QString named = QStringLiteral("%1, \"%2\"").arg(what, label);
+        // Reached with Tab from the control before it, as the keyboard reaches it.
+        if (QQuickItem *before = control->nextItemInFocusChain(false); before && before != control) {
+            before->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(w, Qt::Key_Tab);
+        }
+        if (!control->hasActiveFocus()) control->forceActiveFocus(Qt::TabFocusReason);
+        QObject *tip = nullptr;
+        if (!QTest::qWaitFor([&] { return (tip = tipOf(label)) != nullptr; }, 1000))
+            silent << named + QStringLiteral(" (Tab)");
+        QTest::mouseMove(w, centreOf(control) + QPoint(1, 1));
+        QTest::mouseMove(w, centreOf(control));
+        window.settle();
+        if (QTest::qWaitFor([&] { return (tip = tipOf(label)) != nullptr; }, 1000)) {
+            const QString fault = PopupProbe::toolTipFault(w, tip);
+            QVERIFY2(fault.isEmpty(), qPrintable(what + QStringLiteral(": ") + fault));
+        } else {
+            silent << named + QStringLiteral(" (pointer)");
+        }
+        // The pointer leaves the window: nothing stays hovered, and a tooltip shown for the
+        // hover alone leaves room for the next control's.
+        HoverProbe::leaveWindow(w);
+        QVERIFY2(QTest::qWaitFor([&] { return HoverProbe::hoveredItems(w).isEmpty(); }),
+            qPrintable(named + QStringLiteral(": hovered once the pointer left the window: ")
+                + HoverProbe::hoveredItems(w).join(QStringLiteral("; "))));
+    }
+}
+
+// What a press can change: where the window is, the data the pages changed, and the popups
+// open.
+QString pressedState(TandrelApp &app)
+{
+    QStringList popups;
+    for (QObject *popup : PopupProbe::openPopups(app.window()))
+        popups << PopupProbe::describePopup(popup);
+    return QStringLiteral("at %1, %2 changes of data, open: %3")
+        .arg(app.router().location())
+        .arg(app.scope().dataRevision())
+        .arg(popups.join(QStringLiteral(", ")));
+}
+
+// The last filled or brand button of the topmost popup (a dialog's confirm, a sheet's save),
+// or else a day
+// a picker takes.
+QQuickItem *confirmOf(QObject *popup)
+{
+    QQuickItem *root = PopupProbe::popupItem(popup);
+    const auto filled = AppWindowDriver::shownItems(root, [](QQuickItem *item) {
+        const QString type = QString::fromLatin1(item->metaObject()->className());
+        return item->isEnabled() && item->inherits("QQuickAbstractButton")
+            && (item->property("kind").toString() == QStringLiteral("filled")
+                || type.startsWith(QLatin1String("BusyButton"))
+                || type.startsWith(QLatin1String("BrandButton")));
+    });
+    if (!filled.isEmpty()) return filled.constLast();
+    const auto days = AppWindowDriver::shownItems(root, [](QQuickItem *item) {
+        return item->isEnabled() && item->objectName() == QStringLiteral("pickerDay");
+    });
+    return days.isEmpty() ? nullptr : days.constFirst();
+}
+
 } // namespace
 
 class SweepPopupsTest : public QObject
@@ -72,6 +165,8 @@ private Q_SLOTS:
     void cleanup();
     void popupsOpenOnTopOfWhatOpenedThem_data();
     void popupsOpenOnTopOfWhatOpenedThem();
+    void secondPressAtConfirmChangesNothing_data() { addSweepDialogRows(); }
+    void secondPressAtConfirmChangesNothing();
 
 private:
     SweepApps m_apps;
@@ -93,6 +188,19 @@ void SweepPopupsTest::cleanup()
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
+// Controls this sweep finds that show no tooltip, when Tab reaches them nor under the pointer,
+// not mended yet: rows of buttons made by a repeater (the stars, the day's add buttons, the
+// chips' remove buttons, an outcome's move buttons).
+static void expectSilentToolTips()
+{
+    for (const char *row : { "mentee /sessions/:id/feedback @1024",
+             "mentor /sessions/:id/feedback @1024", "mentor /availability @1024",
+             "admin /admin/domains @1024", "admin /organisations/:orgId/cohorts/:cohortId @1024",
+             "orgadmin /organisations/:orgId/cohorts/:cohortId @1024" })
+        if (QLatin1String(QTest::currentDataTag()) == QLatin1String(row))
+            QEXPECT_FAIL(row, "repeated buttons show no tooltip", Continue);
+}
+
 void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem_data()
 {
     addSweepRows();
@@ -107,6 +215,10 @@ void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem()
     // The widest window shows the same dialogs, sheets and lists as the middle one: the wheel
     // is tried at the other two.
     const bool wheel = stop.size.width() != sweepWidths().constLast();
+    // Tooltips and hovers are tried at the middle width (each costs the tooltip's delay): the
+    // others show the same controls.
+    const bool tips = stop.size.width() == 1024;
+    QStringList silent;
 
     for (const PopupPlace &place : PopupPlaces::of(stop.screen)) {
         for (const bool byKeyboard : { false, true }) {
@@ -115,6 +227,11 @@ void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem()
             QObject *opened = PopupPlaces::open(window, place, byKeyboard);
             if (QTest::currentTestFailed()) return;
             if (opened) ROAD_STEP(verifyInside(opened, place.name() + how));
+            if (!byKeyboard && tips) {
+                ROAD_STEP(verifyToolTipsAndHovers(window,
+                    opened ? PopupProbe::popupItem(opened) : window.topPage(), place.name(),
+                    silent));
+            }
             if (place.opensPopup) {
                 ROAD_STEP(verifyOnTop(window, opened, place.name() + how));
             } else {
@@ -147,6 +264,44 @@ void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem()
                 qPrintable(place.name() + QStringLiteral(" stays open")));
         }
     }
+    expectSilentToolTips();
+    QVERIFY2(silent.isEmpty(),
+        qPrintable(QStringLiteral("no tooltip shown: ") + silent.join(QStringLiteral("; "))));
+}
+
+// A double click on a dialog's or sheet's confirm button: the second press, 100 ms after the
+// first and once what the first did has settled, changes nothing (the place, the data, what
+// is open), whatever lies under it now.
+void SweepPopupsTest::secondPressAtConfirmChangesNothing()
+{
+    QFETCH(SweepStop, stop);
+    QFETCH(SweepDialogSteps, steps);
+    TandrelApp *app = m_apps.open(stop);
+    if (!app) return;
+    AppWindowDriver window(*app);
+    openSweepDialogSteps(window, steps, [](const QString &) {});
+    if (QTest::currentTestFailed()) return;
+    const QList<QObject *> open = PopupProbe::openPopups(window.window());
+    QVERIFY(!open.isEmpty());
+    QQuickItem *confirm = confirmOf(open.constLast());
+    QVERIFY2(confirm, "no confirm button");
+    const auto settled = [&] {
+        return QTest::qWaitFor([&] {
+            return !window.popupInTransition() && window.pagesSettled() && window.pageLoaded();
+        });
+    };
+    QString afterFirst;
+    QVERIFY(window.doubleClick(confirm, 100, [&] {
+        QVERIFY(settled());
+        window.settle();
+        afterFirst = pressedState(*app);
+    }));
+    QVERIFY(!afterFirst.isEmpty());
+    QVERIFY(settled());
+    window.settle();
+    QCOMPARE(pressedState(*app), afterFirst);
+    // The confirm may have changed data or left a popup open: the next row starts afresh.
+    m_apps.reset();
 }
 
 QTEST_MAIN(SweepPopupsTest)

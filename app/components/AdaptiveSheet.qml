@@ -31,6 +31,8 @@ T.Popup {
     focus: true
     // Closed, it gives the keyboard back to the control that opened it.
     FocusReturn.enabled: true
+    // A press while it closes, or a double click's second press, lands nowhere.
+    ClosingPress.enabled: true
     // A content that saves sets `Sheet.holdOpen` while its save runs: the sheet then cannot
     // be closed (Escape, a press outside, a drag or "Close"), so a stored change is always
     // followed by what its page does next.
@@ -68,6 +70,14 @@ T.Popup {
     Connections {
         target: sheet.host
         function onSheetChanged() { sheet.follow() }
+    }
+    // A window resized while the sheet shows takes the sheet of its new class along.
+    onWindowWidthChanged: if (visible) {
+        const compact = Theme.windowClassFor(windowWidth) === "compact"
+        if (compact !== bottom) {
+            dragOffset = 0
+            bottom = compact
+        }
     }
     // Made on first use, after the host already asked for it.
     Component.onCompleted: follow()

@@ -25,6 +25,9 @@ Item {
     // Shown while nothing is chosen.
     property string prompt
     property string errorText
+    // The message's line is kept while there is none; a form whose fields keep none (their
+    // messages push the form down as they come) sets false, so its gaps stay even.
+    property bool keepErrorLine: true
     readonly property alias field: box
     readonly property bool hasError: errorText !== ""
     readonly property color disabledColor: Theme.alpha(Theme.scheme.onSurface, 0.38)
@@ -194,7 +197,8 @@ Item {
         id: footer
         y: box.height
         width: parent.width
-        height: Math.max(errorLine.implicitHeight, Math.round(Theme.type.bodySmall.lineHeightPx)) + 4
+        height: control.hasError ? Math.max(errorLine.implicitHeight, Math.round(Theme.type.bodySmall.lineHeightPx)) + 4
+              : control.keepErrorLine ? Math.round(Theme.type.bodySmall.lineHeightPx) + 4 : 0
 
         AppText {
             id: errorLine

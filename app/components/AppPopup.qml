@@ -36,6 +36,8 @@ T.Popup {
     }
     // Over a modal dialog or sheet, the wheel still reaches the popup's list.
     PopupWheel.enabled: true
+    // A press while it closes, or a double click's second press, lands nowhere.
+    ClosingPress.enabled: true
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,

@@ -37,6 +37,8 @@ T.Popup {
     focus: true
     // Closed, it gives the keyboard back to the control that opened it.
     FocusReturn.enabled: true
+    // A press while it closes, or a double click's second press, lands nowhere.
+    ClosingPress.enabled: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     anchors.centerIn: parent
     padding: Theme.spacing.wide

@@ -123,6 +123,11 @@ Item {
         padded: false
 
         Item {
+            // Room inside each column's clip, on the side it meets the other, for the focus
+            // ring that stands outside a full-width card.
+            id: columns
+            readonly property real ringRoom: 6
+
             anchors.fill: parent
 
             Flickable {
@@ -131,8 +136,10 @@ Item {
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.left: parent.left
-                width: pane.twoColumns ? parent.width - sideFlick.width - Theme.dims.paneGap
-                                       : parent.width
+                width: pane.twoColumns
+                    // The side column's width holds its own room.
+                    ? parent.width - sideFlick.width - Theme.dims.paneGap + 2 * columns.ringRoom
+                    : parent.width
                 contentWidth: width
                 contentHeight: mainColumn.implicitHeight + 8 + 64
                 clip: true
@@ -144,7 +151,7 @@ Item {
                     x: Theme.dims.pagePadding
                     y: 8
                     width: mainFlick.width - Theme.dims.pagePadding
-                           - (pane.twoColumns ? 0 : Theme.dims.pagePadding)
+                           - (pane.twoColumns ? columns.ringRoom : Theme.dims.pagePadding)
                 }
             }
 
@@ -155,7 +162,7 @@ Item {
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.right: parent.right
-                width: pane.twoColumns ? pane.sideWidth + Theme.dims.pagePadding : 0
+                width: pane.twoColumns ? pane.sideWidth + Theme.dims.pagePadding + columns.ringRoom : 0
                 contentWidth: width
                 contentHeight: sideColumn.implicitHeight + 8 + 64
                 clip: true
@@ -164,9 +171,9 @@ Item {
 
                 Column {
                     id: sideColumn
-                    x: 0
+                    x: columns.ringRoom
                     y: 8
-                    width: Math.max(0, sideFlick.width - Theme.dims.pagePadding)
+                    width: Math.max(0, sideFlick.width - Theme.dims.pagePadding - x)
                 }
             }
             FocusInView { flickable: mainFlick }

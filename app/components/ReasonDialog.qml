@@ -51,4 +51,8 @@ DialogFrame {
         counterText: reason.field.length + "/" + dialog.maxLength
         errorText: dialog.errorText
     }
+    Connections {
+        target: reason.field
+        function onTextChanged() { if (dialog.host) dialog.host.reasonEdited(reason.field.text) }
+    }
 }

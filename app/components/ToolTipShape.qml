@@ -10,7 +10,17 @@ T.ToolTip {
     required property AppToolTip decoration
 
     text: decoration.label
-    visible: decoration.shown && decoration.label !== ""
+    // Goes with the control: a control hidden while it shows its tooltip (a clear button that
+    // clears itself away) takes it along.
+    visible: decoration.shown && decoration.label !== "" && parent !== null && parent.visible
+    // Like every popup (AppPopup), one layer above the dialog, sheet or popup it is declared
+    // in, so a tooltip there shows on top of it.
+    z: {
+        const overlay = T.Overlay.overlay
+        for (let item = parent; overlay && item; item = item.parent)
+            if (item.parent === overlay) return item.z + 1
+        return 0
+    }
     x: (parent ? (parent.width - implicitWidth) / 2 : 0)
     y: (parent ? parent.height : 0) + 4
     delay: Theme.tooltipDelay

@@ -154,6 +154,13 @@ bool DialogHost::submitReason(const QString &text)
     return true;
 }
 
+void DialogHost::reasonEdited(const QString &text)
+{
+    if (m_dialog == kReason && !m_reasonError.isEmpty()
+        && reasonErrorFor(text, m_reasonRequired).isEmpty())
+        setReasonError(QString());
+}
+
 void DialogHost::dismissDialog()
 {
     if (m_dialogPending) finishDialog(std::nullopt);

@@ -83,6 +83,9 @@ public:
     // The reason dialog's confirm button: validates, and when valid closes with the text
     // trimmed. Answers whether the dialog closed.
     Q_INVOKABLE bool submitReason(const QString &text);
+    // The reason field was edited: its message goes once the text would be taken; other
+    // messages stay until the next press of the confirm button.
+    Q_INVOKABLE void reasonEdited(const QString &text);
     // Any other way of closing the dialog on show: "Go back", the notice's "Close", Escape,
     // a press outside.
     Q_INVOKABLE void dismissDialog();

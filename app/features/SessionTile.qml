@@ -154,7 +154,10 @@ Item {
                 }
             }
 
-            ColumnLayout {
+            // A plain column: the note's lines and the trailing item's height follow the
+            // width as it comes (a tile is made before its list has its width), where a
+            // layout would keep the heights it measured at the first width.
+            Column {
                 objectName: "sessionTileBelow"
                 Layout.fillWidth: true
                 Layout.leftMargin: tile.wide ? tile.avatarSize + tile.rowSpacing : 0
@@ -165,7 +168,7 @@ Item {
                 AppText {
                     id: note
                     objectName: "sessionTileNote"
-                    Layout.fillWidth: true
+                    width: parent.width
                     visible: tileState.note !== ""
                     text: tileState.note
                     textStyle: Theme.type.bodyMedium
@@ -177,7 +180,8 @@ Item {
                 }
                 Item {
                     id: trailingSlot
-                    Layout.fillWidth: true
+                    width: parent.width
+                    height: childrenRect.height
                     implicitWidth: childrenRect.width
                     implicitHeight: childrenRect.height
                 }

@@ -45,6 +45,11 @@ void SessionLogEditorState::setSummary(const QString &text)
     if (text == m_summary) return;
     m_summary = text;
     Q_EMIT summaryChanged();
+    // Messages stay until the next save, but this one goes once an edit makes the rule hold.
+    if (!m_summaryError.isEmpty() && !summaryRule(m_summary)) {
+        m_summaryError.clear();
+        Q_EMIT summaryErrorChanged();
+    }
 }
 
 QString SessionLogEditorState::counterText() const

@@ -78,16 +78,18 @@ Rectangle {
         anchors.topMargin: (rail.extended ? Theme.spacing.small : Theme.spacing.large) - ringRoom
         anchors.left: parent.left
         // Collapsed items span the rail (their pill stays centred), so a long label under the
-        // pill has the rail's whole width rather than the pill's.
-        anchors.leftMargin: rail.extended ? 16 - ringRoom : 0
+        // pill has the rail's whole width rather than the pill's. The view's own margins stay
+        // the same in both forms: a view keeps its content where a changed margin found it, so
+        // a rail extended after a resize would stand its items off by the difference.
+        anchors.leftMargin: rail.extended ? 16 - ringRoom : -ringRoom
         anchors.right: parent.right
-        anchors.rightMargin: rail.extended ? 17 - ringRoom : 1
+        anchors.rightMargin: rail.extended ? 17 - ringRoom : 1 - ringRoom
         anchors.bottom: account.top
         anchors.bottomMargin: 12 - ringRoom
         topMargin: ringRoom
         bottomMargin: ringRoom
-        leftMargin: rail.extended ? ringRoom : 0
-        rightMargin: rail.extended ? ringRoom : 0
+        leftMargin: ringRoom
+        rightMargin: ringRoom
         clip: true
         spacing: rail.extended ? Theme.spacing.tight : Theme.spacing.small
         boundsBehavior: Flickable.StopAtBounds

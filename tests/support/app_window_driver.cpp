@@ -240,6 +240,29 @@ bool AppWindowDriver::click(QQuickItem *item)
     return true;
 }
 
+bool AppWindowDriver::doubleClick(
+    QQuickItem *item, int gapMs, const std::function<void()> &between)
+{
+    if (!shown(item) || !item->isEnabled() || item->width() <= 0 || item->height() <= 0)
+        return false;
+    if (!QTest::qWaitFor([this] { return !popupInTransition(); }, 2000)) return false;
+    bringIntoView(item);
+    if (!inView(item)) return false;
+    const QPoint at
+        = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at);
+    const int firstPress = QTest::lastMouseTimestamp;
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at, 1);
+    if (between) between();
+    // QTest moves its clock on by the double-click time after each release; the second
+    // press is timed from the first one instead.
+    QTest::lastMouseTimestamp = firstPress;
+    QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at, gapMs);
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at, 1);
+    settle();
+    return true;
+}
+
 bool AppWindowDriver::type(QQuickItem *field, const QString &text)
 {
     if (!click(field) || !field->hasActiveFocus()) return false;

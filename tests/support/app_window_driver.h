@@ -101,6 +101,10 @@ public:
     // clicks its centre; false (with a warning naming the reason) when it is missing, hidden,
     // disabled, cannot be brought into view or does not settle.
     bool click(QQuickItem *item);
+    // Clicks the item as click() does, runs `between` (which may wait for what the click did),
+    // then presses and releases again at the same place, the second press `gapMs` after the
+    // first by the events' timestamps: within the double-click time, a double click.
+    bool doubleClick(QQuickItem *item, int gapMs, const std::function<void()> &between = {});
     // Clicks the field and types one key press per character, as a keyboard sends them; true
     // when the click gave the field the focus and the field then holds the text.
     bool type(QQuickItem *field, const QString &text);

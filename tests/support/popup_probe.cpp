@@ -49,6 +49,27 @@ QList<QObject *> openPopups(QQuickWindow *window)
     return open;
 }
 
+QList<QObject *> openToolTips(QQuickWindow *window)
+{
+    QList<QObject *> open;
+    const QList<QObject *> objects = window->findChildren<QObject *>();
+    for (QObject *object : objects)
+        if (object->inherits("QQuickToolTip") && object->property("opened").toBool()
+            && popupItem(object))
+            open.append(object);
+    return open;
+}
+
+QString toolTipFault(QQuickWindow *window, QObject *toolTip)
+{
+    const QString label = QStringLiteral("tooltip \"%1\"").arg(toolTip->property("text").toString());
+    QQuickItem *top = topmostDrawnAt(window, centre(toolTip));
+    if (!belongsTo(top, toolTip))
+        return label + QStringLiteral(": on top of its centre lies ") + describe(top);
+    const QString place = placeFault(toolTip);
+    return place.isEmpty() ? QString() : label + QStringLiteral(": ") + place;
+}
+
 QQuickItem *popupItem(QObject *popup)
 {
     if (!popup) return nullptr;

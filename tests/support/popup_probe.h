@@ -14,6 +14,11 @@ namespace PopupProbe {
 // The popups of the window that are open (fully shown, not entering or leaving), lowest
 // first. Tooltips are left out: they come and go with the pointer, and no key closes them.
 QList<QObject *> openPopups(QQuickWindow *window);
+// The tooltips of the window that are fully shown.
+QList<QObject *> openToolTips(QQuickWindow *window);
+// Empty when the tooltip lies on top under its own centre and inside the window; otherwise
+// what is wrong, for the failure message.
+QString toolTipFault(QQuickWindow *window, QObject *toolTip);
 // The item that carries the popup's panel and content on the window's overlay.
 QQuickItem *popupItem(QObject *popup);
 // The popup's centre in the window.

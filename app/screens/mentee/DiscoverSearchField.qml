@@ -97,6 +97,8 @@ Item {
         onClicked: {
             field.clear()
             box.edited("")
+            // The button goes with the text: the keyboard stays with the field.
+            field.forceActiveFocus()
         }
     }
 }

@@ -39,6 +39,8 @@ T.Popup {
     focus: true
     // Closed, it gives the keyboard back to the day's add button that opened it.
     FocusReturn.enabled: true
+    // A press while it closes, or a double click's second press, lands nowhere.
+    ClosingPress.enabled: true
     closePolicy: editorState.actions.busy ? T.Popup.NoAutoClose
                                   : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
     anchors.centerIn: parent

@@ -87,6 +87,9 @@ void DateExceptionEditorState::setStartIndex(int index)
     if (index == m_startIndex || !AvailabilityTexts::timeOptionAt(index)) return;
     m_startIndex = index;
     Q_EMIT timesChanged();
+    dropIfPassed(m_startError, startRule());
+    // The end is judged against the start.
+    dropIfPassed(m_endError, endRule());
 }
 
 void DateExceptionEditorState::setEndIndex(int index)
@@ -94,6 +97,7 @@ void DateExceptionEditorState::setEndIndex(int index)
     if (index == m_endIndex || !AvailabilityTexts::timeOptionAt(index)) return;
     m_endIndex = index;
     Q_EMIT timesChanged();
+    dropIfPassed(m_endError, endRule());
 }
 
 QStringList DateExceptionEditorState::timeOptions()
@@ -188,6 +192,7 @@ bool DateExceptionEditorState::pick(const QDate &date)
     m_slotChoices->setSelectedId(QString());
     m_pickerDays->setSelected(m_date);
     Q_EMIT dateChanged();
+    dropIfPassed(m_dateError, dateRule());
     return true;
 }
 
@@ -196,25 +201,48 @@ void DateExceptionEditorState::chooseSlot(const QString &slotId)
     if (m_slotChoices->rowOf(slotId) < 0) return;
     m_slotId = slotId;
     m_slotChoices->setSelectedId(slotId);
+    dropIfPassed(m_slotError, slotRule());
+}
+
+QString DateExceptionEditorState::dateRule() const
+{
+    return m_date ? QString() : QStringLiteral("Choose a date.");
+}
+
+QString DateExceptionEditorState::slotRule() const
+{
+    return m_block && !chosenSlot() ? QStringLiteral("Choose the time to block.") : QString();
+}
+
+QString DateExceptionEditorState::startRule() const
+{
+    return !m_block && !AvailabilityTexts::timeOptionAt(m_startIndex)
+        ? QStringLiteral("Choose a start.") : QString();
+}
+
+QString DateExceptionEditorState::endRule() const
+{
+    if (m_block) return {};
+    const std::optional<LocalTime> start = AvailabilityTexts::timeOptionAt(m_startIndex);
+    const std::optional<LocalTime> end = AvailabilityTexts::timeOptionAt(m_endIndex);
+    if (!end) return QStringLiteral("Choose an end.");
+    if (start && *end <= *start) return QStringLiteral("End after the start time.");
+    return {};
+}
+
+void DateExceptionEditorState::dropIfPassed(QString &error, const QString &rule)
+{
+    if (error.isEmpty() || !rule.isEmpty()) return;
+    error.clear();
+    Q_EMIT errorsChanged();
 }
 
 bool DateExceptionEditorState::validate()
 {
-    m_dateError = m_date ? QString() : QStringLiteral("Choose a date.");
-    m_slotError.clear();
-    m_startError.clear();
-    m_endError.clear();
-    if (m_block) {
-        if (!chosenSlot()) m_slotError = QStringLiteral("Choose the time to block.");
-    } else {
-        const std::optional<LocalTime> start = AvailabilityTexts::timeOptionAt(m_startIndex);
-        const std::optional<LocalTime> end = AvailabilityTexts::timeOptionAt(m_endIndex);
-        if (!start) m_startError = QStringLiteral("Choose a start.");
-        if (!end)
-            m_endError = QStringLiteral("Choose an end.");
-        else if (start && *end <= *start)
-            m_endError = QStringLiteral("End after the start time.");
-    }
+    m_dateError = dateRule();
+    m_slotError = slotRule();
+    m_startError = startRule();
+    m_endError = endRule();
     Q_EMIT errorsChanged();
     return m_dateError.isEmpty() && m_slotError.isEmpty() && m_startError.isEmpty()
         && m_endError.isEmpty();

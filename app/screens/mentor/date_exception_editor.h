@@ -111,6 +111,13 @@ Q_SIGNALS:
 
 private:
     bool validate() override;
+    // Each field's rule: its message, or empty when it holds.
+    QString dateRule() const;
+    QString slotRule() const;
+    QString startRule() const;
+    QString endRule() const;
+    // Messages stay until the next save, but a field's goes once an edit makes its rule hold.
+    void dropIfPassed(QString &error, const QString &rule);
     // Adds the exception: the chosen weekly time cancelled on the date, or the extra time.
     ActionRunner::Action saveAction() const override;
     QList<AvailabilitySlot> slotsOfDate() const;

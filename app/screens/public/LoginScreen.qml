@@ -110,9 +110,11 @@ AuthFrame {
             width: parent.width
             // Centred while the line fits; on narrow windows the button moves under the text.
             leftPadding: Math.max(0, (width - implicitLineWidth) / 2)
-            spacing: 0
+            // Room for the button's focus ring, which stands outside it.
+            spacing: Theme.spacing.small
 
-            readonly property real implicitLineWidth: newText.implicitWidth + register.implicitWidth
+            readonly property real implicitLineWidth: newText.implicitWidth + spacing
+                                                      + register.implicitWidth
 
             AppText {
                 id: newText

@@ -217,6 +217,7 @@ AuthFrame {
                 visible: !screenState.asMentor
                 label: "Province"
                 prompt: "Choose a province"
+                keepErrorLine: false
                 model: screenState.provinces
                 currentIndex: screenState.provinces.indexOf(screenState.province)
                 errorText: screenState.provinceError
@@ -420,9 +421,10 @@ AuthFrame {
                     objectName: "signInLine"
                     width: parent.width
                     leftPadding: Math.max(0, (width - implicitLineWidth) / 2)
-                    spacing: 0
+                    // Room for the button's focus ring, which stands outside it.
+                    spacing: Theme.spacing.small
 
-                    readonly property real implicitLineWidth: haveText.implicitWidth
+                    readonly property real implicitLineWidth: haveText.implicitWidth + spacing
                                                               + signIn.implicitWidth
 
                     AppText {
