@@ -297,6 +297,9 @@ void AccessibleActionsTest::textIsReadAsPlainText()
     QCOMPARE(accessible->text(QAccessible::Name), read);
     // A label is not a stop for the keyboard, and it is not told as one.
     QVERIFY(!accessible->state().focusable);
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(!actions
+        || !actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
     QVERIFY(!accessible->state().invisible);
     QAccessibleTextInterface *textual = accessible->textInterface();
     QVERIFY(textual);
@@ -381,6 +384,9 @@ AppDropDown {
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Role in cohort"));
     QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Mentee"));
     QCOMPARE(defaultAction(accessible), QAccessibleActionInterface::pressAction());
+    QCOMPARE(accessible->actionInterface()->actionNames().count(
+                 QAccessibleActionInterface::pressAction()),
+        1);
 
     // The press opens the list; its entries are told, the chosen one selected.
     doDefaultAction(accessible);

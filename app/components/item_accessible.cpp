@@ -274,8 +274,10 @@ QStringList ItemAccessible::actionNames() const
     QAccessibleActionInterface *actions = quickActions();
     if (!actions) return {};
     QStringList names = actions->actionNames();
+    // Qt Quick lists a press twice when the item also handles it itself.
+    names.removeDuplicates();
     const QString focus = QAccessibleActionInterface::setFocusAction();
-    if (names.removeAll(focus) > 0) names.append(focus);
+    if (names.removeAll(focus) > 0 && state().focusable) names.append(focus);
     return names;
 }
 

@@ -11,7 +11,8 @@
 // - names, descriptions and values are read without control characters (line breaks and tabs
 //   read as a space), and a static text's text is its name;
 // - a focus action, where there is one, comes after the others, so that an item's first
-//   action presses or toggles it as a click does.
+//   action presses or toggles it as a click does, and only an item told focusable has one;
+//   no action is listed twice.
 // Everything else is handed on to Qt Quick's object for the item.
 #pragma once
 
