@@ -1,10 +1,12 @@
 // The process's entry point: hands the start URI (the first argument) to the application's
-// running copy when there is one; otherwise reads the launch options from it, builds the one
-// repository of the run, then shows the application root.
+// running copy when there is one (and says so in a small window when that copy is busy);
+// otherwise reads the launch options from it, builds the one repository of the run, then
+// shows the application root.
 #include "app.h"
 #include "core/backend_choice.h"
 #include "core/launch_options.h"
 #include "core/single_instance.h"
+#include "shell/already_open_window.h"
 #include "startup_probe.h"
 #include "theme/font_preload.h"
 
@@ -56,8 +58,13 @@ int main(int argc, char *argv[])
     const SingleInstance::Claim claim = instance.claim(startUri);
     if (claim == SingleInstance::Claim::handedOver) return 0;
     if (claim == SingleInstance::Claim::busy) {
-        // A second window on the running copy's data folder would lose its writes.
-        qCritical("Tandrel is already open, and its window is busy. Try again when it answers.");
+        // A second window on the running copy's data folder would lose its writes. A user who
+        // followed a link has no terminal: the sentence shows in a window too, until closed.
+        const QString text = alreadyOpenBusyText();
+        qCritical("%s", qPrintable(text));
+        TandrelApp::prepareProcess();
+        font_preload::wait();
+        if (const auto notice = showAlreadyOpenWindow(text)) QGuiApplication::exec();
         return 1;
     }
     if (claim == SingleInstance::Claim::alone)

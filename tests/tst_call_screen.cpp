@@ -72,6 +72,7 @@ private Q_SLOTS:
 
     void notOpenViewSaysWhyForTheStatusAndTime_data();
     void notOpenViewSaysWhyForTheStatusAndTime();
+    void sessionCancelledAfterItsChatSaysItsCallIsClosed();
     void insideTheWindowJoinsAndShowsTheStage();
     void joinButtonOpensTheExactMeetingAddress();
     void callThatFindsNoHandlerLaterIsSaidSo();
@@ -127,8 +128,10 @@ void CallScreenTest::notOpenViewSaysWhyForTheStatusAndTime_data()
                                        << "videocam_off" << noCall << notConfirmed << false;
     QTest::newRow("cancelled with a room") << SessionStatus::cancelled << true << in(30)
                                            << "videocam_off" << noCall << notConfirmed << false;
-    QTest::newRow("no-show with a room") << SessionStatus::noShow << true << in(-5 * 24 * 60)
-                                         << "videocam_off" << noCall << notConfirmed << false;
+    // A missed session was confirmed: it had a call.
+    QTest::newRow("no-show with a room")
+        << SessionStatus::noShow << true << in(-5 * 24 * 60) << "videocam_off" << noCall
+        << QStringLiteral("This session was missed, so its call is closed.") << false;
     // 10:00 UTC is 12:00 in South Africa: the window opens at 11:50.
     QTest::newRow("confirmed, 30 minutes early")
         << SessionStatus::confirmed << true << in(30) << "schedule"
@@ -165,6 +168,21 @@ void CallScreenTest::notOpenViewSaysWhyForTheStatusAndTime()
     QTEST(call->canCheckAgain(), "checkAgain");
     QCOMPARE(m_fixture.repository.scripts.joinInfo.calls(), withRoom ? 1 : 0);
     QCOMPARE(m_fixture.repository.scripts.joinCall.calls(), 0);
+}
+
+void CallScreenTest::sessionCancelledAfterItsChatSaysItsCallIsClosed()
+{
+    // Messages were written: the session had been confirmed before it was cancelled.
+    SessionView view = F::view(SessionStatus::cancelled, F::now().addMinutes(30));
+    view.lastMessage = ChatPreview { QStringLiteral("See you then"), F::mentor().id,
+        F::now().addDays(-1) };
+    script(view);
+    const auto call = loadedCall();
+    QCOMPARE(call->shown(), QStringLiteral("notOpen"));
+    QCOMPARE(call->notOpenTitle(), QStringLiteral("There is no call for this session"));
+    QCOMPARE(call->notOpenMessage(),
+        QStringLiteral("This session was cancelled, so its call is closed."));
+    QVERIFY(!call->canCheckAgain());
 }
 
 void CallScreenTest::insideTheWindowJoinsAndShowsTheStage()

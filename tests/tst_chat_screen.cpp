@@ -40,10 +40,12 @@ class ChatScreenTest : public QObject
     F m_fixture;
 
     // A page of the session in that status, loaded.
-    std::unique_ptr<ChatScreenState> loadedChat(
-        SessionStatus status, std::optional<Instant> start = kStart)
+    std::unique_ptr<ChatScreenState> loadedChat(SessionStatus status,
+        std::optional<Instant> start = kStart, std::optional<ChatPreview> last = std::nullopt)
     {
-        m_fixture.repository.scripts.getSession.answer(F::view(status, start));
+        SessionView view = F::view(status, start);
+        view.lastMessage = last;
+        m_fixture.repository.scripts.getSession.answer(view);
         auto chat = std::make_unique<ChatScreenState>();
         chat->setSessionId(F::sessionId());
         runTask(chat->view()->reload());
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void conversationMarksReadAtSetUpAndForEveryNonEmptyList();
     void conversationIsSetUpOnce();
     void closedChatNeverFollowsTheMessages();
+    void chatClosedWithItsSessionIsReadWithoutSending();
     void failedReadMarkIsNeverShown();
     void streamFailureShowsItsTextAndRetryFollowsAgainStillMarkingRead();
 
@@ -100,35 +103,56 @@ void ChatScreenTest::chatIsOpenOrSaysWhyNotByStatusAndViewer_data()
 {
     QTest::addColumn<SessionStatus>("status");
     QTest::addColumn<bool>("asMentee");
+    QTest::addColumn<bool>("written"); // the session's chat holds a message
     QTest::addColumn<bool>("open");
+    QTest::addColumn<bool>("readable");
     QTest::addColumn<QString>("closedMessage");
 
     const QString notConfirmed
         = QStringLiteral("This session was not confirmed, so chat was never opened.");
+    const QString missed = QStringLiteral("This session was missed, so its chat is closed.");
     QTest::newRow("pending, its mentor")
-        << SessionStatus::pending << false << false
+        << SessionStatus::pending << false << false << false << false
         << QStringLiteral("Chat opens once you approve the request.");
     QTest::newRow("pending, its mentee")
-        << SessionStatus::pending << true << false
+        << SessionStatus::pending << true << false << false << false
         << QStringLiteral("Chat opens once Thandi approves the request. You will be notified.");
-    QTest::newRow("cancelled") << SessionStatus::cancelled << true << false << notConfirmed;
-    QTest::newRow("no-show") << SessionStatus::noShow << false << false << notConfirmed;
-    QTest::newRow("confirmed") << SessionStatus::confirmed << true << true << QString();
-    QTest::newRow("in progress") << SessionStatus::inProgress << false << true << QString();
-    QTest::newRow("completed") << SessionStatus::completed << true << true << QString();
+    // A request declined or withdrawn never had a chat; a cancelled session with messages did.
+    QTest::newRow("cancelled, nothing written")
+        << SessionStatus::cancelled << true << false << false << false << notConfirmed;
+    QTest::newRow("cancelled after messages")
+        << SessionStatus::cancelled << true << true << false << true
+        << QStringLiteral("This session was cancelled, so its chat is closed.");
+    // A missed session was confirmed, written in or not.
+    QTest::newRow("no-show, nothing written")
+        << SessionStatus::noShow << false << false << false << false << missed;
+    QTest::newRow("no-show after messages")
+        << SessionStatus::noShow << true << true << false << true << missed;
+    QTest::newRow("confirmed") << SessionStatus::confirmed << true << false << true << true
+                               << QString();
+    QTest::newRow("in progress")
+        << SessionStatus::inProgress << false << true << true << true << QString();
+    QTest::newRow("completed") << SessionStatus::completed << true << true << true << true
+                               << QString();
 }
 
 void ChatScreenTest::chatIsOpenOrSaysWhyNotByStatusAndViewer()
 {
     QFETCH(SessionStatus, status);
     QFETCH(bool, asMentee);
+    QFETCH(bool, written);
     QFETCH(bool, open);
+    QFETCH(bool, readable);
     QFETCH(QString, closedMessage);
 
     if (asMentee) m_fixture.signInAs(F::mentee());
-    const auto chat = loadedChat(status);
+    const auto chat = loadedChat(status, kStart,
+        written ? std::optional(ChatPreview { QStringLiteral("See you then"), F::mentor().id,
+                      Instant::fromUtc(2026, 1, 6, 8, 5) })
+                : std::nullopt);
     QCOMPARE(chat->view()->status(), QStringLiteral("data"));
     QCOMPARE(chat->chatOpen(), open);
+    QCOMPARE(chat->chatReadable(), readable);
     QCOMPARE(chat->closedMessage(), closedMessage);
 }
 
@@ -246,6 +270,30 @@ void ChatScreenTest::closedChatNeverFollowsTheMessages()
     chat->startConversation();
     QVERIFY(m_fixture.repository.watchedChats.isEmpty());
     QCOMPARE(readMarks(), 0);
+}
+
+void ChatScreenTest::chatClosedWithItsSessionIsReadWithoutSending()
+{
+    m_fixture.repository.scripts.markSessionRead.answer();
+    const auto chat = loadedChat(SessionStatus::cancelled, kStart,
+        ChatPreview { QStringLiteral("Hello Lerato"), F::mentor().id,
+            Instant::fromUtc(2026, 1, 6, 8, 5) });
+    chat->startConversation();
+    QCOMPARE(m_fixture.repository.watchedChats.size(), 1);
+    stream()->deliver(twoMessages());
+    QCOMPARE(chat->messagesStatus(), QStringLiteral("messages"));
+    QCOMPARE(bodiesOf(chat->messageList()),
+        (QStringList { QStringLiteral("Hi Thandi"), QStringLiteral("Hello Lerato") }));
+    chat->setDraft(QStringLiteral("One more thing"));
+    QVERIFY(!chat->canSend());
+    runTask(chat->send());
+    QCOMPARE(m_fixture.repository.scripts.sendMessage.calls(), 0);
+
+    // A read the service refuses is said, not shown as an empty chat.
+    stream()->deliverError(std::make_exception_ptr(
+        RepositoryException(QStringLiteral("This chat cannot be read any more."))));
+    QCOMPARE(chat->messagesStatus(), QStringLiteral("error"));
+    QCOMPARE(chat->messagesError(), QStringLiteral("This chat cannot be read any more."));
 }
 
 void ChatScreenTest::failedReadMarkIsNeverShown()

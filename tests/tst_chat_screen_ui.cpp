@@ -36,7 +36,11 @@ class ChatScreenUiTest : public QObject
 
     QQuickItem *show(SessionStatus status, QSize size = QSize(1280, 800))
     {
-        m_fixture->repository.scripts.getSession.answer(F::view(status, kStart));
+        return show(F::view(status, kStart), size);
+    }
+    QQuickItem *show(const SessionView &view, QSize size = QSize(1280, 800))
+    {
+        m_fixture->repository.scripts.getSession.answer(view);
         m_qml.resizeWindow(size);
         return m_qml.loadComponent(QStringLiteral("ChatScreen"),
             { { QStringLiteral("params"),
@@ -76,6 +80,8 @@ private Q_SLOTS:
     void closedChatSaysWhyAndLeadsBack_data();
     void closedChatSaysWhyAndLeadsBack();
     void conversationShowsItsMessagesOrAnInvitation();
+    void chatClosedWithItsSessionIsReadWithoutAComposer_data();
+    void chatClosedWithItsSessionIsReadWithoutAComposer();
     void typedMessageIsSentTrimmedAndTheFieldEmpties();
     void blankTextLeavesTheSendButtonDisabled();
     void failedSendKeepsTheTypedText();
@@ -99,8 +105,12 @@ void ChatScreenUiTest::closedChatSaysWhyAndLeadsBack_data()
     QTest::newRow("pending, its mentee")
         << SessionStatus::pending << true
         << "Chat opens once Thandi approves the request. You will be notified.";
-    QTest::newRow("no-show") << SessionStatus::noShow << true
-                             << "This session was not confirmed, so chat was never opened.";
+    QTest::newRow("cancelled, never confirmed")
+        << SessionStatus::cancelled << true
+        << "This session was not confirmed, so chat was never opened.";
+    // Missed, so once confirmed; nothing was written in its chat, so there is nothing to read.
+    QTest::newRow("no-show, nothing written")
+        << SessionStatus::noShow << true << "This session was missed, so its chat is closed.";
 }
 
 void ChatScreenUiTest::closedChatSaysWhyAndLeadsBack()
@@ -138,6 +148,40 @@ void ChatScreenUiTest::conversationShowsItsMessagesOrAnInvitation()
         int(Qt::PlainText));
     QVERIFY(!m_qml.findByText(QStringLiteral("Start the conversation")));
     QCOMPARE(m_fixture->repository.scripts.markSessionRead.calls(), 2);
+}
+
+void ChatScreenUiTest::chatClosedWithItsSessionIsReadWithoutAComposer_data()
+{
+    QTest::addColumn<SessionStatus>("status");
+    QTest::addColumn<QString>("closed");
+    QTest::newRow("cancelled") << SessionStatus::cancelled
+                               << "This session was cancelled, so its chat is closed.";
+    QTest::newRow("missed") << SessionStatus::noShow
+                            << "This session was missed, so its chat is closed.";
+}
+
+void ChatScreenUiTest::chatClosedWithItsSessionIsReadWithoutAComposer()
+{
+    QFETCH(SessionStatus, status);
+    QFETCH(QString, closed);
+    SessionView view = F::view(status, kStart);
+    view.lastMessage = ChatPreview { QStringLiteral("See you then"), F::mentee().id,
+        Instant::fromUtc(2026, 1, 5, 8, 0) };
+    QVERIFY(show(view));
+    QVERIFY(streamStarted());
+    stream()->deliver({ F::message(QStringLiteral("m1"), F::mentee().id,
+        QStringLiteral("See you then"), Instant::fromUtc(2026, 1, 5, 8, 0)) });
+    QVERIFY(m_qml.waitForText(QStringLiteral("See you then")));
+    QVERIFY(m_qml.shown({ closed }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Chat is not open yet") }));
+    QVERIFY(!field() || !field()->isVisible());
+    QVERIFY(!sendButton() || !sendButton()->isVisible());
+
+    // The session had messages: an empty answer is no empty chat to start.
+    stream()->deliver({});
+    QVERIFY(m_qml.waitForText(QStringLiteral("The messages are not available")));
+    QVERIFY(m_qml.shown({ QStringLiteral("Tandrel could not read this chat's messages.") }));
+    QVERIFY(m_qml.hidden({ QStringLiteral("Start the conversation") }));
 }
 
 void ChatScreenUiTest::typedMessageIsSentTrimmedAndTheFieldEmpties()

@@ -9,6 +9,8 @@
 #include "theme/theme.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSGRendererInterface>
 #include <QScopeGuard>
 #include <QTest>
@@ -157,6 +159,8 @@ private Q_SLOTS:
     void inputChipIsRemovedByItsCross();
     void formTextAreaKeepsToItsLimit_data();
     void formTextAreaKeepsToItsLimit();
+    void fieldsStoreNoControlCharacters_data();
+    void fieldsStoreNoControlCharacters();
     void deferredSectionsBelowTheWindowComeAfterTheFirstFrame_data();
     void deferredSectionsBelowTheWindowComeAfterTheFirstFrame();
     void credentialFieldLineUnderIt_data();
@@ -1210,6 +1214,59 @@ void CommonComponentsTest::formTextAreaKeepsToItsLimit()
                        " minLines: 4; maxLines: 8 }\n}"));
     QVERIFY(root);
     checkLimitedFieldRow(m_qml, m_qml.findByName(QStringLiteral("formTextArea"), root));
+}
+
+// A paste, and a text set from outside, keep tabs and line breaks only in a field of several
+// lines; control and bidirectional characters go from every field.
+void CommonComponentsTest::fieldsStoreNoControlCharacters_data()
+{
+    QTest::addColumn<QString>("qml");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("by");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+
+    const QString lines = QStringLiteral(
+        "FormTextArea { width: 400; label: \"Summary\"; maxLength: 1000; minLines: 4; maxLines: 8 }");
+    const QString line
+        = QStringLiteral("FormTextArea { width: 400; label: \"Name\"; singleLine: true }");
+    const QString credential
+        = QStringLiteral("CredentialField { width: 400; label: \"Full name\"; iconName: \"person\" }");
+    const QString text = QStringLiteral("\u202EOne\tline\u0007\nTwo\u0001 \U0001F44B");
+    QTest::newRow("several lines, pasted") << lines << "formTextArea" << "pasted" << text
+                                           << QStringLiteral("One\tline\nTwo \U0001F44B");
+    QTest::newRow("several lines, set") << lines << "formTextArea" << "set" << text
+                                        << QStringLiteral("One\tline\nTwo \U0001F44B");
+    QTest::newRow("one line, pasted") << line << "formTextArea" << "pasted" << text
+                                      << QStringLiteral("OnelineTwo \U0001F44B");
+    QTest::newRow("sign-in style field, pasted") << credential << "credentialInput" << "pasted"
+                                                 << text << QStringLiteral("OnelineTwo \U0001F44B");
+    QTest::newRow("sign-in style field, set") << credential << "credentialInput" << "set" << text
+                                              << QStringLiteral("OnelineTwo \U0001F44B");
+}
+
+void CommonComponentsTest::fieldsStoreNoControlCharacters()
+{
+    QFETCH(QString, qml);
+    QFETCH(QString, field);
+    QFETCH(QString, by);
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    QQuickItem *root = m_qml.load(QStringLiteral("Column { width: 400\n") + qml + u'}');
+    QVERIFY(root);
+    QQuickItem *input = m_qml.findByName(field, root);
+    QVERIFY(input);
+    input->forceActiveFocus(Qt::MouseFocusReason);
+    if (by == QLatin1String("pasted")) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(&m_qml.window(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        input->setProperty("text", text);
+    }
+    m_qml.settle();
+    QCOMPARE(input->property("text").toString(), stored);
+    if (by == QLatin1String("pasted"))
+        QCOMPARE(input->property("cursorPosition").toInt(), stored.size());
 }
 
 // Sections in a column below a 100 tall heading, and tiles in a grid, 250 tall each in a window

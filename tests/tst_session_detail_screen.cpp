@@ -191,6 +191,8 @@ private Q_SLOTS:
     void declineBannerNeedsAReason();
     void chatEntryShowsTheLastMessageAndUnreadCount_data();
     void chatEntryShowsTheLastMessageAndUnreadCount();
+    void chatClosedWithItsSessionStaysReadable_data();
+    void chatClosedWithItsSessionStaysReadable();
     void feedbackEntryShowsTheViewersOwnRating();
     void recordSectionGetsTheSessionsPeopleAndProgramme();
 
@@ -253,10 +255,12 @@ void SessionDetailScreenTest::offersWhatTheRoleAndStatusCallFor_data()
                                        << false << notConfirmed << false;
     QTest::newRow("mentor, cancelled")
         << true << SessionStatus::cancelled << false << QString() << false << notConfirmed << false;
+    // A missed session was confirmed: it had a chat, now closed.
+    const QString missed = QStringLiteral("This session was missed, so its chat is closed.");
     QTest::newRow("mentee, no-show")
-        << false << SessionStatus::noShow << false << QString() << false << notConfirmed << false;
+        << false << SessionStatus::noShow << false << QString() << false << missed << false;
     QTest::newRow("mentor, no-show")
-        << true << SessionStatus::noShow << false << QString() << false << notConfirmed << false;
+        << true << SessionStatus::noShow << false << QString() << false << missed << false;
 }
 
 void SessionDetailScreenTest::offersWhatTheRoleAndStatusCallFor()
@@ -432,6 +436,37 @@ void SessionDetailScreenTest::chatEntryShowsTheLastMessageAndUnreadCount()
     QCOMPARE(page->unreadText(), unread);
     QCOMPARE(page->chatLabel(), label);
     QCOMPARE(page->chatLockedText(), QString());
+}
+
+void SessionDetailScreenTest::chatClosedWithItsSessionStaysReadable_data()
+{
+    QTest::addColumn<SessionStatus>("status");
+    QTest::addColumn<QString>("locked");
+    QTest::newRow("cancelled after messages")
+        << SessionStatus::cancelled
+        << QStringLiteral("This session was cancelled, so its chat is closed.");
+    QTest::newRow("missed after messages")
+        << SessionStatus::noShow << QStringLiteral("This session was missed, so its chat is closed.");
+}
+
+void SessionDetailScreenTest::chatClosedWithItsSessionStaysReadable()
+{
+    QFETCH(SessionStatus, status);
+    QFETCH(QString, locked);
+
+    const QString id = sessionOf(status);
+    FixtureSet data = MockFixtures::withSessionsInEachStatus(kNow);
+    data.messages.append(MockFixtures::message(QStringLiteral("m1"), id, MockFixtures::mentorId(),
+        QStringLiteral("See you then"), kNow.addDays(-6)));
+    DetailScope f(MockFixtures::menteeId(), std::move(data));
+    const auto page = f.open(id);
+
+    QVERIFY(!page->chatOpen());
+    QVERIFY(page->chatReadable());
+    QCOMPARE(page->chatLockedText(), locked);
+    QCOMPARE(page->chatLabel(), QStringLiteral("Open chat with Thandi Mokoena. ") + locked);
+    page->openChat();
+    QCOMPARE(f.router->location(), QStringLiteral("/sessions/") + id + QStringLiteral("/chat"));
 }
 
 void SessionDetailScreenTest::feedbackEntryShowsTheViewersOwnRating()

@@ -7,16 +7,19 @@
 // There too, every control's tooltip lies on top inside the window, and once the pointer has
 // left the window nothing stays hovered. A second press at each dialog's and sheet's confirm
 // button, in the same double click, changes nothing.
+// What each dialog and sheet shows keeps its place and stands out from what is beneath it.
 #include "app.h"
 #include "core/app_scope.h"
 #include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/hover_probe.h"
+#include "support/painted_text.h"
 #include "support/popup_places.h"
 #include "support/popup_probe.h"
 #include "support/qml_harness.h"
 #include "support/route_sweep.h"
 #include "support/sweep_dialogs.h"
+#include "support/text_contrast.h"
 #include "support/wheel_scroll.h"
 
 #include <QQuickItem>
@@ -236,6 +239,18 @@ void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem()
                 ROAD_STEP(verifyOnTop(window, opened, place.name() + how));
             } else {
                 QQuickItem *root = opened ? PopupProbe::popupItem(opened) : window.topPage();
+                // What a dialog or sheet shows keeps its place and stands out, light and dark.
+                if (opened && !byKeyboard) {
+                    const QStringList placed = painted_text::placeFaults(root);
+                    QVERIFY2(placed.isEmpty(),
+                        qPrintable(place.name() + QStringLiteral(": ")
+                            + placed.join(QStringLiteral("\n  "))));
+                    const QStringList faint = text_contrast::faultsLightAndDark(
+                        window.window(), root, app->theme(), [&] { window.settle(); });
+                    QVERIFY2(faint.isEmpty(),
+                        qPrintable(place.name() + QStringLiteral(": ")
+                            + faint.join(QStringLiteral("\n  "))));
+                }
                 // The page's own scrollers are the scroll sweep's.
                 if (opened && !byKeyboard && wheel)
                     ROAD_STEP(verifyWheelMoves(window, root, place.name() + how));

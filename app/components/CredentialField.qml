@@ -88,6 +88,8 @@ Item {
             // (TextInputAccessible) announces it as a password field and masks its text itself.
             Accessible.onPasswordEditChanged: if (Accessible.passwordEdit) Accessible.passwordEdit = false
             onAccepted: control.accepted()
+            // What it stores is one line without control characters, also after a paste.
+            TextLimit.singleLine: true
         }
 
         AppText {

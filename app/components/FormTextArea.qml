@@ -122,6 +122,8 @@ Item {
                 // without a limit to what it lays out at once.
                 TextLimit.maxLength: control.takesFiles && control.maxLength < 0
                                      ? PasteLimit.limit : control.maxLength
+                // What it stores has no control characters; a one-line field no line breaks.
+                TextLimit.singleLine: control.singleLine
                 PasteLimit.enabled: true
                 PasteLimit.maxLength: control.maxLength
                 PasteLimit.whole: control.takesFiles

@@ -1,6 +1,8 @@
 #include "components/paste_limit.h"
 
+#include "components/text_limit.h"
 #include "format/text_cut.h"
+#include "stored_text.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -72,8 +74,11 @@ int positionAt(QObject *field, QPointF at)
 
 } // namespace
 
-bool PasteLimitAttached::takePaste(const QString &incoming, std::optional<QPointF> at)
+bool PasteLimitAttached::takePaste(const QString &pasted, std::optional<QPointF> at)
 {
+    // What the field would not store is left out before the paste is measured.
+    const QString incoming = storedText(pasted, TextLimitAttached::linesOf(m_target));
+    const bool leftOut = incoming.size() != pasted.size();
     const qsizetype length = m_target->property("length").toInt();
     qsizetype from = m_target->property("selectionStart").toInt();
     qsizetype to = m_target->property("selectionEnd").toInt();
@@ -85,21 +90,30 @@ bool PasteLimitAttached::takePaste(const QString &incoming, std::optional<QPoint
             Q_EMIT refused();
             return true;
         }
-        if (length - (to - from) + incoming.size() <= kLargestShownFileText) return false;
+        if (length - (to - from) + incoming.size() <= kLargestShownFileText) {
+            if (!leftOut) return false;
+            put(incoming, from, to);
+            return true;
+        }
         const QString text = m_target->property("text").toString();
         Q_EMIT held(text.left(from) + incoming + text.mid(to));
         return true;
     }
-    if (fits == incoming.size()) return false;
+    if (fits == incoming.size() && !leftOut) return false;
     const QString kept = cutToLimit(incoming, fits);
     // A full field takes nothing, and keeps what the paste would have replaced.
     if (kept.isEmpty()) return true;
+    put(kept, from, to);
+    return true;
+}
+
+void PasteLimitAttached::put(const QString &text, qsizetype from, qsizetype to)
+{
     // The field's own remove() and insert() keep its undo history.
     if (to > from)
         QMetaObject::invokeMethod(m_target, "remove", Q_ARG(int, int(from)), Q_ARG(int, int(to)));
-    QMetaObject::invokeMethod(m_target, "insert", Q_ARG(int, int(from)), Q_ARG(QString, kept));
-    m_target->setProperty("cursorPosition", int(from + kept.size()));
-    return true;
+    QMetaObject::invokeMethod(m_target, "insert", Q_ARG(int, int(from)), Q_ARG(QString, text));
+    m_target->setProperty("cursorPosition", int(from + text.size()));
 }
 
 void PasteLimitAttached::takeDrop(QDropEvent *drop)

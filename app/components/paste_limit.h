@@ -1,7 +1,8 @@
 // PasteLimit: what a paste, a middle-click paste or a drop may bring into a text field, kept
-// before the text reaches the field. A field that takes a long text and is cut after
-// (TextLimit) has laid the whole text out meanwhile, which keeps the window from drawing for
-// seconds. A paste that does not fit is cut to what fits: its start is kept, never half of a
+// before the text reaches the field, measured without what the field does not store
+// (storedText, with the lines of the field's TextLimit). A field that takes a long text and
+// is cut after (TextLimit) has laid the whole text out meanwhile, which keeps the window from
+// drawing for seconds. A paste that does not fit is cut to what fits: its start is kept, never half of a
 // surrogate pair, the field's text around it stays and the caret goes after it.
 //
 // A field that takes pasted files (`whole`) cuts nothing: half a file is no file. A paste that
@@ -75,6 +76,8 @@ private:
     // Cuts or refuses a paste of `incoming` in place of the selection, or at the point `at`
     // of the field; false when it fits and the field may take it itself.
     bool takePaste(const QString &incoming, std::optional<QPointF> at);
+    // Puts `text` in place of the units [from, to) of the field, the caret after it.
+    void put(const QString &text, qsizetype from, qsizetype to);
     // Puts a dropped text in where it was dropped, cut as a paste.
     void takeDrop(class QDropEvent *drop);
 

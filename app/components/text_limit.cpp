@@ -4,6 +4,8 @@
 
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QtQml/qqml.h>
+#include <algorithm>
 
 TextLimitAttached::TextLimitAttached(QObject *target)
     : QObject(target)
@@ -14,7 +16,47 @@ TextLimitAttached::TextLimitAttached(QObject *target)
     const int slot = metaObject()->indexOfMethod("enforce()");
     if (changed >= 0 && slot >= 0)
         QObject::connect(target, meta->method(changed), this, metaObject()->method(slot));
-    m_kept = target->property("text").toString();
+    enforce();
+}
+
+void TextLimitAttached::setSingleLine(bool singleLine)
+{
+    if (singleLine == m_singleLine) return;
+    m_singleLine = singleLine;
+    Q_EMIT singleLineChanged();
+    enforce();
+}
+
+TextLines TextLimitAttached::linesOf(QObject *field)
+{
+    const auto *limit
+        = qobject_cast<TextLimitAttached *>(qmlAttachedPropertiesObject<TextLimit>(field, false));
+    return limit ? limit->lines() : TextLines::multiple;
+}
+
+void TextLimitAttached::takeOutLeftOut()
+{
+    const QString text = m_target->property("text").toString();
+    const TextLines kept = lines();
+    // From the end, so that the runs before keep their places.
+    m_cleaning = true;
+    for (qsizetype end = text.size(); end > 0;) {
+        if (!leftOutOfStoredText(text.at(end - 1), kept)) {
+            --end;
+            continue;
+        }
+        qsizetype start = end - 1;
+        while (start > 0 && leftOutOfStoredText(text.at(start - 1), kept))
+            --start;
+        // The field's own remove() keeps its undo history and moves the caret with the text.
+        if (!QMetaObject::invokeMethod(
+                m_target, "remove", Q_ARG(int, int(start)), Q_ARG(int, int(end)))) {
+            m_target->setProperty("text", storedText(text, kept));
+            break;
+        }
+        end = start;
+    }
+    m_cleaning = false;
 }
 
 void TextLimitAttached::setMaxLength(int maxLength)
@@ -27,7 +69,14 @@ void TextLimitAttached::setMaxLength(int maxLength)
 
 void TextLimitAttached::enforce()
 {
-    const QString text = m_target->property("text").toString();
+    if (m_cleaning) return;
+    QString text = m_target->property("text").toString();
+    const TextLines kept = lines();
+    if (std::any_of(text.cbegin(), text.cend(),
+            [kept](QChar unit) { return leftOutOfStoredText(unit, kept); })) {
+        takeOutLeftOut();
+        text = m_target->property("text").toString();
+    }
     if (m_maxLength < 0 || text.size() <= m_maxLength) {
         m_kept = text;
         return;

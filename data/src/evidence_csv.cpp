@@ -2,6 +2,7 @@
 
 #include "calendar_names.h"
 #include "sast_time.h"
+#include "stored_text.h"
 
 #include <QStringList>
 
@@ -37,9 +38,11 @@ QString csvField(const QString &value)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-// A value a spreadsheet could take for a formula is made plain text first.
-QString guardedField(const QString &value)
+// A value a spreadsheet could take for a formula is made plain text first; what a field
+// would not store (a text saved by another client may hold it) is left out before.
+QString guardedField(const QString &stored)
 {
+    const QString value = storedText(stored, TextLines::multiple);
     static const QString formulaStarts = QStringLiteral("=+-@\t\r");
     if (!value.isEmpty() && formulaStarts.contains(value.front()))
         return csvField(QLatin1Char('\'') + value);

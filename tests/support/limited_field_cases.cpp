@@ -89,7 +89,19 @@ void addLimitedFieldRows(int limit, LimitedInput input, const QStringList &field
             QStringLiteral("Hello world"), 6, units(n, u'b'), dropped,
             QStringLiteral("Hello ") + units(n - 11, u'b') + QStringLiteral("world"), n - 5 },
     };
+    // What the field does not store is left out before the paste is measured.
+    rows.append({ QStringLiteral("a paste with control characters is counted without them"),
+        QString(), 0, u'\u0001' + units(n, u'a') + QStringLiteral("\u202E\u0007"), pasted,
+        units(n, u'a'), n });
+    if (n >= 16) {
+        const QString kept = QStringLiteral(
+            "\U0001F469\u200D\U0001F4BB \u05E9\u05DC\u05D5\u05DD");
+        rows.append({ QStringLiteral("a paste keeps emoji, joiners and right-to-left text"),
+            QString(), 0, kept, pasted, kept, int(kept.size()) });
+    }
     if (input == LimitedInput::typedAndPasted) {
+        rows.append({ QStringLiteral("a typed right-to-left override is left out"),
+            QStringLiteral("ab"), 2, QStringLiteral("\u202Ec"), typed, QStringLiteral("abc"), 3 });
         rows.append({ QStringLiteral("typing stops at the limit"), units(n - 2, u'a'), n - 2,
             QStringLiteral("bcd"), typed, units(n - 2, u'a') + QStringLiteral("bc"), n });
         rows.append({ QStringLiteral("a letter typed at the start of a full field is refused"),

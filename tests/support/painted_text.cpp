@@ -2,6 +2,7 @@
 
 #include "support/item_tree.h"
 
+#include <QColor>
 #include <QQuickWindow>
 
 // Within the namespace: the test helpers are built as one unit, next to helpers of the same names.
@@ -119,6 +120,34 @@ QString runsPast(const PaintedText &text)
         .arg(bounds.height(), 0, 'f', 0);
 }
 
+bool isShape(const QQuickItem *item)
+{
+    if (!item->inherits("QQuickRectangle") || real(item, "radius") < 4) return false;
+    return item->property("color").value<QColor>().alpha() > 0 && item->width() >= 8
+        && item->height() >= 8;
+}
+
+// A neighbour a text may not run under: an icon or small image, or a button.
+bool isMark(const QQuickItem *item)
+{
+    if (item->inherits("QQuickAbstractButton")) return true;
+    return item->inherits("QQuickImage") && item->width() <= 64 && item->height() <= 64;
+}
+
+// The items that show (visible, drawn, with an area) under `root`.
+QList<QQuickItem *> shownItems(QQuickItem *root, bool (*kind)(const QQuickItem *))
+{
+    QList<QQuickItem *> items;
+    collectItems(
+        root,
+        [kind](QQuickItem *item) {
+            return item->isVisible() && kind(item) && shownOpacity(item) >= 0.01
+                && item->width() > 0 && item->height() > 0;
+        },
+        items);
+    return items;
+}
+
 } // namespace
 
 QRectF shownPart(const QQuickItem *item, const QRectF &rect)
@@ -168,6 +197,67 @@ QStringList layoutFaults(QQuickItem *root)
         if (texts[i].item->inherits("QQuickText")) {
             const QString past = runsPast(texts[i]);
             if (!past.isEmpty()) faults.append(past);
+        }
+    }
+    return faults;
+}
+
+QStringList placeFaults(QQuickItem *root)
+{
+    const QList<PaintedText> texts = shownTexts(root);
+    const QList<QQuickItem *> shapes = shownItems(root, isShape);
+    const QList<QQuickItem *> marks = shownItems(root, isMark);
+    QStringList faults;
+    for (const PaintedText &text : texts) {
+        const QQuickItem *item = text.item;
+        if (!item->inherits("QQuickText") || item->property("lineCount").toInt() != 1) continue;
+        // An elided text keeps to its item; the item may still stand out of place.
+        const qreal room = item->width() - real(item, "leftPadding") - real(item, "rightPadding");
+        if (!item->property("truncated").toBool() && real(item, "contentWidth") > room + kTouch) {
+            faults.append(QStringLiteral("%1 is drawn %2 px wide in %3 px")
+                              .arg(describe(text))
+                              .arg(real(item, "contentWidth"), 0, 'f', 0)
+                              .arg(room, 0, 'f', 0));
+            continue;
+        }
+        // The smallest rounded shape it starts on that belongs to what holds it (a card's or a
+        // pill's face, not a page card scrolled under a bar), drawn beneath it.
+        const QPointF start(text.shown.left() + 1, text.shown.center().y());
+        const QQuickItem *shape = nullptr;
+        for (const QQuickItem *candidate : shapes) {
+            if (item->isAncestorOf(candidate)) continue;
+            if (!candidate->isAncestorOf(item)
+                && !(candidate->parentItem() && candidate->parentItem()->isAncestorOf(item)))
+                continue;
+            const QRectF r = sceneRect(candidate);
+            if (!r.contains(start)) continue;
+            if (!shape || r.width() * r.height() < shape->width() * shape->height())
+                shape = candidate;
+        }
+        if (shape) {
+            const QRectF r = sceneRect(shape);
+            if (text.shown.left() < r.left() - kTouch || text.shown.right() > r.right() + kTouch)
+                faults.append(QStringLiteral("%1 runs out of the shape it stands on (%2,%3 %4x%5)")
+                                  .arg(describe(text))
+                                  .arg(r.x(), 0, 'f', 0)
+                                  .arg(r.y(), 0, 'f', 0)
+                                  .arg(r.width(), 0, 'f', 0)
+                                  .arg(r.height(), 0, 'f', 0));
+        }
+        for (const QQuickItem *mark : marks) {
+            if (related(mark, item) || layerOf(mark) != layerOf(item)) continue;
+            // A text on a shape laid over the mark, not around it (a count on its icon),
+            // stands there by design.
+            if (shape && !sceneRect(shape).contains(sceneRect(mark))
+                && sceneRect(shape).intersects(sceneRect(mark)))
+                continue;
+            const QRectF both = text.shown & shownPart(mark, QRectF(0, 0, mark->width(), mark->height()));
+            if (both.width() > kTouch && both.height() > kTouch)
+                faults.append(QStringLiteral("%1 runs under %2 \"%3\"")
+                                  .arg(describe(text),
+                                      QString::fromLatin1(mark->metaObject()->className())
+                                          .section(u'_', 0, 0),
+                                      mark->objectName()));
         }
     }
     return faults;

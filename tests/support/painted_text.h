@@ -32,4 +32,10 @@ QList<PaintedText> shownTexts(QQuickItem *root);
 // on: it scrolls into view); empty when there is none.
 QStringList layoutFaults(QQuickItem *root);
 
+// One line per text drawn on one line that takes more room than it is given: wider than its
+// item without being elided, running out of the rounded shape (a card, a pill, a field) it
+// stands on, or under a neighbour it is not part of (an icon, an image, a button); empty
+// when there is none.
+QStringList placeFaults(QQuickItem *root);
+
 } // namespace painted_text

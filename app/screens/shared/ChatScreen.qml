@@ -87,7 +87,7 @@ AppPage {
 
                 Loader {
                     anchors.fill: parent
-                    sourceComponent: chat.chatOpen ? conversation : closedView
+                    sourceComponent: chat.chatReadable ? conversation : closedView
                 }
             }
 
@@ -246,9 +246,11 @@ AppPage {
                         objectName: "chatEmpty"
                         width: parent.width
                         height: Math.max(implicitHeight, talk.height - composer.height)
-                        icon: "forum"
-                        title: "Start the conversation"
-                        message: chat.emptyMessage
+                        icon: chat.chatOpen ? "forum" : "lock"
+                        // A closed chat had messages: an empty answer is not an empty chat.
+                        title: chat.chatOpen ? "Start the conversation" : "The messages are not available"
+                        message: chat.chatOpen ? chat.emptyMessage
+                                               : "Tandrel could not read this chat's messages."
                     }
                 }
             }
@@ -283,7 +285,7 @@ AppPage {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                height: row.implicitHeight + 24
+                height: (chat.chatOpen ? row.implicitHeight : closedRow.implicitHeight) + 24
                 // On expanded windows the body's card shows through, rounded corners and all.
                 color: Theme.isWide ? "transparent" : Theme.palette.card
 
@@ -293,8 +295,34 @@ AppPage {
                     color: Theme.palette.hairline
                 }
 
+                // A chat that closed with the session is read without a composer.
+                RowLayout {
+                    id: closedRow
+                    objectName: "chatClosedNote"
+                    visible: !chat.chatOpen
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.leftMargin: Theme.spacing.large
+                    anchors.rightMargin: Theme.spacing.large
+                    spacing: Theme.spacing.medium
+
+                    Icon {
+                        name: "lock"
+                        color: Theme.scheme.onSurfaceVariant
+                    }
+                    AppText {
+                        Layout.fillWidth: true
+                        text: chat.closedMessage
+                        textStyle: Theme.type.bodyMedium
+                        color: Theme.scheme.onSurfaceVariant
+                        wrapMode: Text.Wrap
+                    }
+                }
+
                 RowLayout {
                     id: row
+                    visible: chat.chatOpen
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

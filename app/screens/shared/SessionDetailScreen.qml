@@ -176,7 +176,7 @@ AppPage {
                         objectName: "chatCard"
                         y: 8
                         width: parent.width
-                        clickable: screen.chatOpen
+                        clickable: screen.chatReadable
                         accessibleLabel: screen.chatLabel
                         onClicked: screen.openChat()
 
@@ -247,6 +247,14 @@ AppPage {
                                     textStyle: Theme.type.bodyMedium
                                     color: Theme.scheme.onSurfaceVariant
                                     wrapMode: Text.Wrap
+                                    // The card's name holds it while the card leads to the chat.
+                                    Accessible.ignored: screen.chatReadable
+                                }
+                                Icon {
+                                    // A chat that closed with the session is still there to read.
+                                    visible: screen.chatReadable
+                                    name: "chevron_right"
+                                    color: Theme.scheme.onSurfaceVariant
                                 }
                             }
                         }

@@ -2,6 +2,7 @@
 
 #include "core/screen_context.h"
 #include "failures.h"
+#include "features/closed_chat.h"
 #include "features/join_call_state.h"
 #include "format/common_texts.h"
 #include "format/formatters.h"
@@ -169,6 +170,8 @@ QString CallScreenState::notOpenMessage() const
         if (m_data->view.session.status == SessionStatus::pending)
             return QStringLiteral("The call room is created when ")
                 + m_data->view.mentor.firstName() + QStringLiteral(" approves the request.");
+        const QString closed = closedCallSentence(m_data->view);
+        if (!closed.isEmpty()) return closed;
         return QStringLiteral("This session was not confirmed, so it has no call.");
     }
     const JoinInfo &join = *m_data->join;

@@ -2,6 +2,7 @@
 
 #include "core/screen_context.h"
 #include "failures.h"
+#include "features/closed_chat.h"
 #include "features/join_call_state.h"
 #include "features/message_list.h"
 #include "features/session_view_loader.h"
@@ -80,6 +81,11 @@ bool ChatScreenState::chatOpen() const
     return m_loaded && chatIsOpen(m_loaded->session.status);
 }
 
+bool ChatScreenState::chatReadable() const
+{
+    return chatOpen() || (m_loaded && closedChatReadable(*m_loaded));
+}
+
 QString ChatScreenState::closedMessageFor(const SessionView &view, const QString &viewerId)
 {
     switch (view.session.status) {
@@ -96,6 +102,8 @@ QString ChatScreenState::closedMessageFor(const SessionView &view, const QString
     case SessionStatus::noShow:
         break;
     }
+    const QString closed = closedChatSentence(view);
+    if (!closed.isEmpty()) return closed;
     return QStringLiteral("This session was not confirmed, so chat was never opened.");
 }
 
@@ -178,7 +186,7 @@ QString ChatScreenState::messagesStatus() const
 
 void ChatScreenState::startConversation()
 {
-    if (m_started || !chatOpen()) return;
+    if (m_started || !chatReadable()) return;
     m_started = true;
     markRead();
     subscribe();
@@ -246,13 +254,13 @@ void ChatScreenState::setDraft(const QString &text)
 
 bool ChatScreenState::canSend() const
 {
-    return !m_actions->busy() && !m_draft.trimmed().isEmpty();
+    return chatOpen() && !m_actions->busy() && !m_draft.trimmed().isEmpty();
 }
 
 QCoro::Task<> ChatScreenState::send()
 {
     const QString body = m_draft.trimmed();
-    if (body.isEmpty() || m_actions->busy()) co_return;
+    if (!canSend()) co_return;
     ActionOptions options;
     // The message reaches the list through the stream, not from this answer.
     options.afterSuccess = [this] {

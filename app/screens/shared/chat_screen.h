@@ -24,6 +24,8 @@ class ChatScreenState : public QObject
 
     // Of the loaded session; empty before it loaded.
     Q_PROPERTY(bool chatOpen READ chatOpen NOTIFY sessionChanged)
+    // Its messages can be read: an open chat, or one that closed with the session (read only).
+    Q_PROPERTY(bool chatReadable READ chatReadable NOTIFY sessionChanged)
     // Why there is no chat, for a session whose chat is not open.
     Q_PROPERTY(QString closedMessage READ closedMessage NOTIFY sessionChanged)
     Q_PROPERTY(SessionItem session READ sessionItem NOTIFY sessionChanged)
@@ -69,6 +71,7 @@ public:
     // The loaded session; none before it loaded.
     std::optional<SessionView> loaded() const { return m_loaded; }
     bool chatOpen() const;
+    bool chatReadable() const;
     QString closedMessage() const;
     SessionItem sessionItem() const;
     QString statusName() const;
@@ -99,14 +102,15 @@ public:
     static QString closedMessageFor(const SessionView &view, const QString &viewerId);
 
     // The first placement of the conversation: marks the chat read and starts following its
-    // messages. Later calls change nothing.
+    // messages (also of a chat that closed with the session). Later calls change nothing.
     Q_INVOKABLE void startConversation();
     // After the stream failed: follows the messages on a new subscription.
     Q_INVOKABLE void retryMessages();
     // Goes to the session's page.
     Q_INVOKABLE void openDetails();
 
-    // Sends the trimmed draft; nothing when it is blank or a message is under way.
+    // Sends the trimmed draft; nothing when it is blank, a message is under way or the chat
+    // is closed.
 #ifdef Q_MOC_RUN
     Q_INVOKABLE void send();
 #else

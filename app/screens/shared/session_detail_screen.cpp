@@ -3,6 +3,7 @@
 #include "core/screen_context.h"
 #include "enum_table.h"
 #include "failures.h"
+#include "features/closed_chat.h"
 #include "features/join_window.h"
 #include "features/session_view_loader.h"
 #include "format/common_texts.h"
@@ -165,6 +166,12 @@ bool SessionDetailScreenState::chatOpen() const
         || status == SessionStatus::completed;
 }
 
+bool SessionDetailScreenState::chatReadable() const
+{
+    const auto view = loaded();
+    return view && (chatOpen() || closedChatReadable(*view));
+}
+
 QString SessionDetailScreenState::chatTitle() const
 {
     if (!chatOpen()) return {};
@@ -184,7 +191,10 @@ QString SessionDetailScreenState::chatLine() const
 
 QString SessionDetailScreenState::chatLabel() const
 {
-    if (!chatOpen()) return {};
+    if (!chatReadable()) return {};
+    if (!chatOpen())
+        return QStringLiteral("Open chat with ") + counterpart().name + QStringLiteral(". ")
+            + chatLockedText();
     return QStringLiteral("Open chat with ") + counterpart().name;
 }
 
@@ -204,6 +214,8 @@ QString SessionDetailScreenState::chatLockedText() const
         return QStringLiteral("Chat opens once ") + view->mentor.firstName()
             + QStringLiteral(" approves this request.");
     }
+    const QString closed = closedChatSentence(*view);
+    if (!closed.isEmpty()) return closed;
     return QStringLiteral("This session was not confirmed, so there is no chat for it.");
 }
 
@@ -386,7 +398,7 @@ QCoro::Task<> SessionDetailScreenState::endSession()
 
 void SessionDetailScreenState::openChat()
 {
-    if (!chatOpen()) return;
+    if (!chatReadable()) return;
     pushThenReload(this, m_view, Paths::sessionChat(m_sessionId));
 }
 

@@ -51,8 +51,10 @@ class SessionDetailScreenState : public QObject
     Q_PROPERTY(QString noteText READ noteText NOTIFY summaryChanged)
     Q_PROPERTY(bool hasNote READ hasNote NOTIFY summaryChanged)
 
-    // The chat entry: open (a card leading to the chat) or locked with a sentence.
+    // The chat entry: open (a card leading to the chat) or locked with a sentence; a chat that
+    // closed with the session stays readable from the locked card.
     Q_PROPERTY(bool chatOpen READ chatOpen NOTIFY chatChanged)
+    Q_PROPERTY(bool chatReadable READ chatReadable NOTIFY chatChanged)
     Q_PROPERTY(QString chatTitle READ chatTitle NOTIFY chatChanged)
     Q_PROPERTY(QString chatLine READ chatLine NOTIFY chatChanged)
     Q_PROPERTY(QString chatLabel READ chatLabel NOTIFY chatChanged)
@@ -108,6 +110,7 @@ public:
     QString noteText() const;
     bool hasNote() const;
     bool chatOpen() const;
+    bool chatReadable() const;
     QString chatTitle() const;
     QString chatLine() const;
     QString chatLabel() const;
