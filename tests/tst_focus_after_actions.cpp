@@ -68,6 +68,8 @@ private Q_SLOTS:
     void backToTheListFocusesTheRowLeft_data();
     void backToTheListFocusesTheRowLeft();
     void railTabOrderFollowsItsItems();
+    void shiftTabLeavesATextAreaBackwards();
+    void openedSheetHoldsTheKeyboard();
 
 private:
     bool openPage(const QString &start, const QString &location, const QString &screen,
@@ -329,6 +331,36 @@ void FocusAfterActionsTest::railTabOrderFollowsItsItems()
         QCOMPARE(walked, expected.mid(0, walked.size()));
         QCOMPARE(walked.size(), expected.size());
     }
+}
+
+void FocusAfterActionsTest::shiftTabLeavesATextAreaBackwards()
+{
+    QVERIFY(openPage(
+        kMentee, kCompleted + QStringLiteral("/feedback"), QStringLiteral("FeedbackScreen")));
+    QQuickItem *comment = nullptr;
+    QTRY_VERIFY((comment = m_road->named(QStringLiteral("commentField"))) != nullptr);
+    QQuickItem *field = AppWindowDriver::input(comment);
+    field->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY2(focused() && focused()->objectName() == QStringLiteral("starButton5"),
+        qPrintable(PopupProbe::describe(focused())));
+    key(Qt::Key_Tab);
+    QCOMPARE(focused(), field);
+}
+
+void FocusAfterActionsTest::openedSheetHoldsTheKeyboard()
+{
+    QVERIFY(openPage(kAdmin, kProgramme, QStringLiteral("CohortDetailScreen")));
+    QQuickItem *opener = nullptr;
+    QTRY_VERIFY((opener = m_road->named(QStringLiteral("addOutcomeButton"))) != nullptr);
+    QVERIFY(m_road->click(opener));
+    QTRY_VERIFY(m_road->namedInWindow(QStringLiteral("outcomeTitleField")));
+    QTRY_VERIFY(!m_road->popupInTransition());
+    const QList<QObject *> open = PopupProbe::openPopups(m_road->window());
+    QCOMPARE(open.size(), 1);
+    QQuickItem *sheet = PopupProbe::popupItem(open.constFirst());
+    QTRY_VERIFY2(focused() && focused()->activeFocusOnTab() && within(focused(), sheet),
+        qPrintable(PopupProbe::describe(focused())));
 }
 
 QTEST_MAIN(FocusAfterActionsTest)
