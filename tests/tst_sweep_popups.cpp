@@ -4,8 +4,10 @@
 // opened once by a click and once from the keyboard, at every stop of the sweep. What the
 // mouse opened moves under the wheel and the touchpad (at the two narrower widths): each
 // scroller of a dialog or sheet and each open list with more entries than it shows at once.
+// Once a dialog, sheet or picker has closed, the focus is on a control of the page.
 #include "app.h"
 #include "support/app_window_driver.h"
+#include "support/focus_walk.h"
 #include "support/popup_places.h"
 #include "support/popup_probe.h"
 #include "support/qml_harness.h"
@@ -58,6 +60,14 @@ void verifyWheelMoves(AppWindowDriver &window, QQuickItem *root, const QString &
                         .arg(touchpad ? QStringLiteral("touchpad") : QStringLiteral("wheel"))));
         }
     }
+}
+
+// Fails the running test unless the focus comes to a control inside the root.
+void verifyFocusIn(AppWindowDriver &window, QQuickItem *root, const QString &what)
+{
+    QTRY_VERIFY2(focus_walk::placeFault(window.window(), { root }).isEmpty(),
+        qPrintable(
+            what + QStringLiteral(": ") + focus_walk::placeFault(window.window(), { root })));
 }
 
 } // namespace
@@ -145,6 +155,9 @@ void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem()
             }
             QVERIFY2(PopupPlaces::leave(window),
                 qPrintable(place.name() + QStringLiteral(" stays open")));
+            if (opened)
+                ROAD_STEP(verifyFocusIn(
+                    window, window.topPage(), place.name() + how + QStringLiteral(" closed")));
         }
     }
 }
