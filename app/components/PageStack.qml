@@ -30,9 +30,7 @@ Item {
     property PageTransitions transitions: null
     // Where the keyboard was on each page that another covers: key -> {item, reason}.
     property var _focusOf: ({})
-    // Why the focus was where it was when the pages last changed (a click, a key), and
-    // whether that change went back to a page beneath.
-    property int _focusReason: Qt.OtherFocusReason
+    // Whether the last change went back to a page beneath.
     property bool _wentBack: false
     // The keyboard was on the page that went: the page shown now takes it over.
     property bool _handOver: false
@@ -52,7 +50,6 @@ Item {
         const reason = focused.focusReason !== undefined ? focused.focusReason
                                                          : Qt.OtherFocusReason
         _focusOf[top.pageKey] = { item: focused, reason: reason }
-        _focusReason = reason
     }
 
     // Once the pages have settled after a change that took the keyboard's page away (or
@@ -80,8 +77,18 @@ Item {
             kept.item.forceActiveFocus(kept.reason)
             return
         }
-        const first = page.nextItemInFocusChain(true)
-        if (first && first !== page && _within(first, page)) first.forceActiveFocus(_focusReason)
+        _focusFirst(page)
+    }
+
+    // A page shown anew has no field in focus and no ring shown: its first control that takes
+    // no typing holds the keyboard quietly, and the next Tab goes on from there.
+    function _focusFirst(page) {
+        for (let item = page.nextItemInFocusChain(true); item && item !== page && _within(item, page);
+             item = item.nextItemInFocusChain(true)) {
+            if (item.cursorPosition !== undefined) continue
+            item.forceActiveFocus(Qt.OtherFocusReason)
+            return
+        }
     }
 
     function _ensureTransitions() {
@@ -179,6 +186,7 @@ Item {
         for (let focused = item.Window.activeFocusItem; focused; focused = focused.parent) {
             if (focused !== item) continue
             item.forceActiveFocus()
+            _focusFirst(item)
             break
         }
         item.freshVisit()
