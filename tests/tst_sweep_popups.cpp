@@ -8,10 +8,12 @@
 // left the window nothing stays hovered. A second press at each dialog's and sheet's confirm
 // button, in the same double click, changes nothing.
 // What each dialog and sheet shows keeps its place and stands out from what is beneath it.
+// Once a dialog, sheet or picker has closed, the focus is on a control of the page.
 #include "app.h"
 #include "core/app_scope.h"
 #include "navigation/app_router.h"
 #include "support/app_window_driver.h"
+#include "support/focus_walk.h"
 #include "support/hover_probe.h"
 #include "support/painted_text.h"
 #include "support/popup_places.h"
@@ -154,6 +156,12 @@ QQuickItem *confirmOf(QObject *popup)
         return item->isEnabled() && item->objectName() == QStringLiteral("pickerDay");
     });
     return days.isEmpty() ? nullptr : days.constFirst();
+// Fails the running test unless the focus comes to a control inside the root.
+void verifyFocusIn(AppWindowDriver &window, QQuickItem *root, const QString &what)
+{
+    QTRY_VERIFY2(focus_walk::placeFault(window.window(), { root }).isEmpty(),
+        qPrintable(
+            what + QStringLiteral(": ") + focus_walk::placeFault(window.window(), { root })));
 }
 
 } // namespace
@@ -277,6 +285,9 @@ void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem()
             }
             QVERIFY2(PopupPlaces::leave(window),
                 qPrintable(place.name() + QStringLiteral(" stays open")));
+            if (opened)
+                ROAD_STEP(verifyFocusIn(
+                    window, window.topPage(), place.name() + how + QStringLiteral(" closed")));
         }
     }
     expectSilentToolTips();

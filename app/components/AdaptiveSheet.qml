@@ -33,6 +33,18 @@ T.Popup {
     FocusReturn.enabled: true
     // A press while it closes, or a double click's second press, lands nowhere.
     ClosingPress.enabled: true
+    // Open, it holds the keyboard on a control of its own: its content's choice (a field),
+    // else its first control (the close button).
+    onOpened: {
+        const own = sheet.contentItem ? sheet.contentItem.parent : null
+        if (!own) return
+        let active = own.Window.activeFocusItem
+        const control = active && active.activeFocusOnTab
+        for (; active; active = active.parent)
+            if (active === own && control) return
+        const first = own.nextItemInFocusChain(true)
+        if (first) first.forceActiveFocus(Qt.OtherFocusReason)
+    }
     // A content that saves sets `Sheet.holdOpen` while its save runs: the sheet then cannot
     // be closed (Escape, a press outside, a drag or "Close"), so a stored change is always
     // followed by what its page does next.

@@ -119,6 +119,9 @@ Item {
 
     Item {
         id: bodyHolder
+        // An action that takes away or disables the control with the keyboard focus (a row
+        // answered, the content replaced) hands it to the next control of the page.
+        FocusNeighbour.enabled: true
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right

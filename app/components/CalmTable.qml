@@ -274,7 +274,12 @@ SurfaceCard {
         TapHandler {
             id: tap
             enabled: row.tappable
-            onTapped: row.activate()
+            // A tapped row holds the focus as a pressed button does: going back to the table
+            // gives it back to the row.
+            onTapped: {
+                row.forceActiveFocus(Qt.MouseFocusReason)
+                row.activate()
+            }
         }
     }
 

@@ -112,8 +112,13 @@ Item {
                 selectedTextColor: Theme.scheme.onSurface
                 cursorDelegate: TextCursor { }
                 Accessible.name: control.label
-                // Tab moves on instead of typing a tab.
-                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                // Tab and Shift+Tab move on instead of typing a tab.
+                // Tab with Shift goes back, as Qt Quick takes it elsewhere.
+                Keys.onTabPressed: event => {
+                    const back = (event.modifiers & Qt.ShiftModifier) !== 0
+                    nextItemInFocusChain(!back).forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+                }
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 Keys.onReturnPressed: event => event.accepted = control.singleLine
                 Keys.onEnterPressed: event => event.accepted = control.singleLine
 

@@ -4,7 +4,9 @@
 // that asks for it (`keptWhenLeft`) is kept, hidden, for a while after it is left, and shown
 // again on the next visit under its key, showing what a fresh page there would show: its views
 // load again only when the pages changed stored data meanwhile. A page beneath another, shown
-// again by going back, shows what the user left.
+// again by going back, shows what the user left, with the keyboard on the control it was on;
+// a page shown anew whose content does not take the keyboard itself gives it to its first
+// control, so that the focus never falls to the window.
 import QtQuick
 import QtQuick.Templates as T
 import Tandrel
@@ -26,6 +28,68 @@ Item {
     property int keptLimit: 4
     // The entrances, made at the first animated change.
     property PageTransitions transitions: null
+    // Where the keyboard was on each page that another covers: key -> {item, reason}.
+    property var _focusOf: ({})
+    // Whether the last change went back to a page beneath.
+    property bool _wentBack: false
+    // The keyboard was on the page that went: the page shown now takes it over.
+    property bool _handOver: false
+
+    function _within(item, ancestor) {
+        for (let i = item; i; i = i.parent)
+            if (i === ancestor) return true
+        return false
+    }
+
+    // Notes where the keyboard is on the page on top, before the pages change.
+    function _noteFocus() {
+        const top = view.currentItem
+        const focused = root.Window.activeFocusItem
+        _handOver = !!top && !!focused && _within(focused, top)
+        if (!_handOver) return
+        const reason = focused.focusReason !== undefined ? focused.focusReason
+                                                         : Qt.OtherFocusReason
+        _focusOf[top.pageKey] = { item: focused, reason: reason }
+    }
+
+    // Once the pages have settled after a change that took the keyboard's page away (or
+    // when the navigator above says so): the page on top gets the keyboard when nothing
+    // visible holds it. A page holding a navigator of its own (the shell) lets that one
+    // place it.
+    function placeFocus(handOver) {
+        const page = view.currentItem
+        const window = root.Window.window
+        if (!page || !window || view.busy) return
+        if (!handOver && !_handOver) return
+        _handOver = false
+        if (page.navigator) {
+            page.navigator.placeFocus(true)
+            return
+        }
+        const active = window.activeFocusItem
+        const lost = !active || active === window.contentItem || !active.visible
+            || (!active.activeFocusOnTab && _within(active, root))
+        const kept = _wentBack ? _focusOf[page.pageKey] : undefined
+        delete _focusOf[page.pageKey]
+        if (!lost) return
+        if (kept && kept.item && kept.item.visible && kept.item.enabled
+                && _within(kept.item, page)) {
+            kept.item.forceActiveFocus(kept.reason)
+            return
+        }
+        _focusFirst(page)
+    }
+
+    // A page shown anew has no field in focus and no ring shown: its first control that takes
+    // no typing holds the keyboard quietly, and the next Tab goes on from there.
+    function _focusFirst(page) {
+        for (let item = page.nextItemInFocusChain(true); item && item !== page && _within(item, page);
+             item = item.nextItemInFocusChain(true)) {
+            if (item.cursorPosition !== undefined) continue
+            item.forceActiveFocus(Qt.OtherFocusReason)
+            return
+        }
+    }
 
     function _ensureTransitions() {
         if (transitions) return
@@ -122,6 +186,7 @@ Item {
         for (let focused = item.Window.activeFocusItem; focused; focused = focused.parent) {
             if (focused !== item) continue
             item.forceActiveFocus()
+            _focusFirst(item)
             break
         }
         item.freshVisit()
@@ -163,6 +228,8 @@ Item {
             _collect()
             return
         }
+        _noteFocus()
+        _wentBack = common === want.length
         const instant = Theme.reducedMotion || view.depth === 0
         const operation = instant ? T.StackView.Immediate : T.StackView.Transition
         if (!instant) _ensureTransitions()
@@ -185,6 +252,7 @@ Item {
         for (let i = 0; i < items.length; ++i)
             items[i].pageMotion = entries[i].motion || "tab"
         _collect()
+        if (instant) placeFocus(false)
     }
 
     // Pages whose key left the list are destroyed (or kept, when they ask to be) once no
@@ -216,7 +284,10 @@ Item {
 
         anchors.fill: parent
         clip: true
-        onBusyChanged: if (!busy) root._collect()
+        onBusyChanged: if (!busy) {
+            root._collect()
+            root.placeFocus(false)
+        }
 
         pushEnter: root.transitions ? root.transitions.pushEnter : null
         pushExit: root.transitions ? root.transitions.pushExit : null

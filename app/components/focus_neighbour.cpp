@@ -1,7 +1,23 @@
 #include "components/focus_neighbour.h"
 
+#include "components/focus_return.h"
+
 #include <QQuickWindow>
 #include <QTimer>
+#include <QtQml/qqml.h>
+#include <utility>
+
+namespace {
+
+// The item stands in a popup (a dialog, a sheet, a list) on the window's overlay.
+bool inPopup(const QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (item->inherits("QQuickPopupItem")) return true;
+    return false;
+}
+
+} // namespace
 
 FocusNeighbourAttached::FocusNeighbourAttached(QObject *section)
     : QObject(section)
@@ -32,6 +48,11 @@ void FocusNeighbourAttached::watchWindow()
     if (m_window)
         m_watch = connect(m_window, &QQuickWindow::activeFocusItemChanged, this,
             &FocusNeighbourAttached::focusMoved);
+    if (m_enabled)
+        connect(&FocusReturnWaits::instance(), &FocusReturnWaits::settled, this,
+            &FocusNeighbourAttached::settled, Qt::UniqueConnection);
+    else
+        disconnect(&FocusReturnWaits::instance(), nullptr, this, nullptr);
 }
 
 bool FocusNeighbourAttached::inside(const QQuickItem *item) const
@@ -54,6 +75,9 @@ bool FocusNeighbourAttached::canTake(const QQuickItem *item) const
 
 void FocusNeighbourAttached::forget()
 {
+    stopWaiting();
+    m_held = false;
+    m_inner = false;
     m_focused.clear();
     m_after.clear();
     m_before.clear();
@@ -63,6 +87,7 @@ void FocusNeighbourAttached::focusMoved()
 {
     QQuickItem *active = m_window ? m_window->activeFocusItem() : nullptr;
     if (canTake(active)) {
+        stopWaiting();
         m_focused = active;
         const QVariant reason = active->property("focusReason");
         m_reason = reason.isValid() ? Qt::FocusReason(reason.toInt()) : Qt::OtherFocusReason;
@@ -75,9 +100,19 @@ void FocusNeighbourAttached::focusMoved()
         };
         m_after = chain(true);
         m_before = chain(false);
+        m_held = true;
+        m_inner = false;
+        for (QQuickItem *item = active->parentItem(); item && item != m_section;
+             item = item->parentItem()) {
+            const auto *attached = qobject_cast<FocusNeighbourAttached *>(
+                qmlAttachedPropertiesObject<FocusNeighbour>(item, false));
+            if (attached && attached->isEnabled()) m_inner = true;
+        }
         return;
     }
-    if (m_after.isEmpty() && m_before.isEmpty()) return;
+    if (!m_held) return;
+    // A dialog opened from the section: its answer may take the opener away.
+    if (active && !inside(active) && inPopup(active)) return;
     if (!lost(active)) {
         // The focus went on elsewhere by itself (Tab, a click, a dialog).
         forget();
@@ -92,7 +127,22 @@ void FocusNeighbourAttached::focusMoved()
 void FocusNeighbourAttached::giveToNeighbour()
 {
     m_pending = false;
-    if (!m_window || !lost(m_window->activeFocusItem())) return;
+    if (!m_window || !m_held || !lost(m_window->activeFocusItem())) return;
+    // A closing dialog gives its opener the focus back first (see `settled`).
+    if (FocusReturnWaits::instance().busy(m_window)) return;
+    if (m_inner && !m_deferred) {
+        m_deferred = true;
+        m_pending = true;
+        QTimer::singleShot(0, this, &FocusNeighbourAttached::giveToNeighbour);
+        return;
+    }
+    m_deferred = false;
+    stopWaiting();
+    // The control itself, when it can take the focus again (its action has ended).
+    if (canTake(m_focused)) {
+        m_focused->forceActiveFocus(m_reason);
+        return;
+    }
     for (const auto *side : { &m_after, &m_before }) {
         for (const QPointer<QQuickItem> &item : *side) {
             if (!canTake(item)) continue;
@@ -100,7 +150,53 @@ void FocusNeighbourAttached::giveToNeighbour()
             return;
         }
     }
-    forget();
+    if (QQuickItem *first = firstControl()) {
+        first->forceActiveFocus(m_reason);
+        return;
+    }
+    // Everything left is disabled while the action runs: the first to be enabled again, or
+    // the content made anew in place of what goes, takes the focus.
+    QList<QQuickItem *> waiting;
+    for (const auto *side : { &m_after, &m_before })
+        for (const QPointer<QQuickItem> &item : *side)
+            if (item && inside(item) && item->isVisible()) waiting.append(item);
+    if (m_focused && inside(m_focused) && m_focused->isVisible()) waiting.append(m_focused);
+    if (waiting.isEmpty()) {
+        forget();
+        return;
+    }
+    const auto retry = [this] {
+        if (m_pending) return;
+        m_pending = true;
+        QTimer::singleShot(0, this, &FocusNeighbourAttached::giveToNeighbour);
+    };
+    for (QQuickItem *item : std::as_const(waiting)) {
+        m_waits.append(connect(item, &QQuickItem::enabledChanged, this, retry));
+        m_waits.append(connect(item, &QQuickItem::visibleChanged, this, retry));
+        m_waits.append(connect(item, &QObject::destroyed, this, retry));
+    }
+}
+
+void FocusNeighbourAttached::stopWaiting()
+{
+    for (const QMetaObject::Connection &connection : std::exchange(m_waits, {}))
+        disconnect(connection);
+}
+
+void FocusNeighbourAttached::settled(QQuickWindow *window)
+{
+    if (window != m_window || !m_held || m_pending || !lost(window->activeFocusItem())) return;
+    m_pending = true;
+    QTimer::singleShot(0, this, &FocusNeighbourAttached::giveToNeighbour);
+}
+
+QQuickItem *FocusNeighbourAttached::firstControl() const
+{
+    if (!m_section || !m_section->isVisible()) return nullptr;
+    for (QQuickItem *item = m_section->nextItemInFocusChain(true);
+         item && item != m_section && inside(item); item = item->nextItemInFocusChain(true))
+        if (canTake(item)) return item;
+    return nullptr;
 }
 
 FocusNeighbourAttached *FocusNeighbour::qmlAttachedProperties(QObject *object)

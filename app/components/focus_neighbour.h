@@ -4,6 +4,10 @@
 // still shown, else to the one before, for the same reason it had, so its focus ring shows
 // again only when it showed before. Qt Quick would hand the focus to the window's root, and the
 // next Tab would start again at the top of the window.
+// A dialog opened from the section keeps what the section knew: when its answer takes the
+// opener away, the focus goes to the opener's neighbour once the dialog has closed. When no
+// neighbour is left (the section was made anew), the section's first control takes it. A
+// section inside another one hands the focus first.
 //
 //     Flow { FocusNeighbour.enabled: true; Repeater { ... } }
 #pragma once
@@ -31,6 +35,9 @@ private:
     void watchWindow();
     void focusMoved();
     void giveToNeighbour();
+    void settled(QQuickWindow *window);
+    QQuickItem *firstControl() const;
+    void stopWaiting();
     bool inside(const QQuickItem *item) const;
     // Nothing but the window's root or a scope around the control holds the focus.
     bool lost(const QQuickItem *active) const;
@@ -48,6 +55,14 @@ private:
     QList<QPointer<QQuickItem>> m_before;
     Qt::FocusReason m_reason = Qt::OtherFocusReason;
     bool m_pending = false;
+    // The focused control lay in a section of its own inside this one, which goes first.
+    bool m_inner = false;
+    bool m_deferred = false;
+    // The section knows a control of its own that had the focus.
+    bool m_held = false;
+    // Waiting for a disabled control of the section to be enabled again, or for the section
+    // to be made anew.
+    QList<QMetaObject::Connection> m_waits;
 };
 
 class FocusNeighbour : public QObject

@@ -3,10 +3,35 @@
 #include <QQuickWindow>
 #include <utility>
 
+FocusReturnWaits &FocusReturnWaits::instance()
+{
+    static FocusReturnWaits waits;
+    return waits;
+}
+
+void FocusReturnWaits::begin(const QQuickWindow *window)
+{
+    ++m_count[window];
+}
+
+void FocusReturnWaits::end(QQuickWindow *window)
+{
+    auto it = m_count.find(window);
+    if (it == m_count.end()) return;
+    if (--*it > 0) return;
+    m_count.erase(it);
+    Q_EMIT settled(window);
+}
+
 FocusReturnAttached::FocusReturnAttached(QObject *popup)
     : QObject(popup)
     , m_popup(popup)
 {
+}
+
+FocusReturnAttached::~FocusReturnAttached()
+{
+    release();
 }
 
 void FocusReturnAttached::setEnabled(bool enabled)
@@ -18,7 +43,7 @@ void FocusReturnAttached::setEnabled(bool enabled)
         connect(m_popup, SIGNAL(closed()), this, SLOT(giveBack()));
     } else {
         disconnect(m_popup, nullptr, this, nullptr);
-        m_opener.clear();
+        release();
     }
     Q_EMIT enabledChanged();
 }
@@ -31,6 +56,7 @@ QQuickWindow *FocusReturnAttached::window() const
 
 void FocusReturnAttached::remember()
 {
+    release();
     QQuickWindow *window = this->window();
     QQuickItem *item = window ? window->activeFocusItem() : nullptr;
     if (item == (window ? window->contentItem() : nullptr)) item = nullptr;
@@ -38,6 +64,10 @@ void FocusReturnAttached::remember()
     const QVariant reason = item ? item->property("focusReason") : QVariant();
     m_reason = reason.isValid() ? Qt::FocusReason(reason.toInt()) : Qt::OtherFocusReason;
     m_opener = item;
+    if (window) {
+        m_holding = window;
+        FocusReturnWaits::instance().begin(window);
+    }
 }
 
 bool FocusReturnAttached::focusLost(QQuickWindow *window) const
@@ -53,15 +83,57 @@ bool FocusReturnAttached::focusLost(QQuickWindow *window) const
 
 void FocusReturnAttached::giveBack()
 {
-    const QPointer<QQuickItem> opener = std::exchange(m_opener, nullptr);
     QQuickWindow *window = this->window();
-    // When the opener has gone or cannot take the focus now, the focus stays where Qt put it;
-    // so it does when something else took it meanwhile (the next dialog, a field the page
-    // chose).
+    QQuickItem *opener = m_opener;
+    // When the opener has gone or is hidden, the focus stays where Qt put it, for the
+    // sections around it to place; so it does when something else took it meanwhile (the
+    // next dialog, a field the page chose).
     if (!opener || !window || opener->window() != window || !opener->isVisible()
-        || !opener->isEnabled() || !focusLost(window))
+        || !focusLost(window)) {
+        release();
         return;
-    opener->forceActiveFocus(m_reason);
+    }
+    if (!opener->isEnabled()) {
+        await(opener, window);
+        return;
+    }
+    const Qt::FocusReason reason = m_reason;
+    release();
+    opener->forceActiveFocus(reason);
+}
+
+void FocusReturnAttached::await(QQuickItem *opener, QQuickWindow *window)
+{
+    const auto changed = [this] { awaitedChanged(); };
+    m_awaiting = {
+        connect(opener, &QQuickItem::enabledChanged, this, changed),
+        connect(opener, &QQuickItem::visibleChanged, this, changed),
+        connect(opener, &QObject::destroyed, this, changed),
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, changed),
+    };
+}
+
+void FocusReturnAttached::awaitedChanged()
+{
+    QQuickItem *opener = m_opener;
+    QQuickWindow *window = m_holding;
+    if (!opener || !window || !opener->isVisible() || !focusLost(window)) {
+        release();
+        return;
+    }
+    if (!opener->isEnabled()) return;
+    const Qt::FocusReason reason = m_reason;
+    release();
+    opener->forceActiveFocus(reason);
+}
+
+void FocusReturnAttached::release()
+{
+    for (const QMetaObject::Connection &connection : std::exchange(m_awaiting, {}))
+        disconnect(connection);
+    m_opener.clear();
+    if (QPointer<QQuickWindow> window = std::exchange(m_holding, nullptr))
+        FocusReturnWaits::instance().end(window);
 }
 
 FocusReturnAttached *FocusReturn::qmlAttachedProperties(QObject *object)

@@ -10,6 +10,8 @@ Item {
     property var params: ({})
     property string pageKey
     property string pageMotion: "tab"
+    // The navigator of the signed-in pages, which places the keyboard on them.
+    readonly property Item navigator: stack
 
     AppShellState {
         id: shellState

@@ -104,6 +104,12 @@ Rectangle {
             required iconName
             required selectedIconName
             required property int index
+            objectName: "railItem"
+            // Tab follows the rows' order: the item of a row that came later (the
+            // organisation's "Organisation", first once the account is known) is made after
+            // the others, and would otherwise be reached last.
+            Component.onCompleted: CalmRowOrder.place(this)
+            onIndexChanged: CalmRowOrder.place(this)
             width: list.width - list.leftMargin - list.rightMargin
             extended: rail.extended
             selected: index === rail.selectedIndex

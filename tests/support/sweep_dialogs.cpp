@@ -1,6 +1,8 @@
 #include "support/sweep_dialogs.h"
 
 #include "support/app_window_driver.h"
+#include "support/focus_walk.h"
+#include "support/popup_probe.h"
 
 #include <QTest>
 
@@ -73,6 +75,12 @@ void closeSweepDialogSteps(AppWindowDriver &road, const SweepDialogSteps &steps)
     for (auto step = steps.crbegin(); step != steps.crend(); ++step) {
         QVERIFY(road.pressKey(Qt::Key_Escape));
         QTRY_VERIFY2(!road.namedInWindow(step->second), qPrintable(step->second));
+        QTRY_VERIFY(!road.popupInTransition());
+        const QList<QObject *> open = PopupProbe::openPopups(road.window());
+        QQuickItem *beneath
+            = open.isEmpty() ? road.topPage() : PopupProbe::popupItem(open.constLast());
+        QTRY_VERIFY2(focus_walk::placeFault(road.window(), { beneath }).isEmpty(),
+            qPrintable(QStringLiteral("Escape from ") + step->first + QStringLiteral(": ")
+                + focus_walk::placeFault(road.window(), { beneath })));
     }
-    QTRY_VERIFY(!road.popupInTransition());
 }

@@ -23,5 +23,6 @@ void addSweepDialogRows();
 // fails the running test when a step does not open.
 void openSweepDialogSteps(AppWindowDriver &road, const SweepDialogSteps &steps,
     const std::function<void(const QString &opener)> &check);
-// Closes them again with Escape, the last first.
+// Closes them again with Escape, the last first; fails the running test unless the focus is
+// then on a control of what lies beneath (the popup below, or the page).
 void closeSweepDialogSteps(AppWindowDriver &road, const SweepDialogSteps &steps);

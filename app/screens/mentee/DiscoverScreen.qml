@@ -177,6 +177,8 @@ AppPage {
                         }
                         RowLayout {
                             objectName: "pagination"
+                            // "Next" turned off on the last page hands the focus to "Previous".
+                            FocusNeighbour.enabled: true
                             width: parent.width
                             visible: screen.showPagination
                             spacing: Theme.spacing.small

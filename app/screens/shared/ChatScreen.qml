@@ -394,7 +394,12 @@ AppPage {
                                     event.accepted = true
                                     chat.send()
                                 }
-                                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                                // Tab with Shift goes back, as Qt Quick takes it elsewhere.
+                                Keys.onTabPressed: event => {
+                                    const back = (event.modifiers & Qt.ShiftModifier) !== 0
+                                    nextItemInFocusChain(!back).forceActiveFocus(back ? Qt.BacktabFocusReason : Qt.TabFocusReason)
+                                }
+                                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 
                                 // Typed and pasted text alike stops at the limit.
                                 TextLimit.maxLength: chat.maxLength
