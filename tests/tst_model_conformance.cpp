@@ -34,7 +34,6 @@
 #include "screens/mentee/review_model.h"
 #include "screens/mentor/activity_row_model.h"
 #include "screens/mentor/availability_models.h"
-#include "screens/mentor/blockable_slot_model.h"
 #include "screens/mentor/cohort_progress_model.h"
 #include "screens/mentor/help_request_model.h"
 #include "screens/mentor/mentee_card_model.h"
@@ -344,7 +343,6 @@ QList<NamedModelCase> makeModelCases()
         exception.date = QDate(2026, 1, 6).addDays(k);
         return exception;
     }));
-    add("BlockableSlotModel", recordCase<BlockableSlotModel>(slot));
     add("PickerDayModel", recordCase<PickerDayModel>([](int k) {
         PickerDay day;
         day.date = QDate(2026, 1, 1).addDays(k);
