@@ -195,6 +195,8 @@ QCoro::Task<> CachedTandrelRepository::_adoptDetached(Profile profile)
     try {
         co_await _adopt(profile);
     } catch (...) {
+        // Nobody awaits this run (it follows the inner repository's announcement). The saved
+        // profile and outbox are a convenience: without them the session goes on online.
     }
 }
 
@@ -203,6 +205,8 @@ QCoro::Task<> CachedTandrelRepository::_forgetDetached(std::optional<QString> us
     try {
         co_await _forgetUser(user);
     } catch (...) {
+        // Nobody awaits this run (it follows the inner repository's announcement). What
+        // cannot be deleted now stays until the next sign-out.
     }
 }
 
@@ -265,6 +269,8 @@ QCoro::Task<> CachedTandrelRepository::_restoreOnce()
     try {
         co_await _forgetUser(user);
     } catch (...) {
+        // The refused sign-in is already announced as signed out; what cannot be deleted now
+        // stays until the next sign-out.
     }
 }
 
@@ -331,6 +337,8 @@ QCoro::Task<> CachedTandrelRepository::signOut()
     try {
         co_await flushPending();
     } catch (...) {
+        // Signing out does not wait for the connection: what could not be sent now is
+        // forgotten below with the rest of this user's data.
     }
     const std::optional<QString> user = _uid();
     // After an offline start the inner repository holds nobody and announces nothing.
