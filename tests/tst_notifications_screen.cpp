@@ -181,14 +181,12 @@ void NotificationsScreenTest::refusedMarkingKeepsTheListAndSaysWhy_data()
 void NotificationsScreenTest::refusedMarkingKeepsTheListAndSaysWhy()
 {
     QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, text);
     const auto state = loaded();
     const int loads = state->view()->loadNumber();
     m_fixture.repository->markFailure = failure;
     runTask(state->markAllRead());
-    QCOMPARE(m_fixture.messages.shown,
-        QStringList { QTest::currentDataTag() == QByteArray("refused")
-                ? QStringLiteral("Please sign in again.")
-                : NeedsConnection::actionMessage() });
+    QCOMPARE(m_fixture.messages.shown, QStringList { text });
     QCOMPARE(state->view()->loadNumber(), loads);
     QCOMPARE(state->unreadCount(), 2);
     QVERIFY(state->canMarkAllRead());
