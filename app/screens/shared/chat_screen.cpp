@@ -249,7 +249,12 @@ bool ChatScreenState::canSend() const
     return !m_actions->busy() && !m_draft.trimmed().isEmpty();
 }
 
-QCoro::Task<> ChatScreenState::send()
+void ChatScreenState::send()
+{
+    doSend();
+}
+
+QCoro::Task<> ChatScreenState::doSend()
 {
     const QString body = m_draft.trimmed();
     if (body.isEmpty() || m_actions->busy()) co_return;

@@ -107,11 +107,8 @@ public:
     Q_INVOKABLE void openDetails();
 
     // Sends the trimmed draft; nothing when it is blank or a message is under way.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void send();
-#else
-    QCoro::Task<> send();
-#endif
+    QCoro::Task<> doSend();
 
 Q_SIGNALS:
     void sessionIdChanged();
