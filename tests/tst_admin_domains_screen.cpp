@@ -44,7 +44,7 @@ class AdminDomainsScreenTest : public QObject
     {
         m_repo->scripts.listDomains.answer(domains);
         m_state = std::make_unique<AdminDomainsScreenState>();
-        runTask(m_state->view()->reload());
+        runTask(m_state->view()->doReload());
     }
 
 private Q_SLOTS:
@@ -116,7 +116,7 @@ private Q_SLOTS:
         open();
         m_repo->scripts.adminAddDomain.answer(domain(QStringLiteral("d3"), sent, std::nullopt));
         m_state->setName(typed);
-        runTask(m_state->add());
+        runTask(m_state->doAdd());
         QCOMPARE(m_state->nameError(), error);
         if (sent.isEmpty()) {
             QCOMPARE(m_repo->scripts.adminAddDomain.calls(), 0);
@@ -152,7 +152,7 @@ private Q_SLOTS:
         else
             m_repo->scripts.adminAddDomain.failWith(RuleViolation(Refusal::alreadyExists, failure));
         m_state->setName(QStringLiteral("Data Science"));
-        runTask(m_state->add());
+        runTask(m_state->doAdd());
         QCOMPARE(m_state->addError(), failure);
         QCOMPARE(m_state->name(), QStringLiteral("Data Science"));
         QVERIFY(m_scope->messages.shown.isEmpty());
@@ -162,10 +162,10 @@ private Q_SLOTS:
         // The next addition clears the banner as it starts, and a second press meanwhile is
         // ignored.
         m_repo->scripts.adminAddDomain.hold();
-        auto adding = m_state->add();
+        auto adding = m_state->doAdd();
         QCOMPARE(m_state->addError(), QString());
         QVERIFY(m_state->actions()->busy());
-        runTask(m_state->add());
+        runTask(m_state->doAdd());
         QCOMPARE(m_repo->scripts.adminAddDomain.calls(), 2);
         m_repo->scripts.adminAddDomain.release(0, domain(QStringLiteral("d3"), "Data Science", {}));
         runTask(std::move(adding));
@@ -185,7 +185,7 @@ private Q_SLOTS:
         open();
         m_repo->scripts.adminRemoveDomain.answer();
         m_scope->dialogs.confirmAnswers = { confirmed };
-        runTask(m_state->remove(QStringLiteral("d2")));
+        runTask(m_state->doRemove(QStringLiteral("d2")));
 
         QCOMPARE(m_scope->dialogs.confirmRequests.size(), 1);
         const ConfirmRequest &asked = m_scope->dialogs.confirmRequests.first();
@@ -213,12 +213,12 @@ private Q_SLOTS:
         m_repo->scripts.adminAddDomain.failWith(
             RuleViolation(Refusal::alreadyExists, QStringLiteral("That domain already exists.")));
         m_state->setName(QStringLiteral("Law"));
-        runTask(m_state->add());
+        runTask(m_state->doAdd());
 
         m_repo->scripts.adminRemoveDomain.failWith(NeedsConnection(
             QStringLiteral("This needs a connection. Connect to the internet and try again.")));
         m_scope->dialogs.confirmAnswers = { true };
-        runTask(m_state->remove(QStringLiteral("d1")));
+        runTask(m_state->doRemove(QStringLiteral("d1")));
         QCOMPARE(m_scope->messages.shown,
             QStringList { "This needs a connection. Connect to the internet and try again." });
         QCOMPARE(m_repo->scripts.listDomains.calls(), 1);
@@ -232,7 +232,7 @@ private Q_SLOTS:
         m_repo->scripts.listDomains.failWith(ConnectionFailure(
             QStringLiteral("We could not reach Tandrel. Check your connection and try again.")));
         m_state = std::make_unique<AdminDomainsScreenState>();
-        runTask(m_state->view()->reload());
+        runTask(m_state->view()->doReload());
         QCOMPARE(m_state->view()->status(), QStringLiteral("error"));
         QCOMPARE(m_state->view()->errorText(),
             QStringLiteral("We could not reach Tandrel. Check your connection and try again."));

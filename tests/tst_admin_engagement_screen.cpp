@@ -68,7 +68,7 @@ struct LoadedPage
     LoadedPage(AdminScope &scope, const PlatformEngagement &r)
     {
         scope.repository.scripts.platformEngagement.answer(r);
-        runTask(state.view()->reload());
+        runTask(state.view()->doReload());
     }
     AdminEngagementScreenState state;
 };
@@ -199,7 +199,7 @@ void AdminEngagementScreenTest::weeksWithoutSessionsShowNoMeters()
     // A week with only a no-show is not empty.
     r.weekly[7].noShow = 1;
     f.repository.scripts.platformEngagement.answer(r);
-    runTask(page.state.view()->reload());
+    runTask(page.state.view()->doReload());
     QVERIFY(!page.state.weeksEmpty());
     QCOMPARE(cell(*page.state.weeks(), 7, WeekMeterModel::FractionRole).toDouble(), 0.0);
 }
@@ -348,7 +348,7 @@ void AdminEngagementScreenTest::failedLoadShowsItsText()
     f.repository.scripts.platformEngagement.failWith(ConnectionFailure(
         QStringLiteral("We could not reach Tandrel. Check your connection and try again.")));
     AdminEngagementScreenState state;
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
     QCOMPARE(state.view()->status(), QStringLiteral("error"));
     QCOMPARE(state.view()->errorText(),
         QStringLiteral("We could not reach Tandrel. Check your connection and try again."));
@@ -381,7 +381,7 @@ void AdminEngagementScreenTest::everyChangeALoadMakesIsAnnounced()
         PlatformEngagement quiet;
         quiet.weekly = { week(5, 0, 0) };
         f.repository.scripts.platformEngagement.answer(quiet);
-        runTask(state.view()->reload());
+        runTask(state.view()->doReload());
     }
     const NotifyWatch watch(&state);
     QVERIFY(watch.size() > 20);
@@ -391,7 +391,7 @@ void AdminEngagementScreenTest::everyChangeALoadMakesIsAnnounced()
     r.driftingCount = 4;
     r.mentors = { mentor(1, 0, 0) };
     f.repository.scripts.platformEngagement.answer(r);
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
 
     QVERIFY(state.joinsTracked());
     QVERIFY(!state.weeksEmpty());

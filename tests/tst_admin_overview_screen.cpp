@@ -57,7 +57,7 @@ PlatformStats stats(qint64 pending = 0)
 std::unique_ptr<AdminOverviewScreenState> loaded()
 {
     auto state = std::make_unique<AdminOverviewScreenState>();
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     return state;
 }
 
@@ -148,7 +148,7 @@ void AdminOverviewScreenTest::monthNameFollowsTheClockAtEachLoad()
     QCOMPARE(tileLines(*state->tiles()).at(4), QStringLiteral("Sessions in January=12"));
 
     scope.clock.set(Instant::fromUtc(2026, 1, 31, 22, 0)); // midnight in South Africa
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     QCOMPARE(tileLines(*state->tiles()).at(4), QStringLiteral("Sessions in February=12"));
     QCOMPARE(scope.repository.scripts.adminStats.calls(), 2);
 }

@@ -54,7 +54,7 @@ std::unique_ptr<AdminPendingScreenState> loaded(
 {
     scope.repository.scripts.adminPendingMentors.answer(applications);
     auto state = std::make_unique<AdminPendingScreenState>();
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     return state;
 }
 
@@ -169,7 +169,7 @@ void AdminPendingScreenTest::approveAsksThenApprovesAndReloads()
     scope.repository.scripts.adminApproveMentor.answer(kThandi.profile);
     scope.repository.scripts.adminPendingMentors.answer({ kSipho });
 
-    runTask(state->approve(kThandi.profile.id));
+    runTask(state->doApprove(kThandi.profile.id));
 
     QCOMPARE(scope.dialogs.confirmRequests.size(), 1);
     const ConfirmRequest &asked = scope.dialogs.confirmRequests.first();
@@ -202,7 +202,7 @@ void AdminPendingScreenTest::cancelledDialogsChangeNothing()
     const auto state = loaded(scope);
     scope.dialogs.confirmAnswers = { false };
     scope.dialogs.reasonAnswers = { std::nullopt };
-    runTask(approving ? state->approve(kThandi.profile.id) : state->reject(kThandi.profile.id));
+    runTask(approving ? state->doApprove(kThandi.profile.id) : state->doReject(kThandi.profile.id));
     QCOMPARE(scope.repository.scripts.adminApproveMentor.calls(), 0);
     QCOMPARE(scope.repository.scripts.adminRejectMentor.calls(), 0);
     QCOMPARE(scope.repository.scripts.adminPendingMentors.calls(), 1);
@@ -216,7 +216,7 @@ void AdminPendingScreenTest::rejectSendsTheTrimmedReason()
     scope.dialogs.reasonAnswers = { QStringLiteral("  Please link your LinkedIn profile.\n ") };
     scope.repository.scripts.adminRejectMentor.answer(kSipho.profile);
 
-    runTask(state->reject(kSipho.profile.id));
+    runTask(state->doReject(kSipho.profile.id));
 
     QCOMPARE(scope.dialogs.reasonRequests.size(), 1);
     const ReasonRequest &asked = scope.dialogs.reasonRequests.first();
@@ -253,7 +253,7 @@ void AdminPendingScreenTest::reasonOutsideTheRuleIsRefusedBeforeAnyCall()
     PendingScope scope;
     const auto state = loaded(scope);
     scope.dialogs.reasonAnswers = { reason };
-    runTask(state->reject(kSipho.profile.id));
+    runTask(state->doReject(kSipho.profile.id));
     QCOMPARE(scope.repository.scripts.adminRejectMentor.calls(), 0);
     QCOMPARE(scope.messages.shown, QStringList { message });
     QVERIFY(!state->isBusy(kSipho.profile.id));
@@ -270,8 +270,8 @@ void AdminPendingScreenTest::twoReviewsRunAtOnceEachWithItsOwnMessage()
     scope.dialogs.confirmAnswers = { true };
     scope.dialogs.reasonAnswers = { QStringLiteral("Your bio needs more detail.") };
 
-    auto approving = state->approve(kThandi.profile.id);
-    auto rejecting = state->reject(kSipho.profile.id);
+    auto approving = state->doApprove(kThandi.profile.id);
+    auto rejecting = state->doReject(kSipho.profile.id);
     QCOMPARE(approval.waiting(), 1);
     QCOMPARE(rejection.waiting(), 1);
     QVERIFY(state->isBusy(kThandi.profile.id));
@@ -279,7 +279,7 @@ void AdminPendingScreenTest::twoReviewsRunAtOnceEachWithItsOwnMessage()
     QVERIFY(roleOf(*state, 0, UserAdminModel::BusyRole).toBool());
     QVERIFY(roleOf(*state, 1, UserAdminModel::BusyRole).toBool());
     // A second press on a busy card asks nothing.
-    runTask(state->approve(kThandi.profile.id));
+    runTask(state->doApprove(kThandi.profile.id));
     QCOMPARE(scope.dialogs.confirmRequests.size(), 1);
 
     // The rejection fails first: only its card is free again, and nothing reloads.
@@ -307,7 +307,7 @@ void AdminPendingScreenTest::refusedReviewSaysWhyAndDoesNotReload()
     scope.dialogs.confirmAnswers = { true };
     scope.repository.scripts.adminApproveMentor.failWith(RuleViolation(Refusal::invalidStatus,
         QStringLiteral("Cannot approve a profile with status \"active\".")));
-    runTask(state->approve(kThandi.profile.id));
+    runTask(state->doApprove(kThandi.profile.id));
     QCOMPARE(
         scope.messages.shown, QStringList { "Cannot approve a profile with status \"active\"." });
     QCOMPARE(scope.repository.scripts.adminPendingMentors.calls(), 1);
@@ -360,7 +360,7 @@ void AdminPendingScreenTest::refusedLoadShowsTheError()
     scope.repository.scripts.adminPendingMentors.failWith(
         RuleViolation(Refusal::forbiddenRole, kOffline));
     AdminPendingScreenState state;
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
     QCOMPARE(state.view()->status(), QStringLiteral("error"));
     QCOMPARE(state.view()->errorText(), kOffline);
 }

@@ -64,7 +64,7 @@ struct LoadedPage
     explicit LoadedPage(const QString &id = kSession)
     {
         state.setSessionId(id);
-        runTask(state.view()->reload());
+        runTask(state.view()->doReload());
     }
     AdminSessionDetailScreenState state;
 };
@@ -99,7 +99,7 @@ void AdminSessionDetailScreenTest::loadsTheSessionAndChatOnlyAndNotifiesNobody()
     f.repository.scripts.adminSessionChat.hold();
     AdminSessionDetailScreenState state;
     state.setSessionId(kSession);
-    auto load = state.view()->reload();
+    auto load = state.view()->doReload();
     QCOMPARE(f.repository.scripts.getSession.arguments(), QStringList { kSession });
     QCOMPARE(f.repository.scripts.adminSessionChat.arguments(), QStringList { kSession });
     f.repository.scripts.adminSessionChat.release(0, chat(2));
@@ -134,7 +134,7 @@ void AdminSessionDetailScreenTest::factsOfAPendingSessionWithoutARoom()
     view.session.createdAt.reset();
     view.session.requestNote = QString();
     f.repository.scripts.getSession.answer(view);
-    runTask(page.state.view()->reload());
+    runTask(page.state.view()->doReload());
     QCOMPARE(page.state.dateLine(), QString());
     QCOMPARE(page.state.timeLine(), QString());
     QCOMPARE(page.state.requestedText(), QString());
@@ -318,7 +318,7 @@ void AdminSessionDetailScreenTest::everyChangeALoadMakesIsAnnounced()
         pending.session.jitsiRoomId.reset();
         f.repository.scripts.getSession.answer(pending);
         f.repository.scripts.adminSessionChat.answer(chat(1));
-        runTask(state.view()->reload());
+        runTask(state.view()->doReload());
     }
     const NotifyWatch watch(&state);
     QVERIFY(watch.size() > 10);
@@ -336,7 +336,7 @@ void AdminSessionDetailScreenTest::everyChangeALoadMakesIsAnnounced()
         f.repository.scripts.getSession.answer(completed);
         f.repository.scripts.adminSessionChat.answer(chat(3));
     }
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
 
     QCOMPARE(state.notFound(), refused);
     QCOMPARE(watch.silentChanges(), QStringList());

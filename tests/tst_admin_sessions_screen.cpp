@@ -99,7 +99,7 @@ void AdminSessionsScreenTest::chipsCountEveryStatusInDeclaredOrder()
     AdminScope f;
     f.repository.scripts.adminListSessions.answer(platformSessions());
     AdminSessionsScreenState state;
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
     QCOMPARE(chipTexts(*state.chips()),
         (QStringList { QStringLiteral("[All  5]"), QStringLiteral("Pending  2"),
             QStringLiteral("Confirmed  0"), QStringLiteral("In progress  0"),
@@ -113,7 +113,7 @@ void AdminSessionsScreenTest::filterNarrowsInTheLoadedOrder()
     AdminScope f;
     f.repository.scripts.adminListSessions.answer(platformSessions());
     AdminSessionsScreenState state;
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
 
     state.selectChip(QStringLiteral("completed"));
     QCOMPARE(shownIds(state), (QStringList { QStringLiteral("s4"), QStringLiteral("s1") }));
@@ -133,7 +133,7 @@ void AdminSessionsScreenTest::filterWithoutMatchesOffersShowAll()
     AdminScope f;
     f.repository.scripts.adminListSessions.answer(platformSessions());
     AdminSessionsScreenState state;
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
     state.selectChip(QStringLiteral("cancelled"));
     QCOMPARE(state.shownCount(), 0);
     QCOMPARE(state.filterEmptyTitle(), QStringLiteral("No cancelled sessions"));
@@ -164,7 +164,7 @@ void AdminSessionsScreenTest::countLineFollowsTheShownSessions()
     AdminScope f;
     f.repository.scripts.adminListSessions.answer(platformSessions().mid(0, sessions));
     AdminSessionsScreenState state;
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
     state.setFilterName(filter);
     QCOMPARE(state.countLine(), line);
 }
@@ -177,7 +177,7 @@ void AdminSessionsScreenTest::tableRowsSayWhoWhenAndStatus()
     sessions[2].mentee = person(QStringLiteral("gone"), QStringLiteral("Unknown person"));
     f.repository.scripts.adminListSessions.answer(sessions);
     AdminSessionsScreenState state;
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
     const AdminSessionModel &rows = *state.shown();
     QCOMPARE(rows.rowCount(), 5);
     QCOMPARE(roleValue(rows, 0, "sessionId").toString(), QStringLiteral("s5"));
@@ -219,7 +219,7 @@ void AdminSessionsScreenTest::noSessionsIsTheEmptyView()
     AdminScope f;
     f.repository.scripts.adminListSessions.answer({});
     AdminSessionsScreenState state;
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
     QCOMPARE(state.view()->status(), QStringLiteral("empty"));
 }
 
@@ -229,7 +229,7 @@ void AdminSessionsScreenTest::failedLoadShowsItsText()
     f.repository.scripts.adminListSessions.failWith(
         NeedsConnection(NeedsConnection::actionMessage()));
     AdminSessionsScreenState state;
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
     QCOMPARE(state.view()->status(), QStringLiteral("error"));
     QCOMPARE(state.view()->errorText(), NeedsConnection::actionMessage());
 }

@@ -60,7 +60,7 @@ struct LoadedPage
     explicit LoadedPage(const QString &id)
     {
         state.setUserId(id);
-        runTask(state.view()->reload());
+        runTask(state.view()->doReload());
     }
     AdminUserDetailScreenState state;
 };
@@ -117,7 +117,7 @@ void AdminUserDetailScreenTest::loadsTheAccountAndItsHistoryTogether()
     f.repository.scripts.adminAuditLog.hold();
     AdminUserDetailScreenState state;
     state.setUserId(MockFixtures::menteeId());
-    auto load = state.view()->reload();
+    auto load = state.view()->doReload();
     // Both asked before either answered.
     QCOMPARE(f.repository.scripts.adminGetUser.calls(), 1);
     QCOMPARE(f.repository.scripts.adminAuditLog.calls(), 1);
@@ -297,7 +297,7 @@ void AdminUserDetailScreenTest::rejectedApplicantShowsTheReasonAndReactivate()
     // An empty reason is no rejection.
     p.rejectionReason = QString();
     f.repository.scripts.adminGetUser.answer(account(p));
-    runTask(page.state.view()->reload());
+    runTask(page.state.view()->doReload());
     QCOMPARE(page.state.rejectionMessage(), QString());
 }
 
@@ -374,7 +374,7 @@ void AdminUserDetailScreenTest::confirmedChangeCallsSaysAndReloads()
     LoadedPage page(MockFixtures::mentorId());
     f.dialogs.confirmAnswers = { true };
 
-    auto toggling = page.state.toggleStatus();
+    auto toggling = page.state.doToggleStatus();
     QCOMPARE(f.dialogs.confirmRequests.size(), 1);
     const ConfirmRequest &asked = f.dialogs.confirmRequests.first();
     QCOMPARE(asked.title, title);
@@ -412,7 +412,7 @@ void AdminUserDetailScreenTest::keepItMakesNoRequest()
     f.repository.scripts.adminGetUser.answer(account(MockFixtures::mentor()));
     LoadedPage page(MockFixtures::mentorId());
     f.dialogs.confirmAnswers = { false };
-    runTask(page.state.toggleStatus());
+    runTask(page.state.doToggleStatus());
     QCOMPARE(f.dialogs.confirmRequests.size(), 1);
     QCOMPARE(f.repository.scripts.adminSuspendUser.calls(), 0);
     QCOMPARE(f.repository.scripts.adminGetUser.calls(), 1);
@@ -441,7 +441,7 @@ void AdminUserDetailScreenTest::refusedChangeShowsItsTextWithoutReload()
             RuleViolation(Refusal::cannotSuspendAdmin, expected));
     LoadedPage page(MockFixtures::mentorId());
     f.dialogs.confirmAnswers = { true };
-    runTask(page.state.toggleStatus());
+    runTask(page.state.doToggleStatus());
     QCOMPARE(f.messages.shown, QStringList { expected });
     QCOMPARE(f.repository.scripts.adminGetUser.calls(), 1);
     QVERIFY(!page.state.actions()->busy());
@@ -473,7 +473,7 @@ void AdminUserDetailScreenTest::everyChangeALoadMakesIsAnnounced()
     state.setUserId(MockFixtures::menteeId());
     if (loadedBefore) {
         f.repository.scripts.adminGetUser.answer(account(MockFixtures::mentee(), 1));
-        runTask(state.view()->reload());
+        runTask(state.view()->doReload());
     }
     const NotifyWatch watch(&state);
     QVERIFY(watch.size() > 20);
@@ -487,7 +487,7 @@ void AdminUserDetailScreenTest::everyChangeALoadMakesIsAnnounced()
     f.repository.scripts.adminAuditLog.answer({ entry(QStringLiteral("e1"), MockFixtures::adminId(),
         QStringLiteral("user_suspended"), Instant::fromUtc(2026, 1, 5, 8, 0)) });
     state.setUserId(MockFixtures::mentorId());
-    runTask(state.view()->reload());
+    runTask(state.view()->doReload());
 
     QCOMPARE(state.name(), mentor.name);
     QCOMPARE(watch.silentChanges(), QStringList());

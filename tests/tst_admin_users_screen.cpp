@@ -60,7 +60,7 @@ QString number(ProfileStatus status)
 std::unique_ptr<AdminUsersScreenState> started()
 {
     auto state = std::make_unique<AdminUsersScreenState>();
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     return state;
 }
 

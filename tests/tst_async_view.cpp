@@ -260,7 +260,7 @@ void AsyncViewTest::retryAfterFirstFailureShowsThePlaceholderThenTheData()
     QCOMPARE(state.errorText(), ConnectionFailure::defaultMessage());
 
     bool done = false;
-    auto retry = watch(state.reload(), done);
+    auto retry = watch(state.doReload(), done);
     QCOMPARE(state.status(), QStringLiteral("loading"));
     QVERIFY(state.loading());
     QVERIFY(!state.hasError());
@@ -281,7 +281,7 @@ void AsyncViewTest::failedReloadAfterDataShowsTheErrorAndKeepsTheData()
     state.setLoader(script.loader());
     state.start();
     script.call(0).succeed(7);
-    auto reload = state.reload();
+    auto reload = state.doReload();
     script.call(1).fail(failure<RepositoryException>("The server could not answer."));
     QCOMPARE(state.status(), QStringLiteral("error"));
     QCOMPARE(state.errorText(), QStringLiteral("The server could not answer."));
@@ -297,7 +297,7 @@ void AsyncViewTest::reloadKeepsTheDataShownWhileLoading()
     state.setLoader(script.loader());
     state.start();
     script.call(0).succeed(1);
-    auto reload = state.reload();
+    auto reload = state.doReload();
     QCOMPARE(state.status(), QStringLiteral("data"));
     QVERIFY(state.loading());
     QCOMPARE(*state.loaded<int>(), 1);
@@ -358,8 +358,8 @@ void AsyncViewTest::onlyTheNewestOfOverlappingLoadsIsApplied()
     state.setLoader(script.loader());
     bool firstDone = false;
     bool secondDone = false;
-    auto first = watch(state.reload(), firstDone);
-    auto second = watch(state.reload(), secondDone);
+    auto first = watch(state.doReload(), firstDone);
+    auto second = watch(state.doReload(), secondDone);
     QCOMPARE(state.loadNumber(), 2);
 
     script.call(1).succeed(QStringLiteral("second"));
@@ -395,18 +395,18 @@ void AsyncViewTest::onLoadedRunsForEachAppliedLoadOnly()
     QCOMPARE(applied, QStringList { QStringLiteral("Ada") });
 
     // Overlapping reloads: the first answers last and is dropped; a failure applies no data.
-    auto first = state.reload();
-    auto second = state.reload();
+    auto first = state.doReload();
+    auto second = state.doReload();
     script.call(2).succeed(QStringLiteral("Grace"));
     script.call(1).succeed(QStringLiteral("stale"));
-    auto failed = state.reload();
+    auto failed = state.doReload();
     script.call(3).fail(refusal("You cannot book this time."));
     QCOMPARE(applied, (QStringList { QStringLiteral("Ada"), QStringLiteral("Grace") }));
     QCOMPARE(state.status(), QStringLiteral("error"));
     QCOMPARE(changedBeforeApplied, 0);
 
     // With its receiver gone, nothing runs.
-    auto again = state.reload();
+    auto again = state.doReload();
     receiver.reset();
     script.call(4).succeed(QStringLiteral("Hedy"));
     QCOMPARE(applied, (QStringList { QStringLiteral("Ada"), QStringLiteral("Grace") }));
@@ -432,7 +432,7 @@ void AsyncViewTest::answerAfterTheStateWasDestroyedIsDropped()
     auto state = std::make_unique<AsyncViewState>();
     state->setLoader(script.loader());
     bool done = false;
-    auto load = watch(state->reload(), done);
+    auto load = watch(state->doReload(), done);
     state.reset();
     script.call(0).succeed(3);
     QVERIFY(done);
@@ -443,10 +443,10 @@ void AsyncViewTest::reloadCompletesOnceItsAnswerIsApplied()
     AsyncViewState state;
     int calls = 0;
     state.setLoader([&calls] { return countAfterATurn(&calls); });
-    runTask(state.reload());
+    runTask(state.doReload());
     QCOMPARE(state.status(), QStringLiteral("data"));
     QCOMPARE(*state.loaded<int>(), 1);
-    runTask(state.reload());
+    runTask(state.doReload());
     QCOMPARE(*state.loaded<int>(), 2);
     QCOMPARE(state.loadNumber(), 2);
 }
@@ -519,7 +519,7 @@ void AsyncViewTest::emptyTestWithoutDataIsNotEmpty()
 void AsyncViewTest::missingLoaderShowsTheUnexpectedError()
 {
     AsyncViewState state;
-    runTask(state.reload());
+    runTask(state.doReload());
     QCOMPARE(state.status(), QStringLiteral("error"));
     QCOMPARE(state.errorText(), unexpectedErrorText());
 }

@@ -175,7 +175,7 @@ private Q_SLOTS:
         editor->setStartIndex(start);
         editor->setEndIndex(end);
         QSignalSpy finished(editor.get(), &SheetFormState::finished);
-        runTask(editor->save());
+        runTask(editor->doSave());
 
         QCOMPARE(editor->endError(), endError);
         QCOMPARE(editor->startError(), QString());
@@ -199,7 +199,7 @@ private Q_SLOTS:
         editor->setDayIndex(6);
         editor->setStartIndex(optionOf(6, 0));
         editor->setEndIndex(optionOf(7, 30));
-        runTask(editor->save());
+        runTask(editor->doSave());
         QVERIFY(m_repo->weeklySent);
         QCOMPARE(m_repo->weeklySent->dayOfWeek, 0);
         QCOMPARE(m_repo->weeklySent->startTime, LocalTime(6, 0));
@@ -222,25 +222,25 @@ private Q_SLOTS:
         if (weeklyEditor) {
             auto w = weekly(3);
             m_repo->scripts.addRecurringSlot.hold();
-            saving.emplace(w->save());
+            saving.emplace(w->doSave());
             editor = std::move(w);
         } else {
             auto e = exceptionEditor(false);
             QVERIFY(e->pick(QDate(2026, 1, 9)));
             m_repo->scripts.addOverride.hold();
-            saving.emplace(e->save());
+            saving.emplace(e->doSave());
             editor = std::move(e);
         }
         QSignalSpy finished(editor.get(), &SheetFormState::finished);
         // A second press while the save runs is ignored.
         QVERIFY(editor->busy());
         if (weeklyEditor) {
-            runTask(static_cast<WeeklySlotEditorState *>(editor.get())->save());
+            runTask(static_cast<WeeklySlotEditorState *>(editor.get())->doSave());
             QCOMPARE(m_repo->scripts.addRecurringSlot.calls(), 1);
             m_repo->scripts.addRecurringSlot.releaseFailure(
                 0, std::make_exception_ptr(RuleViolation(Refusal::alreadyExists, refusal)));
         } else {
-            runTask(static_cast<DateExceptionEditorState *>(editor.get())->save());
+            runTask(static_cast<DateExceptionEditorState *>(editor.get())->doSave());
             QCOMPARE(m_repo->scripts.addOverride.calls(), 1);
             m_repo->scripts.addOverride.releaseFailure(
                 0, std::make_exception_ptr(RuleViolation(Refusal::alreadyExists, refusal)));
@@ -342,7 +342,7 @@ private Q_SLOTS:
             editor->setStartIndex(start);
             editor->setEndIndex(end);
         }
-        runTask(editor->save());
+        runTask(editor->doSave());
         QCOMPARE(editor->dateError(), dateError);
         QCOMPARE(editor->slotError(), slotError);
         QCOMPARE(editor->endError(), endError);
@@ -369,7 +369,7 @@ private Q_SLOTS:
         }
         m_repo->scripts.addOverride.answer();
         QSignalSpy finished(editor.get(), &SheetFormState::finished);
-        runTask(editor->save());
+        runTask(editor->doSave());
         QCOMPARE(finished.count(), 1);
         QVERIFY(m_repo->exceptionSent);
         QCOMPARE(m_repo->exceptionSent->date, QDate(2026, 1, 7));

@@ -52,7 +52,7 @@ class AvailabilityScreenTest : public QObject
         m_repo->scripts.myAvailability.answer(slots);
         m_repo->scripts.myOverrides.answer(exceptions);
         m_state = std::make_unique<AvailabilityScreenState>();
-        runTask(m_state->view()->reload());
+        runTask(m_state->view()->doReload());
     }
     QStringList rangesOfRow(int row)
     {
@@ -147,7 +147,7 @@ private Q_SLOTS:
             m_repo->scripts.myOverrides.failWith(failure);
         }
         m_state = std::make_unique<AvailabilityScreenState>();
-        runTask(m_state->view()->reload());
+        runTask(m_state->view()->doReload());
         QCOMPARE(m_state->view()->status(), QStringLiteral("error"));
         QCOMPARE(m_state->view()->errorText(), QStringLiteral("Server down."));
     }
@@ -164,7 +164,7 @@ private Q_SLOTS:
         open({ slot("mon", 1, 18, 19) });
         m_scope->dialogs.confirmAnswers = { confirmed };
         m_repo->scripts.removeRecurringSlot.hold();
-        auto removing = m_state->removeWeekly(QStringLiteral("mon"));
+        auto removing = m_state->doRemoveWeekly(QStringLiteral("mon"));
 
         const ConfirmRequest &asked = m_scope->dialogs.confirmRequests.value(0);
         QCOMPARE(asked.title, QStringLiteral("Remove this weekly time?"));
@@ -196,7 +196,7 @@ private Q_SLOTS:
     {
         open({}, { exception("x", QDate(2026, 1, 9), true) });
         m_repo->scripts.removeOverride.answer();
-        runTask(m_state->removeException(QStringLiteral("x")));
+        runTask(m_state->doRemoveException(QStringLiteral("x")));
         QVERIFY(m_scope->dialogs.confirmRequests.isEmpty());
         QCOMPARE(m_repo->scripts.removeOverride.arguments(), QStringList { "x" });
         QCOMPARE(m_scope->messages.shown, QStringList { "Exception removed." });
@@ -208,7 +208,7 @@ private Q_SLOTS:
         open({}, { exception("x", QDate(2026, 1, 9), true) });
         m_repo->scripts.removeOverride.failWith(NeedsConnection(
             QStringLiteral("This needs a connection. Connect to the internet and try again.")));
-        runTask(m_state->removeException(QStringLiteral("x")));
+        runTask(m_state->doRemoveException(QStringLiteral("x")));
         QCOMPARE(m_scope->messages.shown,
             QStringList { "This needs a connection. Connect to the internet and try again." });
         QCOMPARE(m_repo->scripts.myOverrides.calls(), 1);
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(input.weekday, 2);
         QCOMPARE(input.slots.size(), 1);
 
-        runTask(m_state->weeklyEditorClosed(added));
+        runTask(m_state->doWeeklyEditorClosed(added));
         QVERIFY(!m_state->weeklyEditorOpen());
         QCOMPARE(
             m_scope->messages.shown, added ? QStringList { "Weekly time added." } : QStringList());
@@ -263,7 +263,7 @@ private Q_SLOTS:
         open({ slot("mon", 1, 18, 19) });
         m_scope->dialogs.sheetAnswers
             = { result.isValid() ? std::optional<QVariant>(result) : std::nullopt };
-        auto adding = m_state->addException(block);
+        auto adding = m_state->doAddException(block);
         runTask(std::move(adding));
         QCOMPARE(m_scope->dialogs.sheetRequests.value(0).title, title);
         QVERIFY(!m_state->exceptionEditorInput().isValid());

@@ -59,7 +59,7 @@ class CallScreenTest : public QObject
     {
         auto call = std::make_unique<CallScreenState>();
         call->setSessionId(F::sessionId());
-        runTask(call->view()->reload());
+        runTask(call->view()->doReload());
         return call;
     }
 
@@ -259,7 +259,7 @@ void CallScreenTest::checkAgainInsideTheWindowShowsTheStage()
 
     m_fixture.clock.advanceSecs(21 * 60); // 09:51 UTC, inside the window
     scriptJoin(view);
-    runTask(call->view()->reload());
+    runTask(call->view()->doReload());
     QCOMPARE(call->shown(), QStringLiteral("stage"));
     QCOMPARE(m_fixture.repository.scripts.joinCall.calls(), 1);
 }
@@ -528,9 +528,9 @@ void CallScreenTest::completingTheSessionLeadsToFeedback()
     scriptJoin(F::view(SessionStatus::confirmed, F::now()));
     m_fixture.repository.scripts.endSession.hold();
     const auto call = loadedCall();
-    auto ending = call->endSession();
+    auto ending = call->doEndSession();
     QVERIFY(call->ending());
-    runTask(call->endSession()); // pressed again meanwhile
+    runTask(call->doEndSession()); // pressed again meanwhile
     QCOMPARE(m_fixture.repository.scripts.endSession.calls(), 1);
 
     m_fixture.repository.scripts.endSession.release(0, F::view(SessionStatus::completed, F::now()));
@@ -546,7 +546,7 @@ void CallScreenTest::failedCompletionKeepsTheStageAndSaysWhy()
         RuleViolation(Refusal::notInProgress, QStringLiteral("Session is not in progress.")));
     m_fixture.router->go(QStringLiteral("/sessions/s-1/call"));
     const auto call = loadedCall();
-    runTask(call->endSession());
+    runTask(call->doEndSession());
     QVERIFY(!call->ending());
     QCOMPARE(
         m_fixture.messages.shown, QStringList { QStringLiteral("Session is not in progress.") });

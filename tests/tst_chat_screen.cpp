@@ -48,7 +48,7 @@ class ChatScreenTest : public QObject
         m_fixture.repository.scripts.getSession.answer(view);
         auto chat = std::make_unique<ChatScreenState>();
         chat->setSessionId(F::sessionId());
-        runTask(chat->view()->reload());
+        runTask(chat->view()->doReload());
         return chat;
     }
     // A loaded open chat whose conversation was placed.
@@ -226,7 +226,7 @@ void ChatScreenTest::failedLoadShowsTheFailureText()
         RuleViolation(Refusal::sessionNotFound, QStringLiteral("Session not found.")));
     ChatScreenState chat;
     chat.setSessionId(F::sessionId());
-    runTask(chat.view()->reload());
+    runTask(chat.view()->doReload());
     QCOMPARE(chat.view()->status(), QStringLiteral("error"));
     QCOMPARE(chat.view()->errorText(), QStringLiteral("Session not found."));
     QVERIFY(!chat.chatOpen());
@@ -350,7 +350,7 @@ void ChatScreenTest::blankDraftCannotBeSent()
     const auto chat = startedChat();
     chat->setDraft(draft);
     QVERIFY(!chat->canSend());
-    runTask(chat->send());
+    runTask(chat->doSend());
     QCOMPARE(m_fixture.repository.scripts.sendMessage.calls(), 0);
     QVERIFY(!chat->actions()->busy());
 }
@@ -363,10 +363,10 @@ void ChatScreenTest::sendsTheTrimmedTextOnceAndClearsTheField()
     chat->setDraft(QStringLiteral("  See you at ten?\n"));
     QVERIFY(chat->canSend());
 
-    auto first = chat->send();
+    auto first = chat->doSend();
     QVERIFY(chat->actions()->busy());
     QVERIFY(!chat->canSend());
-    runTask(chat->send()); // a second press while the first is under way
+    runTask(chat->doSend()); // a second press while the first is under way
     QCOMPARE(m_fixture.repository.scripts.sendMessage.calls(), 1);
     QCOMPARE(m_fixture.repository.sentBodies, QStringList { QStringLiteral("See you at ten?") });
 
@@ -388,7 +388,7 @@ void ChatScreenTest::failedSendShowsTheFailureAndKeepsTheText()
     const auto chat = startedChat();
     QSignalSpy focus(chat.get(), &ChatScreenState::focusComposer);
     chat->setDraft(QStringLiteral(" Thanks for today! "));
-    runTask(chat->send());
+    runTask(chat->doSend());
 
     QCOMPARE(m_fixture.messages.shown,
         QStringList { QStringLiteral(
@@ -432,7 +432,7 @@ void ChatScreenTest::answerAfterThePageWentChangesNothing()
     m_fixture.repository.scripts.sendMessage.hold();
     auto chat = startedChat();
     chat->setDraft(QStringLiteral("Hello"));
-    auto pending = chat->send();
+    auto pending = chat->doSend();
     chat.reset();
     m_fixture.repository.scripts.sendMessage.releaseFailure(
         0, std::make_exception_ptr(ConnectionFailure()));

@@ -31,7 +31,7 @@ std::unique_ptr<CohortDetailScreenState> loadedPage(
     auto page = std::make_unique<CohortDetailScreenState>();
     page->setOrgId(ProgrammeFixtures::organisationId());
     page->setCohortId(cohortId);
-    runTask(page->view()->reload());
+    runTask(page->view()->doReload());
     return page;
 }
 
@@ -114,7 +114,7 @@ void CohortDetailScreenTest::readsStartTogetherAndTheFirstFailureInOrderIsShown(
 
     CohortDetailScreenState page;
     page.setCohortId(ProgrammeFixtures::cohortId());
-    auto load = page.view()->reload();
+    auto load = page.view()->doReload();
     QCOMPARE(repo.scripts.getCohort.calls(), 1);
     QCOMPARE(repo.scripts.cohortStats.calls(), 1);
     QCOMPARE(repo.scripts.cohortMembers.calls(), 1);
@@ -185,7 +185,7 @@ void CohortDetailScreenTest::summaryShowsTheFiguresAndTheRows()
     // A match reads "<mentee> → <mentor>".
     page->chooseMentor(memberIdOf(*page, MockFixtures::mentorId()));
     page->chooseMentee(memberIdOf(*page, MockFixtures::menteeId()));
-    runTask(page->createMatch());
+    runTask(page->doCreateMatch());
     QCOMPARE(roleTexts(*page->matches(), "title"),
         QStringList { QStringLiteral("Lerato Nkosi → Thandi Mokoena") });
     QCOMPARE(page->matchedText(), QStringLiteral("1 matched"));
@@ -205,7 +205,7 @@ void CohortDetailScreenTest::noSessionsWarningNamesTheMentees()
     m.profileId = MockFixtures::pendingMentorId();
     set.cohortMembers.append(m);
     f.repository->data() = set;
-    runTask(page->view()->reload());
+    runTask(page->view()->doReload());
     QCOMPARE(page->noSessionsTitle(), QStringLiteral("2 mentees with no sessions yet"));
     QCOMPARE(page->noSessionsMessage(),
         QStringLiteral("Follow up early: Ayesha Patel, Pieter van Wyk."));
@@ -219,7 +219,7 @@ void CohortDetailScreenTest::addingAMemberKeepsTheRoleAndClearsTheEmail()
     page->setMemberEmail(QStringLiteral("  sipho.dlamini@example.org "));
     const int loads = page->view()->loadNumber();
 
-    runTask(page->addMember());
+    runTask(page->doAddMember());
 
     QCOMPARE(f.messages.shown, QStringList { QStringLiteral("Member added to cohort.") });
     QVERIFY(page->memberEmail().isEmpty());
@@ -257,7 +257,7 @@ void CohortDetailScreenTest::addingAMemberIsCheckedAndRefusalsGoToTheBanner()
     const auto page = loadedPage();
     page->setMemberEmail(email);
 
-    runTask(page->addMember());
+    runTask(page->doAddMember());
 
     if (fieldError.isEmpty())
         QVERIFY(page->memberEmailError().isEmpty());
@@ -280,7 +280,7 @@ void CohortDetailScreenTest::matchingClearsOnlyTheMenteeChoice()
     QVERIFY(page->canMatch());
     QCOMPARE(page->mentorIndex(), 0);
 
-    runTask(page->createMatch());
+    runTask(page->doCreateMatch());
 
     QCOMPARE(f.messages.shown, QStringList { QStringLiteral("Mentor assigned.") });
     QCOMPARE(page->chosenMentorId(), mentor);
@@ -308,14 +308,14 @@ void CohortDetailScreenTest::departedMemberCountsAsNoChoice()
 
     // Ayesha leaves the roster (removed elsewhere); the page reloads.
     f.dialogs.confirmAnswers = { true };
-    runTask(page->removeMember(ayesha));
+    runTask(page->doRemoveMember(ayesha));
     QCOMPARE(f.messages.shown, QStringList { QStringLiteral("Ayesha Patel removed.") });
 
     QVERIFY(page->chosenMenteeId().isEmpty());
     QCOMPARE(page->menteeIndex(), -1);
     QVERIFY(!page->canMatch());
     const int before = int(f.repository->data().assignments.size());
-    runTask(page->createMatch());
+    runTask(page->doCreateMatch());
     QCOMPARE(int(f.repository->data().assignments.size()), before);
     QCOMPARE(f.messages.shown.size(), 1);
 }
@@ -337,7 +337,7 @@ void CohortDetailScreenTest::everyChangeALoadMakesIsAnnounced()
     page.setCohortId(ProgrammeFixtures::cohortId());
     QString ayesha;
     if (step != QStringLiteral("load")) {
-        runTask(page.view()->reload());
+        runTask(page.view()->doReload());
         ayesha = memberIdOf(page, MockFixtures::otherMenteeId());
         page.chooseMentor(memberIdOf(page, MockFixtures::mentorId()));
         page.chooseMentee(ayesha);
@@ -347,14 +347,14 @@ void CohortDetailScreenTest::everyChangeALoadMakesIsAnnounced()
     QVERIFY(watch.size() > 15);
 
     if (step == QStringLiteral("load")) {
-        runTask(page.view()->reload());
+        runTask(page.view()->doReload());
         QVERIFY(page.showMatchPanel());
     } else if (step == QStringLiteral("match")) {
-        runTask(page.createMatch());
+        runTask(page.doCreateMatch());
         QCOMPARE(page.matchCount(), 1);
     } else {
         f.dialogs.confirmAnswers = { true };
-        runTask(page.removeMember(ayesha));
+        runTask(page.doRemoveMember(ayesha));
         QCOMPARE(page.menteeIndex(), -1);
     }
 
@@ -386,11 +386,11 @@ void CohortDetailScreenTest::refusedMatchShowsInTheBanner()
     const auto page = loadedPage();
     page->chooseMentor(memberIdOf(*page, MockFixtures::mentorId()));
     page->chooseMentee(memberIdOf(*page, MockFixtures::menteeId()));
-    runTask(page->createMatch());
+    runTask(page->doCreateMatch());
     page->chooseMentee(memberIdOf(*page, MockFixtures::otherMenteeId()));
     f.messages.shown.clear();
 
-    runTask(page->createMatch());
+    runTask(page->doCreateMatch());
 
     // The backend's own text, unchanged.
     QCOMPARE(page->error(),
@@ -406,11 +406,11 @@ void CohortDetailScreenTest::removingAMatchAsksNothing()
     const auto page = loadedPage();
     page->chooseMentor(memberIdOf(*page, MockFixtures::mentorId()));
     page->chooseMentee(memberIdOf(*page, MockFixtures::menteeId()));
-    runTask(page->createMatch());
+    runTask(page->doCreateMatch());
     f.messages.shown.clear();
     const QString assignment = page->matches()->at(0).assignment.id;
 
-    runTask(page->removeMatch(assignment));
+    runTask(page->doRemoveMatch(assignment));
 
     QVERIFY(f.dialogs.confirmRequests.isEmpty());
     QCOMPARE(f.messages.shown, QStringList { QStringLiteral("Assignment removed.") });
@@ -418,7 +418,7 @@ void CohortDetailScreenTest::removingAMatchAsksNothing()
 
     // Removing it again is refused in a short message, not in the banner.
     f.messages.shown.clear();
-    runTask(page->removeMatch(assignment));
+    runTask(page->doRemoveMatch(assignment));
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY(page->error().isEmpty());
 }
@@ -431,7 +431,7 @@ void CohortDetailScreenTest::removingAMemberAsksFirst()
     const int loads = page->view()->loadNumber();
 
     f.dialogs.confirmAnswers = { false };
-    runTask(page->removeMember(lerato));
+    runTask(page->doRemoveMember(lerato));
     QCOMPARE(f.dialogs.confirmRequests.size(), 1);
     const ConfirmRequest asked = f.dialogs.confirmRequests.first();
     QCOMPARE(asked.title, QStringLiteral("Remove Lerato from this cohort?"));
@@ -445,7 +445,7 @@ void CohortDetailScreenTest::removingAMemberAsksFirst()
     QVERIFY(f.messages.shown.isEmpty());
 
     f.dialogs.confirmAnswers = { true };
-    runTask(page->removeMember(lerato));
+    runTask(page->doRemoveMember(lerato));
     QCOMPARE(f.messages.shown, QStringList { QStringLiteral("Lerato Nkosi removed.") });
     QCOMPARE(page->memberCount(), 1);
 }
@@ -478,7 +478,7 @@ void CohortDetailScreenTest::finishedImportReloadsAndOtherClosesDoNot()
     const int loads = page->view()->loadNumber();
     f.dialogs.sheetAnswers = { closedWith };
 
-    runTask(page->importCsv());
+    runTask(page->doImportCsv());
 
     QCOMPARE(f.dialogs.sheetRequests.size(), 1);
     QCOMPARE(f.dialogs.sheetRequests.first().title, QStringLiteral("Import cohort members (CSV)"));
@@ -491,7 +491,7 @@ void CohortDetailScreenTest::needsAttentionListsReasonsDatesAndMentors()
     ProgrammeScope f(MockFixtures::adminId());
     NeedsAttentionSectionState section;
     section.setCohortId(ProgrammeFixtures::cohortId());
-    runTask(section.view()->reload());
+    runTask(section.view()->doReload());
     QCOMPARE(section.count(), 1);
     const AtRiskModel &rows = *section.mentees();
     QCOMPARE(roleValue(rows, 0, "name").toString(), QStringLiteral("Lerato Nkosi"));
@@ -507,7 +507,7 @@ void CohortDetailScreenTest::needsAttentionListsReasonsDatesAndMentors()
 
     // A programme without mentees lists nobody.
     section.setCohortId(ProgrammeFixtures::emptyCohortId());
-    runTask(section.view()->reload());
+    runTask(section.view()->doReload());
     QCOMPARE(section.count(), 0);
 }
 
@@ -588,7 +588,7 @@ void CohortDetailScreenTest::importSendsTheTextAsTypedAndCountsTheRows()
     sheet.setText(csv);
     QSignalSpy finished(&sheet, &CsvImportSheetState::finished);
 
-    runTask(sheet.importCsv());
+    runTask(sheet.doImportCsv());
 
     QCOMPARE(repo.scripts.importCohortCsv.arguments(),
         (QStringList { ProgrammeFixtures::cohortId(), csv }));
@@ -613,7 +613,7 @@ void CohortDetailScreenTest::importWithAProblemRowListsOnlyThatRow()
     QSignalSpy finished(&sheet, &CsvImportSheetState::finished);
     const qsizetype people = f.repository->data().profiles.size();
 
-    runTask(sheet.importCsv());
+    runTask(sheet.doImportCsv());
 
     QCOMPARE(sheet.resultTitle(), QStringLiteral("Validation failed (1 problem rows)"));
     QCOMPARE(sheet.resultMessage(),
@@ -650,7 +650,7 @@ void CohortDetailScreenTest::importFailuresShowInTheBanner()
     sheet.setCohortId(ProgrammeFixtures::cohortId());
     sheet.setText(csv);
 
-    runTask(sheet.importCsv());
+    runTask(sheet.doImportCsv());
 
     QCOMPARE(sheet.error(), error);
     QVERIFY(!sheet.hasResult());

@@ -22,7 +22,7 @@ std::unique_ptr<CohortOutcomesSectionState> loadedSection(
 {
     auto section = std::make_unique<CohortOutcomesSectionState>();
     section->setCohortId(cohortId);
-    runTask(section->view()->reload());
+    runTask(section->view()->doReload());
     return section;
 }
 
@@ -174,7 +174,7 @@ void CohortOutcomesSectionTest::lastActiveRowCanMoveDownOverAnArchivedLastRow()
     // With every outcome active, the last one cannot move down.
     for (CohortOutcome &o : f.repository->data().outcomes)
         o.isActive = true;
-    runTask(section->view()->reload());
+    runTask(section->view()->doReload());
     const OutcomeRow last = section->rows().at(2);
     QVERIFY(last.upEnabled);
     QVERIFY(!last.downEnabled);
@@ -243,7 +243,7 @@ void CohortOutcomesSectionTest::blankTitleIsRefusedAndNothingIsCalled()
     QSignalSpy busy(editor->actions(), &ActionRunner::busyChanged);
     editor->setTitle(title);
     editor->setDescription(QStringLiteral("Something"));
-    runTask(editor->save());
+    runTask(editor->doSave());
 
     QCOMPARE(editor->titleError(), QStringLiteral("Enter a short name for the outcome."));
     QVERIFY(f.repository->createdOutcomes.isEmpty());
@@ -273,7 +273,7 @@ void CohortOutcomesSectionTest::addingSendsTheTextsAsTypedAndABlankDescriptionAs
     QSignalSpy finished(editor.get(), &OutcomeEditorState::finished);
     editor->setTitle(QStringLiteral("  Networks with purpose "));
     editor->setDescription(description);
-    runTask(editor->save());
+    runTask(editor->doSave());
 
     QCOMPARE(f.repository->createdOutcomes.size(), 1);
     const auto created = f.repository->createdOutcomes.first();
@@ -303,7 +303,7 @@ void CohortOutcomesSectionTest::editingSendsTheDescriptionAsTypedEvenEmpty()
     const auto section = loadedSection();
     const auto editor = editorFor(*section, ProgrammeFixtures::cvReadyId());
     editor->setDescription(description);
-    runTask(editor->save());
+    runTask(editor->doSave());
 
     QCOMPARE(f.repository->outcomeUpdates.size(), 1);
     const CohortOutcomeUpdate sent = f.repository->outcomeUpdates.first();
@@ -312,7 +312,7 @@ void CohortOutcomesSectionTest::editingSendsTheDescriptionAsTypedEvenEmpty()
     QVERIFY(sent.description.has_value());
     QCOMPARE(*sent.description, description);
     QCOMPARE(sent.isActive, std::optional<bool>());
-    runTask(section->view()->reload());
+    runTask(section->view()->doReload());
     QCOMPARE(outcomeIn(*section, ProgrammeFixtures::cvReadyId())->description, stored);
 }
 
@@ -324,7 +324,7 @@ void CohortOutcomesSectionTest::failedSaveKeepsTheFormAndShowsTheFailure()
     QSignalSpy finished(editor.get(), &OutcomeEditorState::finished);
     editor->setTitle(QStringLiteral("CV ready"));
     editor->setDescription(QStringLiteral("Typed text"));
-    runTask(editor->save());
+    runTask(editor->doSave());
 
     QCOMPARE(
         editor->error(), QStringLiteral("This cohort already has an outcome with that title."));
@@ -334,7 +334,7 @@ void CohortOutcomesSectionTest::failedSaveKeepsTheFormAndShowsTheFailure()
     QCOMPARE(editor->description(), QStringLiteral("Typed text"));
 
     editor->setTitle(QStringLiteral("Speaks clearly"));
-    runTask(editor->save());
+    runTask(editor->doSave());
     QCOMPARE(editor->error(), QString());
     QCOMPARE(finished.count(), 1);
 }
@@ -370,7 +370,7 @@ void CohortOutcomesSectionTest::sheetAnswerDecidesTheMessageAndTheReload()
     f.dialogs.sheetAnswers = { answer };
     QSignalSpy busy(section->actions(), &ActionRunner::busyChanged);
     const int loads = section->view()->loadNumber();
-    runTask(section->edit(outcomeId));
+    runTask(section->doEdit(outcomeId));
 
     QCOMPARE(f.dialogs.sheetRequests.size(), 1);
     QCOMPARE(f.dialogs.sheetRequests.first().title, title);
@@ -389,11 +389,11 @@ void CohortOutcomesSectionTest::archiveDisablesEveryButtonThenMessagesAndReloads
     QVERIFY(anyButtonEnabled(*section));
     const int loads = section->view()->loadNumber();
 
-    auto archiving = section->setActive(ProgrammeFixtures::communicatesId(), false);
+    auto archiving = section->doSetActive(ProgrammeFixtures::communicatesId(), false);
     QVERIFY(section->actions()->busy());
     QVERIFY(!anyButtonEnabled(*section));
     // A second change while one is in flight is not sent.
-    runTask(section->move(ProgrammeFixtures::cvReadyId(), -1));
+    runTask(section->doMove(ProgrammeFixtures::cvReadyId(), -1));
     runTask(std::move(archiving));
 
     QCOMPARE(f.repository->outcomeUpdates.size(), 1);
@@ -440,9 +440,9 @@ void CohortOutcomesSectionTest::restoreAndMoveReloadTheList()
     for (int row = 0; row < model.rowCount(); ++row)
         places.insert(roleValue(model, row, "outcomeId").toString(), model.index(row));
     if (action == u"restore")
-        runTask(section->setActive(ProgrammeFixtures::panelId(), true));
+        runTask(section->doSetActive(ProgrammeFixtures::panelId(), true));
     else
-        runTask(section->move(ProgrammeFixtures::cvReadyId(), -1));
+        runTask(section->doMove(ProgrammeFixtures::cvReadyId(), -1));
 
     QCOMPARE(f.messages.shown, messages);
     QCOMPARE(section->view()->loadNumber(), loads + 1);
@@ -483,7 +483,7 @@ void CohortOutcomesSectionTest::refusalIsShownAsAMessageAndNothingReloads()
     const auto section = loadedSection();
     QCOMPARE(section->rows().size(), 3);
     const int loads = section->view()->loadNumber();
-    runTask(section->move(ProgrammeFixtures::communicatesId(), direction));
+    runTask(section->doMove(ProgrammeFixtures::communicatesId(), direction));
 
     QCOMPARE(f.messages.shown, QStringList { message });
     QCOMPARE(section->view()->loadNumber(), loads);
@@ -497,7 +497,7 @@ void CohortOutcomesSectionTest::changeAnsweredAfterTheListWentIsIgnored()
     ProgrammeScope f(
         MockFixtures::adminId(), ProgrammeFixtures::programme(ProgrammeScope::now()), 20ms);
     auto section = loadedSection();
-    auto archiving = section->setActive(ProgrammeFixtures::communicatesId(), false);
+    auto archiving = section->doSetActive(ProgrammeFixtures::communicatesId(), false);
     section.reset();
     runTask(std::move(archiving));
     QCOMPARE(f.repository->outcomeUpdates.size(), 1);

@@ -105,7 +105,7 @@ void ConsentScreenTest::withTheBoxUntickedAcceptDoesNothing()
     ConsentScreenState state;
     QVERIFY(!state.agreed());
     QVERIFY(!state.canAccept());
-    runTask(state.accept());
+    runTask(state.doAccept());
     QCOMPARE(f.repository.scripts.recordPopiaConsent.calls(), 0);
     QVERIFY(!state.actions()->busy());
     QCOMPARE(f.router->location(), QStringLiteral("/consent"));
@@ -128,11 +128,11 @@ void ConsentScreenTest::busyWhileRecordingAndEverythingWaits()
     f.repository.scripts.recordPopiaConsent.hold();
     ConsentScreenState state;
     state.setAgreed(true);
-    auto accepting = state.accept();
+    auto accepting = state.doAccept();
     QVERIFY(state.actions()->busy());
     QVERIFY(!state.canAccept());
     // A second press while busy sends nothing more.
-    runTask(state.accept());
+    runTask(state.doAccept());
     QCOMPARE(f.repository.scripts.recordPopiaConsent.calls(), 1);
 
     const Profile updated = consented(MockFixtures::mentee());
@@ -174,7 +174,7 @@ void ConsentScreenTest::acceptedConsentLeadsToTheRolesPage()
     QTRY_COMPARE(f.auth->managesOrganisations(), managesOrg);
     ConsentScreenState state;
     state.setAgreed(true);
-    runTask(state.accept());
+    runTask(state.doAccept());
     QCOMPARE(state.errorText(), QString());
     QVERIFY(f.repository->currentUser()->popiaConsentAt.has_value());
     QCOMPARE(f.router->location(), location);
@@ -203,7 +203,7 @@ void ConsentScreenTest::failureStaysOnThePageWithTheTickKept()
         f.repository.scripts.recordPopiaConsent.failWith(NeedsConnection(kOffline));
     ConsentScreenState state;
     state.setAgreed(true);
-    runTask(state.accept());
+    runTask(state.doAccept());
     QCOMPARE(state.errorText(), text);
     QVERIFY(!state.actions()->busy());
     QVERIFY(state.agreed());
@@ -213,7 +213,7 @@ void ConsentScreenTest::failureStaysOnThePageWithTheTickKept()
 
     // The next attempt clears the banner before it runs.
     f.repository.scripts.recordPopiaConsent.hold();
-    auto again = state.accept();
+    auto again = state.doAccept();
     QCOMPARE(state.errorText(), QString());
     QVERIFY(state.actions()->busy());
     f.repository.scripts.recordPopiaConsent.releaseFailure(
@@ -228,12 +228,12 @@ void ConsentScreenTest::tryAgainActsOnlyWhileTheBoxIsTicked()
     f.repository.scripts.recordPopiaConsent.failWith(NeedsConnection(kOffline));
     ConsentScreenState state;
     state.setAgreed(true);
-    runTask(state.accept());
+    runTask(state.doAccept());
     QCOMPARE(f.repository.scripts.recordPopiaConsent.calls(), 1);
 
     state.setAgreed(false);
     QVERIFY(!state.canAccept());
-    runTask(state.accept());
+    runTask(state.doAccept());
     QCOMPARE(f.repository.scripts.recordPopiaConsent.calls(), 1);
     QCOMPARE(state.errorText(), kOffline);
 }
@@ -244,7 +244,7 @@ void ConsentScreenTest::answerAfterThePageWentChangesNothing()
     f.repository.scripts.recordPopiaConsent.hold();
     auto state = std::make_unique<ConsentScreenState>();
     state->setAgreed(true);
-    auto accepting = state->accept();
+    auto accepting = state->doAccept();
     state.reset();
     f.repository.scripts.recordPopiaConsent.release(0, consented(MockFixtures::mentee()));
     runTask(std::move(accepting));
@@ -256,7 +256,7 @@ void ConsentScreenTest::signingOutEndsOnTheSignInPageWithoutFrom()
     DemoScope f(MockFixtures::menteeId());
     QTRY_COMPARE(f.router->location(), QStringLiteral("/consent"));
     ConsentScreenState state;
-    runTask(state.signOut());
+    runTask(state.doSignOut());
     QVERIFY(!f.repository->currentUser());
     QCOMPARE(f.router->location(), QStringLiteral("/login"));
 }
@@ -266,7 +266,7 @@ void ConsentScreenTest::failedSignOutChangesNothing()
     ScriptedScope f;
     f.repository.scripts.signOut.failWith(RepositoryException(QStringLiteral("Server error.")));
     ConsentScreenState state;
-    runTask(state.signOut());
+    runTask(state.doSignOut());
     QCOMPARE(f.router->location(), QStringLiteral("/consent"));
     QCOMPARE(state.errorText(), QString());
     QVERIFY(f.messages.shown.isEmpty());
@@ -279,8 +279,8 @@ void ConsentScreenTest::signOutWaitsWhileBusy()
     f.repository.scripts.signOut.answer();
     ConsentScreenState state;
     state.setAgreed(true);
-    auto accepting = state.accept();
-    runTask(state.signOut());
+    auto accepting = state.doAccept();
+    runTask(state.doSignOut());
     QCOMPARE(f.repository.scripts.signOut.calls(), 0);
     f.repository.scripts.recordPopiaConsent.releaseFailure(
         0, std::make_exception_ptr(NeedsConnection(kOffline)));
@@ -293,12 +293,12 @@ void ConsentScreenTest::signingOutHoldsThePageWithoutTheAcceptSpinner()
     f.repository.scripts.signOut.hold();
     ConsentScreenState state;
     state.setAgreed(true);
-    auto signingOut = state.signOut();
+    auto signingOut = state.doSignOut();
     QVERIFY(state.actions()->busy());
     QVERIFY(!state.accepting());
     // Nothing else starts meanwhile.
-    runTask(state.accept());
-    runTask(state.signOut());
+    runTask(state.doAccept());
+    runTask(state.doSignOut());
     QCOMPARE(f.repository.scripts.recordPopiaConsent.calls(), 0);
     QCOMPARE(f.repository.scripts.signOut.calls(), 1);
     f.repository.scripts.signOut.release(0);
@@ -307,7 +307,7 @@ void ConsentScreenTest::signingOutHoldsThePageWithoutTheAcceptSpinner()
     QVERIFY(!state.actions()->busy());
 
     f.repository.scripts.recordPopiaConsent.hold();
-    auto accepting = state.accept();
+    auto accepting = state.doAccept();
     QVERIFY(state.accepting());
     f.repository.scripts.recordPopiaConsent.releaseFailure(
         0, std::make_exception_ptr(NeedsConnection(kOffline)));

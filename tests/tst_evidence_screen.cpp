@@ -85,7 +85,7 @@ std::unique_ptr<EvidenceScreenState> loaded()
     auto state = std::make_unique<EvidenceScreenState>();
     state->setCohortId(QStringLiteral("c1"));
     state->setMenteeId(QStringLiteral("m1"));
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     return state;
 }
 
@@ -292,7 +292,7 @@ void EvidenceScreenTest::downloadSavesTheCsvOfWhatIsShown()
     QObject::connect(state->actions(), &ActionRunner::busyChanged, state.get(),
         [&] { savingSeen.append(state->actions()->busy()); });
 
-    runTask(state->download());
+    runTask(state->doDownload());
     QCOMPARE(scope.csvSaver.saved.size(), 1);
     QCOMPARE(scope.csvSaver.saved.at(0).fileName,
         QStringLiteral("evidence-lerato-nkosi-career-launch.csv"));
@@ -315,12 +315,12 @@ void EvidenceScreenTest::failedSaveShowsTheBannerAndClearsTheSavedText()
     scope.repository.scripts.menteeEvidence.answer(
         evidenceOf(QStringLiteral("Lerato Nkosi"), QStringLiteral("Career Launch")));
     const auto state = loaded();
-    runTask(state->download());
+    runTask(state->doDownload());
     QVERIFY(!state->savedText().isEmpty());
 
     // Whatever the failure says, the panel says the same.
     scope.csvSaver.failure = std::make_exception_ptr(std::runtime_error("disk full"));
-    runTask(state->download());
+    runTask(state->doDownload());
     QCOMPARE(state->savedText(), QString());
     QCOMPARE(state->saveError(), QStringLiteral("The file could not be saved. Please try again."));
     QCOMPARE(state->actions()->busy(), false);
@@ -328,7 +328,7 @@ void EvidenceScreenTest::failedSaveShowsTheBannerAndClearsTheSavedText()
 
     // The next good save replaces the banner.
     scope.csvSaver.failure = nullptr;
-    runTask(state->download());
+    runTask(state->doDownload());
     QCOMPARE(state->saveError(), QString());
     QVERIFY(!state->savedText().isEmpty());
 }
@@ -358,7 +358,7 @@ void EvidenceScreenTest::hostileNamesStayInsideTheDocumentsFolder()
         EvidenceScope scope(MockFixtures::mentor());
         scope.repository.scripts.menteeEvidence.answer(e);
         const auto state = loaded();
-        runTask(state->download());
+        runTask(state->doDownload());
         QCOMPARE(scope.csvSaver.saved.size(), 1);
         const QString name = scope.csvSaver.saved.at(0).fileName;
         QVERIFY2(QRegularExpression(QStringLiteral("^evidence-[a-z0-9-]*\\.csv$"))
@@ -376,7 +376,7 @@ void EvidenceScreenTest::hostileNamesStayInsideTheDocumentsFolder()
         EvidenceScope scope(MockFixtures::mentor(), &saver);
         scope.repository.scripts.menteeEvidence.answer(e);
         const auto state = loaded();
-        runTask(state->download());
+        runTask(state->doDownload());
         QCOMPARE(state->saveError(), QString());
         const QStringList files = QDir(folder).entryList(QDir::Files);
         QCOMPARE(files, QStringList { state->fileName() });

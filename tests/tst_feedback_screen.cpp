@@ -29,7 +29,7 @@ class FeedbackScreenTest : public QObject
         m_fixture.repository.scripts.getSession.answer(view);
         auto state = std::make_unique<FeedbackScreenState>();
         state->setSessionId(F::sessionId());
-        runTask(state->view()->reload());
+        runTask(state->view()->doReload());
         return state;
     }
 
@@ -86,7 +86,7 @@ void FeedbackScreenTest::viewFollowsTheSessionAndTheOwnRating()
         QCOMPARE(state->doneRating(), 4);
     }
     // A session that is not completed cannot be rated from here.
-    runTask(state->submit());
+    runTask(state->doSubmit());
     if (QTest::currentDataTag() != QByteArray("completed, not rated"))
         QCOMPARE(m_fixture.repository.scripts.submitFeedback.calls(), 0);
 }
@@ -128,7 +128,7 @@ void FeedbackScreenTest::submittingWithoutStarsSaysSoAndSendsNothing()
 {
     const auto state = loaded(FF::completed());
     state->setComment(QStringLiteral("Very useful"));
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QCOMPARE(state->ratingError(), QStringLiteral("Choose between 1 and 5 stars."));
     QCOMPARE(m_fixture.repository.scripts.submitFeedback.calls(), 0);
     QCOMPARE(state->mode(), QStringLiteral("form"));
@@ -144,7 +144,7 @@ void FeedbackScreenTest::submissionSendsTheRatingAndCommentAsTypedAndThanks()
         FF::rating(5, QStringLiteral("Clear and kind")));
     state->chooseRating(5);
     state->setComment(QStringLiteral("  Clear and kind "));
-    runTask(state->submit());
+    runTask(state->doSubmit());
 
     QCOMPARE(m_fixture.repository.sentFeedback.size(), 1);
     const FeedbackInput sent = m_fixture.repository.sentFeedback.first();
@@ -160,7 +160,7 @@ void FeedbackScreenTest::submissionSendsTheRatingAndCommentAsTypedAndThanks()
     // The thanks view does not load the session again.
     QCOMPARE(m_fixture.repository.scripts.getSession.calls(), 1);
     // Nothing more is sent from the thanks view.
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QCOMPARE(m_fixture.repository.sentFeedback.size(), 1);
 }
 
@@ -170,10 +170,10 @@ void FeedbackScreenTest::pressingSubmitTwiceSendsOnce()
     auto &script = m_fixture.repository.scripts.submitFeedback;
     script.hold();
     state->chooseRating(4);
-    auto first = state->submit();
+    auto first = state->doSubmit();
     QVERIFY(state->actions()->busy());
     // While it is under way another press, and a star, change nothing.
-    runTask(state->submit());
+    runTask(state->doSubmit());
     state->chooseRating(1);
     QCOMPARE(state->rating(), 4);
     QCOMPARE(script.calls(), 1);
@@ -206,7 +206,7 @@ void FeedbackScreenTest::refusalStaysInTheFormWithTheValues()
     m_fixture.repository.scripts.submitFeedback.fail(failure);
     state->chooseRating(2);
     state->setComment(QStringLiteral("Ran late"));
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QTEST(state->errorText(), "text");
     QCOMPARE(state->mode(), QStringLiteral("form"));
     QCOMPARE(state->rating(), 2);
@@ -216,7 +216,7 @@ void FeedbackScreenTest::refusalStaysInTheFormWithTheValues()
 
     // The same values can be sent again; the banner goes with the next try.
     m_fixture.repository.scripts.submitFeedback.answer(FF::rating(2));
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QCOMPARE(m_fixture.repository.sentFeedback.size(), 2);
     QCOMPARE(m_fixture.repository.sentFeedback.last().rating, 2);
     QCOMPARE(state->errorText(), QString());
@@ -242,7 +242,7 @@ void FeedbackScreenTest::doneViewShowsTheStoredComment()
     m_fixture.repository.scripts.submitFeedback.answer(FF::rating(3, stored));
     state->chooseRating(3);
     state->setComment(QStringLiteral("   "));
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QCOMPARE(state->commentError(), QString());
     QTEST(state->doneMessage(), "message");
     QCOMPARE(state->doneRating(), 3);
@@ -319,7 +319,7 @@ void FeedbackScreenTest::failedLoadShowsTheError()
         Refusal::sessionNotFound, QStringLiteral("That session could not be found.")));
     auto state = std::make_unique<FeedbackScreenState>();
     state->setSessionId(F::sessionId());
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     QCOMPARE(state->view()->status(), QStringLiteral("error"));
     QCOMPARE(state->view()->errorText(), QStringLiteral("That session could not be found."));
     QCOMPARE(state->mode(), QString());

@@ -1,12 +1,16 @@
 // The figure tiles of the analytics pages in the whole application on the offscreen platform
 // over the demo backend: at a phone's, a small laptop's and a desktop's width each page's grid
 // stands as many tiles in a row as its narrowest tile and its most columns let fit, and every
-// tile holds its whole label, wrapped inside the tile where one line does not fit.
+// tile holds its whole label, wrapped inside the tile where one line does not fit; a mentor's
+// tiles take the palette's tone of every name a tile can carry.
 #include "app.h"
 #include "clock.h"
+#include "format/common_texts.h"
 #include "mock/fixture_set.h"
 #include "navigation/app_router.h"
+#include "screen_state/metric_tile_model.h"
 #include "support/app_window_driver.h"
+#include "theme/theme.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -59,8 +63,15 @@ private Q_SLOTS:
     void cleanup();
     void tilesFillRowsAsTheirWidthsAllow_data();
     void tilesFillRowsAsTheirWidthsAllow();
+    void mentorTilesTakeTheToneTheyName_data();
+    void mentorTilesTakeTheToneTheyName();
 
 private:
+    // Starts the application at `start` in a window of `size` and waits for `screen` to show
+    // its grid of tiles named `grid`.
+    void openGrid(const QString &start, const QString &screen, const QString &grid, QSize size,
+        QQuickItem *&cards);
+
     FixedClock m_clock { AppWindowDriver::demoNow() };
     std::unique_ptr<TandrelApp> m_app;
 };
@@ -78,6 +89,19 @@ void FigureTilesRoadTest::cleanup()
     m_app.reset();
     const QStringList warnings = AppWindowDriver::warningsAfterRoad();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+}
+
+void FigureTilesRoadTest::openGrid(const QString &start, const QString &screen, const QString &grid,
+    QSize size, QQuickItem *&cards)
+{
+    AppServices services;
+    services.clock = &m_clock;
+    m_app = startWholeApp(start, size, services);
+    QVERIFY(m_app);
+    AppWindowDriver road(*m_app);
+    QTRY_VERIFY_WITH_TIMEOUT(road.pagesSettled(), 15000);
+    QTRY_COMPARE(road.topScreen(), screen);
+    QTRY_VERIFY((cards = road.named(grid)) != nullptr);
 }
 
 void FigureTilesRoadTest::tilesFillRowsAsTheirWidthsAllow_data()
@@ -138,15 +162,10 @@ void FigureTilesRoadTest::tilesFillRowsAsTheirWidthsAllow()
     QFETCH(QSize, size);
     QFETCH(QList<int>, rows);
 
-    AppServices services;
-    services.clock = &m_clock;
-    m_app = startWholeApp(start, size, services);
-    QVERIFY(m_app);
-    AppWindowDriver road(*m_app);
-    QTRY_VERIFY_WITH_TIMEOUT(road.pagesSettled(), 15000);
-    QTRY_COMPARE(road.topScreen(), screen);
     QQuickItem *cards = nullptr;
-    QTRY_VERIFY((cards = road.named(grid)) != nullptr);
+    openGrid(start, screen, grid, size, cards);
+    if (QTest::currentTestFailed()) return;
+    AppWindowDriver road(*m_app);
     int total = 0;
     for (int count : rows)
         total += count;
@@ -169,6 +188,63 @@ void FigureTilesRoadTest::tilesFillRowsAsTheirWidthsAllow()
             qPrintable(text));
         QVERIFY2(label->property("contentWidth").toReal() <= inner.width() + 0.5, qPrintable(text));
         QVERIFY2(shown.bottom() <= sceneRect(tile).bottom(), qPrintable(text));
+    }
+}
+
+void FigureTilesRoadTest::mentorTilesTakeTheToneTheyName_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("grid");
+    QTest::newRow("mentees") << QStringLiteral("tandrel://start/mentees?demo=mentor")
+                             << "MenteesScreen"
+                             << "summaryTiles";
+    QTest::newRow("mentee progress") << QStringLiteral("tandrel://start/mentees/")
+            + FixtureSet::demoMenteeId() + QStringLiteral("?demo=mentor")
+                                     << "MenteeProgressScreen"
+                                     << "progressTiles";
+}
+
+void FigureTilesRoadTest::mentorTilesTakeTheToneTheyName()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, screen);
+    QFETCH(QString, grid);
+
+    QQuickItem *cards = nullptr;
+    openGrid(start, screen, grid, QSize(1440, 900), cards);
+    if (QTest::currentTestFailed()) return;
+    AppWindowDriver road(*m_app);
+    QQuickItem *repeater = nullptr;
+    for (QQuickItem *child : cards->childItems().constFirst()->childItems())
+        if (child->property("delegate").isValid()) repeater = child;
+    QVERIFY(repeater);
+    auto *model = qobject_cast<MetricTileModel *>(repeater->property("model").value<QObject *>());
+    QVERIFY(model);
+
+    // One tile of each tone name, and one with none.
+    const QStringList toneNames { QStringLiteral("accent"), QStringLiteral("brand"),
+        QStringLiteral("violet"), QStringLiteral("sky"), QStringLiteral("info"),
+        QStringLiteral("success"), QStringLiteral("warning"), QStringLiteral("danger"),
+        QStringLiteral("neutral"), QString() };
+    QList<MetricTileItem> tiles;
+    for (const QString &toneName : toneNames)
+        tiles.append({ .key = QStringLiteral("tone ") + toneName,
+            .label = QStringLiteral("Tone ") + toneName,
+            .value = QStringLiteral("1"),
+            .iconName = QStringLiteral("check"),
+            .toneName = toneName,
+            .caption = QString() });
+    model->setRows(tiles);
+    QTRY_COMPARE(tilesOf(cards).size(), toneNames.size());
+    road.settle();
+
+    const AppPalette palette = m_app->theme()->palette();
+    for (QQuickItem *tile : tilesOf(cards)) {
+        const QString toneName = tile->property("toneName").toString();
+        const QColor expected
+            = toneName.isEmpty() ? palette.card : paletteTone(palette, toneName).background;
+        QVERIFY2(tile->property("color").value<QColor>() == expected, qPrintable(toneName));
     }
 }
 

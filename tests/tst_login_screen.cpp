@@ -116,7 +116,7 @@ void LoginScreenTest::formIsCheckedOnlyWhenSignInRuns()
     QCOMPARE(state.emailError(), QString());
     QCOMPARE(state.passwordError(), QString());
 
-    runTask(state.signIn());
+    runTask(state.doSignIn());
     QCOMPARE(state.emailError(), kInvalidEmail);
     QCOMPARE(state.passwordError(), QStringLiteral("Enter your password."));
     // Typing a fix leaves the message until the next press.
@@ -154,7 +154,7 @@ void LoginScreenTest::invalidFormShowsMessagesAndSendsNothing()
     f.repository.scripts.signIn.hold();
     const auto state = filledForm(email, password);
 
-    runTask(state->signIn());
+    runTask(state->doSignIn());
     QCOMPARE(state->emailError(), emailError);
     QCOMPARE(state->passwordError(), passwordError);
     QCOMPARE(f.repository.scripts.signIn.calls(), 0);
@@ -185,7 +185,7 @@ void LoginScreenTest::addressIsTrimmedAndPasswordSentAsTyped()
     f.repository.scripts.signIn.answer(MockFixtures::mentee());
     const auto state = filledForm(email, password);
 
-    runTask(state->signIn());
+    runTask(state->doSignIn());
     QCOMPARE(f.repository.attempts.size(), 1);
     QCOMPARE(f.repository.attempts.first().email, sentEmail);
     QCOMPARE(f.repository.attempts.first().password, password);
@@ -199,7 +199,7 @@ void LoginScreenTest::busyWhileSigningInThenTheFailureStands()
     f.repository.scripts.signIn.hold();
     const auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("wrong"));
 
-    auto signingIn = state->signIn();
+    auto signingIn = state->doSignIn();
     QVERIFY(state->actions()->busy());
     QCOMPARE(state->errorText(), QString());
     f.repository.scripts.signIn.releaseFailure(
@@ -241,7 +241,7 @@ void LoginScreenTest::failureTexts()
     f.repository.scripts.signIn.fail(failure);
     const auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("secret12"));
 
-    runTask(state->signIn());
+    runTask(state->doSignIn());
     QCOMPARE(state->errorText(), text);
     QVERIFY(!state->actions()->busy());
 }
@@ -251,11 +251,11 @@ void LoginScreenTest::nextAttemptClearsTheOldFailureBeforeItRuns()
     SignedOutScope f;
     f.repository.scripts.signIn.failWith(AuthFailure(QStringLiteral("Invalid email or password.")));
     const auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("wrong"));
-    runTask(state->signIn());
+    runTask(state->doSignIn());
     QCOMPARE(state->errorText(), QStringLiteral("Invalid email or password."));
 
     f.repository.scripts.signIn.hold();
-    auto again = state->signIn();
+    auto again = state->doSignIn();
     QCOMPARE(state->errorText(), QString());
     QVERIFY(state->actions()->busy());
     f.repository.scripts.signIn.release(0, MockFixtures::mentee());
@@ -269,14 +269,14 @@ void LoginScreenTest::pressWhileBusyIsIgnored()
     SignedOutScope f;
     f.repository.scripts.signIn.hold();
     const auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("secret12"));
-    auto first = state->signIn();
-    runTask(state->signIn());
+    auto first = state->doSignIn();
+    runTask(state->doSignIn());
     QCOMPARE(f.repository.scripts.signIn.calls(), 1);
     f.repository.scripts.signIn.release(0, MockFixtures::mentee());
     runTask(std::move(first));
     // Signed in, the page still waits for the router: presses stay ignored.
     QVERIFY(state->actions()->busy());
-    runTask(state->signIn());
+    runTask(state->doSignIn());
     QCOMPARE(f.repository.scripts.signIn.calls(), 1);
 }
 
@@ -286,7 +286,7 @@ void LoginScreenTest::successLeavesTheLocationToTheRouter()
     // Signed in, but nothing announced: the page itself must not move.
     f.repository.scripts.signIn.answer(MockFixtures::mentee());
     const auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("secret12"));
-    runTask(state->signIn());
+    runTask(state->doSignIn());
     QCOMPARE(f.router->location(), QStringLiteral("/login"));
     QCOMPARE(state->errorText(), QString());
     // Busy until the page goes, so it never looks idle while the move is pending.
@@ -299,7 +299,7 @@ void LoginScreenTest::answerAfterThePageWentChangesNothing()
     SignedOutScope f;
     f.repository.scripts.signIn.hold();
     auto state = filledForm(QStringLiteral("lerato@example.org"), QStringLiteral("secret12"));
-    auto signingIn = state->signIn();
+    auto signingIn = state->doSignIn();
     state.reset();
     f.repository.scripts.signIn.releaseFailure(
         0, std::make_exception_ptr(AuthFailure(QStringLiteral("Invalid email or password."))));
@@ -389,7 +389,7 @@ void LoginScreenTest::signedInUserEndsWhereTheGuardSends()
             QStringLiteral("/login?from=") + QString::fromLatin1(QUrl::toPercentEncoding(asked)));
 
     const auto state = filledForm(email, QStringLiteral("demo-pass"));
-    runTask(state->signIn());
+    runTask(state->doSignIn());
     QCOMPARE(state->errorText(), QString());
     QVERIFY(state->actions()->busy());
     // A mentee's or mentor's move waits for their organisation look-up.

@@ -53,7 +53,7 @@ class MenteeHomeScreenTest : public QObject
     {
         m_fixture.repository.scripts.mySessions.answer(sessions);
         auto state = std::make_unique<MenteeHomeScreenState>();
-        runTask(state->view()->reload());
+        runTask(state->view()->doReload());
         return state;
     }
     static QStringList ids(const SessionModel *model) { return roleTexts(*model, "sessionId"); }
@@ -171,7 +171,7 @@ void MenteeHomeScreenTest::aLoadAnnouncesEverythingItShows()
             "nextSession", "waitingCount", "toRateCount", "alsoComingCount", "confirmedCount",
             "completedCount" });
 
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
 
     QCOMPARE(spies.silent(), QStringList());
 }
@@ -230,17 +230,17 @@ void MenteeHomeScreenTest::interestAreasLoadOnTheirOwn()
     data.name = QStringLiteral("Data <science>");
     m_fixture.repository.scripts.listDomains.answer({ data });
     const auto state = loaded({});
-    runTask(state->domainsView()->reload());
+    runTask(state->domainsView()->doReload());
     QCOMPARE(roleTexts(*state->domains(), "name"), QStringList { "Data <science>" });
 
     m_fixture.repository.scripts.listDomains.answer({});
-    runTask(state->domainsView()->reload());
+    runTask(state->domainsView()->doReload());
     QCOMPARE(state->domainsView()->status(), QStringLiteral("empty"));
 
     // A failed look-up stays inside its panel; the home itself is shown.
     m_fixture.repository.scripts.listDomains.failWith(
         NeedsConnection(NeedsConnection::actionMessage()));
-    runTask(state->domainsView()->reload());
+    runTask(state->domainsView()->doReload());
     QCOMPARE(state->domainsView()->status(), QStringLiteral("error"));
     QCOMPARE(state->domainsView()->errorText(), NeedsConnection::actionMessage());
     QCOMPARE(state->view()->status(), QStringLiteral("data"));

@@ -42,7 +42,7 @@ std::unique_ptr<MenteeProgressScreenState> loadedFor(const QString &menteeId)
 {
     auto state = std::make_unique<MenteeProgressScreenState>();
     state->setMenteeId(menteeId);
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     return state;
 }
 
@@ -283,7 +283,7 @@ void MenteeProgressScreenTest::aLoadAnnouncesEverythingItShows()
             "scopeLine", "reasons", "attendedValue", "attendedFraction", "joinSentence",
             "requestCount", "requestSubtitle", "shownRequests", "cohortCount" });
 
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
 
     QCOMPARE(spies.silent(), QStringList());
 }

@@ -55,7 +55,7 @@ QVariant roleAt(const QAbstractItemModel &model, int row, const QByteArray &role
 std::unique_ptr<MenteesScreenState> loaded()
 {
     auto state = std::make_unique<MenteesScreenState>();
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     return state;
 }
 
@@ -238,7 +238,7 @@ void MenteesScreenTest::ratingNoteShowsOnlyWithAnAverage()
     report.summary.averageRating = 4.5;
     report.summary.ratingCount = 6;
     scope.repository.scripts.myMenteeAnalytics.answer(report);
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     QCOMPARE(state->hasRating(), true);
     QCOMPARE(state->averageRating(), 4.5);
     QCOMPARE(state->ratingCount(), 6);
@@ -264,7 +264,7 @@ void MenteesScreenTest::aLoadAnnouncesEverythingItShows()
     const NotifySpies spies(
         state.get(), { "menteeCount", "goalNote", "hasRating", "averageRating", "ratingCount" });
 
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
 
     QCOMPARE(spies.silent(), QStringList());
 }

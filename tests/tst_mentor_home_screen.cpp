@@ -70,7 +70,7 @@ struct FakeHome : ScreenScope
     std::unique_ptr<MentorHomeScreenState> open()
     {
         auto state = std::make_unique<MentorHomeScreenState>();
-        runTask(state->view()->reload());
+        runTask(state->view()->doReload());
         return state;
     }
     FakeRepository repo;
@@ -89,7 +89,7 @@ struct DemoHome : ScreenScope
     std::unique_ptr<MentorHomeScreenState> open()
     {
         auto state = std::make_unique<MentorHomeScreenState>();
-        runTask(state->view()->reload());
+        runTask(state->view()->doReload());
         return state;
     }
 };
@@ -256,7 +256,7 @@ void MentorHomeScreenTest::aLoadAnnouncesEverythingItShows()
             "resubmitBusy", "showNoRequests", "hasNext", "live", "nextSession", "requestCount",
             "upcomingCount", "soonCount", "completedCount" });
 
-    runTask(home->view()->reload());
+    runTask(home->view()->doReload());
 
     QCOMPARE(spies.silent(), QStringList());
 }
@@ -287,11 +287,11 @@ void MentorHomeScreenTest::twoRequestsAreAnsweredOneAfterTheOther()
     scope.repo.scripts.declineSession.hold();
     scope.dialogs.reasonAnswers = { QString() };
 
-    auto first = home->approve(QStringLiteral("a"));
+    auto first = home->doApprove(QStringLiteral("a"));
     QVERIFY(home->requests()->isBusy(QStringLiteral("a")));
     QVERIFY(!home->requests()->isBusy(QStringLiteral("b")));
     // A second press on the busy request does nothing.
-    auto again = home->approve(QStringLiteral("a"));
+    auto again = home->doApprove(QStringLiteral("a"));
     QCOMPARE(scope.repo.scripts.approveSession.calls(), 1);
 
     // The page reads the mark as the row's "busy"; only the row whose mark changed is
@@ -301,7 +301,7 @@ void MentorHomeScreenTest::twoRequestsAreAnsweredOneAfterTheOther()
     QCOMPARE(home->requests()->data(home->requests()->index(1), SessionModel::BusyRole),
         QVariant(false));
     QSignalSpy announced(home->requests(), &QAbstractItemModel::dataChanged);
-    auto second = home->decline(QStringLiteral("b"));
+    auto second = home->doDecline(QStringLiteral("b"));
     QCOMPARE(announced.size(), 1);
     QCOMPARE(announced.first().at(0).toModelIndex().row(), 1);
     QCOMPARE(announced.first().at(2).value<QList<int>>(), QList<int>({ SessionModel::BusyRole }));
@@ -362,14 +362,14 @@ void MentorHomeScreenTest::refusedAnswerShowsItsSentenceAndStaysAnswerable()
     scope.repo.scripts.declineSession.fail(error);
     scope.dialogs.reasonAnswers = { QStringLiteral("Away"), QStringLiteral("Away") };
 
-    runTask(approve ? home->approve(QStringLiteral("a")) : home->decline(QStringLiteral("a")));
+    runTask(approve ? home->doApprove(QStringLiteral("a")) : home->doDecline(QStringLiteral("a")));
     QCOMPARE(scope.messages.shown, QStringList { failure });
     QCOMPARE(home->view()->loadNumber(), loads);
     QVERIFY(home->busyKeys().isEmpty());
     QCOMPARE(idsOf(home->requests()->rows()), QStringList { QStringLiteral("a") });
 
     // The same request can be answered again.
-    runTask(approve ? home->approve(QStringLiteral("a")) : home->decline(QStringLiteral("a")));
+    runTask(approve ? home->doApprove(QStringLiteral("a")) : home->doDecline(QStringLiteral("a")));
     QCOMPARE(
         (approve ? scope.repo.scripts.approveSession : scope.repo.scripts.declineSession).calls(),
         2);
@@ -398,7 +398,7 @@ void MentorHomeScreenTest::declineAsksForAnOptionalReason()
         viewOf(QStringLiteral("a"), SessionStatus::cancelled, kNow.addSecs(3600)));
     scope.dialogs.reasonAnswers = { answer };
 
-    runTask(home->decline(QStringLiteral("a")));
+    runTask(home->doDecline(QStringLiteral("a")));
 
     QCOMPARE(scope.dialogs.reasonRequests.size(), 1);
     const ReasonRequest &asked = scope.dialogs.reasonRequests.at(0);
@@ -434,7 +434,7 @@ void MentorHomeScreenTest::rejectedMentorResubmitsAndIsUnderReview()
             if (marks.isEmpty() || marks.constLast() != shown->resubmitBusy())
                 marks.append(shown->resubmitBusy());
         });
-    auto task = home->resubmit();
+    auto task = home->doResubmit();
     runTask(std::move(task));
     // The button showed the resubmission under way, then gave way.
     QCOMPARE(marks, QList<bool>({ true, false }));
@@ -454,7 +454,7 @@ void MentorHomeScreenTest::failedResubmissionShowsItsSentence()
     const auto home = scope.open();
     scope.repo.scripts.resubmitMentorApplication.hold();
 
-    auto task = home->resubmit();
+    auto task = home->doResubmit();
     QVERIFY(home->resubmitBusy());
     scope.repo.scripts.resubmitMentorApplication.releaseFailure(
         0, std::make_exception_ptr(NeedsConnection(NeedsConnection::actionMessage())));

@@ -380,7 +380,7 @@ void MentorProfileScreenTest::aLoadAnnouncesEverythingItShows()
             "reviewCount", "hasPending", "pendingMessage", "hasNextSlots", "noSlotsText",
             "slotsCaption", "moreSlotsText", "hasWeekRows", "awayOn" });
 
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
 
     QCOMPARE(spies.silent(), QStringList());
 }

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "failures.h"
 #include "mock/mock_tandrel_repository.h"
+#include "support/failure_text.h"
 #include "support/run_task.h"
 
 #include <QElapsedTimer>
@@ -106,25 +107,6 @@ FixtureSet accountSet()
 QString errorText(std::exception_ptr error)
 {
     return error ? friendlyError(error) : QStringLiteral("no failure");
-}
-
-// The failure's class as a caller tells them apart.
-QString failureKind(std::exception_ptr error)
-{
-    if (!error) return QStringLiteral("none");
-    try {
-        std::rethrow_exception(error);
-    } catch (const AuthFailure &) {
-        return QStringLiteral("AuthFailure");
-    } catch (const RuleViolation &) {
-        return QStringLiteral("RuleViolation");
-    } catch (const ConnectionFailure &) {
-        return QStringLiteral("ConnectionFailure");
-    } catch (const RepositoryException &) {
-        return QStringLiteral("RepositoryException");
-    } catch (...) {
-        return QStringLiteral("other");
-    }
 }
 
 SignUpInput signUpInput(const QString &email)

@@ -1,6 +1,7 @@
 // Administration of the demo backend: counts, applications, users, audit log, sessions, interest
 // areas.
 #include "mock/mock_tandrel_repository.h"
+#include "support/failure_text.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -160,23 +161,6 @@ template<typename T> QString errorText(QCoro::Task<T> task)
 {
     const std::exception_ptr error = taskError(std::move(task));
     return error ? friendlyError(error) : QString();
-}
-
-// The failure's class as a caller would catch it.
-QString kindOf(const std::exception_ptr &error)
-{
-    if (!error) return QStringLiteral("none");
-    try {
-        std::rethrow_exception(error);
-    } catch (const AuthFailure &) {
-        return QStringLiteral("AuthFailure");
-    } catch (const RuleViolation &) {
-        return QStringLiteral("RuleViolation");
-    } catch (const ConnectionFailure &) {
-        return QStringLiteral("ConnectionFailure");
-    } catch (...) {
-        return QStringLiteral("other");
-    }
 }
 
 // Runs the named administration operation with harmless arguments.
@@ -368,7 +352,7 @@ void MockAdminTest::everyOperationRefusesAnyoneButAnAdministrator()
     const qsizetype domainsBefore = demo.repo.data().domains.size();
 
     const std::exception_ptr error = callOperation(demo.repo, operation);
-    QCOMPARE(kindOf(error), kind);
+    QCOMPARE(failureKind(error), kind);
     QCOMPARE(friendlyError(error), message);
     QCOMPARE(demo.repo.data().auditLog.size(), auditBefore);
     QCOMPARE(demo.repo.data().domains.size(), domainsBefore);
@@ -381,7 +365,7 @@ void MockAdminTest::errorScenarioFailsEveryOperationWithTheConnectionMessage()
     demo.repo.signInAs(kAdmin);
     for (const QString &op : kOperations) {
         const std::exception_ptr error = callOperation(demo.repo, op);
-        QVERIFY2(kindOf(error) == QLatin1String("ConnectionFailure"), qPrintable(op));
+        QVERIFY2(failureKind(error) == QLatin1String("ConnectionFailure"), qPrintable(op));
         QCOMPARE(friendlyError(error), ConnectionFailure::defaultMessage());
     }
 }
@@ -549,7 +533,7 @@ void MockAdminTest::approveRefusals()
     demo.repo.signInAs(kAdmin);
     const FixtureSet before = demo.repo.data();
     const std::exception_ptr error = taskError(demo.repo.adminApproveMentor(userId));
-    QCOMPARE(kindOf(error), QStringLiteral("RuleViolation"));
+    QCOMPARE(failureKind(error), QStringLiteral("RuleViolation"));
     QCOMPARE(friendlyError(error), message);
     QCOMPARE(demo.repo.data().profiles, before.profiles);
     QVERIFY(demo.repo.data().auditLog.isEmpty());
@@ -631,7 +615,7 @@ void MockAdminTest::rejectRefusals()
     demo.repo.signInAs(kAdmin);
     const FixtureSet before = demo.repo.data();
     const std::exception_ptr error = taskError(demo.repo.adminRejectMentor(userId, reason));
-    QCOMPARE(kindOf(error), QStringLiteral("RuleViolation"));
+    QCOMPARE(failureKind(error), QStringLiteral("RuleViolation"));
     QCOMPARE(friendlyError(error), message);
     QCOMPARE(demo.repo.data().profiles, before.profiles);
     QVERIFY(demo.repo.data().auditLog.isEmpty());
@@ -784,7 +768,7 @@ void MockAdminTest::oneCharacterSearchIsRefused()
     demo.repo.signInAs(kAdmin);
     const std::exception_ptr error
         = taskError(demo.repo.adminListUsers(query, std::nullopt, std::nullopt));
-    QCOMPARE(kindOf(error), QStringLiteral("RuleViolation"));
+    QCOMPARE(failureKind(error), QStringLiteral("RuleViolation"));
     QCOMPARE(friendlyError(error), QStringLiteral("Type at least 2 characters to search."));
 }
 
@@ -901,7 +885,7 @@ void MockAdminTest::reactivateRefusals()
     demo.repo.signInAs(kAdmin);
     const FixtureSet before = demo.repo.data();
     const std::exception_ptr error = taskError(demo.repo.adminReactivateUser(userId));
-    QCOMPARE(kindOf(error), QStringLiteral("RuleViolation"));
+    QCOMPARE(failureKind(error), QStringLiteral("RuleViolation"));
     QCOMPARE(friendlyError(error), message);
     QCOMPARE(demo.repo.data().profiles, before.profiles);
     QVERIFY(demo.repo.data().auditLog.isEmpty());
@@ -1098,7 +1082,7 @@ void MockAdminTest::addDomainRefusals()
     Demo demo(adminSet());
     demo.repo.signInAs(kAdmin);
     const std::exception_ptr error = taskError(demo.repo.adminAddDomain(name));
-    QCOMPARE(kindOf(error), QStringLiteral("RuleViolation"));
+    QCOMPARE(failureKind(error), QStringLiteral("RuleViolation"));
     QCOMPARE(friendlyError(error), message);
     QCOMPARE(demo.repo.data().domains.size(), 7);
 }

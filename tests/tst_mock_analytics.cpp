@@ -1,6 +1,7 @@
 // Engagement analytics of the demo backend: the platform report, a mentor's analytics, a mentee's
 // progress.
 #include "mock/mock_tandrel_repository.h"
+#include "support/failure_text.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -183,20 +184,6 @@ template<typename T> QString errorText(QCoro::Task<T> task)
     return error ? friendlyError(error) : QString();
 }
 
-QString kindOf(const std::exception_ptr &error)
-{
-    if (!error) return QStringLiteral("none");
-    try {
-        std::rethrow_exception(error);
-    } catch (const AuthFailure &) {
-        return QStringLiteral("AuthFailure");
-    } catch (const RuleViolation &) {
-        return QStringLiteral("RuleViolation");
-    } catch (...) {
-        return QStringLiteral("other");
-    }
-}
-
 const MentorMenteeStat *lineFor(const MentorAnalytics &analytics, const QString &menteeId)
 {
     for (const MentorMenteeStat &line : analytics.mentees)
@@ -323,7 +310,7 @@ void MockAnalyticsTest::reportsRefuseTheWrongViewers()
     if (report == QLatin1String("platform")) error = taskError(demo.repo.platformEngagement());
     if (report == QLatin1String("analytics")) error = taskError(demo.repo.myMenteeAnalytics());
     if (report == QLatin1String("progress")) error = taskError(demo.repo.menteeProgress(menteeId));
-    QCOMPARE(kindOf(error), kind);
+    QCOMPARE(failureKind(error), kind);
     QCOMPARE(friendlyError(error), message);
 }
 

@@ -2,6 +2,7 @@
 #include "enum_table.h"
 #include "failures.h"
 #include "mock/mock_tandrel_repository.h"
+#include "support/failure_text.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -177,41 +178,6 @@ FixtureSet world()
 
 // --- refusals as a caller sees them ------------------------------------------------------
 
-enum class Kind { returned, auth, rule, other };
-
-struct Outcome
-{
-    Kind kind = Kind::returned;
-    QString message;
-    bool operator==(const Outcome &) const = default;
-};
-
-char *toString(const Outcome &o)
-{
-    static const char *names[] = { "returned", "AuthFailure", "RuleViolation", "other" };
-    return QTest::toString(
-        QStringLiteral("%1 \"%2\"").arg(QLatin1String(names[int(o.kind)]), o.message));
-}
-
-template<typename T> Outcome outcomeOf(QCoro::Task<T> task)
-{
-    const std::exception_ptr error = taskError(std::move(task));
-    if (!error) return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const AuthFailure &f) {
-        return { Kind::auth, f.message() };
-    } catch (const RuleViolation &f) {
-        return { Kind::rule, f.message() };
-    } catch (...) {
-        return { Kind::other, friendlyError(error) };
-    }
-}
-
-Outcome rule(const QString &message)
-{
-    return { Kind::rule, message };
-}
 const Outcome ok {};
 
 struct Demo
@@ -274,13 +240,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cohortId");
         QTest::addColumn<Outcome>("expected");
         QTest::newRow("administrator, missing cohort")
-            << adminId << missingCohort << rule(kCohortNotFound);
+            << adminId << missingCohort << ruleOutcome(kCohortNotFound);
         QTest::newRow("organisation admin, missing cohort")
-            << orgAdminId << missingCohort << rule(kNotOrgAdmin);
-        QTest::newRow("mentee, missing cohort") << mentee1Id << missingCohort << rule(kNotOrgAdmin);
+            << orgAdminId << missingCohort << ruleOutcome(kNotOrgAdmin);
+        QTest::newRow("mentee, missing cohort")
+            << mentee1Id << missingCohort << ruleOutcome(kNotOrgAdmin);
         QTest::newRow("admin of another organisation")
-            << otherOrgAdminId << cohortA1 << rule(kNotOrgAdmin);
-        QTest::newRow("member of the cohort") << mentor1Id << cohortA1 << rule(kNotOrgAdmin);
+            << otherOrgAdminId << cohortA1 << ruleOutcome(kNotOrgAdmin);
+        QTest::newRow("member of the cohort") << mentor1Id << cohortA1 << ruleOutcome(kNotOrgAdmin);
         QTest::newRow("organisation admin") << orgAdminId << cohortA1 << ok;
         QTest::newRow("administrator") << adminId << cohortA1 << ok;
     }
@@ -301,7 +268,8 @@ private Q_SLOTS:
     void signedOutCallersNeedToSignIn()
     {
         Demo demo;
-        const Outcome signIn { Kind::auth, QStringLiteral("You need to sign in.") };
+        const Outcome signIn { QStringLiteral("AuthFailure"),
+            QStringLiteral("You need to sign in.") };
         QCOMPARE(outcomeOf(demo.repo.createOrganisation({ QStringLiteral("New Org"),
                      QStringLiteral("new-org"), QStringLiteral("a@b.org") })),
             signIn);
@@ -328,10 +296,11 @@ private Q_SLOTS:
     {
         Demo demo;
         QCOMPARE(outcomeOf(demo.as(adminId).repo.orgOverview(fid("0a100000", 99))),
-            rule(QStringLiteral("Organisation not found.")));
-        QCOMPARE(outcomeOf(demo.as(otherOrgAdminId).repo.orgOverview(orgA)), rule(kNotOrgAdmin));
+            ruleOutcome(QStringLiteral("Organisation not found.")));
+        QCOMPARE(
+            outcomeOf(demo.as(otherOrgAdminId).repo.orgOverview(orgA)), ruleOutcome(kNotOrgAdmin));
         QCOMPARE(outcomeOf(demo.as(mentee1Id).repo.orgOverview(fid("0a100000", 99))),
-            rule(kNotOrgAdmin));
+            ruleOutcome(kNotOrgAdmin));
         // A manager reaches an inactive organisation.
         QCOMPARE(outcomeOf(demo.as(orgAdminId).repo.orgOverview(orgC)), ok);
     }
@@ -365,7 +334,8 @@ private Q_SLOTS:
         Demo demo;
         const OrganisationInput input { QStringLiteral("New Org"), QStringLiteral("new-org"),
             QStringLiteral("hello@new.org") };
-        QCOMPARE(outcomeOf(demo.as(orgAdminId).repo.createOrganisation(input)), rule(kDenied));
+        QCOMPARE(
+            outcomeOf(demo.as(orgAdminId).repo.createOrganisation(input)), ruleOutcome(kDenied));
         QCOMPARE(demo.data().organisations.size(), 3);
     }
 
@@ -425,7 +395,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Demo demo;
         QCOMPARE(outcomeOf(demo.as(adminId).repo.createOrganisation({ name, slug, email })),
-            rule(message));
+            ruleOutcome(message));
         QCOMPARE(demo.data().organisations.size(), 3);
     }
 
@@ -468,7 +438,8 @@ private Q_SLOTS:
         QFETCH(QString, email);
         QFETCH(QString, message);
         Demo demo;
-        QCOMPARE(outcomeOf(demo.as(caller).repo.addOrgAdmin({ orgId, email })), rule(message));
+        QCOMPARE(
+            outcomeOf(demo.as(caller).repo.addOrgAdmin({ orgId, email })), ruleOutcome(message));
         QCOMPARE(demo.data().orgAdmins.size(), 4);
         QCOMPARE(demo.data().auditLog.size(), 0);
     }
@@ -518,10 +489,10 @@ private Q_SLOTS:
         QTest::newRow("member") << mentee3Id << cohortA1 << ok;
         QTest::newRow("organisation admin, inactive cohort") << orgAdminId << cohortA2 << ok;
         QTest::newRow("administrator") << adminId << cohortB1 << ok;
-        QTest::newRow("mentee not in it") << outsiderId << cohortA1 << rule(kCohortNotFound);
+        QTest::newRow("mentee not in it") << outsiderId << cohortA1 << ruleOutcome(kCohortNotFound);
         QTest::newRow("admin of another organisation")
-            << otherOrgAdminId << cohortA1 << rule(kCohortNotFound);
-        QTest::newRow("missing") << adminId << missingCohort << rule(kCohortNotFound);
+            << otherOrgAdminId << cohortA1 << ruleOutcome(kCohortNotFound);
+        QTest::newRow("missing") << adminId << missingCohort << ruleOutcome(kCohortNotFound);
     }
     void getCohortForManagersAndMembersOnly()
     {
@@ -568,7 +539,7 @@ private Q_SLOTS:
             ? std::optional(QString(descriptionLength, QLatin1Char('d')))
             : std::nullopt;
         QCOMPARE(outcomeOf(demo.as(caller).repo.createCohort({ orgId, name, description })),
-            rule(message));
+            ruleOutcome(message));
         QCOMPARE(demo.data().cohorts.size(), 4);
     }
 
@@ -702,7 +673,7 @@ private Q_SLOTS:
         Demo demo;
         QCOMPARE(outcomeOf(demo.as(caller).repo.addCohortMemberByEmail(
                      cohortA1, email, CohortRole::mentee)),
-            rule(message));
+            ruleOutcome(message));
         QCOMPARE(membersOf(demo.data(), cohortA1), 5);
     }
 
@@ -734,9 +705,9 @@ private Q_SLOTS:
     {
         Demo demo;
         QCOMPARE(outcomeOf(demo.as(otherOrgAdminId).repo.removeCohortMember(memberMentor1)),
-            rule(kDenied));
-        QCOMPARE(
-            outcomeOf(demo.as(mentor1Id).repo.removeCohortMember(memberMentor1)), rule(kDenied));
+            ruleOutcome(kDenied));
+        QCOMPARE(outcomeOf(demo.as(mentor1Id).repo.removeCohortMember(memberMentor1)),
+            ruleOutcome(kDenied));
         QCOMPARE(demo.data().cohortMembers.size(), 7);
         QCOMPARE(demo.data().assignments.size(), 1);
     }
@@ -806,7 +777,7 @@ private Q_SLOTS:
         Demo demo(std::move(set));
         QCOMPARE(outcomeOf(demo.as(caller).repo.createAssignment(
                      { cohortA1, mentorMember, menteeMember })),
-            rule(message));
+            ruleOutcome(message));
         QCOMPARE(demo.data().assignments.size(), 1);
     }
 
@@ -831,7 +802,8 @@ private Q_SLOTS:
     {
         Demo demo;
         QCOMPARE(outcomeOf(demo.as(outsiderId).repo.removeAssignment(fid("0a400000", 99))), ok);
-        QCOMPARE(outcomeOf(demo.as(mentor1Id).repo.removeAssignment(assignment1)), rule(kDenied));
+        QCOMPARE(
+            outcomeOf(demo.as(mentor1Id).repo.removeAssignment(assignment1)), ruleOutcome(kDenied));
         QCOMPARE(demo.data().assignments.size(), 1);
         QCOMPARE(outcomeOf(demo.as(adminId).repo.removeAssignment(assignment1)), ok);
         QCOMPARE(demo.data().assignments.size(), 0);
@@ -866,7 +838,8 @@ private Q_SLOTS:
         QFETCH(QString, csv);
         QFETCH(QString, message);
         Demo demo;
-        QCOMPARE(outcomeOf(demo.as(caller).repo.importCohortCsv(cohortId, csv)), rule(message));
+        QCOMPARE(
+            outcomeOf(demo.as(caller).repo.importCohortCsv(cohortId, csv)), ruleOutcome(message));
         QCOMPARE(demo.data().profiles.size(), 10);
         QCOMPARE(demo.data().cohortMembers.size(), 7);
     }
@@ -966,13 +939,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cohortId");
         QTest::addColumn<Outcome>("expected");
         QTest::newRow("administrator, missing")
-            << adminId << missingCohort << rule(kCohortNotFound);
+            << adminId << missingCohort << ruleOutcome(kCohortNotFound);
         QTest::newRow("any organisation admin, missing")
-            << otherOrgAdminId << missingCohort << rule(kCohortNotFound);
-        QTest::newRow("mentee, missing") << mentee1Id << missingCohort << rule(kForbidden);
+            << otherOrgAdminId << missingCohort << ruleOutcome(kCohortNotFound);
+        QTest::newRow("mentee, missing") << mentee1Id << missingCohort << ruleOutcome(kForbidden);
         QTest::newRow("admin of another organisation")
-            << otherOrgAdminId << cohortA1 << rule(kForbidden);
-        QTest::newRow("member") << mentor1Id << cohortA1 << rule(kForbidden);
+            << otherOrgAdminId << cohortA1 << ruleOutcome(kForbidden);
+        QTest::newRow("member") << mentor1Id << cohortA1 << ruleOutcome(kForbidden);
         QTest::newRow("organisation admin") << orgAdminId << cohortA1 << ok;
     }
     void cohortAtRiskRefusals()
@@ -1138,7 +1111,8 @@ private Q_SLOTS:
                      repo.createAssignment({ QStringLiteral("0a200000-0000-4000-8000-000000000001"),
                          QStringLiteral("0a300000-0000-4000-8000-000000000002"),
                          QStringLiteral("0a300000-0000-4000-8000-000000000005") })),
-            rule(QStringLiteral("Mentor %1 has reached their mentee limit of 1.").arg(name006)));
+            ruleOutcome(
+                QStringLiteral("Mentor %1 has reached their mentee limit of 1.").arg(name006)));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "failures.h"
 #include "mock/mock_tandrel_repository.h"
+#include "support/failure_text.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -123,24 +124,6 @@ FixtureSet baseSet()
 QString errorText(std::exception_ptr error)
 {
     return error ? friendlyError(error) : QStringLiteral("no failure");
-}
-
-QString failureKind(std::exception_ptr error)
-{
-    if (!error) return QStringLiteral("none");
-    try {
-        std::rethrow_exception(error);
-    } catch (const AuthFailure &) {
-        return QStringLiteral("AuthFailure");
-    } catch (const RuleViolation &) {
-        return QStringLiteral("RuleViolation");
-    } catch (const ConnectionFailure &) {
-        return QStringLiteral("ConnectionFailure");
-    } catch (const RepositoryException &) {
-        return QStringLiteral("RepositoryException");
-    } catch (...) {
-        return QStringLiteral("other");
-    }
 }
 
 QStringList startsOf(const QList<OpenSlot> &slots)

@@ -2,6 +2,7 @@
 #include "enum_table.h"
 #include "failures.h"
 #include "mock/mock_tandrel_repository.h"
+#include "support/failure_text.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -215,41 +216,6 @@ FixtureSet world()
     return set;
 }
 
-enum class Kind { returned, auth, rule, other };
-
-struct Outcome
-{
-    Kind kind = Kind::returned;
-    QString message;
-    bool operator==(const Outcome &) const = default;
-};
-
-char *toString(const Outcome &o)
-{
-    static const char *names[] = { "returned", "AuthFailure", "RuleViolation", "other" };
-    return QTest::toString(
-        QStringLiteral("%1 \"%2\"").arg(QLatin1String(names[int(o.kind)]), o.message));
-}
-
-template<typename T> Outcome outcomeOf(QCoro::Task<T> task)
-{
-    const std::exception_ptr error = taskError(std::move(task));
-    if (!error) return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const AuthFailure &f) {
-        return { Kind::auth, f.message() };
-    } catch (const RuleViolation &f) {
-        return { Kind::rule, f.message() };
-    } catch (...) {
-        return { Kind::other, friendlyError(error) };
-    }
-}
-
-Outcome rule(const QString &message)
-{
-    return { Kind::rule, message };
-}
 const Outcome ok {};
 
 struct Demo
@@ -354,25 +320,25 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("description");
         QTest::addColumn<Outcome>("expected");
         const std::optional<QString> none;
-        QTest::newRow("blank title") << cohortA1 << "   " << none << rule(kInvalidTitle);
+        QTest::newRow("blank title") << cohortA1 << "   " << none << ruleOutcome(kInvalidTitle);
         QTest::newRow("title of 121")
-            << cohortA1 << QString(121, QLatin1Char('t')) << none << rule(kInvalidTitle);
+            << cohortA1 << QString(121, QLatin1Char('t')) << none << ruleOutcome(kInvalidTitle);
         QTest::newRow("title of 120 after trimming")
             << cohortA1
             << QStringLiteral("  ") + QString(120, QLatin1Char('t')) + QStringLiteral(" ") << none
             << ok;
         QTest::newRow("same title")
             << cohortA1 << " Communicates clearly " << none
-            << rule(QStringLiteral("This cohort already has an outcome with that title."));
+            << ruleOutcome(QStringLiteral("This cohort already has an outcome with that title."));
         QTest::newRow("same as an archived title")
             << cohortA1 << "Presents to a panel" << none
-            << rule(QStringLiteral("This cohort already has an outcome with that title."));
+            << ruleOutcome(QStringLiteral("This cohort already has an outcome with that title."));
         QTest::newRow("other letter case") << cohortA1 << "communicates clearly" << none << ok;
         QTest::newRow("title of another cohort")
             << cohortB1 << "Communicates clearly" << none << ok;
         QTest::newRow("description of 501")
             << cohortA1 << "New outcome" << std::optional(QString(501, QLatin1Char('d')))
-            << rule(kInvalidTitle);
+            << ruleOutcome(kInvalidTitle);
         QTest::newRow("description of 500 after trimming")
             << cohortA1 << "New outcome"
             << std::optional(
@@ -397,14 +363,14 @@ private Q_SLOTS:
         Demo demo;
         QCOMPARE(outcomeOf(demo.as(mentorId).repo.createCohortOutcome(
                      cohortA1, QStringLiteral("Mine"), std::nullopt)),
-            rule(kNotOrgAdmin));
+            ruleOutcome(kNotOrgAdmin));
         QCOMPARE(outcomeOf(
                      demo.as(otherOrgAdminId)
                          .repo.createCohortOutcome(cohortA1, QStringLiteral("Mine"), std::nullopt)),
-            rule(kNotOrgAdmin));
+            ruleOutcome(kNotOrgAdmin));
         QCOMPARE(outcomeOf(demo.as(adminId).repo.createCohortOutcome(
                      missingCohort, QStringLiteral("Mine"), std::nullopt)),
-            rule(QStringLiteral("Cohort not found.")));
+            ruleOutcome(QStringLiteral("Cohort not found.")));
     }
 
     void createCohortOutcomeGoesAfterTheHighestPosition()
@@ -437,14 +403,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caller");
         QTest::addColumn<QString>("outcomeId");
         QTest::addColumn<Outcome>("expected");
-        const Outcome notFound = rule(QStringLiteral("Outcome not found."));
+        const Outcome notFound = ruleOutcome(QStringLiteral("Outcome not found."));
         QTest::newRow("administrator, missing") << adminId << missingOutcome << notFound;
         QTest::newRow("any organisation admin, missing")
             << otherOrgAdminId << missingOutcome << notFound;
-        QTest::newRow("mentee, missing") << menteeId << missingOutcome << rule(kForbidden);
+        QTest::newRow("mentee, missing") << menteeId << missingOutcome << ruleOutcome(kForbidden);
         QTest::newRow("admin of another organisation")
-            << otherOrgAdminId << oCv << rule(kNotOrgAdmin);
-        QTest::newRow("member of the cohort") << mentorId << oCv << rule(kNotOrgAdmin);
+            << otherOrgAdminId << oCv << ruleOutcome(kNotOrgAdmin);
+        QTest::newRow("member of the cohort") << mentorId << oCv << ruleOutcome(kNotOrgAdmin);
     }
     void missingOutcomeRefusalDependsOnTheCaller()
     {
@@ -472,13 +438,13 @@ private Q_SLOTS:
             QStringLiteral("CV ready"));
         QCOMPARE(outcomeOf(demo.repo.updateCohortOutcome(
                      { oCv, QStringLiteral("Communicates clearly"), std::nullopt, std::nullopt })),
-            rule(QStringLiteral("This cohort already has an outcome with that title.")));
+            ruleOutcome(QStringLiteral("This cohort already has an outcome with that title.")));
         QCOMPARE(outcomeOf(demo.repo.updateCohortOutcome(
                      { oCv, QStringLiteral(" "), std::nullopt, false })),
-            rule(kInvalidTitle));
+            ruleOutcome(kInvalidTitle));
         QCOMPARE(outcomeOf(demo.repo.updateCohortOutcome(
                      { oComm, std::nullopt, QString(501, QLatin1Char('d')), false })),
-            rule(kInvalidTitle));
+            ruleOutcome(kInvalidTitle));
         QVERIFY(demo.stored(oCv).isActive);
         QVERIFY(demo.stored(oComm).isActive);
     }
@@ -543,7 +509,7 @@ private Q_SLOTS:
         QFETCH(int, direction);
         Demo demo;
         QCOMPARE(outcomeOf(demo.as(orgAdminId).repo.moveCohortOutcome(oCv, direction)),
-            rule(QStringLiteral("An outcome can only move up or down.")));
+            ruleOutcome(QStringLiteral("An outcome can only move up or down.")));
         QCOMPARE(demo.stored(oPanel).position, 5); // not even renumbered
     }
 
@@ -608,18 +574,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sessionId");
         QTest::addColumn<Outcome>("expected");
         QTest::newRow("unknown session")
-            << adminId << fid("c1000000", 99) << rule(QStringLiteral("Session not found."));
+            << adminId << fid("c1000000", 99) << ruleOutcome(QStringLiteral("Session not found."));
         QTest::newRow("mentee") << menteeId << sLoggedOpen << ok;
         QTest::newRow("mentor") << mentor2Id << sLoggedOpen << ok;
         QTest::newRow("administrator") << adminId << sLoggedOpen << ok;
         QTest::newRow("admin of the cohort's organisation") << orgAdminId << sLoggedOpen << ok;
         QTest::newRow("admin of another organisation")
-            << otherOrgAdminId << sLoggedOpen << rule(kForbidden);
-        QTest::newRow("another member") << mentorId << sLoggedOpen << rule(kForbidden);
+            << otherOrgAdminId << sLoggedOpen << ruleOutcome(kForbidden);
+        QTest::newRow("another member") << mentorId << sLoggedOpen << ruleOutcome(kForbidden);
         QTest::newRow("organisation admin, no cohort")
-            << orgAdminId << sNoCohort << rule(kForbidden);
+            << orgAdminId << sNoCohort << ruleOutcome(kForbidden);
         QTest::newRow("organisation admin, cohort gone")
-            << orgAdminId << sGoneCohort << rule(kForbidden);
+            << orgAdminId << sGoneCohort << ruleOutcome(kForbidden);
     }
     void sessionLogReaders()
     {
@@ -661,42 +627,46 @@ private Q_SLOTS:
         QTest::addColumn<Outcome>("expected");
         const QString fine = QStringLiteral("We practised interview answers together.");
         QTest::newRow("unknown session") << mentorId << fid("c1000000", 99) << QStringList() << fine
-                                         << rule(QStringLiteral("Session not found."));
+                                         << ruleOutcome(QStringLiteral("Session not found."));
         QTest::newRow("the mentee")
-            << menteeId << sCompleted << QStringList() << fine << rule(kForbidden);
+            << menteeId << sCompleted << QStringList() << fine << ruleOutcome(kForbidden);
         QTest::newRow("an administrator")
-            << adminId << sCompleted << QStringList() << fine << rule(kForbidden);
+            << adminId << sCompleted << QStringList() << fine << ruleOutcome(kForbidden);
         QTest::newRow("the cohort's organisation admin")
-            << orgAdminId << sCompleted << QStringList() << fine << rule(kForbidden);
+            << orgAdminId << sCompleted << QStringList() << fine << ruleOutcome(kForbidden);
         QTest::newRow("pending") << mentorId << sPending << QStringList() << fine
-                                 << rule(kNotCompleted);
+                                 << ruleOutcome(kNotCompleted);
         QTest::newRow("confirmed")
-            << mentorId << sConfirmed << QStringList() << fine << rule(kNotCompleted);
+            << mentorId << sConfirmed << QStringList() << fine << ruleOutcome(kNotCompleted);
         QTest::newRow("in progress")
-            << mentorId << sInProgress << QStringList() << fine << rule(kNotCompleted);
+            << mentorId << sInProgress << QStringList() << fine << ruleOutcome(kNotCompleted);
         QTest::newRow("cancelled")
-            << mentorId << sCancelled << QStringList() << fine << rule(kNotCompleted);
+            << mentorId << sCancelled << QStringList() << fine << ruleOutcome(kNotCompleted);
         QTest::newRow("no-show") << mentorId << sNoShow << QStringList() << fine
-                                 << rule(kNotCompleted);
+                                 << ruleOutcome(kNotCompleted);
         QTest::newRow("confirmed log, before the summary")
-            << mentorId << sLoggedConfirmed << QStringList() << "short" << rule(kLogConfirmed);
-        QTest::newRow("summary of 9 after trimming") << mentorId << sCompleted << QStringList()
-                                                     << "   123456789   " << rule(kInvalidSummary);
+            << mentorId << sLoggedConfirmed << QStringList() << "short"
+            << ruleOutcome(kLogConfirmed);
+        QTest::newRow("summary of 9 after trimming")
+            << mentorId << sCompleted << QStringList() << "   123456789   "
+            << ruleOutcome(kInvalidSummary);
         QTest::newRow("summary of 1001")
             << mentorId << sCompleted << QStringList() << QString(1001, QLatin1Char('s'))
-            << rule(kInvalidSummary);
+            << ruleOutcome(kInvalidSummary);
         QTest::newRow("summary checked before outcomes")
             << mentorId << sCompleted << QStringList({ missingOutcome }) << "short"
-            << rule(kInvalidSummary);
+            << ruleOutcome(kInvalidSummary);
         QTest::newRow("unknown outcome")
             << mentorId << sCompleted << QStringList({ oComm, missingOutcome }) << fine
-            << rule(kInvalidOutcome);
+            << ruleOutcome(kInvalidOutcome);
         QTest::newRow("archived outcome not on the log")
-            << mentorId << sCompleted << QStringList({ oPanel }) << fine << rule(kInvalidOutcome);
-        QTest::newRow("outcome of another cohort")
-            << mentorId << sCompleted << QStringList({ oB }) << fine << rule(kInvalidOutcome);
+            << mentorId << sCompleted << QStringList({ oPanel }) << fine
+            << ruleOutcome(kInvalidOutcome);
+        QTest::newRow("outcome of another cohort") << mentorId << sCompleted << QStringList({ oB })
+                                                   << fine << ruleOutcome(kInvalidOutcome);
         QTest::newRow("outcome on a session without cohort")
-            << mentorId << sNoCohort << QStringList({ oComm }) << fine << rule(kInvalidOutcome);
+            << mentorId << sNoCohort << QStringList({ oComm }) << fine
+            << ruleOutcome(kInvalidOutcome);
     }
     void recordSessionLogRefusals()
     {
@@ -794,7 +764,7 @@ private Q_SLOTS:
         QCOMPARE(kept.outcomes[1].isActive, false);
         // Another archived outcome cannot be added.
         QCOMPARE(outcomeOf(demo.repo.recordSessionLog(logInput(sLoggedOpen, { oCv, oPanel }))),
-            rule(kInvalidOutcome));
+            ruleOutcome(kInvalidOutcome));
         QCOMPARE(demo.data().logOutcomes.value(logOpenId), QStringList({ oCv, oComm }));
     }
 
@@ -811,13 +781,14 @@ private Q_SLOTS:
     void confirmSessionLogRules()
     {
         Demo demo;
-        QCOMPARE(
-            outcomeOf(demo.as(mentor2Id).repo.confirmSessionLog(sLoggedOpen)), rule(kForbidden));
-        QCOMPARE(outcomeOf(demo.as(adminId).repo.confirmSessionLog(sLoggedOpen)), rule(kForbidden));
+        QCOMPARE(outcomeOf(demo.as(mentor2Id).repo.confirmSessionLog(sLoggedOpen)),
+            ruleOutcome(kForbidden));
+        QCOMPARE(outcomeOf(demo.as(adminId).repo.confirmSessionLog(sLoggedOpen)),
+            ruleOutcome(kForbidden));
         QCOMPARE(outcomeOf(demo.as(menteeId).repo.confirmSessionLog(fid("c1000000", 99))),
-            rule(QStringLiteral("Session not found.")));
+            ruleOutcome(QStringLiteral("Session not found.")));
         QCOMPARE(outcomeOf(demo.repo.confirmSessionLog(sCompleted)),
-            rule(QStringLiteral("This session has no record yet.")));
+            ruleOutcome(QStringLiteral("This session has no record yet.")));
         demo.clock.advanceSecs(120);
         const SessionLog confirmed = runTask(demo.repo.confirmSessionLog(sLoggedOpen));
         QCOMPARE(confirmed.id, logOpenId);
@@ -825,11 +796,11 @@ private Q_SLOTS:
         QCOMPARE(idsOf(confirmed.outcomes), QStringList({ oCv }));
         QCOMPARE(demo.storedLog(sLoggedOpen).menteeConfirmedAt, std::optional(kNow.addSecs(120)));
         QCOMPARE(outcomeOf(demo.repo.confirmSessionLog(sLoggedOpen)),
-            rule(QStringLiteral("You have already confirmed this record.")));
+            ruleOutcome(QStringLiteral("You have already confirmed this record.")));
         QCOMPARE(demo.data().notifications.size(), 0); // the mentor is not told
         // The confirmed log is frozen.
         QCOMPARE(outcomeOf(demo.as(mentor2Id).repo.recordSessionLog(logInput(sLoggedOpen))),
-            rule(kLogConfirmed));
+            ruleOutcome(kLogConfirmed));
         QCOMPARE(demo.storedLog(sLoggedOpen).summary,
             QStringLiteral("We reviewed the plan and agreed next steps."));
     }
@@ -842,26 +813,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subject");
         QTest::addColumn<Outcome>("expected");
         const Outcome notInCohort
-            = rule(QStringLiteral("That person is not a mentee in this cohort."));
+            = ruleOutcome(QStringLiteral("That person is not a mentee in this cohort."));
         QTest::newRow("administrator, missing cohort")
-            << adminId << missingCohort << menteeId << rule(QStringLiteral("Cohort not found."));
+            << adminId << missingCohort << menteeId
+            << ruleOutcome(QStringLiteral("Cohort not found."));
         QTest::newRow("any organisation admin, missing cohort")
             << otherOrgAdminId << missingCohort << menteeId
-            << rule(QStringLiteral("Cohort not found."));
+            << ruleOutcome(QStringLiteral("Cohort not found."));
         QTest::newRow("mentee, missing cohort")
-            << menteeId << missingCohort << menteeId << rule(kForbidden);
+            << menteeId << missingCohort << menteeId << ruleOutcome(kForbidden);
         QTest::newRow("the mentee") << menteeId << cohortA1 << menteeId << ok;
         QTest::newRow("the matched mentor") << mentorId << cohortA1 << menteeId << ok;
         QTest::newRow("the organisation admin") << orgAdminId << cohortA1 << menteeId << ok;
         QTest::newRow("administrator") << adminId << cohortA1 << menteeId << ok;
         QTest::newRow("a mentor with sessions but no match")
-            << mentor2Id << cohortA1 << menteeId << rule(kForbidden);
+            << mentor2Id << cohortA1 << menteeId << ruleOutcome(kForbidden);
         QTest::newRow("another mentee of the cohort")
-            << mentee2Id << cohortA1 << menteeId << rule(kForbidden);
+            << mentee2Id << cohortA1 << menteeId << ruleOutcome(kForbidden);
         QTest::newRow("admin of another organisation")
-            << otherOrgAdminId << cohortA1 << menteeId << rule(kForbidden);
+            << otherOrgAdminId << cohortA1 << menteeId << ruleOutcome(kForbidden);
         QTest::newRow("permission before membership")
-            << mentor2Id << cohortA1 << outsiderId << rule(kForbidden);
+            << mentor2Id << cohortA1 << outsiderId << ruleOutcome(kForbidden);
         QTest::newRow("a mentor member") << adminId << cohortA1 << mentorId << notInCohort;
         QTest::newRow("someone outside the cohort")
             << outsiderId << cohortA1 << outsiderId << notInCohort;
@@ -982,7 +954,7 @@ private Q_SLOTS:
         const QString open = QStringLiteral("c0000000-0000-4000-8000-0000000000a0");
         QCOMPARE(runTask(repo.confirmSessionLog(open)).menteeConfirmedAt, std::optional(kNow));
         QCOMPARE(outcomeOf(repo.confirmSessionLog(open)),
-            rule(QStringLiteral("You have already confirmed this record.")));
+            ruleOutcome(QStringLiteral("You have already confirmed this record.")));
     }
 };
 

@@ -46,23 +46,6 @@ template<typename T> QString errorText(QCoro::Task<T> task)
     return error ? friendlyError(error) : QString();
 }
 
-// The failure's class as a caller would catch it.
-QString kindOf(const std::exception_ptr &error)
-{
-    if (!error) return QStringLiteral("none");
-    try {
-        std::rethrow_exception(error);
-    } catch (const AuthFailure &) {
-        return QStringLiteral("AuthFailure");
-    } catch (const RuleViolation &) {
-        return QStringLiteral("RuleViolation");
-    } catch (const ConnectionFailure &) {
-        return QStringLiteral("ConnectionFailure");
-    } catch (...) {
-        return QStringLiteral("other");
-    }
-}
-
 QString repeated(qsizetype count, QChar c = QLatin1Char('x'))
 {
     return QString(count, c);
@@ -436,7 +419,7 @@ void MockSessionsTest::requestRefusal()
     const std::exception_ptr error = taskError(demo.repo.requestSession(note, slot));
 
     QCOMPARE(friendlyError(error), expected);
-    QCOMPARE(kindOf(error),
+    QCOMPARE(failureKind(error),
         userId.isEmpty() ? QStringLiteral("AuthFailure") : QStringLiteral("RuleViolation"));
     QCOMPARE(demo.repo.data().sessions, before.sessions);
     QCOMPARE(demo.repo.data().notifications, before.notifications);
@@ -834,7 +817,7 @@ void MockSessionsTest::stepRefusedInWrongStatus()
     const std::exception_ptr error = runStep(demo.repo, verb, F::sessionIdFor(status));
 
     QCOMPARE(friendlyError(error), expected);
-    QCOMPARE(kindOf(error), QStringLiteral("RuleViolation"));
+    QCOMPARE(failureKind(error), QStringLiteral("RuleViolation"));
     QCOMPARE(demo.repo.data().sessions, before.sessions);
     QVERIFY(demo.repo.data().notifications.isEmpty());
 }
@@ -1010,7 +993,7 @@ void MockSessionsTest::sessionWithoutRoomCannotBeJoined()
 
     const std::exception_ptr info = taskError(demo.repo.joinInfo(id));
     QCOMPARE(friendlyError(info), QStringLiteral("This session has no call room yet."));
-    QCOMPARE(kindOf(info), QStringLiteral("RuleViolation"));
+    QCOMPARE(failureKind(info), QStringLiteral("RuleViolation"));
     // Credentials without a room would put every such call in the one room "mock-app/".
     QCOMPARE(
         errorText(demo.repo.joinCall(id)), QStringLiteral("This session has no call room yet."));
@@ -1079,7 +1062,7 @@ void MockSessionsTest::adminReadsChatButCannotWriteOrMarkRead()
     const std::exception_ptr send
         = taskError(demo.repo.sendMessage(id, QStringLiteral("Hello from the admin")));
     QCOMPARE(friendlyError(send), kMessagesClosed);
-    QCOMPARE(kindOf(send), QStringLiteral("RuleViolation"));
+    QCOMPARE(failureKind(send), QStringLiteral("RuleViolation"));
     QCOMPARE(errorText(demo.repo.markSessionRead(id)), kNotFound);
     QCOMPARE(demo.repo.data().messages.size(), 2);
     QVERIFY(demo.repo.data().readMarks.isEmpty());
@@ -1314,7 +1297,7 @@ void MockSessionsTest::chatStreamInErrorScenarioDeliversFailureThenLiveLists()
     QCOMPARE(errors.size(), 1);
     const auto error = errors[0][0].value<std::exception_ptr>();
     QCOMPARE(friendlyError(error), kConnection);
-    QCOMPARE(kindOf(error), QStringLiteral("ConnectionFailure"));
+    QCOMPARE(failureKind(error), QStringLiteral("ConnectionFailure"));
     QCOMPARE(lists.size(), 0);
 
     const QList<Message> pushed { F::message(QStringLiteral("e1000000-0000-4000-7000-000000000009"),
@@ -1498,7 +1481,7 @@ void MockSessionsTest::feedbackRefusal()
     const std::exception_ptr error
         = taskError(demo.repo.submitFeedback({ sessionId, rating, comment }));
     QCOMPARE(friendlyError(error), expected);
-    QCOMPARE(kindOf(error),
+    QCOMPARE(failureKind(error),
         userId.isEmpty() ? QStringLiteral("AuthFailure") : QStringLiteral("RuleViolation"));
     QVERIFY(demo.repo.data().feedback.isEmpty());
 }
@@ -1587,7 +1570,7 @@ void MockSessionsTest::errorScenarioFailsEveryOperation()
     };
     for (const auto &[name, call] : calls) {
         const std::exception_ptr error = call();
-        QVERIFY2(kindOf(error) == QLatin1String("ConnectionFailure"), name);
+        QVERIFY2(failureKind(error) == QLatin1String("ConnectionFailure"), name);
         QCOMPARE(friendlyError(error), kConnection);
     }
 }

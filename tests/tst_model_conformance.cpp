@@ -2,6 +2,7 @@
 // changed to another list by its keys (rows that went, rows moved, new rows), narrowed to one
 // row and emptied. After each change the model reads exactly as a new model given that list at
 // once, so the row-by-row change lands on the same rows in the same order.
+#include "app_list_models.h"
 #include "enum_table.h"
 #include "features/domain_model.h"
 #include "features/message_model.h"
@@ -34,7 +35,6 @@
 #include "screens/mentee/review_model.h"
 #include "screens/mentor/activity_row_model.h"
 #include "screens/mentor/availability_models.h"
-#include "screens/mentor/blockable_slot_model.h"
 #include "screens/mentor/cohort_progress_model.h"
 #include "screens/mentor/help_request_model.h"
 #include "screens/mentor/mentee_card_model.h"
@@ -344,7 +344,6 @@ QList<NamedModelCase> makeModelCases()
         exception.date = QDate(2026, 1, 6).addDays(k);
         return exception;
     }));
-    add("BlockableSlotModel", recordCase<BlockableSlotModel>(slot));
     add("PickerDayModel", recordCase<PickerDayModel>([](int k) {
         PickerDay day;
         day.date = QDate(2026, 1, 1).addDays(k);
@@ -465,8 +464,13 @@ void ModelConformanceTest::everyListModelHasACase()
     for (const NamedModelCase &each : modelCases())
         named << each.name;
     const QStringList registered = ListModelRegistry::names();
-    QStringList withoutCase;
+    // Every model the application's sources define (listed from them at build time), and
+    // every one that registers.
+    QStringList models { TANDREL_APP_LIST_MODELS };
     for (const QString &model : registered)
+        if (!models.contains(model)) models << model;
+    QStringList withoutCase;
+    for (const QString &model : std::as_const(models))
         if (!named.contains(model)) withoutCase << model;
     QStringList unregistered;
     for (const QString &model : std::as_const(named))

@@ -19,7 +19,7 @@ class NotificationsScreenTest : public QObject
     std::unique_ptr<NotificationsScreenState> loaded()
     {
         auto state = std::make_unique<NotificationsScreenState>();
-        runTask(state->view()->reload());
+        runTask(state->view()->doReload());
         return state;
     }
 
@@ -64,15 +64,15 @@ void NotificationsScreenTest::headerCountsTheUnread()
 
     for (AppNotification &n : m_fixture.repository->data().notifications)
         n.isRead = n.id != QStringLiteral("n-2");
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     QCOMPARE(state->headerText(), QStringLiteral("1 unread notification"));
 
     for (AppNotification &n : m_fixture.repository->data().notifications)
         n.isRead = true;
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     QCOMPARE(state->headerText(), QStringLiteral("No unread notifications"));
     QVERIFY(!state->canMarkAllRead());
-    runTask(state->markAllRead());
+    runTask(state->doMarkAllRead());
     QCOMPARE(m_fixture.repository->marks, 0);
 }
 
@@ -153,7 +153,7 @@ void NotificationsScreenTest::markAllReadReloadsAndTheBellFollows()
 
     const auto state = loaded();
     const int loads = state->view()->loadNumber();
-    runTask(state->markAllRead());
+    runTask(state->doMarkAllRead());
     QCOMPARE(m_fixture.repository->marks, 1);
     QCOMPARE(state->view()->loadNumber(), loads + 1);
     QCOMPARE(roleTexts(*state->notifications(), "unread"),
@@ -181,14 +181,12 @@ void NotificationsScreenTest::refusedMarkingKeepsTheListAndSaysWhy_data()
 void NotificationsScreenTest::refusedMarkingKeepsTheListAndSaysWhy()
 {
     QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, text);
     const auto state = loaded();
     const int loads = state->view()->loadNumber();
     m_fixture.repository->markFailure = failure;
-    runTask(state->markAllRead());
-    QCOMPARE(m_fixture.messages.shown,
-        QStringList { QTest::currentDataTag() == QByteArray("refused")
-                ? QStringLiteral("Please sign in again.")
-                : NeedsConnection::actionMessage() });
+    runTask(state->doMarkAllRead());
+    QCOMPARE(m_fixture.messages.shown, QStringList { text });
     QCOMPARE(state->view()->loadNumber(), loads);
     QCOMPARE(state->unreadCount(), 2);
     QVERIFY(state->canMarkAllRead());

@@ -29,7 +29,7 @@ FixtureSet withOrgAdmin()
 std::unique_ptr<OrganisationsScreenState> loadedList()
 {
     auto state = std::make_unique<OrganisationsScreenState>();
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     return state;
 }
 
@@ -37,7 +37,7 @@ std::unique_ptr<OrganisationDetailScreenState> loadedDetail()
 {
     auto state = std::make_unique<OrganisationDetailScreenState>();
     state->setOrgId(ProgrammeFixtures::organisationId());
-    runTask(state->view()->reload());
+    runTask(state->view()->doReload());
     return state;
 }
 
@@ -139,7 +139,7 @@ void OrganisationsScreenTest::creatingSendsTheSlugInLowerCaseAndClearsTheForm()
     const int loads = list->view()->loadNumber();
     QSignalSpy busy(list->actions(), &ActionRunner::busyChanged);
 
-    runTask(list->create());
+    runTask(list->doCreate());
 
     QCOMPARE(f.messages.shown, QStringList { QStringLiteral("Ovra Computer Science created.") });
     QCOMPARE(list->view()->loadNumber(), loads + 1);
@@ -164,7 +164,7 @@ void OrganisationsScreenTest::rejectedFieldsSendNothing()
     list->setContactEmail(QString());
     const int loads = list->view()->loadNumber();
 
-    runTask(list->create());
+    runTask(list->doCreate());
 
     QCOMPARE(list->nameError(), QStringLiteral("Enter a name of at least 2 characters."));
     QCOMPARE(list->slugError(), QStringLiteral("Use only lowercase letters, numbers and hyphens."));
@@ -183,7 +183,7 @@ void OrganisationsScreenTest::refusedCreationShowsItsTextAndKeepsTheForm()
     list->setSlug(QStringLiteral("Ubuntu-Futures"));
     list->setContactEmail(QStringLiteral("hi@another.example.org"));
 
-    runTask(list->create());
+    runTask(list->doCreate());
 
     QCOMPARE(
         list->error(), QStringLiteral("That short name is already used by another organisation."));
@@ -193,7 +193,7 @@ void OrganisationsScreenTest::refusedCreationShowsItsTextAndKeepsTheForm()
 
     // The next attempt clears the banner first.
     list->setSlug(QStringLiteral("another-futures"));
-    runTask(list->create());
+    runTask(list->doCreate());
     QVERIFY(list->error().isEmpty());
 }
 
@@ -226,7 +226,7 @@ void OrganisationsScreenTest::overviewShowsItsCountsAndProgrammes()
 
     // Without any grant the side panel says so.
     f.repository->data().orgAdmins.clear();
-    runTask(detail->view()->reload());
+    runTask(detail->view()->doReload());
     QVERIFY(!detail->hasAdmins());
 }
 
@@ -243,15 +243,15 @@ void OrganisationsScreenTest::everyChangeALoadMakesIsAnnounced()
     ProgrammeScope f(MockFixtures::adminId());
     OrganisationDetailScreenState detail;
     detail.setOrgId(ProgrammeFixtures::organisationId());
-    if (loadedBefore) runTask(detail.view()->reload());
+    if (loadedBefore) runTask(detail.view()->doReload());
     const NotifyWatch watch(&detail);
     QVERIFY(watch.size() > 10);
 
     if (loadedBefore) {
         detail.setAdminEmail(QStringLiteral("thandi.mokoena@example.org"));
-        runTask(detail.grant());
+        runTask(detail.doGrant());
     } else {
-        runTask(detail.view()->reload());
+        runTask(detail.view()->doReload());
     }
 
     QVERIFY(detail.hasAdmins() == loadedBefore);
@@ -287,7 +287,7 @@ void OrganisationsScreenTest::grantingNamesThePersonAndReloads()
     QVERIFY(!detail->hasAdmins());
     detail->setAdminEmail(QStringLiteral("  thandi.mokoena@example.org "));
 
-    runTask(detail->grant());
+    runTask(detail->doGrant());
 
     QCOMPARE(f.messages.shown,
         QStringList { QStringLiteral("Thandi Mokoena added as an organisation admin.") });
@@ -319,7 +319,7 @@ void OrganisationsScreenTest::refusedGrantShowsTheTableText()
     const auto detail = loadedDetail();
     detail->setAdminEmail(email);
 
-    runTask(detail->grant());
+    runTask(detail->doGrant());
 
     QCOMPARE(detail->adminEmailError(), fieldError);
     QCOMPARE(detail->error(), bannerError);
@@ -335,7 +335,7 @@ void OrganisationsScreenTest::createdProgrammeIsNamedAndReloads()
     const int loads = detail->view()->loadNumber();
     f.dialogs.sheetAnswers = { QVariant(QStringLiteral("Incubation intake 3")) };
 
-    runTask(detail->newProgramme());
+    runTask(detail->doNewProgramme());
 
     QCOMPARE(f.dialogs.sheetRequests.size(), 1);
     QCOMPARE(f.dialogs.sheetRequests.first().title, QStringLiteral("New programme"));
@@ -351,8 +351,8 @@ void OrganisationsScreenTest::closedProgrammeSheetSaysNothing()
     const int loads = detail->view()->loadNumber();
     f.dialogs.sheetAnswers = { std::nullopt, QVariant(false) };
 
-    runTask(detail->newProgramme());
-    runTask(detail->newProgramme());
+    runTask(detail->doNewProgramme());
+    runTask(detail->doNewProgramme());
 
     QCOMPARE(f.dialogs.sheetRequests.size(), 2);
     QVERIFY(f.messages.shown.isEmpty());
@@ -380,7 +380,7 @@ void OrganisationsScreenTest::programmeFormSendsTrimmedTextsAndClosesWithTheName
     form.setDescription(description);
     QSignalSpy created(&form, &NewProgrammeFormState::created);
 
-    runTask(form.create());
+    runTask(form.doCreate());
 
     QCOMPARE(created.count(), 1);
     QCOMPARE(created.first().first().toString(), QStringLiteral("Graduate mentoring 2027"));
@@ -401,7 +401,7 @@ void OrganisationsScreenTest::programmeFormChecksBeforeSending()
     form.setDescription(QString(501, QLatin1Char('a')));
     QSignalSpy created(&form, &NewProgrammeFormState::created);
 
-    runTask(form.create());
+    runTask(form.doCreate());
 
     QCOMPARE(form.nameError(), QStringLiteral("Enter a name of at least 2 characters."));
     QCOMPARE(form.descriptionError(), QStringLiteral("Keep this to 500 characters or fewer."));
@@ -418,7 +418,7 @@ void OrganisationsScreenTest::programmeFormShowsTheRefusal()
     form.setName(QStringLiteral("Graduate mentoring 2027"));
     QSignalSpy created(&form, &NewProgrammeFormState::created);
 
-    runTask(form.create());
+    runTask(form.doCreate());
 
     QCOMPARE(form.error(), QStringLiteral("You do not have permission to do that."));
     QCOMPARE(created.count(), 0);

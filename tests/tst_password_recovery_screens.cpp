@@ -108,7 +108,7 @@ void PasswordRecoveryScreensTest::refusedAddressShowsItsMessageAndSendsNothing()
     ForgotPasswordScreenState state;
     state.setEmail(email);
     QCOMPARE(state.emailError(), QString()); // nothing is checked while typing
-    runTask(state.send());
+    runTask(state.doSend());
     QCOMPARE(state.emailError(), message);
     QCOMPARE(f.repository.scripts.sendPasswordReset.calls(), 0);
     QVERIFY(!state.sent());
@@ -121,10 +121,10 @@ void PasswordRecoveryScreensTest::linkIsAskedForTheTrimmedAddressAndNamesIt()
     f.repository.scripts.sendPasswordReset.hold();
     ForgotPasswordScreenState state;
     state.setEmail(QStringLiteral("  lerato@students.velmar.ac.za "));
-    auto task = state.send();
+    auto task = state.doSend();
     QVERIFY(state.actions()->busy());
     QVERIFY(!state.sent());
-    runTask(state.send()); // a second press while busy is ignored
+    runTask(state.doSend()); // a second press while busy is ignored
     QCOMPARE(f.repository.scripts.sendPasswordReset.calls(), 1);
     QCOMPARE(f.repository.scripts.sendPasswordReset.arguments(),
         QStringList { QStringLiteral("lerato@students.velmar.ac.za") });
@@ -157,7 +157,7 @@ void PasswordRecoveryScreensTest::confirmationIsTheSameWithOrWithoutAnAccount()
     f.start();
     ForgotPasswordScreenState state;
     state.setEmail(email);
-    runTask(state.send());
+    runTask(state.doSend());
     QCOMPARE(state.errorText(), QString());
     QVERIFY(state.sent());
     QCOMPARE(state.confirmationText(),
@@ -190,7 +190,7 @@ void PasswordRecoveryScreensTest::failedRequestKeepsTheFormWithItsText()
     f.repository.scripts.sendPasswordReset.fail(failure);
     ForgotPasswordScreenState state;
     state.setEmail(QStringLiteral("lerato@example.org"));
-    runTask(state.send());
+    runTask(state.doSend());
     QCOMPARE(state.errorText(), text);
     QVERIFY(!state.sent());
     QVERIFY(!state.actions()->busy());
@@ -198,7 +198,7 @@ void PasswordRecoveryScreensTest::failedRequestKeepsTheFormWithItsText()
 
     // The next attempt clears the old text before it runs.
     f.repository.scripts.sendPasswordReset.hold();
-    auto task = state.send();
+    auto task = state.doSend();
     QCOMPARE(state.errorText(), QString());
     f.repository.scripts.sendPasswordReset.release(0);
     runTask(std::move(task));
@@ -212,7 +212,7 @@ void PasswordRecoveryScreensTest::differentEmailReturnsToTheFilledForm()
     ForgotPasswordScreenState state;
     QSignalSpy sentChanges(&state, &ForgotPasswordScreenState::sentToChanged);
     state.setEmail(QStringLiteral(" lerato@example.org"));
-    runTask(state.send());
+    runTask(state.doSend());
     QVERIFY(state.sent());
     state.useDifferentEmail();
     QVERIFY(!state.sent());
@@ -267,7 +267,7 @@ void PasswordRecoveryScreensTest::refusedPasswordsShowTheirMessagesAndSendNothin
     ResetPasswordScreenState state;
     state.setPassword(password);
     state.setConfirmation(confirmation);
-    runTask(state.save());
+    runTask(state.doSave());
     QCOMPARE(state.passwordError(), passwordError);
     QCOMPARE(state.confirmationError(), confirmationError);
     QCOMPARE(f.repository.scripts.updatePassword.calls(), 0);
@@ -305,7 +305,7 @@ void PasswordRecoveryScreensTest::savedPasswordLeadsHomeByRole()
     ResetPasswordScreenState state;
     state.setPassword(QStringLiteral(" new pass "));
     state.setConfirmation(QStringLiteral(" new pass "));
-    runTask(state.save());
+    runTask(state.doSave());
     QCOMPARE(f.repository.scripts.updatePassword.arguments(),
         QStringList { QStringLiteral(" new pass ") });
     QCOMPARE(state.errorText(), QString());
@@ -323,7 +323,7 @@ void PasswordRecoveryScreensTest::failedSaveShowsItsTextAndReadsTheSessionAgain(
     QSignalSpy changes(&state, &ResetPasswordScreenState::recoverySessionChanged);
     state.setPassword(QStringLiteral("correct horse"));
     state.setConfirmation(QStringLiteral("correct horse"));
-    auto task = state.save();
+    auto task = state.doSave();
     QVERIFY(state.actions()->busy());
     // The link went stale meanwhile, without any announcement.
     f.repository.setRecoverySession(false);
@@ -347,7 +347,7 @@ void PasswordRecoveryScreensTest::demoRecoveryLinkSetsTheNewPasswordOnce()
     QVERIFY(state.hasRecoverySession());
     state.setPassword(QStringLiteral("a brand new one"));
     state.setConfirmation(QStringLiteral("a brand new one"));
-    runTask(state.save());
+    runTask(state.doSave());
     QCOMPARE(state.errorText(), QString());
     // The demo's recovering mentee has not consented yet: the guard takes "/home" on.
     QTRY_COMPARE(f.router->location(), QStringLiteral("/consent"));
@@ -365,7 +365,7 @@ void PasswordRecoveryScreensTest::signedInWithoutRecoveryLinkSeesTheExpiredView(
     QVERIFY(!state.hasRecoverySession());
     state.setPassword(QStringLiteral("a brand new one"));
     state.setConfirmation(QStringLiteral("a brand new one"));
-    runTask(state.save());
+    runTask(state.doSave());
     QCOMPARE(state.errorText(), QStringLiteral("This link has expired. Ask for a new one."));
     QCOMPARE(f.router->location(), QStringLiteral("/reset-password"));
 }
@@ -425,7 +425,7 @@ void PasswordRecoveryScreensTest::hostedRecoveryLinkReachesTheFormAndSavesThePas
         QVERIFY(state.hasRecoverySession());
         state.setPassword(QStringLiteral("n3w \"pass\" + more"));
         state.setConfirmation(QStringLiteral("n3w \"pass\" + more"));
-        runTask(state.save());
+        runTask(state.doSave());
         QCOMPARE(state.errorText(), QString());
         QTRY_COMPARE(scope.router->location(), QStringLiteral("/home"));
         QVERIFY(!startup.repository->hasRecoverySession());

@@ -87,7 +87,7 @@ struct FakeProfile : ScreenScope
     std::unique_ptr<ProfileScreenState> open()
     {
         auto state = std::make_unique<ProfileScreenState>();
-        runTask(state->view()->reload());
+        runTask(state->view()->doReload());
         return state;
     }
     UpdatesRepository repo;
@@ -105,7 +105,7 @@ struct DemoProfile : ScreenScope
     std::unique_ptr<ProfileScreenState> open()
     {
         auto state = std::make_unique<ProfileScreenState>();
-        runTask(state->view()->reload());
+        runTask(state->view()->doReload());
         return state;
     }
     MockTandrelRepository *demo = nullptr;
@@ -272,7 +272,7 @@ void ProfileScreenTest::resubmissionOnlyForARejectedApplicant()
     const auto page = scope.open();
     QCOMPARE(page->showRejected(), !message.isEmpty());
     QCOMPARE(page->rejectedMessage(), message);
-    runTask(page->resubmit());
+    runTask(page->doResubmit());
     QCOMPARE(scope.repo.scripts.resubmitMentorApplication.calls(), message.isEmpty() ? 0 : 1);
 }
 
@@ -282,7 +282,7 @@ void ProfileScreenTest::rejectedApplicantResubmits()
     const auto page = scope.open();
     const int loads = page->view()->loadNumber();
 
-    runTask(page->resubmit());
+    runTask(page->doResubmit());
 
     QCOMPARE(
         scope.messages.shown, QStringList { QStringLiteral("Application sent for review again.") });
@@ -381,7 +381,7 @@ void ProfileScreenTest::saveSendsOnlyTheRolesFields()
     if (form->mentorFields()) form->setYears(QStringLiteral(" 7 "));
     const int loads = page->view()->loadNumber();
 
-    runTask(form->save());
+    runTask(form->doSave());
 
     QCOMPARE(scope.repo.updates.size(), 1);
     QCOMPARE(describe(scope.repo.updates.at(0)), sent);
@@ -443,7 +443,7 @@ void ProfileScreenTest::badInputIsRefusedAndKept()
     form->setProperty(field == QLatin1String("domains") ? "domainIds" : qPrintable(field),
         field == QLatin1String("domains") ? QVariant(QStringList()) : QVariant(typed));
 
-    runTask(form->save());
+    runTask(form->doSave());
 
     QCOMPARE(scope.repo.updates.size(), 0);
     const QString errorProperty = field + QStringLiteral("Error");
@@ -467,12 +467,12 @@ void ProfileScreenTest::unlistedStoredProvinceMustBeChosenAgain()
     QCOMPARE(form->provinces().indexOf(QStringLiteral("North West")) + 1,
         form->provinces().indexOf(QStringLiteral("Northern Cape")));
 
-    runTask(form->save());
+    runTask(form->doSave());
     QCOMPARE(form->provinceError(), QStringLiteral("Choose your province."));
     QVERIFY(scope.repo.updates.isEmpty());
 
     form->setProvince(QStringLiteral("Limpopo"));
-    runTask(form->save());
+    runTask(form->doSave());
     QCOMPARE(scope.repo.updates.size(), 1);
     QCOMPARE(scope.repo.updates.at(0).province, std::optional(QStringLiteral("Limpopo")));
 }
@@ -489,14 +489,14 @@ void ProfileScreenTest::storedTextLongerThanTheChecksIsKeptWhole()
     QCOMPARE(form->bioLimit(), 1200);
     QCOMPARE(form->bio().size(), 1200);
 
-    runTask(form->save());
+    runTask(form->doSave());
     QCOMPARE(scope.repo.updates.size(), 1);
     QCOMPARE(scope.repo.updates.at(0).bio->size(), 1200);
 
     // Changed, the same text is checked again.
     page->startEditing();
     page->form()->setBio(QString(1100, u'c'));
-    runTask(page->form()->save());
+    runTask(page->form()->doSave());
     QCOMPARE(
         page->form()->bioError(), QStringLiteral("Keep your bio to 1000 characters or fewer."));
     QCOMPARE(scope.repo.updates.size(), 1);
@@ -518,7 +518,7 @@ void ProfileScreenTest::emptiedLinkedinClearsTheStoredAddress()
     page->startEditing();
     page->form()->setLinkedin(QStringLiteral("   "));
 
-    runTask(page->form()->save());
+    runTask(page->form()->doSave());
 
     QCOMPARE(scope.messages.shown, QStringList { QStringLiteral("Profile saved.") });
     QCOMPARE(scope.demo->currentUser()->linkedinUrl, std::nullopt);
@@ -549,7 +549,7 @@ void ProfileScreenTest::refusedSaveStaysInTheForm()
     form->setBio(QStringLiteral("Typed before the refusal."));
     const int loads = page->view()->loadNumber();
 
-    runTask(form->save());
+    runTask(form->doSave());
 
     QVERIFY(page->editing());
     QCOMPARE(page->form(), form);
@@ -566,7 +566,7 @@ void ProfileScreenTest::cancelDiscardsTheChanges()
     const auto page = scope.open();
     page->startEditing();
     page->form()->setBio(QStringLiteral("Changed my mind."));
-    runTask(page->form()->cancel());
+    runTask(page->form()->doCancel());
     QVERIFY(!page->editing());
     QVERIFY(scope.repo.updates.isEmpty());
     QVERIFY(scope.messages.shown.isEmpty());
@@ -613,7 +613,7 @@ void ProfileScreenTest::signOutAsksThenEndsSignedOutOnTheLandingPage()
     const auto page = scope.open();
 
     scope.dialogs.confirmAnswers = { false };
-    runTask(page->signOut());
+    runTask(page->doSignOut());
     QVERIFY(scope.demo->currentUser());
     QCOMPARE(scope.router->location(), QStringLiteral("/profile"));
     QCOMPARE(scope.dialogs.confirmRequests.size(), 1);
@@ -624,7 +624,7 @@ void ProfileScreenTest::signOutAsksThenEndsSignedOutOnTheLandingPage()
     QVERIFY(!asked.destructive);
 
     scope.dialogs.confirmAnswers = { true };
-    runTask(page->signOut());
+    runTask(page->doSignOut());
     QVERIFY(!scope.demo->currentUser());
     QCOMPARE(scope.router->location(), QStringLiteral("/"));
     QVERIFY(scope.messages.shown.isEmpty());
@@ -633,7 +633,7 @@ void ProfileScreenTest::signOutAsksThenEndsSignedOutOnTheLandingPage()
     QVERIFY(detailsOf(*page).isEmpty());
     QCOMPARE(page->emailText(), QStringLiteral("Not available"));
     QVERIFY(!page->showRejected());
-    runTask(page->view()->reload());
+    runTask(page->view()->doReload());
     QCOMPARE(page->view()->status(), QStringLiteral("data"));
 }
 
@@ -644,7 +644,7 @@ void ProfileScreenTest::failedSignOutSaysSoAndStays()
     const auto page = scope.open();
     scope.dialogs.confirmAnswers = { true };
 
-    runTask(page->signOut());
+    runTask(page->doSignOut());
 
     QCOMPARE(scope.messages.shown, QStringList { QStringLiteral("Server said no.") });
     QCOMPARE(scope.router->location(), QStringLiteral("/profile"));

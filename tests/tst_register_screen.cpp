@@ -71,7 +71,7 @@ Profile registered(UserRole role, ProfileStatus status, const QString &name)
 std::unique_ptr<RegisterScreenState> filled(bool asMentor)
 {
     auto state = std::make_unique<RegisterScreenState>();
-    runTask(state->domainsView()->reload());
+    runTask(state->domainsView()->doReload());
     state->setAsMentor(asMentor);
     state->setName(QStringLiteral("Lerato Nkosi"));
     state->setEmail(QStringLiteral("lerato@students.velmar.ac.za"));
@@ -160,10 +160,10 @@ void RegisterScreenTest::emptyFormShowsTheRolesMessages()
     QFETCH(QString, domainsMessage);
     ScriptedScope f;
     RegisterScreenState state;
-    runTask(state.domainsView()->reload());
+    runTask(state.domainsView()->doReload());
     state.setAsMentor(asMentor);
     QVERIFY(fieldsWithErrors(state).isEmpty()); // nothing is checked before the press
-    runTask(state.submit());
+    runTask(state.doSubmit());
     QCOMPARE(fieldsWithErrors(state), fields);
     QCOMPARE(state.nameError(), QStringLiteral("Enter your full name."));
     QCOMPARE(state.emailError(), QStringLiteral("Enter your email address."));
@@ -239,7 +239,7 @@ void RegisterScreenTest::oneBadFieldStopsTheForm()
         { "linkedin", [&](const QString &t) { state->setLinkedin(t); } },
     };
     setters.value(field)(text);
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QCOMPARE(fieldsWithErrors(*state), QStringList { field });
     QCOMPARE(errorOf(*state, field), message);
     QVERIFY(f.repository.inputs.isEmpty());
@@ -259,7 +259,7 @@ void RegisterScreenTest::menteeSendsNoHiddenMentorFields()
     state->setLinkedin(QStringLiteral("linkedin.com/in/lerato"));
     state->setAsMentor(false);
     QCOMPARE(state->company(), QStringLiteral("Kestrel Labs")); // kept for a switch back
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QCOMPARE(state->errorText(), QString());
     QCOMPARE(f.repository.inputs.size(), 1);
     const SignUpInput &sent = f.repository.inputs.first();
@@ -304,7 +304,7 @@ void RegisterScreenTest::mentorInputIsTrimmedAndNormalised()
     state->setLinkedin(linkedin);
     state->setProvince(QStringLiteral("Gauteng")); // a mentor has no province to send
     state->setDomainIds({ QStringLiteral("d2"), QStringLiteral("d1") });
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QCOMPARE(f.repository.inputs.size(), 1);
     const SignUpInput &sent = f.repository.inputs.first();
     QCOMPARE(sent.role, UserRole::mentor);
@@ -347,10 +347,10 @@ void RegisterScreenTest::holdIsSetBeforeSignUpAndClearedOnFailure()
     ScriptedScope f;
     f.repository.scripts.signUp.hold();
     auto state = filled(false);
-    auto task = state->submit();
+    auto task = state->doSubmit();
     QCOMPARE(f.repository.heldWhenCalled, QList<bool> { true });
     QVERIFY(state->actions()->busy());
-    runTask(state->submit()); // a second press while busy is ignored
+    runTask(state->doSubmit()); // a second press while busy is ignored
     QCOMPARE(f.repository.inputs.size(), 1);
     f.repository.scripts.signUp.releaseFailure(0, failure);
     runTask(std::move(task));
@@ -370,7 +370,7 @@ void RegisterScreenTest::failureAfterThePageWentStillClearsTheHold()
     ScriptedScope f;
     f.repository.scripts.signUp.hold();
     auto state = filled(false);
-    auto task = state->submit();
+    auto task = state->doSubmit();
     QVERIFY(f.auth->registering());
     state.reset();
     f.repository.scripts.signUp.releaseFailure(
@@ -397,7 +397,7 @@ void RegisterScreenTest::withoutInterestAreasNoChoiceIsAsked()
     QCOMPARE(state->domainsView()->status(),
         loadFails ? QStringLiteral("error") : QStringLiteral("empty"));
     QVERIFY(!state->asksForDomains());
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QCOMPARE(state->domainsError(), QString());
     QCOMPARE(f.repository.inputs.size(), 1);
     QCOMPARE(f.repository.inputs.first().domainIds, QStringList());
@@ -445,7 +445,7 @@ void RegisterScreenTest::resultFollowsTheNewAccount()
     ScriptedScope f;
     f.repository.scripts.signUp.answer(profile);
     auto state = filled(profile.role == UserRole::mentor);
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QVERIFY(state->registered());
     QCOMPARE(state->verified(), verified);
     QCOMPARE(state->resultTitle(), title);
@@ -470,7 +470,7 @@ void RegisterScreenTest::continuingClearsTheHoldAndGoesToDiscovery()
         = registered(UserRole::mentee, ProfileStatus::verified, QStringLiteral("Lerato Nkosi"));
     f.repository.scripts.signUp.answer(verified);
     auto state = filled(false);
-    runTask(state->submit());
+    runTask(state->doSubmit());
     f.repository.announce(verified);
     QTRY_VERIFY(f.auth->signedIn());
     QCOMPARE(f.router->location(), QStringLiteral("/register"));
@@ -487,8 +487,8 @@ void RegisterScreenTest::failedSignOutKeepsTheResultAndTheHold()
     f.repository.scripts.signOut.failWith(ConnectionFailure(
         QStringLiteral("We could not reach Tandrel. Check your connection and try again.")));
     auto state = filled(true);
-    runTask(state->submit());
-    runTask(state->finishPending());
+    runTask(state->doSubmit());
+    runTask(state->doFinishPending());
     QCOMPARE(f.repository.scripts.signOut.calls(), 1);
     QVERIFY(state->registered());
     QVERIFY(f.auth->registering());
@@ -507,7 +507,7 @@ void RegisterScreenTest::demoRegistrationStaysOnThePageUntilDone()
     auto state = filled(false);
     QVERIFY(!state->asksForDomains());
     state->setEmail(QStringLiteral("new.mentee@example.org"));
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QCOMPARE(state->errorText(), QString());
     QVERIFY(state->registered());
     QCOMPARE(state->resultTitle(), QStringLiteral("Thanks, Lerato"));
@@ -517,7 +517,7 @@ void RegisterScreenTest::demoRegistrationStaysOnThePageUntilDone()
     QTest::qWait(20);
     QCOMPARE(f.router->location(), QStringLiteral("/register"));
 
-    runTask(state->finishPending());
+    runTask(state->doFinishPending());
     QVERIFY(!demo.currentUser());
     QVERIFY(!f.auth->registering());
     QTRY_COMPARE(f.router->location(), QStringLiteral("/"));
@@ -532,7 +532,7 @@ void RegisterScreenTest::demoAliasAddressCountsAsTaken()
         .start();
     auto state = filled(false);
     state->setEmail(QStringLiteral("Demo.Mentee@") + MockTandrelRepository::demoAliasDomain());
-    runTask(state->submit());
+    runTask(state->doSubmit());
     QCOMPARE(state->errorText(), QStringLiteral("An account with this email already exists."));
     QVERIFY(!state->registered());
     QVERIFY(!f.auth->registering());

@@ -125,7 +125,7 @@ struct RequestScope : ScreenScope
                     journal.append(busy ? QStringLiteral("busy") : QStringLiteral("idle"));
                 lastBusy = busy;
             });
-        runTask(state->view()->reload());
+        runTask(state->view()->doReload());
         return state;
     }
 
@@ -287,7 +287,7 @@ void RequestSessionScreenTest::choosingATimeClearsTheMissingTimeMark()
     RequestScope scope(MockFixtures::otherMenteeId());
     auto screen = scope.screen();
     screen->setNote(kGoodNote);
-    runTask(screen->submit());
+    runTask(screen->doSubmit());
     QVERIFY(screen->slotMissing());
 
     screen->choose(openSlotAt(*screen, kJan13));
@@ -302,11 +302,11 @@ void RequestSessionScreenTest::reloadKeepsAChoiceThatIsStillOpenAndDropsOneThatI
     auto screen = scope.screen(QVariant(kJan20.toIso()));
     screen->setNote(kGoodNote);
 
-    runTask(screen->view()->reload());
+    runTask(screen->view()->doReload());
     QCOMPARE(chosenStart(*screen), std::optional(kJan20));
 
     bookElsewhere(*scope.repository, kJan20);
-    runTask(screen->view()->reload());
+    runTask(screen->view()->doReload());
     QCOMPARE(openStarts(*screen), QList<Instant>({ kJan13, kJan27 }));
     QVERIFY(!screen->hasChosen());
     QCOMPARE(screen->note(), kGoodNote);
@@ -379,7 +379,7 @@ void RequestSessionScreenTest::submissionChecksTheNoteAndTheTimeBeforeSending()
     auto screen = scope.screen(withTime ? QVariant(kJan13.toIso()) : QVariant());
 
     screen->setNote(note);
-    runTask(screen->submit());
+    runTask(screen->doSubmit());
 
     QCOMPARE(screen->noteError(), noteError);
     QCOMPARE(screen->slotMissing(), slotMissing);
@@ -395,7 +395,7 @@ void RequestSessionScreenTest::sentRequestSaysSoThenGoesToTheNewSession()
         QStringList({ "/mentors", "/mentors/" + MockFixtures::mentorId(), requestLocation() }));
     screen->setNote(kGoodNote);
 
-    runTask(screen->submit());
+    runTask(screen->doSubmit());
 
     QCOMPARE(scope.repository->sentSlots.size(), 1);
     QCOMPARE(scope.repository->sentSlots.first().startsAt, kJan13);
@@ -426,7 +426,7 @@ void RequestSessionScreenTest::slotTakenClearsTheTimeAndReloadsTheOpenTimes()
     QVERIFY(jan13 && jan20);
     QCOMPARE(jan13->data(jan13->index(0), OpenSlotModel::IsSelectedRole), QVariant(true));
 
-    runTask(screen->submit());
+    runTask(screen->doSubmit());
 
     QCOMPARE(screen->errorText(),
         QStringLiteral("That time slot was just booked. Please choose another."));
@@ -454,7 +454,7 @@ void RequestSessionScreenTest::slotTakenCodeWithItsOwnSentenceClearsTheTime()
     scope.repository->failure
         = exceptionForCode(QStringLiteral("slot_taken"), QStringLiteral("Someone was faster."));
 
-    runTask(screen->submit());
+    runTask(screen->doSubmit());
 
     QCOMPARE(screen->errorText(), QStringLiteral("Someone was faster."));
     QVERIFY(!screen->hasChosen());
@@ -473,7 +473,7 @@ void RequestSessionScreenTest::noticeTooShortKeepsTheTimeAndDoesNotReload()
     screen->setNote(kGoodNote);
     const int loads = screen->view()->loadNumber();
 
-    runTask(screen->submit());
+    runTask(screen->doSubmit());
 
     QCOMPARE(screen->errorText(),
         QStringLiteral("Sessions must be requested at least 24 hours in advance."));
@@ -525,7 +525,7 @@ void RequestSessionScreenTest::otherFailuresShowTheirTextInTheForm()
     screen->setNote(kGoodNote);
     const int loads = screen->view()->loadNumber();
 
-    runTask(screen->submit());
+    runTask(screen->doSubmit());
 
     QCOMPARE(screen->errorText(), text);
     QCOMPARE(chosenStart(*screen), std::optional(kJan13));
@@ -541,11 +541,11 @@ void RequestSessionScreenTest::nextSubmissionClearsTheRefusal()
         RuleViolation(Refusal::slotUnavailable, QStringLiteral("That time is not available.")));
     auto screen = scope.screen(QVariant(kJan13.toIso()));
     screen->setNote(kGoodNote);
-    runTask(screen->submit());
+    runTask(screen->doSubmit());
     QCOMPARE(screen->errorText(), QStringLiteral("That time is not available."));
 
     scope.repository->failure = nullptr;
-    runTask(screen->submit());
+    runTask(screen->doSubmit());
     QCOMPARE(screen->errorText(), QString());
     QCOMPARE(scope.messages.shown, QStringList { "Request sent to Thandi." });
 }
@@ -582,7 +582,7 @@ void RequestSessionScreenTest::pendingRequestBlocksANewOne()
         QStringLiteral("Times are hidden while you have a pending request with Thandi."));
 
     screen->setNote(kGoodNote);
-    runTask(screen->submit());
+    runTask(screen->doSubmit());
     QVERIFY(scope.repository->sentNotes.isEmpty());
     QVERIFY(scope.journal.isEmpty());
 
@@ -598,7 +598,7 @@ void RequestSessionScreenTest::inactiveMentorIsARefusedLoadThatLeadsToDiscovery(
     RequestScope scope(MockFixtures::otherMenteeId());
     auto screen = std::make_unique<RequestSessionScreenState>();
     screen->setMentorId(MockFixtures::pendingMentorId());
-    runTask(screen->view()->reload());
+    runTask(screen->view()->doReload());
 
     QCOMPARE(screen->view()->status(), QStringLiteral("error"));
     QVERIFY(screen->loadRefused());
@@ -620,7 +620,7 @@ void RequestSessionScreenTest::otherLoadFailuresAreNotRefusals()
     screen->setNote(kGoodNote);
     screen->choose(openSlotAt(*screen, kJan13));
     runTask(scope.repository->signOut());
-    runTask(screen->view()->reload());
+    runTask(screen->view()->doReload());
     QCOMPARE(screen->view()->status(), QStringLiteral("error"));
     QVERIFY(!screen->loadRefused());
     QCOMPARE(screen->note(), QString());
@@ -633,7 +633,7 @@ void RequestSessionScreenTest::answerAfterTheScreenWentChangesNothing()
     auto screen = scope.screen(QVariant(kJan13.toIso()));
     screen->setNote(kGoodNote);
 
-    auto submission = screen->submit();
+    auto submission = screen->doSubmit();
     QVERIFY(screen->actions()->busy());
     screen.reset();
     runTask(std::move(submission));

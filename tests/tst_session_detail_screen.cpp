@@ -133,7 +133,7 @@ struct DetailScope : ScreenScope
         auto state = std::make_unique<SessionDetailScreenState>();
         state->setSessionId(sessionId);
         messages.watched = state.get();
-        runTask(state->view()->reload());
+        runTask(state->view()->doReload());
         return state;
     }
     Session &stored(const QString &sessionId)
@@ -161,15 +161,15 @@ QCoro::Task<> start(SessionDetailScreenState &state, Action action)
 {
     switch (action) {
     case Action::approve:
-        return state.approve();
+        return state.doApprove();
     case Action::decline:
-        return state.decline();
+        return state.doDecline();
     case Action::cancel:
-        return state.cancel();
+        return state.doCancel();
     case Action::end:
         break;
     }
-    return state.endSession();
+    return state.doEndSession();
 }
 
 } // namespace
@@ -502,7 +502,7 @@ void SessionDetailScreenTest::recordSectionGetsTheSessionsPeopleAndProgramme()
     QCOMPARE(page->cohortId(), QVariant(QStringLiteral("cohort-1")));
 
     f.stored(id).cohortId.reset();
-    runTask(page->view()->reload());
+    runTask(page->view()->doReload());
     QVERIFY(!page->cohortId().isValid());
 }
 
@@ -644,7 +644,7 @@ void SessionDetailScreenTest::declineAsksForAReasonAndSendsItTrimmed()
     const QString id = sessionOf(SessionStatus::pending);
     const auto page = f.open(id);
     f.dialogs.reasonAnswers = { answer };
-    runTask(page->decline());
+    runTask(page->doDecline());
 
     QCOMPARE(f.dialogs.reasonRequests.size(), 1);
     const ReasonRequest &asked = f.dialogs.reasonRequests.first();
@@ -761,7 +761,7 @@ void SessionDetailScreenTest::failedReloadAfterAnActionIsSaid()
     const QString id = sessionOf(SessionStatus::pending);
     const auto page = f.open(id);
     f.repository->loadFailure = std::make_exception_ptr(ConnectionFailure());
-    runTask(page->approve());
+    runTask(page->doApprove());
 
     QCOMPARE(f.repository->changes, QStringList { QStringLiteral("approve ") + id });
     // The success, then why the page turned into its error view.
@@ -779,11 +779,11 @@ void SessionDetailScreenTest::secondPressWhileBusyIsIgnored()
     DetailScope f(MockFixtures::mentorId(), MockFixtures::withSessionsInEachStatus(kNow), 20ms);
     const QString id = sessionOf(SessionStatus::pending);
     const auto page = f.open(id);
-    auto first = page->approve();
+    auto first = page->doApprove();
     QVERIFY(page->actions()->busy());
-    runTask(page->approve());
+    runTask(page->doApprove());
     f.dialogs.reasonAnswers = { QStringLiteral("Too late") };
-    runTask(page->decline());
+    runTask(page->doDecline());
     QVERIFY(f.dialogs.reasonRequests.isEmpty());
     runTask(std::move(first));
 
@@ -799,7 +799,7 @@ void SessionDetailScreenTest::answerAfterThePageWentShowsNothing()
     const QString id = sessionOf(SessionStatus::confirmed);
     auto page = f.open(id);
     f.dialogs.confirmAnswers = { true };
-    auto task = page->cancel();
+    auto task = page->doCancel();
     page.reset();
     runTask(std::move(task));
 
@@ -891,7 +891,7 @@ void SessionDetailScreenTest::demoMentorApprovesAPendingRequest()
     QVERIFY(page->needsDecision());
     QCOMPARE(page->headline(), QStringLiteral("Session with ") + request.mentee.name);
     QCOMPARE(page->chatLockedText(), QStringLiteral("Chat opens once you approve this request."));
-    runTask(page->approve());
+    runTask(page->doApprove());
 
     QCOMPARE(
         f.messages.texts(), QStringList { QStringLiteral("Session confirmed. Chat is now open.") });

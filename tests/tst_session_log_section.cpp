@@ -65,7 +65,7 @@ std::unique_ptr<SessionLogSectionState> loadedSection(SessionLogViewer viewer,
     section->setViewer(viewer);
     section->setMentorName(kMentor);
     section->setMenteeName(kMentee);
-    runTask(section->view()->reload());
+    runTask(section->view()->doReload());
     return section;
 }
 
@@ -321,7 +321,7 @@ void SessionLogSectionTest::summaryRuleRefusesBeforeAnythingIsSent()
     const auto editor = editorFor(*section);
     QSignalSpy finished(editor.get(), &SessionLogEditorState::finished);
     editor->setSummary(summary);
-    runTask(editor->save());
+    runTask(editor->doSave());
 
     QCOMPARE(editor->summaryError(), error);
     QVERIFY(f.repository->recordedLogs.isEmpty());
@@ -330,7 +330,7 @@ void SessionLogSectionTest::summaryRuleRefusesBeforeAnythingIsSent()
 
     // Ten characters pass, and the message goes.
     editor->setSummary(QStringLiteral(" 1234567890 "));
-    runTask(editor->save());
+    runTask(editor->doSave());
     QCOMPARE(editor->summaryError(), QString());
     QCOMPARE(f.repository->recordedLogs.size(), 1);
 }
@@ -347,7 +347,7 @@ void SessionLogSectionTest::summaryIsSentAsTypedWithThePickedOutcomesInOrder()
     editor->setSummary(typed);
     editor->setPicked(ProgrammeFixtures::cvReadyId(), true);
     editor->setPicked(ProgrammeFixtures::communicatesId(), true);
-    runTask(editor->save());
+    runTask(editor->doSave());
 
     QCOMPARE(f.repository->recordedLogs.size(), 1);
     const SessionLogInput sent = f.repository->recordedLogs.first();
@@ -368,7 +368,7 @@ void SessionLogSectionTest::unchangedRecordIsStillSaved()
     const auto section = loadedSection(SessionLogViewer::mentor);
     const auto editor = editorFor(*section);
     QSignalSpy finished(editor.get(), &SessionLogEditorState::finished);
-    runTask(editor->save());
+    runTask(editor->doSave());
 
     QCOMPARE(f.repository->recordedLogs.size(), 1);
     QCOMPARE(f.repository->recordedLogs.first().summary, kSummary);
@@ -383,11 +383,11 @@ void SessionLogSectionTest::droppedArchivedOutcomeCannotBePickedAgain()
     const auto section = loadedSection(SessionLogViewer::mentor);
     const auto editor = editorFor(*section);
     editor->setPicked(ProgrammeFixtures::panelId(), false);
-    runTask(editor->save());
+    runTask(editor->doSave());
     QCOMPARE(f.repository->recordedLogs.first().outcomeIds,
         QStringList { ProgrammeFixtures::communicatesId() });
 
-    runTask(section->view()->reload());
+    runTask(section->view()->doReload());
     QCOMPARE(section->outcomeTitles(), QStringList { QStringLiteral("Communicates clearly") });
     const auto next = editorFor(*section);
     QCOMPARE(choiceLabels(*next),
@@ -406,11 +406,11 @@ void SessionLogSectionTest::mentorWithoutProgrammeSavesWithoutOutcomes()
                        "saved without outcomes."));
     QSignalSpy finished(editor.get(), &SessionLogEditorState::finished);
     editor->setSummary(kSummary);
-    runTask(editor->save());
+    runTask(editor->doSave());
 
     QCOMPARE(f.repository->recordedLogs.first().outcomeIds, QStringList());
     QCOMPARE(finished.count(), 1);
-    runTask(section->view()->reload());
+    runTask(section->view()->doReload());
     QVERIFY(section->hasLog());
     QCOMPARE(section->outcomeTitles(), QStringList());
 }
@@ -427,7 +427,7 @@ void SessionLogSectionTest::failedSaveKeepsTheFormAndShowsTheFailure()
     editor->setSummary(typed);
     editor->setPicked(ProgrammeFixtures::cvReadyId(), true);
     const int loads = section->view()->loadNumber();
-    runTask(editor->save());
+    runTask(editor->doSave());
 
     QCOMPARE(editor->error(),
         QStringLiteral("The mentee has confirmed this record, so it can no longer be "
@@ -442,7 +442,7 @@ void SessionLogSectionTest::failedSaveKeepsTheFormAndShowsTheFailure()
 
     // The next attempt clears the banner while it runs.
     QSignalSpy errors(editor.get(), &SessionLogEditorState::errorChanged);
-    runTask(editor->save());
+    runTask(editor->doSave());
     QCOMPARE(errors.count(), 2);
     QVERIFY(!editor->error().isEmpty());
 }
@@ -453,7 +453,7 @@ void SessionLogSectionTest::saveAnsweredAfterTheEditorWentChangesNothing()
     const auto section = loadedSection(SessionLogViewer::mentor);
     auto editor = editorFor(*section);
     editor->setSummary(kSummary);
-    auto saving = editor->save();
+    auto saving = editor->doSave();
     QVERIFY(editor->busy());
     editor.reset();
     runTask(std::move(saving));
@@ -497,7 +497,7 @@ void SessionLogSectionTest::closingTheEditorDecidesTheMessageAndTheReload()
     section->editor()->setComponent(&sheet);
     f.dialogs.sheetAnswers = { answer };
     const int loads = section->view()->loadNumber();
-    runTask(section->edit());
+    runTask(section->doEdit());
 
     QCOMPARE(f.dialogs.sheetRequests.size(), 1);
     QCOMPARE(f.dialogs.sheetRequests.first().title, title);
@@ -513,7 +513,7 @@ void SessionLogSectionTest::editorCannotOpenBeforeTheRecordLoaded()
     SessionLogSectionState section;
     section.setSessionId(ProgrammeFixtures::sessionId());
     section.setViewer(SessionLogViewer::mentor);
-    runTask(section.edit());
+    runTask(section.doEdit());
     QVERIFY(f.dialogs.sheetRequests.isEmpty());
 }
 
@@ -522,7 +522,7 @@ void SessionLogSectionTest::menteeConfirmsThenTheRecordReloadsConfirmed()
     ProgrammeScope f(MockFixtures::menteeId(), programmeWith(Record::unconfirmed));
     const auto section = loadedSection(SessionLogViewer::mentee);
     QSignalSpy busy(section->actions(), &ActionRunner::busyChanged);
-    runTask(section->confirm());
+    runTask(section->doConfirm());
 
     QCOMPARE(f.repository->confirmedSessions, QStringList { ProgrammeFixtures::sessionId() });
     QCOMPARE(f.messages.shown, QStringList { QStringLiteral("Thanks. The record is confirmed.") });
@@ -538,9 +538,9 @@ void SessionLogSectionTest::confirmationUnderWayCannotBeSentAgain()
 {
     ProgrammeScope f(MockFixtures::menteeId(), programmeWith(Record::unconfirmed), 20ms);
     const auto section = loadedSection(SessionLogViewer::mentee);
-    auto first = section->confirm();
+    auto first = section->doConfirm();
     QVERIFY(section->actions()->busy());
-    runTask(section->confirm());
+    runTask(section->doConfirm());
     runTask(std::move(first));
 
     QCOMPARE(f.repository->confirmedSessions.size(), 1);
@@ -555,7 +555,7 @@ void SessionLogSectionTest::failedConfirmationIsShownAsAMessageAndNothingReloads
     // Confirmed meanwhile from another window.
     f.repository->data().sessionLogs.first().menteeConfirmedAt = ProgrammeScope::now();
     const int loads = section->view()->loadNumber();
-    runTask(section->confirm());
+    runTask(section->doConfirm());
 
     QCOMPARE(f.messages.shown,
         QStringList { QStringLiteral("You have already confirmed this record.") });
@@ -569,7 +569,7 @@ void SessionLogSectionTest::confirmationAnsweredAfterTheSectionWentIsIgnored()
 {
     ProgrammeScope f(MockFixtures::menteeId(), programmeWith(Record::unconfirmed), 20ms);
     auto section = loadedSection(SessionLogViewer::mentee);
-    auto confirming = section->confirm();
+    auto confirming = section->doConfirm();
     section.reset();
     runTask(std::move(confirming));
     QCOMPARE(f.repository->confirmedSessions.size(), 1);

@@ -37,7 +37,7 @@ struct ListScope : ScreenScope
 std::unique_ptr<SessionsScreenState> loadedList()
 {
     auto list = std::make_unique<SessionsScreenState>();
-    runTask(list->view()->reload());
+    runTask(list->view()->doReload());
     return list;
 }
 
@@ -320,7 +320,7 @@ void SessionsScreenTest::reloadKeepsTheFilter()
         MockFixtures::session(QStringLiteral("c9000000-7000-4000-8000-000000000102"),
             SessionStatus::pending, kNow.addDays(6), MockFixtures::otherMentorId()));
 
-    runTask(list->view()->reload());
+    runTask(list->view()->doReload());
 
     QCOMPARE(list->filterName(), QStringLiteral("pending"));
     QCOMPARE(list->filteredCount(), 2);
@@ -340,7 +340,7 @@ void SessionsScreenTest::reloadChangesTheListsRowByRow()
     scope.repository->data().sessions.append(MockFixtures::session(
         added, SessionStatus::confirmed, kNow.addMinutes(-20), MockFixtures::otherMentorId()));
 
-    runTask(list->view()->reload());
+    runTask(list->view()->doReload());
 
     QCOMPARE(idsOf(upcoming),
         QStringList({ added, idFor(SessionStatus::inProgress), idFor(SessionStatus::confirmed),

@@ -2,6 +2,7 @@
 // stand-in where the client itself enforces it: refusals made before any request, the role
 // refusals the client makes, and the announcements on authChanges. Rules the backend enforces
 // (suspension, row access, most role checks) are the backend's and are not re-checked here.
+#include "support/failure_text.h"
 #include "support/hosted_conformance_subject.h"
 
 #include <QTest>
@@ -9,29 +10,6 @@
 namespace {
 
 const QString kSignIn = QStringLiteral("You need to sign in.");
-
-struct Outcome
-{
-    QString kind;
-    QString message;
-};
-
-Outcome outcomeOf(QCoro::Task<> task)
-{
-    const std::exception_ptr error = taskError(std::move(task));
-    if (!error) return { QStringLiteral("returned"), QString() };
-    try {
-        std::rethrow_exception(error);
-    } catch (const AuthFailure &f) {
-        return { QStringLiteral("AuthFailure"), f.message() };
-    } catch (const RuleViolation &f) {
-        return { QStringLiteral("RuleViolation"), f.message() };
-    } catch (const RepositoryException &f) {
-        return { QStringLiteral("RepositoryException"), f.message() };
-    } catch (const std::exception &e) {
-        return { QStringLiteral("other"), QString::fromUtf8(e.what()) };
-    }
-}
 
 const ContractCall &callNamed(const QString &name)
 {

@@ -88,7 +88,12 @@ std::optional<CohortOutcome> CohortOutcomesSectionState::findOutcome(const QStri
     return std::nullopt;
 }
 
-QCoro::Task<> CohortOutcomesSectionState::edit(QString outcomeId)
+void CohortOutcomesSectionState::edit(const QString &outcomeId)
+{
+    doEdit(outcomeId);
+}
+
+QCoro::Task<> CohortOutcomesSectionState::doEdit(QString outcomeId)
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) co_return;
@@ -111,7 +116,12 @@ QCoro::Task<> CohortOutcomesSectionState::edit(QString outcomeId)
     co_await std::move(reload);
 }
 
-QCoro::Task<> CohortOutcomesSectionState::setActive(QString outcomeId, bool isActive)
+void CohortOutcomesSectionState::setActive(const QString &outcomeId, bool isActive)
+{
+    doSetActive(outcomeId, isActive);
+}
+
+QCoro::Task<> CohortOutcomesSectionState::doSetActive(QString outcomeId, bool isActive)
 {
     auto task = m_actions->run(
         [repo = ScreenContext::current().repoPointer(), outcomeId, isActive]() -> QCoro::Task<> {
@@ -126,7 +136,12 @@ QCoro::Task<> CohortOutcomesSectionState::setActive(QString outcomeId, bool isAc
     co_await std::move(task);
 }
 
-QCoro::Task<> CohortOutcomesSectionState::move(QString outcomeId, int direction)
+void CohortOutcomesSectionState::move(const QString &outcomeId, int direction)
+{
+    doMove(outcomeId, direction);
+}
+
+QCoro::Task<> CohortOutcomesSectionState::doMove(QString outcomeId, int direction)
 {
     auto task = m_actions->run(
         [repo = ScreenContext::current().repoPointer(), outcomeId, direction]() -> QCoro::Task<> {

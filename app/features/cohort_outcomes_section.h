@@ -67,15 +67,12 @@ public:
 
     // An empty id adds a new outcome; otherwise the loaded outcome with that id is edited.
     // setActive and move are ignored while another change is in flight.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void edit(const QString &outcomeId = QString());
+    QCoro::Task<> doEdit(QString outcomeId = QString());
     Q_INVOKABLE void setActive(const QString &outcomeId, bool isActive);
+    QCoro::Task<> doSetActive(QString outcomeId, bool isActive);
     Q_INVOKABLE void move(const QString &outcomeId, int direction);
-#else
-    QCoro::Task<> edit(QString outcomeId = QString());
-    QCoro::Task<> setActive(QString outcomeId, bool isActive);
-    QCoro::Task<> move(QString outcomeId, int direction);
-#endif
+    QCoro::Task<> doMove(QString outcomeId, int direction);
 
 Q_SIGNALS:
     void cohortIdChanged();

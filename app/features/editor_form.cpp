@@ -3,7 +3,12 @@
 #include <QPointer>
 #include <utility>
 
-QCoro::Task<> EditorFormState::save()
+void EditorFormState::save()
+{
+    doSave();
+}
+
+QCoro::Task<> EditorFormState::doSave()
 {
     if (!started() || busy() || !validate()) co_return;
     const QPointer<EditorFormState> self(this);

@@ -19,11 +19,8 @@ public:
     // Ignored before the form started and while a save runs. Otherwise checks the fields
     // and, when they pass, runs the save; once it succeeded asks for the sheet to close with
     // true. A refusal stays on the form with the values kept.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void save();
-#else
-    QCoro::Task<> save();
-#endif
+    QCoro::Task<> doSave();
 
 protected:
     // Puts each check's message (or none) under its field; true when all of them passed.

@@ -205,7 +205,12 @@ QString SessionLogSectionState::lockText() const
     return QStringLiteral("A confirmed record is locked and cannot be changed.");
 }
 
-QCoro::Task<> SessionLogSectionState::edit()
+void SessionLogSectionState::edit()
+{
+    doEdit();
+}
+
+QCoro::Task<> SessionLogSectionState::doEdit()
 {
     const ScreenContext context = ScreenContext::current();
     const auto *loaded = m_view->loaded<SessionLogData>();
@@ -227,7 +232,12 @@ QCoro::Task<> SessionLogSectionState::edit()
     co_await std::move(reload);
 }
 
-QCoro::Task<> SessionLogSectionState::confirm()
+void SessionLogSectionState::confirm()
+{
+    doConfirm();
+}
+
+QCoro::Task<> SessionLogSectionState::doConfirm()
 {
     auto task = m_actions->run(
         [repo = ScreenContext::current().repoPointer(), id = m_sessionId]() -> QCoro::Task<> {

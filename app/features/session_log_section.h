@@ -129,14 +129,11 @@ public:
         const QString &mentorName, const QString &menteeName);
 
     // Opens the editor in a sheet; after a save, says so and reloads. Completes when done.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void edit();
-    Q_INVOKABLE void confirm();
-#else
-    QCoro::Task<> edit();
+    QCoro::Task<> doEdit();
     // The mentee's confirmation; ignored while one is under way.
-    QCoro::Task<> confirm();
-#endif
+    Q_INVOKABLE void confirm();
+    QCoro::Task<> doConfirm();
 
 Q_SIGNALS:
     void inputChanged();

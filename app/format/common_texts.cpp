@@ -205,17 +205,22 @@ QString CommonTexts::roleLine(const QVariant &profile) const
     return ::roleLineOf(personFromMap(map), role, optionalText(map, QStringLiteral("province")));
 }
 
-TonePair CommonTexts::sessionTone(const QString &status, const QVariant &palette) const
+TonePair CommonTexts::paletteTone(const QString &toneName, const QVariant &palette) const
 {
     if (palette.canConvert<AppPalette>())
-        return paletteTone(palette.value<AppPalette>(), sessionToneName(status));
+        return ::paletteTone(palette.value<AppPalette>(), toneName);
     // Without a palette: the one of this engine's theme, as it is now.
     if (QQmlEngine *engine = qmlEngine(this)) {
         const int themeType = qmlTypeId("Tandrel", 1, 0, "Theme");
         if (const auto *theme = engine->singletonInstance<Theme *>(themeType))
-            return paletteTone(theme->palette(), sessionToneName(status));
+            return ::paletteTone(theme->palette(), toneName);
     }
-    return paletteTone(AppPalette::light(), sessionToneName(status));
+    return ::paletteTone(AppPalette::light(), toneName);
+}
+
+TonePair CommonTexts::sessionTone(const QString &status, const QVariant &palette) const
+{
+    return paletteTone(sessionToneName(status), palette);
 }
 
 TonePair CommonTexts::sessionBadgeTone(const QString &status, const QVariant &palette) const

@@ -57,8 +57,11 @@ public:
     // province, ...).
     Q_INVOKABLE QString roleLine(const QVariant &profile) const;
 
-    // The tone in the given palette (pass Theme.palette so a binding follows theme changes)
-    // or, without one, in the theme's palette of the moment.
+    // The tone of that name ("warning", "danger", ...; neutral for an unknown name) in the
+    // given palette (pass Theme.palette so a binding follows theme changes) or, without one,
+    // in the theme's palette of the moment.
+    Q_INVOKABLE TonePair paletteTone(const QString &toneName, const QVariant &palette = {}) const;
+    // A session status's tone, chosen as paletteTone() does.
     Q_INVOKABLE TonePair sessionTone(const QString &status, const QVariant &palette = {}) const;
     Q_INVOKABLE QString sessionToneName(const QString &status) const;
     // The tone of a status's icon badge among the others: in progress's solid brand made

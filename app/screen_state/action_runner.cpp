@@ -56,7 +56,7 @@ QCoro::Task<bool> ActionRunner::run(Action action, ActionOptions options)
             context.showMessage(friendlyError(failure));
         if (options.afterFailure && options.afterFailure(failure) && m_view) {
             // The failure is already said; a failed reload shows the view's error state.
-            auto reload = m_view->reload();
+            auto reload = m_view->doReload();
             co_await std::move(reload);
         }
         if (!self) co_return false;

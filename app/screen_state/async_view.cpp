@@ -65,7 +65,12 @@ void AsyncViewState::setShown(bool shown)
     reload();
 }
 
-QCoro::Task<> AsyncViewState::reload()
+void AsyncViewState::reload()
+{
+    doReload();
+}
+
+QCoro::Task<> AsyncViewState::doReload()
 {
     QPointer self(this);
     const int number = ++m_loadNumber;
@@ -107,7 +112,7 @@ QCoro::Task<> AsyncViewState::reloadAfterAction()
 {
     QPointer self(this);
     const int number = m_loadNumber + 1;
-    co_await reload();
+    co_await doReload();
     // A newer load took over, or the view went: this load's outcome is nobody's to tell.
     if (!self || m_stopped || number != m_loadNumber || !m_error) co_return;
     if (const QPointer<AppScope> scope = AppScope::current())

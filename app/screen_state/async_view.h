@@ -81,11 +81,8 @@ public:
     // newer load started or the view went away meanwhile. Never fails: a failure of the
     // loader is stored as the error. QML calls it too (without waiting), as the reload
     // callback and from "Retry".
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void reload();
-#else
-    QCoro::Task<> reload();
-#endif
+    QCoro::Task<> doReload();
     // The reload that follows a successful action of the page: as reload(), and when that
     // load fails its text is also shown as a short message, so the user learns why the page
     // they acted on turned into the error view.

@@ -44,7 +44,7 @@ void pushThenReload(QObject *owner, AsyncViewState *view, const QString &locatio
               QObject::disconnect(*watch);
               // Shown again after a change, the view has just begun its own reload.
               if (!target || target->loading()) return;
-              auto reload = target->reload();
+              auto reload = target->doReload();
               Q_UNUSED(reload);
           });
 }

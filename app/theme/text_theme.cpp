@@ -78,13 +78,5 @@ const TextTheme &TextTheme::of(WindowClass windowClass)
     static const TextTheme compact = makeTheme(WindowClass::compact);
     static const TextTheme medium = makeTheme(WindowClass::medium);
     static const TextTheme expanded = makeTheme(WindowClass::expanded);
-    switch (windowClass) {
-    case WindowClass::compact:
-        return compact;
-    case WindowClass::medium:
-        return medium;
-    case WindowClass::expanded:
-        return expanded;
-    }
-    return medium;
+    return byWindowClass(windowClass, compact, medium, expanded);
 }

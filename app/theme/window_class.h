@@ -15,6 +15,22 @@ template<> struct EnumTable<WindowClass>
     } };
 };
 
+// The one of three values that belongs to the window class.
+template<typename T>
+const T &byWindowClass(
+    WindowClass windowClass, const T &compact, const T &medium, const T &expanded)
+{
+    switch (windowClass) {
+    case WindowClass::compact:
+        return compact;
+    case WindowClass::medium:
+        return medium;
+    case WindowClass::expanded:
+        return expanded;
+    }
+    return medium;
+}
+
 // Below 600 compact, below 1024 medium, otherwise expanded; a width that cannot be compared
 // (NaN) counts as expanded.
 WindowClass windowClassOf(double width);

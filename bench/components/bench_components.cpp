@@ -10,6 +10,7 @@
 //     time, unlike the wall clock, does not grow with what else the machine runs.
 // Runs over the demo backend without its wait, with reduced motion, on the basic render loop.
 #include "app.h"
+#include "median.h"
 #include "navigation/app_router.h"
 #include "support/app_window_driver.h"
 #include "support/bench_app.h"
@@ -40,13 +41,6 @@ double cpuMs()
     timespec ts {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
-
-double medianOf(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
 
 // The QML type an item is an instance of ("SurfaceCard"), or its C++ class.
@@ -171,7 +165,7 @@ int runVisits(const QStringList &rows, int runs)
             cold.append(*first);
             warm.append(*second);
         }
-        std::printf("%-46s %10.1f %10.1f\n", qPrintable(row), medianOf(cold), medianOf(warm));
+        std::printf("%-46s %10.1f %10.1f\n", qPrintable(row), median(cold), median(warm));
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "app.h"
 #include "features/message_model.h"
 #include "flat_scene.h"
+#include "median.h"
 #include "mock/mock_tandrel_repository.h"
 #include "navigation/app_router.h"
 #include "scaled_fixture.h"
@@ -105,14 +106,6 @@ struct Timing
 
 // --detail: where a visit's time went, printed per visit.
 bool g_detail = false;
-
-double median(QList<double> values)
-{
-    if (values.isEmpty()) return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-}
 
 double cpuMs()
 {

@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "flat_scene.h"
+#include "median.h"
 #include "mock/mock_tandrel_repository.h"
 #include "navigation/app_router.h"
 #include "scaled_fixture.h"
@@ -52,14 +53,6 @@ const Table kTables[] = {
 double msOf(const QElapsedTimer &clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double median(QList<double> values)
-{
-    if (values.isEmpty()) return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
 
 double percentile(QList<double> values, double p)

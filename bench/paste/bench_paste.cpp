@@ -16,6 +16,7 @@
 // Runs over the demo backend without its wait, with reduced motion, on the basic render loop.
 #include "app.h"
 #include "components/paste_limit.h"
+#include "median.h"
 #include "mock/fixture_set.h"
 #include "screens/admin/csv_import_sheet.h"
 #include "support/app_window_driver.h"
@@ -44,13 +45,6 @@ const QString kCohortId = QStringLiteral("0a200000-0000-4000-8000-000000000001")
 const QString kSessionId = QStringLiteral("c0000000-0000-4000-8000-000000000001");
 constexpr int kSmallText = 1000;
 constexpr int kLargeText = 100'000;
-
-double medianOf(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-}
 
 // Member rows of about 600 characters, cut to exactly `length`.
 QString fileRows(qsizetype length)
@@ -295,8 +289,8 @@ int runPastes(const QList<Field> &fields, int runs)
             keySmall.append(little.keyMs);
             kept = big.kept;
         }
-        const double gl = medianOf(gapLarge), gs = medianOf(gapSmall);
-        const double kl = medianOf(keyLarge), ks = medianOf(keySmall);
+        const double gl = median(gapLarge), gs = median(gapSmall);
+        const double kl = median(keyLarge), ks = median(keySmall);
         std::printf("%-6s %9lld %9lld %12.1f %12.1f %7.2f %12.1f %12.1f %7.2f\n",
             qPrintable(field.name), static_cast<long long>(size), static_cast<long long>(kept), gl,
             gs, gs > 0 ? gl / gs : 0.0, kl, ks, ks > 0 ? kl / ks : 0.0);
@@ -325,8 +319,8 @@ int runSizes(const QList<Field> &fields, const QStringList &sizes, bool blanks, 
                 kept = cost.kept;
             }
             std::printf("%-6s %9lld %9lld %12.1f %12.1f\n", qPrintable(field.name),
-                static_cast<long long>(text.size()), static_cast<long long>(kept), medianOf(gaps),
-                medianOf(keys));
+                static_cast<long long>(text.size()), static_cast<long long>(kept), median(gaps),
+                median(keys));
             std::fflush(stdout);
         }
     }

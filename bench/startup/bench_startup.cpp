@@ -5,6 +5,7 @@
 // preloaded, on each Qt platform asked for; the application runs back to back with each
 // comparison, the order alternating, and the goals are judged on the ratios pair by pair, whose
 // median and range the driver prints, so that a drift in the machine's speed falls on both.
+#include "median.h"
 #include "paired_runs.h"
 #include "process_run.h"
 
@@ -86,13 +87,6 @@ constexpr double kPeerTimeGoal = 0.8; // against each peer
 double memoryGoalFor(const std::string &platform)
 {
     return platform == "xcb" ? 1.15 : 1.25;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The number after `key` at the start of a line of `output`.

@@ -1,5 +1,7 @@
 #include "paired_runs.h"
 
+#include "median.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -45,7 +47,5 @@ PairedRatio pairedRatio(const std::vector<std::pair<double, double>> &pairs)
         ratios.push_back(app / other);
     if (ratios.empty()) return {};
     std::sort(ratios.begin(), ratios.end());
-    const size_t n = ratios.size();
-    const double median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
-    return { n, median, ratios.front(), ratios.back() };
+    return { ratios.size(), median(ratios), ratios.front(), ratios.back() };
 }

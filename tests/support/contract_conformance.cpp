@@ -1,5 +1,6 @@
 #include "support/contract_conformance.h"
 
+#include "support/failure_text.h"
 #include "support/run_task.h"
 
 #include <QSignalSpy>
@@ -28,41 +29,29 @@ QString hostedCodeOrNumber(Refusal refusal)
     return code.isEmpty() ? QStringLiteral("#%1").arg(int(refusal)) : code;
 }
 
-struct Outcome
+const QString kAuthFailure = QStringLiteral("AuthFailure");
+const QString kRuleViolation = QStringLiteral("RuleViolation");
+
+// How a call ended, with the code a RuleViolation carries.
+struct Ending
 {
-    enum Kind { returned, auth, rule, repository, other };
-    Kind kind = returned;
+    QString kind;
     QString message;
-    // The code a RuleViolation carries.
     std::optional<Refusal> refusal {};
 
+    bool returned() const { return kind == Outcome().kind; }
     QString describe() const
     {
-        static const char *names[]
-            = { "returned", "AuthFailure", "RuleViolation", "RepositoryException", "other error" };
-        return kind == returned
-            ? QStringLiteral("returned normally")
-            : QStringLiteral("%1 \"%2\"").arg(QLatin1String(names[kind]), message);
+        return returned() ? QStringLiteral("returned normally")
+                          : QStringLiteral("%1 \"%2\"").arg(kind, message);
     }
 };
 
-Outcome outcomeOf(QCoro::Task<> task)
+Ending endingOf(QCoro::Task<> task)
 {
     const std::exception_ptr error = taskError(std::move(task));
-    if (!error) return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const AuthFailure &f) {
-        return { Outcome::auth, f.message() };
-    } catch (const RuleViolation &f) {
-        return { Outcome::rule, f.message(), f.refusal() };
-    } catch (const RepositoryException &f) {
-        return { Outcome::repository, f.message() };
-    } catch (const std::exception &e) {
-        return { Outcome::other, QString::fromUtf8(e.what()) };
-    } catch (...) {
-        return { Outcome::other, QStringLiteral("unknown") };
-    }
+    const Outcome outcome = outcomeOfError(error);
+    return { outcome.kind, outcome.message, refusalOf(error) };
 }
 
 const ContractCall &callNamed(const QList<ContractCall> &calls, const QString &name)
@@ -74,12 +63,12 @@ const ContractCall &callNamed(const QList<ContractCall> &calls, const QString &n
 
 // Expects `expected` kind and text, and the refusal when one is named; records a violation
 // otherwise.
-void expect(QStringList &violations, const QString &what, const Outcome &outcome,
-    Outcome::Kind kind, const QString &message, std::optional<Refusal> refusal = std::nullopt)
+void expect(QStringList &violations, const QString &what, const Ending &outcome,
+    const QString &kind, const QString &message, std::optional<Refusal> refusal = std::nullopt)
 {
     if (outcome.kind != kind || outcome.message != message) {
         violations << QStringLiteral("%1: expected %2, got %3")
-                          .arg(what, Outcome { kind, message }.describe(), outcome.describe());
+                          .arg(what, Ending { kind, message }.describe(), outcome.describe());
     } else if (refusal && outcome.refusal != refusal) {
         violations << QStringLiteral("%1: expected the refusal %2, got %3")
                           .arg(what, hostedCodeOrNumber(*refusal),
@@ -299,9 +288,9 @@ QStringList ContractConformance::signedOutCallersNeedToSignIn()
     for (const ContractCall &call : allCalls()) {
         if (signedOutAllowed().contains(call.name)) continue;
         auto subject = m_factory();
-        const Outcome outcome = outcomeOf(call.invoke(subject->repo(), *subject));
+        const Ending outcome = endingOf(call.invoke(subject->repo(), *subject));
         expect(
-            violations, call.name + QStringLiteral(" signed out"), outcome, Outcome::auth, kSignIn);
+            violations, call.name + QStringLiteral(" signed out"), outcome, kAuthFailure, kSignIn);
     }
     return violations;
 }
@@ -313,15 +302,14 @@ QStringList ContractConformance::discoveryAnswersSignedOutCallers()
     const auto calls = allCalls();
     for (const QString &name :
         QStringList { "listDomains", "domainsOf", "listMentors", "openSlots" }) {
-        const Outcome outcome = outcomeOf(callNamed(calls, name).invoke(subject->repo(), *subject));
-        if (outcome.kind != Outcome::returned)
+        const Ending outcome = endingOf(callNamed(calls, name).invoke(subject->repo(), *subject));
+        if (!outcome.returned())
             violations << QStringLiteral("%1 signed out: %2").arg(name, outcome.describe());
     }
     // An unknown mentor is a rule refusal, never a demand to sign in.
-    const Outcome mentor
-        = outcomeOf(callNamed(calls, "getMentor").invoke(subject->repo(), *subject));
+    const Ending mentor = endingOf(callNamed(calls, "getMentor").invoke(subject->repo(), *subject));
     expect(violations, QStringLiteral("getMentor of an unknown id signed out"), mentor,
-        Outcome::rule, QStringLiteral("This mentor is not currently available."),
+        kRuleViolation, QStringLiteral("This mentor is not currently available."),
         Refusal::mentorUnavailable);
     return violations;
 }
@@ -333,16 +321,16 @@ QStringList ContractConformance::suspendedAccountsAreRefused()
         if (suspensionExempt().contains(call.name)) continue;
         auto subject = m_factory();
         subject->signInAs(Persona::suspendedMentor);
-        const Outcome outcome = outcomeOf(call.invoke(subject->repo(), *subject));
+        const Ending outcome = endingOf(call.invoke(subject->repo(), *subject));
         expect(violations, call.name + QStringLiteral(" as a suspended mentor"), outcome,
-            Outcome::rule, kSuspended);
+            kRuleViolation, kSuspended);
     }
     // A password reset is never refused for suspension.
     auto subject = m_factory();
     subject->signInAs(Persona::suspendedMentor);
-    const Outcome reset
-        = outcomeOf(subject->repo().sendPasswordReset(QStringLiteral("someone@example.org")));
-    if (reset.kind != Outcome::returned)
+    const Ending reset
+        = endingOf(subject->repo().sendPasswordReset(QStringLiteral("someone@example.org")));
+    if (!reset.returned())
         violations
             << QStringLiteral("sendPasswordReset as a suspended mentor: %1").arg(reset.describe());
     return violations;
@@ -355,14 +343,14 @@ QStringList ContractConformance::rejectedApplicantKeepsItsExceptions()
         if (suspensionExempt().contains(call.name)) continue;
         auto subject = m_factory();
         subject->signInAs(Persona::rejectedApplicant);
-        const Outcome outcome = outcomeOf(call.invoke(subject->repo(), *subject));
+        const Ending outcome = endingOf(call.invoke(subject->repo(), *subject));
         if (rejectedApplicantAllowed().contains(call.name)) {
-            if (outcome.kind != Outcome::returned)
+            if (!outcome.returned())
                 violations << QStringLiteral("%1 as a rejected applicant should be allowed: %2")
                                   .arg(call.name, outcome.describe());
         } else {
             expect(violations, call.name + QStringLiteral(" as a rejected applicant"), outcome,
-                Outcome::rule, kSuspended);
+                kRuleViolation, kSuspended);
         }
     }
     return violations;
@@ -379,7 +367,7 @@ QStringList ContractConformance::suspensionIsCheckedBeforeRole()
         auto subject = m_factory();
         subject->signInAs(Persona::suspendedMentor);
         expect(violations, name + QStringLiteral(" as a suspended mentor"),
-            outcomeOf(callNamed(calls, name).invoke(subject->repo(), *subject)), Outcome::rule,
+            endingOf(callNamed(calls, name).invoke(subject->repo(), *subject)), kRuleViolation,
             kSuspended);
     }
     return violations;
@@ -415,9 +403,9 @@ QStringList ContractConformance::roleRefusalsCarryTheirTexts()
         auto subject = m_factory();
         subject->signInAs(c.persona);
         expect(violations, QString::fromLatin1(c.call),
-            outcomeOf(
+            endingOf(
                 callNamed(calls, QString::fromLatin1(c.call)).invoke(subject->repo(), *subject)),
-            Outcome::rule, QString::fromLatin1(c.message), Refusal::forbiddenRole);
+            kRuleViolation, QString::fromLatin1(c.message), Refusal::forbiddenRole);
     }
     return violations;
 }
@@ -431,14 +419,14 @@ QStringList ContractConformance::deniedDiffersFromForbidden()
         auto subject = m_factory();
         subject->signInAs(Persona::mentee);
         expect(violations, name + QStringLiteral(" as a mentee"),
-            outcomeOf(callNamed(calls, name).invoke(subject->repo(), *subject)), Outcome::rule,
+            endingOf(callNamed(calls, name).invoke(subject->repo(), *subject)), kRuleViolation,
             kDenied, Refusal::permissionDenied);
     }
     // "Forbidden" with the administrators' text for the neighbouring organisation operation.
     auto subject = m_factory();
     subject->signInAs(Persona::mentor);
     expect(violations, QStringLiteral("addOrgAdmin as a mentor"),
-        outcomeOf(callNamed(calls, "addOrgAdmin").invoke(subject->repo(), *subject)), Outcome::rule,
+        endingOf(callNamed(calls, "addOrgAdmin").invoke(subject->repo(), *subject)), kRuleViolation,
         kAdminsOnly, Refusal::forbiddenRole);
     return violations;
 }
@@ -461,9 +449,9 @@ QStringList ContractConformance::authChangesAnnounceOwnProfileChanges()
     ProfileUpdate update;
     update.name = QStringLiteral("Renamed Mentee");
     const qsizetype before = seen.size();
-    const Outcome updated = outcomeOf(drop(repo.updateMyProfile(update)));
+    const Ending updated = endingOf(drop(repo.updateMyProfile(update)));
     subject->settle();
-    if (updated.kind != Outcome::returned) {
+    if (!updated.returned()) {
         violations << QStringLiteral("updateMyProfile failed: %1").arg(updated.describe());
     } else if (seen.size() != before + 1 || !seen.last() || seen.last()->name != update.name) {
         violations << QStringLiteral("updateMyProfile did not announce the new profile once");
@@ -471,10 +459,9 @@ QStringList ContractConformance::authChangesAnnounceOwnProfileChanges()
         violations << QStringLiteral("currentUser does not hold the updated profile");
     }
 
-    const Outcome out = outcomeOf(repo.signOut());
+    const Ending out = endingOf(repo.signOut());
     subject->settle();
-    if (out.kind != Outcome::returned)
-        violations << QStringLiteral("signOut failed: %1").arg(out.describe());
+    if (!out.returned()) violations << QStringLiteral("signOut failed: %1").arg(out.describe());
     if (seen.isEmpty() || seen.last().has_value())
         violations << QStringLiteral("signing out did not announce none");
     if (repo.currentUser()) violations << QStringLiteral("currentUser is not none after signOut");
@@ -507,7 +494,7 @@ QStringList ContractConformance::unreadStreamStopsOnCancel()
     const qsizetype before = values.size();
     stream->cancel();
     // Marking everything read changes the count; a cancelled stream must stay silent.
-    (void)outcomeOf(subject->repo().markAllNotificationsRead());
+    (void)endingOf(subject->repo().markAllNotificationsRead());
     subject->signInAs(Persona::mentor);
     subject->settle();
     if (values.size() != before)
@@ -531,10 +518,10 @@ QStringList ContractConformance::messageStreamStopsOnCancel()
         violations << QStringLiteral("listening gave no first message list");
         return violations;
     }
-    const Outcome sent = outcomeOf(
+    const Ending sent = endingOf(
         drop(subject->repo().sendMessage(sessionId, QStringLiteral("Still on for today?"))));
     subject->settle();
-    if (sent.kind != Outcome::returned) {
+    if (!sent.returned()) {
         violations << QStringLiteral("sendMessage failed: %1").arg(sent.describe());
     } else if (lists.size() < 2 || lists.last().isEmpty()
         || lists.last().last().body != QStringLiteral("Still on for today?")) {
@@ -542,7 +529,7 @@ QStringList ContractConformance::messageStreamStopsOnCancel()
     }
     const qsizetype before = lists.size();
     stream->cancel();
-    (void)outcomeOf(drop(subject->repo().sendMessage(sessionId, QStringLiteral("After cancel"))));
+    (void)endingOf(drop(subject->repo().sendMessage(sessionId, QStringLiteral("After cancel"))));
     subject->settle();
     if (lists.size() != before)
         violations << QStringLiteral("the message stream delivered after cancel()");

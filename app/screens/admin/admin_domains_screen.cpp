@@ -51,7 +51,12 @@ void AdminDomainsScreenState::setNameError(const QString &text)
     Q_EMIT nameErrorChanged();
 }
 
-QCoro::Task<> AdminDomainsScreenState::add()
+void AdminDomainsScreenState::add()
+{
+    doAdd();
+}
+
+QCoro::Task<> AdminDomainsScreenState::doAdd()
 {
     if (m_actions->busy()) co_return;
     setNameError(Validators::domainName(m_name).value_or(QString()));
@@ -67,7 +72,12 @@ QCoro::Task<> AdminDomainsScreenState::add()
     co_await std::move(task);
 }
 
-QCoro::Task<> AdminDomainsScreenState::remove(QString domainId)
+void AdminDomainsScreenState::remove(const QString &domainId)
+{
+    doRemove(domainId);
+}
+
+QCoro::Task<> AdminDomainsScreenState::doRemove(QString domainId)
 {
     const int row = m_domains->rowOf(domainId);
     if (row < 0 || m_actions->busy()) co_return;

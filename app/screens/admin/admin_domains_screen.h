@@ -46,14 +46,11 @@ public:
 
     // Checks the name; when it passes, adds the area under its trimmed name, empties the
     // field, says so and reloads the list.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void add();
-    Q_INVOKABLE void remove(const QString &domainId);
-#else
-    QCoro::Task<> add();
+    QCoro::Task<> doAdd();
     // Asks first; then removes the area, says so and reloads the list.
-    QCoro::Task<> remove(QString domainId);
-#endif
+    Q_INVOKABLE void remove(const QString &domainId);
+    QCoro::Task<> doRemove(QString domainId);
 
 Q_SIGNALS:
     void domainsChanged();

@@ -38,7 +38,12 @@ QString AdminPendingScreenState::countText() const
         + QStringLiteral(" waiting, oldest first.");
 }
 
-QCoro::Task<> AdminPendingScreenState::approve(QString userId)
+void AdminPendingScreenState::approve(const QString &userId)
+{
+    doApprove(userId);
+}
+
+QCoro::Task<> AdminPendingScreenState::doApprove(QString userId)
 {
     const ScreenContext context = ScreenContext::current();
     const UserAdminView *user = m_applications->find(userId);
@@ -63,7 +68,12 @@ QCoro::Task<> AdminPendingScreenState::approve(QString userId)
     co_await std::move(task);
 }
 
-QCoro::Task<> AdminPendingScreenState::reject(QString userId)
+void AdminPendingScreenState::reject(const QString &userId)
+{
+    doReject(userId);
+}
+
+QCoro::Task<> AdminPendingScreenState::doReject(QString userId)
 {
     const ScreenContext context = ScreenContext::current();
     const UserAdminView *user = m_applications->find(userId);

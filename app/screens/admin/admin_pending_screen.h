@@ -33,13 +33,10 @@ public:
 
     // Ask, then review: the card is busy until the change and the reload after it are done;
     // the success or the failure is said in a short message. Ignored while that card is busy.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void approve(const QString &userId);
+    QCoro::Task<> doApprove(QString userId);
     Q_INVOKABLE void reject(const QString &userId);
-#else
-    QCoro::Task<> approve(QString userId);
-    QCoro::Task<> reject(QString userId);
-#endif
+    QCoro::Task<> doReject(QString userId);
     // Opens the applicant's LinkedIn address when it is a web link; nothing otherwise.
     Q_INVOKABLE void openLinkedin(const QString &userId);
 

@@ -221,7 +221,12 @@ QString AdminUserDetailScreenState::interestsTitle() const
     return {};
 }
 
-QCoro::Task<> AdminUserDetailScreenState::toggleStatus()
+void AdminUserDetailScreenState::toggleStatus()
+{
+    doToggleStatus();
+}
+
+QCoro::Task<> AdminUserDetailScreenState::doToggleStatus()
 {
     const auto user = loaded();
     if (m_actions->busy() || !user || !hasStatusAction()) co_return;

@@ -111,11 +111,8 @@ public:
 
     // Suspends an account that is not suspended, reactivates a suspended one, each after
     // its confirmation; says so and reloads both reads, or shows the failure's text.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void toggleStatus();
-#else
-    QCoro::Task<> toggleStatus();
-#endif
+    QCoro::Task<> doToggleStatus();
     // Pushes a mentee's progress page.
     Q_INVOKABLE void viewProgress();
 

@@ -174,7 +174,12 @@ void AdminUsersScreenState::open(const QString &userId)
     if (context.isValid()) context.router().push(Paths::adminUser(userId));
 }
 
-QCoro::Task<> AdminUsersScreenState::openFilters()
+void AdminUsersScreenState::openFilters()
+{
+    doOpenFilters();
+}
+
+QCoro::Task<> AdminUsersScreenState::doOpenFilters()
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) co_return;

@@ -81,11 +81,8 @@ public:
     // Pushes the user's page over the list.
     Q_INVOKABLE void open(const QString &userId);
     // The filters in a sheet; every choice applies at once.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void openFilters();
-#else
-    QCoro::Task<> openFilters();
-#endif
+    QCoro::Task<> doOpenFilters();
 
 Q_SIGNALS:
     void fieldTextChanged();

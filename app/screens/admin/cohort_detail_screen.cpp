@@ -211,7 +211,12 @@ void CohortDetailScreenState::openEvidence(const QString &profileId)
         context.router().push(Paths::evidence(m_cohortId, profileId));
 }
 
-QCoro::Task<> CohortDetailScreenState::addMember()
+void CohortDetailScreenState::addMember()
+{
+    doAddMember();
+}
+
+QCoro::Task<> CohortDetailScreenState::doAddMember()
 {
     if (m_actions->busy()) co_return;
     const QString message = Validators::email(m_memberEmail).value_or(QString());
@@ -235,7 +240,12 @@ QCoro::Task<> CohortDetailScreenState::addMember()
     co_await std::move(task);
 }
 
-QCoro::Task<> CohortDetailScreenState::createMatch()
+void CohortDetailScreenState::createMatch()
+{
+    doCreateMatch();
+}
+
+QCoro::Task<> CohortDetailScreenState::doCreateMatch()
 {
     if (!canMatch()) co_return;
     const AssignmentInput input { .cohortId = m_cohortId,
@@ -253,7 +263,12 @@ QCoro::Task<> CohortDetailScreenState::createMatch()
     co_await std::move(task);
 }
 
-QCoro::Task<> CohortDetailScreenState::removeMatch(QString assignmentId)
+void CohortDetailScreenState::removeMatch(const QString &assignmentId)
+{
+    doRemoveMatch(assignmentId);
+}
+
+QCoro::Task<> CohortDetailScreenState::doRemoveMatch(QString assignmentId)
 {
     auto task = m_actions->run(
         [repo = ScreenContext::current().repoPointer(), assignmentId]() -> QCoro::Task<> {
@@ -263,7 +278,12 @@ QCoro::Task<> CohortDetailScreenState::removeMatch(QString assignmentId)
     co_await std::move(task);
 }
 
-QCoro::Task<> CohortDetailScreenState::removeMember(QString memberId)
+void CohortDetailScreenState::removeMember(const QString &memberId)
+{
+    doRemoveMember(memberId);
+}
+
+QCoro::Task<> CohortDetailScreenState::doRemoveMember(QString memberId)
 {
     const int row = m_roster->rowOf(memberId);
     if (row < 0 || m_actions->busy()) co_return;
@@ -286,7 +306,12 @@ QCoro::Task<> CohortDetailScreenState::removeMember(QString memberId)
     co_await std::move(task);
 }
 
-QCoro::Task<> CohortDetailScreenState::importCsv()
+void CohortDetailScreenState::importCsv()
+{
+    doImportCsv();
+}
+
+QCoro::Task<> CohortDetailScreenState::doImportCsv()
 {
     const ScreenContext context = ScreenContext::current();
     if (m_actions->busy() || !context.isValid()) co_return;

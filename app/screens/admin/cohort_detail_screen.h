@@ -125,23 +125,20 @@ public:
 
     Q_INVOKABLE void openEvidence(const QString &profileId);
 
-#ifdef Q_MOC_RUN
-    Q_INVOKABLE void addMember();
-    Q_INVOKABLE void createMatch();
-    Q_INVOKABLE void removeMatch(const QString &assignmentId);
-    Q_INVOKABLE void removeMember(const QString &memberId);
-    Q_INVOKABLE void importCsv();
-#else
     // Checks the e-mail, adds the account in the chosen role, clears the e-mail and reloads.
-    QCoro::Task<> addMember();
+    Q_INVOKABLE void addMember();
+    QCoro::Task<> doAddMember();
     // Matches the chosen pair; the mentee choice is cleared, the mentor stays chosen.
-    QCoro::Task<> createMatch();
-    QCoro::Task<> removeMatch(QString assignmentId);
+    Q_INVOKABLE void createMatch();
+    QCoro::Task<> doCreateMatch();
+    Q_INVOKABLE void removeMatch(const QString &assignmentId);
+    QCoro::Task<> doRemoveMatch(QString assignmentId);
     // Asks first.
-    QCoro::Task<> removeMember(QString memberId);
+    Q_INVOKABLE void removeMember(const QString &memberId);
+    QCoro::Task<> doRemoveMember(QString memberId);
     // Opens the import sheet; a finished import reloads the page.
-    QCoro::Task<> importCsv();
-#endif
+    Q_INVOKABLE void importCsv();
+    QCoro::Task<> doImportCsv();
 
 Q_SIGNALS:
     void idsChanged();

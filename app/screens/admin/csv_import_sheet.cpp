@@ -108,7 +108,12 @@ QString CsvImportSheetState::closeLabel() const
     return imported() ? QStringLiteral("Done") : QStringLiteral("Close");
 }
 
-QCoro::Task<> CsvImportSheetState::importCsv()
+void CsvImportSheetState::importCsv()
+{
+    doImportCsv();
+}
+
+QCoro::Task<> CsvImportSheetState::doImportCsv()
 {
     if (busy()) co_return;
     if (m_result) {

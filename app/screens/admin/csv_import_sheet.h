@@ -61,15 +61,11 @@ public:
     QString resultMessage() const;
     QString closeLabel() const;
 
-#ifdef Q_MOC_RUN
-    Q_INVOKABLE void importCsv();
-    Q_INVOKABLE void close();
-#else
     // Sends the text exactly as typed and keeps the result; a failure shows in the banner.
-    QCoro::Task<> importCsv();
+    Q_INVOKABLE void importCsv();
+    QCoro::Task<> doImportCsv();
     // Asks for the sheet to close with the last result's imported flag.
     Q_INVOKABLE void close();
-#endif
 
 Q_SIGNALS:
     void cohortIdChanged();

@@ -47,7 +47,12 @@ bool NewProgrammeFormState::validate()
     return name.isEmpty() && description.isEmpty();
 }
 
-QCoro::Task<> NewProgrammeFormState::create()
+void NewProgrammeFormState::create()
+{
+    doCreate();
+}
+
+QCoro::Task<> NewProgrammeFormState::doCreate()
 {
     if (busy() || !validate()) co_return;
     const QString trimmed = m_description.trimmed();

@@ -32,11 +32,8 @@ public:
 
     static int descriptionLimit() { return 500; }
 
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void create();
-#else
-    QCoro::Task<> create();
-#endif
+    QCoro::Task<> doCreate();
 
 Q_SIGNALS:
     void orgIdChanged();

@@ -132,7 +132,12 @@ void OrganisationDetailScreenState::openProgramme(const QString &cohortId)
         context.router().push(Paths::cohort(m_orgId, cohortId));
 }
 
-QCoro::Task<> OrganisationDetailScreenState::grant()
+void OrganisationDetailScreenState::grant()
+{
+    doGrant();
+}
+
+QCoro::Task<> OrganisationDetailScreenState::doGrant()
 {
     if (m_actions->busy() || !canGrant()) co_return;
     const QString message = Validators::email(m_adminEmail).value_or(QString());
@@ -157,7 +162,12 @@ QCoro::Task<> OrganisationDetailScreenState::grant()
     co_await std::move(task);
 }
 
-QCoro::Task<> OrganisationDetailScreenState::newProgramme()
+void OrganisationDetailScreenState::newProgramme()
+{
+    doNewProgramme();
+}
+
+QCoro::Task<> OrganisationDetailScreenState::doNewProgramme()
 {
     const ScreenContext context = ScreenContext::current();
     if (m_actions->busy() || !context.isValid()) co_return;

@@ -81,15 +81,10 @@ public:
     QString adminEmailError() const { return m_adminEmailError; }
     QString error() const { return m_actions->errorText(); }
 
-#ifdef Q_MOC_RUN
-    // Checks the e-mail; grants the rights, clears the field, says so and reloads.
     Q_INVOKABLE void grant();
-    // Opens the "New programme" sheet; a created programme is named and the page reloads.
+    QCoro::Task<> doGrant();
     Q_INVOKABLE void newProgramme();
-#else
-    QCoro::Task<> grant();
-    QCoro::Task<> newProgramme();
-#endif
+    QCoro::Task<> doNewProgramme();
     Q_INVOKABLE void openProgramme(const QString &cohortId);
 
 Q_SIGNALS:

@@ -96,7 +96,12 @@ void OrganisationsScreenState::open(const QString &orgId)
     if (context.isValid() && !orgId.isEmpty()) context.router().push(Paths::organisation(orgId));
 }
 
-QCoro::Task<> OrganisationsScreenState::create()
+void OrganisationsScreenState::create()
+{
+    doCreate();
+}
+
+QCoro::Task<> OrganisationsScreenState::doCreate()
 {
     if (m_actions->busy() || !canCreate()) co_return;
     bool changed = setMessage(m_nameError, Validators::orgName(m_name));

@@ -58,11 +58,8 @@ public:
 
     // Checks the form; when it passes, creates the organisation, clears the form, says so
     // and reloads the list. A refusal shows in the form's banner.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void create();
-#else
-    QCoro::Task<> create();
-#endif
+    QCoro::Task<> doCreate();
     // Pushes the organisation's page.
     Q_INVOKABLE void open(const QString &orgId);
 

@@ -234,7 +234,12 @@ void DiscoverScreenState::openMentor(const QString &mentorId)
     context.router().push(Paths::mentorProfile(mentorId));
 }
 
-QCoro::Task<> DiscoverScreenState::openFilterSheet()
+void DiscoverScreenState::openFilterSheet()
+{
+    doOpenFilterSheet();
+}
+
+QCoro::Task<> DiscoverScreenState::doOpenFilterSheet()
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) co_return;

@@ -119,12 +119,9 @@ public:
     // Pushes the mentor's profile over the list.
     Q_INVOKABLE void openMentor(const QString &mentorId);
 
-#ifdef Q_MOC_RUN
-    Q_INVOKABLE void openFilterSheet();
-#else
     // The filter controls in the adaptive sheet; every change there applies at once.
-    QCoro::Task<> openFilterSheet();
-#endif
+    Q_INVOKABLE void openFilterSheet();
+    QCoro::Task<> doOpenFilterSheet();
 
     // "No open slots this week", or "<n> open slot(s) this week".
     static QString slotsText(qint64 openSlotsThisWeek)

@@ -284,7 +284,12 @@ void RequestSessionScreenState::discoverMentors()
     if (context.isValid()) context.router().go(Paths::mentors());
 }
 
-QCoro::Task<> RequestSessionScreenState::chooseInSheet()
+void RequestSessionScreenState::chooseInSheet()
+{
+    doChooseInSheet();
+}
+
+QCoro::Task<> RequestSessionScreenState::doChooseInSheet()
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid() || !m_view->hasData() || hasPending()) co_return;
@@ -296,7 +301,12 @@ QCoro::Task<> RequestSessionScreenState::chooseInSheet()
     chooseAt(picked->toString());
 }
 
-QCoro::Task<> RequestSessionScreenState::submit()
+void RequestSessionScreenState::submit()
+{
+    doSubmit();
+}
+
+QCoro::Task<> RequestSessionScreenState::doSubmit()
 {
     const auto loaded = data();
     if (!loaded || m_actions->busy() || loaded->pending) co_return;

@@ -138,15 +138,11 @@ public:
     Q_INVOKABLE void viewPending();
     Q_INVOKABLE void discoverMentors();
 
-#ifdef Q_MOC_RUN
-    // The compact window's tile: the slot list in a sheet; a picked time is chosen.
     Q_INVOKABLE void chooseInSheet();
-    Q_INVOKABLE void submit();
-#else
-    QCoro::Task<> chooseInSheet();
+    QCoro::Task<> doChooseInSheet();
     // "Send request"; ignored while one is under way or a request is pending.
-    QCoro::Task<> submit();
-#endif
+    Q_INVOKABLE void submit();
+    QCoro::Task<> doSubmit();
 
 Q_SIGNALS:
     void inputChanged();

@@ -132,8 +132,8 @@ AppPage {
                                 required iconName
                                 required caption
                                 objectName: "metricTile"
-                                tone: toneName === "warning" ? Theme.palette.warning
-                                    : toneName === "success" ? Theme.palette.success : undefined
+                                tone: toneName !== "" ? CommonTexts.paletteTone(toneName, Theme.palette)
+                                                     : undefined
                             }
                         }
                     }

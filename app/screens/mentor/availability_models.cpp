@@ -4,33 +4,8 @@
 #include "screen_state/list_model_registry.h"
 #include "screens/mentor/availability_texts.h"
 
-TANDREL_LIST_MODEL(WeeklySlotModel);
 TANDREL_LIST_MODEL(DayModel);
 TANDREL_LIST_MODEL(ExceptionModel);
-
-QVariant WeeklySlotModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const AvailabilitySlot &slot = m_rows.at(index.row());
-    switch (role) {
-    case SlotIdRole:
-        return slot.id;
-    case RangeTextRole:
-        return AvailabilityTexts::range(slot.startTime, slot.endTime);
-    case RemoveTipRole:
-        return QStringLiteral("Remove ") + AvailabilityTexts::dayName(int(slot.dayOfWeek))
-            + QLatin1Char(' ') + slot.startTime.toString() + QStringLiteral(" to ")
-            + slot.endTime.toString();
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> WeeklySlotModel::roleNames() const
-{
-    return { { SlotIdRole, "slotId" }, { RangeTextRole, "rangeText" },
-        { RemoveTipRole, "removeTip" } };
-}
 
 DayModel::DayModel(QObject *parent)
     : RecordModel<DayRow>(parent)

@@ -4,26 +4,11 @@
 
 #include "models_availability.h"
 #include "screen_state/record_model.h"
+#include "screens/mentor/weekly_slot_model.h"
 
 #include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
-// One weekday's weekly times as chips.
-class WeeklySlotModel : public RecordModel<AvailabilitySlot>
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Filled by AvailabilityScreenState")
-public:
-    enum Role { SlotIdRole = Qt::UserRole + 1, RangeTextRole, RemoveTipRole };
-    using RecordModel<AvailabilitySlot>::RecordModel;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-protected:
-    QString keyOf(const AvailabilitySlot &slot) const override { return slot.id; }
-};
 
 struct DayRow
 {

@@ -80,7 +80,12 @@ void AvailabilityScreenState::addWeekly(int weekday)
     Q_EMIT weeklyEditorChanged();
 }
 
-QCoro::Task<> AvailabilityScreenState::weeklyEditorClosed(bool added)
+void AvailabilityScreenState::weeklyEditorClosed(bool added)
+{
+    doWeeklyEditorClosed(added);
+}
+
+QCoro::Task<> AvailabilityScreenState::doWeeklyEditorClosed(bool added)
 {
     if (!weeklyEditorOpen()) co_return;
     m_weeklyEditorInput = QVariant();
@@ -93,7 +98,12 @@ QCoro::Task<> AvailabilityScreenState::weeklyEditorClosed(bool added)
     co_await std::move(reload);
 }
 
-QCoro::Task<> AvailabilityScreenState::addException(bool block)
+void AvailabilityScreenState::addException(bool block)
+{
+    doAddException(block);
+}
+
+QCoro::Task<> AvailabilityScreenState::doAddException(bool block)
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid() || m_actions->busy() || m_exceptionEditorInput.isValid()) co_return;
@@ -119,7 +129,12 @@ QCoro::Task<> AvailabilityScreenState::addException(bool block)
     co_await std::move(reload);
 }
 
-QCoro::Task<> AvailabilityScreenState::removeWeekly(QString slotId)
+void AvailabilityScreenState::removeWeekly(const QString &slotId)
+{
+    doRemoveWeekly(slotId);
+}
+
+QCoro::Task<> AvailabilityScreenState::doRemoveWeekly(QString slotId)
 {
     const std::optional<AvailabilitySlot> slot = slotWithId(slotId);
     if (!slot || m_actions->busy()) co_return;
@@ -141,7 +156,12 @@ QCoro::Task<> AvailabilityScreenState::removeWeekly(QString slotId)
     co_await std::move(task);
 }
 
-QCoro::Task<> AvailabilityScreenState::removeException(QString exceptionId)
+void AvailabilityScreenState::removeException(const QString &exceptionId)
+{
+    doRemoveException(exceptionId);
+}
+
+QCoro::Task<> AvailabilityScreenState::doRemoveException(QString exceptionId)
 {
     if (m_exceptions->rowOf(exceptionId) < 0) co_return;
     auto task = m_actions->run(

@@ -69,21 +69,18 @@ public:
     Q_INVOKABLE void addWeekly(int weekday);
     // The dialog closed: with true after it saved a weekly time, which the page then says and
     // reloads for.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void weeklyEditorClosed(bool added);
-    Q_INVOKABLE void addException(bool block);
-    Q_INVOKABLE void removeWeekly(const QString &slotId);
-    Q_INVOKABLE void removeException(const QString &exceptionId);
-#else
-    QCoro::Task<> weeklyEditorClosed(bool added);
+    QCoro::Task<> doWeeklyEditorClosed(bool added);
     // Opens the date-exception sheet ("Block a date" or "Add a one-off time"); after it saved,
     // says so and reloads.
-    QCoro::Task<> addException(bool block);
+    Q_INVOKABLE void addException(bool block);
+    QCoro::Task<> doAddException(bool block);
     // Asks first; then removes the weekly time, says so and reloads.
-    QCoro::Task<> removeWeekly(QString slotId);
+    Q_INVOKABLE void removeWeekly(const QString &slotId);
+    QCoro::Task<> doRemoveWeekly(QString slotId);
     // Removes the exception at once, says so and reloads.
-    QCoro::Task<> removeException(QString exceptionId);
-#endif
+    Q_INVOKABLE void removeException(const QString &exceptionId);
+    QCoro::Task<> doRemoveException(QString exceptionId);
 
 Q_SIGNALS:
     void contentChanged();

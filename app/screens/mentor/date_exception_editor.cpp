@@ -19,7 +19,7 @@ DateExceptionEditorState::DateExceptionEditorState(QObject *parent)
     : EditorFormState(parent)
     , m_startIndex(AvailabilityTexts::timeOptionIndex(LocalTime(18, 0)))
     , m_endIndex(AvailabilityTexts::timeOptionIndex(LocalTime(19, 0)))
-    , m_slotChoices(new BlockableSlotModel(this))
+    , m_slotChoices(new WeeklySlotModel(this))
     , m_pickerDays(new PickerDayModel(this))
 {
     startsFrom(&DateExceptionEditorState::start);

@@ -8,8 +8,8 @@
 #include "features/sheet_form.h"
 #include "models_availability.h"
 #include "screen_state/record_model.h"
-#include "screens/mentor/blockable_slot_model.h"
 #include "screens/mentor/picker_day_model.h"
+#include "screens/mentor/weekly_slot_model.h"
 
 #include <QDate>
 #include <QList>
@@ -41,7 +41,7 @@ class DateExceptionEditorState : public EditorFormState
     // Block mode: what stands instead of the chips ("Choose a date first." and so on), or
     // empty while chips are shown.
     Q_PROPERTY(QString slotNote READ slotNote NOTIFY dateChanged)
-    Q_PROPERTY(BlockableSlotModel *slotChoices READ slotChoices CONSTANT)
+    Q_PROPERTY(WeeklySlotModel *slotChoices READ slotChoices CONSTANT)
     Q_PROPERTY(int startIndex READ startIndex WRITE setStartIndex NOTIFY timesChanged)
     Q_PROPERTY(int endIndex READ endIndex WRITE setEndIndex NOTIFY timesChanged)
     Q_PROPERTY(QStringList timeOptions READ timeOptions CONSTANT)
@@ -70,7 +70,7 @@ public:
     QString dateText() const;
     bool hasDate() const { return m_date.has_value(); }
     QString slotNote() const;
-    BlockableSlotModel *slotChoices() const { return m_slotChoices; }
+    WeeklySlotModel *slotChoices() const { return m_slotChoices; }
     std::optional<QString> chosenSlotId() const { return m_slotId; }
     int startIndex() const { return m_startIndex; }
     void setStartIndex(int index);
@@ -135,6 +135,6 @@ private:
     QString m_startError;
     QString m_endError;
     QDate m_month;
-    BlockableSlotModel *m_slotChoices;
+    WeeklySlotModel *m_slotChoices;
     PickerDayModel *m_pickerDays;
 };

@@ -174,7 +174,12 @@ QCoro::Task<> MentorHomeScreenState::act(QString key, Operation operation, QStri
     if (runner) runner->deleteLater();
 }
 
-QCoro::Task<> MentorHomeScreenState::approve(const QString &sessionId)
+void MentorHomeScreenState::approve(const QString &sessionId)
+{
+    doApprove(sessionId);
+}
+
+QCoro::Task<> MentorHomeScreenState::doApprove(const QString &sessionId)
 {
     const std::optional<SessionView> view = request(sessionId);
     if (!view) co_return;
@@ -189,7 +194,12 @@ QCoro::Task<> MentorHomeScreenState::approve(const QString &sessionId)
     co_await std::move(task);
 }
 
-QCoro::Task<> MentorHomeScreenState::decline(const QString &sessionId)
+void MentorHomeScreenState::decline(const QString &sessionId)
+{
+    doDecline(sessionId);
+}
+
+QCoro::Task<> MentorHomeScreenState::doDecline(const QString &sessionId)
 {
     const std::optional<SessionView> view = request(sessionId);
     const ScreenContext context = ScreenContext::current();
@@ -213,7 +223,12 @@ QCoro::Task<> MentorHomeScreenState::decline(const QString &sessionId)
     co_await std::move(task);
 }
 
-QCoro::Task<> MentorHomeScreenState::resubmit()
+void MentorHomeScreenState::resubmit()
+{
+    doResubmit();
+}
+
+QCoro::Task<> MentorHomeScreenState::doResubmit()
 {
     const std::optional<Profile> profile = me();
     if (!isRejectedApplicant(profile)) co_return;

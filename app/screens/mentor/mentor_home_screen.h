@@ -76,15 +76,12 @@ public:
     // Each runs under its own busy mark, so that one request can be answered while another
     // is still under way; says so and reloads, or shows the refusal and leaves the request
     // answerable. Complete when done.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void approve(const QString &sessionId);
+    QCoro::Task<> doApprove(const QString &sessionId);
     Q_INVOKABLE void decline(const QString &sessionId);
+    QCoro::Task<> doDecline(const QString &sessionId);
     Q_INVOKABLE void resubmit();
-#else
-    QCoro::Task<> approve(const QString &sessionId);
-    QCoro::Task<> decline(const QString &sessionId);
-    QCoro::Task<> resubmit();
-#endif
+    QCoro::Task<> doResubmit();
 
     // A tile pushes its session's page over the home.
     Q_INVOKABLE void open(const QString &sessionId);

@@ -28,7 +28,12 @@ void ConsentScreenState::setAgreed(bool agreed)
     Q_EMIT agreedChanged();
 }
 
-QCoro::Task<> ConsentScreenState::accept()
+void ConsentScreenState::accept()
+{
+    doAccept();
+}
+
+QCoro::Task<> ConsentScreenState::doAccept()
 {
     if (!canAccept()) co_return;
     const QPointer<ConsentScreenState> self(this);
@@ -45,7 +50,12 @@ QCoro::Task<> ConsentScreenState::accept()
     context.router().go(context.scope().auth()->homePath());
 }
 
-QCoro::Task<> ConsentScreenState::signOut()
+void ConsentScreenState::signOut()
+{
+    doSignOut();
+}
+
+QCoro::Task<> ConsentScreenState::doSignOut()
 {
     if (m_actions->busy()) co_return;
     const ScreenContext context = ScreenContext::current();

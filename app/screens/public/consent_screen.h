@@ -39,13 +39,10 @@ public:
     // else; a failure stands in errorText. Does nothing unless canAccept.
     // Signs out and goes to "/login"; when signing out fails nothing changes and nothing is
     // said. Ignored while busy.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void accept();
+    QCoro::Task<> doAccept();
     Q_INVOKABLE void signOut();
-#else
-    QCoro::Task<> accept();
-    QCoro::Task<> signOut();
-#endif
+    QCoro::Task<> doSignOut();
 
 Q_SIGNALS:
     void agreedChanged();

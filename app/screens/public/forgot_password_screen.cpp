@@ -39,7 +39,12 @@ bool ForgotPasswordScreenState::validate()
     return error.isEmpty();
 }
 
-QCoro::Task<> ForgotPasswordScreenState::send()
+void ForgotPasswordScreenState::send()
+{
+    doSend();
+}
+
+QCoro::Task<> ForgotPasswordScreenState::doSend()
 {
     // The field's return key can fire while a request is already running.
     if (m_actions->busy() || !validate()) co_return;

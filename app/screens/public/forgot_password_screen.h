@@ -39,11 +39,8 @@ public:
     // Checks the address and stops on its message; otherwise asks for the link with the
     // address trimmed. The confirmation is the same whether or not an account exists: the
     // backend's answer does not tell. A failure stands in errorText. Ignored while busy.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void send();
-#else
-    QCoro::Task<> send();
-#endif
+    QCoro::Task<> doSend();
     // Back to the form, the address still in its field.
     Q_INVOKABLE void useDifferentEmail();
     Q_INVOKABLE void backToSignIn();

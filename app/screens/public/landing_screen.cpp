@@ -26,7 +26,12 @@ void LandingScreenState::createAccount()
     ScreenContext::current().router().go(Paths::registration());
 }
 
-QCoro::Task<> LandingScreenState::showPrivacyNotice()
+void LandingScreenState::showPrivacyNotice()
+{
+    doShowPrivacyNotice();
+}
+
+QCoro::Task<> LandingScreenState::doShowPrivacyNotice()
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) co_return;

@@ -35,9 +35,6 @@ public:
     Q_INVOKABLE void signIn();
     Q_INVOKABLE void createAccount();
     // Opens the privacy notice; ends when it is closed.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void showPrivacyNotice();
-#else
-    QCoro::Task<> showPrivacyNotice();
-#endif
+    QCoro::Task<> doShowPrivacyNotice();
 };

@@ -54,7 +54,12 @@ bool LoginScreenState::validate()
     return emailError.isEmpty() && passwordError.isEmpty();
 }
 
-QCoro::Task<> LoginScreenState::signIn()
+void LoginScreenState::signIn()
+{
+    doSignIn();
+}
+
+QCoro::Task<> LoginScreenState::doSignIn()
 {
     // The done key of the password field can fire while the button is already busy.
     if (m_actions->busy() || !validate()) co_return;

@@ -46,11 +46,8 @@ public:
     // address trimmed and the password as typed; a failure stands in errorText and ends the
     // busy state. A success keeps the page busy until it goes: the router moves the signed-in
     // user on. Ignored while busy.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void signIn();
-#else
-    QCoro::Task<> signIn();
-#endif
+    QCoro::Task<> doSignIn();
     Q_INVOKABLE void forgotPassword();
     Q_INVOKABLE void createAccount();
 

@@ -195,7 +195,12 @@ SignUpInput RegisterScreenState::signUpInput() const
     return input;
 }
 
-QCoro::Task<> RegisterScreenState::submit()
+void RegisterScreenState::submit()
+{
+    doSubmit();
+}
+
+QCoro::Task<> RegisterScreenState::doSubmit()
 {
     if (m_actions->busy() || !validate()) co_return;
     const ScreenContext context = ScreenContext::current();
@@ -284,7 +289,12 @@ void RegisterScreenState::continueIn()
     context.router().go(Paths::mentors());
 }
 
-QCoro::Task<> RegisterScreenState::finishPending()
+void RegisterScreenState::finishPending()
+{
+    doFinishPending();
+}
+
+QCoro::Task<> RegisterScreenState::doFinishPending()
 {
     if (m_actions->busy()) co_return;
     const ScreenContext context = ScreenContext::current();
@@ -306,7 +316,12 @@ QCoro::Task<> RegisterScreenState::finishPending()
     if (router) router->go(Paths::landing());
 }
 
-QCoro::Task<> RegisterScreenState::showPrivacyNotice()
+void RegisterScreenState::showPrivacyNotice()
+{
+    doShowPrivacyNotice();
+}
+
+QCoro::Task<> RegisterScreenState::doShowPrivacyNotice()
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) co_return;

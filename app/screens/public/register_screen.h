@@ -159,15 +159,12 @@ public:
     // Clears the hold and goes on to discovery.
     // Signs out, then clears the hold and goes to "/"; a failed sign-out keeps the view and
     // the hold.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void submit();
+    QCoro::Task<> doSubmit();
     Q_INVOKABLE void finishPending();
+    QCoro::Task<> doFinishPending();
     Q_INVOKABLE void showPrivacyNotice();
-#else
-    QCoro::Task<> submit();
-    QCoro::Task<> finishPending();
-    QCoro::Task<> showPrivacyNotice();
-#endif
+    QCoro::Task<> doShowPrivacyNotice();
     Q_INVOKABLE void continueIn();
     Q_INVOKABLE void signIn();
 

@@ -57,7 +57,12 @@ bool ResetPasswordScreenState::validate()
     return passwordError.isEmpty() && confirmationError.isEmpty();
 }
 
-QCoro::Task<> ResetPasswordScreenState::save()
+void ResetPasswordScreenState::save()
+{
+    doSave();
+}
+
+QCoro::Task<> ResetPasswordScreenState::doSave()
 {
     if (m_actions->busy() || !validate()) co_return;
     const QPointer<ResetPasswordScreenState> self(this);

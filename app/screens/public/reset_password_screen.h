@@ -45,11 +45,8 @@ public:
     // Checks both fields and stops on a message; otherwise saves the password exactly as
     // typed, then goes to "/admin" for an administrator and "/home" for anyone else. A
     // failure stands in errorText and the recovery session is read again. Ignored while busy.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void save();
-#else
-    QCoro::Task<> save();
-#endif
+    QCoro::Task<> doSave();
     Q_INVOKABLE void forgotPassword();
     Q_INVOKABLE void backToSignIn();
 

@@ -291,7 +291,12 @@ void CallScreenState::leave()
         router.go(Paths::session(m_sessionId));
 }
 
-QCoro::Task<> CallScreenState::endSession()
+void CallScreenState::endSession()
+{
+    doEndSession();
+}
+
+QCoro::Task<> CallScreenState::doEndSession()
 {
     if (ending()) co_return;
     const QString id = m_sessionId;

@@ -118,11 +118,8 @@ public:
     // Back where the user came from, else the session's page.
     Q_INVOKABLE void leave();
     // Completes the session, then the feedback page replaces this one.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void endSession();
-#else
-    QCoro::Task<> endSession();
-#endif
+    QCoro::Task<> doEndSession();
 
 Q_SIGNALS:
     void sessionIdChanged();

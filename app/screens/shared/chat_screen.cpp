@@ -257,7 +257,12 @@ bool ChatScreenState::canSend() const
     return chatOpen() && !m_actions->busy() && !m_draft.trimmed().isEmpty();
 }
 
-QCoro::Task<> ChatScreenState::send()
+void ChatScreenState::send()
+{
+    doSend();
+}
+
+QCoro::Task<> ChatScreenState::doSend()
 {
     const QString body = m_draft.trimmed();
     if (!canSend()) co_return;

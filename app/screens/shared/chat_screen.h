@@ -111,11 +111,8 @@ public:
 
     // Sends the trimmed draft; nothing when it is blank, a message is under way or the chat
     // is closed.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void send();
-#else
-    QCoro::Task<> send();
-#endif
+    QCoro::Task<> doSend();
 
 Q_SIGNALS:
     void sessionIdChanged();

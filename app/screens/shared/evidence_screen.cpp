@@ -229,7 +229,12 @@ QString EvidenceScreenState::fileName() const
     return loaded ? fileNameOf(*loaded) : QString();
 }
 
-QCoro::Task<> EvidenceScreenState::download()
+void EvidenceScreenState::download()
+{
+    doDownload();
+}
+
+QCoro::Task<> EvidenceScreenState::doDownload()
 {
     const auto loaded = evidence();
     const ScreenContext context = ScreenContext::current();

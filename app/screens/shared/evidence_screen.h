@@ -93,11 +93,8 @@ public:
 
     // Saves the evidence shown as the evidence CSV through the CSV saver; the panel then
     // holds the saver's answer or the failure. Ignored while a save runs.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void download();
-#else
-    QCoro::Task<> download();
-#endif
+    QCoro::Task<> doDownload();
 
 Q_SIGNALS:
     void idsChanged();

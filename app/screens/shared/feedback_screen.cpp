@@ -211,7 +211,12 @@ int FeedbackScreenState::doneRating() const
     return feedback ? int(feedback->rating) : 0;
 }
 
-QCoro::Task<> FeedbackScreenState::submit()
+void FeedbackScreenState::submit()
+{
+    doSubmit();
+}
+
+QCoro::Task<> FeedbackScreenState::doSubmit()
 {
     if (m_actions->busy() || m_submitted || mode() != QStringLiteral("form")) co_return;
 

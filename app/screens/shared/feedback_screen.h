@@ -99,11 +99,8 @@ public:
 
     // Checks the form, then sends the rating once; a refusal stands in the banner and the
     // form keeps its values. Ignored while a submission runs and after one succeeded.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void submit();
-#else
-    QCoro::Task<> submit();
-#endif
+    QCoro::Task<> doSubmit();
     // Back to the session: the thanks view returns to the page below when there is one.
     Q_INVOKABLE void backToSession();
 

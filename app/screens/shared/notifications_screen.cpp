@@ -91,7 +91,12 @@ void NotificationsScreenState::refill()
     Q_EMIT canMarkAllReadChanged();
 }
 
-QCoro::Task<> NotificationsScreenState::markAllRead()
+void NotificationsScreenState::markAllRead()
+{
+    doMarkAllRead();
+}
+
+QCoro::Task<> NotificationsScreenState::doMarkAllRead()
 {
     if (!canMarkAllRead()) co_return;
     auto task = m_actions->run(

@@ -46,11 +46,8 @@ public:
 
     // Marks every notification read and loads the list again; a failure is said in a short
     // message and the list stays as it was. Ignored while it runs.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void markAllRead();
-#else
-    QCoro::Task<> markAllRead();
-#endif
+    QCoro::Task<> doMarkAllRead();
 
 Q_SIGNALS:
     // The unread count and the rows, after each load and each change of who is signed in.

@@ -144,7 +144,12 @@ ProfileUpdate ProfileFormState::update() const
     return update;
 }
 
-QCoro::Task<> ProfileFormState::save()
+void ProfileFormState::save()
+{
+    doSave();
+}
+
+QCoro::Task<> ProfileFormState::doSave()
 {
     if (m_actions->busy() || !validate()) co_return;
     const QPointer<ProfileFormState> self(this);
@@ -163,7 +168,12 @@ QCoro::Task<> ProfileFormState::save()
     co_await std::move(closing);
 }
 
-QCoro::Task<> ProfileFormState::cancel()
+void ProfileFormState::cancel()
+{
+    doCancel();
+}
+
+QCoro::Task<> ProfileFormState::doCancel()
 {
     if (m_actions->busy() || !m_done) co_return;
     auto closing = m_done(false);

@@ -119,15 +119,12 @@ public:
     // The update a save sends, for the fields the role has.
     ProfileUpdate update() const;
 
-#ifdef Q_MOC_RUN
-    Q_INVOKABLE void save();
-    Q_INVOKABLE void cancel();
-#else
     // Checks, then sends the update; a refusal stays in the banner and the form stays.
-    QCoro::Task<> save();
+    Q_INVOKABLE void save();
+    QCoro::Task<> doSave();
     // Closes the form unsaved; ignored while a save runs.
-    QCoro::Task<> cancel();
-#endif
+    Q_INVOKABLE void cancel();
+    QCoro::Task<> doCancel();
 
 Q_SIGNALS:
     void errorTextChanged();

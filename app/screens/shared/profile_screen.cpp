@@ -246,7 +246,12 @@ QCoro::Task<> ProfileScreenState::finishEditing(bool saved)
     co_await std::move(reload);
 }
 
-QCoro::Task<> ProfileScreenState::resubmit()
+void ProfileScreenState::resubmit()
+{
+    doResubmit();
+}
+
+QCoro::Task<> ProfileScreenState::doResubmit()
 {
     if (!showRejected()) co_return;
     auto task = m_actions->run(
@@ -257,7 +262,12 @@ QCoro::Task<> ProfileScreenState::resubmit()
     co_await std::move(task);
 }
 
-QCoro::Task<> ProfileScreenState::signOut()
+void ProfileScreenState::signOut()
+{
+    doSignOut();
+}
+
+QCoro::Task<> ProfileScreenState::doSignOut()
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) co_return;
@@ -288,7 +298,12 @@ QCoro::Task<> ProfileScreenState::signOut()
     co_await std::move(task);
 }
 
-QCoro::Task<> ProfileScreenState::showPrivacyNotice()
+void ProfileScreenState::showPrivacyNotice()
+{
+    doShowPrivacyNotice();
+}
+
+QCoro::Task<> ProfileScreenState::doShowPrivacyNotice()
 {
     const ScreenContext context = ScreenContext::current();
     if (!context.isValid()) co_return;

@@ -110,18 +110,15 @@ public:
 
     // "Edit": the form, started from the stored profile.
     Q_INVOKABLE void startEditing();
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void resubmit();
-    Q_INVOKABLE void signOut();
-    Q_INVOKABLE void showPrivacyNotice();
-#else
-    QCoro::Task<> resubmit();
+    QCoro::Task<> doResubmit();
     // Asks, then signs out and goes to the landing page.
-    QCoro::Task<> signOut();
-    QCoro::Task<> showPrivacyNotice();
+    Q_INVOKABLE void signOut();
+    QCoro::Task<> doSignOut();
+    Q_INVOKABLE void showPrivacyNotice();
+    QCoro::Task<> doShowPrivacyNotice();
     // Closes the form; after a save says so and reloads.
     QCoro::Task<> finishEditing(bool saved);
-#endif
     Q_INVOKABLE void openAvailability();
     Q_INVOKABLE void openEvidence(const QString &cohortId);
     Q_INVOKABLE void openOrganisations();

@@ -319,7 +319,12 @@ QString SessionDetailScreenState::callRoomText() const
                                                                "confirmed");
 }
 
-QCoro::Task<> SessionDetailScreenState::approve()
+void SessionDetailScreenState::approve()
+{
+    doApprove();
+}
+
+QCoro::Task<> SessionDetailScreenState::doApprove()
 {
     if (!needsDecision()) co_return;
     const QString id = m_sessionId;
@@ -329,7 +334,12 @@ QCoro::Task<> SessionDetailScreenState::approve()
     co_await std::move(task);
 }
 
-QCoro::Task<> SessionDetailScreenState::decline()
+void SessionDetailScreenState::decline()
+{
+    doDecline();
+}
+
+QCoro::Task<> SessionDetailScreenState::doDecline()
 {
     if (m_actions->busy() || !needsDecision()) co_return;
     const QString id = m_sessionId;
@@ -351,7 +361,12 @@ QCoro::Task<> SessionDetailScreenState::decline()
     co_await std::move(task);
 }
 
-QCoro::Task<> SessionDetailScreenState::cancel()
+void SessionDetailScreenState::cancel()
+{
+    doCancel();
+}
+
+QCoro::Task<> SessionDetailScreenState::doCancel()
 {
     if (m_actions->busy() || !canCancel()) co_return;
     const QString id = m_sessionId;
@@ -377,7 +392,12 @@ QCoro::Task<> SessionDetailScreenState::cancel()
     co_await std::move(task);
 }
 
-QCoro::Task<> SessionDetailScreenState::endSession()
+void SessionDetailScreenState::endSession()
+{
+    doEndSession();
+}
+
+QCoro::Task<> SessionDetailScreenState::doEndSession()
 {
     if (m_actions->busy() || !canComplete()) co_return;
     const QString id = m_sessionId;

@@ -134,17 +134,14 @@ public:
 
     // Each asks what it must, runs the change, says so and reloads; a failure is shown as a
     // message and nothing reloads. Ignored while another action runs. Complete when done.
-#ifdef Q_MOC_RUN
     Q_INVOKABLE void approve();
+    QCoro::Task<> doApprove();
     Q_INVOKABLE void decline();
+    QCoro::Task<> doDecline();
     Q_INVOKABLE void cancel();
+    QCoro::Task<> doCancel();
     Q_INVOKABLE void endSession();
-#else
-    QCoro::Task<> approve();
-    QCoro::Task<> decline();
-    QCoro::Task<> cancel();
-    QCoro::Task<> endSession();
-#endif
+    QCoro::Task<> doEndSession();
 
     // Push the chat or feedback page; the session reloads once that page has been closed.
     Q_INVOKABLE void openChat();

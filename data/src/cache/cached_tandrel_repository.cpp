@@ -178,6 +178,8 @@ QCoro::Task<> CachedTandrelRepository::_adoptDetached(Profile profile)
     try {
         co_await _adopt(profile);
     } catch (...) {
+        // Nobody awaits this run (it follows the inner repository's announcement). The saved
+        // profile and outbox are a convenience: without them the session goes on online.
     }
 }
 
@@ -186,6 +188,8 @@ QCoro::Task<> CachedTandrelRepository::_forgetDetached(std::optional<QString> us
     try {
         co_await _forgetUser(user);
     } catch (...) {
+        // Nobody awaits this run (it follows the inner repository's announcement). What
+        // cannot be deleted now stays until the next sign-out.
     }
 }
 
@@ -248,6 +252,8 @@ QCoro::Task<> CachedTandrelRepository::_restoreOnce()
     try {
         co_await _forgetUser(user);
     } catch (...) {
+        // The refused sign-in is already announced as signed out; what cannot be deleted now
+        // stays until the next sign-out.
     }
 }
 
@@ -330,6 +336,8 @@ QCoro::Task<> CachedTandrelRepository::signOut()
     try {
         co_await flushPending();
     } catch (...) {
+        // Signing out does not wait for the connection: what could not be sent now is
+        // forgotten below with the rest of this user's data.
     }
     const std::optional<QString> user = _uid();
     // After an offline start the inner repository holds nobody and announces nothing.

@@ -1,11 +1,11 @@
-#include "screens/mentor/blockable_slot_model.h"
+#include "screens/mentor/weekly_slot_model.h"
 
 #include "screen_state/list_model_registry.h"
 #include "screens/mentor/availability_texts.h"
 
-TANDREL_LIST_MODEL(BlockableSlotModel);
+TANDREL_LIST_MODEL(WeeklySlotModel);
 
-QVariant BlockableSlotModel::data(const QModelIndex &index, int role) const
+QVariant WeeklySlotModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
     const AvailabilitySlot &slot = m_rows.at(index.row());
@@ -14,6 +14,10 @@ QVariant BlockableSlotModel::data(const QModelIndex &index, int role) const
         return slot.id;
     case RangeTextRole:
         return AvailabilityTexts::range(slot.startTime, slot.endTime);
+    case RemoveTipRole:
+        return QStringLiteral("Remove ") + AvailabilityTexts::dayName(int(slot.dayOfWeek))
+            + QLatin1Char(' ') + slot.startTime.toString() + QStringLiteral(" to ")
+            + slot.endTime.toString();
     case SelectedRole:
         return slot.id == m_selectedId;
     default:
@@ -21,13 +25,13 @@ QVariant BlockableSlotModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> BlockableSlotModel::roleNames() const
+QHash<int, QByteArray> WeeklySlotModel::roleNames() const
 {
     return { { SlotIdRole, "slotId" }, { RangeTextRole, "rangeText" },
-        { SelectedRole, "selected" } };
+        { RemoveTipRole, "removeTip" }, { SelectedRole, "selected" } };
 }
 
-void BlockableSlotModel::setSelectedId(const QString &id)
+void WeeklySlotModel::setSelectedId(const QString &id)
 {
     if (id == m_selectedId) return;
     m_selectedId = id;

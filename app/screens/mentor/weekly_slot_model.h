@@ -1,4 +1,5 @@
-// The weekly times of the date-exception editor's chosen weekday, as choice chips.
+// Weekly times as choice chips: one weekday's times on the availability page, and the times
+// the date-exception editor can block on its chosen date, one of them selected.
 #pragma once
 
 #include "models_availability.h"
@@ -7,16 +8,17 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class BlockableSlotModel : public RecordModel<AvailabilitySlot>
+class WeeklySlotModel : public RecordModel<AvailabilitySlot>
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Filled by DateExceptionEditorState")
+    QML_UNCREATABLE("Filled by the availability page's states")
 public:
-    enum Role { SlotIdRole = Qt::UserRole + 1, RangeTextRole, SelectedRole };
+    enum Role { SlotIdRole = Qt::UserRole + 1, RangeTextRole, RemoveTipRole, SelectedRole };
     using RecordModel<AvailabilitySlot>::RecordModel;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+    // The chip shown as chosen; none for an empty id.
     void setSelectedId(const QString &id);
 
 protected:
