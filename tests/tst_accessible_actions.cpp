@@ -272,9 +272,8 @@ void AccessibleActionsTest::textIsReadAsPlainText_data()
 
     QTest::newRow("a name") << QStringLiteral("Musa Zungu") << QStringLiteral("Musa Zungu");
     // Markup a user typed is read as the characters they typed, as it is drawn.
-    QTest::newRow("markup")
-        << QStringLiteral("<b>Musa</b> &amp; <a href=\"x\">co</a>")
-        << QStringLiteral("<b>Musa</b> &amp; <a href=\"x\">co</a>");
+    QTest::newRow("markup") << QStringLiteral("<b>Musa</b> &amp; <a href=\"x\">co</a>")
+                            << QStringLiteral("<b>Musa</b> &amp; <a href=\"x\">co</a>");
     QTest::newRow("control characters")
         << QStringLiteral("Musa\u0007 Zu\u001bngu\u0085\u202e\u2066")
         << QStringLiteral("Musa Zungu");
@@ -298,8 +297,8 @@ void AccessibleActionsTest::textIsReadAsPlainText()
     // A label is not a stop for the keyboard, and it is not told as one.
     QVERIFY(!accessible->state().focusable);
     QAccessibleActionInterface *actions = accessible->actionInterface();
-    QVERIFY(!actions
-        || !actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+    QVERIFY(
+        !actions || !actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
     QVERIFY(!accessible->state().invisible);
     QAccessibleTextInterface *textual = accessible->textInterface();
     QVERIFY(textual);
@@ -330,8 +329,8 @@ void AccessibleActionsTest::stateIsToldAsItShows_data()
     QTest::addColumn<bool>("disabled");
     QTest::addColumn<bool>("checked");
 
-    QTest::newRow("enabled button") << "AppButton { objectName: 'control'; text: 'Save' }"
-                                    << false << false;
+    QTest::newRow("enabled button")
+        << "AppButton { objectName: 'control'; text: 'Save' }" << false << false;
     QTest::newRow("disabled button")
         << "AppButton { objectName: 'control'; text: 'Save'; enabled: false }" << true << false;
     QTest::newRow("disabled icon button")

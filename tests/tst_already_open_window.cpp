@@ -46,8 +46,8 @@ void AlreadyOpenWindowTest::showsTheSentenceWhole()
     // Wrapped inside the window, not cut.
     QVERIFY(text->property("lineCount").toInt() >= 1);
     QCOMPARE(text->property("truncated").toBool(), false);
-    const QRectF drawn = text->mapRectToScene(
-        QRectF(0, 0, text->property("contentWidth").toReal(), text->property("contentHeight").toReal()));
+    const QRectF drawn = text->mapRectToScene(QRectF(
+        0, 0, text->property("contentWidth").toReal(), text->property("contentHeight").toReal()));
     QVERIFY2(QRectF(0, 0, window->width(), window->height()).contains(drawn),
         qPrintable(QStringLiteral("the sentence is drawn outside the window")));
     auto *close = window->findChild<QQuickItem *>(QStringLiteral("alreadyOpenClose"));

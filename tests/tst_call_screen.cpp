@@ -174,8 +174,8 @@ void CallScreenTest::sessionCancelledAfterItsChatSaysItsCallIsClosed()
 {
     // Messages were written: the session had been confirmed before it was cancelled.
     SessionView view = F::view(SessionStatus::cancelled, F::now().addMinutes(30));
-    view.lastMessage = ChatPreview { QStringLiteral("See you then"), F::mentor().id,
-        F::now().addDays(-1) };
+    view.lastMessage
+        = ChatPreview { QStringLiteral("See you then"), F::mentor().id, F::now().addDays(-1) };
     script(view);
     const auto call = loadedCall();
     QCOMPARE(call->shown(), QStringLiteral("notOpen"));

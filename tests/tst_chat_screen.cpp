@@ -130,8 +130,8 @@ void ChatScreenTest::chatIsOpenOrSaysWhyNotByStatusAndViewer_data()
         << SessionStatus::noShow << true << true << false << true << missed;
     QTest::newRow("confirmed") << SessionStatus::confirmed << true << false << true << true
                                << QString();
-    QTest::newRow("in progress")
-        << SessionStatus::inProgress << false << true << true << true << QString();
+    QTest::newRow("in progress") << SessionStatus::inProgress << false << true << true << true
+                                 << QString();
     QTest::newRow("completed") << SessionStatus::completed << true << true << true << true
                                << QString();
 }
@@ -147,8 +147,8 @@ void ChatScreenTest::chatIsOpenOrSaysWhyNotByStatusAndViewer()
 
     if (asMentee) m_fixture.signInAs(F::mentee());
     const auto chat = loadedChat(status, kStart,
-        written ? std::optional(ChatPreview { QStringLiteral("See you then"), F::mentor().id,
-                      Instant::fromUtc(2026, 1, 6, 8, 5) })
+        written ? std::optional(ChatPreview {
+            QStringLiteral("See you then"), F::mentor().id, Instant::fromUtc(2026, 1, 6, 8, 5) })
                 : std::nullopt);
     QCOMPARE(chat->view()->status(), QStringLiteral("data"));
     QCOMPARE(chat->chatOpen(), open);
@@ -276,8 +276,8 @@ void ChatScreenTest::chatClosedWithItsSessionIsReadWithoutSending()
 {
     m_fixture.repository.scripts.markSessionRead.answer();
     const auto chat = loadedChat(SessionStatus::cancelled, kStart,
-        ChatPreview { QStringLiteral("Hello Lerato"), F::mentor().id,
-            Instant::fromUtc(2026, 1, 6, 8, 5) });
+        ChatPreview {
+            QStringLiteral("Hello Lerato"), F::mentor().id, Instant::fromUtc(2026, 1, 6, 8, 5) });
     chat->startConversation();
     QCOMPARE(m_fixture.repository.watchedChats.size(), 1);
     stream()->deliver(twoMessages());
@@ -286,7 +286,7 @@ void ChatScreenTest::chatClosedWithItsSessionIsReadWithoutSending()
         (QStringList { QStringLiteral("Hi Thandi"), QStringLiteral("Hello Lerato") }));
     chat->setDraft(QStringLiteral("One more thing"));
     QVERIFY(!chat->canSend());
-    runTask(chat->send());
+    runTask(chat->doSend());
     QCOMPARE(m_fixture.repository.scripts.sendMessage.calls(), 0);
 
     // A read the service refuses is said, not shown as an empty chat.

@@ -1226,23 +1226,28 @@ void CommonComponentsTest::fieldsStoreNoControlCharacters_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
 
-    const QString lines = QStringLiteral(
-        "FormTextArea { width: 400; label: \"Summary\"; maxLength: 1000; minLines: 4; maxLines: 8 }");
+    const QString lines = QStringLiteral("FormTextArea { width: 400; label: \"Summary\"; "
+                                         "maxLength: 1000; minLines: 4; maxLines: 8 }");
     const QString line
         = QStringLiteral("FormTextArea { width: 400; label: \"Name\"; singleLine: true }");
-    const QString credential
-        = QStringLiteral("CredentialField { width: 400; label: \"Full name\"; iconName: \"person\" }");
+    const QString credential = QStringLiteral(
+        "CredentialField { width: 400; label: \"Full name\"; iconName: \"person\" }");
     const QString text = QStringLiteral("\u202EOne\tline\u0007\nTwo\u0001 \U0001F44B");
-    QTest::newRow("several lines, pasted") << lines << "formTextArea" << "pasted" << text
-                                           << QStringLiteral("One\tline\nTwo \U0001F44B");
-    QTest::newRow("several lines, set") << lines << "formTextArea" << "set" << text
-                                        << QStringLiteral("One\tline\nTwo \U0001F44B");
-    QTest::newRow("one line, pasted") << line << "formTextArea" << "pasted" << text
-                                      << QStringLiteral("OnelineTwo \U0001F44B");
-    QTest::newRow("sign-in style field, pasted") << credential << "credentialInput" << "pasted"
-                                                 << text << QStringLiteral("OnelineTwo \U0001F44B");
-    QTest::newRow("sign-in style field, set") << credential << "credentialInput" << "set" << text
-                                              << QStringLiteral("OnelineTwo \U0001F44B");
+    QTest::newRow("several lines, pasted")
+        << lines << "formTextArea"
+        << "pasted" << text << QStringLiteral("One\tline\nTwo \U0001F44B");
+    QTest::newRow("several lines, set")
+        << lines << "formTextArea"
+        << "set" << text << QStringLiteral("One\tline\nTwo \U0001F44B");
+    QTest::newRow("one line, pasted")
+        << line << "formTextArea"
+        << "pasted" << text << QStringLiteral("OnelineTwo \U0001F44B");
+    QTest::newRow("sign-in style field, pasted")
+        << credential << "credentialInput"
+        << "pasted" << text << QStringLiteral("OnelineTwo \U0001F44B");
+    QTest::newRow("sign-in style field, set")
+        << credential << "credentialInput"
+        << "set" << text << QStringLiteral("OnelineTwo \U0001F44B");
 }
 
 void CommonComponentsTest::fieldsStoreNoControlCharacters()

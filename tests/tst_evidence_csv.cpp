@@ -238,13 +238,14 @@ void EvidenceCsvTest::protectsTextFields_data()
                                           << "\"Plan, act; B\"";
     // A text saved by another client may hold what no field here stores.
     QTest::newRow("control characters left out")
-        << "summary" << QStringLiteral("Bell\u0007 and\u0001 escape\u001B\u007F") << "Bell and escape";
+        << "summary" << QStringLiteral("Bell\u0007 and\u0001 escape\u001B\u007F")
+        << "Bell and escape";
     QTest::newRow("C1 controls left out") << "summary" << QStringLiteral("x\u0085y\u009B") << "xy";
     QTest::newRow("right-to-left override left out, Arabic kept")
         << "mentor" << QStringLiteral("\u202E\u0623\u062D\u0645\u062F\u202C")
         << QStringLiteral("\u0623\u062D\u0645\u062F");
-    QTest::newRow("isolates left out") << "summary" << QStringLiteral("\u2067x\u2069 \u2066y\u2068")
-                                       << "x y";
+    QTest::newRow("isolates left out")
+        << "summary" << QStringLiteral("\u2067x\u2069 \u2066y\u2068") << "x y";
     QTest::newRow("emoji with a joiner kept")
         << "summary" << QStringLiteral("\U0001F469\u200D\U0001F4BB done")
         << QStringLiteral("\U0001F469\u200D\U0001F4BB done");

@@ -272,7 +272,8 @@ void MentorWindowTest::requestTilesAreWholeOnFirstShow()
     QFETCH(QString, theme);
     AppServices services;
     services.clock = &m_clock;
-    m_app = startWholeApp(QStringLiteral("tandrel://start/home?demo=mentor") + theme, size, services);
+    m_app
+        = startWholeApp(QStringLiteral("tandrel://start/home?demo=mentor") + theme, size, services);
     QVERIFY(m_app);
     m_road = std::make_unique<AppWindowDriver>(*m_app);
     AppWindowDriver &road = *m_road;
@@ -287,9 +288,10 @@ void MentorWindowTest::requestTilesAreWholeOnFirstShow()
             QQuickItem *card = road.named(QStringLiteral("sessionTileCard"), tile);
             QQuickItem *approve = road.named(QStringLiteral("approveButton"), tile);
             QQuickItem *note = road.named(QStringLiteral("sessionTileNote"), tile);
-            if (!card || !approve) return QStringList { QStringLiteral("a tile without its parts") };
-            const qreal under = card->height()
-                - approve->mapToItem(card, QPointF(0, approve->height())).y();
+            if (!card || !approve)
+                return QStringList { QStringLiteral("a tile without its parts") };
+            const qreal under
+                = card->height() - approve->mapToItem(card, QPointF(0, approve->height())).y();
             out << QStringLiteral("card %1, %2 under the buttons, note %3 lines in %4")
                        .arg(card->height())
                        .arg(under)
@@ -303,8 +305,8 @@ void MentorWindowTest::requestTilesAreWholeOnFirstShow()
             QQuickItem *card = road.named(QStringLiteral("sessionTileCard"), tile);
             QQuickItem *approve = road.named(QStringLiteral("approveButton"), tile);
             QQuickItem *note = road.named(QStringLiteral("sessionTileNote"), tile);
-            const qreal under = card->height()
-                - approve->mapToItem(card, QPointF(0, approve->height())).y();
+            const qreal under
+                = card->height() - approve->mapToItem(card, QPointF(0, approve->height())).y();
             if (qAbs(under - card->property("bottomPadding").toReal()) > 1) return false;
             // A note cut short shows as many lines as it is given.
             if (note && note->property("truncated").toBool()
@@ -356,12 +358,12 @@ void MentorWindowTest::doubleClickOnDeclineActsOnce()
 
     QVERIFY(road.click(road.named(QStringLiteral("declineButton"))));
     QObject *frame = nullptr;
-    QTRY_VERIFY((frame = road.window()->findChild<QObject *>(QStringLiteral("reasonDialog")))
-        != nullptr);
+    QTRY_VERIFY(
+        (frame = road.window()->findChild<QObject *>(QStringLiteral("reasonDialog"))) != nullptr);
     QTRY_VERIFY(frame->property("opened").toBool());
     QQuickItem *dialog = PopupProbe::popupItem(frame);
-    QVERIFY(road.type(road.named(QStringLiteral("reasonField"), dialog),
-        QStringLiteral("I am away that week.")));
+    QVERIFY(road.type(
+        road.named(QStringLiteral("reasonField"), dialog), QStringLiteral("I am away that week.")));
     // With the dialogs' exits running, as a person sees them.
     m_app->theme()->setReducedMotion(false);
     QVERIFY(road.doubleClick(road.named(QStringLiteral("dialogConfirmButton"), dialog), 100, [&] {

@@ -440,15 +440,19 @@ void PageDetailsRoadTest::messageGoesOnceAnEditMakesItHold_data()
     QTest::addColumn<QSize>("size");
 
     QTest::newRow("reason dialog")
-        << "tandrel://start/admin/pending?demo=admin" << "AdminPendingScreen"
+        << "tandrel://start/admin/pending?demo=admin"
+        << "AdminPendingScreen"
         << QStringList { QStringLiteral("rejectButton"), QStringLiteral("dialogConfirmButton") }
-        << "Give the applicant a reason so they can reapply." << "reasonField" << QString()
-        << QSize(1024, 768);
+        << "Give the applicant a reason so they can reapply."
+        << "reasonField" << QString() << QSize(1024, 768);
     for (const QSize size : { QSize(390, 844), QSize(1024, 768) })
         QTest::addRow("block a date, %d", size.width())
-            << "tandrel://start/availability?demo=mentor" << "AvailabilityScreen"
+            << "tandrel://start/availability?demo=mentor"
+            << "AvailabilityScreen"
             << QStringList { QStringLiteral("blockDate"), QStringLiteral("saveExceptionButton") }
-            << "Choose a date." << "dateButton" << "Choose the time to block." << size;
+            << "Choose a date."
+            << "dateButton"
+            << "Choose the time to block." << size;
 }
 
 // A message a save showed stays while its field still breaks the rule, and goes as soon as an
@@ -475,10 +479,10 @@ void PageDetailsRoadTest::messageGoesOnceAnEditMakesItHold()
         QTRY_VERIFY((picker = road->window()->findChild<QObject *>(QStringLiteral("datePicker")))
             != nullptr);
         QTRY_VERIFY(picker->property("opened").toBool());
-        const QList<QQuickItem *> days = AppWindowDriver::shownItems(
-            PopupProbe::popupItem(picker), [](QQuickItem *item) {
-                return item->objectName() == QStringLiteral("pickerDay") && item->isEnabled();
-            });
+        const QList<QQuickItem *> days
+            = AppWindowDriver::shownItems(PopupProbe::popupItem(picker), [](QQuickItem *item) {
+                  return item->objectName() == QStringLiteral("pickerDay") && item->isEnabled();
+              });
         QVERIFY(!days.isEmpty());
         QQuickItem *day = days.constFirst();
         QTRY_VERIFY(!road->popupInTransition());
@@ -489,8 +493,8 @@ void PageDetailsRoadTest::messageGoesOnceAnEditMakesItHold()
         road->settle();
         QVERIFY2(road->inWindow(message), "the rule still fails, so the message stays");
         for (const QChar ch : QStringLiteral(", say why."))
-            QTest::sendKeyEvent(QTest::Click, road->window(), Qt::Key_unknown, QString(ch),
-                Qt::NoModifier);
+            QTest::sendKeyEvent(
+                QTest::Click, road->window(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     QTRY_VERIFY2(!road->inWindow(message), qPrintable(message));
     if (!otherMessage.isEmpty()) QVERIFY(road->inWindow(otherMessage));
@@ -503,17 +507,19 @@ void PageDetailsRoadTest::hoverGoesWhenThePointerLeavesTheWindow_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("clicks");
 
-    QTest::newRow("mentees' card") << "tandrel://start/mentees?demo=mentor" << "MenteesScreen"
+    QTest::newRow("mentees' card") << "tandrel://start/mentees?demo=mentor"
+                                   << "MenteesScreen"
                                    << "menteeCard" << QStringList();
     QTest::newRow("mentor home's request") << "tandrel://start/home?demo=mentor"
-                                           << "MentorHomeScreen" << "sessionTileCard"
-                                           << QStringList();
+                                           << "MentorHomeScreen"
+                                           << "sessionTileCard" << QStringList();
     QTest::newRow("mentee home's session") << "tandrel://start/home?demo=mentee"
-                                           << "MenteeHomeScreen" << "sessionTileCard"
-                                           << QStringList();
+                                           << "MenteeHomeScreen"
+                                           << "sessionTileCard" << QStringList();
     QTest::newRow("profile edit's interest chip")
-        << "tandrel://start/profile?demo=mentee" << "ProfileScreen" << "domainChip"
-        << QStringList { QStringLiteral("editButton") };
+        << "tandrel://start/profile?demo=mentee"
+        << "ProfileScreen"
+        << "domainChip" << QStringList { QStringLiteral("editButton") };
 }
 
 // The pointer over a card or chip, then out of the window: the card shows no hover any more.
@@ -564,14 +570,17 @@ void PageDetailsRoadTest::focusRingStandsWhole_data()
     QTest::addColumn<QString>("before");
 
     QTest::newRow("register, Sign in")
-        << "tandrel://start/register" << "RegisterScreen" << QSize(1024, 768) << QString()
-        << "signInButton" << "Already have an account?";
+        << "tandrel://start/register"
+        << "RegisterScreen" << QSize(1024, 768) << QString() << "signInButton"
+        << "Already have an account?";
     QTest::newRow("sign in, Create an account")
-        << "tandrel://start/login" << "LoginScreen" << QSize(1024, 768) << QString()
-        << "createAccount" << "New to Tandrel?";
+        << "tandrel://start/login"
+        << "LoginScreen" << QSize(1024, 768) << QString() << "createAccount"
+        << "New to Tandrel?";
     for (const QSize size : { QSize(390, 844), QSize(1024, 768), QSize(1440, 900) })
         QTest::addRow("mentor home, request tile %d", size.width())
-            << "tandrel://start/home?demo=mentor" << "MentorHomeScreen" << size << "requestTile"
+            << "tandrel://start/home?demo=mentor"
+            << "MentorHomeScreen" << size << "requestTile"
             << "sessionTileCard" << QString();
 }
 
@@ -589,8 +598,8 @@ void PageDetailsRoadTest::focusRingStandsWhole()
     QVERIFY(road);
     QTRY_VERIFY(road->pageLoaded());
     QQuickItem *item = nullptr;
-    QTRY_VERIFY((item = road->named(control, within.isEmpty() ? nullptr : road->named(within)))
-        != nullptr);
+    QTRY_VERIFY(
+        (item = road->named(control, within.isEmpty() ? nullptr : road->named(within))) != nullptr);
     item->forceActiveFocus(Qt::TabFocusReason);
     QQuickItem *ring = nullptr;
     QTRY_VERIFY((ring = road->named(QStringLiteral("focusRing"), item)) != nullptr);
@@ -600,10 +609,15 @@ void PageDetailsRoadTest::focusRingStandsWhole()
         if (!up->clip()) continue;
         QVERIFY2(sceneRect(up).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn),
             qPrintable(QStringLiteral("the ring %1,%2 %3x%4 is clipped by %5 at %6,%7 %8x%9")
-                           .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
+                           .arg(drawn.x())
+                           .arg(drawn.y())
+                           .arg(drawn.width())
+                           .arg(drawn.height())
                            .arg(PopupProbe::describe(up))
-                           .arg(sceneRect(up).x()).arg(sceneRect(up).y())
-                           .arg(sceneRect(up).width()).arg(sceneRect(up).height())));
+                           .arg(sceneRect(up).x())
+                           .arg(sceneRect(up).y())
+                           .arg(sceneRect(up).width())
+                           .arg(sceneRect(up).height())));
     }
     if (before.isEmpty()) return;
     QQuickItem *text = road->withText(before);
@@ -612,7 +626,9 @@ void PageDetailsRoadTest::focusRingStandsWhole()
         0, 0, text->property("contentWidth").toReal(), text->property("contentHeight").toReal()));
     QVERIFY2(!words.intersects(drawn),
         qPrintable(QStringLiteral("\"%1\" ends at %2, the ring starts at %3")
-                       .arg(before).arg(words.right()).arg(drawn.left())));
+                       .arg(before)
+                       .arg(words.right())
+                       .arg(drawn.left())));
 }
 
 // "Clear search" pressed from the keyboard: the search is empty, the keyboard is back in the
@@ -675,7 +691,11 @@ void PageDetailsRoadTest::railStandsAsFreshAfterAResizeRoundTrip()
                      .startsWith(QLatin1String("RailItem"));
              })) {
             const QRectF r = sceneRect(item);
-            out << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            out << QStringLiteral("%1,%2 %3x%4")
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height());
         }
         return out;
     };

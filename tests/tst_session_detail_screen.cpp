@@ -446,7 +446,8 @@ void SessionDetailScreenTest::chatClosedWithItsSessionStaysReadable_data()
         << SessionStatus::cancelled
         << QStringLiteral("This session was cancelled, so its chat is closed.");
     QTest::newRow("missed after messages")
-        << SessionStatus::noShow << QStringLiteral("This session was missed, so its chat is closed.");
+        << SessionStatus::noShow
+        << QStringLiteral("This session was missed, so its chat is closed.");
 }
 
 void SessionDetailScreenTest::chatClosedWithItsSessionStaysReadable()

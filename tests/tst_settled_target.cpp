@@ -55,9 +55,10 @@ void SettledTargetTest::movingTargetIsPressedWhereItComesToRest_data()
 {
     QTest::addColumn<QString>("qml");
     // Below the window at first, in it once the slide ends.
-    QTest::newRow("slides in from below") << QStringLiteral("Item { %1 }")
-            .arg(target(QStringLiteral(
-                "x: 20; NumberAnimation on y { from: 700; to: 500; duration: 400 }")));
+    QTest::newRow("slides in from below")
+        << QStringLiteral("Item { %1 }")
+               .arg(target(QStringLiteral(
+                   "x: 20; NumberAnimation on y { from: 700; to: 500; duration: 400 }")));
     // Inside a sheet that still slides in from below and fades in.
     QTest::newRow("inside an entering sheet") << QStringLiteral(R"(Item {
         Popup {
@@ -72,7 +73,7 @@ void SettledTargetTest::movingTargetIsPressedWhereItComesToRest_data()
             Component.onCompleted: Qt.callLater(popup.open)
         }
     })")
-            .arg(target(QStringLiteral("x: 160; y: 140")));
+                                                     .arg(target(QStringLiteral("x: 160; y: 140")));
 }
 
 void SettledTargetTest::movingTargetIsPressedWhereItComesToRest()

@@ -33,8 +33,7 @@ void StoredTextTest::leavesOutControlAndBidirectionalCharacters_data()
     QTest::newRow("delete") << one << QStringLiteral("a\u007Fb") << QStringLiteral("ab");
     QTest::newRow("C1 controls") << many << QStringLiteral("a\u0080b\u0085c\u009F")
                                  << QStringLiteral("abc");
-    QTest::newRow("nothing but controls") << many << QStringLiteral("\u0001\u0002")
-                                          << QString();
+    QTest::newRow("nothing but controls") << many << QStringLiteral("\u0001\u0002") << QString();
     QTest::newRow("embeddings, pop and overrides")
         << many << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u202Ee") << QStringLiteral("abcde");
     QTest::newRow("isolates") << one << QStringLiteral("\u2066a\u2067b\u2068c\u2069")

@@ -1,8 +1,8 @@
 // A page shown again equals a fresh one: for every route and role, the window's scene (see
 // visible_scene.h) after each way a page is shown again is compared with the scene of the same
 // location opened fresh at the same size, and so is the page as it was first shown (the
-// application's first visit to it, its data settled). A kept page is first changed as a person would (a
-// search typed, its scrollers moved) and then shown again by a new navigation: asked for
+// application's first visit to it, its data settled). A kept page is first changed as a person
+// would (a search typed, its scrollers moved) and then shown again by a new navigation: asked for
 // again, left and come back to, for another query, after the window changed size while it
 // was away, and after its data changed while it was away. Every page is also compared after
 // its scrollers went to their end and back, and after a resize round trip while shown. Only

@@ -99,7 +99,8 @@ void verifyToolTipsAndHovers(
         const QString label = control->property("tooltip").toString();
         const QString named = QStringLiteral("%1, \"%2\"").arg(what, label);
         // Reached with Tab from the control before it, as the keyboard reaches it.
-        if (QQuickItem *before = control->nextItemInFocusChain(false); before && before != control) {
+        if (QQuickItem *before = control->nextItemInFocusChain(false);
+            before && before != control) {
             before->forceActiveFocus(Qt::TabFocusReason);
             QTest::keyClick(w, Qt::Key_Tab);
         }
@@ -156,6 +157,8 @@ QQuickItem *confirmOf(QObject *popup)
         return item->isEnabled() && item->objectName() == QStringLiteral("pickerDay");
     });
     return days.isEmpty() ? nullptr : days.constFirst();
+}
+
 // Fails the running test unless the focus comes to a control inside the root.
 void verifyFocusIn(AppWindowDriver &window, QQuickItem *root, const QString &what)
 {

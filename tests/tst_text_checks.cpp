@@ -36,13 +36,13 @@ void TextChecksTest::contrastNamesFaintTexts_data()
         " font.bold: %4 } }");
     QTest::newRow("grey on white") << scene.arg("#ffffff", "#aaaaaa").arg(15).arg("false")
                                    << QStringLiteral("\"Faint words\" (#aaaaaa on #ffffff)");
-    QTest::newRow("dark grey on white") << scene.arg("#ffffff", "#595959").arg(15).arg("false")
-                                        << QString();
+    QTest::newRow("dark grey on white")
+        << scene.arg("#ffffff", "#595959").arg(15).arg("false") << QString();
     // 3.5 : 1 is enough for large text only.
     QTest::newRow("mid grey, small") << scene.arg("#ffffff", "#888888").arg(15).arg("false")
                                      << QStringLiteral("\"Faint words\" (#888888 on #ffffff)");
-    QTest::newRow("mid grey, large") << scene.arg("#ffffff", "#888888").arg(24).arg("false")
-                                     << QString();
+    QTest::newRow("mid grey, large")
+        << scene.arg("#ffffff", "#888888").arg(24).arg("false") << QString();
     QTest::newRow("mid grey, large enough as bold")
         << scene.arg("#ffffff", "#888888").arg(19).arg("true") << QString();
     QTest::newRow("white on yellow") << scene.arg("#ffd400", "#ffffff").arg(15).arg("false")
@@ -77,10 +77,10 @@ void TextChecksTest::placeNamesTextsOutOfTheirRoom_data()
         " elide: %2 }\n"
         "    Image { objectName: \"chevron\"; x: %3; y: 8; width: 24; height: 24;"
         " source: \"image://icons/chevron_right\" } } }");
-    QTest::newRow("wider than its room") << card.arg(60).arg("Text.ElideNone").arg(176)
-                                         << QStringLiteral("px wide in 60 px");
-    QTest::newRow("elided in its room") << card.arg(150).arg("Text.ElideRight").arg(176)
-                                        << QString();
+    QTest::newRow("wider than its room")
+        << card.arg(60).arg("Text.ElideNone").arg(176) << QStringLiteral("px wide in 60 px");
+    QTest::newRow("elided in its room")
+        << card.arg(150).arg("Text.ElideRight").arg(176) << QString();
     QTest::newRow("out of its card") << card.arg("implicitWidth").arg("Text.ElideNone").arg(176)
                                      << QStringLiteral("runs out of the shape it stands on");
     QTest::newRow("under the chevron") << card.arg(150).arg("Text.ElideRight").arg(100)

@@ -211,8 +211,7 @@ QString ItemAccessible::text(QAccessible::Text t) const
     if (t == QAccessible::Value && text.isEmpty() && m_item
         && m_quick->role() == QAccessible::ComboBox)
         text = m_item->property("displayText").toString();
-    if (t == QAccessible::Description && text.isEmpty() && m_item)
-        text = partsText();
+    if (t == QAccessible::Description && text.isEmpty() && m_item) text = partsText();
     return readable(text);
 }
 

@@ -2,8 +2,8 @@
 // before the text reaches the field, measured without what the field does not store
 // (storedText, with the lines of the field's TextLimit). A field that takes a long text and
 // is cut after (TextLimit) has laid the whole text out meanwhile, which keeps the window from
-// drawing for seconds. A paste that does not fit is cut to what fits: its start is kept, never half of a
-// surrogate pair, the field's text around it stays and the caret goes after it.
+// drawing for seconds. A paste that does not fit is cut to what fits: its start is kept, never half
+// of a surrogate pair, the field's text around it stays and the caret goes after it.
 //
 // A field that takes pasted files (`whole`) cuts nothing: half a file is no file. A paste that
 // would take its text past kLargestFieldText is refused (`refused`, the field keeps its text),

@@ -98,34 +98,16 @@ public:
     Q_INVOKABLE void setShown(bool shown);
 
     QString status() const;
-    bool hasData() const
-    {
-        return m_hasData;
-    }
-    bool hasError() const
-    {
-        return bool(m_error);
-    }
-    std::exception_ptr error() const
-    {
-        return m_error;
-    }
+    bool hasData() const { return m_hasData; }
+    bool hasError() const { return bool(m_error); }
+    std::exception_ptr error() const { return m_error; }
     QString errorText() const;
-    bool loading() const
-    {
-        return m_loading;
-    }
-    int loadNumber() const
-    {
-        return m_loadNumber;
-    }
+    bool loading() const { return m_loading; }
+    int loadNumber() const { return m_loadNumber; }
     // True when there is data and the empty test holds for it.
     bool isEmpty() const;
 
-    QVariant reloadKey() const
-    {
-        return m_reloadKey;
-    }
+    QVariant reloadKey() const { return m_reloadKey; }
     void setReloadKey(const QVariant &key);
 
 Q_SIGNALS:

@@ -102,8 +102,7 @@ void sceneTexts(const QList<SceneNode> &nodes, QList<const QQuickItem *> &out)
 
 QString describeNode(QAccessibleInterface *node)
 {
-    if (auto *item = qobject_cast<QQuickItem *>(node->object()))
-        return PopupProbe::describe(item);
+    if (auto *item = qobject_cast<QQuickItem *>(node->object())) return PopupProbe::describe(item);
     return node->text(QAccessible::Name);
 }
 
@@ -200,12 +199,11 @@ QStringList statesNotTold(QQuickWindow *window)
         const QAccessible::State state = node->state();
         const QString what = PopupProbe::describe(item);
         if (bool(state.disabled) == item->isEnabled())
-            faults.append(QStringLiteral("%1, told %2: %3")
-                              .arg(item->isEnabled() ? QStringLiteral("enabled")
-                                                     : QStringLiteral("disabled"),
-                                  state.disabled ? QStringLiteral("disabled")
-                                                 : QStringLiteral("enabled"),
-                                  what));
+            faults.append(
+                QStringLiteral("%1, told %2: %3")
+                    .arg(item->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
+                        state.disabled ? QStringLiteral("disabled") : QStringLiteral("enabled"),
+                        what));
         const QVariant checkable = item->property("checkable");
         const QVariant checked = item->property("checked");
         if (checkable.toBool() && checked.userType() == QMetaType::Bool
@@ -222,11 +220,11 @@ QStringList statesNotTold(QQuickWindow *window)
         if (!item || !isShown(item) || !underScrim(item, scrimmed, open)) return;
         const QAccessible::State state = node->state();
         if (!state.invisible || state.focusable)
-            faults.append(QStringLiteral("under the open %1, told %2: %3")
-                              .arg(PopupProbe::describePopup(scrimmed),
-                                  state.invisible ? QStringLiteral("focusable")
-                                                  : QStringLiteral("showing"),
-                                  describeNode(node)));
+            faults.append(
+                QStringLiteral("under the open %1, told %2: %3")
+                    .arg(PopupProbe::describePopup(scrimmed),
+                        state.invisible ? QStringLiteral("focusable") : QStringLiteral("showing"),
+                        describeNode(node)));
     });
     return faults;
 }

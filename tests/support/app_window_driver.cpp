@@ -240,16 +240,14 @@ bool AppWindowDriver::click(QQuickItem *item)
     return true;
 }
 
-bool AppWindowDriver::doubleClick(
-    QQuickItem *item, int gapMs, const std::function<void()> &between)
+bool AppWindowDriver::doubleClick(QQuickItem *item, int gapMs, const std::function<void()> &between)
 {
     if (!shown(item) || !item->isEnabled() || item->width() <= 0 || item->height() <= 0)
         return false;
     if (!QTest::qWaitFor([this] { return !popupInTransition(); }, 2000)) return false;
     bringIntoView(item);
     if (!inView(item)) return false;
-    const QPoint at
-        = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at);
     const int firstPress = QTest::lastMouseTimestamp;
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at, 1);

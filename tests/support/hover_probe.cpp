@@ -2,10 +2,10 @@
 
 #include "support/popup_probe.h"
 
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 namespace {
 

@@ -94,8 +94,7 @@ void addLimitedFieldRows(int limit, LimitedInput input, const QStringList &field
         QString(), 0, u'\u0001' + units(n, u'a') + QStringLiteral("\u202E\u0007"), pasted,
         units(n, u'a'), n });
     if (n >= 16) {
-        const QString kept = QStringLiteral(
-            "\U0001F469\u200D\U0001F4BB \u05E9\u05DC\u05D5\u05DD");
+        const QString kept = QStringLiteral("\U0001F469\u200D\U0001F4BB \u05E9\u05DC\u05D5\u05DD");
         rows.append({ QStringLiteral("a paste keeps emoji, joiners and right-to-left text"),
             QString(), 0, kept, pasted, kept, int(kept.size()) });
     }

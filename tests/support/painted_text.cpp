@@ -251,7 +251,8 @@ QStringList placeFaults(QQuickItem *root)
             if (shape && !sceneRect(shape).contains(sceneRect(mark))
                 && sceneRect(shape).intersects(sceneRect(mark)))
                 continue;
-            const QRectF both = text.shown & shownPart(mark, QRectF(0, 0, mark->width(), mark->height()));
+            const QRectF both
+                = text.shown & shownPart(mark, QRectF(0, 0, mark->width(), mark->height()));
             if (both.width() > kTouch && both.height() > kTouch)
                 faults.append(QStringLiteral("%1 runs under %2 \"%3\"")
                                   .arg(describe(text),

@@ -61,7 +61,8 @@ QObject *open(AppWindowDriver &window, const PopupPlace &place, bool byKeyboard)
         if (byKeyboard) {
             button->forceActiveFocus(Qt::TabFocusReason);
             if (!window.pressKey(Qt::Key_Space)) {
-                QTest::qFail(qPrintable(QStringLiteral("cannot press ") + name), __FILE__, __LINE__);
+                QTest::qFail(
+                    qPrintable(QStringLiteral("cannot press ") + name), __FILE__, __LINE__);
                 return nullptr;
             }
         } else if (!window.click(button)) {

@@ -62,7 +62,8 @@ QList<QObject *> openToolTips(QQuickWindow *window)
 
 QString toolTipFault(QQuickWindow *window, QObject *toolTip)
 {
-    const QString label = QStringLiteral("tooltip \"%1\"").arg(toolTip->property("text").toString());
+    const QString label
+        = QStringLiteral("tooltip \"%1\"").arg(toolTip->property("text").toString());
     QQuickItem *top = topmostDrawnAt(window, centre(toolTip));
     if (!belongsTo(top, toolTip))
         return label + QStringLiteral(": on top of its centre lies ") + describe(top);

@@ -50,7 +50,8 @@ QString transitionFault(QQuickItem *item, QQuickWindow *window)
     // too), and moves what it holds.
     for (QObject *popup : popupsOf(window))
         if (popup->property("visible").toBool() && !popup->property("opened").toBool())
-            return PopupProbe::describePopup(popup) + QStringLiteral(" is still opening or closing");
+            return PopupProbe::describePopup(popup)
+                + QStringLiteral(" is still opening or closing");
     for (QQuickItem *p = item; p; p = p->parentItem()) {
         if (p->inherits("QQuickStackView") && p->property("busy").toBool())
             return PopupProbe::describe(p) + QStringLiteral(" is still changing pages");

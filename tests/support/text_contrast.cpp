@@ -36,10 +36,10 @@ qreal drawnOpacity(const QQuickItem *item)
 // (one pixel out, so that a count on a small badge is read against the badge).
 QColor backgroundAround(const QImage &frame, const QRectF &box, qreal scale)
 {
-    const QRect r = QRectF(box.x() * scale, box.y() * scale, box.width() * scale,
-        box.height() * scale)
-                        .toAlignedRect()
-                        .adjusted(-1, -1, 1, 1)
+    const QRect r
+        = QRectF(box.x() * scale, box.y() * scale, box.width() * scale, box.height() * scale)
+              .toAlignedRect()
+              .adjusted(-1, -1, 1, 1)
         & frame.rect();
     QHash<QRgb, int> counts;
     const auto count = [&](int x, int y) { ++counts[frame.pixel(x, y) | 0xFF000000u]; };

@@ -23,7 +23,7 @@ double ratio(const QColor &a, const QColor &b);
 QStringList faults(QQuickWindow *window, QQuickItem *root);
 // faults() in the theme's brightness and then in the other one, each line led by "light: " or
 // "dark: "; the theme is set back as it was after. `settle` waits for the window to redraw.
-QStringList faultsLightAndDark(QQuickWindow *window, QQuickItem *root, Theme *theme,
-    const std::function<void()> &settle);
+QStringList faultsLightAndDark(
+    QQuickWindow *window, QQuickItem *root, Theme *theme, const std::function<void()> &settle);
 
 } // namespace text_contrast

@@ -124,10 +124,7 @@ public:
     QCoro::Task<> doOpenFilterSheet();
 
     // "No open slots this week", or "<n> open slot(s) this week".
-    static QString slotsText(qint64 openSlotsThisWeek)
-    {
-        return openSlotsText(openSlotsThisWeek);
-    }
+    static QString slotsText(qint64 openSlotsThisWeek) { return openSlotsText(openSlotsThisWeek); }
 
 Q_SIGNALS:
     void domainChanged();

@@ -217,7 +217,8 @@ QString DateExceptionEditorState::slotRule() const
 QString DateExceptionEditorState::startRule() const
 {
     return !m_block && !AvailabilityTexts::timeOptionAt(m_startIndex)
-        ? QStringLiteral("Choose a start.") : QString();
+        ? QStringLiteral("Choose a start.")
+        : QString();
 }
 
 QString DateExceptionEditorState::endRule() const
