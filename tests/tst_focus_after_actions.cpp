@@ -189,7 +189,7 @@ void FocusAfterActionsTest::focusStaysWithTheAction_data()
         { "withdraw a request", kMentee, kMenteeRequest, "SessionDetailScreen",
             { press("cancelButton"), confirm }, "viewProfileButton", "View profile", "" },
         { "next to the last page", kMentee, "/mentors", "DiscoverScreen", { press("nextPage") },
-            "previousPage", "Previous", "" },
+            "mentorCard", "", "" },
     };
     for (const Row &row : rows) {
         for (const bool byKeyboard : { false, true }) {

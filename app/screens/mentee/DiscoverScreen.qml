@@ -7,10 +7,19 @@ import Tandrel
 
 AppPage {
     id: page
+
     keptWhenLeft: true
 
     title: "Discover mentors"
     onFreshVisit: screen.startAgain()
+
+    // Set by a press on the pager until its new page of results is shown.
+    property bool turnedByPager: false
+    property bool turnedByKeyboard: false
+    function turnPage(button) {
+        turnedByPager = true
+        turnedByKeyboard = button.visualFocus
+    }
 
     // The side column is shown: an expanded window with room for both columns.
     readonly property bool wide: PageLayout.twoColumns(true, Theme.windowClass,
@@ -164,6 +173,7 @@ AppPage {
                             equalHeight: true
 
                             Repeater {
+                                id: mentorCards
                                 model: screen.mentors
                                 delegate: MentorCard {
                                     onClicked: screen.openMentor(mentorId)
@@ -176,20 +186,23 @@ AppPage {
                             visible: screen.showPagination
                         }
                         RowLayout {
+                            id: pagination
                             objectName: "pagination"
-                            // "Next" turned off on the last page hands the focus to "Previous".
-                            FocusNeighbour.enabled: true
                             width: parent.width
                             visible: screen.showPagination
                             spacing: Theme.spacing.small
 
                             AppButton {
+                                id: previousButton
                                 objectName: "previousPage"
                                 kind: "outlined"
                                 iconName: "chevron_left"
                                 text: "Previous"
                                 enabled: screen.canGoBack
-                                onClicked: screen.previousPage()
+                                onClicked: {
+                                    page.turnPage(previousButton)
+                                    screen.previousPage()
+                                }
                             }
                             AppText {
                                 objectName: "pageLabel"
@@ -206,7 +219,10 @@ AppPage {
                                 text: "Next"
                                 rightPadding: leftPadding + 26
                                 enabled: screen.canGoOn
-                                onClicked: screen.nextPage()
+                                onClicked: {
+                                    page.turnPage(nextButton)
+                                    screen.nextPage()
+                                }
 
                                 Icon {
                                     anchors.right: parent.right
@@ -240,10 +256,20 @@ AppPage {
                 }
             ]
 
-            // Each new list, another page of results included, starts at its top.
+            // Each new list, another page of results included, starts at its top. A page
+            // turned by the pager replaces what the pager stood under: the keyboard goes to
+            // the new page's first card, where reading starts again (also when "Next" is
+            // turned off on the last page).
             Connections {
                 target: screen
-                function onListReplaced() { pane.mainToTop() }
+                function onListReplaced() {
+                    pane.mainToTop()
+                    if (!page.turnedByPager) return
+                    page.turnedByPager = false
+                    const first = mentorCards.count > 0 ? mentorCards.itemAt(0) : null
+                    if (first) first.forceActiveFocus(page.turnedByKeyboard ? Qt.TabFocusReason
+                                                                              : Qt.OtherFocusReason)
+                }
             }
 
             AppButton {
