@@ -5,6 +5,7 @@
 #include "features/domain_model.h"
 #include "support/limited_field_cases.h"
 #include "support/qml_harness.h"
+#include "support/wheel_scroll.h"
 #include "theme/app_palette.h"
 #include "theme/theme.h"
 
@@ -151,6 +152,7 @@ private Q_SLOTS:
     void decorationsAreMadeWhenFirstShown_data();
     void decorationsAreMadeWhenFirstShown();
     void iconButtonMakesItsBadgeOnceItHasACount();
+    void wheelClosesAnOpenToolTip();
     void decorationStandsWhereItIsDeclared_data();
     void decorationStandsWhereItIsDeclared();
     void returnWithAModifierPressesNothing();
@@ -1049,6 +1051,48 @@ void CommonComponentsTest::decorationsAreMadeWhenFirstShown()
     QVERIFY(ring && ring->isVisible());
     QCOMPARE(ring->property("border").value<QObject *>()->property("color").value<QColor>(),
         m_qml.theme()->palette().focusRing);
+}
+
+// A tooltip closes when the wheel turns, and the wheel moves the list under it: carried along by
+// the content, an open tooltip would come to lie under the still pointer and take every later
+// notch. It shows again the next time the control is pointed at.
+void CommonComponentsTest::wheelClosesAnOpenToolTip()
+{
+    QQuickItem *root = m_qml.load(QStringLiteral(
+        "Flickable { width: 320; height: 240; contentHeight: 2000; objectName: \"list\"\n"
+        "AppIconButton { objectName: \"control\"; x: 120; y: 40; iconName: \"close\"; "
+        "tooltip: \"Close\" } }"));
+    QVERIFY(root);
+    QQuickItem *control = m_qml.findByName(QStringLiteral("control"), root);
+    QVERIFY(control);
+    QQuickWindow *window = &m_qml.window();
+    const QPoint centre
+        = control->mapToScene(QPointF(control->width() / 2, control->height() / 2)).toPoint();
+    const auto tipOpen = [&] {
+        const auto tips = control->findChildren<QObject *>();
+        return std::any_of(tips.begin(), tips.end(), [](const QObject *tip) {
+            return tip->inherits("QQuickToolTip") && tip->property("opened").toBool();
+        });
+    };
+    const auto pointAt = [&] {
+        QTest::mouseMove(window, QPoint(window->width() - 2, window->height() - 2));
+        QTest::mouseMove(window, centre);
+        return QTest::qWaitFor(tipOpen);
+    };
+    QVERIFY(pointAt());
+
+    for (int notch = 1; notch <= 3; ++notch) {
+        const qreal before = root->property("contentY").toReal();
+        wheel_scroll::notch(window, centre);
+        QVERIFY2(!tipOpen(), "the tooltip stayed open");
+        QVERIFY2(QTest::qWaitFor([&] { return root->property("contentY").toReal() > before; }),
+            qPrintable(QStringLiteral("notch %1 did not move the list").arg(notch)));
+        QVERIFY(QTest::qWaitFor([&] { return !root->property("moving").toBool(); }));
+    }
+
+    root->setProperty("contentY", 0);
+    m_qml.settle();
+    QVERIFY2(pointAt(), "the tooltip did not show again");
 }
 
 // Without a count the button holds no badge, not even a hidden one; with one, the count

@@ -23,6 +23,9 @@ T.ToolTip {
     }
     x: (parent ? (parent.width - implicitWidth) / 2 : 0)
     y: (parent ? parent.height : 0) + 4
+    // The wheel closes it: carried along by content that scrolls under a still pointer, it
+    // would otherwise come under the pointer and take the wheel from the page.
+    WheelCloses.enabled: true
     delay: Theme.tooltipDelay
     timeout: -1
     padding: Theme.spacing.small

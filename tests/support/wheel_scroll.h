@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,37 @@ inline void send(QQuickWindow *window, QPointF at, QPoint pixels, QPoint angle,
     last = std::max(last + 1, quint64(clock.elapsed()));
     event.setTimestamp(last);
     QGuiApplication::sendEvent(window, &event);
+}
+
+// What lies under the point of the window: each shown item that holds it, as "class 'name'",
+// indented under the item that holds it, the topmost child first. For a wheel that stops, it
+// tells what the wheel reaches.
+inline QStringList underPoint(QQuickWindow *window, QPointF at)
+{
+    QStringList found;
+    const std::function<void(QQuickItem *, int)> visit = [&](QQuickItem *item, int depth) {
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(),
+            [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+        std::reverse(children.begin(), children.end());
+        for (QQuickItem *child : children) {
+            if (!child->isVisible() || child->opacity() <= 0) continue;
+            const bool inside = child->contains(child->mapFromScene(at));
+            if (!inside && child->clip()) continue;
+            const qsizetype mark = found.size();
+            visit(child, depth + 1);
+            if (inside || found.size() > mark) {
+                found.insert(mark,
+                    QStringLiteral("%1%2 '%3'%4")
+                        .arg(QString(depth * 2, u' '),
+                            QString::fromLatin1(child->metaObject()->className()),
+                            child->objectName(),
+                            child->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
+            }
+        }
+    };
+    if (window) visit(window->contentItem(), 0);
+    return found;
 }
 
 // One notch of a mouse wheel over the point of the window: down (or right) when `steps` is
@@ -124,21 +156,34 @@ inline bool turnUntil(QQuickItem *scroller, const char *there, const std::functi
             return true;
         turn();
         frame();
-        const qreal now = scroller->property(position).toReal();
-        if (std::abs(now - last) > 0.5) {
-            stuck = 0;
-            sinceProgress.restart();
-        } else {
-            ++stuck;
-            // Notches that come while a scroller still moves can hold it a pixel short of its
-            // end on a slow machine: let it come to rest before the next one.
+        const auto moved
+            = [&] { return std::abs(scroller->property(position).toReal() - last) > 0.5; };
+        if (!moved()) {
+            // The frame after a notch may still show the old place (the scroller's animation
+            // starts with the next one), and notches that come while a scroller still moves
+            // can hold it a pixel short of its end on a slow machine: let it come to rest, and
+            // count what the notch did by then.
             QElapsedTimer rest;
             rest.start();
             while (scroller->property("moving").toBool() && rest.elapsed() < 2000)
                 frame();
         }
+        if (moved()) {
+            stuck = 0;
+            sinceProgress.restart();
+        } else {
+            ++stuck;
+        }
         last = scroller->property(position).toReal();
     }
+    qWarning("wheel_scroll: %s stopped at %s %g of %g (room %g), moving %d; under the wheel:\n  %s",
+        qPrintable(scroller->objectName()), position, scroller->property(position).toReal(),
+        scroller->property(qstrcmp(position, "contentX") == 0 ? "contentWidth" : "contentHeight")
+            .toReal(),
+        qstrcmp(position, "contentX") == 0 ? scroller->width() : scroller->height(),
+        scroller->property("moving").toBool(),
+        qPrintable(
+            underPoint(scroller->window(), middleOf(scroller)).join(QStringLiteral("\n  "))));
     return false;
 }
 
