@@ -78,7 +78,9 @@ public:
     {
         return QTest::qWaitFor([&] { return m_output.split('\n').contains("claiming"); }, 20000);
     }
-    // What the start's claim came to; this process serves its own events meanwhile.
+    // What the start's claim came to; this process serves its own events meanwhile. The
+    // running copy here reads the start's confirmation on a later turn of its event loop, after
+    // the start printed its claim (and maybe ended): its signal is waited for, not assumed.
     QByteArray claim()
     {
         QByteArray claim;
@@ -181,7 +183,7 @@ void SingleInstanceTest::aLaterStartHandsItsUriToTheRunningCopy()
         LaterStart later(m_lockPath, m_socketName, uri);
         QCOMPARE(later.claim(), QByteArray("handedOver"));
         QVERIFY(later.ended());
-        QCOMPARE(handed.size(), 1);
+        QTRY_COMPARE(handed.size(), 1);
         QCOMPARE(handed.at(0).at(0).toString(), received);
     }
     // The lock goes with the running copy.
@@ -204,7 +206,7 @@ void SingleInstanceTest::aStartAfterTheRunningCopyDiedRunsItself()
     QSignalSpy handed(&running, &SingleInstance::startUriReceived);
     LaterStart later(m_lockPath, m_socketName, QStringLiteral("tandrel://start/login"));
     QCOMPARE(later.claim(), QByteArray("handedOver"));
-    QCOMPARE(handed.size(), 1);
+    QTRY_COMPARE(handed.size(), 1);
     QCOMPARE(handed.at(0).at(0).toString(), QStringLiteral("tandrel://start/login"));
 }
 
@@ -237,7 +239,7 @@ void SingleInstanceTest::aLockFileWithoutALiveHolderIsTakenAtOnce()
     LaterStart later(m_lockPath, m_socketName, QStringLiteral("tandrel://start/login"));
     QCOMPARE(later.claim(), QByteArray("handedOver"));
     QVERIFY(later.ended());
-    QCOMPARE(handed.size(), 1);
+    QTRY_COMPARE(handed.size(), 1);
     QCOMPARE(handed.at(0).at(0).toString(), QStringLiteral("tandrel://start/login"));
 }
 
@@ -256,7 +258,7 @@ void SingleInstanceTest::aLaterStartWaitsForABusyRunningCopy()
 
     QCOMPARE(later.claim(), QByteArray("handedOver"));
     QVERIFY(later.ended());
-    QCOMPARE(handed.size(), 1);
+    QTRY_COMPARE(handed.size(), 1);
     QCOMPARE(handed.at(0).at(0).toString(),
         QStringLiteral("tandrel://start/reset-password?code=4f2a-9c1e"));
 }
@@ -315,7 +317,7 @@ void SingleInstanceTest::aStartWaitingForABusyCopyRunsItselfWhenThatCopyDies()
     QSignalSpy handed(&later, &SingleInstance::startUriReceived);
     LaterStart next(m_lockPath, m_socketName, QStringLiteral("tandrel://start/sessions"));
     QCOMPARE(next.claim(), QByteArray("handedOver"));
-    QCOMPARE(handed.size(), 1);
+    QTRY_COMPARE(handed.size(), 1);
     QCOMPARE(handed.at(0).at(0).toString(), QStringLiteral("tandrel://start/sessions"));
 }
 

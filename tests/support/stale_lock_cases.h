@@ -5,6 +5,8 @@
 //     void aLockFileWithoutALiveHolderIsTakenOver_data() { addStaleLockRows(); }
 #pragma once
 
+#include <QString>
+
 // Columns: "lock" (the bytes the file holds) and "mode" (its permission bits).
 void addStaleLockRows();
 
