@@ -5,6 +5,7 @@
 #include "theme/theme.h"
 
 #include <QHash>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -92,6 +93,39 @@ Column {
 }
 )";
 
+// A page's section parked out of sight until its pane has a width, as a page declares it: a
+// heading over a grid of cards made by a Repeater.
+const char *kParkedGrid = R"(
+import QtQuick
+import Tandrel
+Item {
+    height: 800
+    PaneLayout {
+        objectName: "pane"
+        width: parent.width
+        height: 800
+        mainItems: [section]
+    }
+    Item {
+        visible: false
+        Column {
+            id: section
+            spacing: 8
+            Rectangle { objectName: "heading"; width: parent.width; height: 24; color: "#334155" }
+            CardGrid {
+                objectName: "grid"
+                width: parent.width
+                minTileWidth: 300; maxColumns: 2; gap: 16
+                Repeater {
+                    model: 3
+                    delegate: Rectangle { objectName: "tile"; implicitHeight: 100; color: "#3b5bff" }
+                }
+            }
+        }
+    }
+}
+)";
+
 } // namespace
 
 class PageLayoutTest : public QObject
@@ -107,6 +141,8 @@ private Q_SLOTS:
     void cardGrid();
     void cardGridRowFollowsWrappingText_data();
     void cardGridRowFollowsWrappingText();
+    void parkedSectionShowsAtItsWidthInTheFirstFrame_data();
+    void parkedSectionShowsAtItsWidthInTheFirstFrame();
 
 private:
     std::unique_ptr<QQuickItem> load(const QString &qml);
@@ -321,6 +357,49 @@ void PageLayoutTest::cardGridRowFollowsWrappingText()
             }
         }
     }
+}
+
+void PageLayoutTest::parkedSectionShowsAtItsWidthInTheFirstFrame_data()
+{
+    QTest::addColumn<double>("windowWidth");
+    QTest::addColumn<double>("paneWidth");
+    QTest::newRow("expanded, one column") << 1280.0 << 883.0;
+    QTest::newRow("medium") << 1000.0 << 1000.0;
+}
+
+// The frame drawn as the pane gets its width shows the section as every later frame does:
+// the heading across the column and the cards at their tiles' width, not at the width the
+// section had while parked.
+void PageLayoutTest::parkedSectionShowsAtItsWidthInTheFirstFrame()
+{
+    QFETCH(double, windowWidth);
+    QFETCH(double, paneWidth);
+    theme()->setWindowWidth(windowWidth);
+    auto page = load(QString::fromLatin1(kParkedGrid));
+    QVERIFY(page);
+    auto *grid = page->findChild<QQuickItem *>(QStringLiteral("grid"));
+    QVERIFY(grid);
+    // The grid has done what it was asked while parked.
+    QTRY_VERIFY(!grid->property("_pending").toBool());
+    page->setWidth(paneWidth);
+    // Drawn at once, before anything queued runs.
+    const QImage first = m_window.grabWindow();
+    const double padding = theme()->dims().pagePadding;
+    const double column = paneWidth - 2 * padding;
+    const auto tileWidths = [&] {
+        QList<double> widths;
+        const QList<QQuickItem *> held = grid->childItems().constFirst()->childItems();
+        for (const QQuickItem *tile : held)
+            if (tile->objectName() == QStringLiteral("tile")) widths.append(tile->width());
+        return widths;
+    };
+    const double tile = (column - 16) / 2;
+    const QList<double> settledWidths { tile, tile, tile };
+    QCOMPARE(page->findChild<QQuickItem *>(QStringLiteral("heading"))->width(), column);
+    QCOMPARE(tileWidths(), settledWidths);
+    QTRY_VERIFY(!grid->property("_pending").toBool());
+    QCOMPARE(tileWidths(), settledWidths);
+    QVERIFY(m_window.grabWindow() == first);
 }
 
 QTEST_MAIN(PageLayoutTest)

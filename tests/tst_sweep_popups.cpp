@@ -202,19 +202,6 @@ void SweepPopupsTest::cleanup()
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
-// Controls this sweep finds that show no tooltip, when Tab reaches them nor under the pointer,
-// not mended yet: rows of buttons made by a repeater (the stars, the day's add buttons, the
-// chips' remove buttons, an outcome's move buttons).
-static void expectSilentToolTips()
-{
-    for (const char *row : { "mentee /sessions/:id/feedback @1024",
-             "mentor /sessions/:id/feedback @1024", "mentor /availability @1024",
-             "admin /admin/domains @1024", "admin /organisations/:orgId/cohorts/:cohortId @1024",
-             "orgadmin /organisations/:orgId/cohorts/:cohortId @1024" })
-        if (QLatin1String(QTest::currentDataTag()) == QLatin1String(row))
-            QEXPECT_FAIL(row, "repeated buttons show no tooltip", Continue);
-}
-
 void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem_data()
 {
     addSweepRows();
@@ -293,7 +280,6 @@ void SweepPopupsTest::popupsOpenOnTopOfWhatOpenedThem()
                     window, window.topPage(), place.name() + how + QStringLiteral(" closed")));
         }
     }
-    expectSilentToolTips();
     QVERIFY2(silent.isEmpty(),
         qPrintable(QStringLiteral("no tooltip shown: ") + silent.join(QStringLiteral("; "))));
 }

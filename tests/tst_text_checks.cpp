@@ -1,11 +1,15 @@
 // The sweeps' checks of how texts are drawn, on small scenes that hold the faults they name:
 // a text too faint on what is beneath it, and a one-line text wider than its room, out of its
-// card or under an icon; and the same scenes drawn right, which they pass.
+// card or under an icon, a control's outline or focus ring too faint on what lies around it;
+// and the same scenes drawn right, which they pass.
+#include "support/control_edges.h"
 #include "support/painted_text.h"
 #include "support/qml_harness.h"
 #include "support/text_contrast.h"
 
+#include <QImage>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -24,6 +28,8 @@ private Q_SLOTS:
     void contrastNamesFaintTexts();
     void placeNamesTextsOutOfTheirRoom_data();
     void placeNamesTextsOutOfTheirRoom();
+    void edgeContrastNamesFaintOutlinesAndRings_data();
+    void edgeContrastNamesFaintOutlinesAndRings();
 };
 
 void TextChecksTest::contrastNamesFaintTexts_data()
@@ -100,6 +106,66 @@ void TextChecksTest::placeNamesTextsOutOfTheirRoom()
     } else {
         QVERIFY2(!faults.isEmpty(), "no fault named");
         QVERIFY2(faults.constFirst().contains(fault), qPrintable(faults.join(u'\n')));
+    }
+}
+
+void TextChecksTest::edgeContrastNamesFaintOutlinesAndRings_data()
+{
+    QTest::addColumn<QString>("qml");
+    QTest::addColumn<QString>("ring"); // the colour focus rings are drawn in
+    QTest::addColumn<QString>("fault"); // the start of the one fault; empty: none
+    // A button outlined by its background, and its ring, on a page of the given colour.
+    const QString button = QStringLiteral(
+        "import QtQuick\nimport QtQuick.Templates as T\nimport Tandrel\n"
+        "Rectangle { width: 400; height: 300; color: \"%1\"\n"
+        "  T.Button { id: b; objectName: \"%5\"; x: 40; y: 40; width: 160; height: 40;"
+        " enabled: %4; focusPolicy: Qt.StrongFocus\n"
+        "    background: Rectangle { radius: 20; color: \"%2\"; border.width: 1;"
+        " border.color: \"%3\" }\n"
+        "    FocusRing { shown: b.visualFocus; shapeRadius: 20 } } }");
+    const QString dark = QStringLiteral("#767676"); // 4.5 : 1 on white
+    QTest::newRow("faint outline on white") << button.arg("#ffffff", "#ffffff", "#dde2ec", "true",
+        "Save") << dark << QStringLiteral("outline of Save (#dde2ec on #ffffff)");
+    QTest::newRow("outline that stands out")
+        << button.arg("#ffffff", "#ffffff", "#767676", "true", "Save") << dark << QString();
+    QTest::newRow("outline of a disabled button")
+        << button.arg("#ffffff", "#ffffff", "#dde2ec", "false", "Save") << dark << QString();
+    // An edge in the fill's own colour is no outline: the fill is what shows the control.
+    QTest::newRow("edge in the fill's colour")
+        << button.arg("#ffffff", "#e6eaff", "#e6eaff", "true", "Save") << dark << QString();
+    QTest::newRow("faint ring on grey")
+        << button.arg("#f5f6fb", "#ffffff", "#767676", "true", "Save") << QStringLiteral("#c8ccd4")
+        << QStringLiteral("focus ring of Save (#c8ccd4 on #f5f6fb)");
+    QTest::newRow("ring that stands out on dark")
+        << button.arg("#0b1222", "#0b1222", "#6b7890", "true", "Save") << QStringLiteral("#9daeff")
+        << QString();
+    // A field's box is its outline, though the focus goes to the input inside it.
+    QTest::newRow("faint field outline")
+        << QStringLiteral("import QtQuick\n"
+                          "Rectangle { width: 400; height: 300; color: \"#ffffff\"\n"
+                          "  Rectangle { objectName: \"nameField\"; x: 40; y: 40; width: 200;"
+                          " height: 48; radius: 12; color: \"#ffffff\"; border.width: 1;"
+                          " border.color: \"#dde2ec\"\n"
+                          "    TextInput { x: 12; y: 12; width: 176; text: \"Ada\" } } }")
+        << dark << QStringLiteral("outline of nameField (#dde2ec on #ffffff)");
+}
+
+void TextChecksTest::edgeContrastNamesFaintOutlinesAndRings()
+{
+    QFETCH(QString, qml);
+    QFETCH(QString, ring);
+    QFETCH(QString, fault);
+    QQuickItem *root = m_qml.load(qml);
+    QVERIFY(root);
+    m_qml.settle();
+    const QImage frame = m_qml.window().grabWindow().convertToFormat(QImage::Format_RGB32);
+    const QStringList faults = control_edges::contrastFaults(
+        frame, frame.width() / qreal(m_qml.window().width()), root, QColor(ring));
+    if (fault.isEmpty()) {
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    } else {
+        QCOMPARE(faults.size(), 1);
+        QVERIFY2(faults.constFirst().startsWith(fault), qPrintable(faults.constFirst()));
     }
 }
 

@@ -38,8 +38,11 @@ T.Button {
         }
     }
     // Transparent for none.
+    // The focus ring's colour, for a button on a tone or a gradient the theme's ring does not
+    // stand out on; transparent: the theme's.
+    property color ringColor: "transparent"
     property color borderColor: kind !== "outlined" ? "transparent"
-        : enabled ? Theme.scheme.outlineVariant : Theme.alpha(Theme.scheme.onSurface, 0.12)
+        : enabled ? Theme.scheme.outline : Theme.alpha(Theme.scheme.onSurface, 0.12)
 
     implicitHeight: Theme.dims.controlHeight
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
@@ -107,6 +110,7 @@ T.Button {
         FocusRing {
             shown: control.visualFocus
             shapeRadius: parent.radius
+            color: control.ringColor
         }
     }
 }

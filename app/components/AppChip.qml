@@ -96,7 +96,7 @@ T.AbstractButton {
         radius: height / 2
         color: chip.lit || chip.tinted ? chip.tone.background : Theme.palette.card
         border.width: 1
-        border.color: chip.lit || chip.tinted ? chip.tone.background : Theme.scheme.outlineVariant
+        border.color: chip.lit || chip.tinted ? chip.tone.background : Theme.scheme.outline
         opacity: chip.enabled ? 1 : 0.6
 
         // An input chip's cross has the state layer; the chip itself does nothing on a tap.

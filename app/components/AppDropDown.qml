@@ -108,7 +108,7 @@ Item {
             border.width: box.activeFocus ? 2 : control.hasError ? 1.5 : 1
             border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
                 : control.hasError ? Theme.scheme.error
-                : box.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
+                : box.activeFocus ? Theme.scheme.primary : Theme.scheme.outline
 
             // Focus shows as the text fields show it: the 2 px border and label in the
             // primary colour (a ring outside would cross the label on the border).

@@ -24,8 +24,9 @@ Item {
     onEqualHeightChanged: schedule()
     onGapChanged: schedule()
     // While an ancestor hides the grid (a page under another page) every tile reads as
-    // hidden, so the layout waits until the grid is shown again.
-    onVisibleChanged: if (visible && _stale) layout()
+    // hidden, so the layout waits until the grid is shown again; a layout still queued is
+    // done as it shows, so that its first frame has it.
+    onVisibleChanged: if (visible && (_stale || _pending)) layout()
     Component.onCompleted: schedule()
 
     property bool _pending: false

@@ -51,7 +51,7 @@ Item {
         border.width: input.activeFocus ? 2 : control.hasError ? 1.5 : 1
         border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
             : control.hasError ? Theme.scheme.error
-            : input.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
+            : input.activeFocus ? Theme.scheme.primary : Theme.scheme.outline
 
         Icon {
             id: leadingIcon

@@ -10,6 +10,9 @@ OnDemandDecoration {
     property bool shown: false
     // The corner radius of the shape inside the ring.
     property real shapeRadius: 0
+    // Set where the theme's ring colour would not stand out (a control on a gradient);
+    // transparent: the theme's.
+    property color color: "transparent"
     readonly property real gap: 3
 
     objectName: "focusRing"

@@ -15,5 +15,5 @@ Rectangle {
     color: "transparent"
     visible: decoration.shown
     border.width: 2
-    border.color: Theme.palette.focusRing
+    border.color: decoration.color.a > 0 ? decoration.color : Theme.palette.focusRing
 }

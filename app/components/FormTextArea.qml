@@ -77,7 +77,7 @@ Item {
             border.width: area.activeFocus ? 2 : control.hasError ? 1.5 : 1
             border.color: !control.enabled ? Theme.alpha(Theme.scheme.onSurface, 0.12)
                 : control.hasError ? Theme.scheme.error
-                : area.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
+                : area.activeFocus ? Theme.scheme.primary : Theme.scheme.outline
         }
 
         Flickable {

@@ -63,14 +63,17 @@ Item {
             item.visible = false
             item.parent = parking
         }
+        // Each item has its column's width before it shows there: what lays out as it is
+        // shown (a card grid) lays out at that width, not at the width it had while parked,
+        // in the frame that shows it first.
         for (const item of mainOrder) {
-            item.parent = mainColumn
             item.width = Qt.binding(() => mainColumn.width)
+            item.parent = mainColumn
             if (side.indexOf(item) >= 0) item.visible = true
         }
         for (const item of sideOrder) {
-            item.parent = sideColumn
             item.width = Qt.binding(() => sideColumn.width)
+            item.parent = sideColumn
             item.visible = true
         }
     }

@@ -173,6 +173,7 @@ Item {
                 containerColor: enabled ? card.textColor : Theme.alpha(card.textColor, 0.35)
                 contentColor: enabled ? Theme.palette.brand.background
                                       : Theme.alpha(card.textColor, 0.8)
+                ringColor: card.textColor
                 onClicked: cardState.call.join()
             }
             AppText {
@@ -197,6 +198,7 @@ Item {
                     containerColor: "transparent"
                     contentColor: card.textColor
                     borderColor: Theme.alpha(card.textColor, 0.6)
+                    ringColor: card.textColor
                     onClicked: cardState.call.openDetails()
                 }
                 AppButton {
@@ -208,6 +210,7 @@ Item {
                     containerColor: "transparent"
                     contentColor: card.textColor
                     borderColor: Theme.alpha(card.textColor, 0.6)
+                    ringColor: card.textColor
                     onClicked: cardState.call.openChat()
                 }
             }

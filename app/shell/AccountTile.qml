@@ -27,7 +27,7 @@ T.AbstractButton {
         radius: 16
         color: tile.extended ? Theme.scheme.surfaceContainerLow : "transparent"
         border.width: tile.extended ? 1 : 0
-        border.color: Theme.palette.hairline
+        border.color: Theme.scheme.outline
 
         StateLayer {
             target: tile

@@ -31,6 +31,28 @@ QRectF sceneRect(const QQuickItem *item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+// The objects an item holds that are no items (popups, decorations and what they hold),
+// appended to `out`.
+void collectHeld(const QObject *holder, QList<QObject *> &out)
+{
+    const QObjectList children = holder->children();
+    for (QObject *child : children) {
+        if (child->isQuickItemType()) continue;
+        out.append(child);
+        collectHeld(child, out);
+    }
+}
+
+// Every object of the window's scene: those each item holds, found through the item tree, as
+// a control that a Repeater or a view made is held by no object of the window.
+void collectScene(const QQuickItem *item, QList<QObject *> &out)
+{
+    collectHeld(item, out);
+    const QList<QQuickItem *> children = item->childItems();
+    for (const QQuickItem *child : children)
+        collectScene(child, out);
+}
+
 } // namespace
 
 namespace PopupProbe {
@@ -52,7 +74,8 @@ QList<QObject *> openPopups(QQuickWindow *window)
 QList<QObject *> openToolTips(QQuickWindow *window)
 {
     QList<QObject *> open;
-    const QList<QObject *> objects = window->findChildren<QObject *>();
+    QList<QObject *> objects;
+    collectScene(window->contentItem(), objects);
     for (QObject *object : objects)
         if (object->inherits("QQuickToolTip") && object->property("opened").toBool()
             && popupItem(object))

@@ -14,7 +14,8 @@ namespace PopupProbe {
 // The popups of the window that are open (fully shown, not entering or leaving), lowest
 // first. Tooltips are left out: they come and go with the pointer, and no key closes them.
 QList<QObject *> openPopups(QQuickWindow *window);
-// The tooltips of the window that are fully shown.
+// The tooltips of the window that are fully shown, those of controls made by a Repeater or a
+// view included.
 QList<QObject *> openToolTips(QQuickWindow *window);
 // Empty when the tooltip lies on top under its own centre and inside the window; otherwise
 // what is wrong, for the failure message.

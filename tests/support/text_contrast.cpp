@@ -1,5 +1,6 @@
 #include "support/text_contrast.h"
 
+#include "support/control_edges.h"
 #include "support/painted_text.h"
 #include "theme/theme.h"
 
@@ -90,10 +91,10 @@ double ratio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QStringList faults(QQuickWindow *window, QQuickItem *root)
+namespace {
+
+QStringList textFaults(const QImage &frame, qreal scale, QQuickItem *root)
 {
-    const QImage frame = window->grabWindow().convertToFormat(QImage::Format_RGB32);
-    const qreal scale = frame.width() / qMax<qreal>(1, window->width());
     QStringList found;
     for (const PaintedText &text : painted_text::shownTexts(root)) {
         if (disabled(text.item)) continue;
@@ -112,6 +113,14 @@ QStringList faults(QQuickWindow *window, QQuickItem *root)
     return found;
 }
 
+} // namespace
+
+QStringList faults(QQuickWindow *window, QQuickItem *root)
+{
+    const QImage frame = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+    return textFaults(frame, frame.width() / qMax<qreal>(1, window->width()), root);
+}
+
 QStringList faultsLightAndDark(
     QQuickWindow *window, QQuickItem *root, Theme *theme, const std::function<void()> &settle)
 {
@@ -122,7 +131,12 @@ QStringList faultsLightAndDark(
             theme->setModeName(dark ? QStringLiteral("dark") : QStringLiteral("light"));
             settle();
         }
-        for (const QString &fault : faults(window, root))
+        // One frame for the texts and the controls' edges.
+        const QImage frame = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        const qreal scale = frame.width() / qMax<qreal>(1, window->width());
+        QStringList shortfalls = textFaults(frame, scale, root);
+        shortfalls += control_edges::contrastFaults(frame, scale, root, theme->palette().focusRing);
+        for (const QString &fault : std::as_const(shortfalls))
             found.append((dark ? QStringLiteral("dark: ") : QStringLiteral("light: ")) + fault);
     }
     if (theme->modeName() != mode) {

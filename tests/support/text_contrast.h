@@ -21,8 +21,9 @@ double ratio(const QColor &a, const QColor &b);
 // One line per text under `root` (in `window`'s rendered frame) whose contrast falls short,
 // naming the text, both colours and the ratio; empty when every text stands out enough.
 QStringList faults(QQuickWindow *window, QQuickItem *root);
-// faults() in the theme's brightness and then in the other one, each line led by "light: " or
-// "dark: "; the theme is set back as it was after. `settle` waits for the window to redraw.
+// faults() and the controls' outlines and focus rings (control_edges) in the theme's
+// brightness and then in the other one, each line led by "light: " or "dark: "; the theme is
+// set back as it was after. `settle` waits for the window to redraw.
 QStringList faultsLightAndDark(
     QQuickWindow *window, QQuickItem *root, Theme *theme, const std::function<void()> &settle);
 

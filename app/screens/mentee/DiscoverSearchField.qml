@@ -25,7 +25,7 @@ Item {
         radius: height / 2
         color: Theme.palette.card
         border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? Theme.scheme.primary : Theme.scheme.outlineVariant
+        border.color: field.activeFocus ? Theme.scheme.primary : Theme.scheme.outline
     }
 
     // A click on the lens or the margins also puts the cursor in the field.

@@ -151,7 +151,7 @@ AppPage {
             color: Theme.palette.card
             border.width: screen.slotMissing || screen.hasChosen ? 2 : 1
             border.color: screen.slotMissing ? Theme.scheme.error
-                : screen.hasChosen ? Theme.scheme.primary : Theme.scheme.outlineVariant
+                : screen.hasChosen ? Theme.scheme.primary : Theme.scheme.outline
 
             StateLayer {
                 target: tile

@@ -601,7 +601,7 @@ AuthFrame {
             radius: 16
             color: card.chosen ? Theme.scheme.secondaryContainer : Theme.palette.card
             border.width: card.chosen ? 2 : 1
-            border.color: card.chosen ? Theme.scheme.primary : Theme.scheme.outlineVariant
+            border.color: card.chosen ? Theme.scheme.primary : Theme.scheme.outline
 
             StateLayer {
                 target: card
