@@ -207,8 +207,8 @@ void SweepPopupsTest::cleanup()
 // chips' remove buttons, an outcome's move buttons).
 static void expectSilentToolTips()
 {
-    for (const char *row : { "mentee /sessions/:id/feedback @1024",
-             "mentor /sessions/:id/feedback @1024", "mentor /availability @1024",
+    for (const char *row : { "mentee /sessions/:sessionId/feedback @1024",
+             "mentor /sessions/:sessionId/feedback @1024", "mentor /availability @1024",
              "admin /admin/domains @1024", "admin /organisations/:orgId/cohorts/:cohortId @1024",
              "orgadmin /organisations/:orgId/cohorts/:cohortId @1024" })
         if (QLatin1String(QTest::currentDataTag()) == QLatin1String(row))
