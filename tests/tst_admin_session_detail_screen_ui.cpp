@@ -81,7 +81,7 @@ class AdminSessionDetailScreenUiTest : public QObject
         m_scope->repository->watches = 0;
         m_scope->router->go(QStringLiteral("/admin/sessions/") + sessionId);
         return m_qml.loadComponent(QStringLiteral("AdminSessionDetailScreen"),
-            { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), sessionId } } } });
+            { { QStringLiteral("sessionId"), sessionId } });
     }
     static FixtureSet data()
     {

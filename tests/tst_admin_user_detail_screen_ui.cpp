@@ -31,8 +31,8 @@ class AdminUserDetailScreenUiTest : public QObject
         m_scope->repository->signInAs(MockFixtures::adminId());
         m_scope->router->go(QStringLiteral("/admin/users/") + userId);
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
-        return m_qml.loadComponent(QStringLiteral("AdminUserDetailScreen"),
-            { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), userId } } } });
+        return m_qml.loadComponent(
+            QStringLiteral("AdminUserDetailScreen"), { { QStringLiteral("userId"), userId } });
     }
 
 private Q_SLOTS:

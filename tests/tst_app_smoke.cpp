@@ -12,9 +12,12 @@
 #include "theme/theme.h"
 
 #include <QAbstractItemModel>
+#include <QDateTime>
+#include <QFile>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -71,7 +74,53 @@ QStringList labelsOf(const QVariant &destinations)
     return labels;
 }
 
-// "/mentors/:id/request" → "/mentors/p-id/request".
+// The `required property` declarations of a page's own object in its QML file, as
+// "name type" ("sessionId string"), sorted: what it must be handed when it is made. Those of
+// the objects inside it (a delegate's row values) stand deeper than the page's members.
+QStringList declaredParameters(const QString &screen)
+{
+    QFile file(QLatin1Char(':') + ScreenCatalog::scan().value(screen).path());
+    if (!file.open(QIODevice::ReadOnly)) return { QStringLiteral("no file for ") + screen };
+    static const QRegularExpression declaration(
+        QStringLiteral("^    required property (\\w+) (\\w+)\\s*$"),
+        QRegularExpression::MultilineOption);
+    QStringList declared;
+    auto matches = declaration.globalMatch(QString::fromUtf8(file.readAll()));
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        declared << match.captured(2) + u' ' + match.captured(1);
+    }
+    declared.sort();
+    return declared;
+}
+
+// The route's page parameters as "name type", sorted: text is a QML `string`, a time a `date`.
+QStringList routeParameters(int route)
+{
+    QStringList params;
+    if (route < 0) return params;
+    for (const RouteParam &param : routeTable().at(route).pageParameters())
+        params << param.name
+                + (param.type == ParamType::time ? QStringLiteral(" date")
+                                                 : QStringLiteral(" string"));
+    params.sort();
+    return params;
+}
+
+// The page's properties of those names hold what the navigator hands it: a QString for text,
+// a QDateTime for a time. Empty when they all do; else the first that does not.
+QString mistypedParameter(const QObject &page, int route)
+{
+    if (route < 0) return {};
+    for (const RouteParam &param : routeTable().at(route).pageParameters()) {
+        const QMetaType wanted = param.type == ParamType::time ? QMetaType::fromType<QDateTime>()
+                                                               : QMetaType::fromType<QString>();
+        if (page.property(param.name.toUtf8().constData()).metaType() != wanted) return param.name;
+    }
+    return {};
+}
+
+// "/mentors/:mentorId/request" → "/mentors/p-mentorId/request".
 QString sampleLocation(const QString &pattern)
 {
     QStringList segments = pattern.split(u'/');
@@ -97,6 +146,8 @@ private Q_SLOTS:
     void everyRouteIsShownFramedByItsPage_data();
     void everyRouteIsShownFramedByItsPage();
     void unknownLocationLeadsHome();
+    void malformedParametersShowTheirUsualPage_data();
+    void malformedParametersShowTheirUsualPage();
     void listPageIsKeptUnderItsDetail();
     void callPageCoversTheShell();
     void pageTransitionsRunWithoutWarnings();
@@ -267,7 +318,9 @@ void AppSmokeTest::everyRouteIsShownFramedByItsPage_data()
     QTest::addColumn<QString>("uri");
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("screen");
-    for (const RouteDef &route : routeTable()) {
+    QTest::addColumn<int>("route");
+    for (int index = 0; index < routeTable().size(); ++index) {
+        const RouteDef &route = routeTable().at(index);
         const QString location = sampleLocation(route.path);
         QString uri = QStringLiteral("?demo=mentee");
         if (isPublicPath(route.path))
@@ -279,13 +332,13 @@ void AppSmokeTest::everyRouteIsShownFramedByItsPage_data()
                 uri = roles->contains(UserRole::mentor) ? QStringLiteral("?demo=mentor")
                                                         : QStringLiteral("?demo=admin");
         }
-        QTest::newRow(qPrintable(location)) << uri << location << route.screen;
+        QTest::newRow(qPrintable(location)) << uri << location << route.screen << index;
         if (!route.mentorScreen.isEmpty())
             QTest::newRow(qPrintable(location + QStringLiteral(" (mentor)")))
-                << QStringLiteral("?demo=mentor") << location << route.mentorScreen;
+                << QStringLiteral("?demo=mentor") << location << route.mentorScreen << index;
     }
     QTest::newRow("unknown location") << "?demo=mentor"
-                                      << "/no/such/page" << Router::notFoundScreen();
+                                      << "/no/such/page" << Router::notFoundScreen() << -1;
 }
 
 void AppSmokeTest::everyRouteIsShownFramedByItsPage()
@@ -293,6 +346,7 @@ void AppSmokeTest::everyRouteIsShownFramedByItsPage()
     QFETCH(QString, uri);
     QFETCH(QString, location);
     QFETCH(QString, screen);
+    QFETCH(int, route);
     auto app = startApp(uri, 1024, 768);
     QVERIFY(app);
     app->router().go(location);
@@ -307,6 +361,9 @@ void AppSmokeTest::everyRouteIsShownFramedByItsPage()
         QCOMPARE(screenNameOf(page), screen);
     QVERIFY(page->isVisible());
     QTRY_VERIFY(page->width() > 0 && page->height() > 0);
+    // The page takes what its route hands it, by name and type, and nothing else.
+    QCOMPARE(declaredParameters(screen), routeParameters(route));
+    QCOMPARE(mistypedParameter(*page, route), QString());
 }
 
 void AppSmokeTest::unknownLocationLeadsHome()
@@ -319,6 +376,41 @@ void AppSmokeTest::unknownLocationLeadsHome()
     QVERIFY(road.click(road.named(QStringLiteral("goHomeButton"))));
     QTRY_COMPARE(app->router().location(), QStringLiteral("/home"));
     QTRY_COMPARE(road.topScreen(), QStringLiteral("MentorHomeScreen"));
+}
+
+void AppSmokeTest::malformedParametersShowTheirUsualPage_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("text");
+    // A mentor with open times in the demo data.
+    const QString request
+        = QStringLiteral("tandrel://start/mentors/a2000000-0000-4000-8000-000000000002/request");
+    const QString requestScreen = QStringLiteral("RequestSessionScreen");
+    QTest::newRow("a time that is not one") << request + QStringLiteral("?at=tomorrow&demo=mentee")
+                                            << requestScreen << QStringLiteral("Not chosen yet");
+    QTest::newRow("an empty time") << request + QStringLiteral("?at=&demo=mentee") << requestScreen
+                                   << QStringLiteral("Not chosen yet");
+    QTest::newRow("a missing id") << QStringLiteral("tandrel://start/mentors//request?demo=mentee")
+                                  << Router::notFoundScreen() << QStringLiteral("Page not found");
+    QTest::newRow("an id of no session")
+        << QStringLiteral("tandrel://start/sessions/no-such-session?demo=mentee")
+        << QStringLiteral("SessionDetailScreen") << QStringLiteral("Session not found.");
+}
+
+// A start address with a parameter that does not read shows what the page shows for it,
+// without a warning.
+void AppSmokeTest::malformedParametersShowTheirUsualPage()
+{
+    QFETCH(QString, uri);
+    QFETCH(QString, screen);
+    QFETCH(QString, text);
+    auto app = startApp(uri);
+    QVERIFY(app);
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY((page = topPage(*app)) && screenNameOf(page) == screen);
+    AppWindowDriver road(*app);
+    QTRY_VERIFY(road.withText(text, page));
 }
 
 void AppSmokeTest::listPageIsKeptUnderItsDetail()

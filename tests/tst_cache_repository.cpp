@@ -99,6 +99,14 @@ void seed(
     store.records[key] = envelope(at, payload);
 }
 
+// Signs the mentee in through the cache, where most tests here start; the cache's store, for
+// the test to seed and read.
+MemoryKeyValueStore &signedInMentee(CachedSubject &subject)
+{
+    subject.signInAs(Persona::mentee);
+    return subject.store();
+}
+
 QStringList keysOf(const MemoryKeyValueStore &store)
 {
     QStringList keys;
@@ -747,8 +755,7 @@ void CacheRepositoryTest::forgettingTheUserDeletesOnlyTheirRecords()
     QFETCH(QString, how);
     const QString other = HostedSubject::personaId(Persona::mentor);
     CachedSubject subject;
-    subject.signInAs(Persona::mentee);
-    MemoryKeyValueStore &store = subject.store();
+    MemoryKeyValueStore &store = signedInMentee(subject);
     for (const QString &key :
         { QString("dir:domains"), QString("dir:mentor:" + kMentorId), userKey("sessions"),
             userKey("chat:" + kSession), userKey("queue"), userKey("sessions", other),
@@ -815,8 +822,7 @@ void CacheRepositoryTest::everyPerUserScopeGoesWithItsUser()
 {
     QFETCH(QString, how);
     CachedSubject subject;
-    subject.signInAs(Persona::mentee);
-    MemoryKeyValueStore &store = subject.store();
+    MemoryKeyValueStore &store = signedInMentee(subject);
     QStringList directoryKeys;
     for (const QString &scope : perUserScopes()) {
         QVERIFY2(CacheScopes::isPerUser(scope), qPrintable(scope));
@@ -1140,8 +1146,7 @@ void CacheRepositoryTest::aWriteAfterAnOfflineStartRestoresTheSignInFirst()
 void CacheRepositoryTest::mySessionsOfflineFiltersTheSavedListAndFillsMissingViews()
 {
     CachedSubject subject;
-    subject.signInAs(Persona::mentee);
-    MemoryKeyValueStore &store = subject.store();
+    MemoryKeyValueStore &store = signedInMentee(subject);
     seed(store, userKey("sessions"), kEarlier,
         encodeSessionViews(
             { viewOf(kSession, "confirmed", 2), viewOf(kOtherSession, "completed") }));
@@ -1168,8 +1173,7 @@ void CacheRepositoryTest::mySessionsOfflineFiltersTheSavedListAndFillsMissingVie
 void CacheRepositoryTest::mySessionsOnlineSavesTheCompleteList()
 {
     CachedSubject subject;
-    subject.signInAs(Persona::mentee);
-    MemoryKeyValueStore &store = subject.store();
+    MemoryKeyValueStore &store = signedInMentee(subject);
     seed(store, userKey("session:" + kSession), kEarlier,
         encodeSessionView(viewOf(kSession, "pending")));
     answerSessions(
@@ -1351,8 +1355,7 @@ void CacheRepositoryTest::sessionLogOfflineServesASavedNone()
 void CacheRepositoryTest::markSessionReadOfflineClearsTheSavedUnreadCounts()
 {
     CachedSubject subject;
-    subject.signInAs(Persona::mentee);
-    MemoryKeyValueStore &store = subject.store();
+    MemoryKeyValueStore &store = signedInMentee(subject);
     seed(store, userKey("session:" + kSession), kEarlier,
         encodeSessionView(viewOf(kSession, "confirmed", 3)));
     seed(store, userKey("sessions"), kEarlier,
@@ -1384,8 +1387,7 @@ void CacheRepositoryTest::submitFeedbackUpdatesOnlyASavedView()
 {
     QFETCH(QString, saved);
     CachedSubject subject;
-    subject.signInAs(Persona::mentee);
-    MemoryKeyValueStore &store = subject.store();
+    MemoryKeyValueStore &store = signedInMentee(subject);
     const QString key = userKey("session:" + kSession);
     seed(store, userKey("sessions"), kEarlier,
         encodeSessionViews({ viewOf(kSession, "completed", 2) }));

@@ -43,9 +43,8 @@ class CallScreenUiTest : public QObject
     QQuickItem *show(QSize size = QSize(1440, 900))
     {
         m_qml.resizeWindow(size);
-        return m_qml.loadComponent(QStringLiteral("CallScreen"),
-            { { QStringLiteral("params"),
-                QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
+        return m_qml.loadComponent(
+            QStringLiteral("CallScreen"), { { QStringLiteral("sessionId"), F::sessionId() } });
     }
 
 private Q_SLOTS:

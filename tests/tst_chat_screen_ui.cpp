@@ -42,9 +42,8 @@ class ChatScreenUiTest : public QObject
     {
         m_fixture->repository.scripts.getSession.answer(view);
         m_qml.resizeWindow(size);
-        return m_qml.loadComponent(QStringLiteral("ChatScreen"),
-            { { QStringLiteral("params"),
-                QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
+        return m_qml.loadComponent(
+            QStringLiteral("ChatScreen"), { { QStringLiteral("sessionId"), F::sessionId() } });
     }
     MessagesSubscription *stream(int index = 0)
     {

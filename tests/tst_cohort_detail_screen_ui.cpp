@@ -62,9 +62,8 @@ class CohortDetailScreenUiTest : public QObject
         m_scope->router->go(location);
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
         return m_qml.loadComponent(QStringLiteral("CohortDetailScreen"),
-            { { QStringLiteral("params"),
-                QVariantMap { { QStringLiteral("orgId"), ProgrammeFixtures::organisationId() },
-                    { QStringLiteral("cohortId"), cohortId } } } });
+            { { QStringLiteral("orgId"), ProgrammeFixtures::organisationId() },
+                { QStringLiteral("cohortId"), cohortId } });
     }
     QObject *sheet() { return m_qml.findObject(QStringLiteral("adaptiveSheet")); }
     // Opens the import sheet from the programme's page; its field, holding the header line and

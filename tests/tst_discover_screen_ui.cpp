@@ -21,12 +21,13 @@ class DiscoverScreenUiTest : public QObject
     std::unique_ptr<DiscoveryScope> m_scope;
     QmlHarness m_qml;
 
-    QQuickItem *show(FixtureSet data, const QString &params = QStringLiteral("({})"))
+    QQuickItem *show(FixtureSet data, const QString &domain = QString())
     {
         m_scope->repository->data() = std::move(data);
         m_scope->repository->signInAs(MockFixtures::menteeId());
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
-        return m_qml.load(QStringLiteral("DiscoverScreen { params: %1 }").arg(params));
+        return m_qml.loadComponent(
+            QStringLiteral("DiscoverScreen"), { { QStringLiteral("domain"), domain } });
     }
     // Scrolls the page's main column until the item's centre is in the window.
     QQuickItem *inView(QQuickItem *item)
@@ -142,8 +143,7 @@ void DiscoverScreenUiTest::narrowWindowShowsTheChipRowAndTheSheet()
 void DiscoverScreenUiTest::routeAreaShowsAsChosen()
 {
     m_qml.resizeWindow(QSize(390, 844));
-    QVERIFY(show(DiscoveryFixtures::mentors(),
-        QStringLiteral("({ domain: \"%1\" })").arg(DiscoveryFixtures::designId())));
+    QVERIFY(show(DiscoveryFixtures::mentors(), DiscoveryFixtures::designId()));
     QVERIFY(m_qml.waitForText(QStringLiteral("1 mentor match")));
     QVERIFY(m_qml.findByText(QStringLiteral("Interests (1)")));
     QVERIFY(m_qml.waitForText(QStringLiteral("Design")));

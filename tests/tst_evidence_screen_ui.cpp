@@ -58,9 +58,7 @@ class EvidenceScreenUiTest : public QObject
         m_scope->router->go(
             QStringLiteral("/cohorts/") + cohortId + QStringLiteral("/evidence/") + menteeId);
         return m_qml.loadComponent(QStringLiteral("EvidenceScreen"),
-            { { QStringLiteral("params"),
-                QVariantMap { { QStringLiteral("cohortId"), cohortId },
-                    { QStringLiteral("menteeId"), menteeId } } } });
+            { { QStringLiteral("cohortId"), cohortId }, { QStringLiteral("menteeId"), menteeId } });
     }
 
 private Q_SLOTS:

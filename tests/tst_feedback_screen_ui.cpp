@@ -31,9 +31,8 @@ class FeedbackScreenUiTest : public QObject
     {
         m_fixture->repository.scripts.getSession.answer(view);
         m_qml.resizeWindow(size);
-        return m_qml.loadComponent(QStringLiteral("FeedbackScreen"),
-            { { QStringLiteral("params"),
-                QVariantMap { { QStringLiteral("id"), F::sessionId() } } } });
+        return m_qml.loadComponent(
+            QStringLiteral("FeedbackScreen"), { { QStringLiteral("sessionId"), F::sessionId() } });
     }
     QQuickItem *star(int n) { return m_qml.findByName(QStringLiteral("starButton%1").arg(n)); }
 

@@ -48,7 +48,8 @@ class LoginScreenUiTest : public QObject
     QQuickItem *show(QSize window = QSize(1280, 800))
     {
         m_qml.resizeWindow(window);
-        return m_qml.loadComponent(QStringLiteral("LoginScreen"));
+        return m_qml.loadComponent(
+            QStringLiteral("LoginScreen"), { { QStringLiteral("from"), QString() } });
     }
     QQuickItem *input(const char *field)
     {

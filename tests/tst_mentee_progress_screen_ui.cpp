@@ -26,8 +26,7 @@ class MenteeProgressScreenUiTest : public QObject
         m_scope->repository->signInAs(personId);
         m_scope->router->go(location);
         return m_qml.loadComponent(QStringLiteral("MenteeProgressScreen"),
-            { { QStringLiteral("params"),
-                QVariantMap { { QStringLiteral("id"), MockFixtures::menteeId() } } } });
+            { { QStringLiteral("menteeId"), MockFixtures::menteeId() } });
     }
     static QString mentorLocation()
     {

@@ -433,7 +433,7 @@ void MentorProfileScreenTest::requestActionsPushTheRequestPage()
     const PageEntry top = scope.router->shellPageEntries().last();
     QCOMPARE(top.screen, QStringLiteral("RequestSessionScreen"));
     QCOMPARE(top.params.value("at").toString(), QStringLiteral("2026-03-17T08:00:00.000Z"));
-    QCOMPARE(top.params.value("id").toString(), kMentor);
+    QCOMPARE(top.params.value("mentorId").toString(), kMentor);
     QVERIFY(scope.router->location().startsWith(profile + QStringLiteral("/request?at=")));
 }
 

@@ -43,8 +43,7 @@ class MentorProfileScreenUiTest : public QObject
         m_scope->repository->data() = std::move(data);
         m_scope->repository->signInAs(MockFixtures::menteeId());
         m_scope->router->go(QStringLiteral("/mentors/") + mentorId);
-        return m_qml.load(
-            QStringLiteral("MentorProfileScreen { params: ({ id: \"%1\" }) }").arg(mentorId));
+        return m_qml.load(QStringLiteral("MentorProfileScreen { mentorId: \"%1\" }").arg(mentorId));
     }
     bool shown(const QString &objectName)
     {

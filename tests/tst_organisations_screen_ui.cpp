@@ -44,9 +44,7 @@ class OrganisationsScreenUiTest : public QObject
     {
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
         return m_qml.loadComponent(QStringLiteral("OrganisationDetailScreen"),
-            { { QStringLiteral("params"),
-                QVariantMap {
-                    { QStringLiteral("orgId"), ProgrammeFixtures::organisationId() } } } });
+            { { QStringLiteral("orgId"), ProgrammeFixtures::organisationId() } });
     }
     void typeInto(const QString &fieldName, const QString &text)
     {

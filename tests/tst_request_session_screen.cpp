@@ -112,12 +112,15 @@ struct RequestScope : ScreenScope
             [this] { journal.append(QStringLiteral("go ") + router->location()); });
     }
 
-    // The screen for the main mentor, with `at` as the page hands it over, loaded once.
-    std::unique_ptr<RequestSessionScreenState> screen(const QVariant &at = QVariant())
+    // The screen for the main mentor, with the time the location's `at` text names as the
+    // route hands it to the page, loaded once.
+    std::unique_ptr<RequestSessionScreenState> screen(const QString &at = QString())
     {
         auto state = std::make_unique<RequestSessionScreenState>();
         state->setMentorId(MockFixtures::mentorId());
-        state->setAtValue(at);
+        const QVariantMap given = pageProperties(
+            routeNamed(RouteName::requestSession), { { QStringLiteral("at"), at } });
+        state->setAtTime(given.value(QStringLiteral("at")).toDateTime());
         QObject::connect(
             state->actions(), &ActionRunner::busyChanged, state.get(), [this, s = state.get()] {
                 const bool busy = s->actions()->busy();
@@ -248,22 +251,21 @@ void RequestSessionScreenTest::loadsTheMentorTheNextThreeWeeksAndTheTexts()
 
 void RequestSessionScreenTest::atChoosesTheOpenTimeStartingThen_data()
 {
-    QTest::addColumn<QVariant>("at");
+    QTest::addColumn<QString>("at");
     QTest::addColumn<std::optional<Instant>>("chosen");
 
-    QTest::newRow("start of an open time") << QVariant(kJan20.toIso()) << std::optional(kJan20);
+    QTest::newRow("start of an open time") << kJan20.toIso() << std::optional(kJan20);
     QTest::newRow("same instant in another zone")
-        << QVariant(QStringLiteral("2026-01-20T10:00:00+02:00")) << std::optional(kJan20);
+        << QStringLiteral("2026-01-20T10:00:00+02:00") << std::optional(kJan20);
     QTest::newRow("matches no open time")
-        << QVariant(QStringLiteral("2026-01-20T09:00:00Z")) << std::optional<Instant>();
-    QTest::newRow("does not parse")
-        << QVariant(QStringLiteral("next tuesday")) << std::optional<Instant>();
-    QTest::newRow("absent") << QVariant() << std::optional<Instant>();
+        << QStringLiteral("2026-01-20T09:00:00Z") << std::optional<Instant>();
+    QTest::newRow("does not parse") << QStringLiteral("next tuesday") << std::optional<Instant>();
+    QTest::newRow("absent") << QString() << std::optional<Instant>();
 }
 
 void RequestSessionScreenTest::atChoosesTheOpenTimeStartingThen()
 {
-    QFETCH(QVariant, at);
+    QFETCH(QString, at);
     QFETCH(std::optional<Instant>, chosen);
     RequestScope scope(MockFixtures::otherMenteeId());
     auto screen = scope.screen(at);
@@ -299,7 +301,7 @@ void RequestSessionScreenTest::choosingATimeClearsTheMissingTimeMark()
 void RequestSessionScreenTest::reloadKeepsAChoiceThatIsStillOpenAndDropsOneThatIsNot()
 {
     RequestScope scope(MockFixtures::otherMenteeId());
-    auto screen = scope.screen(QVariant(kJan20.toIso()));
+    auto screen = scope.screen(kJan20.toIso());
     screen->setNote(kGoodNote);
 
     runTask(screen->view()->doReload());
@@ -376,7 +378,7 @@ void RequestSessionScreenTest::submissionChecksTheNoteAndTheTimeBeforeSending()
     QFETCH(bool, slotMissing);
     QFETCH(bool, sent);
     RequestScope scope(MockFixtures::otherMenteeId());
-    auto screen = scope.screen(withTime ? QVariant(kJan13.toIso()) : QVariant());
+    auto screen = scope.screen(withTime ? kJan13.toIso() : QString());
 
     screen->setNote(note);
     runTask(screen->doSubmit());
@@ -390,7 +392,7 @@ void RequestSessionScreenTest::submissionChecksTheNoteAndTheTimeBeforeSending()
 void RequestSessionScreenTest::sentRequestSaysSoThenGoesToTheNewSession()
 {
     RequestScope scope(MockFixtures::otherMenteeId());
-    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    auto screen = scope.screen(kJan13.toIso());
     QCOMPARE(scope.shellLocations(),
         QStringList({ "/mentors", "/mentors/" + MockFixtures::mentorId(), requestLocation() }));
     screen->setNote(kGoodNote);
@@ -417,7 +419,7 @@ void RequestSessionScreenTest::sentRequestSaysSoThenGoesToTheNewSession()
 void RequestSessionScreenTest::slotTakenClearsTheTimeAndReloadsTheOpenTimes()
 {
     RequestScope scope(MockFixtures::otherMenteeId());
-    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    auto screen = scope.screen(kJan13.toIso());
     screen->setNote(kGoodNote);
     const int loads = screen->view()->loadNumber();
     bookElsewhere(*scope.repository, kJan13);
@@ -447,7 +449,7 @@ void RequestSessionScreenTest::slotTakenClearsTheTimeAndReloadsTheOpenTimes()
 void RequestSessionScreenTest::slotTakenCodeWithItsOwnSentenceClearsTheTime()
 {
     RequestScope scope(MockFixtures::otherMenteeId());
-    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    auto screen = scope.screen(kJan13.toIso());
     screen->setNote(kGoodNote);
     const int loads = screen->view()->loadNumber();
     bookElsewhere(*scope.repository, kJan13);
@@ -468,7 +470,7 @@ void RequestSessionScreenTest::noticeTooShortKeepsTheTimeAndDoesNotReload()
     RequestScope scope(MockFixtures::otherMenteeId());
     // Mon 12 Jan 12:00 in South Africa: Tuesday's 10:00 is 22 hours away, still offered.
     scope.clock.set(Instant::fromUtc(2026, 1, 12, 10, 0));
-    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    auto screen = scope.screen(kJan13.toIso());
     QCOMPARE(chosenStart(*screen), std::optional(kJan13));
     screen->setNote(kGoodNote);
     const int loads = screen->view()->loadNumber();
@@ -521,7 +523,7 @@ void RequestSessionScreenTest::otherFailuresShowTheirTextInTheForm()
         scope.repository->failure = std::make_exception_ptr(std::runtime_error("boom"));
         break;
     }
-    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    auto screen = scope.screen(kJan13.toIso());
     screen->setNote(kGoodNote);
     const int loads = screen->view()->loadNumber();
 
@@ -539,7 +541,7 @@ void RequestSessionScreenTest::nextSubmissionClearsTheRefusal()
     RequestScope scope(MockFixtures::otherMenteeId());
     scope.repository->failure = std::make_exception_ptr(
         RuleViolation(Refusal::slotUnavailable, QStringLiteral("That time is not available.")));
-    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    auto screen = scope.screen(kJan13.toIso());
     screen->setNote(kGoodNote);
     runTask(screen->doSubmit());
     QCOMPARE(screen->errorText(), QStringLiteral("That time is not available."));
@@ -572,7 +574,7 @@ void RequestSessionScreenTest::pendingRequestBlocksANewOne()
         for (Session &s : data.sessions)
             if (s.status == SessionStatus::pending) s.scheduledAt.reset();
     RequestScope scope(MockFixtures::menteeId(), data);
-    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    auto screen = scope.screen(kJan13.toIso());
 
     QVERIFY(screen->hasPending());
     QCOMPARE(
@@ -630,7 +632,7 @@ void RequestSessionScreenTest::otherLoadFailuresAreNotRefusals()
 void RequestSessionScreenTest::answerAfterTheScreenWentChangesNothing()
 {
     RequestScope scope(MockFixtures::otherMenteeId(), dataSet(), std::chrono::milliseconds(20));
-    auto screen = scope.screen(QVariant(kJan13.toIso()));
+    auto screen = scope.screen(kJan13.toIso());
     screen->setNote(kGoodNote);
 
     auto submission = screen->doSubmit();

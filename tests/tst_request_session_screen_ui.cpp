@@ -4,6 +4,7 @@
 // and a mentor who cannot take requests, and the note's limit on what is typed, pasted and
 // dropped (none into a disabled note).
 #include "mock/mock_tandrel_repository.h"
+#include "routes/route_table.h"
 #include "support/limited_field_cases.h"
 #include "support/mock_fixtures.h"
 #include "support/qml_harness.h"
@@ -50,11 +51,11 @@ class RequestSessionScreenUiTest : public QObject
         m_repository->signInAs(menteeId);
         m_screen.router->go(requestLocation(mentorId));
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
-        const QString params = at.isEmpty()
-            ? QStringLiteral("({ id: \"%1\" })").arg(mentorId)
-            : QStringLiteral("({ id: \"%1\", at: \"%2\" })").arg(mentorId, at);
-        QQuickItem *screen = m_qml.load(
-            QStringLiteral("RequestSessionScreen { height: 800; params: %1 }").arg(params));
+        // What the router hands the page for that location.
+        const QVariantMap properties = pageProperties(routeNamed(RouteName::requestSession),
+            { { QStringLiteral("mentorId"), mentorId }, { QStringLiteral("at"), at } });
+        QQuickItem *screen
+            = m_qml.load(QStringLiteral("RequestSessionScreen { height: 800 }"), properties);
         if (screen) screen->setHeight(m_qml.window().height());
         return screen;
     }

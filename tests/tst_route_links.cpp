@@ -26,9 +26,9 @@ const QString kId = QStringLiteral("5e500000-0000-4000-8000-000000000001");
 const QString kOther = QStringLiteral("c0400000-0000-4000-8000-000000000002");
 const QString kOdd = QStringLiteral("a b/c?d");
 
-QVariantMap id(const QString &value)
+QVariantMap one(const char *name, const QString &value)
 {
-    return { { QStringLiteral("id"), value } };
+    return { { QString::fromLatin1(name), value } };
 }
 
 QList<LinkCase> linkCases()
@@ -47,32 +47,35 @@ QList<LinkCase> linkCases()
         { "home", Paths::home(), R::home, none },
         { "mentors", Paths::mentors(), R::mentors, none },
         { "mentors in a domain", Paths::mentorsInDomain(kOdd), R::mentors, none },
-        { "mentor profile", Paths::mentorProfile(kId), R::mentorProfile, id(kId) },
-        { "mentor profile, encoded id", Paths::mentorProfile(kOdd), R::mentorProfile, id(kOdd) },
-        { "request session", Paths::requestSession(kId), R::requestSession, id(kId) },
+        { "mentor profile", Paths::mentorProfile(kId), R::mentorProfile, one("mentorId", kId) },
+        { "mentor profile, encoded id", Paths::mentorProfile(kOdd), R::mentorProfile,
+            one("mentorId", kOdd) },
+        { "request session", Paths::requestSession(kId), R::requestSession, one("mentorId", kId) },
         { "request session at a time",
             Paths::requestSessionAt(kId, QStringLiteral("2026-03-02T08:00:00.000Z")),
-            R::requestSession, id(kId) },
+            R::requestSession, one("mentorId", kId) },
         { "sessions", Paths::sessions(), R::sessions, none },
-        { "session", Paths::session(kId), R::session, id(kId) },
-        { "session chat", Paths::sessionChat(kId), R::sessionChat, id(kId) },
-        { "session call", Paths::sessionCall(kId), R::sessionCall, id(kId) },
-        { "session feedback", Paths::sessionFeedback(kOdd), R::sessionFeedback, id(kOdd) },
+        { "session", Paths::session(kId), R::session, one("sessionId", kId) },
+        { "session chat", Paths::sessionChat(kId), R::sessionChat, one("sessionId", kId) },
+        { "session call", Paths::sessionCall(kId), R::sessionCall, one("sessionId", kId) },
+        { "session feedback", Paths::sessionFeedback(kOdd), R::sessionFeedback,
+            one("sessionId", kOdd) },
         { "evidence", Paths::evidence(kId, kOther), R::evidence,
             { { QStringLiteral("cohortId"), kId }, { QStringLiteral("menteeId"), kOther } } },
         { "notifications", Paths::notifications(), R::notifications, none },
         { "profile", Paths::profile(), R::profile, none },
         { "availability", Paths::availability(), R::availability, none },
         { "mentees", Paths::mentees(), R::mentees, none },
-        { "mentee progress", Paths::menteeProgress(kId), R::menteeProgress, id(kId) },
+        { "mentee progress", Paths::menteeProgress(kId), R::menteeProgress, one("menteeId", kId) },
         { "admin overview", Paths::adminOverview(), R::adminOverview, none },
         { "admin pending", Paths::adminPending(), R::adminPending, none },
         { "admin engagement", Paths::adminEngagement(), R::adminEngagement, none },
-        { "engagement mentee", Paths::engagementMentee(kId), R::engagementMentee, id(kId) },
+        { "engagement mentee", Paths::engagementMentee(kId), R::engagementMentee,
+            one("menteeId", kId) },
         { "admin users", Paths::adminUsers(), R::adminUsers, none },
-        { "admin user", Paths::adminUser(kId), R::adminUser, id(kId) },
+        { "admin user", Paths::adminUser(kId), R::adminUser, one("userId", kId) },
         { "admin sessions", Paths::adminSessions(), R::adminSessions, none },
-        { "admin session", Paths::adminSession(kId), R::adminSession, id(kId) },
+        { "admin session", Paths::adminSession(kId), R::adminSession, one("sessionId", kId) },
         { "admin domains", Paths::adminDomains(), R::adminDomains, none },
         { "organisations", Paths::organisations(), R::organisations, none },
         { "organisation", Paths::organisation(kId), R::organisation,
@@ -120,7 +123,7 @@ void RouteLinksTest::everyLinkOpensItsRoute()
     QCOMPARE(routeTable().at(match->route).path, routeNamed(route).path);
     QCOMPARE(match->pathParams, params);
     for (const auto &[key, value] : parsed.query.queryItems())
-        QVERIFY2(routeNamed(route).queryKeys.contains(key), qPrintable(key));
+        QVERIFY2(routeNamed(route).queryKeys().contains(key), qPrintable(key));
 }
 
 void RouteLinksTest::linksKeepTheirQuery_data()
@@ -174,14 +177,16 @@ void RouteLinksTest::backPathIsTheParentRoute_data()
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QVariantMap>("params");
     QTest::addColumn<QString>("backPath");
-    const QVariantMap session = id(kId);
+    const QVariantMap session = one("sessionId", kId);
     QTest::newRow("session") << "SessionDetailScreen" << session << Paths::sessions();
     QTest::newRow("chat") << "ChatScreen" << session << Paths::session(kId);
     QTest::newRow("call") << "CallScreen" << session << Paths::session(kId);
-    QTest::newRow("feedback") << "FeedbackScreen" << id(kOdd) << Paths::session(kOdd);
-    QTest::newRow("mentor profile") << "MentorProfileScreen" << session << Paths::mentors();
-    QTest::newRow("request") << "RequestSessionScreen" << session << Paths::mentorProfile(kId);
-    QTest::newRow("admin user") << "AdminUserDetailScreen" << session << Paths::adminUsers();
+    QTest::newRow("feedback") << "FeedbackScreen" << one("sessionId", kOdd) << Paths::session(kOdd);
+    const QVariantMap mentor = one("mentorId", kId);
+    QTest::newRow("mentor profile") << "MentorProfileScreen" << mentor << Paths::mentors();
+    QTest::newRow("request") << "RequestSessionScreen" << mentor << Paths::mentorProfile(kId);
+    QTest::newRow("admin user") << "AdminUserDetailScreen" << one("userId", kId)
+                                << Paths::adminUsers();
     QTest::newRow("admin session")
         << "AdminSessionDetailScreen" << session << Paths::adminSessions();
     // No table parent: a top-level route, a screen of two routes, a screen of none.

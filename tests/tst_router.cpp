@@ -5,6 +5,7 @@
 #include "navigation/app_router.h"
 #include "support/fake_repository.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void fixedSegmentWinsOverAParameter();
     void handsQueryValues_data();
     void handsQueryValues();
+    void handsThePageTypedProperties_data();
+    void handsThePageTypedProperties();
     void exposesPagesAsMapsForQml();
     void unknownLocationShowsTheNotFoundPage_data();
     void unknownLocationShowsTheNotFoundPage();
@@ -326,7 +329,7 @@ void RouterTest::handsQueryValues_data()
     QTest::addColumn<QString>("location");
     QTest::addColumn<QVariantMap>("params");
 
-    const QString id = QStringLiteral("id");
+    const QString id = QStringLiteral("mentorId");
     const QString m1 = QStringLiteral("m1");
     const QString at = QStringLiteral("at");
     const QString domain = QStringLiteral("domain");
@@ -364,6 +367,48 @@ void RouterTest::handsQueryValues()
     QCOMPARE(f.top().location, location);
 }
 
+void RouterTest::handsThePageTypedProperties_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QVariantMap>("properties");
+
+    const QString mentor = QStringLiteral("mentorId");
+    const QString m1 = QStringLiteral("m1");
+    const QString at = QStringLiteral("at");
+    const QDateTime none;
+    QTest::newRow("at in UTC") << "/mentors/m1/request?at=2026-03-10T08:00:00Z"
+                               << QVariantMap { { mentor, m1 },
+                                      { at, QDateTime(QDate(2026, 3, 10), QTime(8, 0), Qt::UTC) } };
+    QTest::newRow("at with an offset")
+        << "/mentors/m1/request?at=2026-03-10T10:30:00%2B02:00"
+        << QVariantMap { { mentor, m1 },
+               { at, QDateTime(QDate(2026, 3, 10), QTime(8, 30), Qt::UTC) } };
+    QTest::newRow("at not readable")
+        << "/mentors/m1/request?at=tomorrow" << QVariantMap { { mentor, m1 }, { at, none } };
+    QTest::newRow("no at") << "/mentors/m1/request" << QVariantMap { { mentor, m1 }, { at, none } };
+    QTest::newRow("no domain") << "/mentors"
+                               << QVariantMap { { QStringLiteral("domain"), QString() } };
+    QTest::newRow("two ids") << "/cohorts/c1/evidence/m%2F2"
+                             << QVariantMap { { QStringLiteral("cohortId"), QStringLiteral("c1") },
+                                    { QStringLiteral("menteeId"), QStringLiteral("m/2") } };
+    QTest::newRow("no parameters") << "/sessions" << QVariantMap();
+}
+
+// Every parameter of the route reaches its page typed, a missing one empty or invalid.
+void RouterTest::handsThePageTypedProperties()
+{
+    QFETCH(QString, location);
+    QFETCH(QVariantMap, properties);
+
+    RouterFixture f(person(UserRole::mentee));
+    f.router->go(location);
+    const QVariantMap given
+        = f.router->shellPages().constLast().toMap().value("properties").toMap();
+    QCOMPARE(given, properties);
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        QCOMPARE(given.value(it.key()).metaType(), it.value().metaType());
+}
+
 void RouterTest::exposesPagesAsMapsForQml()
 {
     RouterFixture f(person(UserRole::mentee));
@@ -382,11 +427,10 @@ void RouterTest::exposesPagesAsMapsForQml()
     QVERIFY(call.take(QStringLiteral("visit")).toInt() > 0);
     QCOMPARE(frame,
         (QVariantMap { { "key", "shell" }, { "screen", "AppShell" },
-            { "params", QVariantMap { { "path", "/sessions/s1/call" } } }, { "motion", "tab" },
-            { "location", QString() } }));
+            { "properties", QVariantMap() }, { "motion", "tab" }, { "location", QString() } }));
     QCOMPARE(call,
         (QVariantMap { { "key", "/sessions/s1/call" }, { "screen", "CallScreen" },
-            { "params", QVariantMap { { "id", "s1" } } }, { "motion", "task" },
+            { "properties", QVariantMap { { "sessionId", "s1" } } }, { "motion", "task" },
             { "location", "/sessions/s1/call" } }));
     const QVariantList shell = f.router->shellPages();
     QCOMPARE(shell.size(), 2);

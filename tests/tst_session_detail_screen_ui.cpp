@@ -37,8 +37,8 @@ class SessionDetailScreenUiTest : public QObject
         m_scope->repository->signInAs(personId);
         m_scope->router->go(QStringLiteral("/sessions/") + sessionId);
         if (!m_qml.loadComponent(QStringLiteral("DialogLayer"))) return nullptr;
-        return m_qml.loadComponent(QStringLiteral("SessionDetailScreen"),
-            { { QStringLiteral("params"), QVariantMap { { QStringLiteral("id"), sessionId } } } });
+        return m_qml.loadComponent(
+            QStringLiteral("SessionDetailScreen"), { { QStringLiteral("sessionId"), sessionId } });
     }
     QQuickItem *dialogConfirm() { return m_qml.findByName(QStringLiteral("dialogConfirmButton")); }
 

@@ -95,9 +95,9 @@ void approveARequest(AppWindowDriver &road, TandrelApp &app)
 const QList<FreshCase> &freshCases()
 {
     static const QList<FreshCase> cases {
-        { QStringLiteral("/sessions/:id"), QStringLiteral("mentor"), QStringLiteral("call"),
+        { QStringLiteral("/sessions/:sessionId"), QStringLiteral("mentor"), QStringLiteral("call"),
             joinTheCall },
-        { QStringLiteral("/sessions/:id"), QStringLiteral("mentee"), QStringLiteral("chat"),
+        { QStringLiteral("/sessions/:sessionId"), QStringLiteral("mentee"), QStringLiteral("chat"),
             sendAMessage },
         { QStringLiteral("/home"), QStringLiteral("mentor"), QStringLiteral("session page"),
             approveARequest },

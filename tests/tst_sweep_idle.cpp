@@ -262,10 +262,10 @@ void SweepIdleTest::focusedFieldRestsAfterTheBlinkTimeout_data()
     };
     const QList<Row> rows {
         { "chat composer",
-            sweepStopOf(QStringLiteral("/sessions/:id/chat"), QStringLiteral("mentee")),
+            sweepStopOf(QStringLiteral("/sessions/:sessionId/chat"), QStringLiteral("mentee")),
             QStringLiteral("chatField") },
         { "multi-line note",
-            sweepStopOf(QStringLiteral("/mentors/:id/request"), QStringLiteral("mentee")),
+            sweepStopOf(QStringLiteral("/mentors/:mentorId/request"), QStringLiteral("mentee")),
             QStringLiteral("noteField") },
         { "sign-in address", sweepStopOf(QStringLiteral("/login"), QStringLiteral("visitor")),
             QStringLiteral("emailField") },

@@ -124,9 +124,12 @@ private:
 // anew after scrolling to the end and back.
 static void expectKnownFaults()
 {
-    QEXPECT_FAIL("mentee /sessions/:id/chat @1440", "bubble rows move after scrolling", Abort);
-    QEXPECT_FAIL("mentor /sessions/:id/chat @1440", "bubble rows move after scrolling", Abort);
-    QEXPECT_FAIL("admin /admin/sessions/:id @1440", "bubble rows move after scrolling", Abort);
+    QEXPECT_FAIL(
+        "mentee /sessions/:sessionId/chat @1440", "bubble rows move after scrolling", Abort);
+    QEXPECT_FAIL(
+        "mentor /sessions/:sessionId/chat @1440", "bubble rows move after scrolling", Abort);
+    QEXPECT_FAIL(
+        "admin /admin/sessions/:sessionId @1440", "bubble rows move after scrolling", Abort);
 }
 
 void SweepKeptTest::shownAgainEqualsFresh()
@@ -145,7 +148,7 @@ void SweepKeptTest::shownAgainEqualsFresh()
         QSKIP("the guard lets this user nowhere else");
 
     // The call page joins the call when it is shown: once left, it opens as a joined call.
-    if (stop.route == QStringLiteral("/sessions/:id/call"))
+    if (stop.route == QStringLiteral("/sessions/:sessionId/call"))
         QSKIP("the call page cannot be opened fresh again in the same run");
 
     QStringList failures;

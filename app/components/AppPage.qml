@@ -12,8 +12,8 @@ Item {
     property bool bell: true
     // A close icon instead of the back arrow (task pages).
     property bool closeIcon: false
-    // Set by the navigator: the route's parameters, the page's key and its entrance.
-    property var params: ({})
+    // Set by the navigator: the page's key and its entrance. The route's parameters arrive
+    // as the page's own `required property` values, named and typed as in the route table.
     property string pageKey
     property int pageVisit: 0
     property string pageMotion: "tab"
@@ -23,7 +23,7 @@ Item {
     property bool keptWhenLeft: false
     // A new navigation (the rail, a link, a start address) shows this kept page again: it
     // puts back the state a fresh page at its location starts with (search, filters, page,
-    // selection), from its `params`; the navigator has already scrolled it back to the start.
+    // selection), from its parameters; the navigator has already scrolled it back to the start.
     signal freshVisit()
     // The object names of the items this page draws that change by themselves (a clock, a
     // blinking caret): the one difference a kept page shown again may have from a fresh one.

@@ -1,5 +1,6 @@
-// A navigator's pages: shows a list of page entries ({key, screen, params, motion}) in a
-// StackView, keeping each page by key so that a list under a detail keeps its state, and
+// A navigator's pages: shows a list of page entries ({key, screen, properties, motion}) in a
+// StackView, handing each page its route's parameters as its typed `required property`
+// values, keeping each page by key so that a list under a detail keeps its state, and
 // entering pages with their motion (fade-through, shared axis or scaled shared axis). A page
 // that asks for it (`keptWhenLeft`) is kept, hidden, for a while after it is left, and shown
 // again on the next visit under its key, showing what a fresh page there would show: its views
@@ -138,8 +139,7 @@ Item {
             // Pages that are not AppPages (the shell's frame) have no visits.
             const paged = "pageVisit" in item
             const anew = paged && item.pageVisit !== entry.visit
-            if (JSON.stringify(item.params) !== JSON.stringify(entry.params))
-                item.params = entry.params
+            _give(item, entry.properties)
             if (paged) item.pageVisit = entry.visit
             // A transition cut short while the page went may have left it moved or scaled.
             if (revived) _reset(item)
@@ -157,8 +157,8 @@ Item {
             return null
         }
         // The page is named after its screen, so tests and tools can tell which one is shown.
-        item = component.createObject(pool,
-            { params: entry.params, pageKey: entry.key, objectName: entry.screen })
+        item = component.createObject(pool, Object.assign(
+            { pageKey: entry.key, objectName: entry.screen }, entry.properties))
         if (!item) {
             console.warn("Cannot create", entry.screen)
             return null
@@ -166,6 +166,20 @@ Item {
         if ("pageVisit" in item) item.pageVisit = entry.visit
         _live[entry.key] = item
         return item
+    }
+
+    // A page shown again for a new location takes that location's parameters; one that did
+    // not change is left alone, so that nothing bound to it runs again.
+    function _give(item, properties) {
+        for (const name in properties) {
+            const value = properties[name]
+            const old = item[name]
+            // Two invalid times are the same; NaN equals nothing.
+            const same = value instanceof Date && old instanceof Date
+                ? value.getTime() === old.getTime() || (isNaN(value) && isNaN(old))
+                : value === old
+            if (!same) item[name] = value
+        }
     }
 
     function _keysOnStack() {

@@ -10,7 +10,7 @@ QString ownLocation(const QString &path, const RouteDef &route, const ParsedLoca
 {
     ParsedLocation own;
     own.path = path;
-    for (const QString &key : route.queryKeys)
+    for (const QString &key : route.queryKeys())
         for (const QString &value : location.query.allQueryItemValues(key, QUrl::FullyEncoded))
             own.query.addQueryItem(key, value);
     return own.location();
@@ -41,7 +41,8 @@ QVariantMap PageEntry::toMap() const
     return {
         { QStringLiteral("key"), key },
         { QStringLiteral("screen"), screen },
-        { QStringLiteral("params"), params },
+        { QStringLiteral("properties"),
+            route < 0 ? QVariantMap() : pageProperties(routeTable().at(route), params) },
         { QStringLiteral("motion"), enumName(motion) },
         { QStringLiteral("location"), location },
         { QStringLiteral("visit"), visit },
@@ -155,7 +156,7 @@ void Router::show(const QString &target)
         if (before) {
             page.key = before->key;
             if (!leaf) page.visit = before->visit;
-            if (!leaf && !carriesAnyOf(parsed, route.queryKeys)) {
+            if (!leaf && !carriesAnyOf(parsed, route.queryKeys())) {
                 page.params = before->params;
                 page.location = before->location;
             }

@@ -19,7 +19,9 @@ struct PageEntry
 {
     QString key;
     QString screen; // QML type name, "NotFoundScreen" for an unknown location
-    QVariantMap params; // path parameters and query values
+    // The path parameters and query values as the location reads them: a list beneath keeps
+    // them when a detail is pushed over it, and the page's typed properties come from them.
+    QVariantMap params;
     PageMotion motion = PageMotion::tab;
     QString location; // the location shown while this page is on top
     int route = -1; // index in routeTable(); -1 for the shell frame and the not-found page
@@ -33,7 +35,8 @@ struct PageEntry
 
     bool operator==(const PageEntry &other) const = default;
 
-    // {key, screen, params, motion, location, visit} for QML; motion as "tab", "detail" or "task".
+    // {key, screen, properties, motion, location, visit} for QML; motion as "tab", "detail" or
+    // "task"; properties the page's typed parameters (see `pageProperties`).
     QVariantMap toMap() const;
 };
 

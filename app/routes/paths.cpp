@@ -7,9 +7,10 @@ namespace {
 
 using R = RouteName;
 
-QString withId(RouteName name, const QString &id)
+// The location of a route whose pattern has one parameter.
+QString withOne(RouteName name, const char *param, const QString &value)
 {
-    return Paths::of(name, { { QStringLiteral("id"), id } });
+    return Paths::of(name, { { QString::fromLatin1(param), value } });
 }
 
 } // namespace
@@ -82,12 +83,12 @@ QString mentorsInDomain(const QString &domainId)
 
 QString mentorProfile(const QString &mentorId)
 {
-    return withId(R::mentorProfile, mentorId);
+    return withOne(R::mentorProfile, "mentorId", mentorId);
 }
 
 QString requestSession(const QString &mentorId)
 {
-    return withId(R::requestSession, mentorId);
+    return withOne(R::requestSession, "mentorId", mentorId);
 }
 
 QString requestSessionAt(const QString &mentorId, const QString &at)
@@ -103,22 +104,22 @@ QString sessions()
 
 QString session(const QString &sessionId)
 {
-    return withId(R::session, sessionId);
+    return withOne(R::session, "sessionId", sessionId);
 }
 
 QString sessionChat(const QString &sessionId)
 {
-    return withId(R::sessionChat, sessionId);
+    return withOne(R::sessionChat, "sessionId", sessionId);
 }
 
 QString sessionCall(const QString &sessionId)
 {
-    return withId(R::sessionCall, sessionId);
+    return withOne(R::sessionCall, "sessionId", sessionId);
 }
 
 QString sessionFeedback(const QString &sessionId)
 {
-    return withId(R::sessionFeedback, sessionId);
+    return withOne(R::sessionFeedback, "sessionId", sessionId);
 }
 
 QString evidence(const QString &cohortId, const QString &menteeId)
@@ -149,7 +150,7 @@ QString mentees()
 
 QString menteeProgress(const QString &menteeId)
 {
-    return withId(R::menteeProgress, menteeId);
+    return withOne(R::menteeProgress, "menteeId", menteeId);
 }
 
 QString adminOverview()
@@ -169,7 +170,7 @@ QString adminEngagement()
 
 QString engagementMentee(const QString &menteeId)
 {
-    return withId(R::engagementMentee, menteeId);
+    return withOne(R::engagementMentee, "menteeId", menteeId);
 }
 
 QString adminUsers()
@@ -179,7 +180,7 @@ QString adminUsers()
 
 QString adminUser(const QString &userId)
 {
-    return withId(R::adminUser, userId);
+    return withOne(R::adminUser, "userId", userId);
 }
 
 QString adminSessions()
@@ -189,7 +190,7 @@ QString adminSessions()
 
 QString adminSession(const QString &sessionId)
 {
-    return withId(R::adminSession, sessionId);
+    return withOne(R::adminSession, "sessionId", sessionId);
 }
 
 QString adminDomains()

@@ -11,7 +11,7 @@ class TableBuilder
 public:
     int top(RouteName name, const QString &path, const QString &screen, PageMotion motion,
         Navigator navigator, Roles roles, RoleReach reach = RoleReach::route,
-        QStringList queryKeys = {})
+        QList<RouteParam> queryKeys = {})
     {
         RouteDef route;
         route.path = path;
@@ -20,7 +20,7 @@ public:
         return append(name, std::move(route), screen, motion, navigator, std::move(queryKeys));
     }
     int child(RouteName name, const QString &path, const QString &screen, PageMotion motion,
-        Navigator navigator, int parent, QStringList queryKeys = {})
+        Navigator navigator, int parent, QList<RouteParam> queryKeys = {})
     {
         RouteDef route;
         route.path = m_routes.at(parent).path + QLatin1Char('/') + path;
@@ -29,7 +29,7 @@ public:
         return append(name, std::move(route), screen, motion, navigator, std::move(queryKeys));
     }
     int tab(RouteName name, const QString &path, const QString &screen, Roles roles,
-        RoleReach reach = RoleReach::route, QStringList query = {})
+        RoleReach reach = RoleReach::route, QList<RouteParam> query = {})
     {
         return top(name, path, screen, PageMotion::tab, Navigator::shell, std::move(roles), reach,
             std::move(query));
@@ -39,7 +39,7 @@ public:
         return child(name, path, screen, PageMotion::detail, Navigator::shell, parent);
     }
     int task(RouteName name, const QString &path, const QString &screen, int parent,
-        QStringList query = {})
+        QList<RouteParam> query = {})
     {
         return child(
             name, path, screen, PageMotion::task, Navigator::shell, parent, std::move(query));
@@ -60,14 +60,14 @@ public:
 
 private:
     int append(RouteName name, RouteDef route, const QString &screen, PageMotion motion,
-        Navigator navigator, QStringList queryKeys)
+        Navigator navigator, QList<RouteParam> queryKeys)
     {
         Q_ASSERT(int(name) == m_routes.size());
         route.name = name;
         route.screen = screen;
         route.motion = motion;
         route.navigator = navigator;
-        route.queryKeys = std::move(queryKeys);
+        route.queryParams = std::move(queryKeys);
         m_routes.append(std::move(route));
         return int(m_routes.size() - 1);
     }
@@ -84,7 +84,7 @@ QList<RouteDef> buildTable()
     // The pages outside the shell. The guard keeps visitors to the public ones and sends a
     // signed-in user on from them; their roles only answer a sign-in target.
     const auto outside = [&](RouteName name, const QString &path, const QString &screen,
-                             PageMotion motion, QStringList query = {}) {
+                             PageMotion motion, QList<RouteParam> query = {}) {
         return t.top(name, path, screen, motion, Navigator::root, signedIn, RoleReach::route,
             std::move(query));
     };
@@ -92,7 +92,7 @@ QList<RouteDef> buildTable()
     open(
         outside(R::landing, QStringLiteral("/"), QStringLiteral("LandingScreen"), PageMotion::tab));
     open(outside(R::login, QStringLiteral("/login"), QStringLiteral("LoginScreen"),
-        PageMotion::detail, { QStringLiteral("from") }));
+        PageMotion::detail, { { QStringLiteral("from") } }));
     open(outside(R::registration, QStringLiteral("/register"), QStringLiteral("RegisterScreen"),
         PageMotion::detail));
     open(outside(R::forgotPassword, QStringLiteral("/forgot-password"),
@@ -110,19 +110,19 @@ QList<RouteDef> buildTable()
 
     const int mentors
         = t.tab(R::mentors, QStringLiteral("/mentors"), QStringLiteral("DiscoverScreen"),
-            { mentee }, RoleReach::below, { QStringLiteral("domain") });
+            { mentee }, RoleReach::below, { { QStringLiteral("domain") } });
     t.rail(mentors, mentee, 1, "Discover", "explore");
-    const int mentorProfile = t.detail(
-        R::mentorProfile, QStringLiteral(":id"), QStringLiteral("MentorProfileScreen"), mentors);
+    const int mentorProfile = t.detail(R::mentorProfile, QStringLiteral(":mentorId"),
+        QStringLiteral("MentorProfileScreen"), mentors);
     t.task(R::requestSession, QStringLiteral("request"), QStringLiteral("RequestSessionScreen"),
-        mentorProfile, { QStringLiteral("at") });
+        mentorProfile, { { QStringLiteral("at"), ParamType::time } });
 
     const int sessions = t.tab(R::sessions, QStringLiteral("/sessions"),
         QStringLiteral("SessionsScreen"), { mentee, mentor }, RoleReach::below);
     t.rail(sessions, mentee, 2, "Sessions", "event_note");
     t.rail(sessions, mentor, 1, "Sessions", "event_note");
     const int session = t.detail(
-        R::session, QStringLiteral(":id"), QStringLiteral("SessionDetailScreen"), sessions);
+        R::session, QStringLiteral(":sessionId"), QStringLiteral("SessionDetailScreen"), sessions);
     t.task(R::sessionChat, QStringLiteral("chat"), QStringLiteral("ChatScreen"), session);
     t.fullscreen(R::sessionCall, QStringLiteral("call"), QStringLiteral("CallScreen"), session);
     t.task(
@@ -144,8 +144,8 @@ QList<RouteDef> buildTable()
     const int mentees = t.tab(R::mentees, QStringLiteral("/mentees"),
         QStringLiteral("MenteesScreen"), { mentor }, RoleReach::below);
     t.rail(mentees, mentor, 3, "Mentees", "groups");
-    t.detail(
-        R::menteeProgress, QStringLiteral(":id"), QStringLiteral("MenteeProgressScreen"), mentees);
+    t.detail(R::menteeProgress, QStringLiteral(":menteeId"), QStringLiteral("MenteeProgressScreen"),
+        mentees);
 
     // Every path under "/admin" is the administrator's; the pages below are top-level routes
     // of their own, not children of the overview.
@@ -157,17 +157,18 @@ QList<RouteDef> buildTable()
     t.rail(pending, admin, 1, "Approvals", "how_to_reg");
     const int engagement = t.tab(R::adminEngagement, QStringLiteral("/admin/engagement"),
         QStringLiteral("AdminEngagementScreen"), { admin });
-    t.detail(R::engagementMentee, QStringLiteral("mentees/:id"),
+    t.detail(R::engagementMentee, QStringLiteral("mentees/:menteeId"),
         QStringLiteral("MenteeProgressScreen"), engagement);
     const int users = t.tab(R::adminUsers, QStringLiteral("/admin/users"),
         QStringLiteral("AdminUsersScreen"), { admin });
     t.rail(users, admin, 2, "Users", "group");
-    t.detail(R::adminUser, QStringLiteral(":id"), QStringLiteral("AdminUserDetailScreen"), users);
+    t.detail(
+        R::adminUser, QStringLiteral(":userId"), QStringLiteral("AdminUserDetailScreen"), users);
     const int adminSessions = t.tab(R::adminSessions, QStringLiteral("/admin/sessions"),
         QStringLiteral("AdminSessionsScreen"), { admin });
     t.rail(adminSessions, admin, 3, "Sessions", "event_note");
-    t.detail(R::adminSession, QStringLiteral(":id"), QStringLiteral("AdminSessionDetailScreen"),
-        adminSessions);
+    t.detail(R::adminSession, QStringLiteral(":sessionId"),
+        QStringLiteral("AdminSessionDetailScreen"), adminSessions);
     const int domains = t.tab(R::adminDomains, QStringLiteral("/admin/domains"),
         QStringLiteral("AdminDomainsScreen"), { admin });
     t.rail(domains, admin, 4, "Domains", "category");
@@ -234,6 +235,22 @@ QString RouteDef::screenFor(const std::optional<Profile> &user) const
 {
     if (!mentorScreen.isEmpty() && user && user->role == UserRole::mentor) return mentorScreen;
     return screen;
+}
+
+QStringList RouteDef::queryKeys() const
+{
+    QStringList keys;
+    for (const RouteParam &param : queryParams)
+        keys.append(param.name);
+    return keys;
+}
+
+QList<RouteParam> RouteDef::pageParameters() const
+{
+    QList<RouteParam> params;
+    for (const QString &part : segmentsOf(path))
+        if (isParameter(part)) params.append({ part.mid(1), ParamType::text });
+    return params + queryParams;
 }
 
 const QList<RouteDef> &routeTable()
@@ -332,13 +349,13 @@ QVariantMap pageParams(
     QVariantMap params;
     for (const QString &part : segmentsOf(route.path))
         if (isParameter(part)) params.insert(part.mid(1), match.pathParams.value(part.mid(1)));
-    for (const QString &key : route.queryKeys) {
-        const auto value = location.queryValue(key);
+    for (const RouteParam &param : route.queryParams) {
+        const auto value = location.queryValue(param.name);
         if (!value) continue;
-        if (key == QStringLiteral("at")) {
-            if (const auto at = atQueryValue(value)) params.insert(key, at->toUtc().toIso());
+        if (param.type == ParamType::time) {
+            if (const auto at = atQueryValue(value)) params.insert(param.name, at->toUtc().toIso());
         } else {
-            params.insert(key, *value);
+            params.insert(param.name, *value);
         }
     }
     return params;
@@ -348,4 +365,19 @@ std::optional<Instant> atQueryValue(const std::optional<QString> &text)
 {
     if (!text) return std::nullopt;
     return Instant::tryParse(*text);
+}
+
+QVariantMap pageProperties(const RouteDef &route, const QVariantMap &params)
+{
+    QVariantMap properties;
+    for (const RouteParam &param : route.pageParameters()) {
+        const QString text = params.value(param.name).toString();
+        if (param.type == ParamType::text) {
+            properties.insert(param.name, text);
+        } else {
+            const auto at = Instant::tryParse(text);
+            properties.insert(param.name, at ? at->toDateTime() : QDateTime());
+        }
+    }
+    return properties;
 }

@@ -82,6 +82,19 @@ struct RailItem
     HomeKind home = HomeKind::any;
 };
 
+// What a route parameter holds, and so the type of the page's property of that name: text
+// (a QML `string`) or a time (a QML `date`).
+enum class ParamType { text, time };
+
+// One value a route hands its page, named as the page's `required property`.
+struct RouteParam
+{
+    QString name;
+    ParamType type = ParamType::text;
+
+    bool operator==(const RouteParam &other) const = default;
+};
+
 struct RouteDef
 {
     RouteName name = RouteName::landing;
@@ -90,7 +103,7 @@ struct RouteDef
     PageMotion motion = PageMotion::tab;
     Navigator navigator = Navigator::shell;
     int parent = -1; // index of the parent route, whose pages lie beneath this one
-    QStringList queryKeys; // query values handed to the screen
+    QList<RouteParam> queryParams; // query values handed to the screen
     QString mentorScreen; // when set, the screen a signed-in mentor sees instead (the home)
     bool isPublic = false; // open to visitors; the guard sends a signed-in user on from it
     // The signed-in roles that may open it; a child has its parent's.
@@ -99,6 +112,10 @@ struct RouteDef
     QList<RailItem> railItems;
 
     QString screenFor(const std::optional<Profile> &user) const;
+    // The keys of the query values handed to the screen.
+    QStringList queryKeys() const;
+    // What the page is given: the parameters of its pattern (text), then its query values.
+    QList<RouteParam> pageParameters() const;
 };
 
 // In declaration order: the routes outside the shell, then the shell's, each top-level route
@@ -151,10 +168,14 @@ QList<int> routeChain(int route);
 QString filledPath(const RouteDef &route, const QVariantMap &pathParams);
 
 // The parameters one page of a chain is given: the path parameters of its own pattern and the
-// route's query keys present in the location. `at` is kept only when it reads as an
+// route's query keys present in the location. A time is kept only when it reads as an
 // ISO-8601 date and time, then as its UTC text.
 QVariantMap pageParams(
     const RouteDef &route, const RouteMatch &match, const ParsedLocation &location);
 
 // The `at` query value as an instant, or none when missing or not readable.
 std::optional<Instant> atQueryValue(const std::optional<QString> &text);
+
+// The page's properties from the parameters `pageParams` gave it: every one of the route's
+// page parameters, typed; text missing is empty, a time missing (or not readable) invalid.
+QVariantMap pageProperties(const RouteDef &route, const QVariantMap &params);

@@ -7,7 +7,6 @@ import Tandrel
 Item {
     id: shell
 
-    property var params: ({})
     property string pageKey
     property string pageMotion: "tab"
     // The navigator of the signed-in pages, which places the keyboard on them.

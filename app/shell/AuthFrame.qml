@@ -16,7 +16,6 @@ Item {
     property string panelHeadline: "Mentorship that fits around your studies and your work."
     property string panelText: "Students and young innovators in Velmar meet technology and business professionals for one-on-one video sessions."
     // Set by the navigator when the frame is a page of its own.
-    property var params: ({})
     property string pageKey
     property string pageMotion: "tab"
 

@@ -480,7 +480,7 @@ int main(int argc, char *argv[])
     QStringList parts { QStringLiteral("pages"), QStringLiteral("chat"), QStringLiteral("tables") };
     if (const QString value = option("--parts"); !value.isEmpty()) parts = value.split(u',');
     g_detail = args.contains(QStringLiteral("--detail"));
-    // --rows "mentee /mentors/:id,mentee /mentors": only those page rows, each its role and
+    // --rows "mentee /mentors/:mentorId,mentee /mentors": only those page rows, each its role and
     // its route.
     QStringList onlyRows;
     if (const QString value = option("--rows"); !value.isEmpty()) onlyRows = value.split(u',');

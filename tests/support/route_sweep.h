@@ -15,7 +15,7 @@ class TandrelApp;
 
 struct SweepStop
 {
-    QString route; // the route's pattern, e.g. "/admin/users/:id"
+    QString route; // the route's pattern, e.g. "/admin/users/:userId"
     // "visitor", "consent", "reset", "mentee", "mentor", "admin" or "orgadmin"
     QString role;
     QString start; // the start address that signs that role in

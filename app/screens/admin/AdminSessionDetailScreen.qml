@@ -7,14 +7,16 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameter (see PageStack).
+    required property string sessionId
 
     title: "Session"
-    backPath: Paths.parentOf("AdminSessionDetailScreen", params)
+    backPath: Paths.parentOf("AdminSessionDetailScreen", { sessionId: page.sessionId })
 
     AdminSessionDetailScreenState {
         id: screen
         objectName: "adminSessionDetailState"
-        sessionId: page.params && page.params.id !== undefined ? page.params.id : ""
+        sessionId: page.sessionId
     }
 
     // A participant: the role word, then the person with a chevron; one button.

@@ -7,14 +7,16 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameter (see PageStack).
+    required property string userId
 
     title: "User"
-    backPath: Paths.parentOf("AdminUserDetailScreen", params)
+    backPath: Paths.parentOf("AdminUserDetailScreen", { userId: page.userId })
 
     AdminUserDetailScreenState {
         id: screen
         objectName: "userDetailState"
-        userId: page.params && page.params.id !== undefined ? page.params.id : ""
+        userId: page.userId
     }
 
     // A details row; hidden rows leave no gap.

@@ -7,6 +7,9 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameters (see PageStack).
+    required property string orgId
+    required property string cohortId
 
     title: "Cohort"
     backPath: screen.backPath
@@ -14,8 +17,8 @@ AppPage {
     CohortDetailScreenState {
         id: screen
         objectName: "cohortDetailState"
-        orgId: page.params && page.params.orgId !== undefined ? page.params.orgId : ""
-        cohortId: page.params && page.params.cohortId !== undefined ? page.params.cohortId : ""
+        orgId: page.orgId
+        cohortId: page.cohortId
         importSheet: importSheet
     }
 

@@ -7,6 +7,8 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameter (see PageStack).
+    required property string orgId
 
     title: "Organisation"
     backPath: screen.backPath
@@ -14,7 +16,7 @@ AppPage {
     OrganisationDetailScreenState {
         id: screen
         objectName: "organisationDetailState"
-        orgId: page.params && page.params.orgId !== undefined ? page.params.orgId : ""
+        orgId: page.orgId
         programmeSheet: programmeSheet
     }
 

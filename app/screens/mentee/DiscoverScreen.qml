@@ -7,6 +7,8 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameter (see PageStack).
+    required property string domain
 
     keptWhenLeft: true
 
@@ -28,8 +30,7 @@ AppPage {
     DiscoverScreenState {
         id: screen
         objectName: "discoverState"
-        domain: page.params && page.params.domain !== undefined && page.params.domain !== null
-                ? String(page.params.domain) : ""
+        domain: page.domain
         filterSheet: sheetContent
     }
 

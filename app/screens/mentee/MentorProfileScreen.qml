@@ -8,10 +8,12 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameter (see PageStack).
+    required property string mentorId
     keptWhenLeft: true
 
     title: "Mentor profile"
-    backPath: Paths.parentOf("MentorProfileScreen", params)
+    backPath: Paths.parentOf("MentorProfileScreen", { mentorId: page.mentorId })
 
     readonly property bool wide: PageLayout.twoColumns(true, Theme.windowClass,
         Math.min(width, 1440 + 2 * Theme.dims.pagePadding), Theme.dims.pagePadding)
@@ -19,7 +21,7 @@ AppPage {
     MentorProfileScreenState {
         id: screen
         objectName: "mentorProfileState"
-        mentorId: page.params && page.params.id !== undefined ? String(page.params.id) : ""
+        mentorId: page.mentorId
     }
 
     // The request action: the button, or the pending request's banner and its link.

@@ -7,9 +7,12 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameters (see PageStack).
+    required property string mentorId
+    required property date at
 
     title: "Request a session"
-    backPath: Paths.parentOf("RequestSessionScreen", params)
+    backPath: Paths.parentOf("RequestSessionScreen", { mentorId: page.mentorId })
     closeIcon: true
     bell: false
 
@@ -28,8 +31,8 @@ AppPage {
 
     RequestSessionScreenState {
         id: screen
-        mentorId: page.params.id || ""
-        at: page.params.at
+        mentorId: page.mentorId
+        at: page.at
         slotSheet: slotSheetContent
     }
 

@@ -91,18 +91,14 @@ void RequestSessionScreenState::setAt(const std::optional<Instant> &at)
     Q_EMIT inputChanged();
 }
 
-QVariant RequestSessionScreenState::atValue() const
+QDateTime RequestSessionScreenState::atTime() const
 {
-    return m_at ? QVariant(m_at->toIso()) : QVariant();
+    return m_at ? m_at->toDateTime() : QDateTime();
 }
 
-void RequestSessionScreenState::setAtValue(const QVariant &value)
+void RequestSessionScreenState::setAtTime(const QDateTime &at)
 {
-    if (value.typeId() != QMetaType::QString) {
-        setAt(std::nullopt);
-        return;
-    }
-    setAt(Instant::tryParse(value.toString()));
+    setAt(at.isValid() ? std::optional(Instant::fromDateTime(at).toUtc()) : std::nullopt);
 }
 
 void RequestSessionScreenState::setSlotSheet(QQmlComponent *component)

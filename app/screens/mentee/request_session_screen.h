@@ -11,10 +11,10 @@
 #include "screen_state/action_runner.h"
 #include "screen_state/async_view.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -33,9 +33,8 @@ class RequestSessionScreenState : public QObject
     QML_ELEMENT
     // The mentor's profile id (the path parameter).
     Q_PROPERTY(QString mentorId READ mentorId WRITE setMentorId NOTIFY inputChanged)
-    // The start named by the page's `at` query value, as ISO-8601 text; anything that does
-    // not read as an instant (undefined, "", garbage) counts as none.
-    Q_PROPERTY(QVariant at READ atValue WRITE setAtValue NOTIFY inputChanged)
+    // The start named by the page's `at` query value; an invalid time counts as none.
+    Q_PROPERTY(QDateTime at READ atTime WRITE setAtTime NOTIFY inputChanged)
     // The slot list shown inside the compact window's sheet.
     Q_PROPERTY(QQmlComponent *slotSheet READ slotSheet WRITE setSlotSheet NOTIFY slotSheetChanged)
     Q_PROPERTY(AsyncViewState *view READ view CONSTANT)
@@ -90,8 +89,8 @@ public:
     void setMentorId(const QString &id);
     std::optional<Instant> at() const { return m_at; }
     void setAt(const std::optional<Instant> &at);
-    QVariant atValue() const;
-    void setAtValue(const QVariant &value);
+    QDateTime atTime() const;
+    void setAtTime(const QDateTime &at);
     QQmlComponent *slotSheet() const { return m_slotSheet; }
     void setSlotSheet(QQmlComponent *component);
     AsyncViewState *view() const { return m_view; }

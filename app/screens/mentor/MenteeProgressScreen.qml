@@ -8,6 +8,8 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameter (see PageStack).
+    required property string menteeId
 
     title: "Mentee progress"
     backPath: screen.backPath
@@ -15,7 +17,7 @@ AppPage {
     MenteeProgressScreenState {
         id: screen
         objectName: "menteeProgressState"
-        menteeId: page.params && page.params.id !== undefined ? page.params.id : ""
+        menteeId: page.menteeId
     }
 
     Component {

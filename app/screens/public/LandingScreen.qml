@@ -9,7 +9,6 @@ Item {
     id: page
 
     // Set by the navigator when the page is shown.
-    property var params: ({})
     property string pageKey
     property string pageMotion: "tab"
 

@@ -7,6 +7,10 @@ import Tandrel
 AuthFrame {
     id: page
 
+    // The route's parameter (see PageStack): where the user is taken once signed in, which
+    // the router reads from the location itself.
+    required property string from
+
     title: "Welcome back"
     subtitle: "Sign in to see your sessions and messages."
     maxContentWidth: 460

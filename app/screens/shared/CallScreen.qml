@@ -8,15 +8,17 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameter (see PageStack).
+    required property string sessionId
 
     title: "Call"
-    backPath: Paths.parentOf("CallScreen", params)
+    backPath: Paths.parentOf("CallScreen", { sessionId: page.sessionId })
     closeIcon: true
     bell: false
 
     CallScreenState {
         id: call
-        sessionId: page.params.id || ""
+        sessionId: page.sessionId
     }
 
     AsyncView {

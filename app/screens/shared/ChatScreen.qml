@@ -9,14 +9,16 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameter (see PageStack).
+    required property string sessionId
 
     title: "Chat"
-    backPath: Paths.parentOf("ChatScreen", params)
+    backPath: Paths.parentOf("ChatScreen", { sessionId: page.sessionId })
     bell: false
 
     ChatScreenState {
         id: chat
-        sessionId: page.params.id || ""
+        sessionId: page.sessionId
     }
 
     AsyncView {

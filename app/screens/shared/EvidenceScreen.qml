@@ -6,6 +6,9 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameters (see PageStack).
+    required property string cohortId
+    required property string menteeId
 
     title: "Evidence"
     backPath: screen.backPath
@@ -13,8 +16,8 @@ AppPage {
     EvidenceScreenState {
         id: screen
         objectName: "evidenceState"
-        cohortId: page.params && page.params.cohortId !== undefined ? page.params.cohortId : ""
-        menteeId: page.params && page.params.menteeId !== undefined ? page.params.menteeId : ""
+        cohortId: page.cohortId
+        menteeId: page.menteeId
     }
 
     // A figure over its label.

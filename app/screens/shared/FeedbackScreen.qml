@@ -6,16 +6,18 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameter (see PageStack).
+    required property string sessionId
 
     title: "Feedback"
-    backPath: Paths.parentOf("FeedbackScreen", params)
+    backPath: Paths.parentOf("FeedbackScreen", { sessionId: page.sessionId })
     closeIcon: true
     bell: false
 
     FeedbackScreenState {
         id: screen
         objectName: "feedbackState"
-        sessionId: page.params && page.params.id !== undefined ? page.params.id : ""
+        sessionId: page.sessionId
     }
 
     component BackButton: AppButton {

@@ -7,14 +7,16 @@ import Tandrel
 
 AppPage {
     id: page
+    // The route's parameter (see PageStack).
+    required property string sessionId
 
     title: "Session"
-    backPath: Paths.parentOf("SessionDetailScreen", params)
+    backPath: Paths.parentOf("SessionDetailScreen", { sessionId: page.sessionId })
 
     SessionDetailScreenState {
         id: screen
         objectName: "sessionDetailState"
-        sessionId: page.params && page.params.id !== undefined ? page.params.id : ""
+        sessionId: page.sessionId
     }
 
     AsyncView {
