@@ -25,6 +25,9 @@ const QString kProgramme = QStringLiteral("/organisations/") + FixtureSet::demoO
     + QStringLiteral("/cohorts/0a200000-0000-4000-8000-000000000001");
 const QString kAdmin = QStringLiteral("tandrel://start/admin?demo=admin");
 const QString kMentee = QStringLiteral("tandrel://start/home?demo=mentee");
+const QString kMentor = QStringLiteral("tandrel://start/home?demo=mentor");
+// A request to the demo mentor that awaits the mentor's decision.
+const QString kMentorRequest = QStringLiteral("/sessions/c0000000-0000-4000-8000-000000000020");
 // A pending request of the demo mentee.
 const QString kMenteeRequest = QStringLiteral("/sessions/c0000000-0000-4000-8000-000000000003");
 const QString kCompleted = QStringLiteral("/sessions/c0000000-0000-4000-8000-000000000005");
@@ -160,8 +163,6 @@ void FocusAfterActionsTest::focusStaysWithTheAction_data()
         const char *control;
         const char *text;
         const char *entries;
-        // Also worked from the keyboard, with the ring kept.
-        bool byKeyboardToo = true;
     };
     const Row rows[] = {
         { "suspend an account", kAdmin, user, "AdminUserDetailScreen",
@@ -184,16 +185,18 @@ void FocusAfterActionsTest::focusStaysWithTheAction_data()
         { "approve an application", kAdmin, "/admin/pending", "AdminPendingScreen",
             { press("approveButton"), confirm }, "approveButton", "Approve", "applicationCard" },
         { "submit feedback", kMentee, kCompleted + QStringLiteral("/feedback"), "FeedbackScreen",
-            { press("starButton4"), press("submitButton") }, "backToSession", "Back to session", "",
-            false },
+            { press("starButton4"), press("submitButton") }, "backToSession", "Back to session",
+            "" },
         { "withdraw a request", kMentee, kMenteeRequest, "SessionDetailScreen",
             { press("cancelButton"), confirm }, "viewProfileButton", "View profile", "" },
+        { "decline a request with a reason", kMentor, kMentorRequest, "SessionDetailScreen",
+            { press("declineButton"), typeIn("reasonField", "I am away that week."), confirm },
+            "declinedBanner", "", "" },
         { "next to the last page", kMentee, "/mentors", "DiscoverScreen", { press("nextPage") },
             "mentorCard", "", "" },
     };
     for (const Row &row : rows) {
         for (const bool byKeyboard : { false, true }) {
-            if (byKeyboard && !row.byKeyboardToo) continue;
             QTest::addRow("%s, %s", row.name, byKeyboard ? "by keyboard" : "by mouse")
                 << row.start << row.location << row.screen << row.steps << row.control << row.text
                 << row.entries << byKeyboard;
@@ -239,7 +242,7 @@ void FocusAfterActionsTest::focusStaysWithTheAction()
     QCOMPARE(focused()->property("visualFocus").toBool(), byKeyboard);
     // Shift+Tab goes on from there inside the page, not from the end of the window.
     const QPointer<QQuickItem> was = focused();
-    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY2(focused() != was && within(focused(), m_road->topPage()),
         qPrintable(QStringLiteral("Shift+Tab went to ") + PopupProbe::describe(focused())));
 }
@@ -326,7 +329,8 @@ void FocusAfterActionsTest::railTabOrderFollowsItsItems()
             expected.append(PopupProbe::describe(item));
             walked.append(PopupProbe::describe(focused()));
             if (focused() != item) break;
-            key(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            key(forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                forward ? Qt::NoModifier : Qt::ShiftModifier);
         }
         QCOMPARE(walked, expected.mid(0, walked.size()));
         QCOMPARE(walked.size(), expected.size());
@@ -341,7 +345,7 @@ void FocusAfterActionsTest::shiftTabLeavesATextAreaBackwards()
     QTRY_VERIFY((comment = m_road->named(QStringLiteral("commentField"))) != nullptr);
     QQuickItem *field = AppWindowDriver::input(comment);
     field->forceActiveFocus(Qt::TabFocusReason);
-    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY2(focused() && focused()->objectName() == QStringLiteral("starButton5"),
         qPrintable(PopupProbe::describe(focused())));
     key(Qt::Key_Tab);
