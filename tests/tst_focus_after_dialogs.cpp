@@ -2,9 +2,8 @@
 // clicks and keys: once a dialog or sheet has closed, however it was closed, the focus is back
 // on the control that opened it and the next Tab goes on to the control after it; after
 // "Validate & import" the focus shows on the result in the member import sheet.
-#include "app.h"
 #include "mock/fixture_set.h"
-#include "navigation/app_router.h"
+#include "support/app_page_fixture.h"
 #include "support/app_window_driver.h"
 #include "support/popup_probe.h"
 #include "support/qml_harness.h"
@@ -14,7 +13,6 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
@@ -49,18 +47,13 @@ private Q_SLOTS:
     void datePickerStartsAtTheChosenDay();
 
 private:
-    // The application at the location with the page's data shown, started afresh.
-    bool openPage(const QString &start, const QString &location, const QString &screen,
-        QSize size = QSize(1280, 860));
-    QQuickItem *focused() const { return m_road->window()->activeFocusItem(); }
+    QQuickItem *focused() const { return m_page.focused(); }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(m_road->window(), key, modifiers);
-        m_road->settle();
+        m_page.key(key, modifiers);
     }
 
-    std::unique_ptr<TandrelApp> m_app;
-    std::unique_ptr<AppWindowDriver> m_road;
+    AppPageFixture m_page;
 };
 
 void FocusAfterDialogsTest::initTestCase()
@@ -73,24 +66,8 @@ void FocusAfterDialogsTest::initTestCase()
 
 void FocusAfterDialogsTest::cleanup()
 {
-    m_road.reset();
-    m_app.reset();
-    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
+    const QStringList warnings = m_page.close();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
-}
-
-bool FocusAfterDialogsTest::openPage(
-    const QString &start, const QString &location, const QString &screen, QSize size)
-{
-    m_road.reset();
-    m_app = startWholeApp(start, size);
-    if (!m_app) return false;
-    m_road = std::make_unique<AppWindowDriver>(*m_app);
-    if (m_app->router().path() != location) m_app->router().go(location);
-    return QTest::qWaitFor([&] {
-        return m_app->router().path() == location && m_road->pagesSettled()
-            && m_road->topScreen() == screen;
-    });
 }
 
 void FocusAfterDialogsTest::focusReturnsToTheOpener_data()
@@ -200,16 +177,16 @@ void FocusAfterDialogsTest::focusReturnsToTheOpener()
     QFETCH(QString, through);
     QFETCH(QString, takes);
 
-    QVERIFY(openPage(start, location, screen, size));
+    QVERIFY(m_page.open(start, location, screen, size));
     if (!through.isEmpty()) {
         QQuickItem *sheetOpener = nullptr;
-        QTRY_VERIFY((sheetOpener = m_road->named(through)) != nullptr);
-        QVERIFY(m_road->click(sheetOpener));
-        QTRY_VERIFY(m_road->namedInWindow(opener));
-        QTRY_VERIFY(!m_road->popupInTransition());
+        QTRY_VERIFY((sheetOpener = m_page.road().named(through)) != nullptr);
+        QVERIFY(m_page.road().click(sheetOpener));
+        QTRY_VERIFY(m_page.road().namedInWindow(opener));
+        QTRY_VERIFY(!m_page.road().popupInTransition());
     }
     const auto within = [&](const QString &name) {
-        return through.isEmpty() ? m_road->named(name) : m_road->namedInWindow(name);
+        return through.isEmpty() ? m_page.road().named(name) : m_page.road().namedInWindow(name);
     };
     QPointer<QQuickItem> button;
     QTRY_VERIFY((button = within(opener)) != nullptr);
@@ -226,14 +203,14 @@ void FocusAfterDialogsTest::focusReturnsToTheOpener()
         QCOMPARE(focused(), button.data());
         press(Qt::Key_Return);
     } else {
-        QVERIFY(m_road->click(button));
+        QVERIFY(m_page.road().click(button));
     }
-    QTRY_VERIFY(m_road->namedInWindow(inside));
-    QTRY_VERIFY(!m_road->popupInTransition());
+    QTRY_VERIFY(m_page.road().namedInWindow(inside));
+    QTRY_VERIFY(!m_page.road().popupInTransition());
 
     // Open, it holds the keyboard on a control of its own, with the ring when the keyboard
     // opened it.
-    const QList<QObject *> open = PopupProbe::openPopups(m_road->window());
+    const QList<QObject *> open = PopupProbe::openPopups(m_page.road().window());
     QVERIFY(!open.isEmpty());
     QQuickItem *popup = PopupProbe::popupItem(open.constLast());
     QTRY_VERIFY2(focused() && focused()->activeFocusOnTab() && popup->isAncestorOf(focused())
@@ -255,12 +232,12 @@ void FocusAfterDialogsTest::focusReturnsToTheOpener()
     if (closer == kEscape) {
         press(Qt::Key_Escape);
     } else {
-        QQuickItem *control = m_road->namedInWindow(closer);
+        QQuickItem *control = m_page.road().namedInWindow(closer);
         QVERIFY2(control, qPrintable(closer));
-        QVERIFY(m_road->click(control));
+        QVERIFY(m_page.road().click(control));
     }
-    QTRY_VERIFY(!m_road->namedInWindow(inside));
-    QTRY_VERIFY(!m_road->popupInTransition());
+    QTRY_VERIFY(!m_page.road().namedInWindow(inside));
+    QTRY_VERIFY(!m_page.road().popupInTransition());
 
     QVERIFY(button);
     QTRY_VERIFY2(focused() == button, qPrintable(describe(focused())));
@@ -292,59 +269,61 @@ void FocusAfterDialogsTest::importResultTakesTheFocus()
     QFETCH(QString, outcome);
     QFETCH(QString, text);
 
-    QVERIFY(openPage(kAdmin, kProgramme, QStringLiteral("CohortDetailScreen")));
+    QVERIFY(m_page.open(kAdmin, kProgramme, QStringLiteral("CohortDetailScreen")));
     QQuickItem *opener = nullptr;
-    QTRY_VERIFY((opener = m_road->named(QStringLiteral("importCsvButton"))) != nullptr);
-    QVERIFY(m_road->click(opener));
+    QTRY_VERIFY((opener = m_page.road().named(QStringLiteral("importCsvButton"))) != nullptr);
+    QVERIFY(m_page.road().click(opener));
     QQuickItem *field = nullptr;
-    QTRY_VERIFY((field = m_road->namedInWindow(QStringLiteral("csvField"))) != nullptr);
-    QTRY_VERIFY(!m_road->popupInTransition());
+    QTRY_VERIFY((field = m_page.road().namedInWindow(QStringLiteral("csvField"))) != nullptr);
+    QTRY_VERIFY(!m_page.road().popupInTransition());
     // The field takes the keyboard at once, after the header line.
     QTRY_VERIFY(AppWindowDriver::input(field)->hasActiveFocus());
     for (const QChar ch : rows)
         QTest::sendKeyEvent(
-            QTest::Click, m_road->window(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::Click, m_page.road().window(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
 
-    QVERIFY(m_road->click(m_road->namedInWindow(QStringLiteral("importButton"))));
+    QVERIFY(m_page.road().click(m_page.road().namedInWindow(QStringLiteral("importButton"))));
     QQuickItem *banner = nullptr;
-    QTRY_VERIFY((banner = m_road->namedInWindow(outcome)) != nullptr);
-    QVERIFY(m_road->withText(text, banner));
+    QTRY_VERIFY((banner = m_page.road().namedInWindow(outcome)) != nullptr);
+    QVERIFY(m_page.road().withText(text, banner));
     QTRY_VERIFY2((focused() && banner->isAncestorOf(focused())) || focused() == banner,
         qPrintable(describe(focused())));
-    QQuickItem *ring = m_road->named(QStringLiteral("focusRing"), banner);
+    QQuickItem *ring = m_page.road().named(QStringLiteral("focusRing"), banner);
     QVERIFY(ring);
     // Tab goes on to "Close" (or "Done").
     press(Qt::Key_Tab);
-    QCOMPARE(focused(), m_road->namedInWindow(QStringLiteral("closeImportButton")));
+    QCOMPARE(focused(), m_page.road().namedInWindow(QStringLiteral("closeImportButton")));
 }
 
 // Opened again once a day is chosen, the picker starts at that day.
 void FocusAfterDialogsTest::datePickerStartsAtTheChosenDay()
 {
-    QVERIFY(
-        openPage(kMentor, QStringLiteral("/availability"), QStringLiteral("AvailabilityScreen")));
+    QVERIFY(m_page.open(
+        kMentor, QStringLiteral("/availability"), QStringLiteral("AvailabilityScreen")));
     QQuickItem *blockDate = nullptr;
-    QTRY_VERIFY((blockDate = m_road->named(QStringLiteral("blockDate"))) != nullptr);
-    QVERIFY(m_road->click(blockDate));
+    QTRY_VERIFY((blockDate = m_page.road().named(QStringLiteral("blockDate"))) != nullptr);
+    QVERIFY(m_page.road().click(blockDate));
     QPointer<QQuickItem> dateButton;
-    QTRY_VERIFY((dateButton = m_road->namedInWindow(QStringLiteral("dateButton"))) != nullptr);
+    QTRY_VERIFY(
+        (dateButton = m_page.road().namedInWindow(QStringLiteral("dateButton"))) != nullptr);
     const auto openPicker = [&] {
-        QTRY_VERIFY(!m_road->popupInTransition());
-        QVERIFY(m_road->click(dateButton));
-        QTRY_VERIFY(m_road->namedInWindow(QStringLiteral("pickerMonth")));
-        QTRY_VERIFY(!m_road->popupInTransition());
+        QTRY_VERIFY(!m_page.road().popupInTransition());
+        QVERIFY(m_page.road().click(dateButton));
+        QTRY_VERIFY(m_page.road().namedInWindow(QStringLiteral("pickerMonth")));
+        QTRY_VERIFY(!m_page.road().popupInTransition());
     };
     const auto days = [&] {
-        return AppWindowDriver::shownItems(m_road->window()->contentItem(), [](QQuickItem *item) {
-            return item->objectName() == QStringLiteral("pickerDay") && item->isEnabled();
-        });
+        return AppWindowDriver::shownItems(
+            m_page.road().window()->contentItem(), [](QQuickItem *item) {
+                return item->objectName() == QStringLiteral("pickerDay") && item->isEnabled();
+            });
     };
     ROAD_STEP(openPicker());
     // Not the first day that can be picked, where the picker starts without a choice.
     QVERIFY(days().size() > 1);
     const QString chosen = days().at(1)->property("isoDate").toString();
-    QVERIFY(m_road->click(days().at(1)));
-    QTRY_VERIFY(!m_road->namedInWindow(QStringLiteral("pickerMonth")));
+    QVERIFY(m_page.road().click(days().at(1)));
+    QTRY_VERIFY(!m_page.road().namedInWindow(QStringLiteral("pickerMonth")));
 
     ROAD_STEP(openPicker());
     QTRY_VERIFY2(focused() && focused()->objectName() == QStringLiteral("pickerDay")
