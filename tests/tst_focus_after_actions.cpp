@@ -3,9 +3,8 @@
 // pressed or the one that took its place, the next entry of a list that lost one, the first
 // control of a view that replaced the content, the row a person comes back to), never on the
 // window alone and never back on the navigation; and Tab walks the rail in the order it shows.
-#include "app.h"
 #include "mock/fixture_set.h"
-#include "navigation/app_router.h"
+#include "support/app_page_fixture.h"
 #include "support/app_window_driver.h"
 #include "support/popup_probe.h"
 #include "support/qml_harness.h"
@@ -15,7 +14,6 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
@@ -25,6 +23,9 @@ const QString kProgramme = QStringLiteral("/organisations/") + FixtureSet::demoO
     + QStringLiteral("/cohorts/0a200000-0000-4000-8000-000000000001");
 const QString kAdmin = QStringLiteral("tandrel://start/admin?demo=admin");
 const QString kMentee = QStringLiteral("tandrel://start/home?demo=mentee");
+const QString kMentor = QStringLiteral("tandrel://start/home?demo=mentor");
+// A request to the demo mentor that awaits the mentor's decision.
+const QString kMentorRequest = QStringLiteral("/sessions/c0000000-0000-4000-8000-000000000020");
 // A pending request of the demo mentee.
 const QString kMenteeRequest = QStringLiteral("/sessions/c0000000-0000-4000-8000-000000000003");
 const QString kCompleted = QStringLiteral("/sessions/c0000000-0000-4000-8000-000000000005");
@@ -72,20 +73,16 @@ private Q_SLOTS:
     void openedSheetHoldsTheKeyboard();
 
 private:
-    bool openPage(const QString &start, const QString &location, const QString &screen,
-        QSize size = QSize(1280, 860));
-    QQuickItem *focused() const { return m_road->window()->activeFocusItem(); }
+    QQuickItem *focused() const { return m_page.focused(); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(m_road->window(), key, modifiers);
-        m_road->settle();
+        m_page.key(key, modifiers);
     }
     // Presses the control once it is shown and enabled: by Return once it has the focus as
     // Tab gives it, or by a click.
     void pressControl(const QString &name, bool byKeyboard);
 
-    std::unique_ptr<TandrelApp> m_app;
-    std::unique_ptr<AppWindowDriver> m_road;
+    AppPageFixture m_page;
 };
 
 void FocusAfterActionsTest::initTestCase()
@@ -98,34 +95,18 @@ void FocusAfterActionsTest::initTestCase()
 
 void FocusAfterActionsTest::cleanup()
 {
-    m_road.reset();
-    m_app.reset();
-    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
+    const QStringList warnings = m_page.close();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
-}
-
-bool FocusAfterActionsTest::openPage(
-    const QString &start, const QString &location, const QString &screen, QSize size)
-{
-    m_road.reset();
-    m_app = startWholeApp(start, size);
-    if (!m_app) return false;
-    m_road = std::make_unique<AppWindowDriver>(*m_app);
-    if (m_app->router().path() != location) m_app->router().go(location);
-    return QTest::qWaitFor([&] {
-        return m_app->router().path() == location && m_road->pagesSettled()
-            && m_road->topScreen() == screen && m_road->pageLoaded();
-    });
 }
 
 void FocusAfterActionsTest::pressControl(const QString &name, bool byKeyboard)
 {
     QPointer<QQuickItem> control;
-    QTRY_VERIFY2((control = m_road->namedInWindow(name)) && control->isEnabled()
-            && !m_road->popupInTransition(),
+    QTRY_VERIFY2((control = m_page.road().namedInWindow(name)) && control->isEnabled()
+            && !m_page.road().popupInTransition(),
         qPrintable(name));
     if (!byKeyboard) {
-        QVERIFY2(m_road->click(control), qPrintable(name));
+        QVERIFY2(m_page.road().click(control), qPrintable(name));
         return;
     }
     control->forceActiveFocus(Qt::TabFocusReason);
@@ -160,8 +141,6 @@ void FocusAfterActionsTest::focusStaysWithTheAction_data()
         const char *control;
         const char *text;
         const char *entries;
-        // Also worked from the keyboard, with the ring kept.
-        bool byKeyboardToo = true;
     };
     const Row rows[] = {
         { "suspend an account", kAdmin, user, "AdminUserDetailScreen",
@@ -184,16 +163,18 @@ void FocusAfterActionsTest::focusStaysWithTheAction_data()
         { "approve an application", kAdmin, "/admin/pending", "AdminPendingScreen",
             { press("approveButton"), confirm }, "approveButton", "Approve", "applicationCard" },
         { "submit feedback", kMentee, kCompleted + QStringLiteral("/feedback"), "FeedbackScreen",
-            { press("starButton4"), press("submitButton") }, "backToSession", "Back to session", "",
-            false },
+            { press("starButton4"), press("submitButton") }, "backToSession", "Back to session",
+            "" },
         { "withdraw a request", kMentee, kMenteeRequest, "SessionDetailScreen",
             { press("cancelButton"), confirm }, "viewProfileButton", "View profile", "" },
+        { "decline a request with a reason", kMentor, kMentorRequest, "SessionDetailScreen",
+            { press("declineButton"), typeIn("reasonField", "I am away that week."), confirm },
+            "declinedBanner", "", "" },
         { "next to the last page", kMentee, "/mentors", "DiscoverScreen", { press("nextPage") },
             "mentorCard", "", "" },
     };
     for (const Row &row : rows) {
         for (const bool byKeyboard : { false, true }) {
-            if (byKeyboard && !row.byKeyboardToo) continue;
             QTest::addRow("%s, %s", row.name, byKeyboard ? "by keyboard" : "by mouse")
                 << row.start << row.location << row.screen << row.steps << row.control << row.text
                 << row.entries << byKeyboard;
@@ -212,35 +193,35 @@ void FocusAfterActionsTest::focusStaysWithTheAction()
     QFETCH(QString, entries);
     QFETCH(bool, byKeyboard);
 
-    QVERIFY(openPage(start, location, screen));
-    const int before = entries.isEmpty() ? 0 : int(m_road->allNamed(entries).size());
+    QVERIFY(m_page.open(start, location, screen));
+    const int before = entries.isEmpty() ? 0 : int(m_page.road().allNamed(entries).size());
     for (const Step &step : std::as_const(steps)) {
         if (step.typed.isEmpty()) {
             ROAD_STEP(pressControl(step.control, byKeyboard));
             continue;
         }
         QQuickItem *field = nullptr;
-        QTRY_VERIFY((field = m_road->namedInWindow(step.control)) != nullptr);
+        QTRY_VERIFY((field = m_page.road().namedInWindow(step.control)) != nullptr);
         QTRY_VERIFY(AppWindowDriver::input(field)->hasActiveFocus());
         for (const QChar ch : step.typed)
             QTest::sendKeyEvent(
-                QTest::Click, m_road->window(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        m_road->settle();
+                QTest::Click, m_page.road().window(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        m_page.road().settle();
     }
-    if (!entries.isEmpty()) QTRY_COMPARE(int(m_road->allNamed(entries).size()), before - 1);
-    QTRY_VERIFY(PopupProbe::openPopups(m_road->window()).isEmpty());
-    QTRY_VERIFY(!m_road->popupInTransition());
+    if (!entries.isEmpty()) QTRY_COMPARE(int(m_page.road().allNamed(entries).size()), before - 1);
+    QTRY_VERIFY(PopupProbe::openPopups(m_page.road().window()).isEmpty());
+    QTRY_VERIFY(!m_page.road().popupInTransition());
 
     QTRY_VERIFY2(focused() && focused()->objectName() == control
             && (text.isEmpty() || AppWindowDriver::textOf(focused()) == text),
         qPrintable(PopupProbe::describe(focused())));
-    QVERIFY(AppWindowDriver::shown(focused()) && within(focused(), m_road->topPage()));
+    QVERIFY(AppWindowDriver::shown(focused()) && within(focused(), m_page.road().topPage()));
     // The ring shows when the keyboard did it, and not after a click.
     QCOMPARE(focused()->property("visualFocus").toBool(), byKeyboard);
     // Shift+Tab goes on from there inside the page, not from the end of the window.
     const QPointer<QQuickItem> was = focused();
-    key(Qt::Key_Tab, Qt::ShiftModifier);
-    QVERIFY2(focused() != was && within(focused(), m_road->topPage()),
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY2(focused() != was && within(focused(), m_page.road().topPage()),
         qPrintable(QStringLiteral("Shift+Tab went to ") + PopupProbe::describe(focused())));
 }
 
@@ -260,30 +241,31 @@ void FocusAfterActionsTest::backToTheListFocusesTheRowLeft()
     QFETCH(QString, row);
     QFETCH(bool, byKeyboard);
 
-    QVERIFY(
-        openPage(kAdmin, QStringLiteral("/admin/users"), QStringLiteral("AdminUsersScreen"), size));
-    QTRY_VERIFY(m_road->allNamed(row).size() > 3);
+    QVERIFY(m_page.open(
+        kAdmin, QStringLiteral("/admin/users"), QStringLiteral("AdminUsersScreen"), size));
+    QTRY_VERIFY(m_page.road().allNamed(row).size() > 3);
     // A row further down, with the list scrolled to it.
-    QPointer<QQuickItem> entry = m_road->allNamed(row).at(3);
-    const QString name = AppWindowDriver::textOf(m_road->named(QStringLiteral("userName"), entry));
+    QPointer<QQuickItem> entry = m_page.road().allNamed(row).at(3);
+    const QString name
+        = AppWindowDriver::textOf(m_page.road().named(QStringLiteral("userName"), entry));
     if (byKeyboard) {
         entry->forceActiveFocus(Qt::TabFocusReason);
         key(Qt::Key_Return);
     } else {
-        QVERIFY(m_road->click(entry));
+        QVERIFY(m_page.road().click(entry));
     }
-    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("AdminUserDetailScreen"));
-    QTRY_VERIFY(m_road->pageLoaded());
-    QPointer<QQuickItem> back = m_road->named(QStringLiteral("backButton"));
+    QTRY_COMPARE(m_page.road().topScreen(), QStringLiteral("AdminUserDetailScreen"));
+    QTRY_VERIFY(m_page.road().pageLoaded());
+    QPointer<QQuickItem> back = m_page.road().named(QStringLiteral("backButton"));
     QVERIFY(back);
     if (byKeyboard) {
         back->forceActiveFocus(Qt::TabFocusReason);
         key(Qt::Key_Return);
     } else {
-        QVERIFY(m_road->click(back));
+        QVERIFY(m_page.road().click(back));
     }
-    QTRY_COMPARE(m_road->topScreen(), QStringLiteral("AdminUsersScreen"));
-    QTRY_VERIFY(m_road->pagesSettled());
+    QTRY_COMPARE(m_page.road().topScreen(), QStringLiteral("AdminUsersScreen"));
+    QTRY_VERIFY(m_page.road().pagesSettled());
     QVERIFY(entry);
     QTRY_VERIFY2(within(focused(), entry), qPrintable(PopupProbe::describe(focused())));
     // A card shows its ring only when the keyboard opened it; a table row shows it whenever
@@ -291,15 +273,16 @@ void FocusAfterActionsTest::backToTheListFocusesTheRowLeft()
     const QVariant ring = focused()->property("visualFocus");
     if (ring.isValid()) QCOMPARE(ring.toBool(), byKeyboard);
     if (!name.isEmpty())
-        QCOMPARE(AppWindowDriver::textOf(m_road->named(QStringLiteral("userName"), entry)), name);
+        QCOMPARE(
+            AppWindowDriver::textOf(m_page.road().named(QStringLiteral("userName"), entry)), name);
 }
 
 void FocusAfterActionsTest::railTabOrderFollowsItsItems()
 {
-    QVERIFY(openPage(QStringLiteral("tandrel://start/?demo=orgadmin"),
+    QVERIFY(m_page.open(QStringLiteral("tandrel://start/?demo=orgadmin"),
         QStringLiteral("/organisations/") + FixtureSet::demoOrganisationId(),
         QStringLiteral("OrganisationDetailScreen")));
-    QQuickItem *rail = m_road->navigation();
+    QQuickItem *rail = m_page.road().navigation();
     QVERIFY(rail && rail->objectName() == QStringLiteral("navigationRail"));
     // The rail's items from top to bottom, as they show.
     QList<QQuickItem *> shown = AppWindowDriver::shownItems(
@@ -326,7 +309,8 @@ void FocusAfterActionsTest::railTabOrderFollowsItsItems()
             expected.append(PopupProbe::describe(item));
             walked.append(PopupProbe::describe(focused()));
             if (focused() != item) break;
-            key(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            key(forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                forward ? Qt::NoModifier : Qt::ShiftModifier);
         }
         QCOMPARE(walked, expected.mid(0, walked.size()));
         QCOMPARE(walked.size(), expected.size());
@@ -335,13 +319,13 @@ void FocusAfterActionsTest::railTabOrderFollowsItsItems()
 
 void FocusAfterActionsTest::shiftTabLeavesATextAreaBackwards()
 {
-    QVERIFY(openPage(
+    QVERIFY(m_page.open(
         kMentee, kCompleted + QStringLiteral("/feedback"), QStringLiteral("FeedbackScreen")));
     QQuickItem *comment = nullptr;
-    QTRY_VERIFY((comment = m_road->named(QStringLiteral("commentField"))) != nullptr);
+    QTRY_VERIFY((comment = m_page.road().named(QStringLiteral("commentField"))) != nullptr);
     QQuickItem *field = AppWindowDriver::input(comment);
     field->forceActiveFocus(Qt::TabFocusReason);
-    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY2(focused() && focused()->objectName() == QStringLiteral("starButton5"),
         qPrintable(PopupProbe::describe(focused())));
     key(Qt::Key_Tab);
@@ -350,13 +334,13 @@ void FocusAfterActionsTest::shiftTabLeavesATextAreaBackwards()
 
 void FocusAfterActionsTest::openedSheetHoldsTheKeyboard()
 {
-    QVERIFY(openPage(kAdmin, kProgramme, QStringLiteral("CohortDetailScreen")));
+    QVERIFY(m_page.open(kAdmin, kProgramme, QStringLiteral("CohortDetailScreen")));
     QQuickItem *opener = nullptr;
-    QTRY_VERIFY((opener = m_road->named(QStringLiteral("addOutcomeButton"))) != nullptr);
-    QVERIFY(m_road->click(opener));
-    QTRY_VERIFY(m_road->namedInWindow(QStringLiteral("outcomeTitleField")));
-    QTRY_VERIFY(!m_road->popupInTransition());
-    const QList<QObject *> open = PopupProbe::openPopups(m_road->window());
+    QTRY_VERIFY((opener = m_page.road().named(QStringLiteral("addOutcomeButton"))) != nullptr);
+    QVERIFY(m_page.road().click(opener));
+    QTRY_VERIFY(m_page.road().namedInWindow(QStringLiteral("outcomeTitleField")));
+    QTRY_VERIFY(!m_page.road().popupInTransition());
+    const QList<QObject *> open = PopupProbe::openPopups(m_page.road().window());
     QCOMPARE(open.size(), 1);
     QQuickItem *sheet = PopupProbe::popupItem(open.constFirst());
     QTRY_VERIFY2(focused() && focused()->activeFocusOnTab() && within(focused(), sheet),

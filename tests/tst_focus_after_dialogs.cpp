@@ -2,10 +2,10 @@
 // clicks and keys: once a dialog or sheet has closed, however it was closed, the focus is back
 // on the control that opened it and the next Tab goes on to the control after it; after
 // "Validate & import" the focus shows on the result in the member import sheet.
-#include "app.h"
 #include "mock/fixture_set.h"
-#include "navigation/app_router.h"
+#include "support/app_page_fixture.h"
 #include "support/app_window_driver.h"
+#include "support/popup_probe.h"
 #include "support/qml_harness.h"
 
 #include <QPointer>
@@ -13,7 +13,6 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TandrelPlugin)
 
@@ -45,20 +44,16 @@ private Q_SLOTS:
     void focusReturnsToTheOpener();
     void importResultTakesTheFocus_data();
     void importResultTakesTheFocus();
+    void datePickerStartsAtTheChosenDay();
 
 private:
-    // The application at the location with the page's data shown, started afresh.
-    bool openPage(const QString &start, const QString &location, const QString &screen,
-        QSize size = QSize(1280, 860));
-    QQuickItem *focused() const { return m_road->window()->activeFocusItem(); }
+    QQuickItem *focused() const { return m_page.focused(); }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(m_road->window(), key, modifiers);
-        m_road->settle();
+        m_page.key(key, modifiers);
     }
 
-    std::unique_ptr<TandrelApp> m_app;
-    std::unique_ptr<AppWindowDriver> m_road;
+    AppPageFixture m_page;
 };
 
 void FocusAfterDialogsTest::initTestCase()
@@ -71,24 +66,8 @@ void FocusAfterDialogsTest::initTestCase()
 
 void FocusAfterDialogsTest::cleanup()
 {
-    m_road.reset();
-    m_app.reset();
-    const QStringList warnings = AppWindowDriver::warningsAfterRoad();
+    const QStringList warnings = m_page.close();
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
-}
-
-bool FocusAfterDialogsTest::openPage(
-    const QString &start, const QString &location, const QString &screen, QSize size)
-{
-    m_road.reset();
-    m_app = startWholeApp(start, size);
-    if (!m_app) return false;
-    m_road = std::make_unique<AppWindowDriver>(*m_app);
-    if (m_app->router().path() != location) m_app->router().go(location);
-    return QTest::qWaitFor([&] {
-        return m_app->router().path() == location && m_road->pagesSettled()
-            && m_road->topScreen() == screen;
-    });
 }
 
 void FocusAfterDialogsTest::focusReturnsToTheOpener_data()
@@ -104,13 +83,18 @@ void FocusAfterDialogsTest::focusReturnsToTheOpener_data()
     QTest::addColumn<QString>("inside");
     // "Escape", or the control inside that closes it.
     QTest::addColumn<QString>("closer");
+    // The control clicked first, to open the sheet that holds the opener; none when empty.
+    QTest::addColumn<QString>("through");
+    // The control inside that has the keyboard once it is open; any control of its own when
+    // empty.
+    QTest::addColumn<QString>("takes");
 
     const QSize wide(1280, 860);
     const QSize phone(390, 844);
     const auto programme = [&](const char *name, const QString &opener, bool byKeyboard,
                                const QString &inside, const QString &closer, QSize size) {
         QTest::newRow(name) << kAdmin << kProgramme << "CohortDetailScreen" << size << opener
-                            << byKeyboard << inside << closer;
+                            << byKeyboard << inside << closer << QString() << QString();
     };
     programme("import sheet, Escape", "importCsvButton", false, "csvField", kEscape, wide);
     programme("import sheet, its close button", "importCsvButton", false, "csvField",
@@ -131,13 +115,53 @@ void FocusAfterDialogsTest::focusReturnsToTheOpener_data()
                                   const QString &inside, const QString &closer) {
         QTest::newRow(name) << kMentor << "/availability"
                             << "AvailabilityScreen" << wide << opener << byKeyboard << inside
-                            << closer;
+                            << closer << QString() << QString();
     };
     availability("weekly time dialog, Escape", "addWeekly", false, "dayField", kEscape);
     availability(
         "weekly time dialog by keyboard, Cancel", "addWeekly", true, "dayField", "cancelButton");
     availability("block a date sheet, its close button", "blockDate", false, "dateButton",
         "sheetCloseButton");
+
+    // The date picker of the block-a-date sheet starts at the chosen day.
+    for (const bool byKeyboard : { false, true }) {
+        for (const QString &closer : { kEscape, QStringLiteral("pickerCancel") }) {
+            QTest::addRow("date picker%s, %s", byKeyboard ? " by keyboard" : "",
+                closer == kEscape ? "Escape" : "Cancel")
+                << kMentor << "/availability"
+                << "AvailabilityScreen" << wide << "dateButton" << byKeyboard << "pickerMonth"
+                << closer << "blockDate"
+                << "pickerDay";
+        }
+    }
+
+    // The privacy notice, wherever it is read, starts at its one control, "Close".
+    const QString visitor = QStringLiteral("tandrel://start/");
+    const struct
+    {
+        const char *name;
+        QString start;
+        const char *location;
+        const char *screen;
+        const char *opener;
+    } notices[] = {
+        { "privacy notice on the welcome page", visitor, "/", "LandingScreen",
+            "privacyNoticeButton" },
+        { "privacy notice before registering", visitor, "/register", "RegisterScreen",
+            "readPrivacyNotice" },
+        { "privacy notice on the profile", QStringLiteral("tandrel://start/home?demo=mentee"),
+            "/profile", "ProfileScreen", "privacyButton" },
+    };
+    for (const auto &notice : notices) {
+        for (const bool byKeyboard : { false, true }) {
+            for (const QString &closer : { kEscape, QStringLiteral("dialogConfirmButton") }) {
+                QTest::addRow("%s%s, %s", notice.name, byKeyboard ? " by keyboard" : "",
+                    closer == kEscape ? "Escape" : "Close")
+                    << notice.start << notice.location << notice.screen << wide << notice.opener
+                    << byKeyboard << "dialogTitle" << closer << QString() << "dialogConfirmButton";
+            }
+        }
+    }
 }
 
 void FocusAfterDialogsTest::focusReturnsToTheOpener()
@@ -150,10 +174,22 @@ void FocusAfterDialogsTest::focusReturnsToTheOpener()
     QFETCH(bool, byKeyboard);
     QFETCH(QString, inside);
     QFETCH(QString, closer);
+    QFETCH(QString, through);
+    QFETCH(QString, takes);
 
-    QVERIFY(openPage(start, location, screen, size));
+    QVERIFY(m_page.open(start, location, screen, size));
+    if (!through.isEmpty()) {
+        QQuickItem *sheetOpener = nullptr;
+        QTRY_VERIFY((sheetOpener = m_page.road().named(through)) != nullptr);
+        QVERIFY(m_page.road().click(sheetOpener));
+        QTRY_VERIFY(m_page.road().namedInWindow(opener));
+        QTRY_VERIFY(!m_page.road().popupInTransition());
+    }
+    const auto within = [&](const QString &name) {
+        return through.isEmpty() ? m_page.road().named(name) : m_page.road().namedInWindow(name);
+    };
     QPointer<QQuickItem> button;
-    QTRY_VERIFY((button = m_road->named(opener)) != nullptr);
+    QTRY_VERIFY((button = within(opener)) != nullptr);
     QTRY_VERIFY(button->isEnabled());
 
     // The control after the opener, as Tab finds it with nothing open.
@@ -163,24 +199,45 @@ void FocusAfterDialogsTest::focusReturnsToTheOpener()
     QVERIFY(next && next != button);
 
     if (byKeyboard) {
-        press(Qt::Key_Tab, Qt::ShiftModifier);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focused(), button.data());
         press(Qt::Key_Return);
     } else {
-        QVERIFY(m_road->click(button));
+        QVERIFY(m_page.road().click(button));
     }
-    QTRY_VERIFY(m_road->namedInWindow(inside));
-    QTRY_VERIFY(!m_road->popupInTransition());
+    QTRY_VERIFY(m_page.road().namedInWindow(inside));
+    QTRY_VERIFY(!m_page.road().popupInTransition());
+
+    // Open, it holds the keyboard on a control of its own, with the ring when the keyboard
+    // opened it.
+    const QList<QObject *> open = PopupProbe::openPopups(m_page.road().window());
+    QVERIFY(!open.isEmpty());
+    QQuickItem *popup = PopupProbe::popupItem(open.constLast());
+    QTRY_VERIFY2(focused() && focused()->activeFocusOnTab() && popup->isAncestorOf(focused())
+            && (takes.isEmpty() || focused()->objectName() == takes),
+        qPrintable(describe(focused())));
+    if (takes == QStringLiteral("pickerDay")) {
+        // The chosen day, else the first that can be picked.
+        const QList<QQuickItem *> days = AppWindowDriver::shownItems(popup, [](QQuickItem *item) {
+            return item->objectName() == QStringLiteral("pickerDay") && item->isEnabled();
+        });
+        QVERIFY(!days.isEmpty());
+        const auto chosen = std::find_if(days.cbegin(), days.cend(),
+            [](const QQuickItem *day) { return day->property("selected").toBool(); });
+        QCOMPARE(focused(), chosen != days.cend() ? *chosen : days.constFirst());
+    }
+    const QVariant ring = focused()->property("visualFocus");
+    if (byKeyboard && ring.isValid()) QVERIFY2(ring.toBool(), qPrintable(describe(focused())));
 
     if (closer == kEscape) {
         press(Qt::Key_Escape);
     } else {
-        QQuickItem *control = m_road->namedInWindow(closer);
+        QQuickItem *control = m_page.road().namedInWindow(closer);
         QVERIFY2(control, qPrintable(closer));
-        QVERIFY(m_road->click(control));
+        QVERIFY(m_page.road().click(control));
     }
-    QTRY_VERIFY(!m_road->namedInWindow(inside));
-    QTRY_VERIFY(!m_road->popupInTransition());
+    QTRY_VERIFY(!m_page.road().namedInWindow(inside));
+    QTRY_VERIFY(!m_page.road().popupInTransition());
 
     QVERIFY(button);
     QTRY_VERIFY2(focused() == button, qPrintable(describe(focused())));
@@ -212,30 +269,67 @@ void FocusAfterDialogsTest::importResultTakesTheFocus()
     QFETCH(QString, outcome);
     QFETCH(QString, text);
 
-    QVERIFY(openPage(kAdmin, kProgramme, QStringLiteral("CohortDetailScreen")));
+    QVERIFY(m_page.open(kAdmin, kProgramme, QStringLiteral("CohortDetailScreen")));
     QQuickItem *opener = nullptr;
-    QTRY_VERIFY((opener = m_road->named(QStringLiteral("importCsvButton"))) != nullptr);
-    QVERIFY(m_road->click(opener));
+    QTRY_VERIFY((opener = m_page.road().named(QStringLiteral("importCsvButton"))) != nullptr);
+    QVERIFY(m_page.road().click(opener));
     QQuickItem *field = nullptr;
-    QTRY_VERIFY((field = m_road->namedInWindow(QStringLiteral("csvField"))) != nullptr);
-    QTRY_VERIFY(!m_road->popupInTransition());
+    QTRY_VERIFY((field = m_page.road().namedInWindow(QStringLiteral("csvField"))) != nullptr);
+    QTRY_VERIFY(!m_page.road().popupInTransition());
     // The field takes the keyboard at once, after the header line.
     QTRY_VERIFY(AppWindowDriver::input(field)->hasActiveFocus());
     for (const QChar ch : rows)
         QTest::sendKeyEvent(
-            QTest::Click, m_road->window(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            QTest::Click, m_page.road().window(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
 
-    QVERIFY(m_road->click(m_road->namedInWindow(QStringLiteral("importButton"))));
+    QVERIFY(m_page.road().click(m_page.road().namedInWindow(QStringLiteral("importButton"))));
     QQuickItem *banner = nullptr;
-    QTRY_VERIFY((banner = m_road->namedInWindow(outcome)) != nullptr);
-    QVERIFY(m_road->withText(text, banner));
+    QTRY_VERIFY((banner = m_page.road().namedInWindow(outcome)) != nullptr);
+    QVERIFY(m_page.road().withText(text, banner));
     QTRY_VERIFY2((focused() && banner->isAncestorOf(focused())) || focused() == banner,
         qPrintable(describe(focused())));
-    QQuickItem *ring = m_road->named(QStringLiteral("focusRing"), banner);
+    QQuickItem *ring = m_page.road().named(QStringLiteral("focusRing"), banner);
     QVERIFY(ring);
     // Tab goes on to "Close" (or "Done").
     press(Qt::Key_Tab);
-    QCOMPARE(focused(), m_road->namedInWindow(QStringLiteral("closeImportButton")));
+    QCOMPARE(focused(), m_page.road().namedInWindow(QStringLiteral("closeImportButton")));
+}
+
+// Opened again once a day is chosen, the picker starts at that day.
+void FocusAfterDialogsTest::datePickerStartsAtTheChosenDay()
+{
+    QVERIFY(m_page.open(
+        kMentor, QStringLiteral("/availability"), QStringLiteral("AvailabilityScreen")));
+    QQuickItem *blockDate = nullptr;
+    QTRY_VERIFY((blockDate = m_page.road().named(QStringLiteral("blockDate"))) != nullptr);
+    QVERIFY(m_page.road().click(blockDate));
+    QPointer<QQuickItem> dateButton;
+    QTRY_VERIFY(
+        (dateButton = m_page.road().namedInWindow(QStringLiteral("dateButton"))) != nullptr);
+    const auto openPicker = [&] {
+        QTRY_VERIFY(!m_page.road().popupInTransition());
+        QVERIFY(m_page.road().click(dateButton));
+        QTRY_VERIFY(m_page.road().namedInWindow(QStringLiteral("pickerMonth")));
+        QTRY_VERIFY(!m_page.road().popupInTransition());
+    };
+    const auto days = [&] {
+        return AppWindowDriver::shownItems(
+            m_page.road().window()->contentItem(), [](QQuickItem *item) {
+                return item->objectName() == QStringLiteral("pickerDay") && item->isEnabled();
+            });
+    };
+    ROAD_STEP(openPicker());
+    // Not the first day that can be picked, where the picker starts without a choice.
+    QVERIFY(days().size() > 1);
+    const QString chosen = days().at(1)->property("isoDate").toString();
+    QVERIFY(m_page.road().click(days().at(1)));
+    QTRY_VERIFY(!m_page.road().namedInWindow(QStringLiteral("pickerMonth")));
+
+    ROAD_STEP(openPicker());
+    QTRY_VERIFY2(focused() && focused()->objectName() == QStringLiteral("pickerDay")
+            && focused()->property("isoDate").toString() == chosen
+            && focused()->property("selected").toBool(),
+        qPrintable(describe(focused())));
 }
 
 QTEST_MAIN(FocusAfterDialogsTest)

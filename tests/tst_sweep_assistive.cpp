@@ -7,12 +7,14 @@
 // is in the tree), no two controls of one section share a name unless they do the same thing,
 // states are told as they show (disabled, checked) and nothing under an open modal's scrim is
 // told showing. On a sample of each kind of control, the default action does what a click
-// does.
+// does, and after either the keyboard is on a shown control of the page or of the popup the
+// press opened, never on the window alone.
 #include "app.h"
 #include "navigation/app_router.h"
 #include "support/accessible_carrier.h"
 #include "support/accessible_reading.h"
 #include "support/app_window_driver.h"
+#include "support/focus_walk.h"
 #include "support/popup_probe.h"
 #include "support/qml_harness.h"
 #include "support/route_sweep.h"
@@ -284,7 +286,22 @@ void SweepAssistiveTest::actionDoesWhatAClickDoes()
             QTest::qFail(
                 qPrintable(control + QStringLiteral(" took no click")), __FILE__, __LINE__);
         }
-        return outcomeOf(*app, road, control, index);
+        const Outcome after = outcomeOf(*app, road, control, index);
+        // The keyboard is then on a control of what the press showed.
+        const auto focusFault = [&] {
+            const QList<QObject *> open = PopupProbe::openPopups(road.window());
+            QQuickItem *shown
+                = open.isEmpty() ? road.topPage() : PopupProbe::popupItem(open.constLast());
+            return focus_walk::placeFault(road.window(), { shown });
+        };
+        QString fault;
+        if (!QTest::qWaitFor([&] { return (fault = focusFault()).isEmpty(); }))
+            QTest::qFail(qPrintable(control
+                             + (byAction ? QStringLiteral(" pressed by its action: ")
+                                         : QStringLiteral(" clicked: "))
+                             + fault),
+                __FILE__, __LINE__);
+        return after;
     };
     const Outcome clicked = pressed(false);
     const Outcome acted = pressed(true);

@@ -1,13 +1,16 @@
-// Every drop-down of every page, on the page and inside each dialog and sheet the page opens,
-// is worked from the keyboard alone: Return opens its list, Down and Up move through it,
-// Return takes the entry and Escape closes the list without a choice; the keyboard stays on
-// the field throughout, and Tab then goes on from it.
+// Every page is worked from the keyboard alone. On the page, in the navigation and in each
+// dialog, sheet and picker it opens, Tab and Shift+Tab reach every control a pointer can
+// press, in the order in which they show. Every drop-down there takes Return to open its
+// list, Down and Up to move through it, Return to take the entry and Escape to close the list
+// without a choice; the keyboard stays on the field throughout, and Tab then goes on from it.
 #include "app.h"
 #include "support/app_window_driver.h"
+#include "support/focus_walk.h"
 #include "support/popup_places.h"
 #include "support/popup_probe.h"
 #include "support/qml_harness.h"
 #include "support/route_sweep.h"
+#include "support/sweep_dialogs.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -99,8 +102,10 @@ private Q_SLOTS:
     void init() { skipFunctionWithoutRowsInThisPart(*this); }
     void initTestCase();
     void cleanup();
-    void dropDownsTakeTheKeyboard_data();
-    void dropDownsTakeTheKeyboard();
+    void everyPlaceWorksByKeyboard_data();
+    void everyPlaceWorksByKeyboard();
+    void tabReachesWhatAPointerPressesInDialogs_data() { addSweepDialogRows(); }
+    void tabReachesWhatAPointerPressesInDialogs();
 
 private:
     SweepApps m_apps;
@@ -122,31 +127,60 @@ void SweepKeyboardTest::cleanup()
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 }
 
-void SweepKeyboardTest::dropDownsTakeTheKeyboard_data()
+void SweepKeyboardTest::everyPlaceWorksByKeyboard_data()
 {
     addSweepRows();
 }
 
-void SweepKeyboardTest::dropDownsTakeTheKeyboard()
+void SweepKeyboardTest::everyPlaceWorksByKeyboard()
 {
     QFETCH(SweepStop, stop);
     TandrelApp *app = m_apps.open(stop);
     if (!app) return;
     AppWindowDriver window(*app);
 
+    QStringList tabFaults;
     for (const PopupPlace &place : PopupPlaces::of(stop.screen)) {
-        if (place.opensPopup) continue;
         QObject *opened = PopupPlaces::open(window, place, false);
         if (QTest::currentTestFailed()) return;
         QQuickItem *root = opened ? PopupProbe::popupItem(opened) : window.topPage();
-        for (QQuickItem *box : PopupPlaces::dropDowns(root)) {
-            const QString what = place.name() + QStringLiteral(", drop-down \"")
-                + box->property("displayText").toString() + u'"';
-            ROAD_STEP(workByKeyboard(window, box, what));
+        QList<QQuickItem *> walked { root };
+        if (!opened) walked.prepend(window.navigation());
+        for (QQuickItem *part : std::as_const(walked)) {
+            if (!part) continue;
+            for (const QString &fault : focus_walk::tabFaults(window.window(), part))
+                tabFaults.append(place.name() + QStringLiteral(": ") + fault);
+        }
+        if (!place.opensPopup) {
+            for (QQuickItem *box : PopupPlaces::dropDowns(root)) {
+                const QString what = place.name() + QStringLiteral(", drop-down \"")
+                    + box->property("displayText").toString() + u'"';
+                ROAD_STEP(workByKeyboard(window, box, what));
+            }
         }
         QVERIFY2(
             PopupPlaces::leave(window), qPrintable(place.name() + QStringLiteral(" stays open")));
     }
+    QVERIFY2(tabFaults.isEmpty(), qPrintable(stop.name() + u'\n' + tabFaults.join(u'\n')));
+}
+
+void SweepKeyboardTest::tabReachesWhatAPointerPressesInDialogs()
+{
+    QFETCH(SweepStop, stop);
+    QFETCH(SweepDialogSteps, steps);
+    TandrelApp *app = m_apps.open(stop);
+    if (!app) return;
+    AppWindowDriver window(*app);
+    openSweepDialogSteps(window, steps, [&](const QString &opener) {
+        QObject *popup = PopupProbe::openPopups(window.window()).constLast();
+        const QStringList faults
+            = focus_walk::tabFaults(window.window(), PopupProbe::popupItem(popup));
+        QVERIFY2(faults.isEmpty(),
+            qPrintable(stop.name() + QStringLiteral(", ") + opener + QStringLiteral(" open:\n")
+                + faults.join(u'\n')));
+    });
+    if (QTest::currentTestFailed()) return;
+    closeSweepDialogSteps(window, steps);
 }
 
 QTEST_MAIN(SweepKeyboardTest)

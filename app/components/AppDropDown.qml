@@ -70,7 +70,10 @@ Item {
         // Return and Enter open the closed list as Space does, when the key comes up (opened
         // on the press, the list would take its entry as the key is released); while the
         // list is open they take its highlighted entry.
+        // A key hands the list's highlight to the keyboard until the pointer moves again.
+        property bool pointerMoved: false
         Keys.onPressed: event => {
+            pointerMoved = false
             const enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
             event.accepted = enter && !popup.visible
             if (event.accepted) opening = true
@@ -147,7 +150,9 @@ Item {
             implicitHeight: 44
             leftPadding: Theme.spacing.large
             rightPadding: Theme.spacing.large
-            hoverEnabled: true
+            // A list the keys scroll under a still pointer keeps the keyboard's highlight:
+            // the entry under it is hovered only once the pointer moves.
+            hoverEnabled: box.pointerMoved
             // A press on an entry leaves the keyboard on the field.
             focusPolicy: Qt.NoFocus
             highlighted: box.highlightedIndex === index
@@ -182,7 +187,19 @@ Item {
             padding: Theme.spacing.small
             closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
             contentItem: ListView {
+                id: entries
+                property point pointerAt: Qt.point(-1, -1)
                 clip: true
+                // Where the pointer stands over the list itself, not its scrolled content.
+                HoverHandler {
+                    onPointChanged: {
+                        const at = point.position
+                        if (at.x === entries.pointerAt.x && at.y === entries.pointerAt.y) return
+                        if (entries.pointerAt.x >= 0) box.pointerMoved = true
+                        entries.pointerAt = at
+                    }
+                    onHoveredChanged: if (!hovered) entries.pointerAt = Qt.point(-1, -1)
+                }
                 implicitHeight: contentHeight
                 model: box.popup.visible ? box.delegateModel : null
                 currentIndex: box.highlightedIndex

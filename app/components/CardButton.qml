@@ -14,5 +14,10 @@ Item {
     Accessible.name: card.accessibleLabel
     Accessible.focusable: true
     Accessible.focused: card.activeFocus
-    Accessible.onPressAction: if (card.enabled) card.clicked()
+    // The card takes the keyboard first, as a click gives it.
+    Accessible.onPressAction: {
+        if (!card.enabled) return
+        if (card.activeFocusOnTab && !card.activeFocus) card.forceActiveFocus(Qt.OtherFocusReason)
+        card.clicked()
+    }
 }

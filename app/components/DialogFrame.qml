@@ -48,6 +48,30 @@ T.Popup {
     height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
     implicitHeight: layout.implicitHeight + topPadding + bottomPadding
 
+    // Open, it holds the keyboard on a control of its own: its content's choice (a field, the
+    // text button), else its first control, with its ring when the keyboard opened it.
+    property bool openedByKeyboard: false
+    onAboutToShow: {
+        const opener = parent ? parent.Window.activeFocusItem : null
+        openedByKeyboard = !!opener && opener.visualFocus === true
+    }
+    // After the content's own choice, made as it opens.
+    onOpened: Qt.callLater(holdFocus)
+    function holdFocus() {
+        const own = contentItem ? contentItem.parent : null
+        if (!own || !opened) return
+        const holds = item => {
+            for (let up = item; up; up = up.parent)
+                if (up === own) return true
+            return false
+        }
+        const active = own.Window.activeFocusItem
+        if (active && active.activeFocusOnTab && holds(active)) return
+        const first = own.nextItemInFocusChain(true)
+        if (first && first.activeFocusOnTab && holds(first))
+            first.forceActiveFocus(openedByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+
     // Gives the keyboard, with its ring, to the text button: the answer that changes nothing.
     function focusDismiss() {
         dismissButton.forceActiveFocus(Qt.TabFocusReason)

@@ -88,9 +88,13 @@ void FocusNeighbourAttached::focusMoved()
     QQuickItem *active = m_window ? m_window->activeFocusItem() : nullptr;
     if (canTake(active)) {
         stopWaiting();
-        m_focused = active;
         const QVariant reason = active->property("focusReason");
-        m_reason = reason.isValid() ? Qt::FocusReason(reason.toInt()) : Qt::OtherFocusReason;
+        const Qt::FocusReason taken
+            = reason.isValid() ? Qt::FocusReason(reason.toInt()) : Qt::OtherFocusReason;
+        // Qt gives the focus back, for no reason of its own, to a control of the section that
+        // is enabled again (its action ended): the reason it had before still holds.
+        if (active != m_focused || taken != Qt::OtherFocusReason) m_reason = taken;
+        m_focused = active;
         const auto chain = [&](bool forward) {
             QList<QPointer<QQuickItem>> items;
             for (QQuickItem *item = active->nextItemInFocusChain(forward);

@@ -85,6 +85,19 @@ void FocusReturnAttached::giveBack()
 {
     QQuickWindow *window = this->window();
     QQuickItem *opener = m_opener;
+    // A popup over a dialog or sheet hands the focus back to the control inside that had it,
+    // by itself but for a reason of its own, so the ring the keyboard showed there is gone:
+    // it is given again for the reason the control had.
+    if (opener && window && window->activeFocusItem() == opener) {
+        const QVariant now = opener->property("focusReason");
+        if (now.isValid() && Qt::FocusReason(now.toInt()) != m_reason) {
+            const Qt::FocusReason reason = m_reason;
+            release();
+            opener->setFocus(false);
+            opener->forceActiveFocus(reason);
+            return;
+        }
+    }
     // When the opener has gone or is hidden, the focus stays where Qt put it, for the
     // sections around it to place; so it does when something else took it meanwhile (the
     // next dialog, a field the page chose).

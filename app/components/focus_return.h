@@ -5,7 +5,9 @@
 // modal popup closes, and the next Tab would start again at the top of the window.
 // An opener that is disabled at that moment (the action the popup started runs) gets the
 // focus once it is enabled again, unless something else took it meanwhile; one that is
-// hidden or gone leaves the focus to the sections around it (FocusNeighbour).
+// hidden or gone leaves the focus to the sections around it (FocusNeighbour). When Qt hands
+// the focus back to the opener itself (a popup over a dialog or sheet), it is given again for
+// the reason the opener had.
 //
 //     T.Popup { FocusReturn.enabled: true }
 #pragma once

@@ -282,7 +282,17 @@ QStringList ItemAccessible::actionNames() const
 
 void ItemAccessible::doAction(const QString &actionName)
 {
-    if (QAccessibleActionInterface *actions = quickActions()) actions->doAction(actionName);
+    QAccessibleActionInterface *actions = quickActions();
+    if (!actions) return;
+    // A press or toggle gives the control the keyboard first, as a click does, so that the
+    // keyboard goes on from what was pressed (and, when the press opens or replaces
+    // something, the sections around hand it on) rather than staying on the window.
+    if ((actionName == QAccessibleActionInterface::pressAction()
+            || actionName == QAccessibleActionInterface::toggleAction())
+        && m_item && m_item->isVisible() && m_item->isEnabled() && m_item->activeFocusOnTab()
+        && !m_item->hasActiveFocus())
+        m_item->forceActiveFocus(Qt::OtherFocusReason);
+    actions->doAction(actionName);
 }
 
 QStringList ItemAccessible::keyBindingsForAction(const QString &actionName) const

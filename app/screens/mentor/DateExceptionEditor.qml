@@ -170,8 +170,28 @@ Item {
         objectName: "datePicker"
         modal: true
         focus: true
+        // Closed, it gives the keyboard back to the date button.
+        FocusReturn.enabled: true
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
         anchors.centerIn: T.Overlay.overlay
+        // Open, the keyboard starts at the chosen day (else the first that can be picked),
+        // with its ring when the keyboard opened the picker.
+        property bool openedByKeyboard: false
+        onAboutToShow: openedByKeyboard = dateButton.visualFocus
+        onOpened: {
+            let start = null
+            for (let i = 0; i < pickerDays.count; ++i) {
+                const day = pickerDays.itemAt(i)
+                if (!day || !day.enabled) continue
+                if (day.selected) {
+                    start = day
+                    break
+                }
+                if (!start) start = day
+            }
+            if (start)
+                start.forceActiveFocus(openedByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        }
         padding: Theme.spacing.large
         width: 7 * 44 + 2 * padding
         radius: 28

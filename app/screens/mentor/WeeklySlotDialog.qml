@@ -49,6 +49,14 @@ T.Popup {
     height: parent ? Math.min(implicitHeight, parent.height - 48) : implicitHeight
     implicitHeight: form.implicitHeight + topPadding + bottomPadding
     onClosed: done(result)
+    // Open, the keyboard is on the day, with its ring when the keyboard opened the dialog.
+    property bool openedByKeyboard: false
+    onAboutToShow: {
+        const opener = parent ? parent.Window.activeFocusItem : null
+        openedByKeyboard = !!opener && opener.visualFocus === true
+    }
+    onOpened: dayField.field.forceActiveFocus(openedByKeyboard ? Qt.TabFocusReason
+                                                               : Qt.OtherFocusReason)
 
     WeeklySlotEditorState {
         id: editorState
@@ -115,7 +123,6 @@ T.Popup {
                 errorText: editorState.dayError
                 enabled: !editorState.actions.busy
                 onActivated: index => editorState.dayIndex = index
-                Component.onCompleted: field.forceActiveFocus()
             }
             TimeRangeFields {
                 form: editorState

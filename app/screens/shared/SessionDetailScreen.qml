@@ -12,6 +12,9 @@ AppPage {
 
     title: "Session"
     backPath: Paths.parentOf("SessionDetailScreen", { sessionId: page.sessionId })
+    // Why the keyboard was on "Decline" when it was pressed, until the answer shows: the
+    // outcome shown in the decision's place takes the keyboard for the same reason.
+    property int answeredFocusReason: -1
 
     SessionDetailScreenState {
         id: screen
@@ -109,25 +112,49 @@ AppPage {
                                 enabled: !screen.actions.busy
                                 kind: "outlined"
                                 text: "Decline"
-                                onClicked: screen.decline()
+                                onClicked: {
+                                    page.answeredFocusReason = activeFocus ? focusReason : -1
+                                    screen.decline()
+                                }
                             }
                         }
                     }
                 },
 
-                // 4. Why the mentor declined.
+                // 4. Why the mentor declined. Shown in place of the decision just answered, it
+                // takes the keyboard the decision's button had (with its ring when that came
+                // from the keyboard), so that it is read out and Tab goes on from it.
                 Item {
                     objectName: "declined"
                     visible: screen.declinedTitle !== ""
                     implicitHeight: declinedBanner.implicitHeight + 2 * Theme.dims.gap
+                    onVisibleChanged: {
+                        if (!visible || page.answeredFocusReason < 0) return
+                        declinedBanner.focusReason = page.answeredFocusReason
+                        page.answeredFocusReason = -1
+                        declinedBanner.forceActiveFocus(declinedBanner.focusReason)
+                    }
 
                     InlineBanner {
                         id: declinedBanner
+                        objectName: "declinedBanner"
+                        // A press gives it no focus: only Tab, Shift+Tab and the answer do.
+                        property int focusReason: Qt.TabFocusReason
+                        readonly property bool visualFocus: activeFocus
+                            && (focusReason === Qt.TabFocusReason
+                                || focusReason === Qt.BacktabFocusReason)
                         y: 2 * Theme.dims.gap
                         width: parent.width
+                        activeFocusOnTab: true
+                        onActiveFocusChanged: if (!activeFocus) focusReason = Qt.TabFocusReason
                         tone: "danger"
                         title: screen.declinedTitle
                         message: screen.declinedMessage
+
+                        FocusRing {
+                            shown: declinedBanner.visualFocus
+                            shapeRadius: declinedBanner.radius
+                        }
                     }
                 },
 
