@@ -60,8 +60,7 @@ const QQuickItem *fieldBelow(const QQuickItem *item, int depth)
 bool isCard(const QQuickItem *control)
 {
     for (const QMetaObject *type = control->metaObject(); type; type = type->superClass())
-        if (QLatin1String(type->className()).startsWith(QLatin1String("SurfaceCard")))
-            return true;
+        if (QLatin1String(type->className()).startsWith(QLatin1String("SurfaceCard"))) return true;
     return false;
 }
 
