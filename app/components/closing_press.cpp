@@ -1,21 +1,11 @@
 #include "components/closing_press.h"
 
+#include "components/popup_window.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QStyleHints>
-
-namespace {
-
-QQuickWindow *windowOf(QObject *popup)
-{
-    auto *content = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
-    if (content && content->window()) return content->window();
-    auto *parent = popup ? popup->property("parent").value<QQuickItem *>() : nullptr;
-    return parent ? parent->window() : nullptr;
-}
-
-} // namespace
 
 ClosingPressAttached::ClosingPressAttached(QObject *popup)
     : QObject(popup)
@@ -41,7 +31,7 @@ void ClosingPressAttached::setEnabled(bool enabled)
 void ClosingPressAttached::watch()
 {
     unwatch();
-    m_window = windowOf(m_popup);
+    m_window = popupWindow(m_popup);
     // Installed last, the filter sees the window's events before the overlay's own.
     if (m_window) m_window->installEventFilter(this);
 }

@@ -1,19 +1,9 @@
 #include "components/wheel_closes.h"
 
+#include "components/popup_window.h"
+
 #include <QMetaObject>
 #include <QQuickItem>
-
-namespace {
-
-QQuickWindow *windowOf(QObject *popup)
-{
-    auto *content = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
-    if (content && content->window()) return content->window();
-    auto *parent = popup ? popup->property("parent").value<QQuickItem *>() : nullptr;
-    return parent ? parent->window() : nullptr;
-}
-
-} // namespace
 
 WheelClosesAttached::WheelClosesAttached(QObject *popup)
     : QObject(popup)
@@ -39,7 +29,7 @@ void WheelClosesAttached::setEnabled(bool enabled)
 void WheelClosesAttached::watch()
 {
     unwatch();
-    m_window = windowOf(m_popup);
+    m_window = popupWindow(m_popup);
     if (m_window) m_window->installEventFilter(this);
 }
 

@@ -111,34 +111,8 @@ QColor bandColour(const QImage &frame, const QRectF &scene, qreal scale, int ins
                         .toAlignedRect()
                         .adjusted(inside, inside, -inside, -inside)
         & frame.rect();
-    QHash<QRgb, int> counts;
-    const auto count = [&](int x, int y) { ++counts[frame.pixel(x, y) | 0xFF000000u]; };
     // The straight parts of the band: a rounded shape's corners are left out.
-    const int cutX = r.width() / 4;
-    const int cutY = r.height() / 4;
-    for (int x = r.left() + cutX; x <= r.right() - cutX; ++x) {
-        count(x, r.top());
-        count(x, r.bottom());
-    }
-    for (int y = r.top() + cutY; y <= r.bottom() - cutY; ++y) {
-        count(r.left(), y);
-        count(r.right(), y);
-    }
-    QRgb most = 0xFFFFFFFFu;
-    int best = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > best) {
-            best = it.value();
-            most = it.key();
-        }
-    return QColor::fromRgb(most);
-}
-
-QColor over(const QColor &top, qreal alpha, const QColor &below)
-{
-    const auto mix = [alpha](double a, double b) { return a * alpha + b * (1 - alpha); };
-    return QColor::fromRgbF(float(mix(top.redF(), below.redF())),
-        float(mix(top.greenF(), below.greenF())), float(mix(top.blueF(), below.blueF())));
+    return text_contrast::commonestOnEdge(frame, r, r.width() / 4, r.height() / 4);
 }
 
 bool near(const QColor &a, const QColor &b)
@@ -178,7 +152,7 @@ QString outlineFault(const QImage &frame, qreal scale, const QQuickItem *rect)
     const QRectF scene = rect->mapRectToScene(QRectF(0, 0, rect->width(), rect->height()));
     if (scene.width() < 4 || scene.height() < 4 || !shownWhole(rect, scene)) return {};
     const QColor beneath = bandColour(frame, scene, scale, -1);
-    const QColor drawn = over(colour, alpha, beneath);
+    const QColor drawn = text_contrast::over(colour, alpha, beneath);
     // What covers the outline (a bar over a scrolled field) is no part of it.
     if (!near(bandColour(frame, scene, scale, 0), drawn)) return {};
     return fault(QStringLiteral("outline of %1").arg(nameOf(control)), drawn, beneath);

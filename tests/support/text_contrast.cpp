@@ -42,15 +42,29 @@ QColor backgroundAround(const QImage &frame, const QRectF &box, qreal scale)
               .toAlignedRect()
               .adjusted(-1, -1, 1, 1)
         & frame.rect();
+    return commonestOnEdge(frame, r, 0, 1);
+}
+
+bool large(const QQuickItem *item)
+{
+    const QFont font = item->property("font").value<QFont>();
+    const qreal px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 4 / 3;
+    return px >= 24 - 0.01 || (px >= 18.66 && font.weight() >= QFont::Bold);
+}
+
+} // namespace
+
+QColor commonestOnEdge(const QImage &frame, const QRect &rect, int cutX, int cutY)
+{
     QHash<QRgb, int> counts;
     const auto count = [&](int x, int y) { ++counts[frame.pixel(x, y) | 0xFF000000u]; };
-    for (int x = r.left(); x <= r.right(); ++x) {
-        count(x, r.top());
-        count(x, r.bottom());
+    for (int x = rect.left() + cutX; x <= rect.right() - cutX; ++x) {
+        count(x, rect.top());
+        count(x, rect.bottom());
     }
-    for (int y = r.top() + 1; y < r.bottom(); ++y) {
-        count(r.left(), y);
-        count(r.right(), y);
+    for (int y = rect.top() + cutY; y <= rect.bottom() - cutY; ++y) {
+        count(rect.left(), y);
+        count(rect.right(), y);
     }
     QRgb most = 0xFFFFFFFFu;
     int best = -1;
@@ -68,15 +82,6 @@ QColor over(const QColor &top, qreal alpha, const QColor &below)
     return QColor::fromRgbF(float(mix(top.redF(), below.redF())),
         float(mix(top.greenF(), below.greenF())), float(mix(top.blueF(), below.blueF())));
 }
-
-bool large(const QQuickItem *item)
-{
-    const QFont font = item->property("font").value<QFont>();
-    const qreal px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 4 / 3;
-    return px >= 24 - 0.01 || (px >= 18.66 && font.weight() >= QFont::Bold);
-}
-
-} // namespace
 
 double luminance(const QColor &color)
 {

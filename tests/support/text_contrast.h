@@ -8,8 +8,10 @@
 #include <QStringList>
 #include <functional>
 
+class QImage;
 class QQuickItem;
 class QQuickWindow;
+class QRect;
 class Theme;
 
 namespace text_contrast {
@@ -17,6 +19,11 @@ namespace text_contrast {
 // The WCAG relative luminance of an opaque colour, and the ratio of two.
 double luminance(const QColor &color);
 double ratio(const QColor &a, const QColor &b);
+// The colour most pixels on the rectangle's edge in the frame have, leaving out `cutX` pixels at
+// each end of its top and bottom rows and `cutY` at each end of its side columns.
+QColor commonestOnEdge(const QImage &frame, const QRect &rect, int cutX, int cutY);
+// The opaque colour that `top`, drawn at `alpha`, makes over `below`.
+QColor over(const QColor &top, qreal alpha, const QColor &below);
 
 // One line per text under `root` (in `window`'s rendered frame) whose contrast falls short,
 // naming the text, both colours and the ratio; empty when every text stands out enough.
